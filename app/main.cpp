@@ -1,0 +1,11 @@
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QMainWindow window;
+  window.setWindowTitle("Zarn");
+  window.resize(1024, 700);
+  window.show();
+  return QApplication::exec();
+}

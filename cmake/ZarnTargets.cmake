@@ -1,0 +1,57 @@
+# Shared build rules: every library and test program of the project is declared through these.
+
+set(ZARN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wno-missing-field-initializers)
+
+function(zarn_apply_options target)
+  target_compile_options(${target} PRIVATE ${ZARN_WARNINGS})
+  if(ZARN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+if(ZARN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# zarn_library(<name> [SOURCES_DIR <dir>] [DEPS <libs...>])
+# Builds a static library from every .cpp directly inside SOURCES_DIR (default: the current folder).
+function(zarn_library name)
+  cmake_parse_arguments(ARG "" "SOURCES_DIR" "DEPS" ${ARGN})
+  if(NOT ARG_SOURCES_DIR)
+    set(ARG_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_SOURCES_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  zarn_apply_options(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# zarn_tests(<name> [SOURCES_DIR <dir>] [DEPS <libs...>] [MAIN <lib>])
+# One test program from every .cpp in SOURCES_DIR (default: ./tests), each test registered with CTest.
+function(zarn_tests name)
+  if(NOT ZARN_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SOURCES_DIR;MAIN" "DEPS;LABELS" ${ARGN})
+  if(NOT ARG_SOURCES_DIR)
+    set(ARG_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  endif()
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN zarn_testmain)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_SOURCES_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  zarn_apply_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_MAIN} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE ZARN_TEST_DATA_DIR="${ARG_SOURCES_DIR}/data")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 120
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
+endfunction()
