@@ -41,11 +41,17 @@ std::atomic<std::thread::id>& MainThread() {
 
 }  // namespace
 
-void InitMainThread() { MainThread().store(std::this_thread::get_id()); }
+void InitMainThread() {
+  MainThread().store(std::this_thread::get_id());
+}
 
-std::thread::id MainThreadID() { return MainThread().load(); }
+std::thread::id MainThreadID() {
+  return MainThread().load();
+}
 
-bool IsMainThread() { return std::this_thread::get_id() == MainThreadID(); }
+bool IsMainThread() {
+  return std::this_thread::get_id() == MainThreadID();
+}
 
 void SetWakeMainThread(TWakeMainThreadHook hook) {
   std::lock_guard lock(Queue().Mutex);

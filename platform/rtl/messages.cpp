@@ -49,7 +49,9 @@ void DeallocateHWnd(HWND handle) {
   t.Handlers.erase(handle);
 }
 
-bool IsWindow(HWND handle) { return FindTarget(handle) != nullptr; }
+bool IsWindow(HWND handle) {
+  return FindTarget(handle) != nullptr;
+}
 
 bool PostMessage(HWND handle, std::uint32_t msg, WPARAM wParam, LPARAM lParam, std::any data) {
   if (!IsWindow(handle)) return false;
@@ -66,7 +68,9 @@ LRESULT SendMessage(HWND handle, std::uint32_t msg, WPARAM wParam, LPARAM lParam
   return message.Result;
 }
 
-int ProcessMessages() { return RunMainThreadWork(false, std::chrono::milliseconds(0)); }
+int ProcessMessages() {
+  return RunMainThreadWork(false, std::chrono::milliseconds(0));
+}
 
 int WaitAndProcessMessages(std::uint32_t timeoutMs) {
   return RunMainThreadWork(false, std::chrono::milliseconds(timeoutMs));

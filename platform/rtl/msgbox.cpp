@@ -22,11 +22,16 @@ std::atomic<int> gSilenceDepth{0};
 
 const char* CaptionOf(TMsgDlgType type) {
   switch (type) {
-    case mtWarning: return "Warning";
-    case mtError: return "Error";
-    case mtInformation: return "Information";
-    case mtConfirmation: return "Confirm";
-    case mtCustom: break;
+    case mtWarning:
+      return "Warning";
+    case mtError:
+      return "Error";
+    case mtInformation:
+      return "Information";
+    case mtConfirmation:
+      return "Confirm";
+    case mtCustom:
+      break;
   }
   return "";
 }
@@ -35,18 +40,30 @@ const char* CaptionOf(TMsgDlgType type) {
 
 TModalResult ModalResultOf(TMsgDlgBtn button) {
   switch (button) {
-    case mbYes: return mrYes;
-    case mbNo: return mrNo;
-    case mbOK: return mrOk;
-    case mbCancel: return mrCancel;
-    case mbAbort: return mrAbort;
-    case mbRetry: return mrRetry;
-    case mbIgnore: return mrIgnore;
-    case mbAll: return mrAll;
-    case mbNoToAll: return mrNoToAll;
-    case mbYesToAll: return mrYesToAll;
-    case mbHelp: return mrNone;
-    case mbClose: return mrClose;
+    case mbYes:
+      return mrYes;
+    case mbNo:
+      return mrNo;
+    case mbOK:
+      return mrOk;
+    case mbCancel:
+      return mrCancel;
+    case mbAbort:
+      return mrAbort;
+    case mbRetry:
+      return mrRetry;
+    case mbIgnore:
+      return mrIgnore;
+    case mbAll:
+      return mrAll;
+    case mbNoToAll:
+      return mrNoToAll;
+    case mbYesToAll:
+      return mrYesToAll;
+    case mbHelp:
+      return mrNone;
+    case mbClose:
+      return mrClose;
   }
   return mrNone;
 }
@@ -59,7 +76,8 @@ TMsgDlgBtn DefaultButtonOf(TMsgDlgButtons buttons) {
   return mbOK;
 }
 
-std::shared_ptr<IMessageBoxPresenter> SetMessageBoxPresenter(std::shared_ptr<IMessageBoxPresenter> presenter) {
+std::shared_ptr<IMessageBoxPresenter> SetMessageBoxPresenter(
+    std::shared_ptr<IMessageBoxPresenter> presenter) {
   std::lock_guard lock(PresenterMutex());
   return std::exchange(Presenter(), std::move(presenter));
 }
@@ -92,31 +110,50 @@ TModalResult MessageDlg(const AnsiString& text, TMsgDlgType dlgType, TMsgDlgButt
   return ShowMessageBox({text, CaptionOf(dlgType), dlgType, buttons, defaultButton, helpCtx});
 }
 
-void ShowMessage(const AnsiString& text) { ShowMessageBox({text, "", mtCustom, {mbOK}, mbOK, 0}); }
+void ShowMessage(const AnsiString& text) {
+  ShowMessageBox({text, "", mtCustom, {mbOK}, mbOK, 0});
+}
 
 int MessageBox(const AnsiString& text, const AnsiString& caption, std::uint32_t flags) {
-  static const TMsgDlgBtn kButtons[6][3] = {
-      {mbOK, mbOK, mbOK},         {mbOK, mbCancel, mbCancel}, {mbAbort, mbRetry, mbIgnore},
-      {mbYes, mbNo, mbCancel},    {mbYes, mbNo, mbNo},        {mbRetry, mbCancel, mbCancel}};
+  static const TMsgDlgBtn kButtons[6][3] = {{mbOK, mbOK, mbOK},           {mbOK, mbCancel, mbCancel},
+                                            {mbAbort, mbRetry, mbIgnore}, {mbYes, mbNo, mbCancel},
+                                            {mbYes, mbNo, mbNo},          {mbRetry, mbCancel, mbCancel}};
   static const int kCounts[6] = {1, 2, 3, 3, 2, 2};
   const unsigned kind = (flags & 0xF) < 6 ? flags & 0xF : 0;
   TMessageBoxRequest request{text, caption, mtCustom, {}, mbOK, 0};
-  for (int i = 0; i < kCounts[kind]; ++i) request.Buttons = request.Buttons + TMsgDlgButtons{kButtons[kind][i]};
+  for (int i = 0; i < kCounts[kind]; ++i)
+    request.Buttons = request.Buttons + TMsgDlgButtons{kButtons[kind][i]};
   const unsigned defaultIndex = (flags >> 8) & 0xF;
-  request.DefaultButton = kButtons[kind][defaultIndex < static_cast<unsigned>(kCounts[kind]) ? defaultIndex : 0];
+  request.DefaultButton =
+      kButtons[kind][defaultIndex < static_cast<unsigned>(kCounts[kind]) ? defaultIndex : 0];
   switch (flags & 0xF0) {
-    case MB_ICONERROR: request.DlgType = mtError; break;
-    case MB_ICONQUESTION: request.DlgType = mtConfirmation; break;
-    case MB_ICONWARNING: request.DlgType = mtWarning; break;
-    case MB_ICONINFORMATION: request.DlgType = mtInformation; break;
-    default: break;
+    case MB_ICONERROR:
+      request.DlgType = mtError;
+      break;
+    case MB_ICONQUESTION:
+      request.DlgType = mtConfirmation;
+      break;
+    case MB_ICONWARNING:
+      request.DlgType = mtWarning;
+      break;
+    case MB_ICONINFORMATION:
+      request.DlgType = mtInformation;
+      break;
+    default:
+      break;
   }
   return ShowMessageBox(request);
 }
 
-TMessageBoxSilencer::TMessageBoxSilencer() { ++gSilenceDepth; }
-TMessageBoxSilencer::~TMessageBoxSilencer() { --gSilenceDepth; }
-bool MessageBoxesSilenced() { return gSilenceDepth > 0; }
+TMessageBoxSilencer::TMessageBoxSilencer() {
+  ++gSilenceDepth;
+}
+TMessageBoxSilencer::~TMessageBoxSilencer() {
+  --gSilenceDepth;
+}
+bool MessageBoxesSilenced() {
+  return gSilenceDepth > 0;
+}
 
 void TScriptedMessageBoxPresenter::Answer(TModalResult result) {
   std::lock_guard lock(FMutex);

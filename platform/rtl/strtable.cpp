@@ -19,9 +19,13 @@ const TStringTableEntry* FindStringTableEntry(const TStringTable& table, std::in
   return it != end && it->Id == id ? it : nullptr;
 }
 
-const TStringTable* RegisterModuleStringTable(const TStringTable* table) { return gModuleTable.exchange(table); }
+const TStringTable* RegisterModuleStringTable(const TStringTable* table) {
+  return gModuleTable.exchange(table);
+}
 
-const TStringTable* ModuleStringTable() { return gModuleTable.load(); }
+const TStringTable* ModuleStringTable() {
+  return gModuleTable.load();
+}
 
 AnsiString GetResString(std::int32_t id) {
   const TStringTable* table = gModuleTable.load();

@@ -101,7 +101,9 @@ void TThread::Queue(TThread* thread, TThreadMethod method) {
   QueueMainThreadWork(TMainThreadWork::Synchronized, thread, std::move(method));
 }
 
-void TThread::RemoveQueuedEvents(TThread* thread) { RemoveMainThreadWork(thread); }
+void TThread::RemoveQueuedEvents(TThread* thread) {
+  RemoveMainThreadWork(thread);
+}
 
 bool CheckSynchronize(std::uint32_t timeoutMs) {
   return RunMainThreadWork(true, std::chrono::milliseconds(timeoutMs)) > 0;
@@ -134,7 +136,9 @@ TWaitResult TEvent::WaitFor(std::uint32_t timeoutMs) {
   return wrSignaled;
 }
 
-void Sleep(std::uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(std::uint32_t milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 std::uint32_t GetTickCount() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();

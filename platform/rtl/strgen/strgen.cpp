@@ -69,11 +69,20 @@ std::string ConvertText(const std::string& utf8, const std::string& where) {
       if (i >= utf8.size()) throw std::runtime_error(where + ": the line ends in a lone backslash");
       const char e = utf8[i++];
       switch (e) {
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case '\\': out += '\\'; break;
-        default: throw std::runtime_error(where + ": unknown escape \\" + std::string(1, e));
+        case 't':
+          out += '\t';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        default:
+          throw std::runtime_error(where + ": unknown escape \\" + std::string(1, e));
       }
       continue;
     }
@@ -100,7 +109,8 @@ void ReadSource(const std::string& path, std::map<std::uint16_t, Entry>& entries
     if (entry.Text.size() > 0xFFFF) throw std::runtime_error(where + ": the text is too long");
     auto [it, added] = entries.emplace(key, entry);
     if (!added && it->second.Text != entry.Text)
-      throw std::runtime_error(where + ": string " + id + " was already given another text at " + it->second.Where);
+      throw std::runtime_error(where + ": string " + id + " was already given another text at " +
+                               it->second.Where);
   }
 }
 

@@ -40,7 +40,8 @@ TEST(Messages, PostedMessagesReachTheirTargetInOrderOnTheMainThread) {
   TRecorder target;
   ASSERT_TRUE(IsWindow(target.Handle));
   TWorker worker([&] {
-    for (int i = 0; i < 200; ++i) PostMessage(target.Handle, WM_TEST, i, 0, std::string("n") + std::to_string(i));
+    for (int i = 0; i < 200; ++i)
+      PostMessage(target.Handle, WM_TEST, i, 0, std::string("n") + std::to_string(i));
   });
   worker.Start();
   worker.WaitFor();

@@ -28,9 +28,9 @@ class TFunctionThread : public TThread {
     StopAndWait();
     if (FDestroyed) *FDestroyed = true;
   }
+  using TThread::Queue;
   using TThread::SetReturnValue;
   using TThread::Synchronize;
-  using TThread::Queue;
 
  protected:
   void Execute() override { FBody(*this); }
