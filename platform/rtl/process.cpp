@@ -126,7 +126,8 @@ TProcessResult RunProcess(const TProcessOptions& options) {
   sigset_t none, all;
   sigemptyset(&none);
   sigfillset(&all);
-  posix_spawnattr_setflags(&spawn.Attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&spawn.Attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   posix_spawnattr_setpgroup(&spawn.Attributes, 0);
   posix_spawnattr_setsigmask(&spawn.Attributes, &none);
   posix_spawnattr_setsigdefault(&spawn.Attributes, &all);
@@ -138,8 +139,10 @@ TProcessResult RunProcess(const TProcessOptions& options) {
 
   pid_t pid = 0;
   const int rc = options.Program.find('/') == AnsiString::npos
-                     ? posix_spawnp(&pid, options.Program.c_str(), &spawn.Actions, &spawn.Attributes, argv.data(), environ)
-                     : posix_spawn(&pid, options.Program.c_str(), &spawn.Actions, &spawn.Attributes, argv.data(), environ);
+                     ? posix_spawnp(&pid, options.Program.c_str(), &spawn.Actions, &spawn.Attributes,
+                                    argv.data(), environ)
+                     : posix_spawn(&pid, options.Program.c_str(), &spawn.Actions, &spawn.Attributes,
+                                   argv.data(), environ);
   if (rc == ENOENT) {
     if (!options.WorkingFolder.empty() && ::access(options.WorkingFolder.c_str(), F_OK) != 0)
       Fail("Cannot change to the folder \"" + options.WorkingFolder + "\"", ENOENT);
@@ -162,10 +165,12 @@ TProcessResult RunProcess(const TProcessOptions& options) {
   while (!exited || outParent.Get() >= 0 || errParent.Get() >= 0) {
     int waitMs = -1;
     if (timed) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       waitMs = static_cast<int>(std::max<long long>(0, left.count()));
     }
-    if (!exited && exitFd.Get() < 0) waitMs = waitMs < 0 ? 20 : std::min(waitMs, 20);  // no pidfd: poll the child
+    if (!exited && exitFd.Get() < 0)
+      waitMs = waitMs < 0 ? 20 : std::min(waitMs, 20);  // no pidfd: poll the child
 
     pollfd fds[4];
     int count = 0;
