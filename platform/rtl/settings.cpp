@@ -18,25 +18,13 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/rtl/ansi.h"
+#include "platform/rtl/sysutils.h"
+
 namespace {
 
-// Windows-1252 upper case of one byte, for comparing names as the registry does.
-unsigned char FoldByte(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-  switch (c) {
-    case 0x9A:
-      return 0x8A;
-    case 0x9C:
-      return 0x8C;
-    case 0x9E:
-      return 0x8E;
-    case 0xFF:
-      return 0x9F;
-    default:
-      return c;
-  }
-}
+// Names compare as the registry compares them: after Windows-1252 upper-casing.
+unsigned char FoldByte(unsigned char c) { return static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(c))); }
 
 bool SameName(const AnsiString& a, const AnsiString& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -562,32 +550,6 @@ std::vector<AnsiString> SubKeyNames(const AnsiString& path) {
   return names;
 }
 
-// Delphi's StrToIntDef: optional blanks and sign, decimal or $ / 0x hexadecimal, nothing after.
-std::int32_t TextToIntDef(const AnsiString& text, std::int32_t defaultValue) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16, ++i;
-  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    base = 16, i += 2;
-  }
-  if (i >= text.size()) return defaultValue;
-  std::int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const int d = HexDigit(text[i]);
-    if (d < 0 || d >= base) return defaultValue;
-    value = value * base + d;
-    if (value > (base == 16 ? 0xFFFFFFFFLL : 0x80000000LL)) return defaultValue;
-  }
-  if (base == 16) value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-  if (negative) value = -value;
-  if (value > INT32_MAX || value < INT32_MIN) return defaultValue;
-  return static_cast<std::int32_t>(value);
-}
-
 }  // namespace
 
 AnsiString SettingsFileName() {
@@ -832,7 +794,7 @@ std::int32_t TRegIniFile::ReadInteger(const AnsiString& section, const AnsiStrin
   const auto value = CurrentKey() ? Lookup(SectionPath(section), ident) : std::nullopt;
   if (!value) return defaultValue;
   if (value->Type == rdInteger) return IntegerOf(value->Data);
-  if (value->Type == rdString) return TextToIntDef(value->Data, defaultValue);
+  if (value->Type == rdString) return StrToIntDef(value->Data, defaultValue);
   return defaultValue;
 }
 
@@ -847,7 +809,7 @@ void TRegIniFile::WriteString(const AnsiString& section, const AnsiString& ident
 }
 
 void TRegIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, std::int32_t value) {
-  WriteString(section, ident, std::to_string(value));
+  WriteString(section, ident, IntToStr(value));
 }
 
 void TRegIniFile::WriteBool(const AnsiString& section, const AnsiString& ident, bool value) {
