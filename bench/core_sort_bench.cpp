@@ -1,7 +1,10 @@
 // Sorting a million-entry float column of a record list and a million-entry TInt32List.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "core/int32list.h"
 #include "core/objslots.h"
@@ -63,5 +66,21 @@ void BM_Int32ListSort(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * N);
 }
 BENCHMARK(BM_Int32ListSort)->Unit(benchmark::kMillisecond);
+
+// Reference: the standard library's sort of the same keys with their record numbers.
+void BM_StdSortReference(benchmark::State& state) {
+  TFloatListar keys(N);
+  FillColumn(keys);
+  std::vector<std::pair<float, int32_t>> rows(N);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (uint32_t i = 0; i < N; ++i) rows[i] = {keys.GetData(i + 1), static_cast<int32_t>(i + 1)};
+    state.ResumeTiming();
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return CompareFloatResult(a.first, b.first, true) < 0; });
+  }
+  state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_StdSortReference)->Unit(benchmark::kMillisecond);
 
 }  // namespace

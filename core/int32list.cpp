@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/objslots.h"
 #include "core/quicksort.h"
 #include "core/streamcheck.h"
 #include "platform/rtl/streams.h"
@@ -154,12 +155,16 @@ void TInt32List::setAsLongint(int32_t index, int32_t value) {
 }
 
 void TInt32List::Sort(TList32SortCompare compare) {
-  if (FCount <= 1) return;
+  if (FCount <= 0) return;
   int32_t* cells = FList;
-  HoareQuickSort(
-      0, FCount - 1, [cells](int64_t i) { return cells[i]; },
-      [compare](int32_t a, int32_t b) { return compare(a, b); },
-      [cells](int64_t i, int64_t j) { std::swap(cells[i], cells[j]); });
+  auto key = [cells](int64_t i) { return cells[i]; };
+  auto swap = [cells](int64_t i, int64_t j) { std::swap(cells[i], cells[j]); };
+  // The common integer order is compared inline; the order is the same as through the pointer.
+  if (compare == static_cast<TList32SortCompare>(CompareIntItems))
+    HoareQuickSort(
+        0, FCount - 1, key, [](int32_t a, int32_t b) { return (a > b) - (a < b); }, swap);
+  else
+    HoareQuickSort(0, FCount - 1, key, compare, swap);
 }
 
 // Membership tests use hash sets; the cells kept, their order and their duplicates are those of

@@ -1,5 +1,6 @@
 #include "core/sorting.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -13,6 +14,25 @@ namespace {
 template <class T>
 int Sign(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Keys whose unsigned order is the order of CompareFloatResult / CompareIntegerResult: undefined
+// values lowest, then the values by number (-0 equal to 0). Sorting these gives the same comparisons'
+// signs, hence the same order, with cheaper comparisons.
+uint64_t FloatOrderKey(float x) {
+  if (x == UndefReal) return 0;
+  uint32_t bits = std::bit_cast<uint32_t>(x == 0.0f ? 0.0f : x);
+  bits ^= (bits >> 31) != 0 ? 0xFFFFFFFFu : 0x80000000u;
+  return (uint64_t{1} << 32) | bits;
+}
+
+uint64_t IntOrderKey(int32_t x) {
+  if (x == UndefInteger) return 0;
+  return (uint64_t{1} << 32) | (static_cast<uint32_t>(x) ^ 0x80000000u);
+}
+
+auto OrderKeyCompare(bool ascending) {
+  return [ascending](uint64_t a, uint64_t b) { return ascending ? Sign(a, b) : Sign(b, a); };
 }
 
 inline unsigned char FoldAscii(unsigned char c) {
@@ -54,12 +74,14 @@ void Permute(const std::vector<uint32_t>& order, Get get, Put put) {
   for (size_t i = 0; i < order.size(); ++i) put(i, old[order[i]]);
 }
 
-template <class T, class Compare>
-void SortPlainColumns(T* const* columns, int lastColumn, int32_t rowCount, int sortColumn, Compare compare) {
+template <class T, class OrderKey>
+void SortPlainColumns(T* const* columns, int lastColumn, int32_t rowCount, int sortColumn, bool ascending,
+                      OrderKey orderKey) {
   if (columns == nullptr || lastColumn < 0 || sortColumn < 0 || sortColumn > lastColumn || rowCount <= 0)
     return;
-  std::vector<T> keys(columns[sortColumn], columns[sortColumn] + rowCount);
-  std::vector<uint32_t> order = SortedRowOrder(keys, compare);
+  std::vector<uint64_t> keys(static_cast<size_t>(rowCount));
+  for (size_t i = 0; i < keys.size(); ++i) keys[i] = orderKey(columns[sortColumn][i]);
+  std::vector<uint32_t> order = SortedRowOrder(keys, OrderKeyCompare(ascending));
   for (int c = 0; c <= lastColumn; ++c) {
     T* column = columns[c];
     Permute<T>(
@@ -165,12 +187,12 @@ bool TSortObject::Execute(TLongListar& enumerator, const TObject* arrayData, con
             [&](const char* a, const char* b) { return CompareNullStrings(a, b, isCase, isAscendent); });
         break;
       case Integer:
-        run([&](int32_t r) { return longData->GetData(static_cast<uint32_t>(r)); },
-            [&](int32_t a, int32_t b) { return CompareIntegerResult(a, b, isAscendent); });
+        run([&](int32_t r) { return IntOrderKey(longData->GetData(static_cast<uint32_t>(r))); },
+            OrderKeyCompare(isAscendent));
         break;
       case Real:
-        run([&](int32_t r) { return floatData->GetData(static_cast<uint32_t>(r)); },
-            [&](float a, float b) { return CompareFloatResult(a, b, isAscendent); });
+        run([&](int32_t r) { return FloatOrderKey(floatData->GetData(static_cast<uint32_t>(r))); },
+            OrderKeyCompare(isAscendent));
         break;
       case None:
         break;
@@ -218,10 +240,9 @@ void SortFloatListarColumns(TFloatListar* const* columns, int lastColumn, int so
   for (int c = 1; c <= lastColumn; ++c)
     if (columns[c]->MaxIndex() != rows) return;
   if (rows == 0) return;
-  std::vector<float> keys(rows);
-  std::memcpy(keys.data(), columns[sortColumn]->Memory(), rows * sizeof(float));
-  std::vector<uint32_t> order =
-      SortedRowOrder(keys, [ascending](float a, float b) { return CompareFloatResult(a, b, ascending); });
+  std::vector<uint64_t> keys(rows);
+  for (uint32_t i = 0; i < rows; ++i) keys[i] = FloatOrderKey(columns[sortColumn]->GetData(i + 1));
+  std::vector<uint32_t> order = SortedRowOrder(keys, OrderKeyCompare(ascending));
   for (int c = 0; c <= lastColumn; ++c) {
     TFloatListar* column = columns[c];
     Permute<float>(
@@ -232,14 +253,12 @@ void SortFloatListarColumns(TFloatListar* const* columns, int lastColumn, int so
 
 void SortIntegerColumns(int32_t* const* columns, int lastColumn, int32_t rowCount, int sortColumn,
                         bool ascending) {
-  SortPlainColumns(columns, lastColumn, rowCount, sortColumn,
-                   [ascending](int32_t a, int32_t b) { return CompareIntegerResult(a, b, ascending); });
+  SortPlainColumns(columns, lastColumn, rowCount, sortColumn, ascending, IntOrderKey);
 }
 
 void SortSingleColumns(float* const* columns, int lastColumn, int32_t rowCount, int sortColumn,
                        bool ascending) {
-  SortPlainColumns(columns, lastColumn, rowCount, sortColumn,
-                   [ascending](float a, float b) { return CompareFloatResult(a, b, ascending); });
+  SortPlainColumns(columns, lastColumn, rowCount, sortColumn, ascending, FloatOrderKey);
 }
 
 void BracketSearch(const int32_t* values, int32_t n, int32_t value, int32_t& hi, int32_t& lo) {

@@ -54,7 +54,7 @@ void TrimBlanksW(WideString& text) {
 
 void TrimOrZero(AnsiString& text) {
   TrimBlanks(text);
-  if (text.empty()) text = "0";
+  if (text.empty()) text.assign(1, '0');
 }
 
 AnsiString TrimTrailingCRLF(const AnsiString& text) {
@@ -175,15 +175,18 @@ void IncrementIDText(AnsiString& text) {
       return;
     }
   }
-  char first = text[0];
-  if (first >= '0' && first <= '9')
-    text = "1" + AnsiString(text.size(), '0');
-  else if (first >= 'A' && first <= 'Z')
-    text = "A" + AnsiString(text.size(), 'A');
-  else if (first >= 'a' && first <= 'z')
-    text = "a" + AnsiString(text.size(), 'a');
-  else
-    text = "1" + text;
+  const char first = text[0];
+  const size_t n = text.size();
+  if (first >= '0' && first <= '9') {
+    text.assign(n + 1, '0');
+    text[0] = '1';
+  } else if (first >= 'A' && first <= 'Z') {
+    text.assign(n + 1, 'A');
+  } else if (first >= 'a' && first <= 'z') {
+    text.assign(n + 1, 'a');
+  } else {
+    text.insert(text.begin(), '1');
+  }
 }
 
 void FindBreakPosition(const AnsiString& text, uint8_t limit, uint8_t& position) {

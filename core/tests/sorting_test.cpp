@@ -293,3 +293,52 @@ TEST(Sorting, Searches) {
   EXPECT_EQ(first, -1);
   EXPECT_EQ(last, -1);
 }
+
+namespace {
+
+// The record-order sort written plainly: Hoare partitions on the enumerator itself, the key
+// looked up at every comparison. The fast sort must give exactly this order, ties included.
+void ReferenceSort(std::vector<int32_t>& e, const std::vector<float>& keys, int l, int r, bool ascending) {
+  int i;
+  do {
+    i = l;
+    int j = r;
+    float pivot = keys[static_cast<size_t>(e[static_cast<size_t>((l + r) / 2)])];
+    do {
+      while (CompareFloatResult(keys[static_cast<size_t>(e[static_cast<size_t>(i)])], pivot, ascending) < 0)
+        ++i;
+      while (CompareFloatResult(keys[static_cast<size_t>(e[static_cast<size_t>(j)])], pivot, ascending) > 0)
+        --j;
+      if (i <= j) std::swap(e[static_cast<size_t>(i++)], e[static_cast<size_t>(j--)]);
+    } while (i <= j);
+    if (l < j) ReferenceSort(e, keys, l, j, ascending);
+    l = i;
+  } while (i < r);
+}
+
+}  // namespace
+
+TEST(Sorting, SortObjectKeepsTheOrderOfTiesOfThePlainScheme) {
+  std::mt19937 random(5);
+  const uint32_t n = 50000;
+  std::vector<float> keys(n + 1);
+  TFloatListar data(n);
+  for (uint32_t i = 1; i <= n; ++i) {
+    uint32_t r = random() % 100;
+    keys[i] = r < 5 ? UndefReal : (r < 10 ? -0.0f : static_cast<float>(r % 17) - 8.0f);
+    data.PutData(i, keys[i]);
+  }
+  for (bool ascending : {true, false}) {
+    std::vector<int32_t> expected(n);
+    TLongListar e(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      int32_t record = static_cast<int32_t>(random() % n + 1);
+      expected[i] = record;
+      e.PutData(i + 1, record);
+    }
+    ReferenceSort(expected, keys, 0, static_cast<int>(n) - 1, ascending);
+    TSortObject sorter;
+    EXPECT_FALSE(sorter.Execute(e, &data, nullptr, ascending, false));
+    EXPECT_EQ(Values(e), expected) << ascending;
+  }
+}
