@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/textcodec.h"
+#include "platform/rtl/ansi.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ std::vector<std::u16string> WrapParagraph(const std::u16string& text, HDC dc, in
 }  // namespace
 
 int32_t DrawText(HDC dc, const AnsiString& text, TRect& rect, uint32_t format) {
-  return DrawTextW(dc, AnsiToUtf16(text), rect, format);
+  return DrawTextW(dc, AnsiToWide(text), rect, format);
 }
 
 int32_t DrawTextW(HDC dc, const std::u16string& text, TRect& rect, uint32_t format) {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/graphics/textcodec.h"
+#include "platform/rtl/ansi.h"
 
 namespace {
 
@@ -88,9 +88,9 @@ QFont MakeQFont(const LOGFONTW& lf, double scale) {
 
 std::vector<AnsiString> InstalledFontFamilies() {
   std::vector<AnsiString> names;
-  for (const QString& family : QFontDatabase::families()) names.push_back(Utf16ToAnsi(family.toStdU16String()));
+  for (const QString& family : QFontDatabase::families()) names.push_back(WideToAnsi(family.toStdU16String()));
   for (const auto& a : kAliases) {
-    if (QFontDatabase::hasFamily(QString::fromLatin1(a.family))) names.push_back(Utf16ToAnsi(a.windowsName));
+    if (QFontDatabase::hasFamily(QString::fromLatin1(a.family))) names.push_back(WideToAnsi(a.windowsName));
   }
   std::sort(names.begin(), names.end(), [](const AnsiString& x, const AnsiString& y) {
     return QString::fromLatin1(x.c_str()).compare(QString::fromLatin1(y.c_str()), Qt::CaseInsensitive) < 0;
@@ -100,7 +100,7 @@ std::vector<AnsiString> InstalledFontFamilies() {
 }
 
 bool GetFontFaceInfo(const AnsiString& face, TFontFaceInfo& info) {
-  const std::u16string wide = AnsiToUtf16(face);
+  const std::u16string wide = AnsiToWide(face);
   const QString family = MapFaceName(wide);
   if (!QFontDatabase::hasFamily(family)) return false;
   info = TFontFaceInfo{};

@@ -4,7 +4,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
-#include "platform/graphics/textcodec.h"
+#include "platform/rtl/ansi.h"
 
 namespace {
 
@@ -107,10 +107,10 @@ TFont::TFont() {
   SetFaceName(FLogFont, u"MS Sans Serif");
 }
 
-AnsiString TFont::Name() const { return Utf16ToAnsi(FaceNameOf(FLogFont)); }
+AnsiString TFont::Name() const { return WideToAnsi(FaceNameOf(FLogFont)); }
 void TFont::SetName(const AnsiString& value) {
   if (value.empty() || value == Name()) return;
-  SetFaceName(FLogFont, AnsiToUtf16(value));
+  SetFaceName(FLogFont, AnsiToWide(value));
   Changed();
 }
 void TFont::SetHeight(int32_t value) {
@@ -343,7 +343,7 @@ void TCanvas::DrawFocusRect(const TRect& r) {
 void TCanvas::TextOut(int32_t x, int32_t y, const AnsiString& text) {
   Changing();
   if (HDC dc = RequiredState()) {
-    dc->ExtTextOut(x, y, static_cast<uint32_t>(FTextFlags), nullptr, AnsiToUtf16(text), {});
+    dc->ExtTextOut(x, y, static_cast<uint32_t>(FTextFlags), nullptr, AnsiToWide(text), {});
     MoveTo(x + TextWidth(text), y);
   }
   Changed();
@@ -354,14 +354,14 @@ void TCanvas::TextRect(const TRect& r, int32_t x, int32_t y, const AnsiString& t
   if (HDC dc = RequiredState()) {
     uint32_t options = ETO_CLIPPED | static_cast<uint32_t>(FTextFlags);
     if (FBrush.Style() != bsClear) options |= ETO_OPAQUE;
-    dc->ExtTextOut(x, y, options, &r, AnsiToUtf16(text), {});
+    dc->ExtTextOut(x, y, options, &r, AnsiToWide(text), {});
   }
   Changed();
 }
 
 TSize TCanvas::TextExtent(const AnsiString& text) {
   HDC dc = RequiredState();
-  return dc != nullptr ? dc->GetTextExtent(AnsiToUtf16(text)) : TSize{};
+  return dc != nullptr ? dc->GetTextExtent(AnsiToWide(text)) : TSize{};
 }
 
 void TCanvas::Draw(int32_t x, int32_t y, const TGraphic* graphic) {
