@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/sysutils.h"
@@ -24,7 +25,9 @@
 namespace {
 
 // Names compare as the registry compares them: after Windows-1252 upper-casing.
-unsigned char FoldByte(unsigned char c) { return static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(c))); }
+unsigned char FoldByte(unsigned char c) {
+  return static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(c)));
+}
 
 bool SameName(const AnsiString& a, const AnsiString& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -642,18 +645,20 @@ bool TRegistry::HasSubKeys() {
   return !SubKeyNames(StorePath("")).empty();
 }
 
-void TRegistry::GetKeyNames(std::vector<AnsiString>& names) {
-  names = FKeyOpen ? SubKeyNames(StorePath("")) : std::vector<AnsiString>{};
+void TRegistry::GetKeyNames(TStrings& names) {
+  names.Clear();
+  if (!FKeyOpen) return;
+  for (const AnsiString& name : SubKeyNames(StorePath(""))) names.Add(name);
 }
 
-void TRegistry::GetValueNames(std::vector<AnsiString>& names) {
-  names.clear();
+void TRegistry::GetValueNames(TStrings& names) {
+  names.Clear();
   if (!FKeyOpen) return;
   TStore& store = Store();
   std::lock_guard lock(store.Mutex);
   TKeys& keys = store.Keys();
   if (auto it = keys.find(StorePath("")); it != keys.end())
-    for (const TRegValue& v : it->second.Values) names.push_back(v.Name);
+    for (const TRegValue& v : it->second.Values) names.Add(v.Name);
 }
 
 bool TRegistry::ValueExists(const AnsiString& name) {
@@ -816,17 +821,17 @@ void TRegIniFile::WriteBool(const AnsiString& section, const AnsiString& ident, 
   WriteString(section, ident, value ? "1" : "0");
 }
 
-void TRegIniFile::ReadSection(const AnsiString& section, std::vector<AnsiString>& idents) {
-  idents.clear();
+void TRegIniFile::ReadSection(const AnsiString& section, TStrings& idents) {
+  idents.Clear();
   if (!CurrentKey()) return;
   TStore& store = Store();
   std::lock_guard lock(store.Mutex);
   TKeys& keys = store.Keys();
   if (auto it = keys.find(SectionPath(section)); it != keys.end())
-    for (const TRegValue& v : it->second.Values) idents.push_back(v.Name);
+    for (const TRegValue& v : it->second.Values) idents.Add(v.Name);
 }
 
-void TRegIniFile::ReadSections(std::vector<AnsiString>& sections) {
+void TRegIniFile::ReadSections(TStrings& sections) {
   GetKeyNames(sections);
 }
 

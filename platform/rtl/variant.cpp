@@ -17,12 +17,35 @@ struct Variant::TArray {
   std::size_t Count() const { return ElementType == varByte ? Bytes.size() : Items.size(); }
 };
 
+void Variant::TArrayDeleter::operator()(TArray* array) const {
+  delete array;
+}
+
 namespace {
 
-[[noreturn]] void Raise(const char* text) { throw EVariantError(text); }
+[[noreturn]] void Raise(const char* text) {
+  throw EVariantError(text);
+}
 
 // Rounds half to even, as automation converts reals to integers.
-double RoundEven(double v) { return std::nearbyint(v); }
+double RoundEven(double v) {
+  return std::nearbyint(v);
+}
+
+// Currency as text: exact, without trailing zeros in the fraction.
+AnsiString CurrencyText(std::int64_t scaled) {
+  const bool negative = scaled < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+  AnsiString text = (negative ? "-" : "") + std::to_string(magnitude / 10000);
+  std::uint64_t fraction = magnitude % 10000;
+  if (fraction == 0) return text;
+  int digits = 4;
+  while (fraction % 10 == 0) fraction /= 10, --digits;
+  AnsiString part = std::to_string(fraction);
+  return text + FormatSettings.DecimalSeparator +
+         AnsiString(static_cast<std::size_t>(digits) - part.size(), '0') + part;
+}
 
 bool ParseBoolean(const AnsiString& s, bool& value) {
   if (AnsiSameText(s, "True")) return value = true, true;
@@ -70,7 +93,7 @@ Variant::Variant(const Variant& other)
       FString(other.FString),
       FWide(other.FWide),
       FObject(other.FObject),
-      FArray(other.FArray ? std::make_unique<TArray>(*other.FArray) : nullptr) {
+      FArray(other.FArray ? new TArray(*other.FArray) : nullptr) {
   if (FArray) FArray->LockCount = 0;
 }
 
@@ -83,34 +106,57 @@ Variant::Variant(Variant&& other) noexcept = default;
 Variant& Variant::operator=(Variant&& other) noexcept = default;
 Variant::~Variant() = default;
 
-Variant Null() { return Variant::NullValue(); }
+Variant Null() {
+  return Variant::NullValue();
+}
 
 // ---- conversions -------------------------------------------------------------------------------
 
 AnsiString VarTypeAsText(TVarType type) {
   if (type & varArray) return "Array " + VarTypeAsText(type & varTypeMask);
   switch (type & varTypeMask) {
-    case varEmpty: return "Empty";
-    case varNull: return "Null";
-    case varSmallint: return "Smallint";
-    case varInteger: return "Integer";
-    case varSingle: return "Single";
-    case varDouble: return "Double";
-    case varCurrency: return "Currency";
-    case varDate: return "Date";
-    case varOleStr: return "OleStr";
-    case varDispatch: return "Dispatch";
-    case varError: return "Error";
-    case varBoolean: return "Boolean";
-    case varVariant: return "Variant";
-    case varUnknown: return "Unknown";
-    case varShortInt: return "ShortInt";
-    case varByte: return "Byte";
-    case varWord: return "Word";
-    case varLongWord: return "LongWord";
-    case varInt64: return "Int64";
-    case varString: return "String";
-    default: return "$" + IntToHex(static_cast<std::int32_t>(type), 4);
+    case varEmpty:
+      return "Empty";
+    case varNull:
+      return "Null";
+    case varSmallint:
+      return "Smallint";
+    case varInteger:
+      return "Integer";
+    case varSingle:
+      return "Single";
+    case varDouble:
+      return "Double";
+    case varCurrency:
+      return "Currency";
+    case varDate:
+      return "Date";
+    case varOleStr:
+      return "OleStr";
+    case varDispatch:
+      return "Dispatch";
+    case varError:
+      return "Error";
+    case varBoolean:
+      return "Boolean";
+    case varVariant:
+      return "Variant";
+    case varUnknown:
+      return "Unknown";
+    case varShortInt:
+      return "ShortInt";
+    case varByte:
+      return "Byte";
+    case varWord:
+      return "Word";
+    case varLongWord:
+      return "LongWord";
+    case varInt64:
+      return "Int64";
+    case varString:
+      return "String";
+    default:
+      return "$" + IntToHex(static_cast<std::int32_t>(type), 4);
   }
 }
 
@@ -122,7 +168,8 @@ void Variant::CannotConvert(TVarType to) const {
 std::int64_t Variant::IntegerInRange(std::int64_t low, std::int64_t high, TVarType to) const {
   std::int64_t value = 0;
   switch (FType) {
-    case varEmpty: return 0;
+    case varEmpty:
+      return 0;
     case varShortInt:
     case varByte:
     case varSmallint:
@@ -130,8 +177,12 @@ std::int64_t Variant::IntegerInRange(std::int64_t low, std::int64_t high, TVarTy
     case varInteger:
     case varLongWord:
     case varInt64:
-    case varBoolean: value = FInt; break;
-    case varCurrency: value = static_cast<std::int64_t>(RoundEven(static_cast<double>(FInt) / 10000.0)); break;
+    case varBoolean:
+      value = FInt;
+      break;
+    case varCurrency:
+      value = static_cast<std::int64_t>(RoundEven(static_cast<double>(FInt) / 10000.0));
+      break;
     case varSingle:
     case varDouble:
     case varDate: {
@@ -150,7 +201,8 @@ std::int64_t Variant::IntegerInRange(std::int64_t low, std::int64_t high, TVarTy
       }
       break;
     }
-    default: CannotConvert(to);
+    default:
+      CannotConvert(to);
   }
   if (value < low || value > high) Raise("Variant overflow");
   return value;
@@ -167,11 +219,14 @@ std::int64_t Variant::AsInt64() const {
 
 double Variant::AsDouble() const {
   switch (FType) {
-    case varEmpty: return 0;
+    case varEmpty:
+      return 0;
     case varSingle:
     case varDouble:
-    case varDate: return FReal;
-    case varCurrency: return static_cast<double>(FInt) / 10000.0;
+    case varDate:
+      return FReal;
+    case varCurrency:
+      return static_cast<double>(FInt) / 10000.0;
     case varShortInt:
     case varByte:
     case varSmallint:
@@ -179,20 +234,23 @@ double Variant::AsDouble() const {
     case varInteger:
     case varLongWord:
     case varInt64:
-    case varBoolean: return static_cast<double>(FInt);
+    case varBoolean:
+      return static_cast<double>(FInt);
     case varString:
     case varOleStr: {
       double d;
       if (!TryStrToFloat(Trim(AsString()), d)) CannotConvert(varDouble);
       return d;
     }
-    default: CannotConvert(varDouble);
+    default:
+      CannotConvert(varDouble);
   }
 }
 
 std::int64_t Variant::AsCurrency() const {
   if (FType == varCurrency) return FInt;
-  if (FType == varNull || IsArray() || FType == varUnknown || FType == varDispatch) CannotConvert(varCurrency);
+  if (FType == varNull || IsArray() || FType == varUnknown || FType == varDispatch)
+    CannotConvert(varCurrency);
   const double scaled = RoundEven(AsDouble() * 10000.0);
   if (!(scaled >= -9.2e18 && scaled <= 9.2e18)) Raise("Variant overflow");
   return static_cast<std::int64_t>(scaled);
@@ -210,10 +268,12 @@ TDateTime Variant::AsDateTime() const {
 
 bool Variant::AsBoolean() const {
   switch (FType) {
-    case varEmpty: return false;
+    case varEmpty:
+      return false;
     case varSingle:
     case varDouble:
-    case varDate: return FReal != 0;
+    case varDate:
+      return FReal != 0;
     case varShortInt:
     case varByte:
     case varSmallint:
@@ -222,35 +282,47 @@ bool Variant::AsBoolean() const {
     case varLongWord:
     case varInt64:
     case varCurrency:
-    case varBoolean: return FInt != 0;
+    case varBoolean:
+      return FInt != 0;
     case varString:
     case varOleStr: {
       bool value;
       if (!ParseBoolean(AsString(), value)) CannotConvert(varBoolean);
       return value;
     }
-    default: CannotConvert(varBoolean);
+    default:
+      CannotConvert(varBoolean);
   }
 }
 
 AnsiString Variant::AsString() const {
   switch (FType) {
-    case varEmpty: return {};
-    case varString: return FString;
-    case varOleStr: return WideToAnsi(FWide);
-    case varBoolean: return FInt ? "True" : "False";
+    case varEmpty:
+      return {};
+    case varString:
+      return FString;
+    case varOleStr:
+      return WideToAnsi(FWide);
+    case varBoolean:
+      return FInt ? "True" : "False";
     case varShortInt:
     case varByte:
     case varSmallint:
     case varWord:
     case varInteger:
     case varLongWord:
-    case varInt64: return IntToStr(FInt);
-    case varSingle: return FloatToStrF(FReal, ffGeneral, 7, 0);
-    case varDouble: return FloatToStr(FReal);
-    case varCurrency: return FloatToStrF(static_cast<double>(FInt) / 10000.0, ffGeneral, 19, 0);
-    case varDate: return DateTimeToStr(FReal);
-    default: CannotConvert(varString);
+    case varInt64:
+      return IntToStr(FInt);
+    case varSingle:
+      return FloatToStrF(FReal, ffGeneral, 7, 0);
+    case varDouble:
+      return FloatToStr(FReal);
+    case varCurrency:
+      return CurrencyText(FInt);
+    case varDate:
+      return DateTimeToStr(FReal);
+    default:
+      CannotConvert(varString);
   }
 }
 
@@ -269,17 +341,29 @@ std::shared_ptr<IUnknown> Variant::AsInterface() const {
   return FObject;
 }
 
-TVarType VarType(const Variant& v) { return v.VType(); }
-bool VarIsEmpty(const Variant& v) { return v.IsEmpty(); }
-bool VarIsNull(const Variant& v) { return v.IsNull(); }
-bool VarIsArray(const Variant& v) { return v.IsArray(); }
-AnsiString VarToStr(const Variant& v) { return v.IsNull() ? AnsiString() : v.AsString(); }
+TVarType VarType(const Variant& v) {
+  return v.VType();
+}
+bool VarIsEmpty(const Variant& v) {
+  return v.IsEmpty();
+}
+bool VarIsNull(const Variant& v) {
+  return v.IsNull();
+}
+bool VarIsArray(const Variant& v) {
+  return v.IsArray();
+}
+AnsiString VarToStr(const Variant& v) {
+  return v.IsNull() ? AnsiString() : v.AsString();
+}
 
 Variant VarAsType(const Variant& v, TVarType type) {
   if (v.VType() == type) return v;
   switch (type) {
-    case varEmpty: return Variant();
-    case varNull: return Null();
+    case varEmpty:
+      return Variant();
+    case varNull:
+      return Null();
     case varShortInt:
     case varByte:
     case varSmallint:
@@ -303,18 +387,30 @@ Variant VarAsType(const Variant& v, TVarType type) {
       if (type == varWord) return static_cast<std::uint16_t>(i);
       return static_cast<std::uint32_t>(i);
     }
-    case varInteger: return v.AsInteger();
-    case varInt64: return v.AsInt64();
-    case varSingle: return static_cast<float>(v.AsDouble());
-    case varDouble: return v.AsDouble();
-    case varCurrency: return Variant::FromCurrency(v.AsCurrency());
-    case varDate: return Variant::FromDate(v.AsDateTime());
-    case varBoolean: return v.AsBoolean();
-    case varString: return v.AsString();
-    case varOleStr: return v.AsWideString();
-    case varUnknown: return Variant(v.AsInterface());
-    case varDispatch: return Variant::FromDispatch(v.AsInterface());
-    default: throw EVariantError("Invalid variant type conversion");
+    case varInteger:
+      return v.AsInteger();
+    case varInt64:
+      return v.AsInt64();
+    case varSingle:
+      return static_cast<float>(v.AsDouble());
+    case varDouble:
+      return v.AsDouble();
+    case varCurrency:
+      return Variant::FromCurrency(v.AsCurrency());
+    case varDate:
+      return Variant::FromDate(v.AsDateTime());
+    case varBoolean:
+      return v.AsBoolean();
+    case varString:
+      return v.AsString();
+    case varOleStr:
+      return v.AsWideString();
+    case varUnknown:
+      return Variant(v.AsInterface());
+    case varDispatch:
+      return Variant::FromDispatch(v.AsInterface());
+    default:
+      throw EVariantError("Invalid variant type conversion");
   }
 }
 
@@ -363,7 +459,7 @@ Variant VarArrayCreate(const std::vector<TVarArrayBound>& bounds, TVarType eleme
   }
   Variant v;
   v.FType = varArray | elementType;
-  v.FArray = std::make_unique<Variant::TArray>();
+  v.FArray.reset(new Variant::TArray());
   v.FArray->ElementType = elementType;
   v.FArray->Bounds = bounds;
   if (elementType == varByte)
@@ -373,7 +469,9 @@ Variant VarArrayCreate(const std::vector<TVarArrayBound>& bounds, TVarType eleme
   return v;
 }
 
-int VarArrayDimCount(const Variant& a) { return a.IsArray() ? static_cast<int>(TVarArrayAccess::Of(a).Bounds.size()) : 0; }
+int VarArrayDimCount(const Variant& a) {
+  return a.IsArray() ? static_cast<int>(TVarArrayAccess::Of(a).Bounds.size()) : 0;
+}
 
 namespace {
 const TVarArrayBound& Bound(const Variant& a, int dim) {
@@ -383,7 +481,9 @@ const TVarArrayBound& Bound(const Variant& a, int dim) {
 }
 }  // namespace
 
-std::int32_t VarArrayLowBound(const Variant& a, int dim) { return Bound(a, dim).LowBound; }
+std::int32_t VarArrayLowBound(const Variant& a, int dim) {
+  return Bound(a, dim).LowBound;
+}
 
 std::int32_t VarArrayHighBound(const Variant& a, int dim) {
   const TVarArrayBound& b = Bound(a, dim);
@@ -413,7 +513,8 @@ void VarArrayRedim(Variant& a, std::int32_t highBound) {
   const std::int64_t count = static_cast<std::int64_t>(highBound) - last.LowBound + 1;
   if (count < 0) Raise("Variant or safe array index out of bounds");
   std::size_t others = 1;
-  for (std::size_t i = 0; i + 1 < array.Bounds.size(); ++i) others *= static_cast<std::size_t>(array.Bounds[i].ElementCount);
+  for (std::size_t i = 0; i + 1 < array.Bounds.size(); ++i)
+    others *= static_cast<std::size_t>(array.Bounds[i].ElementCount);
   const std::size_t total = others * static_cast<std::size_t>(count);
   if (total > (std::size_t{1} << 31)) Raise("Error creating variant or safe array");
   last.ElementCount = static_cast<std::int32_t>(count);
@@ -426,7 +527,8 @@ void VarArrayRedim(Variant& a, std::int32_t highBound) {
 void* VarArrayLock(Variant& a) {
   auto& array = TVarArrayAccess::Of(a);
   ++array.LockCount;
-  return array.ElementType == varByte ? static_cast<void*>(array.Bytes.data()) : static_cast<void*>(array.Items.data());
+  return array.ElementType == varByte ? static_cast<void*>(array.Bytes.data())
+                                      : static_cast<void*>(array.Items.data());
 }
 
 void VarArrayUnlock(Variant& a) {

@@ -48,8 +48,8 @@ class Variant {
   Variant(AnsiString v) : FType(varString), FString(std::move(v)) {}
   Variant(WideString v) : FType(varOleStr), FWide(std::move(v)) {}
   template <typename T>
-    requires std::is_base_of_v<IUnknown, T>
-  Variant(std::shared_ptr<T> v) : FType(varUnknown), FObject(std::move(v)) {}
+  requires std::is_base_of_v<IUnknown, T> Variant(std::shared_ptr<T> v)
+      : FType(varUnknown), FObject(std::move(v)) {}
 
   static Variant NullValue();
   static Variant FromCurrency(std::int64_t scaledBy10000);
@@ -83,6 +83,9 @@ class Variant {
   friend Variant VarArrayCreate(const std::vector<TVarArrayBound>& bounds, TVarType elementType);
   friend class TVarArrayAccess;
   struct TArray;
+  struct TArrayDeleter {
+    void operator()(TArray* array) const;
+  };
 
   [[noreturn]] void CannotConvert(TVarType to) const;
   std::int64_t IntegerInRange(std::int64_t low, std::int64_t high, TVarType to) const;
@@ -93,7 +96,7 @@ class Variant {
   AnsiString FString;
   WideString FWide;
   std::shared_ptr<IUnknown> FObject;
-  std::unique_ptr<TArray> FArray;
+  std::unique_ptr<TArray, TArrayDeleter> FArray;
 };
 
 inline const Variant Unassigned{};
