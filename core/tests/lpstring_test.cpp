@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "platform/rtl/filehandles.h"
+#include "platform/rtl/pascalfile.h"
 #include "platform/rtl/streams.h"
 
 namespace {
@@ -95,4 +101,68 @@ TEST(LengthPrefixedString, ShortWritesGiveMinusOne) {
   EXPECT_EQ(WriteStr8Stream(noRoom, "abc"), -1);
   TFullStream someRoom(3);
   EXPECT_EQ(WriteStr16Stream(someRoom, "abc"), -1);
+}
+
+namespace {
+
+// A file in a fresh temporary folder, removed with it.
+class TempFile {
+ public:
+  TempFile() {
+    char folder[] = "/tmp/zarn-lpstring-XXXXXX";
+    FFolder = mkdtemp(folder);
+    FName = FFolder + "/data.bin";
+  }
+  ~TempFile() { std::filesystem::remove_all(FFolder); }
+  const AnsiString& Name() const { return FName; }
+  void Write(const AnsiString& bytes) const { std::ofstream(FName, std::ios::binary) << bytes; }
+  AnsiString Read() const {
+    std::ifstream in(FName, std::ios::binary);
+    return AnsiString(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  AnsiString FFolder, FName;
+};
+
+}  // namespace
+
+TEST(LengthPrefixedString, BinaryFiles) {
+  TempFile temp;
+  File f;
+  AssignFile(f, temp.Name());
+  Rewrite(f, 1);
+  EXPECT_EQ(WriteStr8File(f, "ab"), 3);
+  EXPECT_EQ(WriteStr16File(f, "xyz"), 5);
+  EXPECT_EQ(WriteStr8File(f, AnsiString(300, 'q')), 256);
+  EXPECT_EQ(WriteStr16File(f, ""), 2);
+  CloseFile(f);
+  AnsiString bytes = temp.Read();
+  EXPECT_EQ(bytes.substr(0, 8), AnsiString("\x02"
+                                           "ab\x03\x00xyz",
+                                           8));
+  EXPECT_EQ(bytes.size(), 8u + 256u + 2u);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[8]), 255);
+}
+
+TEST(LengthPrefixedString, HandleReadersCutAtAZeroByte) {
+  TempFile temp;
+  temp.Write(
+      AnsiString("\x05"
+                 "ab\0cd"
+                 "\x03\x00xyz"
+                 "\x04"
+                 "ab",
+                 14));
+  int handle = FileOpen(temp.Name(), fmOpenRead);
+  ASSERT_GE(handle, 0);
+  AnsiString text;
+  EXPECT_EQ(ReadStr8Handle(handle, text), 6);
+  EXPECT_EQ(text, "ab");
+  EXPECT_EQ(ReadStr16Handle(handle, text), 5);
+  EXPECT_EQ(text, "xyz");
+  EXPECT_EQ(ReadStr8Handle(handle, text), -1);  // ends inside the text
+  EXPECT_EQ(text, "xyz");
+  EXPECT_EQ(ReadStr16Handle(handle, text), -1);
+  FileClose(handle);
 }
