@@ -69,6 +69,12 @@ uint16_t DaysInAMonth(uint16_t year, uint16_t month) {
   return (month >= 1 && month <= 12) ? MonthDays[IsLeapYear(year)][month - 1] : 0;
 }
 
+uint16_t DaysInMonth(TDateTime date) {
+  uint16_t y, m, d;
+  DecodeDate(date, y, m, d);
+  return DaysInAMonth(y, m);
+}
+
 bool TryEncodeDate(uint16_t year, uint16_t month, uint16_t day, TDateTime& date) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
     return false;

@@ -20,6 +20,7 @@ inline constexpr uint16_t MonthDays[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 3
 
 bool IsLeapYear(uint16_t year);
 uint16_t DaysInAMonth(uint16_t year, uint16_t month);  // 0 for a month outside 1..12
+uint16_t DaysInMonth(TDateTime date);                  // days of the date's month
 
 // Years 1..9999. EncodeDate raises EConvertError "Invalid argument to date encode".
 bool TryEncodeDate(uint16_t year, uint16_t month, uint16_t day, TDateTime& date);

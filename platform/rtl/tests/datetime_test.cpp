@@ -105,6 +105,7 @@ TEST(DateTime, WeekdaysAndMonthSteps) {
   EXPECT_EQ(DayOfWeek(EncodeDate(2024, 6, 2)), 1);  // Sunday
   EXPECT_EQ(DayOfWeek(0), 7);
   EXPECT_EQ(DayOfWeek(-1), 6);
+  EXPECT_EQ(DaysInMonth(EncodeDate(2024, 2, 10) + 0.5), 29);
 
   struct Case {
     Ymd from;
