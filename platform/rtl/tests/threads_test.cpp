@@ -1,0 +1,207 @@
+#include "platform/rtl/threads.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Pumps the main thread's synchronized calls until Done holds (or a generous limit passes).
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    CheckSynchronize(10);
+  }
+  return true;
+}
+
+class TFunctionThread : public TThread {
+ public:
+  explicit TFunctionThread(std::function<void(TFunctionThread&)> body, std::atomic<bool>* destroyed = nullptr)
+      : FBody(std::move(body)), FDestroyed(destroyed) {}
+  ~TFunctionThread() override {
+    StopAndWait();
+    if (FDestroyed) *FDestroyed = true;
+  }
+  using TThread::Queue;
+  using TThread::SetReturnValue;
+  using TThread::Synchronize;
+
+ protected:
+  void Execute() override { FBody(*this); }
+
+ private:
+  std::function<void(TFunctionThread&)> FBody;
+  std::atomic<bool>* FDestroyed;
+};
+
+TEST(Thread, SynchronizeRunsOnTheMainThreadAndWaits) {
+  std::thread::id ranOn;
+  std::atomic<bool> afterCall{false};
+  TFunctionThread thread([&](TFunctionThread& self) {
+    self.Synchronize([&] {
+      EXPECT_FALSE(afterCall);
+      ranOn = std::this_thread::get_id();
+    });
+    afterCall = true;
+  });
+  thread.Start();
+  ASSERT_TRUE(PumpUntil([&] { return afterCall.load(); }));
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_TRUE(IsMainThread());
+  thread.WaitFor();
+}
+
+TEST(Thread, SynchronizeRaisesTheMethodsExceptionInTheCaller) {
+  std::atomic<bool> caught{false};
+  TFunctionThread thread([&](TFunctionThread& self) {
+    try {
+      self.Synchronize([] { throw EConvertError("bad value"); });
+    } catch (const EConvertError& e) {
+      caught = e.Message() == "bad value";
+    }
+  });
+  thread.Start();
+  thread.WaitFor();
+  EXPECT_TRUE(caught);
+}
+
+TEST(Thread, WaitForGivesTheReturnValueAfterOnTerminateRanOnTheMainThread) {
+  std::thread::id terminateOn;
+  TObject* sender = nullptr;
+  TFunctionThread thread([](TFunctionThread& self) { self.SetReturnValue(42); });
+  thread.OnTerminate = [&](TObject* s) {
+    terminateOn = std::this_thread::get_id();
+    sender = s;
+  };
+  EXPECT_TRUE(thread.Suspended());
+  thread.Start();
+  EXPECT_EQ(thread.WaitFor(), 42);
+  EXPECT_EQ(terminateOn, std::this_thread::get_id());
+  EXPECT_EQ(sender, &thread);
+  EXPECT_TRUE(thread.Finished());
+  EXPECT_THROW(thread.Start(), EThread);
+}
+
+TEST(Thread, FreeOnTerminateDeletesTheThreadAfterOnTerminate) {
+  std::atomic<bool> destroyed{false};
+  std::atomic<bool> terminatedBeforeDestroyed{false};
+  std::thread::id terminateOn;
+  auto* thread = new TFunctionThread([](TFunctionThread&) {}, &destroyed);
+  thread->SetFreeOnTerminate(true);
+  thread->OnTerminate = [&](TObject*) {
+    terminateOn = std::this_thread::get_id();
+    terminatedBeforeDestroyed = !destroyed;
+  };
+  thread->Start();
+  ASSERT_TRUE(PumpUntil([&] { return destroyed.load(); }));
+  EXPECT_TRUE(terminatedBeforeDestroyed);
+  EXPECT_EQ(terminateOn, std::this_thread::get_id());
+}
+
+TEST(Thread, DeletingARunningThreadTerminatesItAndWaits) {
+  std::atomic<bool> running{false};
+  std::atomic<bool> sawTerminated{false};
+  {
+    TFunctionThread thread([&](TFunctionThread& self) {
+      running = true;
+      while (!self.Terminated()) Sleep(1);
+      sawTerminated = true;
+    });
+    thread.Start();
+    while (!running) Sleep(1);
+  }
+  EXPECT_TRUE(sawTerminated);
+}
+
+TEST(Thread, AnExceptionInExecuteIsKeptAsFatalException) {
+  TFunctionThread thread([](TFunctionThread&) { throw std::runtime_error("worker failed"); });
+  thread.Start();
+  thread.WaitFor();
+  ASSERT_TRUE(thread.FatalException());
+  EXPECT_THROW(std::rethrow_exception(thread.FatalException()), std::runtime_error);
+}
+
+TEST(Thread, QueuedMethodsRunInOrderAndCanBeRemoved) {
+  std::vector<int> order;
+  std::atomic<bool> queued{false};
+  TFunctionThread thread([&](TFunctionThread& self) {
+    for (int i = 0; i < 5; ++i) self.Queue([&order, i] { order.push_back(i); });
+    queued = true;
+  });
+  thread.Start();
+  while (!queued) Sleep(1);
+  CheckSynchronize();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+
+  TFunctionThread dropped([&](TFunctionThread& self) { self.Queue([&order] { order.push_back(99); }); });
+  dropped.Start();
+  while (!dropped.Finished()) Sleep(1);
+  TThread::RemoveQueuedEvents(&dropped);
+  CheckSynchronize();
+  EXPECT_EQ(order.size(), 5u);
+  thread.WaitFor();
+  dropped.WaitFor();
+}
+
+TEST(Thread, CheckSynchronizeRefusesOtherThreads) {
+  std::atomic<bool> refused{false};
+  TFunctionThread thread([&](TFunctionThread&) {
+    try {
+      CheckSynchronize();
+    } catch (const EThread&) {
+      refused = true;
+    }
+  });
+  thread.Start();
+  thread.WaitFor();
+  EXPECT_TRUE(refused);
+}
+
+TEST(Event, AutomaticResetReleasesOneWaitAndManualStaysSet) {
+  TEvent automatic(false, false);
+  EXPECT_EQ(automatic.WaitFor(0), wrTimeout);
+  automatic.SetEvent();
+  EXPECT_EQ(automatic.WaitFor(0), wrSignaled);
+  EXPECT_EQ(automatic.WaitFor(0), wrTimeout);
+
+  TEvent manual(true, true);
+  EXPECT_EQ(manual.WaitFor(0), wrSignaled);
+  EXPECT_EQ(manual.WaitFor(0), wrSignaled);
+  manual.ResetEvent();
+  EXPECT_EQ(manual.WaitFor(5), wrTimeout);
+}
+
+TEST(Event, WakesAWaitingThread) {
+  TEvent event;
+  std::atomic<int> result{-1};
+  TFunctionThread thread([&](TFunctionThread&) { result = event.WaitFor(INFINITE); });
+  thread.Start();
+  Sleep(5);
+  event.SetEvent();
+  thread.WaitFor();
+  EXPECT_EQ(result, wrSignaled);
+}
+
+TEST(CriticalSection, TheOwnerMayEnterAgainOthersMayNot) {
+  TCriticalSection lock;
+  lock.Enter();
+  EXPECT_TRUE(lock.TryEnter());
+  std::atomic<bool> otherGot{true};
+  TFunctionThread thread([&](TFunctionThread&) {
+    otherGot = lock.TryEnter();
+    if (otherGot) lock.Leave();
+  });
+  thread.Start();
+  thread.WaitFor();
+  EXPECT_FALSE(otherGot);
+  lock.Leave();
+  lock.Leave();
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "platform/rtl/threads.h"
+
+#include <chrono>
+#include <memory>
+
+TThread::~TThread() {
+  if (FThread.joinable() && FThread.get_id() == std::this_thread::get_id()) {
+    FThread.detach();  // a FreeOnTerminate thread deleting itself
+  } else if (FThread.joinable()) {
+    StopAndWait();
+    FThread.join();
+  }
+  RemoveQueuedEvents(this);
+}
+
+void TThread::Start() {
+  if (FStarted.exchange(true)) throw EThread("Cannot call Start on a running or suspended thread");
+  FThread = std::thread([this] { Run(); });
+}
+
+void TThread::StopAndWait() {
+  if (!FStarted || FThread.get_id() == std::this_thread::get_id()) return;
+  Terminate();
+  WaitFor();
+}
+
+void TThread::Run() {
+  try {
+    if (!Terminated()) Execute();
+  } catch (...) {
+    FFatalException = std::current_exception();
+  }
+  const bool freeThread = FFreeOnTerminate;
+  FFinished = true;
+  try {
+    DoTerminate();
+  } catch (...) {
+    if (!FFatalException) FFatalException = std::current_exception();
+  }
+  if (freeThread) {
+    delete this;
+    return;
+  }
+  {
+    std::lock_guard lock(FDoneMutex);
+    FDone = true;
+    FDoneSignal.notify_all();
+  }
+  NudgeMainThread();  // a main thread waiting in WaitFor tests FDone again
+}
+
+void TThread::DoTerminate() {
+  if (OnTerminate) Synchronize([this] { OnTerminate(this); });
+}
+
+std::int32_t TThread::WaitFor() {
+  if (!FStarted) throw EThread("Cannot wait for a thread that was never started");
+  if (FThread.get_id() == std::this_thread::get_id()) throw EThread("A thread cannot wait for itself");
+  if (IsMainThread()) {
+    const auto done = [this] { return FDone.load(); };
+    while (!FDone) RunMainThreadWork(true, std::chrono::milliseconds(100), done);
+  } else {
+    std::unique_lock lock(FDoneMutex);
+    FDoneSignal.wait(lock, [this] { return FDone.load(); });
+  }
+  return FReturnValue;
+}
+
+void TThread::Synchronize(TThread* thread, const TThreadMethod& method) {
+  if (IsMainThread()) {
+    method();
+    return;
+  }
+  struct TCall {
+    std::mutex Mutex;
+    std::condition_variable Signal;
+    bool Done = false;
+    std::exception_ptr Error;
+  };
+  auto call = std::make_shared<TCall>();
+  QueueMainThreadWork(TMainThreadWork::Synchronized, thread, [call, &method] {
+    try {
+      method();
+    } catch (...) {
+      call->Error = std::current_exception();
+    }
+    std::lock_guard lock(call->Mutex);
+    call->Done = true;
+    call->Signal.notify_all();
+  });
+  std::unique_lock lock(call->Mutex);
+  call->Signal.wait(lock, [&] { return call->Done; });
+  if (call->Error) std::rethrow_exception(call->Error);
+}
+
+void TThread::Queue(TThread* thread, TThreadMethod method) {
+  if (IsMainThread()) {
+    method();
+    return;
+  }
+  QueueMainThreadWork(TMainThreadWork::Synchronized, thread, std::move(method));
+}
+
+void TThread::RemoveQueuedEvents(TThread* thread) {
+  RemoveMainThreadWork(thread);
+}
+
+bool CheckSynchronize(std::uint32_t timeoutMs) {
+  return RunMainThreadWork(true, std::chrono::milliseconds(timeoutMs)) > 0;
+}
+
+void TEvent::SetEvent() {
+  {
+    std::lock_guard lock(FMutex);
+    FSignaled = true;
+  }
+  if (FManualReset)
+    FSignal.notify_all();
+  else
+    FSignal.notify_one();
+}
+
+void TEvent::ResetEvent() {
+  std::lock_guard lock(FMutex);
+  FSignaled = false;
+}
+
+TWaitResult TEvent::WaitFor(std::uint32_t timeoutMs) {
+  std::unique_lock lock(FMutex);
+  const auto signaled = [this] { return FSignaled; };
+  if (timeoutMs == INFINITE)
+    FSignal.wait(lock, signaled);
+  else if (!FSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs), signaled))
+    return wrTimeout;
+  if (!FManualReset) FSignaled = false;
+  return wrSignaled;
+}
+
+void Sleep(std::uint32_t milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::uint32_t GetTickCount() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
