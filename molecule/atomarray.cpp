@@ -22,13 +22,21 @@ void TAtomArray::AtomZero(TSingleAtom& value) {
   value.ABColor = clDefaultColor;
 }
 
-TSingleAtom TAtomArray::Data(uint32_t index) const { return At(index); }
+TSingleAtom TAtomArray::Data(uint32_t index) const {
+  return At(index);
+}
 
-void TAtomArray::SetData(uint32_t index, const TSingleAtom& value) { At(index) = value; }
+void TAtomArray::SetData(uint32_t index, const TSingleAtom& value) {
+  At(index) = value;
+}
 
-void TAtomArray::SetNV(uint32_t i, int v) { At(i).NV = static_cast<uint8_t>(v > 8 || v < 0 ? 0 : v); }
+void TAtomArray::SetNV(uint32_t i, int v) {
+  At(i).NV = static_cast<uint8_t>(v > 8 || v < 0 ? 0 : v);
+}
 
-void TAtomArray::SetNC(uint32_t i, int v) { At(i).NC = static_cast<int8_t>(v > 8 ? 8 : v < -7 ? -7 : v); }
+void TAtomArray::SetNC(uint32_t i, int v) {
+  At(i).NC = static_cast<int8_t>(v > 8 ? 8 : v < -7 ? -7 : v);
+}
 
 void TAtomArray::SetRL(uint32_t i, int v) {
   if (v > 2) v = 2;
@@ -40,9 +48,13 @@ void TAtomArray::SetRC(uint32_t i, bool v) {
   At(i).RL = static_cast<uint8_t>(v ? (At(i).RL | 4) : (At(i).RL & ~4));
 }
 
-void TAtomArray::SetNB(uint32_t i, int v) { At(i).NB = static_cast<uint8_t>(v > 20 ? 20 : v < 0 ? 0 : v); }
+void TAtomArray::SetNB(uint32_t i, int v) {
+  At(i).NB = static_cast<uint8_t>(v > 20 ? 20 : v < 0 ? 0 : v);
+}
 
-void TAtomArray::SetAStereo(uint32_t i, int v) { At(i).AStereo = static_cast<uint8_t>(v > 3 || v < 0 ? 0 : v); }
+void TAtomArray::SetAStereo(uint32_t i, int v) {
+  At(i).AStereo = static_cast<uint8_t>(v > 3 || v < 0 ? 0 : v);
+}
 
 void TAtomArray::SetAC(uint32_t i, int k, uint16_t v) {
   if (k >= 1 && k <= 20) At(i).AC[k - 1] = v;
@@ -88,13 +100,20 @@ void TAtomArray::ClearBColor() {
 }
 
 bool TAtomArray::ReDim(uint32_t NewCount) {
-  if (NewCount < NAtoms() && OnDelete) OnDelete(this, -1);
+  if (NewCount < NAtoms() && OnDelete && !FDeleting) OnDelete(this, -1);
   return TVirtArray::ReDim(NewCount);
 }
 
 void TAtomArray::Delete(uint32_t Index, uint32_t numItems) {
   uint32_t before = NAtoms();
-  TVirtArray::Delete(Index, numItems);
+  FDeleting = true;  // the shrink inside the deletion is reported once, below
+  try {
+    TVirtArray::Delete(Index, numItems);
+  } catch (...) {
+    FDeleting = false;
+    throw;
+  }
+  FDeleting = false;
   uint32_t deleted = before - NAtoms();
   // A call that deleted nothing must not make the owner drop its brackets.
   if (OnDelete && deleted > 0) OnDelete(this, deleted == 1 ? static_cast<int>(Index) : -1);

@@ -79,6 +79,7 @@ class TAtomArray : public TVirtArray, public TAtomTableLookups {
                              bool RejectAnyInStructure, bool IsUnsaturated);
 
  private:
-  TSingleAtom& At(uint32_t i) { return *static_cast<TSingleAtom*>(ItemPtr(i)); }
-  const TSingleAtom& At(uint32_t i) const { return *static_cast<const TSingleAtom*>(ItemPtr(i)); }
+  bool FDeleting = false;
+  TSingleAtom& At(uint32_t i) { return *reinterpret_cast<TSingleAtom*>(ItemPtr(i)); }
+  const TSingleAtom& At(uint32_t i) const { return *reinterpret_cast<const TSingleAtom*>(ItemPtr(i)); }
 };

@@ -17,34 +17,34 @@ constexpr uint8_t asSaturated = 64;
 // Element codes with a fixed meaning.
 constexpr int naDeuterium = 135;
 constexpr int naTritium = 136;
-constexpr int naGroup = 139;     // abbreviation group; GroupID names it in the group library
-constexpr int naSkipped = 255;   // an atom the gross formula leaves out
-constexpr int naMetal = 211;     // query "M"
-constexpr int naHalogen = 212;   // query "X"
-constexpr int naAnyAtom = 213;   // query "A"
-constexpr int naHetero = 214;    // query "Q"
+constexpr int naGroup = 139;    // abbreviation group; GroupID names it in the group library
+constexpr int naSkipped = 255;  // an atom the gross formula leaves out
+constexpr int naMetal = 211;    // query "M"
+constexpr int naHalogen = 212;  // query "X"
+constexpr int naAnyAtom = 213;  // query "A"
+constexpr int naHetero = 214;   // query "Q"
 
 constexpr uint32_t clDefaultColor = 0xFFFFFFFFu;
 
 struct TSingleAtom {
-  uint8_t NA;          // element code
-  uint8_t NV;          // valence, 0..8
-  int8_t NC;           // formal charge, -7..+8
-  int8_t IZ;           // isotope: mass number minus average mass; -128 = mass set to 0
-  float RX, RY, RZ;    // coordinates, RY growing downwards as on the screen
-  uint8_t RL;          // bits 0-1 radical, bit 2 attachment point (RC)
-  uint8_t NB;          // neighbours listed in AC, at most 20
-  uint8_t CurrValence; // sum of bond orders (+ polymer-bracket crossings)
-  uint8_t Special;     // query flags (as...)
-  uint16_t AC[20];     // neighbour atom numbers; AC[k-1] is the k-th neighbour
-  uint8_t AStereo;     // 1 R, 2 S, 0 none
+  uint8_t NA;           // element code
+  uint8_t NV;           // valence, 0..8
+  int8_t NC;            // formal charge, -7..+8
+  int8_t IZ;            // isotope: mass number minus average mass; -128 = mass set to 0
+  float RX, RY, RZ;     // coordinates, RY growing downwards as on the screen
+  uint8_t RL;           // bits 0-1 radical, bit 2 attachment point (RC)
+  uint8_t NB;           // neighbours listed in AC, at most 20
+  uint8_t CurrValence;  // sum of bond orders (+ polymer-bracket crossings)
+  uint8_t Special;      // query flags (as...)
+  uint16_t AC[20];      // neighbour atom numbers; AC[k-1] is the k-th neighbour
+  uint8_t AStereo;      // 1 R, 2 S, 0 none
   uint16_t AEnumerator;
   uint16_t FragIndex;
   TShortString<10> ANum;
-  uint32_t AFColor;    // clDefaultColor: default colour
-  uint32_t ABColor;    // clDefaultColor: none
-  uint8_t AList[30];   // element codes of an atom list, ended by the first 0
-  uint16_t GroupID;    // for code 139: the group's index in the group library
+  uint32_t AFColor;   // clDefaultColor: default colour
+  uint32_t ABColor;   // clDefaultColor: none
+  uint8_t AList[30];  // element codes of an atom list, ended by the first 0
+  uint16_t GroupID;   // for code 139: the group's index in the group library
 };
 
 static_assert(sizeof(TSingleAtom) == 120);
@@ -61,12 +61,12 @@ static_assert(offsetof(TSingleAtom, AList) == 88);
 static_assert(offsetof(TSingleAtom, GroupID) == 118);
 
 struct TSingleBond {
-  uint8_t TB;           // bond type 1..11
-  uint16_t AT[2];       // first and second atom; a wedge starts at the first
-  uint8_t DB;           // ring code: 0 chain, 2/3 aromatic 5/6 ring, else smallest ring size + 1
-  uint8_t BStereo;      // 1 E, 2 Z, 3 open, 0 none
-  uint8_t Special;      // query code 0..6
-  uint16_t BEnumerator; // 0xFFFF on a query bond: matched as aromatic
+  uint8_t TB;            // bond type 1..11
+  uint16_t AT[2];        // first and second atom; a wedge starts at the first
+  uint8_t DB;            // ring code: 0 chain, 2/3 aromatic 5/6 ring, else smallest ring size + 1
+  uint8_t BStereo;       // 1 E, 2 Z, 3 open, 0 none
+  uint8_t Special;       // query code 0..6
+  uint16_t BEnumerator;  // 0xFFFF on a query bond: matched as aromatic
   uint32_t BColor;
 };
 

@@ -41,9 +41,9 @@ class TBondConnection : public TVirtArray {
   }
 
  private:
-  TSingleBondConnection& At(uint32_t i) { return *static_cast<TSingleBondConnection*>(ItemPtr(i)); }
+  TSingleBondConnection& At(uint32_t i) { return *reinterpret_cast<TSingleBondConnection*>(ItemPtr(i)); }
   const TSingleBondConnection& At(uint32_t i) const {
-    return *static_cast<const TSingleBondConnection*>(ItemPtr(i));
+    return *reinterpret_cast<const TSingleBondConnection*>(ItemPtr(i));
   }
 };
 
@@ -61,8 +61,8 @@ class TCenter : public TVirtArray {
   void SetCSize(uint32_t i, uint8_t v) { At(i).CSize = v; }
 
  private:
-  TSingleCenter& At(uint32_t i) { return *static_cast<TSingleCenter*>(ItemPtr(i)); }
-  const TSingleCenter& At(uint32_t i) const { return *static_cast<const TSingleCenter*>(ItemPtr(i)); }
+  TSingleCenter& At(uint32_t i) { return *reinterpret_cast<TSingleCenter*>(ItemPtr(i)); }
+  const TSingleCenter& At(uint32_t i) const { return *reinterpret_cast<const TSingleCenter*>(ItemPtr(i)); }
 };
 
 // One byte a cell, row-major: cell (i, j) is byte (i - 1) * Index2Max + j of the 1-based storage.
@@ -108,8 +108,8 @@ class TScalar : public TVirtArray {
 
  private:
   static bool Valid(int k) { return k >= 1 && k <= 50; }
-  TSingleScalar& At(uint32_t i) { return *static_cast<TSingleScalar*>(ItemPtr(i)); }
-  const TSingleScalar& At(uint32_t i) const { return *static_cast<const TSingleScalar*>(ItemPtr(i)); }
+  TSingleScalar& At(uint32_t i) { return *reinterpret_cast<TSingleScalar*>(ItemPtr(i)); }
+  const TSingleScalar& At(uint32_t i) const { return *reinterpret_cast<const TSingleScalar*>(ItemPtr(i)); }
 };
 
 // Length of the temporary per-atom and per-bond work lists of layout, search and drawing code.

@@ -54,6 +54,6 @@ class TBondArray : public TVirtArray {
   virtual void ClearColor();
 
  private:
-  TSingleBond& At(uint32_t i) { return *static_cast<TSingleBond*>(ItemPtr(i)); }
-  const TSingleBond& At(uint32_t i) const { return *static_cast<const TSingleBond*>(ItemPtr(i)); }
+  TSingleBond& At(uint32_t i) { return *reinterpret_cast<TSingleBond*>(ItemPtr(i)); }
+  const TSingleBond& At(uint32_t i) const { return *reinterpret_cast<const TSingleBond*>(ItemPtr(i)); }
 };

@@ -9,25 +9,19 @@ struct BracketKind {
 };
 
 constexpr BracketKind kBracketKinds[16] = {
-    {"anypolymer", "any", true},
-    {"component", "c", false},
-    {"copolymer", "co", true},
-    {"copolymer,alternating", "alt", true},
-    {"copolymer,block", "blk", true},
-    {"copolymer,random", "ran", true},
-    {"crosslink", "xl", true},
-    {"generic", "", false},
-    {"graft", "grf", true},
-    {"mer", "mer", false},
-    {"mixture,ordered", "f", false},
-    {"mixture,unordered", "mix", false},
-    {"modification", "mod", true},
-    {"monomer", "mon", false},
-    {"multiply group", "#", false},
-    {"SRU", "n", true},
+    {"anypolymer", "any", true},      {"component", "c", false},
+    {"copolymer", "co", true},        {"copolymer,alternating", "alt", true},
+    {"copolymer,block", "blk", true}, {"copolymer,random", "ran", true},
+    {"crosslink", "xl", true},        {"generic", "", false},
+    {"graft", "grf", true},           {"mer", "mer", false},
+    {"mixture,ordered", "f", false},  {"mixture,unordered", "mix", false},
+    {"modification", "mod", true},    {"monomer", "mon", false},
+    {"multiply group", "#", false},   {"SRU", "n", true},
 };
 
-const BracketKind* Kind(int type) { return type >= 1 && type <= 16 ? &kBracketKinds[type - 1] : nullptr; }
+const BracketKind* Kind(int type) {
+  return type >= 1 && type <= 16 ? &kBracketKinds[type - 1] : nullptr;
+}
 
 }  // namespace
 
@@ -51,4 +45,6 @@ AnsiString TBracketArray::GetBracketAbbreviation(int BracketType) {
   return Kind(BracketType) ? Kind(BracketType)->Abbreviation : "";
 }
 
-bool TBracketArray::GetBracketIsPolymer(int BracketType) { return Kind(BracketType) && Kind(BracketType)->Polymer; }
+bool TBracketArray::GetBracketIsPolymer(int BracketType) {
+  return Kind(BracketType) && Kind(BracketType)->Polymer;
+}

@@ -7,8 +7,8 @@
 #include "platform/rtl/types.h"
 
 struct TSingleBracket {
-  uint8_t BTYPE;      // bracket type 1..16
-  uint8_t UTYPE;      // unit type
+  uint8_t BTYPE;  // bracket type 1..16
+  uint8_t UTYPE;  // unit type
   uint16_t GroupNo;
   uint16_t BOND1[2];  // atom numbers at the two sides of the bracketed unit
   uint16_t BOND2[2];
@@ -46,6 +46,6 @@ class TBracketArray : public TVirtArray {
   }
 
  private:
-  TSingleBracket& At(uint32_t i) { return *static_cast<TSingleBracket*>(ItemPtr(i)); }
-  const TSingleBracket& At(uint32_t i) const { return *static_cast<const TSingleBracket*>(ItemPtr(i)); }
+  TSingleBracket& At(uint32_t i) { return *reinterpret_cast<TSingleBracket*>(ItemPtr(i)); }
+  const TSingleBracket& At(uint32_t i) const { return *reinterpret_cast<const TSingleBracket*>(ItemPtr(i)); }
 };

@@ -102,7 +102,9 @@ const Tables& Loaded() {
   return TheTables();
 }
 
-bool InRange(int index) { return index >= 1 && index <= MaxElementCode; }
+bool InRange(int index) {
+  return index >= 1 && index <= MaxElementCode;
+}
 
 // The isotope records of element `index` (within the table's bounds).
 template <typename F>
@@ -126,17 +128,19 @@ ElementSet MakeSet(std::initializer_list<std::pair<int, int>> ranges) {
 const ElementSet kMetals = MakeSet({{3, 4}, {11, 13}, {19, 31}, {37, 50}, {55, 83}, {87, 103}});
 const ElementSet kLightMetals = MakeSet({{3, 4}, {11, 13}, {19, 31}, {37, 38}});
 const ElementSet kHeavyMetals = MakeSet({{39, 50}, {55, 84}, {87, 116}});
-const ElementSet kAlkaline =
-    MakeSet({{3, 4}, {11, 12}, {19, 20}, {37, 38}, {55, 56}, {87, 88}});
+const ElementSet kAlkaline = MakeSet({{3, 4}, {11, 12}, {19, 20}, {37, 38}, {55, 56}, {87, 88}});
 const ElementSet kHalogens = MakeSet({{9, 9}, {17, 17}, {35, 35}, {53, 53}, {85, 85}});
-const ElementSet kHetero =
-    MakeSet({{7, 8}, {15, 16}, {33, 34}, {51, 52}, {84, 84}});
+const ElementSet kHetero = MakeSet({{7, 8}, {15, 16}, {33, 34}, {51, 52}, {84, 84}});
 
-bool Member(const ElementSet& set, int index) { return InRange(index) && set.test(index); }
+bool Member(const ElementSet& set, int index) {
+  return InRange(index) && set.test(index);
+}
 
 }  // namespace
 
-void LoadAtomProperties() { std::call_once(loadOnce, Load); }
+void LoadAtomProperties() {
+  std::call_once(loadOnce, Load);
+}
 
 TAtomProperty ParseAtomPropertyText(const AnsiString& text) {
   TAtomProperty p{};
@@ -158,13 +162,17 @@ TIsotopeProperty ParseIsotopePropertyText(const AnsiString& text) {
   return p;
 }
 
-double TAtomTableLookups::MassOfAtom(int index) { return InRange(index) ? Loaded().Elements[index].Amas : 0; }
+double TAtomTableLookups::MassOfAtom(int index) {
+  return InRange(index) ? Loaded().Elements[index].Amas : 0;
+}
 
 AnsiString TAtomTableLookups::SymbolOfAtom(int index) {
   return InRange(index) ? Loaded().Elements[index].Asym.Str() : AnsiString();
 }
 
-uint8_t TAtomTableLookups::ValencyOfAtom(int index) { return InRange(index) ? Loaded().Elements[index].Aval : 0; }
+uint8_t TAtomTableLookups::ValencyOfAtom(int index) {
+  return InRange(index) ? Loaded().Elements[index].Aval : 0;
+}
 
 uint8_t TAtomTableLookups::MaxValencyOfAtom(int index) {
   return InRange(index) ? Loaded().Elements[index].Mval : 0;
@@ -202,25 +210,47 @@ int TAtomTableLookups::PositionOfAtom(const AnsiString& symbol) {
   return found == t.Codes.end() ? 0 : found->second;
 }
 
-TAtomProperties TAtomTableLookups::AtomProperties() { return Loaded().Elements; }
+TAtomProperties TAtomTableLookups::AtomProperties() {
+  return Loaded().Elements;
+}
 
-TIsotopeProperties TAtomTableLookups::IsotopeProperties() { return Loaded().Isotopes; }
+TIsotopeProperties TAtomTableLookups::IsotopeProperties() {
+  return Loaded().Isotopes;
+}
 
-bool TAtomTableLookups::IsMetall(int index) { return Member(kMetals, index); }
-bool TAtomTableLookups::IsLightMetall(int index) { return Member(kLightMetals, index); }
-bool TAtomTableLookups::IsHeavyMetall(int index) { return Member(kHeavyMetals, index); }
-bool TAtomTableLookups::IsAlkalineOrEarthMetall(int index) { return Member(kAlkaline, index); }
-bool TAtomTableLookups::IsHalogen(int index) { return Member(kHalogens, index); }
-bool TAtomTableLookups::IsHetero(int index) { return Member(kHetero, index); }
+bool TAtomTableLookups::IsMetall(int index) {
+  return Member(kMetals, index);
+}
+bool TAtomTableLookups::IsLightMetall(int index) {
+  return Member(kLightMetals, index);
+}
+bool TAtomTableLookups::IsHeavyMetall(int index) {
+  return Member(kHeavyMetals, index);
+}
+bool TAtomTableLookups::IsAlkalineOrEarthMetall(int index) {
+  return Member(kAlkaline, index);
+}
+bool TAtomTableLookups::IsHalogen(int index) {
+  return Member(kHalogens, index);
+}
+bool TAtomTableLookups::IsHetero(int index) {
+  return Member(kHetero, index);
+}
 
 void TAtomTableLookups::RecalculateNA(TSingleAtom& SA) {
   int na = SA.NA;
   if (na >= 1 && na <= 103) return;
-  if (na == 104) na = 135;
-  else if (na >= 105 && na <= 110) na += 70;
-  else if (na >= 111 && na <= 114) na += 100;
-  else if (na >= 115 && na <= 120) na += 26;
-  else if (na == 121) na = 137;
-  else na = 213;
+  if (na == 104)
+    na = 135;
+  else if (na >= 105 && na <= 110)
+    na += 70;
+  else if (na >= 111 && na <= 114)
+    na += 100;
+  else if (na >= 115 && na <= 120)
+    na += 26;
+  else if (na == 121)
+    na = 137;
+  else
+    na = 213;
   SA.NA = static_cast<uint8_t>(na);
 }

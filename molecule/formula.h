@@ -9,10 +9,10 @@
 class TStream;
 
 struct TFormula {
-  uint8_t ND;            // number of distinct elements
-  uint8_t IQ;            // 1: the molecule holds atoms that a formula cannot express
-  uint8_t EList[256];    // EList[k-1]: the k-th element code, k = 1..ND
-  uint16_t ENumber[255]; // ENumber[k-1]: its count
+  uint8_t ND;             // number of distinct elements
+  uint8_t IQ;             // 1: the molecule holds atoms that a formula cannot express
+  uint8_t EList[256];     // EList[k-1]: the k-th element code, k = 1..ND
+  uint16_t ENumber[255];  // ENumber[k-1]: its count
 };
 static_assert(sizeof(TFormula) == 768);
 static_assert(offsetof(TFormula, EList) == 2);

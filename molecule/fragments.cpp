@@ -48,7 +48,8 @@ void TSimpleMolecule::MakeFragment(uint16_t& N, TInt32List& ListAtom, uint16_t A
   for (uint16_t atom : list) ListAtom.Add(atom);
 }
 
-void TSimpleMolecule::MakeFragment(uint16_t& N, TListar& ListAtom, uint16_t AT, uint16_t ATEx, bool& Test) const {
+void TSimpleMolecule::MakeFragment(uint16_t& N, TListar& ListAtom, uint16_t AT, uint16_t ATEx,
+                                   bool& Test) const {
   std::vector<uint16_t> list = Fragment(*FAtom, AT, ATEx, Test);
   N = static_cast<uint16_t>(list.size());
   if (list.empty()) {
@@ -69,7 +70,7 @@ void TSimpleMolecule::MakeSpheres(int ATN, int MaxSphere, TListar& List) const {
   List.PutData(static_cast<uint32_t>(ATN), 1);
   // Breadth first, one sphere a round: the same numbers as the round-by-round scan, in linear time.
   std::vector<uint16_t> current{static_cast<uint16_t>(ATN)}, next;
-  for (int sphere = 1; sphere < MaxSphere && !current.empty(); ++sphere) {
+  for (int sphere = 1; sphere <= MaxSphere && !current.empty(); ++sphere) {
     next.clear();
     for (uint16_t atom : current)
       for (int k = 1; k <= FAtom->NB(atom); ++k) {
@@ -105,7 +106,8 @@ std::unique_ptr<TSimpleMolecule> TSimpleMolecule::ExtractFragment(uint16_t AtomN
 
   auto result = std::make_unique<TSimpleMolecule>();
   result->FAtom->ReDim(static_cast<uint32_t>(list.size()));
-  for (size_t k = 0; k < list.size(); ++k) result->FAtom->SetData(static_cast<uint32_t>(k + 1), FAtom->Data(list[k]));
+  for (size_t k = 0; k < list.size(); ++k)
+    result->FAtom->SetData(static_cast<uint32_t>(k + 1), FAtom->Data(list[k]));
   std::vector<TSingleBond> bonds;
   for (uint32_t b = 1; b <= FBond->NBonds(); ++b) {
     TSingleBond bond = FBond->Data(b);

@@ -131,7 +131,9 @@ AnsiString GroupLibNames() {
   if (!fn) return AnsiString();
   std::vector<char> buffer(NamesBufferSize);
   int32_t n = fn(buffer.data());
-  return AnsiString(buffer.data(), static_cast<size_t>(n < 0 ? 0 : n > NamesBufferSize ? NamesBufferSize : n));
+  return AnsiString(buffer.data(), static_cast<size_t>(n < 0                 ? 0
+                                                       : n > NamesBufferSize ? NamesBufferSize
+                                                                             : n));
 }
 
 AnsiString GroupLibSingleName(int32_t GroupIndex, bool Form) {

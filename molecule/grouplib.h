@@ -7,9 +7,9 @@
 
 #include "platform/rtl/types.h"
 
-constexpr int GroupCompositionSize = 255;     // byte k: atoms of element code k + 1
-constexpr int GroupAtomBufferSize = 6000;     // 50 atom records
-constexpr int GroupBondBufferSize = 1280;     // 80 bond records
+constexpr int GroupCompositionSize = 255;  // byte k: atoms of element code k + 1
+constexpr int GroupAtomBufferSize = 6000;  // 50 atom records
+constexpr int GroupBondBufferSize = 1280;  // 80 bond records
 
 // Loads the library and binds its functions when no library is held.
 void LoadGroupLibrary();

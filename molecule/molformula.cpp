@@ -62,7 +62,8 @@ AnsiString TSimpleMolecule::DetermineFormula() {
       ++count[1];
     else
       query = true;
-    weight += atom.IZ == 0 ? TAtomTableLookups::MassOfAtom(code) : TAtomTableLookups::IsotopeMass(code, atom.IZ);
+    weight +=
+        atom.IZ == 0 ? TAtomTableLookups::MassOfAtom(code) : TAtomTableLookups::IsotopeMass(code, atom.IZ);
     int h = atom.NV - atom.CurrValence - std::abs(atom.NC) - (atom.RL & 3);
     if (h > 0) {
       count[1] += static_cast<uint32_t>(h);

@@ -63,8 +63,8 @@ void TSimpleMolecule::DefineConn() {
   }
   for (uint32_t k = 1; k <= FBrackets->MaxIndex(); ++k) {
     if (!TBracketArray::GetBracketIsPolymer(FBrackets->BT(k))) continue;
-    for (uint16_t atom : {FBrackets->BOND1(k, 1), FBrackets->BOND1(k, 2), FBrackets->BOND2(k, 1),
-                          FBrackets->BOND2(k, 2)})
+    for (uint16_t atom :
+         {FBrackets->BOND1(k, 1), FBrackets->BOND1(k, 2), FBrackets->BOND2(k, 1), FBrackets->BOND2(k, 2)})
       if (atom != 0 && atom <= nAtoms)
         FAtom->SetCurrValence(atom, static_cast<uint8_t>(FAtom->CurrValence(atom) + 1));
   }
@@ -162,4 +162,6 @@ void TSimpleMolecule::BracketAtomDelete(TObject* /*Sender*/, int AtomNo) {
   }
 }
 
-int CompareIntegerItems(int32_t Item1, int32_t Item2) { return Item1 > Item2 ? 1 : Item1 < Item2 ? -1 : 0; }
+int CompareIntegerItems(int32_t Item1, int32_t Item2) {
+  return Item1 > Item2 ? 1 : Item1 < Item2 ? -1 : 0;
+}

@@ -128,7 +128,7 @@ class TSimpleMolecule : public TObject {
   bool fScaleCoor = true;
   char fInchiKey[InChIKeyLength] = {};
   uint16_t fnFrag = 0;
-  AnsiString fFragments;  // fnFrag keys of InChIKeyLength characters each
+  AnsiString fFragments;                  // fnFrag keys of InChIKeyLength characters each
   std::unique_ptr<TVirtArray> FStrCodes;  // 13-byte structure codes
   uint8_t FChiral = 0;
   float FMolWeight = 0;

@@ -138,10 +138,11 @@ TEST(BondArray, NewBondsAndClamps) {
 }
 
 TEST(BondArray, GetValence) {
-  const std::pair<int, int> cases[] = {{1, 1},  {2, 2},  {3, 3},  {4, 1},  {5, 1},  {6, 0},  {7, 0},
-                                       {8, 0},  {9, 1},  {10, 1}, {11, 1}, {0, 0},  {13, 2}, {24, 2},
-                                       {63, 2}, {52, 2}, {35, 0}, {255, 0}};
-  for (auto [type, order] : cases) EXPECT_EQ(TBondArray::GetValence(static_cast<uint8_t>(type)), order) << type;
+  const std::pair<int, int> cases[] = {{1, 1},  {2, 2},  {3, 3},  {4, 1},  {5, 1},  {6, 0},
+                                       {7, 0},  {8, 0},  {9, 1},  {10, 1}, {11, 1}, {0, 0},
+                                       {13, 2}, {24, 2}, {63, 2}, {52, 2}, {35, 0}, {255, 0}};
+  for (auto [type, order] : cases)
+    EXPECT_EQ(TBondArray::GetValence(static_cast<uint8_t>(type)), order) << type;
 }
 
 TSingleAtom Atom(int na, int nv = 4, int currValence = 0) {
@@ -221,8 +222,8 @@ TEST(AtomEquivalent, DecisionTable) {
       {"explicit hydrogens count", Atom(6, 4, 2), Atom(6), true, false, false, 1, 3},
   };
   for (const AtomCase& c : cases)
-    EXPECT_EQ(TAtomArray::AtomEquivalent(c.structure, c.query, c.sHydr, c.qHydr, true, true, false, c.rejectAny,
-                                         c.unsaturated),
+    EXPECT_EQ(TAtomArray::AtomEquivalent(c.structure, c.query, c.sHydr, c.qHydr, true, true, false,
+                                         c.rejectAny, c.unsaturated),
               c.expected)
         << c.what;
 }

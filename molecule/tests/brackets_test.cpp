@@ -21,7 +21,7 @@ TEST(Brackets, NewBracketIsAStructureRepeatingUnit) {
 TEST(Brackets, TypeTable) {
   int polymers = 0;
   for (int t = 1; t <= 16; ++t) polymers += TBracketArray::GetBracketIsPolymer(t);
-  EXPECT_EQ(polymers, 8);
+  EXPECT_EQ(polymers, 9);
   EXPECT_FALSE(TBracketArray::GetBracketIsPolymer(17));
   EXPECT_FALSE(TBracketArray::GetBracketIsPolymer(0));
   EXPECT_EQ(TBracketArray::GetBracketDescription(0), "");

@@ -79,7 +79,8 @@ TEST(DetermineFormula, HillOrderAndWeights) {
   const double C = 12.011, H = 1.00794, O = 15.9994, Cl = 35.4527, Na = 22.989768;
   Case cases[] = {
       {"ethanol", Make({{6, 4}, {6, 4}, {8, 2}}, {{1, 2}, {2, 3}}), "C2 H6 O", 2 * C + 6 * H + O},
-      {"chloroform", Make({{6, 4}, {17, 1}, {17, 1}, {17, 1}}, {{1, 2}, {1, 3}, {1, 4}}), "C H Cl3", C + H + 3 * Cl},
+      {"chloroform", Make({{6, 4}, {17, 1}, {17, 1}, {17, 1}}, {{1, 2}, {1, 3}, {1, 4}}), "C H Cl3",
+       C + H + 3 * Cl},
       {"salt", Make({{11, 0}, {17, 0}}, {}), "Cl Na", Na + Cl},
       {"water", Make({{8, 2}}, {}), "H2 O", 2 * H + O},
       {"methane", Make({{6, 4}}, {}), "C H4", C + 4 * H},
@@ -89,8 +90,9 @@ TEST(DetermineFormula, HillOrderAndWeights) {
        "C6 H6", 6 * C + 6 * H},
       {"deuteromethane", Make({{6, 4}, {135, 1}}, {{1, 2}}), "C H4", C + 3 * H + 2.014},
       {"R group", Make({{6, 4}, {141, 0}}, {{1, 2}}), "C H3 +?", C + 3 * H},
-      {"carbon tetrachloride", Make({{6, 4}, {17, 1}, {17, 1}, {17, 1}, {17, 1}}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}),
-       "C Cl4", C + 4 * Cl},
+      {"carbon tetrachloride",
+       Make({{6, 4}, {17, 1}, {17, 1}, {17, 1}, {17, 1}}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}), "C Cl4",
+       C + 4 * Cl},
   };
   for (Case& c : cases) {
     EXPECT_EQ(c.m->DetermineFormula(), c.text) << c.what;
@@ -131,14 +133,15 @@ TEST(Fragments, MakeFragmentAndRingBonds) {
   bool test = false;
   m->MakeFragment(n, list, 1, 2, test);
   EXPECT_TRUE(test);
-  EXPECT_EQ(n, 4);
+  EXPECT_EQ(n, 3);  // the excluded atom is never listed
   EXPECT_EQ(list.GetData(1), 1);
   EXPECT_EQ(list.GetData(2), 3);
+  EXPECT_EQ(list.GetData(3), 4);
 
   uint16_t count = 0;
   EXPECT_TRUE(m->RingBond(1, list, count));
   EXPECT_FALSE(m->RingBond(4, list, count));
-  EXPECT_EQ(count, 1);  // the tail atom alone
+  EXPECT_EQ(count, 3);  // the ring, walked from the bond's first atom
   EXPECT_FALSE(m->RingBond(0, list, count));
   EXPECT_EQ(count, 0);
 
@@ -164,7 +167,7 @@ TEST(Fragments, Spheres) {
   for (uint32_t i = 1; i <= 5; ++i) EXPECT_EQ(spheres.GetData(i), one[i - 1]) << i;
   chain->MakeSpheres(1, 0, spheres);
   const uint16_t all[] = {1, 2, 3, 4, 0};
-  for (uint32_t i = 1; i <= 5; ++i) EXPECT_EQ(spheres.GetData(i), all[i - 1]) << i;
+  for (uint32_t i = 1; i <= 5; ++i) EXPECT_EQ(spheres.GetData(i), all[i - 1]) << "atom " << i;
 }
 
 TEST(Fragments, ExtractFragmentRenumbers) {

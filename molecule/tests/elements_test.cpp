@@ -21,8 +21,8 @@ TEST(ElementTable, SymbolsAndPositions) {
   EXPECT_EQ(T::SymbolOfAtom(256), "");
   EXPECT_EQ(T::SymbolOfAtom(139), "");
   const std::pair<const char*, int> positions[] = {
-      {"cl", 17}, {"CL", 17}, {"Cl", 17}, {"Uut", 113}, {"R3", 143}, {"A", 213}, {"d", 135},
-      {"*", 138}, {"Pp", 137}, {"", 0},   {"Zz", 0},    {"C ", 0},
+      {"cl", 17}, {"CL", 17}, {"Cl", 17},  {"Uut", 113}, {"R3", 143}, {"A", 213},
+      {"d", 135}, {"*", 138}, {"Pp", 137}, {"", 0},      {"Zz", 0},   {"C ", 0},
   };
   for (auto [symbol, code] : positions) EXPECT_EQ(T::PositionOfAtom(symbol), code) << symbol;
 }
@@ -76,9 +76,13 @@ TEST(ElementTable, IsotopeRecordsFollowTheElements) {
     double sum = 0;
     for (int k = 0; k < elements[code].Niz; ++k, ++record) {
       sum += isotopes[record].Abundance;
-      if (k > 0) EXPECT_LE(isotopes[record].Abundance, isotopes[record - k].Abundance) << code;
+      if (k > 0) {
+        EXPECT_LE(isotopes[record].Abundance, isotopes[record - k].Abundance) << code;
+      }
     }
-    if (elements[code].Niz > 0) EXPECT_NEAR(sum, 1.0, 2e-4) << code;
+    if (elements[code].Niz > 0) {
+      EXPECT_NEAR(sum, 1.0, 2e-4) << code;
+    }
   }
 }
 

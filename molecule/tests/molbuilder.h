@@ -17,7 +17,8 @@ struct BondSpec {
   int A1, A2, TB = 1;
 };
 
-inline void Fill(TSimpleMolecule& m, std::initializer_list<AtomSpec> atoms, std::initializer_list<BondSpec> bonds) {
+inline void Fill(TSimpleMolecule& m, std::initializer_list<AtomSpec> atoms,
+                 std::initializer_list<BondSpec> bonds) {
   m.FAtom->ReDim(0);
   m.FBond->ReDim(0);
   for (const AtomSpec& a : atoms) {

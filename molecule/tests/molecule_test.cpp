@@ -1,9 +1,8 @@
 // The molecule class: defaults, emptying, connection tables and small geometry.
 
-#include "molecule/simplemolecule.h"
-
 #include <gtest/gtest.h>
 
+#include "molecule/simplemolecule.h"
 #include "molecule/tests/molbuilder.h"
 
 namespace {

@@ -14,8 +14,8 @@ struct ElementInfo {
 };
 
 constexpr ElementInfo kElements[] = {
-    {"H", 1, 1.00794},   {"C", 6, 12.011},     {"N", 7, 14.00674},  {"O", 8, 15.9994},
-    {"F", 9, 18.9984032}, {"S", 16, 32.066},   {"Cl", 17, 35.4527},
+    {"H", 1, 1.00794},    {"C", 6, 12.011},  {"N", 7, 14.00674},  {"O", 8, 15.9994},
+    {"F", 9, 18.9984032}, {"S", 16, 32.066}, {"Cl", 17, 35.4527},
 };
 
 const ElementInfo& Element(const char* symbol) {
@@ -82,7 +82,8 @@ constexpr float kH = 0.8660254f;  // sin 60 degrees
 // A benzene ring whose first atom `first` (1-based number in the group) sits at (x, 0) and whose
 // centre lies at (x + 1, 0); atoms first .. first + 5 go round the ring, bonds alternate.
 void AddRing(std::vector<AtomSpec>& atoms, std::vector<BondSpec>& bonds, int first, float x) {
-  const float pts[6][2] = {{x, 0}, {x + 0.5f, -kH}, {x + 1.5f, -kH}, {x + 2, 0}, {x + 1.5f, kH}, {x + 0.5f, kH}};
+  const float pts[6][2] = {{x, 0},     {x + 0.5f, -kH}, {x + 1.5f, -kH},
+                           {x + 2, 0}, {x + 1.5f, kH},  {x + 0.5f, kH}};
   for (const auto& p : pts) atoms.push_back({"C", 4, 0, p[0], p[1]});
   for (int k = 0; k < 6; ++k) bonds.push_back({first + k, first + (k + 1) % 6, k % 2 == 0 ? 2 : 1});
 }
@@ -91,7 +92,8 @@ std::vector<Group> Build() {
   std::vector<Group> g(1);  // index 0 unused
   g.push_back(Make("Me", "Me", {{"C", 4, 0, 0, 0}}, {}));
   g.push_back(Make("Et", "Et", {{"C", 4, 0, 1, 0}, {"C", 4, 0, 0, 0}}, {{1, 2, 1}}));
-  g.push_back(Make("Pr", "Pr", {{"C", 4, 0, 2, 0}, {"C", 4, 0, 1, 0}, {"C", 4, 0, 0, 0}}, {{1, 2, 1}, {2, 3, 1}}));
+  g.push_back(
+      Make("Pr", "Pr", {{"C", 4, 0, 2, 0}, {"C", 4, 0, 1, 0}, {"C", 4, 0, 0, 0}}, {{1, 2, 1}, {2, 3, 1}}));
   g.push_back(Make("iPr", "iPr", {{"C", 4, 0, 0.5f, -kH}, {"C", 4, 0, 0.5f, kH}, {"C", 4, 0, 0, 0}},
                    {{1, 3, 1}, {2, 3, 1}}));
   g.push_back(Make("Bu", "Bu", {{"C", 4, 0, 3, 0}, {"C", 4, 0, 2, 0}, {"C", 4, 0, 1, 0}, {"C", 4, 0, 0, 0}},
@@ -131,8 +133,13 @@ std::vector<Group> Build() {
     g.push_back(Make("Bz", "Bz", a, b));
   }
   g.push_back(Make("Boc", "Boc",
-                   {{"C", 4, 0, 2.5f, -kH}, {"C", 4, 0, 3, 0}, {"C", 4, 0, 2.5f, kH}, {"C", 4, 0, 2, 0},
-                    {"O", 2, 0, 1, 0}, {"O", 2, 0, 0.5f, -kH}, {"C", 4, 0, 0, 0}},
+                   {{"C", 4, 0, 2.5f, -kH},
+                    {"C", 4, 0, 3, 0},
+                    {"C", 4, 0, 2.5f, kH},
+                    {"C", 4, 0, 2, 0},
+                    {"O", 2, 0, 1, 0},
+                    {"O", 2, 0, 0.5f, -kH},
+                    {"C", 4, 0, 0, 0}},
                    {{1, 4, 1}, {2, 4, 1}, {3, 4, 1}, {4, 5, 1}, {5, 7, 1}, {6, 7, 2}}));
   {  // Cbz: ring 1-6, CH2 7, O 8, =O 9, C 10
     std::vector<AtomSpec> a;
@@ -159,17 +166,19 @@ std::vector<Group> Build() {
   g.push_back(Make("Ms", "Ms", {{"C", 4, 0, 1, 0}, {"O", 2, 0, 0, -1}, {"O", 2, 0, 0, 1}, {"S", 6, 0, 0, 0}},
                    {{1, 4, 1}, {2, 4, 2}, {3, 4, 2}}));
   g.push_back(Make("OMe", "MeO", {{"C", 4, 0, 1, 0}, {"O", 2, 0, 0, 0}}, {{1, 2, 1}}));
-  g.push_back(Make("OEt", "EtO", {{"C", 4, 0, 2, 0}, {"C", 4, 0, 1, 0}, {"O", 2, 0, 0, 0}}, {{1, 2, 1}, {2, 3, 1}}));
+  g.push_back(
+      Make("OEt", "EtO", {{"C", 4, 0, 2, 0}, {"C", 4, 0, 1, 0}, {"O", 2, 0, 0, 0}}, {{1, 2, 1}, {2, 3, 1}}));
   g.push_back(Make("COOH", "HOOC", {{"O", 2, 0, 0.5f, -kH}, {"O", 2, 0, 1, 0}, {"C", 4, 0, 0, 0}},
                    {{1, 3, 2}, {2, 3, 1}}));
   g.push_back(Make("COOMe", "MeOOC",
                    {{"C", 4, 0, 2, 0}, {"O", 2, 0, 1, 0}, {"O", 2, 0, 0.5f, -kH}, {"C", 4, 0, 0, 0}},
                    {{1, 2, 1}, {2, 4, 1}, {3, 4, 2}}));
-  g.push_back(Make("CO2Et", "EtO2C",
-                   {{"C", 4, 0, 3, 0}, {"C", 4, 0, 2, 0}, {"O", 2, 0, 1, 0}, {"O", 2, 0, 0.5f, -kH},
-                    {"C", 4, 0, 0, 0}},
-                   {{1, 2, 1}, {2, 3, 1}, {3, 5, 1}, {4, 5, 2}}));
-  g.push_back(Make("CF3", "F3C", {{"F", 1, 0, 0.5f, -kH}, {"F", 1, 0, 1, 0}, {"F", 1, 0, 0.5f, kH}, {"C", 4, 0, 0, 0}},
+  g.push_back(Make(
+      "CO2Et", "EtO2C",
+      {{"C", 4, 0, 3, 0}, {"C", 4, 0, 2, 0}, {"O", 2, 0, 1, 0}, {"O", 2, 0, 0.5f, -kH}, {"C", 4, 0, 0, 0}},
+      {{1, 2, 1}, {2, 3, 1}, {3, 5, 1}, {4, 5, 2}}));
+  g.push_back(Make("CF3", "F3C",
+                   {{"F", 1, 0, 0.5f, -kH}, {"F", 1, 0, 1, 0}, {"F", 1, 0, 0.5f, kH}, {"C", 4, 0, 0, 0}},
                    {{1, 4, 1}, {2, 4, 1}, {3, 4, 1}}));
   g.push_back(Make("CCl3", "Cl3C",
                    {{"Cl", 1, 0, 0.5f, -kH}, {"Cl", 1, 0, 1, 0}, {"Cl", 1, 0, 0.5f, kH}, {"C", 4, 0, 0, 0}},
@@ -177,7 +186,8 @@ std::vector<Group> Build() {
   g.push_back(Make("CN", "NC", {{"N", 3, 0, 1, 0}, {"C", 4, 0, 0, 0}}, {{1, 2, 3}}));
   g.push_back(Make("NO2", "O2N", {{"O", 2, 0, 0.5f, -kH}, {"O", 2, -1, 0.5f, kH}, {"N", 5, 1, 0, 0}},
                    {{1, 3, 2}, {2, 3, 1}}));
-  g.push_back(Make("SO3H", "HO3S", {{"O", 2, 0, 0, -1}, {"O", 2, 0, 0, 1}, {"O", 2, 0, 1, 0}, {"S", 6, 0, 0, 0}},
+  g.push_back(Make("SO3H", "HO3S",
+                   {{"O", 2, 0, 0, -1}, {"O", 2, 0, 0, 1}, {"O", 2, 0, 1, 0}, {"S", 6, 0, 0, 0}},
                    {{1, 4, 2}, {2, 4, 2}, {3, 4, 1}}));
   g.push_back(Make("NMe2", "Me2N", {{"C", 4, 0, 0.5f, -kH}, {"C", 4, 0, 0.5f, kH}, {"N", 3, 0, 0, 0}},
                    {{1, 3, 1}, {2, 3, 1}}));

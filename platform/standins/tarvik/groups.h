@@ -36,8 +36,8 @@ constexpr int MaxGroupAtoms = 50;
 constexpr int MaxGroupBonds = 80;
 
 struct Group {
-  std::string Name;      // form 0: reads from the attachment atom outwards ("COOH")
-  std::string Reversed;  // form 1: reads towards the attachment atom ("HOOC"); may equal Name
+  std::string Name;               // form 0: reads from the attachment atom outwards ("COOH")
+  std::string Reversed;           // form 1: reads towards the attachment atom ("HOOC"); may equal Name
   std::vector<AtomRecord> Atoms;  // the last atom is the attachment atom
   std::vector<BondRecord> Bonds;  // atom numbers from 1 within the group
   uint8_t Composition[255];       // byte k: atoms of element code k + 1, hydrogens included

@@ -38,8 +38,8 @@ TARVIK_EXPORT void GetGroupMolecule(int32_t index, int32_t* atomCount, int32_t* 
   const tarvik::Group* g = Find(index);
   int32_t na = g ? static_cast<int32_t>(g->Atoms.size()) : 0;
   int32_t nb = g ? static_cast<int32_t>(g->Bonds.size()) : 0;
-  if (g && atoms) std::memcpy(atoms, g->Atoms.data(), na * sizeof(tarvik::AtomRecord));
-  if (g && bonds) std::memcpy(bonds, g->Bonds.data(), nb * sizeof(tarvik::BondRecord));
+  if (na > 0 && atoms) std::memcpy(atoms, g->Atoms.data(), na * sizeof(tarvik::AtomRecord));
+  if (nb > 0 && bonds) std::memcpy(bonds, g->Bonds.data(), nb * sizeof(tarvik::BondRecord));
   if (atomCount) *atomCount = na;
   if (bondCount) *bondCount = nb;
 }

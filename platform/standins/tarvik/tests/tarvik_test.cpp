@@ -45,8 +45,8 @@ void* TarvikTest::handle = nullptr;
 
 TEST_F(TarvikTest, ExportsAllFiveFunctions) {
   ASSERT_NE(handle, nullptr) << dlerror();
-  for (const char* name : {"GetGroupMWFormula", "GetGroupMolecule", "GetGroupNames", "GetSingleGroupName",
-                           "GetGroupIndex"})
+  for (const char* name :
+       {"GetGroupMWFormula", "GetGroupMolecule", "GetGroupNames", "GetSingleGroupName", "GetGroupIndex"})
     EXPECT_NE(dlsym(handle, name), nullptr) << name;
 }
 
