@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/rtl/dynlib.h"
+
 namespace {
 
 using TGetGroupMWFormula = void (*)(int32_t, uint8_t*, double*);
@@ -22,7 +24,7 @@ constexpr int32_t SingleNameSize = 255;
 // Import and structure-formula threads call the wrappers too, so loading and binding are serialised.
 struct Binding {
   std::mutex Lock;
-  void* Handle = nullptr;
+  HMODULE Handle = nullptr;
   AnsiString FileName;
   TGetGroupMWFormula GetGroupMWFormula = nullptr;
   TGetGroupMolecule GetGroupMolecule = nullptr;
@@ -50,14 +52,14 @@ AnsiString ModuleFolder() {
 }
 
 template <class F>
-void Bind(void* handle, const char* name, F& target) {
-  target = reinterpret_cast<F>(dlsym(handle, name));
+void Bind(HMODULE handle, const char* name, F& target) {
+  target = reinterpret_cast<F>(GetProcAddress(handle, name));
 }
 
 void LoadLocked(Binding& b) {
   if (b.Handle) return;
   AnsiString file = b.FileName.empty() ? ModuleFolder() + "Tarvik.so" : b.FileName;
-  b.Handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  b.Handle = LoadLibrary(file);
   if (!b.Handle) return;
   Bind(b.Handle, "GetGroupMWFormula", b.GetGroupMWFormula);
   Bind(b.Handle, "GetGroupMolecule", b.GetGroupMolecule);
@@ -86,7 +88,7 @@ void LoadGroupLibrary() {
 void FreeGroupLibrary() {
   Binding& b = Lib();
   std::lock_guard<std::mutex> guard(b.Lock);
-  if (b.Handle) dlclose(b.Handle);
+  if (b.Handle) FreeLibrary(b.Handle);
   b.Handle = nullptr;
   b.GetGroupMWFormula = nullptr;
   b.GetGroupMolecule = nullptr;
