@@ -96,7 +96,8 @@ int64_t BufferedFile::Read(void* buffer, int64_t count) {
       }
       if (!LeaveReading()) return total > 0 ? total : -1;
     }
-    if (count >= static_cast<int64_t>(FBufSize)) {
+    // Large pieces bypass the buffer rather than being copied through it.
+    if (count >= static_cast<int64_t>(FBufSize / 2)) {
       const int64_t r = RawRead(dst + total, count, count);
       if (r < 0) return total > 0 ? total : -1;
       FPos += r;
@@ -127,7 +128,8 @@ int64_t BufferedFile::Write(const void* buffer, int64_t count) {
   Resync();
   if (!LeaveReading()) return -1;
   if (FMode == Mode::Writing && FBufLen + count > static_cast<int64_t>(FBufSize) && !Flush()) return -1;
-  if (count >= static_cast<int64_t>(FBufSize)) {
+  if (count >= static_cast<int64_t>(FBufSize / 2)) {
+    if (!Flush()) return -1;
     const int64_t w = RawWrite(buffer, count);
     if (w > 0) FPos += w;
     return w;
@@ -210,6 +212,12 @@ int64_t BufferedFile::Size() {
   struct stat st {};
   if (::fstat(FFd, &st) != 0) return -1;
   return st.st_size;
+}
+
+bool BufferedFile::AtEnd() {
+  if (FBufSize > 0 && FMode == Mode::Reading && !FNeedResync && FPos < FBufStart + FBufLen) return false;
+  const int64_t size = Size();
+  return size < 0 || Position() >= size;
 }
 
 bool BufferedFile::Truncate(int64_t size) {

@@ -314,7 +314,9 @@ AnsiString Render(std::string_view s, const Picture& p, const Decimal& d, bool s
   const int intPlaces = p.decimalIndex;
   const int exponent = p.scientific ? (d.count == 0 ? 0 : d.exponent - intPlaces) : 0;
   const int pointPos = p.scientific ? intPlaces : d.exponent;  // digits of d before the point
-  const int valueInt = pointPos > 0 ? pointPos : 0;
+  // A scientific zero shows one integer digit, not a placeholder's worth of them.
+  const int valueInt =
+      (p.scientific && d.count == 0) ? (intPlaces > 0 ? 1 : 0) : (pointPos > 0 ? pointPos : 0);
   const int zeroInt = (p.firstZero >= 0 && p.firstZero < intPlaces) ? intPlaces - p.firstZero : 0;
   const int intDigits = valueInt > zeroInt ? valueInt : zeroInt;
   const int fracPlaces = p.digitCount - intPlaces;
@@ -404,6 +406,10 @@ AnsiString FormatFloat(std::string_view format, double value, const TFormatSetti
     index = 2;
     p = Scan(sections[2]);
     d = round(p);
+  } else if (d.count == 0 && index == 1) {
+    // a negative value that rounds to zero is shown as zero
+    index = 0;
+    p = Scan(sections[0]);
   }
   return Render(sections[index], p, d, d.negative && index == 0, fs);
 }

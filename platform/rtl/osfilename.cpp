@@ -1,5 +1,7 @@
 #include "platform/rtl/osfilename.h"
 
-std::string OsFileName(const AnsiString& name) { return name; }
+#include "platform/rtl/ansi.h"
 
-AnsiString FromOsFileName(const std::string& name) { return name; }
+std::string OsFileName(const AnsiString& name) { return AnsiToUtf8(name); }
+
+AnsiString FromOsFileName(const std::string& name) { return Utf8ToAnsi(name); }

@@ -172,3 +172,12 @@ TEST(Streams, StringStreamReadsAndWritesItsText) {
   s.Seek(-3, soEnd);
   EXPECT_EQ(s.ReadString(100), "ZW!");
 }
+
+TEST(Streams, FileNamesAreWindows1252OnTheProgramSide) {
+  ScratchDir dir;
+  {
+    TFileStream s(dir.Path("caf\xE9.txt"), fmCreate);
+    s.WriteBytes("x");
+  }
+  EXPECT_EQ(ReadFileBytes(dir.Path("caf\xC3\xA9.txt")), "x");  // UTF-8 on disk
+}
