@@ -1,14 +1,12 @@
 #include "molecule/grouplib.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "platform/rtl/dynlib.h"
+#include "platform/rtl/files.h"
 
 namespace {
 
@@ -38,19 +36,6 @@ Binding& Lib() {
   return binding;
 }
 
-AnsiString ModuleFolder() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&ModuleFolder), &info) == 0 || !info.dli_fname) return AnsiString();
-  AnsiString path = info.dli_fname;
-  if (path.find('/') == AnsiString::npos) {  // the executable itself may be reported by bare name
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return AnsiString();
-    path.assign(exe, static_cast<size_t>(n));
-  }
-  return path.substr(0, path.rfind('/') + 1);
-}
-
 template <class F>
 void Bind(HMODULE handle, const char* name, F& target) {
   target = reinterpret_cast<F>(GetProcAddress(handle, name));
@@ -58,7 +43,7 @@ void Bind(HMODULE handle, const char* name, F& target) {
 
 void LoadLocked(Binding& b) {
   if (b.Handle) return;
-  AnsiString file = b.FileName.empty() ? ModuleFolder() + "Tarvik.so" : b.FileName;
+  AnsiString file = b.FileName.empty() ? ProgramFolder() + "Tarvik.so" : b.FileName;
   b.Handle = LoadLibrary(file);
   if (!b.Handle) return;
   Bind(b.Handle, "GetGroupMWFormula", b.GetGroupMWFormula);
@@ -100,7 +85,7 @@ void FreeGroupLibrary() {
 AnsiString GroupLibraryFileName() {
   Binding& b = Lib();
   std::lock_guard<std::mutex> guard(b.Lock);
-  return b.FileName.empty() ? ModuleFolder() + "Tarvik.so" : b.FileName;
+  return b.FileName.empty() ? ProgramFolder() + "Tarvik.so" : b.FileName;
 }
 
 void SetGroupLibraryFileName(const AnsiString& FileName) {
