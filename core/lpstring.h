@@ -7,6 +7,7 @@
 
 #include "platform/rtl/types.h"
 
+class File;
 class TStream;
 
 inline constexpr int Str8MaxLength = 255;
@@ -17,3 +18,11 @@ int WriteStr16Stream(TStream& stream, const AnsiString& text);
 // The text takes all n stored bytes, zero bytes included.
 int ReadStr8Stream(TStream& stream, AnsiString& text);
 int ReadStr16Stream(TStream& stream, AnsiString& text);
+
+// Binary files written byte-wise (record size 1).
+int WriteStr8File(File& file, const AnsiString& text);
+int WriteStr16File(File& file, const AnsiString& text);
+
+// Operating-system file handles. The text ends at its first zero byte; on -1 text is unchanged.
+int ReadStr8Handle(int handle, AnsiString& text);
+int ReadStr16Handle(int handle, AnsiString& text);

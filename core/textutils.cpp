@@ -4,6 +4,7 @@
 
 #include "core/undef.h"
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/pascalfile.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -197,4 +198,29 @@ void FindBreakPosition(const AnsiString& text, uint8_t limit, uint8_t& position)
     if (c == ' ' || c == '-' || c == ',' || c == '.') break;
     --position;
   }
+}
+
+namespace {
+
+void WriteWrappedPiece(TextFile& file, AnsiString piece) {
+  constexpr uint8_t Limit = 80;
+  while (piece.size() > Limit) {
+    uint8_t position = 0;
+    FindBreakPosition(piece, Limit, position);
+    if (position == 0) position = Limit;
+    Writeln(file, std::string_view(piece).substr(0, position));
+    piece.erase(0, position);
+  }
+  Writeln(file, piece);
+}
+
+}  // namespace
+
+void WriteWrappedText(TextFile& file, const AnsiString& text) {
+  size_t start = 0;
+  for (size_t end = text.find("\r\n"); end != AnsiString::npos; end = text.find("\r\n", start)) {
+    WriteWrappedPiece(file, Trim(std::string_view(text).substr(start, end - start)));
+    start = end + 2;
+  }
+  WriteWrappedPiece(file, text.substr(start));
 }

@@ -5,6 +5,8 @@
 
 #include "platform/rtl/types.h"
 
+class TextFile;
+
 // Removes leading and trailing blanks (character 32 only; tabs stay).
 void TrimBlanks(AnsiString& text);
 void TrimBlanksW(WideString& text);
@@ -40,3 +42,6 @@ void IncrementIDText(AnsiString& text);
 
 // position := limit; when text is longer, moves left to a blank, '-', ',' or '.' (or 0).
 void FindBreakPosition(const AnsiString& text, uint8_t limit, uint8_t& position);
+// Writes text split at CR LF (each piece but the last trimmed) as lines of at most 80 characters,
+// broken after a blank, '-', ',' or '.' where there is one.
+void WriteWrappedText(TextFile& file, const AnsiString& text);

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "core/textutils.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
@@ -165,4 +167,38 @@ bool TextToRange(const AnsiString& text, double& low, double& high) {
   }
   if (!ok) low = high = UndefReal;
   return ok;
+}
+
+namespace {
+
+// Splits "a:b:c" into three integers (the third trimmed); false for fewer than two colons or a part
+// that is not an integer. Parts outside 0..65535 become 65535, which no date or time accepts.
+bool ThreeNumbers(const AnsiString& text, uint16_t (&parts)[3]) {
+  size_t first = text.find(':');
+  if (first == AnsiString::npos) return false;
+  size_t second = text.find(':', first + 1);
+  if (second == AnsiString::npos) return false;
+  const AnsiString texts[3] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
+                               Trim(std::string_view(text).substr(second + 1))};
+  for (int i = 0; i < 3; ++i) {
+    int32_t value = 0;
+    if (!TryStrToInt(texts[i], value)) return false;
+    parts[i] = value < 0 || value > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(value);
+  }
+  return true;
+}
+
+}  // namespace
+
+TDateTime TextToDate(const AnsiString& text) {
+  uint16_t parts[3];
+  TDateTime date = 0;
+  if (!ThreeNumbers(text, parts) || !TryEncodeDate(parts[0], parts[1], parts[2], date)) return UndefReal;
+  return date;
+}
+
+TDateTime TextToTime(const AnsiString& text) {
+  uint16_t parts[3];
+  if (!ThreeNumbers(text, parts)) return UndefReal;
+  return EncodeTime(parts[0], parts[1], parts[2], 0);
 }

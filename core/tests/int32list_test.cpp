@@ -156,8 +156,8 @@ TEST(Int32List, AssignOperators) {
 
 TEST(Int32List, AssignListTakesPointerItemsAsIntegers) {
   TList pointers;
-  pointers.Add(IntToObj(7));
-  pointers.Add(IntToObj(-2));
+  pointers.Add(reinterpret_cast<void*>(intptr_t{7}));
+  pointers.Add(reinterpret_cast<void*>(intptr_t{-2}));
   TInt32List list;
   list.Add(99);
   list.AssignList(pointers);

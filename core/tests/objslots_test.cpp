@@ -10,33 +10,45 @@ struct Counted : TObject {
   int& Freed;
 };
 
+void* Item(intptr_t value) {
+  return reinterpret_cast<void*>(value);
+}
+
 }  // namespace
 
-TEST(ObjSlots, IntegersAndObjectsInOneList) {
-  EXPECT_EQ(ObjToInt(IntToObj(-5)), -5);
-  EXPECT_EQ(ObjToInt(IntToObj(100000)), 100000);
-  EXPECT_FALSE(SlotHoldsObject(IntToObj(100000)));
-  EXPECT_TRUE(SlotHoldsObject(IntToObj(100001)));
-  EXPECT_FALSE(SlotHoldsObject(IntToObj(-1)));
-
+TEST(ObjSlots, FreeListObjectsOfAPointerList) {
   int freed = 0;
   TList list;
-  list.Add(IntToObj(5));
-  list.Add(IntToObj(100000));
+  list.Add(Item(5));
+  list.Add(Item(100000));
   list.Add(new Counted(freed));
-  list.Add(IntToObj(-7));
+  list.Add(Item(-7));
   FreeListObjects(list);
   EXPECT_EQ(freed, 1);
   EXPECT_EQ(list.Count(), 0);
 }
 
+TEST(ObjSlots, FreeListObjectsOfAStringList) {
+  for (bool owns : {false, true}) {
+    int freed = 0;
+    TStringList list(owns);
+    list.AddObject("a", IntToObj(5));
+    list.AddObject("b", IntToObj(100000));
+    list.AddObject("c", new Counted(freed));
+    list.AddObject("d", IntToObj(250000));  // an integer, whatever its size
+    FreeListObjects(list);
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(list.Count(), 0);
+  }
+}
+
 TEST(ObjSlots, CompareIntItems) {
-  EXPECT_EQ(CompareIntItems(IntToObj(-1), IntToObj(1)), -1);
-  EXPECT_EQ(CompareIntItems(IntToObj(3), IntToObj(3)), 0);
+  EXPECT_EQ(CompareIntItems(Item(-1), Item(1)), -1);
+  EXPECT_EQ(CompareIntItems(Item(3), Item(3)), 0);
   EXPECT_EQ(CompareIntItems(2, -2), 1);
   TList list;
-  for (int32_t v : {3, -1, 2}) list.Add(IntToObj(v));
+  for (int32_t v : {3, -1, 2}) list.Add(Item(v));
   list.Sort(static_cast<TListSortCompare>(CompareIntItems));
-  EXPECT_EQ(ObjToInt(list[0]), -1);
-  EXPECT_EQ(ObjToInt(list[2]), 3);
+  EXPECT_EQ(list[0], Item(-1));
+  EXPECT_EQ(list[2], Item(3));
 }

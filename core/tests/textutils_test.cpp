@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "core/undef.h"
+#include "platform/rtl/pascalfile.h"
 
 TEST(TextUtils, Trimming) {
   AnsiString s = "   ";
@@ -138,4 +144,26 @@ TEST(TextUtils, FindBreakPosition) {
   EXPECT_EQ(position, 0);
   FindBreakPosition("ab,cdefgh", 5, position);
   EXPECT_EQ(position, 3);
+}
+
+TEST(TextUtils, WriteWrappedText) {
+  char folder[] = "/tmp/zarn-wrap-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const AnsiString name = AnsiString(folder) + "/wrapped.txt";
+  const AnsiString words =
+      "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho";
+  const AnsiString unbroken(100, 'x');
+  TextFile f;
+  AssignFile(f, name);
+  Rewrite(f);
+  WriteWrappedText(f, "  first  \r\n" + words + "\r\n" + unbroken + "\r\n last ");
+  CloseFile(f);
+  std::ifstream in(name, std::ios::binary);
+  AnsiString written((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(written,
+            "first\r\n"
+            "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi \r\n"
+            "omicron pi rho\r\n" +
+                AnsiString(80, 'x') + "\r\n" + AnsiString(20, 'x') + "\r\n last \r\n");
+  std::filesystem::remove_all(folder);
 }

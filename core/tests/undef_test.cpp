@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
 
 TEST(Undef, ReservedValues) {
@@ -150,4 +151,16 @@ TEST(Undef, TextToRange) {
     EXPECT_EQ(lo, c.low) << c.text;
     EXPECT_EQ(hi, c.high) << c.text;
   }
+}
+
+TEST(Undef, TextToDateAndTime) {
+  EXPECT_EQ(TextToDate("2024:2:29"), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(TextToDate("2023:2:30"), UndefReal);
+  EXPECT_EQ(TextToDate("2023:2"), UndefReal);
+  EXPECT_EQ(TextToDate("2023:x:1"), UndefReal);
+  EXPECT_EQ(TextToDate("1999:12: 31 "), EncodeDate(1999, 12, 31));
+  EXPECT_EQ(TextToTime("12:30:15"), EncodeTime(12, 30, 15, 0));
+  EXPECT_EQ(TextToTime("12:30"), UndefReal);
+  EXPECT_THROW(TextToTime("25:00:00"), EConvertError);
+  EXPECT_THROW(TextToTime("1:-5:0"), EConvertError);
 }

@@ -146,12 +146,13 @@ struct Collation {
     own(' ');
     primary[0xA0][0] = primary[' '][0];
     secondary[0xA0] = 1;
+    // Hyphen, apostrophe and soft hyphen keep primary weight 0: as in a word sort they are
+    // passed over until everything else ties ("coop" < "co-op" < "cop").
     for (int b = 0x21; b < 0x7F; ++b)
-      if (!IsAsciiAlnum(b)) own(b);
-    for (int b :
-         {0x80, 0x82, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8B, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97,
-          0x98, 0x99, 0x9B, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAB, 0xAC, 0xAD, 0xAE,
-          0xAF, 0xB0, 0xB1, 0xB4, 0xB6, 0xB7, 0xB8, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xD7, 0xF7})
+      if (!IsAsciiAlnum(b) && !IsIgnorable(b)) own(b);
+    for (int b : {0x80, 0x82, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8B, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96,
+                  0x97, 0x98, 0x99, 0x9B, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAB, 0xAC,
+                  0xAE, 0xAF, 0xB0, 0xB1, 0xB4, 0xB6, 0xB7, 0xB8, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xD7, 0xF7})
       own(b);
     // Digits; superscripts share their digit's weight.
     for (int b = '0'; b <= '9'; ++b) own(b);
@@ -185,6 +186,7 @@ struct Collation {
     }
   }
 
+  static constexpr bool IsIgnorable(int b) { return b == '-' || b == '\'' || b == 0xAD; }
   static constexpr bool IsAsciiAlnum(int b) {
     return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
   }
@@ -204,8 +206,10 @@ constexpr Collation kColl;
 class Elements {
  public:
   explicit Elements(std::string_view s) : s_(s) {}
-  // Next element's weight at the given level (1..3); false at the end.
+  // Next element's weight at the given level (1..3), passing over the ignorable characters;
+  // false at the end.
   bool Next(int level, unsigned& w) {
+    while (pos_ < s_.size() && kColl.primary[static_cast<unsigned char>(s_[pos_])][0] == 0) ++pos_;
     if (pos_ >= s_.size()) return false;
     const auto b = static_cast<unsigned char>(s_[pos_]);
     switch (level) {
@@ -245,10 +249,27 @@ int CompareLevel(std::string_view a, std::string_view b, int level) {
   }
 }
 
+// Last level: the ignorable characters, by position and then by byte; a text without
+// them comes first.
+int CompareIgnorables(std::string_view a, std::string_view b) {
+  auto next = [](std::string_view s, size_t& i) {
+    while (i < s.size() && kColl.primary[static_cast<unsigned char>(s[i])][0] != 0) ++i;
+    return i < s.size();
+  };
+  size_t i = 0, j = 0;
+  for (;; ++i, ++j) {
+    const bool ha = next(a, i), hb = next(b, j);
+    if (!ha || !hb) return ha ? 1 : (hb ? -1 : 0);
+    if (i != j) return i < j ? -1 : 1;
+    if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]) ? -1 : 1;
+  }
+}
+
+// Compares on the levels 1..levels, then on the ignorable characters.
 int Linguistic(std::string_view a, std::string_view b, int levels) {
   for (int level = 1; level <= levels; ++level)
     if (int r = CompareLevel(a, b, level)) return r;
-  return 0;
+  return CompareIgnorables(a, b);
 }
 
 inline unsigned char AsciiUpper(unsigned char c) {

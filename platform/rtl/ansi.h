@@ -39,7 +39,8 @@ bool SameStr(std::string_view a, std::string_view b);
 // The program's linguistic order over Windows-1252, the same on every machine: letters
 // compare by base letter first (accents and case ignored), then by accent, then (for the
 // case-sensitive form) lower case before upper case. Punctuation and symbols sort before
-// digits, digits before letters; æ, œ and ß sort as "ae", "oe" and "ss".
+// digits, digits before letters; æ, œ and ß sort as "ae", "oe" and "ss". Hyphens and
+// apostrophes count only when all else ties, as in a word sort ("coop" < "co-op" < "cop").
 // AnsiCompareStr is a total order: texts that tie on every level fall back to byte order.
 int AnsiCompareStr(std::string_view a, std::string_view b);
 int AnsiCompareText(std::string_view a, std::string_view b);

@@ -12,7 +12,9 @@ BufferedFile::BufferedFile(int fd, bool ownsFd, std::size_t bufferSize)
   if (FBufSize > 0) FBuf = std::make_unique<uint8_t[]>(FBufSize);
 }
 
-BufferedFile::~BufferedFile() { Close(); }
+BufferedFile::~BufferedFile() {
+  Close();
+}
 
 bool BufferedFile::Resync() {
   if (!FNeedResync) return true;
@@ -171,15 +173,21 @@ int64_t BufferedFile::Seek(int64_t offset, int whence) {
   Resync();
   int64_t target;
   switch (whence) {
-    case SEEK_SET: target = offset; break;
-    case SEEK_CUR: target = FPos + offset; break;
+    case SEEK_SET:
+      target = offset;
+      break;
+    case SEEK_CUR:
+      target = FPos + offset;
+      break;
     case SEEK_END: {
       const int64_t size = Size();
       if (size < 0) return -1;
       target = size + offset;
       break;
     }
-    default: errno = EINVAL; return -1;
+    default:
+      errno = EINVAL;
+      return -1;
   }
   if (target < 0) {
     errno = EINVAL;
@@ -227,7 +235,9 @@ bool BufferedFile::Truncate(int64_t size) {
   return ::ftruncate(FFd, size) == 0;
 }
 
-bool BufferedFile::Sync() { return FFd >= 0 && Flush() && ::fsync(FFd) == 0; }
+bool BufferedFile::Sync() {
+  return FFd >= 0 && Flush() && ::fsync(FFd) == 0;
+}
 
 bool BufferedFile::Close() {
   if (FFd < 0) return true;

@@ -31,7 +31,7 @@ class BufferedFile {
   int64_t Seek(int64_t offset, int whence);
   int64_t Position();
   int64_t Size();  // -1 on an error
-  bool AtEnd();     // the position is at or past the end (no system call while buffered data remain)
+  bool AtEnd();    // the position is at or past the end (no system call while buffered data remain)
   bool Truncate(int64_t size);  // cuts or extends the file to size; the position is kept
   bool Sync();                  // flush and fsync
   bool Close();                 // flush and close (owned descriptor); false when anything failed

@@ -9,7 +9,9 @@ void TList::Error(const char* format, int32_t value) {
   throw EListError(buf);
 }
 
-TList::~TList() { Clear(); }
+TList::~TList() {
+  Clear();
+}
 
 void* TList::Get(int32_t index) const {
   if (index < 0 || index >= FCount) Error("List index out of bounds (%d)", index);
@@ -196,9 +198,13 @@ void TList::Assign(TList& listA, TListAssignOp op, TList* listB) {
   }
 }
 
-TObjectList::~TObjectList() { Clear(); }
+TObjectList::~TObjectList() {
+  Clear();
+}
 
-void TObjectList::SetItems(int32_t index, TObject* object) { TList::SetItems(index, object); }
+void TObjectList::SetItems(int32_t index, TObject* object) {
+  TList::SetItems(index, object);
+}
 
 void TObjectList::Notify(void* item, TListNotification action) {
   if (FOwnsObjects && action == lnDeleted) delete static_cast<TObject*>(item);

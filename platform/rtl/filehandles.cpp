@@ -105,9 +105,13 @@ void FileClose(int handle) {
   if (handle >= 0) ::close(handle);
 }
 
-bool FileTruncate(int handle, int64_t size) { return ::ftruncate(handle, size) == 0; }
+bool FileTruncate(int handle, int64_t size) {
+  return ::ftruncate(handle, size) == 0;
+}
 
-bool FileFlush(int handle) { return ::fsync(handle) == 0; }
+bool FileFlush(int handle) {
+  return ::fsync(handle) == 0;
+}
 
 bool FileExists(const AnsiString& fileName) {
   struct stat st {};
@@ -119,7 +123,9 @@ bool DirectoryExists(const AnsiString& folder) {
   return StatFile(folder, st) && S_ISDIR(st.st_mode);
 }
 
-bool DeleteFile(const AnsiString& fileName) { return ::unlink(OsFileName(fileName).c_str()) == 0; }
+bool DeleteFile(const AnsiString& fileName) {
+  return ::unlink(OsFileName(fileName).c_str()) == 0;
+}
 
 bool RenameFile(const AnsiString& oldName, const AnsiString& newName) {
   const std::string from = OsFileName(oldName);

@@ -20,12 +20,12 @@ void FileClose(int handle);
 bool FileTruncate(int handle, int64_t size);
 bool FileFlush(int handle);  // to the disk
 
-bool FileExists(const AnsiString& fileName);       // a file, not a folder
+bool FileExists(const AnsiString& fileName);  // a file, not a folder
 bool DirectoryExists(const AnsiString& folder);
 bool DeleteFile(const AnsiString& fileName);
 // Fails when newName exists already, so that nothing is overwritten by accident.
 bool RenameFile(const AnsiString& oldName, const AnsiString& newName);
-int64_t GetFileSize(const AnsiString& fileName);   // -1 when the file cannot be examined
+int64_t GetFileSize(const AnsiString& fileName);  // -1 when the file cannot be examined
 
 // File times as packed DOS date-times in local time (bits: year-1980, month, day, hour, minute,
 // second/2), -1 when unavailable.

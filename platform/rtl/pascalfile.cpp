@@ -33,22 +33,28 @@ void IOError(int code) {
 // The runtime's code for an operating-system error, fallback for those it has none for.
 int CodeFromErrno(int e, int fallback) {
   switch (e) {
-    case ENOENT: return 2;
+    case ENOENT:
+      return 2;
     case ENOTDIR:
-    case ENAMETOOLONG: return 3;
+    case ENAMETOOLONG:
+      return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+      return 4;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
     case EEXIST:
-    case EBADF: return 5;
+    case EBADF:
+      return 5;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return 101;
-    default: return fallback;
+    case EFBIG:
+      return 101;
+    default:
+      return fallback;
   }
 }
 
@@ -95,7 +101,9 @@ bool RenameClosedFile(AnsiString& name, int mode, const AnsiString& newName) {
   return true;
 }
 
-bool IsSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsSpace(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 
 }  // namespace
 
@@ -290,41 +298,65 @@ int IOResult() {
   return result;
 }
 
-int InOutRes() { return tInOutRes; }
+int InOutRes() {
+  return tInOutRes;
+}
 
-void InOutError(int code) { IOError(code); }
+void InOutError(int code) {
+  IOError(code);
+}
 
-bool IOChecks() { return tIOChecks; }
+bool IOChecks() {
+  return tIOChecks;
+}
 
-TIOCheckScope::TIOCheckScope(bool enabled) : FSaved(tIOChecks) { tIOChecks = enabled; }
+TIOCheckScope::TIOCheckScope(bool enabled) : FSaved(tIOChecks) {
+  tIOChecks = enabled;
+}
 
-TIOCheckScope::~TIOCheckScope() { tIOChecks = FSaved; }
+TIOCheckScope::~TIOCheckScope() {
+  tIOChecks = FSaved;
+}
 
 AnsiString InOutErrorMessage(int code) {
   switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    case 106: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+    case 2:
+      return "File not found";
+    case 3:
+      return "Invalid filename";
+    case 4:
+      return "Too many open files";
+    case 5:
+      return "File access denied";
+    case 100:
+      return "Read beyond end of file";
+    case 101:
+      return "Disk full";
+    case 106:
+      return "Invalid numeric input";
+    default:
+      return "I/O error " + std::to_string(code);
   }
 }
 
 // ---- untyped files ----
 
-File::~File() { PascalFileAccess::Close(*this, false); }
+File::~File() {
+  PascalFileAccess::Close(*this, false);
+}
 
-void AssignFile(File& f, const AnsiString& fileName) { PascalFileAccess::Assign(f, fileName); }
+void AssignFile(File& f, const AnsiString& fileName) {
+  PascalFileAccess::Assign(f, fileName);
+}
 
 void Reset(File& f, int32_t recSize) {
   const int mode = FileMode & 3;
   PascalFileAccess::Open(f, mode == 0 ? O_RDONLY : (mode == 1 ? O_WRONLY : O_RDWR), recSize);
 }
 
-void Rewrite(File& f, int32_t recSize) { PascalFileAccess::Open(f, O_RDWR | O_CREAT | O_TRUNC, recSize); }
+void Rewrite(File& f, int32_t recSize) {
+  PascalFileAccess::Open(f, O_RDWR | O_CREAT | O_TRUNC, recSize);
+}
 
 void BlockRead(File& f, void* buffer, int64_t count, int32_t& result) {
   result = 0;
@@ -394,9 +426,13 @@ void Truncate(File& f) {
   if (h && !h->Truncate(h->Position())) IOError(CodeFromErrno(errno, 5));
 }
 
-void CloseFile(File& f) { PascalFileAccess::Close(f, true); }
+void CloseFile(File& f) {
+  PascalFileAccess::Close(f, true);
+}
 
-void Erase(File& f) { EraseFile(f.Name(), f.Mode()); }
+void Erase(File& f) {
+  EraseFile(f.Name(), f.Mode());
+}
 
 void Rename(File& f, const AnsiString& newName) {
   RenameClosedFile(PascalFileAccess::NameOf(f), f.Mode(), newName);
@@ -404,17 +440,29 @@ void Rename(File& f, const AnsiString& newName) {
 
 // ---- text files ----
 
-TextFile::~TextFile() { PascalFileAccess::Close(*this, false); }
+TextFile::~TextFile() {
+  PascalFileAccess::Close(*this, false);
+}
 
-void AssignFile(TextFile& f, const AnsiString& fileName) { PascalFileAccess::Assign(f, fileName); }
+void AssignFile(TextFile& f, const AnsiString& fileName) {
+  PascalFileAccess::Assign(f, fileName);
+}
 
-void Reset(TextFile& f) { PascalFileAccess::Open(f, O_RDONLY, fmInput); }
+void Reset(TextFile& f) {
+  PascalFileAccess::Open(f, O_RDONLY, fmInput);
+}
 
-void Rewrite(TextFile& f) { PascalFileAccess::Open(f, O_WRONLY | O_CREAT | O_TRUNC, fmOutput); }
+void Rewrite(TextFile& f) {
+  PascalFileAccess::Open(f, O_WRONLY | O_CREAT | O_TRUNC, fmOutput);
+}
 
-void Append(TextFile& f) { PascalFileAccess::Open(f, O_WRONLY | O_APPEND, fmOutput); }
+void Append(TextFile& f) {
+  PascalFileAccess::Open(f, O_WRONLY | O_APPEND, fmOutput);
+}
 
-void CloseFile(TextFile& f) { PascalFileAccess::Close(f, true); }
+void CloseFile(TextFile& f) {
+  PascalFileAccess::Close(f, true);
+}
 
 void Flush(TextFile& f) {
   if (f.Mode() == fmOutput) {
@@ -424,13 +472,17 @@ void Flush(TextFile& f) {
   }
 }
 
-void Erase(TextFile& f) { EraseFile(f.Name(), f.Mode()); }
+void Erase(TextFile& f) {
+  EraseFile(f.Name(), f.Mode());
+}
 
 void Rename(TextFile& f, const AnsiString& newName) {
   RenameClosedFile(PascalFileAccess::NameOf(f), f.Mode(), newName);
 }
 
-void SetTextBuf(TextFile& f, int32_t size) { PascalFileAccess::SetBuf(f, size); }
+void SetTextBuf(TextFile& f, int32_t size) {
+  PascalFileAccess::SetBuf(f, size);
+}
 
 bool Eof(TextFile& f) {
   if (f.Mode() == fmOutput) return true;
@@ -547,9 +599,13 @@ void ReadLineEnd(TextFile& f) {
   }
 }
 
-void WriteItem(TextFile& f, std::string_view text, int width) { PascalFileAccess::PutPadded(f, text, width); }
+void WriteItem(TextFile& f, std::string_view text, int width) {
+  PascalFileAccess::PutPadded(f, text, width);
+}
 
-void WriteItem(TextFile& f, char c, int width) { PascalFileAccess::PutPadded(f, std::string_view(&c, 1), width); }
+void WriteItem(TextFile& f, char c, int width) {
+  PascalFileAccess::PutPadded(f, std::string_view(&c, 1), width);
+}
 
 void WriteItem(TextFile& f, bool value, int width) {
   PascalFileAccess::PutPadded(f, value ? "TRUE" : "FALSE", width);
@@ -567,12 +623,14 @@ void WriteItem(TextFile& f, double value, int width, int decimals) {
   if (!std::isfinite(value)) {
     text = std::isnan(value) ? "Nan" : (value > 0 ? "+Inf" : "-Inf");
   } else if (decimals >= 0) {
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::min(decimals, 64));
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::min(decimals, 64));
     text.assign(buf, end);
   } else {
     // Exponent form: a sign place, one digit, the fraction, "E", the exponent's sign and 4 digits.
     const int fraction = std::clamp((width > 0 ? width : 23) - 9, 1, 16);
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, fraction);
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, fraction);
     const std::string_view s(buf, static_cast<std::size_t>(end - buf));
     const std::size_t e = s.find('e');
     const int exponent = std::stoi(std::string(s.substr(e + 1)));
@@ -583,4 +641,6 @@ void WriteItem(TextFile& f, double value, int width, int decimals) {
   PascalFileAccess::PutPadded(f, text, width);
 }
 
-void WriteLineEnd(TextFile& f) { PascalFileAccess::PutPadded(f, "\r\n", 0); }
+void WriteLineEnd(TextFile& f) {
+  PascalFileAccess::PutPadded(f, "\r\n", 0);
+}

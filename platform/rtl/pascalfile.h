@@ -106,7 +106,9 @@ class TextFile {
   int32_t BufEnd() const { return FBufEnd; }
   int32_t BufSize() const { return static_cast<int32_t>(FBuf.size()); }
   void SetBufPos(int32_t pos) { FBufPos = pos < 0 ? 0 : (pos > FBufEnd ? FBufEnd : pos); }
-  std::string_view Ahead() const { return {FBuf.data() + FBufPos, static_cast<std::size_t>(FBufEnd - FBufPos)}; }
+  std::string_view Ahead() const {
+    return {FBuf.data() + FBufPos, static_cast<std::size_t>(FBufEnd - FBufPos)};
+  }
 
  private:
   friend struct PascalFileAccess;
@@ -142,9 +144,8 @@ void ReadItem(TextFile& f, int64_t& value);
 void ReadItem(TextFile& f, double& value);
 void ReadItem(TextFile& f, float& value);
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, int64_t> && !std::is_same_v<T, char> &&
-           !std::is_same_v<T, bool>)
-void ReadItem(TextFile& f, T& value) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, int64_t> && !std::is_same_v<T, char> &&
+         !std::is_same_v<T, bool>) void ReadItem(TextFile& f, T& value) {
   int64_t v = 0;
   ReadItem(f, v);
   if (std::in_range<T>(v)) {
@@ -180,16 +181,19 @@ TPadded<T> Padded(T value, int width, int decimals = -1) {
 }
 
 void WriteItem(TextFile& f, std::string_view text, int width = 0);
-inline void WriteItem(TextFile& f, const AnsiString& text) { WriteItem(f, std::string_view(text)); }
-inline void WriteItem(TextFile& f, const char* text) { WriteItem(f, std::string_view(text)); }
+inline void WriteItem(TextFile& f, const AnsiString& text) {
+  WriteItem(f, std::string_view(text));
+}
+inline void WriteItem(TextFile& f, const char* text) {
+  WriteItem(f, std::string_view(text));
+}
 void WriteItem(TextFile& f, char c, int width = 0);
 void WriteItem(TextFile& f, bool value, int width = 0);  // TRUE / FALSE
 void WriteItem(TextFile& f, int64_t value, int width = 0);
 void WriteItem(TextFile& f, double value, int width = 0, int decimals = -1);
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, int64_t> && !std::is_same_v<T, char> &&
-           !std::is_same_v<T, bool>)
-void WriteItem(TextFile& f, T value, int width = 0) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, int64_t> && !std::is_same_v<T, char> &&
+         !std::is_same_v<T, bool>) void WriteItem(TextFile& f, T value, int width = 0) {
   WriteItem(f, static_cast<int64_t>(value), width);
 }
 inline void WriteItem(TextFile& f, float value, int width = 0, int decimals = -1) {

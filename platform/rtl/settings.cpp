@@ -17,25 +17,16 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <vector>
+
+#include "platform/rtl/ansi.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
-// Windows-1252 upper case of one byte, for comparing names as the registry does.
+// Names compare as the registry compares them: after Windows-1252 upper-casing.
 unsigned char FoldByte(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-  switch (c) {
-    case 0x9A:
-      return 0x8A;
-    case 0x9C:
-      return 0x8C;
-    case 0x9E:
-      return 0x8E;
-    case 0xFF:
-      return 0x9F;
-    default:
-      return c;
-  }
+  return static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(c)));
 }
 
 bool SameName(const AnsiString& a, const AnsiString& b) {
@@ -562,32 +553,6 @@ std::vector<AnsiString> SubKeyNames(const AnsiString& path) {
   return names;
 }
 
-// Delphi's StrToIntDef: optional blanks and sign, decimal or $ / 0x hexadecimal, nothing after.
-std::int32_t TextToIntDef(const AnsiString& text, std::int32_t defaultValue) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16, ++i;
-  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    base = 16, i += 2;
-  }
-  if (i >= text.size()) return defaultValue;
-  std::int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const int d = HexDigit(text[i]);
-    if (d < 0 || d >= base) return defaultValue;
-    value = value * base + d;
-    if (value > (base == 16 ? 0xFFFFFFFFLL : 0x80000000LL)) return defaultValue;
-  }
-  if (base == 16) value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-  if (negative) value = -value;
-  if (value > INT32_MAX || value < INT32_MIN) return defaultValue;
-  return static_cast<std::int32_t>(value);
-}
-
 }  // namespace
 
 AnsiString SettingsFileName() {
@@ -680,18 +645,20 @@ bool TRegistry::HasSubKeys() {
   return !SubKeyNames(StorePath("")).empty();
 }
 
-void TRegistry::GetKeyNames(std::vector<AnsiString>& names) {
-  names = FKeyOpen ? SubKeyNames(StorePath("")) : std::vector<AnsiString>{};
+void TRegistry::GetKeyNames(TStrings& names) {
+  names.Clear();
+  if (!FKeyOpen) return;
+  for (const AnsiString& name : SubKeyNames(StorePath(""))) names.Add(name);
 }
 
-void TRegistry::GetValueNames(std::vector<AnsiString>& names) {
-  names.clear();
+void TRegistry::GetValueNames(TStrings& names) {
+  names.Clear();
   if (!FKeyOpen) return;
   TStore& store = Store();
   std::lock_guard lock(store.Mutex);
   TKeys& keys = store.Keys();
   if (auto it = keys.find(StorePath("")); it != keys.end())
-    for (const TRegValue& v : it->second.Values) names.push_back(v.Name);
+    for (const TRegValue& v : it->second.Values) names.Add(v.Name);
 }
 
 bool TRegistry::ValueExists(const AnsiString& name) {
@@ -832,7 +799,7 @@ std::int32_t TRegIniFile::ReadInteger(const AnsiString& section, const AnsiStrin
   const auto value = CurrentKey() ? Lookup(SectionPath(section), ident) : std::nullopt;
   if (!value) return defaultValue;
   if (value->Type == rdInteger) return IntegerOf(value->Data);
-  if (value->Type == rdString) return TextToIntDef(value->Data, defaultValue);
+  if (value->Type == rdString) return StrToIntDef(value->Data, defaultValue);
   return defaultValue;
 }
 
@@ -847,24 +814,24 @@ void TRegIniFile::WriteString(const AnsiString& section, const AnsiString& ident
 }
 
 void TRegIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, std::int32_t value) {
-  WriteString(section, ident, std::to_string(value));
+  WriteString(section, ident, IntToStr(value));
 }
 
 void TRegIniFile::WriteBool(const AnsiString& section, const AnsiString& ident, bool value) {
   WriteString(section, ident, value ? "1" : "0");
 }
 
-void TRegIniFile::ReadSection(const AnsiString& section, std::vector<AnsiString>& idents) {
-  idents.clear();
+void TRegIniFile::ReadSection(const AnsiString& section, TStrings& idents) {
+  idents.Clear();
   if (!CurrentKey()) return;
   TStore& store = Store();
   std::lock_guard lock(store.Mutex);
   TKeys& keys = store.Keys();
   if (auto it = keys.find(SectionPath(section)); it != keys.end())
-    for (const TRegValue& v : it->second.Values) idents.push_back(v.Name);
+    for (const TRegValue& v : it->second.Values) idents.Add(v.Name);
 }
 
-void TRegIniFile::ReadSections(std::vector<AnsiString>& sections) {
+void TRegIniFile::ReadSections(TStrings& sections) {
   GetKeyNames(sections);
 }
 

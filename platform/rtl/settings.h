@@ -7,9 +7,9 @@
 // programs writing at once lose nothing and a reader never sees half a file.
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/rtl/exception.h"
+#include "platform/rtl/stringlist.h"
 
 using HKEY = std::uintptr_t;
 constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000, HKEY_CURRENT_USER = 0x80000001,
@@ -56,8 +56,9 @@ class TRegistry : public TObject {
   bool DeleteKey(const AnsiString& key);
   bool KeyExists(const AnsiString& key);
   bool HasSubKeys();
-  void GetKeyNames(std::vector<AnsiString>& names);
-  void GetValueNames(std::vector<AnsiString>& names);
+  // Fill Names (cleared first) with the open key's subkeys or values.
+  void GetKeyNames(TStrings& names);
+  void GetValueNames(TStrings& names);
 
   bool ValueExists(const AnsiString& name);
   bool DeleteValue(const AnsiString& name);
@@ -114,8 +115,8 @@ class TRegIniFile : public TRegistry {
   void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value);
   void WriteInteger(const AnsiString& section, const AnsiString& ident, std::int32_t value);
   void WriteBool(const AnsiString& section, const AnsiString& ident, bool value);
-  void ReadSection(const AnsiString& section, std::vector<AnsiString>& idents);
-  void ReadSections(std::vector<AnsiString>& sections);
+  void ReadSection(const AnsiString& section, TStrings& idents);
+  void ReadSections(TStrings& sections);
   void EraseSection(const AnsiString& section);
   void DeleteKey(const AnsiString& section, const AnsiString& ident);
 

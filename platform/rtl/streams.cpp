@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/rtl/files.h"
 #include "platform/rtl/oserror.h"
 #include "platform/rtl/osfilename.h"
 
@@ -42,9 +43,12 @@ void WriteValue(TStream& stream, T value) {
 // New position of a stream over count bytes, or the position unchanged for an unknown origin.
 int64_t SeekTarget(int64_t position, int64_t size, int64_t offset, TSeekOrigin origin) {
   switch (origin) {
-    case soBeginning: return offset;
-    case soCurrent: return position + offset;
-    case soEnd: return size + offset;
+    case soBeginning:
+      return offset;
+    case soCurrent:
+      return position + offset;
+    case soEnd:
+      return size + offset;
   }
   return position;
 }
@@ -87,17 +91,39 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
   return result;
 }
 
-uint8_t TStream::ReadUInt8() { return ReadValue<uint8_t>(*this); }
-int8_t TStream::ReadInt8() { return ReadValue<int8_t>(*this); }
-uint16_t TStream::ReadUInt16() { return ReadValue<uint16_t>(*this); }
-int16_t TStream::ReadInt16() { return ReadValue<int16_t>(*this); }
-uint32_t TStream::ReadUInt32() { return ReadValue<uint32_t>(*this); }
-int32_t TStream::ReadInt32() { return ReadValue<int32_t>(*this); }
-uint64_t TStream::ReadUInt64() { return ReadValue<uint64_t>(*this); }
-int64_t TStream::ReadInt64() { return ReadValue<int64_t>(*this); }
-float TStream::ReadSingle() { return std::bit_cast<float>(ReadValue<uint32_t>(*this)); }
-double TStream::ReadDouble() { return std::bit_cast<double>(ReadValue<uint64_t>(*this)); }
-bool TStream::ReadBool() { return ReadValue<uint8_t>(*this) != 0; }
+uint8_t TStream::ReadUInt8() {
+  return ReadValue<uint8_t>(*this);
+}
+int8_t TStream::ReadInt8() {
+  return ReadValue<int8_t>(*this);
+}
+uint16_t TStream::ReadUInt16() {
+  return ReadValue<uint16_t>(*this);
+}
+int16_t TStream::ReadInt16() {
+  return ReadValue<int16_t>(*this);
+}
+uint32_t TStream::ReadUInt32() {
+  return ReadValue<uint32_t>(*this);
+}
+int32_t TStream::ReadInt32() {
+  return ReadValue<int32_t>(*this);
+}
+uint64_t TStream::ReadUInt64() {
+  return ReadValue<uint64_t>(*this);
+}
+int64_t TStream::ReadInt64() {
+  return ReadValue<int64_t>(*this);
+}
+float TStream::ReadSingle() {
+  return std::bit_cast<float>(ReadValue<uint32_t>(*this));
+}
+double TStream::ReadDouble() {
+  return std::bit_cast<double>(ReadValue<uint64_t>(*this));
+}
+bool TStream::ReadBool() {
+  return ReadValue<uint8_t>(*this) != 0;
+}
 
 AnsiString TStream::ReadBytes(int64_t count) {
   AnsiString result;
@@ -113,17 +139,39 @@ AnsiString TStream::ReadBytes(int64_t count) {
   return result;
 }
 
-void TStream::WriteUInt8(uint8_t value) { WriteValue(*this, value); }
-void TStream::WriteInt8(int8_t value) { WriteValue(*this, value); }
-void TStream::WriteUInt16(uint16_t value) { WriteValue(*this, value); }
-void TStream::WriteInt16(int16_t value) { WriteValue(*this, value); }
-void TStream::WriteUInt32(uint32_t value) { WriteValue(*this, value); }
-void TStream::WriteInt32(int32_t value) { WriteValue(*this, value); }
-void TStream::WriteUInt64(uint64_t value) { WriteValue(*this, value); }
-void TStream::WriteInt64(int64_t value) { WriteValue(*this, value); }
-void TStream::WriteSingle(float value) { WriteValue(*this, std::bit_cast<uint32_t>(value)); }
-void TStream::WriteDouble(double value) { WriteValue(*this, std::bit_cast<uint64_t>(value)); }
-void TStream::WriteBool(bool value) { WriteValue<uint8_t>(*this, value ? 1 : 0); }
+void TStream::WriteUInt8(uint8_t value) {
+  WriteValue(*this, value);
+}
+void TStream::WriteInt8(int8_t value) {
+  WriteValue(*this, value);
+}
+void TStream::WriteUInt16(uint16_t value) {
+  WriteValue(*this, value);
+}
+void TStream::WriteInt16(int16_t value) {
+  WriteValue(*this, value);
+}
+void TStream::WriteUInt32(uint32_t value) {
+  WriteValue(*this, value);
+}
+void TStream::WriteInt32(int32_t value) {
+  WriteValue(*this, value);
+}
+void TStream::WriteUInt64(uint64_t value) {
+  WriteValue(*this, value);
+}
+void TStream::WriteInt64(int64_t value) {
+  WriteValue(*this, value);
+}
+void TStream::WriteSingle(float value) {
+  WriteValue(*this, std::bit_cast<uint32_t>(value));
+}
+void TStream::WriteDouble(double value) {
+  WriteValue(*this, std::bit_cast<uint64_t>(value));
+}
+void TStream::WriteBool(bool value) {
+  WriteValue<uint8_t>(*this, value ? 1 : 0);
+}
 void TStream::WriteBytes(const AnsiString& bytes) {
   WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
@@ -150,7 +198,9 @@ int64_t THandleStream::Seek(int64_t offset, TSeekOrigin origin) {
   return FFile.Seek(offset, kWhence[origin <= soEnd ? origin : 0]);
 }
 
-int64_t THandleStream::Size() { return FFile.Size(); }
+int64_t THandleStream::Size() {
+  return FFile.Size();
+}
 
 void THandleStream::SetSize(int64_t newSize) {
   if (!FFile.Truncate(newSize)) RaiseOSError(errno);
@@ -237,12 +287,12 @@ void TMemoryStream::LoadFromFile(const AnsiString& fileName) {
   LoadFromStream(file);
 }
 
-void TMemoryStream::SaveToStream(TStream& stream) { stream.WriteBuffer(FData.data(), Size()); }
+void TMemoryStream::SaveToStream(TStream& stream) {
+  stream.WriteBuffer(FData.data(), Size());
+}
 
 void TMemoryStream::SaveToFile(const AnsiString& fileName) {
-  TFileStream file(fileName, fmCreate);
-  SaveToStream(file);
-  file.Flush();
+  AtomicReplace(fileName, [this](TStream& file) { SaveToStream(file); });
 }
 
 // ---- TStringStream ----

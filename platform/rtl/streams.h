@@ -57,7 +57,7 @@ class TStream : public TObject {
   int64_t ReadInt64();
   float ReadSingle();
   double ReadDouble();
-  bool ReadBool();  // one byte, non-zero is true
+  bool ReadBool();                      // one byte, non-zero is true
   AnsiString ReadBytes(int64_t count);  // count raw bytes as a string
   void WriteUInt8(uint8_t value);
   void WriteInt8(int8_t value);
@@ -69,7 +69,7 @@ class TStream : public TObject {
   void WriteInt64(int64_t value);
   void WriteSingle(float value);
   void WriteDouble(double value);
-  void WriteBool(bool value);  // one byte, 0 or 1
+  void WriteBool(bool value);                // one byte, 0 or 1
   void WriteBytes(const AnsiString& bytes);  // the string's bytes, raw
 };
 
@@ -123,7 +123,7 @@ class TMemoryStream : public TStream {
   void LoadFromStream(TStream& stream);  // the whole stream from its start
   void LoadFromFile(const AnsiString& fileName);
   void SaveToStream(TStream& stream);
-  void SaveToFile(const AnsiString& fileName);
+  void SaveToFile(const AnsiString& fileName);  // replaces the file atomically
 
  private:
   std::vector<uint8_t> FData;

@@ -3,12 +3,15 @@
 #include <cstdio>
 
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
 
-bool IsBlank(char c) { return c >= 1 && c <= ' '; }
+bool IsBlank(char c) {
+  return c >= 1 && c <= ' ';
+}
 
 }  // namespace
 
@@ -20,7 +23,9 @@ void TStrings::Error(const char* format, int32_t value) {
   throw EStringListError(buf);
 }
 
-TObjSlot TStrings::GetObject(int32_t /*index*/) const { return nullptr; }
+TObjSlot TStrings::GetObject(int32_t /*index*/) const {
+  return nullptr;
+}
 
 void TStrings::Put(int32_t index, const AnsiString& s) {
   const TObjSlot object = GetObject(index);
@@ -220,7 +225,7 @@ void TStrings::SetDelimitedTextWith(const AnsiString& text, char delimiter, char
         }
       } else {
         const std::size_t start = p;
-        while (p < n && static_cast<unsigned char>(text[p]) > ' ' && text[p] != delimiter) ++p;
+        while (p<n&& static_cast<unsigned char>(text[p])> ' ' && text[p] != delimiter) ++p;
         s = text.substr(start, p - start);
       }
       Add(s);
@@ -239,9 +244,15 @@ void TStrings::SetDelimitedTextWith(const AnsiString& text, char delimiter, char
   EndUpdate();
 }
 
-AnsiString TStrings::CommaText() const { return DelimitedTextWith(',', '"'); }
-void TStrings::SetCommaText(const AnsiString& text) { SetDelimitedTextWith(text, ',', '"'); }
-AnsiString TStrings::DelimitedText() const { return DelimitedTextWith(FDelimiter, FQuoteChar); }
+AnsiString TStrings::CommaText() const {
+  return DelimitedTextWith(',', '"');
+}
+void TStrings::SetCommaText(const AnsiString& text) {
+  SetDelimitedTextWith(text, ',', '"');
+}
+AnsiString TStrings::DelimitedText() const {
+  return DelimitedTextWith(FDelimiter, FQuoteChar);
+}
 void TStrings::SetDelimitedText(const AnsiString& text) {
   SetDelimitedTextWith(text, FDelimiter, FQuoteChar);
 }
@@ -304,9 +315,7 @@ void TStrings::LoadFromFile(const AnsiString& fileName) {
 }
 
 void TStrings::SaveToFile(const AnsiString& fileName) const {
-  TFileStream stream(fileName, fmCreate);
-  SaveToStream(stream);
-  stream.Flush();
+  AtomicReplace(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TStrings::BeginUpdate() {
@@ -331,7 +340,9 @@ TStringList::~TStringList() {
   }
 }
 
-void TStringList::FreeObject(TObjSlot object) const { delete object.Object(); }
+void TStringList::FreeObject(TObjSlot object) const {
+  delete object.Object();
+}
 
 void TStringList::CheckIndex(int32_t index) const {
   if (index < 0 || index >= GetCount()) Error("List index out of bounds (%d)", index);
@@ -394,7 +405,9 @@ int32_t TStringList::IndexOf(const AnsiString& s) const {
   return Find(s, result) ? result : -1;
 }
 
-int32_t TStringList::Add(const AnsiString& s) { return AddObject(s, nullptr); }
+int32_t TStringList::Add(const AnsiString& s) {
+  return AddObject(s, nullptr);
+}
 
 int32_t TStringList::AddObject(const AnsiString& s, TObjSlot object) {
   int32_t result = GetCount();
@@ -406,7 +419,9 @@ int32_t TStringList::AddObject(const AnsiString& s, TObjSlot object) {
   return result;
 }
 
-void TStringList::Insert(int32_t index, const AnsiString& s) { InsertObject(index, s, nullptr); }
+void TStringList::Insert(int32_t index, const AnsiString& s) {
+  InsertObject(index, s, nullptr);
+}
 
 void TStringList::InsertObject(int32_t index, const AnsiString& s, TObjSlot object) {
   if (FSorted) Error("Operation not allowed on sorted list", 0);

@@ -21,7 +21,8 @@ class TObjSlot {
  public:
   constexpr TObjSlot() = default;
   constexpr TObjSlot(std::nullptr_t) {}  // NOLINT: nil converts as in the original code
-  TObjSlot(TObject* object) : FValue(reinterpret_cast<intptr_t>(object)), FIsObject(object != nullptr) {}  // NOLINT
+  TObjSlot(TObject* object)
+      : FValue(reinterpret_cast<intptr_t>(object)), FIsObject(object != nullptr) {}  // NOLINT
   static constexpr TObjSlot FromInt(intptr_t value) {
     TObjSlot slot;
     slot.FValue = value;
@@ -49,8 +50,12 @@ class TObjSlot {
 };
 using TStringsObject = TObjSlot;
 
-inline TObjSlot IntToObj(intptr_t value) { return TObjSlot::FromInt(value); }
-inline intptr_t ObjToInt(const TObjSlot& slot) { return slot.AsInt(); }
+inline TObjSlot IntToObj(intptr_t value) {
+  return TObjSlot::FromInt(value);
+}
+inline intptr_t ObjToInt(const TObjSlot& slot) {
+  return slot.AsInt();
+}
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
@@ -108,7 +113,7 @@ class TStrings : public TObject {
   virtual void LoadFromStream(TStream& stream);
   virtual void SaveToStream(TStream& stream) const;
   void LoadFromFile(const AnsiString& fileName);
-  void SaveToFile(const AnsiString& fileName) const;
+  void SaveToFile(const AnsiString& fileName) const;  // replaces the file atomically
 
   void BeginUpdate();
   void EndUpdate();

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/mainqueue.h"
 #include "platform/rtl/programstrings.h"
+#include "platform/testmain/sandbox.h"
 
 // The main() of test programs that paint, measure fonts or load pictures: they need a
 // QGuiApplication, headless unless the environment names another platform.
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
   InitMainThread();
   RegisterModuleStringTable(&ProgramStringTable());
+  TTestSandbox sandbox;
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -125,8 +125,13 @@ TEST(Ansi, LinguisticOrder) {
        "strasst", -1, -1},
       {"\xE6"
        "on",
-       "aeon", 1, 1},       // æ as ae
-      {"-x", "1", -1, -1},  // punctuation, digits, letters
+       "aeon", 1, 1},             // æ as ae
+      {"!x", "1", -1, -1},        // punctuation, digits, letters
+      {"coop", "co-op", -1, -1},  // hyphens and apostrophes count last
+      {"co-op", "cop", -1, -1},
+      {"co-op", "CO-OP", 0, -1},
+      {"it's", "its", 1, 1},
+      {"a-c", "ab", 1, 1},
       {"9", "a", -1, -1},
       {"10", "9", -1, -1},
       {"a", "ab", -1, -1},

@@ -7,8 +7,12 @@
 
 namespace {
 
-void* P(intptr_t v) { return reinterpret_cast<void*>(v); }
-intptr_t V(void* p) { return reinterpret_cast<intptr_t>(p); }
+void* P(intptr_t v) {
+  return reinterpret_cast<void*>(v);
+}
+intptr_t V(void* p) {
+  return reinterpret_cast<intptr_t>(p);
+}
 
 std::vector<intptr_t> Values(const TList& list) {
   std::vector<intptr_t> out;
@@ -97,8 +101,8 @@ TEST(TList, SetOperations) {
     std::vector<intptr_t> expected;
   };
   const Case cases[] = {
-      {laCopy, {3, 4, 5}},        {laAnd, {3, 4}},           {laOr, {1, 2, 3, 4, 5}},
-      {laXor, {1, 2, 5}},         {laSrcUnique, {1, 2}},     {laDestUnique, {5}},
+      {laCopy, {3, 4, 5}}, {laAnd, {3, 4}},       {laOr, {1, 2, 3, 4, 5}},
+      {laXor, {1, 2, 5}},  {laSrcUnique, {1, 2}}, {laDestUnique, {5}},
   };
   for (const Case& c : cases) {
     TList dest, source;

@@ -49,7 +49,8 @@ TEST(FileHandles, ExistenceDeleteAndRenameNeverOverwrites) {
 
 TEST(FileHandles, DosDateTimesRoundTrip) {
   // 2024-02-29 13:45:58 packed: year 44, month 2, day 29, 13:45, 29 two-second units
-  const int32_t packed = static_cast<int32_t>((44u << 25) | (2u << 21) | (29u << 16) | (13u << 11) | (45u << 5) | 29u);
+  const int32_t packed =
+      static_cast<int32_t>((44u << 25) | (2u << 21) | (29u << 16) | (13u << 11) | (45u << 5) | 29u);
   const TDateTime dt = FileDateToDateTime(packed);
   EXPECT_DOUBLE_EQ(dt, 45351.0 + (13 * 3600 + 45 * 60 + 58) / 86400.0);
   EXPECT_EQ(DateTimeToFileDate(dt), packed);

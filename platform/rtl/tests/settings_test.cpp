@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -96,9 +97,9 @@ TEST_F(Settings, ProcessesWritingAtOnceLoseNothing) {
   for (pid_t pid : children) ::waitpid(pid, nullptr, 0);
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey(kKey, false));
-  std::vector<AnsiString> names;
+  TStringList names;
   reg.GetValueNames(names);
-  EXPECT_EQ(names.size(), static_cast<std::size_t>(kWriters * kValues));
+  EXPECT_EQ(names.Count(), kWriters * kValues);
   for (int w = 0; w < kWriters; ++w)
     for (int i = 0; i < kValues; ++i)
       EXPECT_EQ(reg.ReadInteger("W" + std::to_string(w) + "_" + std::to_string(i)), w * 1000 + i);
@@ -132,9 +133,9 @@ TEST_F(Settings, ValuesKeepTheirTypesAndNamesIgnoreCase) {
             0);
   ASSERT_TRUE(reg.OpenKey(kKey, false));
   reg.WriteString("COUNT", "text now");  // replaces the value, keeps the first spelling
-  std::vector<AnsiString> names;
+  TStringList names;
   reg.GetValueNames(names);
-  EXPECT_EQ(names, (std::vector<AnsiString>{"Caption", "Count", "Ratio", "When", "Blob", ""}));
+  EXPECT_EQ(names.Text(), "Caption\r\nCount\r\nRatio\r\nWhen\r\nBlob\r\n\r\n");
   EXPECT_EQ(reg.GetDataType("Count"), rdString);
   EXPECT_TRUE(reg.DeleteValue("caption"));
   EXPECT_FALSE(reg.ValueExists("Caption"));
@@ -195,9 +196,9 @@ TEST_F(Settings, KeysNestOpenRelativelyAndDeleteWithEverythingBelow) {
   ASSERT_TRUE(reg.OpenKey("\\Software\\Norvane!", true));        // sorts between a key and its children
   ASSERT_TRUE(reg.OpenKey("\\Software\\Norvane", false));
   EXPECT_TRUE(reg.HasSubKeys());
-  std::vector<AnsiString> names;
+  TStringList names;
   reg.GetKeyNames(names);
-  EXPECT_EQ(names, (std::vector<AnsiString>{"AXPomek", "Vomar"}));
+  EXPECT_EQ(names.CommaText(), "AXPomek,Vomar");
   EXPECT_TRUE(reg.KeyExists("axpomek\\custom"));
   EXPECT_TRUE(reg.KeyExists("\\SOFTWARE"));
   EXPECT_FALSE(reg.KeyExists("Pomek"));
@@ -207,7 +208,7 @@ TEST_F(Settings, KeysNestOpenRelativelyAndDeleteWithEverythingBelow) {
   EXPECT_FALSE(reg.DeleteKey("AXPomek"));
   EXPECT_TRUE(reg.KeyExists("\\Software\\Norvane!"));
   reg.GetKeyNames(names);
-  EXPECT_EQ(names, (std::vector<AnsiString>{"Vomar"}));
+  EXPECT_EQ(names.CommaText(), "Vomar");
 
   reg.SetRootKey(HKEY_CLASSES_ROOT);  // roots are apart
   EXPECT_FALSE(reg.KeyExists("Software\\Norvane"));
@@ -269,17 +270,17 @@ TEST_F(Settings, TheIniFormStoresEveryValueAsText) {
   EXPECT_TRUE(ini.ReadBool("StrDisplay", "Flip", false));
   EXPECT_FALSE(ini.ReadBool("StrDisplay", "Compass", true));
   EXPECT_TRUE(ini.ReadBool("StrDisplay", "Missing", true));
-  std::vector<AnsiString> sections, idents;
+  TStringList sections, idents;
   ini.ReadSections(sections);
-  EXPECT_EQ(sections, (std::vector<AnsiString>{"EXCHANGEFORMATS", "StrDisplay"}));
+  EXPECT_EQ(sections.CommaText(), "EXCHANGEFORMATS,StrDisplay");
   ini.ReadSection("StrDisplay", idents);
-  EXPECT_EQ(idents, (std::vector<AnsiString>{"Flip", "Compass"}));
+  EXPECT_EQ(idents.CommaText(), "Flip,Compass");
   ini.DeleteKey("StrDisplay", "Flip");
   ini.ReadSection("StrDisplay", idents);
-  EXPECT_EQ(idents, (std::vector<AnsiString>{"Compass"}));
+  EXPECT_EQ(idents.CommaText(), "Compass");
   ini.EraseSection("StrDisplay");
   ini.ReadSections(sections);
-  EXPECT_EQ(sections, (std::vector<AnsiString>{"EXCHANGEFORMATS"}));
+  EXPECT_EQ(sections.CommaText(), "EXCHANGEFORMATS");
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(TStringList, FindGivesTheInsertionPointAndAddReturnsIt) {
   EXPECT_FALSE(list.Find("c", index));
   EXPECT_EQ(index, 1);
   EXPECT_TRUE(list.Find("d", index));
-  EXPECT_EQ(index, 1);  // the first of equal items
+  EXPECT_EQ(index, 1);          // the first of equal items
   EXPECT_EQ(list.Add("d"), 1);  // an accepted duplicate goes before its equals
   EXPECT_FALSE(list.Find("z", index));
   EXPECT_EQ(index, 5);

@@ -12,16 +12,15 @@ class ScratchDir {
  public:
   ScratchDir() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    FPath = std::filesystem::temp_directory_path() /
-            ("zarn_rtl_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-             std::to_string(::getpid()));
+    FPath = std::filesystem::temp_directory_path() / ("zarn_rtl_" + std::string(info->test_suite_name()) +
+                                                      "_" + info->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(FPath);
     std::filesystem::create_directories(FPath);
   }
   ~ScratchDir() {
     std::error_code ec;
-    std::filesystem::permissions(FPath, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(FPath, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ec);
     std::filesystem::remove_all(FPath, ec);
   }
   std::string Path(const std::string& name) const { return (FPath / name).string(); }
