@@ -155,7 +155,9 @@ bool CopyFileBlocks(const AnsiString& source, const AnsiString& destination) {
   }
 }
 
-int64_t DiskFreeBytes(int32_t drive) { return drive == 0 ? DiskFree(GetCurrentDir()) : -1; }
+int64_t DiskFreeBytes(int32_t drive) {
+  return drive == 0 ? DiskFree(GetCurrentDir()) : -1;
+}
 
 int64_t DiskFreeForPath(const AnsiString& path) {
   if (path.empty()) return -1;
@@ -168,7 +170,9 @@ int64_t DiskFreeForPath(const AnsiString& path) {
   return DiskFree(existing);
 }
 
-AnsiString ModuleFileName() { return ProgramFileName(); }
+AnsiString ModuleFileName() {
+  return ProgramFileName();
+}
 
 AnsiString ExpandRelativePath(const AnsiString& base, const AnsiString& name) {
   if (name.empty() || IsAbsoluteName(name)) return name;

@@ -1,19 +1,29 @@
 #include "core/filehelpers.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 
 #include "core/tests/scratchfolder.h"
-#include "platform/rtl/files.h"
 #include "platform/rtl/filehandles.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 
 namespace {
+
+// A GUID's text form without braces: 8-4-4-4-12 upper-case hexadecimal digits.
+bool IsGuidText(const std::string& s) {
+  if (s.size() != 36) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash != (s[i] == '-')) return false;
+    if (!dash && !std::isdigit(static_cast<unsigned char>(s[i])) && (s[i] < 'A' || s[i] > 'F')) return false;
+  }
+  return true;
+}
 
 class FileHelpersTest : public ::testing::Test {
  protected:
@@ -30,7 +40,8 @@ TEST_F(FileHelpersTest, FindFilesRecursiveListsOwnFilesBeforeSubfolders) {
   const AnsiString p = folder.Path() + "/";
   std::vector<AnsiString> got;
   for (int i = 0; i < list.Count(); ++i) got.push_back(list.Strings(i));
-  EXPECT_EQ(got, (std::vector<AnsiString>{p + "A.SDF", p + "b.sdf", p + "sub/x.sdf", p + "sub/deeper/y.sdf"}));
+  EXPECT_EQ(got,
+            (std::vector<AnsiString>{p + "A.SDF", p + "b.sdf", p + "sub/x.sdf", p + "sub/deeper/y.sdf"}));
   EXPECT_THROW(FindFilesRecursive(folder.Name("missing"), "sdf", list), EInOutError);
 }
 
@@ -52,13 +63,12 @@ TEST_F(FileHelpersTest, NamesAndExtensions) {
     EXPECT_EQ(RemoveFileExt(c.name), c.withoutExt) << c.name;
     EXPECT_EQ(FileExtNoDot(c.name), c.ext) << c.name;
   }
-  const std::regex guidName(R"(([0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}))");
   const AnsiString temp = MakeTempFileName("/some/where/picture.png");
   EXPECT_EQ(ExtractFilePath(temp), TempFolder());
   EXPECT_EQ(ExtractFileExt(temp), ".png");
-  EXPECT_TRUE(std::regex_match(ChangeFileExt(ExtractFileName(temp), ""), guidName)) << temp;
+  EXPECT_TRUE(IsGuidText(ChangeFileExt(ExtractFileName(temp), ""))) << temp;
   for (const char* noExt : {"plain", "trailing.", "dir.d/plain"})
-    EXPECT_TRUE(std::regex_match(ExtractFileName(MakeTempFileName(noExt)), guidName)) << noExt;
+    EXPECT_TRUE(IsGuidText(ExtractFileName(MakeTempFileName(noExt)))) << noExt;
   EXPECT_NE(MakeTempFileName("a.txt"), MakeTempFileName("a.txt"));
   EXPECT_EQ(ModuleFileName(), ProgramFileName());
 }
