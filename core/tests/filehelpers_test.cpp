@@ -118,8 +118,11 @@ TEST_F(FileHelpersTest, HandleAtEndAndFreeSpace) {
 
   EXPECT_GT(DiskFreeBytes(0), 0);
   EXPECT_EQ(DiskFreeBytes(3), -1);
-  EXPECT_EQ(DiskFreeForPath(folder.Path()), DiskFree(folder.Path()));
-  EXPECT_EQ(DiskFreeForPath(folder.Name("not/yet/made.zov")), DiskFree(folder.Path()));
+  // Other tests write meanwhile: the same file system shows nearly the same free space.
+  const double free = static_cast<double>(DiskFree(folder.Path()));
+  ASSERT_GT(free, 0);
+  EXPECT_NEAR(static_cast<double>(DiskFreeForPath(folder.Path())), free, 256e6);
+  EXPECT_NEAR(static_cast<double>(DiskFreeForPath(folder.Name("not/yet/made.zov"))), free, 256e6);
   EXPECT_EQ(DiskFreeForPath(""), -1);
 }
 
