@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/graphics/metafile.h"
@@ -57,13 +57,18 @@ TEST(Printer, TwoPagesOfTheAskedSizeAndOrientation) {
 
   const std::string pdf = ReadAll(file);
   ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
-  const std::regex page(R"(/Type\s*/Page[^s])");
-  EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()), 2);
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1)) {
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  }
+  EXPECT_EQ(pages, 2);
   // Landscape A4: 842 x 595 points.
-  std::smatch box;
-  ASSERT_TRUE(std::regex_search(pdf, box, std::regex(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])")));
-  EXPECT_NEAR(std::stod(box[1].str()), 841.9, 1.0);
-  EXPECT_NEAR(std::stod(box[2].str()), 595.3, 1.0);
+  const size_t box = pdf.find("/MediaBox");
+  ASSERT_NE(box, std::string::npos);
+  double x0 = -1, y0 = -1, w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(pdf.c_str() + box, "/MediaBox [%lf %lf %lf %lf]", &x0, &y0, &w, &h), 4);
+  EXPECT_NEAR(w, 841.9, 1.0);
+  EXPECT_NEAR(h, 595.3, 1.0);
   std::filesystem::remove(file);
 }
 
