@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libjpeg-dev libsodium-dev
   libinchi1 openbabel
   libgtest-dev libgmock-dev libbenchmark-dev
+  locales-all
   xvfb xauth fontconfig fonts-liberation2 fonts-dejavu-core
   python3 python3-rdkit rdkit-data
 )

@@ -1,0 +1,95 @@
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "molecule/grouplib.h"
+#include "molecule/simplemolecule.h"
+
+namespace {
+
+// Hill order: carbon first, then hydrogen when there is carbon; the rest by symbol as byte strings.
+int HillOrder(const uint32_t (&count)[MaxElementCode + 1], uint8_t (&codes)[256]) {
+  int n = 0;
+  if (count[6] > 0) codes[n++] = 6;
+  for (int code = 1; code <= 202; ++code)
+    if (code != 6 && count[code] > 0) codes[n++] = static_cast<uint8_t>(code);
+  int first = 0;
+  if (n > 0 && codes[0] == 6) first = (n > 1 && codes[1] == 1) ? 2 : 1;
+  AnsiString symbols[256];
+  for (int k = 0; k < n; ++k) symbols[k] = TAtomTableLookups::SymbolOfAtom(codes[k]);
+  for (int i = first; i < n - 1; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (symbols[j] < symbols[i]) {
+        std::swap(symbols[i], symbols[j]);
+        std::swap(codes[i], codes[j]);
+      }
+  return n;
+}
+
+}  // namespace
+
+AnsiString TSimpleMolecule::DetermineFormula() {
+  FBruttoFormula.ND = 0;
+  FMolWeight = 0;
+  const uint32_t nAtoms = FAtom->NAtoms();
+  if (nAtoms == 0) return AnsiString();
+
+  uint32_t count[MaxElementCode + 1] = {};
+  double weight = 0;
+  bool query = false;
+  const double hydrogenMass = TAtomTableLookups::MassOfAtom(1);
+  for (uint32_t i = 1; i <= nAtoms; ++i) {
+    const TSingleAtom atom = FAtom->Data(i);
+    const int code = atom.NA;
+    if (code == 0 || code == naSkipped) continue;
+    if (atom.AList[0] != 0) {
+      query = true;
+      continue;
+    }
+    if (code == naGroup) {
+      uint8_t composition[GroupCompositionSize];
+      GroupLibMWFormula(atom.GroupID, composition);
+      for (int e = 1; e <= GroupCompositionSize; ++e) {
+        if (composition[e - 1] == 0) continue;
+        count[e] += composition[e - 1];
+        weight += composition[e - 1] * TAtomTableLookups::MassOfAtom(e);
+      }
+      continue;
+    }
+    if (code < 131)
+      ++count[code];
+    else if (code == naDeuterium || code == naTritium)
+      ++count[1];
+    else
+      query = true;
+    weight +=
+        atom.IZ == 0 ? TAtomTableLookups::MassOfAtom(code) : TAtomTableLookups::IsotopeMass(code, atom.IZ);
+    int h = atom.NV - atom.CurrValence - std::abs(atom.NC) - (atom.RL & 3);
+    if (h > 0) {
+      count[1] += static_cast<uint32_t>(h);
+      weight += h * hydrogenMass;
+    }
+  }
+
+  uint8_t codes[256] = {};
+  const int n = HillOrder(count, codes);
+  AnsiString text;
+  for (int k = 0; k < n; ++k) {
+    text += TAtomTableLookups::SymbolOfAtom(codes[k]);
+    if (count[codes[k]] > 1) text += std::to_string(count[codes[k]]);
+    text += ' ';
+  }
+  if (query)
+    text += "+?";
+  else if (!text.empty())
+    text.pop_back();
+
+  FBruttoFormula.ND = static_cast<uint8_t>(n);
+  FBruttoFormula.IQ = query ? 1 : 0;
+  for (int k = 0; k < n; ++k) {
+    FBruttoFormula.EList[k] = codes[k];
+    FBruttoFormula.ENumber[k] = static_cast<uint16_t>(count[codes[k]]);
+  }
+  FMolWeight = static_cast<float>(weight);
+  return text;
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The molecule of the whole program: atoms, bonds and brackets, the data derived from them (gross
+// formula, weight, ring codes, stereo descriptors, screens, structure codes, InChIKeys) and the
+// options that steer drawing, editing and matching. Descendants replace some virtual operations.
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "core/int32list.h"
+#include "core/virtarray.h"
+#include "molecule/atomarray.h"
+#include "molecule/auxarrays.h"
+#include "molecule/bondarray.h"
+#include "molecule/brackets.h"
+#include "molecule/formula.h"
+#include "platform/rtl/types.h"
+
+enum TOption1Flags : uint8_t { hs_Off, hs_On, hs_Hetero };
+enum TOption3Flags : uint8_t { st_Symbol, st_Color, st_Off };
+enum TOption5Flags : uint8_t { ls_Small, ls_Normal, ls_Large };
+enum TOption12Flags : uint8_t { ss_Exact, ss_Ignore, ss_Replace };
+enum TOption13Flags : uint8_t { sb_Unique, sb_EqualDouble };
+
+constexpr uint16_t CurrentDataVersion = 1033;
+constexpr uint16_t QueryMark = 0x8000;  // bit 15 of the data version word
+constexpr int InChIKeyLength = 27;
+
+class TSimpleMolecule : public TObject {
+ public:
+  TSimpleMolecule();
+  ~TSimpleMolecule() override;
+  TSimpleMolecule(const TSimpleMolecule&) = delete;
+  TSimpleMolecule& operator=(const TSimpleMolecule&) = delete;
+
+  // Empties atoms, bonds, brackets and the identity data; keeps options, flags and JCAMPTitle.
+  virtual void MoleculeZero();
+  // Becomes a copy of Source when it is a molecule; otherwise nothing happens.
+  virtual void MoleculeCopy(const TObject* Source);
+  // Computes BFormula and MolWeight; returns the formula text ("C2 H6 O", "... +?" with query atoms).
+  virtual AnsiString DetermineFormula();
+
+  // Rebuilds the neighbour lists (at most 20 an atom) and current valences. A bond naming atom 0 or
+  // an atom beyond the count empties the molecule.
+  void DefineConn();
+  // Fills Bk (at least one record an atom) with the bonds at every atom.
+  void DefineBondConnection(TBondConnection& Bk) const;
+  // The larger of the atom and bond counts, at least 1.
+  uint32_t ListarSize() const;
+  static int XRoundForDC(float R);
+  static int YRoundForDC(float R) { return XRoundForDC(R); }
+  template <class TPointLike>
+  static void FromScreenToInternal(const TPointLike& P, float& X, float& Y) {
+    X = static_cast<float>(P.X);
+    Y = static_cast<float>(P.Y);
+  }
+  float BondLength(uint16_t CHB) const;
+  float AverageBondLength() const;
+  float AverageAtomDistance() const;
+
+  // Connected atoms of AT without the step from AT to ATEx; Test tells whether ATEx was reached from
+  // another atom. The list gets the atom numbers (a TInt32List from position 0, cleared first; a
+  // TListar at positions 1..N).
+  void MakeFragment(uint16_t& N, TInt32List& ListAtom, uint16_t AT, uint16_t ATEx, bool& Test) const;
+  void MakeFragment(uint16_t& N, TListar& ListAtom, uint16_t AT, uint16_t ATEx, bool& Test) const;
+  // Sphere number of every atom around ATN (1 for ATN, distance + 1 up to MaxSphere bonds, else 0).
+  void MakeSpheres(int ATN, int MaxSphere, TListar& List) const;
+  bool RingBond(uint16_t BN, TListar& List, uint16_t& I) const;
+  // The connected fragment of AtomN as a new molecule; nullptr for a bad atom number. Enumerator,
+  // when given, receives every atom's number in the new molecule (0 outside the fragment).
+  std::unique_ptr<TSimpleMolecule> ExtractFragment(uint16_t AtomN, TListar* Enumerator = nullptr) const;
+  float usualBondLength(int an) const;
+  bool MoleculeIsSingleFragment() const;
+  bool IsStereoQueryCorrect();
+
+  // Keeps the brackets in step with atom deletions (-1: several atoms or a shrink).
+  void BracketAtomDelete(TObject* Sender, int AtomNo);
+
+  int32_t mEndCode() const { return fMENDCode; }
+  void SetmEndCode(int32_t v) { fMENDCode = v; }
+  TInt32List* atomicDescriptors() const { return FAtomicDescriptors.get(); }
+  uint16_t DataVersion() const { return FDataVersionInt & 0x7FFF; }
+  void SetDataVersion(uint16_t v) { FDataVersionInt = v; }
+  int32_t UserData() const { return FUserData; }
+  void SetUserData(int32_t v) { FUserData = v; }
+  int32_t ProtectCode() const { return FProtectCode; }
+  void SetProtectCode(int32_t v) { FProtectCode = v; }
+  bool CalculateAtomicStereodescriptors() const { return FCalculateAtomicStereodescriptors; }
+  void SetCalculateAtomicStereodescriptors(bool v) { FCalculateAtomicStereodescriptors = v; }
+  bool EnumeratorExport() const { return FEnumeratorExport; }
+  void SetEnumeratorExport(bool v) { FEnumeratorExport = v; }
+  bool groupImportEnabled() const { return fGroupImportEnabled; }
+  void SetgroupImportEnabled(bool v) { fGroupImportEnabled = v; }
+  bool CyclePassed() const { return fCyclePassed; }
+  bool scaleCoor() const { return fScaleCoor; }
+  void SetscaleCoor(bool v) { fScaleCoor = v; }
+  uint16_t nFrag() const { return fnFrag; }
+  uint8_t Chiral() const { return FChiral; }
+  void SetChiral(uint8_t v) { FChiral = v; }
+  float MolWeight() const { return FMolWeight; }
+  void SetMolWeight(float v) { FMolWeight = v; }
+  const AnsiString& MoleculeName() const { return FMolName; }
+  void SetMoleculeName(const AnsiString& v) { FMolName = v; }
+  int32_t UnC1() const { return FUnC1; }
+  void SetUnC1(int32_t v) { FUnC1 = v; }
+  int32_t UnC2() const { return FUnC2; }
+  void SetUnC2(int32_t v) { FUnC2 = v; }
+  const TFormula& BFormula() const { return FBruttoFormula; }
+  TVirtArray* FragmentCodeList() const { return FFragmentCodeList.get(); }
+  const AnsiString& JCAMPTitle() const { return FJCAMPTitle; }
+  void SetJCAMPTitle(const AnsiString& v) { FJCAMPTitle = v; }
+  uint32_t Screens(int Index) const { return FScreens[Index - 1]; }
+  void SetScreens(int Index, uint32_t v) { FScreens[Index - 1] = v; }
+
+ private:
+  int32_t fMENDCode = 0;
+  std::unique_ptr<TInt32List> FAtomicDescriptors;
+
+ protected:
+  uint16_t FDataVersionInt = CurrentDataVersion;
+  int32_t FUserData = 0;
+  int32_t FProtectCode = 0;
+  bool FCalculateAtomicStereodescriptors = false;
+  bool FEnumeratorExport = false;
+  uint8_t FBiradNo = 0, FDummy2 = 0;
+  bool fGroupImportEnabled = true;
+  bool fCyclePassed = false;
+  bool fScaleCoor = true;
+  char fInchiKey[InChIKeyLength] = {};
+  uint16_t fnFrag = 0;
+  AnsiString fFragments;                  // fnFrag keys of InChIKeyLength characters each
+  std::unique_ptr<TVirtArray> FStrCodes;  // 13-byte structure codes
+  uint8_t FChiral = 0;
+  float FMolWeight = 0;
+  AnsiString FMolName;
+  int32_t FUnC1 = 0, FUnC2 = 0;
+  TFormula FBruttoFormula{};
+  std::unique_ptr<TVirtArray> FFragmentCodeList;  // 8-byte fragment codes
+  AnsiString FLastError;
+  AnsiString FJCAMPTitle;
+
+ public:
+  std::unique_ptr<TAtomArray> FAtom;
+  std::unique_ptr<TBondArray> FBond;
+  std::unique_ptr<TBracketArray> FBrackets;
+  TOption1Flags FIOPT1 = hs_On;
+  bool FIOPT2 = true, FIOPT4 = false, FIOPT7 = false, FIOPT8 = true, FIOPT9 = true, FIOPT10 = true,
+       FIOPT11 = true;
+  uint8_t FIOPT15 = 12, FIOPT16 = 10;
+  TOption12Flags FIOPT12 = ss_Replace;
+  TOption13Flags FIOPT13 = sb_EqualDouble;
+  TOption3Flags FIOPT3 = st_Color;
+  TOption5Flags FIOPT5 = ls_Normal;
+  uint32_t FScreens[5] = {};
+  std::unique_ptr<TObject> fObject;  // owned; set by a user of the class
+};
+
+// 1, -1 or 0 as Item1 is above, below or equal to Item2.
+int CompareIntegerItems(int32_t Item1, int32_t Item2);

@@ -1,0 +1,211 @@
+#include "platform/rtl/filehandles.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+
+#include "platform/rtl/osfilename.h"
+
+namespace {
+
+constexpr double kUnixEpochDays = 25569.0;  // 1970-01-01 as a TDateTime
+
+// Days from 1970-01-01 of a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+int32_t DosDateFromTime(time_t t) {
+  struct tm lt {};
+  if (!::localtime_r(&t, &lt) || lt.tm_year < 80 || lt.tm_year > 207) return -1;
+  const uint32_t date = static_cast<uint32_t>(((lt.tm_year - 80) << 9) | ((lt.tm_mon + 1) << 5) | lt.tm_mday);
+  const uint32_t time = static_cast<uint32_t>((lt.tm_hour << 11) | (lt.tm_min << 5) | (lt.tm_sec / 2));
+  return static_cast<int32_t>((date << 16) | time);
+}
+
+bool StatFile(const AnsiString& fileName, struct stat& st) {
+  return ::stat(OsFileName(fileName).c_str(), &st) == 0;
+}
+
+}  // namespace
+
+int FileOpen(const AnsiString& fileName, uint32_t mode) {
+  int flags = O_RDONLY;
+  if ((mode & 3) == 1) flags = O_WRONLY;
+  if ((mode & 3) == 2) flags = O_RDWR;
+  return ::open(OsFileName(fileName).c_str(), flags | O_CLOEXEC);
+}
+
+int FileCreate(const AnsiString& fileName, uint32_t rights) {
+  return ::open(OsFileName(fileName).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, rights);
+}
+
+int64_t FileRead(int handle, void* buffer, int64_t count) {
+  auto* p = static_cast<char*>(buffer);
+  int64_t done = 0;
+  while (done < count) {
+    const ssize_t r = ::read(handle, p + done, static_cast<std::size_t>(count - done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return done > 0 ? done : -1;
+    }
+    if (r == 0) break;
+    done += r;
+  }
+  return done;
+}
+
+int64_t FileWrite(int handle, const void* buffer, int64_t count) {
+  const auto* p = static_cast<const char*>(buffer);
+  int64_t done = 0;
+  while (done < count) {
+    const ssize_t w = ::write(handle, p + done, static_cast<std::size_t>(count - done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return done > 0 ? done : -1;
+    }
+    if (w == 0) break;
+    done += w;
+  }
+  return done;
+}
+
+int64_t FileSeek(int handle, int64_t offset, int origin) {
+  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (origin < 0 || origin > 2) {
+    errno = EINVAL;
+    return -1;
+  }
+  return ::lseek(handle, offset, kWhence[origin]);
+}
+
+void FileClose(int handle) {
+  if (handle >= 0) ::close(handle);
+}
+
+bool FileTruncate(int handle, int64_t size) {
+  return ::ftruncate(handle, size) == 0;
+}
+
+bool FileFlush(int handle) {
+  return ::fsync(handle) == 0;
+}
+
+bool FileExists(const AnsiString& fileName) {
+  struct stat st {};
+  return StatFile(fileName, st) && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const AnsiString& folder) {
+  struct stat st {};
+  return StatFile(folder, st) && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(const AnsiString& fileName) {
+  return ::unlink(OsFileName(fileName).c_str()) == 0;
+}
+
+bool RenameFile(const AnsiString& oldName, const AnsiString& newName) {
+  const std::string from = OsFileName(oldName);
+  const std::string to = OsFileName(newName);
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without the no-replace flag: link then unlink never overwrites either.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  return ::unlink(from.c_str()) == 0;
+}
+
+int64_t GetFileSize(const AnsiString& fileName) {
+  struct stat st {};
+  return StatFile(fileName, st) ? st.st_size : -1;
+}
+
+int32_t FileAge(const AnsiString& fileName) {
+  struct stat st {};
+  if (!StatFile(fileName, st) || S_ISDIR(st.st_mode)) return -1;
+  return DosDateFromTime(st.st_mtime);
+}
+
+bool FileAge(const AnsiString& fileName, TDateTime& fileDateTime) {
+  struct stat st {};
+  if (!StatFile(fileName, st) || S_ISDIR(st.st_mode)) return false;
+  struct tm lt {};
+  const time_t t = st.st_mtime;
+  if (!::localtime_r(&t, &lt)) return false;
+  const double seconds = static_cast<double>(t + lt.tm_gmtoff) + st.st_mtim.tv_nsec / 1e9;
+  fileDateTime = kUnixEpochDays + seconds / 86400.0;
+  return true;
+}
+
+int32_t FileGetDate(int handle) {
+  struct stat st {};
+  if (::fstat(handle, &st) != 0) return -1;
+  return DosDateFromTime(st.st_mtime);
+}
+
+TDateTime FileDateToDateTime(int32_t fileDate) {
+  const auto u = static_cast<uint32_t>(fileDate);
+  const int year = static_cast<int>(u >> 25) + 1980;
+  const int month = static_cast<int>((u >> 21) & 15);
+  const int day = static_cast<int>((u >> 16) & 31);
+  const int hour = static_cast<int>((u >> 11) & 31);
+  const int minute = static_cast<int>((u >> 5) & 63);
+  const int second = static_cast<int>(u & 31) * 2;
+  return kUnixEpochDays + static_cast<double>(DaysFromCivil(year, month, day)) +
+         (hour * 3600 + minute * 60 + second) / 86400.0;
+}
+
+int32_t DateTimeToFileDate(TDateTime dateTime) {
+  const double days = std::floor(dateTime);
+  int y, m, d;
+  CivilFromDays(static_cast<int64_t>(days - kUnixEpochDays), y, m, d);
+  if (y < 1980 || y > 2107) return 0;
+  const auto secs = static_cast<int>(std::lround((dateTime - days) * 86400.0));
+  const int hour = std::min(secs / 3600, 23), minute = secs / 60 % 60, second = secs % 60;
+  const uint32_t date = static_cast<uint32_t>(((y - 1980) << 9) | (m << 5) | d);
+  const uint32_t time = static_cast<uint32_t>((hour << 11) | (minute << 5) | (second / 2));
+  return static_cast<int32_t>((date << 16) | time);
+}
+
+int FileSetDate(const AnsiString& fileName, int32_t age) {
+  const TDateTime local = FileDateToDateTime(age);
+  // Local wall-clock fields back to a time_t through mktime, which knows the time zone.
+  int y, m, d;
+  CivilFromDays(static_cast<int64_t>(std::floor(local) - kUnixEpochDays), y, m, d);
+  const auto u = static_cast<uint32_t>(age);
+  struct tm lt {};
+  lt.tm_year = y - 1900;
+  lt.tm_mon = m - 1;
+  lt.tm_mday = d;
+  lt.tm_hour = static_cast<int>((u >> 11) & 31);
+  lt.tm_min = static_cast<int>((u >> 5) & 63);
+  lt.tm_sec = static_cast<int>(u & 31) * 2;
+  lt.tm_isdst = -1;
+  const time_t t = ::mktime(&lt);
+  if (t == static_cast<time_t>(-1)) return EINVAL;
+  const struct timespec times[2] = {{t, 0}, {t, 0}};
+  if (::utimensat(AT_FDCWD, OsFileName(fileName).c_str(), times, 0) != 0) return errno;
+  return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Operating-system file handles and file queries with the runtime's calls and results:
+// a handle is a descriptor, -1 when an open or create failed; errno holds the reason.
+
+#include <cstdint>
+
+#include "platform/rtl/types.h"
+
+// Opens an existing file; mode is fmOpenRead/fmOpenWrite/fmOpenReadWrite or'ed with a share
+// mode (accepted, not enforced). -1 on failure.
+int FileOpen(const AnsiString& fileName, uint32_t mode);
+// Creates or empties a file, opened for reading and writing. -1 on failure.
+int FileCreate(const AnsiString& fileName, uint32_t rights = 0666);
+// Bytes transferred (fewer only at the end of the file or when the disk is full), -1 on error.
+int64_t FileRead(int handle, void* buffer, int64_t count);
+int64_t FileWrite(int handle, const void* buffer, int64_t count);
+// origin 0 from the start, 1 from the current position, 2 from the end; the new position or -1.
+int64_t FileSeek(int handle, int64_t offset, int origin);
+void FileClose(int handle);
+bool FileTruncate(int handle, int64_t size);
+bool FileFlush(int handle);  // to the disk
+
+bool FileExists(const AnsiString& fileName);  // a file, not a folder
+bool DirectoryExists(const AnsiString& folder);
+bool DeleteFile(const AnsiString& fileName);
+// Fails when newName exists already, so that nothing is overwritten by accident.
+bool RenameFile(const AnsiString& oldName, const AnsiString& newName);
+int64_t GetFileSize(const AnsiString& fileName);  // -1 when the file cannot be examined
+
+// File times as packed DOS date-times in local time (bits: year-1980, month, day, hour, minute,
+// second/2), -1 when unavailable.
+int32_t FileAge(const AnsiString& fileName);
+bool FileAge(const AnsiString& fileName, TDateTime& fileDateTime);
+int32_t FileGetDate(int handle);
+int FileSetDate(const AnsiString& fileName, int32_t age);  // 0 or an errno value
+TDateTime FileDateToDateTime(int32_t fileDate);
+int32_t DateTimeToFileDate(TDateTime dateTime);

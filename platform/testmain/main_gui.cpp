@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <clocale>
+#include <cstdlib>
+
+#include "platform/rtl/mainqueue.h"
+#include "platform/rtl/programstrings.h"
+#include "platform/testmain/sandbox.h"
+
+// The main() of test programs that paint, measure fonts or load pictures: they need a
+// QGuiApplication, headless unless the environment names another platform.
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  // Tests start in the "C" locale; a test that needs another one sets it and restores it.
+  std::setlocale(LC_ALL, "C");
+  InitMainThread();
+  RegisterModuleStringTable(&ProgramStringTable());
+  TTestSandbox sandbox;
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
