@@ -11,6 +11,7 @@
 #include "core/quicksort.h"
 #include "core/streamcheck.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 
 static_assert(std::endian::native == std::endian::little, "cells are stored as they lie in memory");
@@ -35,6 +36,12 @@ TInt32List::~TInt32List() {
 
 void TInt32List::Error(const AnsiString& message, int64_t value) const {
   throw EListError(Format(message, value));
+}
+
+void TInt32List::Error(int32_t messageId, int64_t value) const {
+  const AnsiString message = GetResString(messageId);
+  Error(message, value);
+  throw EListError(Format(message, value));  // for an override that returns
 }
 
 void TInt32List::CheckIndex(int32_t index) const {

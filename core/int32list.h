@@ -76,6 +76,8 @@ class TInt32List : public TObject {
  protected:
   virtual void Grow();
   [[noreturn]] virtual void Error(const AnsiString& message, int64_t value) const;
+  // The same with a message from the string table.
+  [[noreturn]] void Error(int32_t messageId, int64_t value) const;
 
  private:
   void CheckIndex(int32_t index) const;

@@ -29,6 +29,10 @@ struct Binding {
   TGetGroupNames GetGroupNames = nullptr;
   TGetSingleGroupName GetSingleGroupName = nullptr;
   TGetGroupIndex GetGroupIndex = nullptr;
+  // Released at program end.
+  ~Binding() {
+    if (Handle) FreeLibrary(Handle);
+  }
 };
 
 Binding& Lib() {

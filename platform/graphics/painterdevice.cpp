@@ -443,3 +443,10 @@ bool TPainterDevice::ExtFloodFill(int32_t x, int32_t y, COLORREF color, uint32_t
   }
   return filled;
 }
+
+TDeviceCaps ScreenDeviceCaps() {
+  TDeviceCaps caps;
+  caps.Width = 1920;
+  caps.Height = 1080;
+  return caps;
+}

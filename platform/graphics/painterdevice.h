@@ -71,3 +71,6 @@ inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), G
 inline COLORREF FromQRgb(QRgb c) {
   return RGB(static_cast<uint8_t>(qRed(c)), static_cast<uint8_t>(qGreen(c)), static_cast<uint8_t>(qBlue(c)));
 }
+
+// The screen as a reference device: a logical 96 pixels per inch on a 1920 x 1080 desktop.
+TDeviceCaps ScreenDeviceCaps();

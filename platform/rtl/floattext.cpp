@@ -327,15 +327,14 @@ AnsiString Render(std::string_view s, const Picture& p, const Decimal& d, bool s
   if (fracDigits > fracPlaces) fracDigits = fracPlaces;
   if (fracDigits < zeroFrac) fracDigits = zeroFrac;
 
-  auto valueDigit = [&](int k) { return Digit(d, k); };  // k-th digit from the most significant
-  int placeholder = 0;                                   // placeholders seen
+  int placeholder = 0;  // placeholders seen
   int emittedInt = 0;
   bool pointDone = false;
   auto emitInt = [&](int count) {
     for (int n = 0; n < count; ++n) {
       // digit index within the intDigits-long integer part
       const int idx = emittedInt++;
-      out += valueDigit(idx - (intDigits - valueInt));
+      out += Digit(d, idx - (intDigits - valueInt));
       const int left = intDigits - emittedInt;
       if (p.thousands && fs.ThousandSeparator && left > 0 && left % 3 == 0) out += fs.ThousandSeparator;
     }
@@ -356,7 +355,7 @@ AnsiString Render(std::string_view s, const Picture& p, const Decimal& d, bool s
       } else {
         emitInt(intDigits - emittedInt);
         const int k = placeholder - intPlaces;
-        if (k < fracDigits) out += valueDigit(pointPos + k);
+        if (k < fracDigits) out += Digit(d, pointPos + k);
       }
       ++placeholder;
     } else if (c == '.') {

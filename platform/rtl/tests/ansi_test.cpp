@@ -175,6 +175,13 @@ TEST(Ansi, CaseSensitiveOrderIsATotalOrderOverAllBytes) {
   }
   for (size_t i = 0; i < texts.size(); i += 7)
     for (size_t j = i + 1; j < texts.size(); j += 5) EXPECT_LT(AnsiCompareStr(texts[i], texts[j]), 0);
+  // The case-insensitive order sorts the same texts consistently too.
+  std::sort(texts.begin(), texts.end(),
+            [](const AnsiString& x, const AnsiString& y) { return AnsiCompareText(x, y) < 0; });
+  for (size_t i = 0; i + 1 < texts.size(); ++i) {
+    EXPECT_LE(AnsiCompareText(texts[i], texts[i + 1]), 0) << i;
+    EXPECT_EQ(AnsiCompareText(texts[i], texts[i + 1]) == 0, AnsiSameText(texts[i], texts[i + 1]));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,496 @@
+#include "platform/graphics/emfplayer.h"
+
+#include <QImage>
+#include <cmath>
+#include <optional>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/emfformat.h"
+#include "platform/graphics/picture_errors.h"
+
+namespace {
+
+int32_t RoundI(double v) { return static_cast<int32_t>(std::lround(v)); }
+
+// Keeps the metafile's own mapping and selected objects while it plays; draws nothing.
+class TStateDevice : public TGdiDevice {
+ public:
+  explicit TStateDevice(const TEmfHeader& h) : FHeader(h) {}
+  void LineTo(int32_t x, int32_t y) override { S.CurrentPos = TPoint{x, y}; }
+  void Polyline(const std::vector<TPoint>&) override {}
+  void Polygon(const std::vector<TPoint>&) override {}
+  void PolyPolygon(const std::vector<std::vector<TPoint>>&) override {}
+  void PolyBezier(const std::vector<TPoint>&) override {}
+  void Rectangle(const TRect&) override {}
+  void RoundRect(const TRect&, int32_t, int32_t) override {}
+  void Ellipse(const TRect&) override {}
+  void ArcShape(TArcKind, const TRect&, TPoint, TPoint) override {}
+  void ExtTextOut(int32_t, int32_t, uint32_t, const TRect*, const std::u16string&, const std::vector<int32_t>&) override {}
+  void PatBlt(const TRect&, uint32_t) override {}
+  void StretchBlt(const TRect&, const QImage&, const TRect&, uint32_t) override {}
+  void SetPixel(int32_t, int32_t, COLORREF) override {}
+  int GetDeviceCaps(int index) const override {
+    switch (index) {
+      case HORZRES: return FHeader.Device.cx;
+      case VERTRES: return FHeader.Device.cy;
+      case LOGPIXELSX: return Dpi(FHeader.Device.cx, FHeader.Micrometers.cx);
+      case LOGPIXELSY: return Dpi(FHeader.Device.cy, FHeader.Micrometers.cy);
+      case HORZSIZE: return FHeader.Millimeters.cx;
+      case VERTSIZE: return FHeader.Millimeters.cy;
+      default: return 0;
+    }
+  }
+  int Depth() const { return static_cast<int>(FSaved.size()); }
+
+ private:
+  static int Dpi(int px, int um) { return um > 0 ? std::max(1, RoundI(px * 25400.0 / um)) : 96; }
+  const TEmfHeader& FHeader;
+};
+
+struct TObject {
+  enum { None, Pen, Brush, Font } Kind = None;
+  LOGPEN P;
+  LOGBRUSH B;
+  LOGFONTW F;
+};
+
+class TPlayer {
+ public:
+  TPlayer(HDC target, const TEmfHeader& h, const std::string& emf, const TRect& dest)
+      : T(target), H(h), Emf(emf), Inner(h), Objects(std::max<size_t>(h.Handles, 1)) {
+    const double pxPerUnitX = h.Micrometers.cx > 0 ? h.Device.cx / (h.Micrometers.cx / 10.0) : 96.0 / 2540.0;
+    const double pxPerUnitY = h.Micrometers.cy > 0 ? h.Device.cy / (h.Micrometers.cy / 10.0) : 96.0 / 2540.0;
+    const double fl = h.Frame.Left * pxPerUnitX, fr = h.Frame.Right * pxPerUnitX;
+    const double ft = h.Frame.Top * pxPerUnitY, fb = h.Frame.Bottom * pxPerUnitY;
+    Sx = std::abs(fr - fl) > 1e-9 ? (dest.Right - dest.Left) / (fr - fl) : 1.0;
+    Sy = std::abs(fb - ft) > 1e-9 ? (dest.Bottom - dest.Top) / (fb - ft) : 1.0;
+    Tx = dest.Left - fl * Sx;
+    Ty = dest.Top - ft * Sy;
+  }
+
+  void Run();
+
+ private:
+  TPoint Map(int32_t x, int32_t y) const {
+    const QPointF d = Inner.LPtoDP(x, y);
+    return TPoint{RoundI(d.x() * Sx + Tx), RoundI(d.y() * Sy + Ty)};
+  }
+  TRect MapRect(int32_t l, int32_t t, int32_t r, int32_t b) const {
+    const TPoint a = Map(l, t), c = Map(r, b);
+    return TRect{a.X, a.Y, c.X, c.Y};
+  }
+  // Device pixels of the metafile to the target's logical units.
+  TRect MapDeviceRect(int32_t l, int32_t t, int32_t r, int32_t b) const {
+    return TRect{RoundI(l * Sx + Tx), RoundI(t * Sy + Ty), RoundI(r * Sx + Tx), RoundI(b * Sy + Ty)};
+  }
+  double Kx() const { return std::abs(Inner.ScaleX() * Sx); }
+  double Ky() const { return std::abs(Inner.ScaleY() * Sy); }
+  void PushPen() {
+    LOGPEN p = Inner.Pen();
+    if (p.lopnWidth.X != 0) p.lopnWidth.X = std::max(1, RoundI(p.lopnWidth.X * Kx()));
+    T->SelectPen(p);
+  }
+  void PushBrush() { T->SelectBrush(Inner.Brush()); }
+  void PushFont() {
+    LOGFONTW f = Inner.Font();
+    if (f.lfHeight != 0) f.lfHeight = RoundI(f.lfHeight * Ky());
+    if (f.lfHeight == 0 && Inner.Font().lfHeight != 0) f.lfHeight = Inner.Font().lfHeight < 0 ? -1 : 1;
+    f.lfWidth = RoundI(f.lfWidth * Kx());
+    T->SelectFont(f);
+  }
+  std::vector<TPoint> Points(const TLeReader& r, size_t at, uint32_t count, bool small) const {
+    std::vector<TPoint> pts;
+    pts.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      if (small) {
+        pts.push_back(Map(r.I16(at + 4 * i), r.I16(at + 4 * i + 2)));
+      } else {
+        pts.push_back(Map(r.I32(at + 8 * i), r.I32(at + 8 * i + 4)));
+      }
+    }
+    return pts;
+  }
+  void SetClipFromRegion(const TLeReader& r, uint32_t mode);
+  std::optional<QImage> Dib(const TLeReader& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+                            uint32_t cbBits) const;
+  void Record(uint32_t type, const TLeReader& r);
+
+  HDC T;
+  const TEmfHeader& H;
+  const std::string& Emf;
+  TStateDevice Inner;
+  std::vector<TObject> Objects;
+  double Sx = 1, Sy = 1, Tx = 0, Ty = 0;
+  std::optional<QRegion> BaseClip;
+};
+
+void TPlayer::Run() {
+  T->SaveDC();
+  BaseClip = T->ClipRegion();
+  T->SetROP2(R2_COPYPEN);
+  T->SetBkMode(OPAQUE);
+  T->SetBkColor(RGB(255, 255, 255));
+  T->SetTextColor(RGB(0, 0, 0));
+  T->SetTextAlign(0);
+  T->SetPolyFillMode(ALTERNATE);
+  T->SetStretchBltMode(BLACKONWHITE);
+  size_t at = 0;
+  while (at + 8 <= Emf.size()) {
+    TLeReader head(Emf.data() + at, Emf.size() - at);
+    const uint32_t type = head.U32(0);
+    const uint32_t size = head.U32(4);
+    if (size < 8 || size % 4 != 0 || size > Emf.size() - at) break;
+    if (type == EMR_EOF) break;
+    TLeReader rec(Emf.data() + at, size);
+    Record(type, rec);
+    at += size;
+  }
+  T->RestoreDC(-1);
+}
+
+void TPlayer::SetClipFromRegion(const TLeReader& r, uint32_t mode) {
+  const uint32_t cb = r.U32(8);
+  if (cb == 0 || !r.Has(16, cb)) {
+    if (mode == RGN_COPY) {
+      if (BaseClip) {
+        TRegion base{*BaseClip};
+        T->SelectClipRgn(&base);
+      } else {
+        T->SelectClipRgn(nullptr);
+      }
+    }
+    return;
+  }
+  const uint32_t count = r.U32(16 + 8);
+  if (count > (cb - 32) / 16) return;
+  QRegion region;
+  for (uint32_t i = 0; i < count; ++i) {
+    const size_t o = 16 + 32 + 16 * static_cast<size_t>(i);
+    const TRect lr = MapDeviceRect(r.I32(o), r.I32(o + 4), r.I32(o + 8), r.I32(o + 12));
+    const QPointF a = T->LPtoDP(lr.Left, lr.Top), b = T->LPtoDP(lr.Right, lr.Bottom);
+    region += QRect(QPoint(RoundI(std::min(a.x(), b.x())), RoundI(std::min(a.y(), b.y()))),
+                    QPoint(RoundI(std::max(a.x(), b.x())) - 1, RoundI(std::max(a.y(), b.y())) - 1));
+  }
+  if (mode == RGN_COPY && BaseClip) region = region.intersected(*BaseClip);
+  TRegion reg{region};
+  T->SelectClipRgn(&reg, static_cast<int>(mode));
+}
+
+std::optional<QImage> TPlayer::Dib(const TLeReader& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+                                   uint32_t cbBits) const {
+  if (cbBmi < 12 || !r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits)) return std::nullopt;
+  // A file header in front of the bitmap information makes it a BMP file.
+  TLeWriter file;
+  file.U8('B');
+  file.U8('M');
+  file.U32(14 + cbBmi + cbBits);
+  file.U32(0);
+  file.U32(14 + cbBmi);
+  file.Data.append(r.Ptr(offBmi), cbBmi);
+  file.Data.append(r.Ptr(offBits), cbBits);
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(file.Data.data()), static_cast<int>(file.Data.size()),
+                          "BMP")) {
+    return std::nullopt;
+  }
+  return image;
+}
+
+void TPlayer::Record(uint32_t type, const TLeReader& r) {
+  switch (type) {
+    case EMR_SETMAPMODE: Inner.SetMapMode(r.I32(8)); break;
+    case EMR_SETWINDOWEXTEX: Inner.SetWindowExt(r.I32(8), r.I32(12)); break;
+    case EMR_SETWINDOWORGEX: Inner.SetWindowOrg(r.I32(8), r.I32(12)); break;
+    case EMR_SETVIEWPORTEXTEX: Inner.SetViewportExt(r.I32(8), r.I32(12)); break;
+    case EMR_SETVIEWPORTORGEX: Inner.SetViewportOrg(r.I32(8), r.I32(12)); break;
+    case EMR_SETBKMODE: T->SetBkMode(r.I32(8)); break;
+    case EMR_SETPOLYFILLMODE: T->SetPolyFillMode(r.I32(8)); break;
+    case EMR_SETROP2: T->SetROP2(r.I32(8)); break;
+    case EMR_SETSTRETCHBLTMODE: T->SetStretchBltMode(r.I32(8)); break;
+    case EMR_SETTEXTALIGN: T->SetTextAlign(r.U32(8)); break;
+    case EMR_SETTEXTCOLOR: T->SetTextColor(r.U32(8)); break;
+    case EMR_SETBKCOLOR: T->SetBkColor(r.U32(8)); break;
+    case EMR_SAVEDC:
+      Inner.SaveDC();
+      T->SaveDC();
+      break;
+    case EMR_RESTOREDC: {
+      const int rel = r.I32(8);
+      if (rel < 0 && -rel <= Inner.Depth()) {
+        Inner.RestoreDC(rel);
+        T->RestoreDC(rel);
+      }
+      break;
+    }
+    case EMR_INTERSECTCLIPRECT: T->IntersectClipRect(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20))); break;
+    case EMR_EXCLUDECLIPRECT: T->ExcludeClipRect(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20))); break;
+    case EMR_EXTSELECTCLIPRGN: SetClipFromRegion(r, r.U32(12)); break;
+    case EMR_CREATEPEN: {
+      const uint32_t h = r.U32(8);
+      if (h < Objects.size()) {
+        Objects[h].Kind = TObject::Pen;
+        Objects[h].P = LOGPEN{r.U32(12), TPoint{r.I32(16), 0}, r.U32(24)};
+      }
+      break;
+    }
+    case EMR_EXTCREATEPEN: {
+      const uint32_t h = r.U32(8);
+      if (h < Objects.size()) {
+        Objects[h].Kind = TObject::Pen;
+        Objects[h].P = LOGPEN{r.U32(28), TPoint{r.I32(32), 0}, r.U32(40)};
+      }
+      break;
+    }
+    case EMR_CREATEBRUSHINDIRECT: {
+      const uint32_t h = r.U32(8);
+      if (h < Objects.size()) {
+        Objects[h].Kind = TObject::Brush;
+        Objects[h].B = LOGBRUSH{r.U32(12), r.U32(16), r.U32(20)};
+      }
+      break;
+    }
+    case EMR_EXTCREATEFONTINDIRECTW: {
+      const uint32_t h = r.U32(8);
+      if (h < Objects.size() && r.Has(12, 92)) {
+        LOGFONTW f;
+        f.lfHeight = r.I32(12);
+        f.lfWidth = r.I32(16);
+        f.lfEscapement = r.I32(20);
+        f.lfOrientation = r.I32(24);
+        f.lfWeight = r.I32(28);
+        f.lfItalic = r.U8(32);
+        f.lfUnderline = r.U8(33);
+        f.lfStrikeOut = r.U8(34);
+        f.lfCharSet = r.U8(35);
+        f.lfOutPrecision = r.U8(36);
+        f.lfClipPrecision = r.U8(37);
+        f.lfQuality = r.U8(38);
+        f.lfPitchAndFamily = r.U8(39);
+        for (size_t i = 0; i < 32; ++i) f.lfFaceName[i] = static_cast<char16_t>(r.U16(40 + 2 * i));
+        f.lfFaceName[31] = 0;
+        Objects[h].Kind = TObject::Font;
+        Objects[h].F = f;
+      }
+      break;
+    }
+    case EMR_SELECTOBJECT: {
+      const uint32_t h = r.U32(8);
+      if ((h & kStockObject) != 0) {
+        switch (h & ~kStockObject) {
+          case WHITE_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(255, 255, 255), 0}); break;
+          case LTGRAY_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(192, 192, 192), 0}); break;
+          case GRAY_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(128, 128, 128), 0}); break;
+          case DKGRAY_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(64, 64, 64), 0}); break;
+          case BLACK_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, 0, 0}); break;
+          case NULL_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_NULL, 0, 0}); break;
+          case WHITE_PEN: Inner.SelectPen(LOGPEN{PS_SOLID, {0, 0}, RGB(255, 255, 255)}); break;
+          case BLACK_PEN: Inner.SelectPen(LOGPEN{PS_SOLID, {0, 0}, 0}); break;
+          case NULL_PEN: Inner.SelectPen(LOGPEN{PS_NULL, {0, 0}, 0}); break;
+          default: break;
+        }
+      } else if (h < Objects.size()) {
+        const TObject& o = Objects[h];
+        if (o.Kind == TObject::Pen) Inner.SelectPen(o.P);
+        if (o.Kind == TObject::Brush) Inner.SelectBrush(o.B);
+        if (o.Kind == TObject::Font) Inner.SelectFont(o.F);
+      }
+      break;
+    }
+    case EMR_DELETEOBJECT: {
+      const uint32_t h = r.U32(8);
+      if (h < Objects.size()) Objects[h] = TObject{};
+      break;
+    }
+    case EMR_MOVETOEX: {
+      Inner.MoveTo(r.I32(8), r.I32(12));
+      const TPoint p = Map(r.I32(8), r.I32(12));
+      T->MoveTo(p.X, p.Y);
+      break;
+    }
+    case EMR_LINETO: {
+      PushPen();
+      const TPoint p = Map(r.I32(8), r.I32(12));
+      T->LineTo(p.X, p.Y);
+      Inner.LineTo(r.I32(8), r.I32(12));
+      break;
+    }
+    case EMR_POLYLINE:
+    case EMR_POLYLINE16:
+    case EMR_POLYGON:
+    case EMR_POLYGON16:
+    case EMR_POLYBEZIER:
+    case EMR_POLYBEZIER16:
+    case EMR_POLYLINETO:
+    case EMR_POLYLINETO16:
+    case EMR_POLYBEZIERTO:
+    case EMR_POLYBEZIERTO16: {
+      const bool small = type == EMR_POLYLINE16 || type == EMR_POLYGON16 || type == EMR_POLYBEZIER16 ||
+                         type == EMR_POLYLINETO16 || type == EMR_POLYBEZIERTO16;
+      const uint32_t count = r.U32(24);
+      if (count > (r.Size() - 28) / (small ? 4 : 8)) break;
+      std::vector<TPoint> pts = Points(r, 28, count, small);
+      PushPen();
+      if (type == EMR_POLYGON || type == EMR_POLYGON16) {
+        PushBrush();
+        T->Polygon(pts);
+      } else if (type == EMR_POLYBEZIER || type == EMR_POLYBEZIER16) {
+        T->PolyBezier(pts);
+      } else if (type == EMR_POLYLINE || type == EMR_POLYLINE16) {
+        T->Polyline(pts);
+      } else if (!pts.empty()) {
+        // The "to" forms start at the current position and leave it at their last point.
+        const TPoint cp = T->CurrentPosition();
+        pts.insert(pts.begin(), cp);
+        if (type == EMR_POLYLINETO || type == EMR_POLYLINETO16) {
+          T->Polyline(pts);
+        } else {
+          T->PolyBezier(pts);
+        }
+        T->MoveTo(pts.back().X, pts.back().Y);
+        const size_t last = 28 + static_cast<size_t>(count - 1) * (small ? 4 : 8);
+        Inner.MoveTo(small ? r.I16(last) : r.I32(last), small ? r.I16(last + 2) : r.I32(last + 4));
+      }
+      break;
+    }
+    case EMR_POLYPOLYGON:
+    case EMR_POLYPOLYGON16:
+    case EMR_POLYPOLYLINE:
+    case EMR_POLYPOLYLINE16: {
+      const bool small = type == EMR_POLYPOLYGON16 || type == EMR_POLYPOLYLINE16;
+      const uint32_t polys = r.U32(24);
+      const uint32_t total = r.U32(28);
+      if (polys > (r.Size() - 32) / 4) break;
+      const size_t ptsAt = 32 + 4 * static_cast<size_t>(polys);
+      if (total > (r.Size() - ptsAt) / (small ? 4 : 8)) break;
+      const std::vector<TPoint> all = Points(r, ptsAt, total, small);
+      std::vector<std::vector<TPoint>> groups;
+      size_t used = 0;
+      for (uint32_t i = 0; i < polys; ++i) {
+        const uint32_t n = r.U32(32 + 4 * static_cast<size_t>(i));
+        if (n > all.size() - used) break;
+        groups.emplace_back(all.begin() + static_cast<long>(used), all.begin() + static_cast<long>(used + n));
+        used += n;
+      }
+      PushPen();
+      if (type == EMR_POLYPOLYGON || type == EMR_POLYPOLYGON16) {
+        PushBrush();
+        T->PolyPolygon(groups);
+      } else {
+        for (const auto& g : groups) T->Polyline(g);
+      }
+      break;
+    }
+    case EMR_RECTANGLE:
+    case EMR_ELLIPSE:
+      PushPen();
+      PushBrush();
+      if (type == EMR_RECTANGLE) {
+        T->Rectangle(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)));
+      } else {
+        T->Ellipse(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)));
+      }
+      break;
+    case EMR_ROUNDRECT:
+      PushPen();
+      PushBrush();
+      T->RoundRect(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)), RoundI(r.I32(24) * Kx()),
+                   RoundI(r.I32(28) * Ky()));
+      break;
+    case EMR_ARC:
+    case EMR_CHORD:
+    case EMR_PIE: {
+      PushPen();
+      PushBrush();
+      const auto kind = type == EMR_ARC     ? TGdiDevice::TArcKind::Arc
+                        : type == EMR_CHORD ? TGdiDevice::TArcKind::Chord
+                                            : TGdiDevice::TArcKind::Pie;
+      T->ArcShape(kind, MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)), Map(r.I32(24), r.I32(28)),
+                  Map(r.I32(32), r.I32(36)));
+      break;
+    }
+    case EMR_EXTTEXTOUTW: {
+      const uint32_t chars = r.U32(44);
+      const uint32_t offString = r.U32(48);
+      if (chars > r.Size() / 2 || !r.Has(offString, 2 * static_cast<size_t>(chars))) break;
+      std::u16string text;
+      for (uint32_t i = 0; i < chars; ++i) text.push_back(static_cast<char16_t>(r.U16(offString + 2 * i)));
+      const uint32_t options = r.U32(52);
+      const TRect box = MapRect(r.I32(56), r.I32(60), r.I32(64), r.I32(68));
+      const bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
+      PushFont();
+      const TPoint p = Map(r.I32(36), r.I32(40));
+      T->ExtTextOut(p.X, p.Y, options & (ETO_OPAQUE | ETO_CLIPPED), hasRect ? &box : nullptr, text, {});
+      break;
+    }
+    case EMR_BITBLT:
+    case EMR_STRETCHBLT: {
+      const TRect dest = MapRect(r.I32(24), r.I32(28), r.I32(24) + r.I32(32), r.I32(28) + r.I32(36));
+      const uint32_t rop = r.U32(40);
+      const uint32_t cbBmi = r.U32(88);
+      if (cbBmi == 0) {
+        PushBrush();
+        T->PatBlt(dest, rop);
+        break;
+      }
+      const auto image = Dib(r, r.U32(84), cbBmi, r.U32(92), r.U32(96));
+      if (!image) break;
+      const int32_t xs = r.I32(44), ys = r.I32(48);
+      const int32_t cxs = type == EMR_STRETCHBLT ? r.I32(100) : r.I32(32);
+      const int32_t cys = type == EMR_STRETCHBLT ? r.I32(104) : r.I32(36);
+      T->StretchBlt(dest, *image, TRect{xs, ys, xs + cxs, ys + cys}, rop);
+      break;
+    }
+    case EMR_STRETCHDIBITS: {
+      const auto image = Dib(r, r.U32(48), r.U32(52), r.U32(56), r.U32(60));
+      if (!image) break;
+      const int32_t xs = r.I32(32), ys = r.I32(36), cxs = r.I32(40), cys = r.I32(44);
+      // Rows of a bottom-up bitmap are counted from its bottom.
+      const bool bottomUp = r.U32(52) < 40 || r.I32(r.U32(48) + 8) > 0;
+      const int32_t top = bottomUp ? image->height() - ys - cys : ys;
+      const TRect dest = MapRect(r.I32(24), r.I32(28), r.I32(24) + r.I32(72), r.I32(28) + r.I32(76));
+      T->StretchBlt(dest, *image, TRect{xs, top, xs + cxs, top + cys}, r.U32(68));
+      break;
+    }
+    case EMR_SETPIXELV: {
+      const TPoint p = Map(r.I32(8), r.I32(12));
+      T->SetPixel(p.X, p.Y, r.U32(16));
+      break;
+    }
+    case EMR_EXTFLOODFILL: {
+      PushBrush();
+      const TPoint p = Map(r.I32(8), r.I32(12));
+      T->ExtFloodFill(p.X, p.Y, r.U32(16), r.U32(20));
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+bool ReadEmfHeader(const std::string& emf, TEmfHeader& h) {
+  TLeReader r(emf.data(), emf.size());
+  if (r.U32(0) != EMR_HEADER || r.U32(40) != kEmfSignature || r.Bad) return false;
+  const uint32_t size = r.U32(4);
+  if (size < 88 || size > emf.size()) return false;
+  h.Bounds = TRect{r.I32(8), r.I32(12), r.I32(16), r.I32(20)};
+  h.Frame = TRect{r.I32(24), r.I32(28), r.I32(32), r.I32(36)};
+  h.Bytes = r.U32(48);
+  h.Records = r.U32(52);
+  h.Handles = r.U16(56);
+  h.Device = TSize{r.I32(72), r.I32(76)};
+  h.Millimeters = TSize{r.I32(80), r.I32(84)};
+  if (size >= 108) {
+    h.Micrometers = TSize{r.I32(100), r.I32(104)};
+  } else {
+    h.Micrometers = TSize{h.Millimeters.cx * 1000, h.Millimeters.cy * 1000};
+  }
+  return !r.Bad;
+}
+
+void PlayEnhMetaFile(HDC dc, const std::string& emf, const TRect& dest) {
+  TEmfHeader h;
+  if (!ReadEmfHeader(emf, h)) throw EInvalidGraphic("Metafile is not valid");
+  if (dc == nullptr) return;
+  TPlayer(dc, h, emf, dest).Run();
+}

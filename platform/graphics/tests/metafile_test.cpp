@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/emfplayer.h"
+#include "platform/graphics/metafile.h"
+#include "platform/graphics/picture_errors.h"
+
+namespace {
+
+std::unique_ptr<TBitmap> WhiteBitmap(int w, int h) {
+  auto b = std::make_unique<TBitmap>();
+  b->SetPixelFormat(pf32bit);
+  b->SetSize(w, h);
+  return b;
+}
+
+// Every drawing call of the canvas, in logical units of 0.01 mm on a picture 3 x 2 inches.
+void DrawEverything(TCanvas* c) {
+  c->Pen()->SetWidth(25);
+  c->Pen()->SetColor(clNavy);
+  c->Brush()->SetColor(clYellow);
+  c->Rectangle(100, 100, 2000, 1200);
+  c->Brush()->SetColor(clLime);
+  c->Ellipse(2200, 200, 4000, 1500);
+  c->RoundRect(4300, 200, 7000, 1500, 600, 600);
+  c->Pen()->SetColor(clRed);
+  c->MoveTo(100, 1400);
+  c->LineTo(2000, 2400);
+  c->Polyline({Point(200, 2600), Point(1200, 3400), Point(2000, 2700)});
+  c->Brush()->SetColor(clAqua);
+  c->Polygon({Point(2300, 1700), Point(3500, 1800), Point(2900, 2900)});
+  HDC dc = c->Handle();
+  SetPolyFillMode(dc, WINDING);
+  c->Polygon({Point(5600, 3300), Point(6200, 4800), Point(4700, 3900), Point(6500, 3900), Point(5000, 4800)});
+  SetPolyFillMode(dc, ALTERNATE);
+  c->Pen()->SetColor(clPurple);
+  c->PolyBezier({Point(3700, 1800), Point(4400, 1600), Point(4900, 3100), Point(5600, 2400)});
+  c->Brush()->SetColor(clFuchsia);
+  c->Pie(200, 3600, 1800, 4900, 1800, 3600, 200, 3600);
+  c->Chord(2000, 3600, 3600, 4900, 2000, 4900, 3600, 3600);
+  c->Arc(3700, 3400, 5200, 4900, 5200, 4100, 3700, 4100);
+  c->Brush()->SetColor(clTeal);
+  c->FillRect(Rect(5800, 1800, 7300, 2300));
+  c->Brush()->SetColor(clBlack);
+  c->FrameRect(Rect(5800, 2500, 7300, 3100));
+  c->Brush()->SetStyle(bsDiagCross);
+  c->Brush()->SetColor(clMaroon);
+  c->Pen()->SetStyle(psClear);
+  c->Rectangle(6600, 3300, 7500, 4900);
+  c->Pen()->SetStyle(psSolid);
+  c->Brush()->SetStyle(bsClear);
+  c->Font()->SetName("Arial");
+  c->Font()->SetHeight(-370);
+  c->Font()->SetColor(clBlack);
+  c->TextOut(300, 4950, "Zarn C6H6 test");
+  c->Font()->SetStyle({fsBold});
+  TRect box = Rect(4000, 4950, 7600, 5000);
+  DrawText(c->Handle(), "Wrapped text in a box", box, DT_WORDBREAK | DT_CALCRECT);
+  DrawText(c->Handle(), "Wrapped text in a box", box, DT_WORDBREAK);
+  auto bmp = WhiteBitmap(8, 8);
+  bmp->Canvas()->Brush()->SetColor(clRed);
+  bmp->Canvas()->FillRect(Rect(0, 0, 4, 8));
+  c->StretchDraw(Rect(7000, 100, 7600, 700), bmp.get());
+}
+
+void SetMetricMapping(HDC dc, int widthPx, int heightPx, double widthIn, double heightIn) {
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, static_cast<int32_t>(std::lround(widthIn * 2540)),
+                 static_cast<int32_t>(std::lround(heightIn * 2540)));
+  SetViewportExtEx(dc, widthPx, heightPx);
+}
+
+// Share of pixels whose colours differ by more than a small amount.
+double DifferentShare(const QImage& a, const QImage& b) {
+  int differ = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      const int d = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      if (d > 96) ++differ;
+    }
+  }
+  return static_cast<double>(differ) / (a.width() * a.height());
+}
+
+TMetafile RecordEverything() {
+  TMetafile mf;
+  mf.SetWidth(768);
+  mf.SetHeight(528);
+  {
+    TMetafileCanvas mc(&mf, nullptr);
+    SetMetricMapping(mc.Handle(), 768, 528, 8.0, 5.5);
+    DrawEverything(&mc);
+  }
+  return mf;
+}
+
+}  // namespace
+
+TEST(Metafile, PlaybackMatchesDirectDrawing) {
+  auto direct = WhiteBitmap(768, 528);
+  SetMetricMapping(direct->Canvas()->Handle(), 768, 528, 8.0, 5.5);
+  DrawEverything(direct->Canvas());
+
+  TMetafile mf = RecordEverything();
+  ASSERT_FALSE(mf.Empty());
+  EXPECT_EQ(mf.Width(), 768);
+  EXPECT_EQ(mf.Height(), 528);
+  auto played = WhiteBitmap(768, 528);
+  played->Canvas()->StretchDraw(Rect(0, 0, 768, 528), &mf);
+
+  EXPECT_LT(DifferentShare(direct->Image(), played->Image()), 0.01);
+  // Spot checks: the fill colours are where they were drawn.
+  EXPECT_EQ(played->Canvas()->Pixels(40, 40), clYellow);
+  EXPECT_EQ(played->Canvas()->Pixels(117, 32), clLime);
+  EXPECT_EQ(played->Canvas()->Pixels(240, 78), clTeal);
+  EXPECT_EQ(played->Canvas()->Pixels(270, 15), clRed);
+}
+
+TEST(Metafile, HeaderDescribesTheRecording) {
+  TMetafile mf = RecordEverything();
+  const std::string& emf = mf.Data();
+  TEmfHeader h;
+  ASSERT_TRUE(ReadEmfHeader(emf, h));
+  EXPECT_EQ(h.Frame, Rect(0, 0, 20320, 13970));
+  EXPECT_EQ(h.Bytes, emf.size());
+  EXPECT_EQ(h.Device, (TSize{1920, 1080}));
+  EXPECT_EQ(h.Micrometers, (TSize{508000, 285750}));
+  EXPECT_GE(h.Bounds.Left, 0);
+  EXPECT_LE(h.Bounds.Right, 300);
+  EXPECT_GT(h.Bounds.Right, 280);
+  // Records: every one has a size that is a multiple of 4 and they fill the file exactly.
+  size_t at = 0, records = 0;
+  uint32_t last = 0;
+  while (at < emf.size()) {
+    const auto size = static_cast<uint32_t>(static_cast<uint8_t>(emf[at + 4]) | (static_cast<uint8_t>(emf[at + 5]) << 8) |
+                                            (static_cast<uint8_t>(emf[at + 6]) << 16));
+    ASSERT_EQ(size % 4, 0u);
+    ASSERT_GE(size, 8u);
+    last = static_cast<uint8_t>(emf[at]);
+    at += size;
+    ++records;
+  }
+  EXPECT_EQ(at, emf.size());
+  EXPECT_EQ(records, h.Records);
+  EXPECT_EQ(last, 14u);  // the end record
+}
+
+TEST(Metafile, StretchedPlaybackScalesTheDrawing) {
+  TMetafile mf;
+  mf.SetWidth(100);
+  mf.SetHeight(100);
+  {
+    TMetafileCanvas mc(&mf, nullptr);
+    mc.Brush()->SetColor(clBlue);
+    mc.Pen()->SetStyle(psClear);
+    mc.Rectangle(0, 0, 51, 51);
+  }
+  auto b = WhiteBitmap(200, 100);
+  b->Canvas()->StretchDraw(Rect(0, 0, 200, 100), &mf);
+  EXPECT_EQ(b->Canvas()->Pixels(95, 45), clBlue);
+  EXPECT_EQ(b->Canvas()->Pixels(105, 45), clWhite);
+  EXPECT_EQ(b->Canvas()->Pixels(95, 55), clWhite);
+}
+
+TEST(Metafile, SavedBytesLoadBackUnchanged) {
+  TMetafile mf = RecordEverything();
+  TMetafile copy;
+  copy.LoadFromBytes(mf.SaveToBytes());
+  EXPECT_EQ(copy.SaveToBytes(), mf.SaveToBytes());
+  EXPECT_EQ(copy.MMWidth(), 20320);
+  EXPECT_EQ(copy.MMHeight(), 13970);
+  EXPECT_THROW(copy.LoadFromBytes("not a metafile at all, not at all"), EInvalidGraphic);
+}
+
+TEST(Metafile, PlaybackIntoAnotherMetafileKeepsTheDrawing) {
+  TMetafile inner = RecordEverything();
+  TMetafile outer;
+  outer.SetWidth(768);
+  outer.SetHeight(528);
+  {
+    TMetafileCanvas mc(&outer, nullptr);
+    SetMetricMapping(mc.Handle(), 768, 528, 8.0, 5.5);
+    mc.StretchDraw(Rect(0, 0, 20320, 13970), &inner);
+  }
+  auto a = WhiteBitmap(768, 528);
+  a->Canvas()->StretchDraw(Rect(0, 0, 768, 528), &inner);
+  auto b = WhiteBitmap(768, 528);
+  b->Canvas()->StretchDraw(Rect(0, 0, 768, 528), &outer);
+  EXPECT_LT(DifferentShare(a->Image(), b->Image()), 0.01);
+}
+
+TEST(Metafile, DamagedRecordsEndThePlaybackSafely) {
+  TMetafile mf = RecordEverything();
+  std::string bytes = mf.SaveToBytes();
+  // A record claiming to run past the end, and counts larger than their records.
+  for (size_t cut : {bytes.size() / 2, bytes.size() - 30}) {
+    std::string damaged = bytes.substr(0, cut);
+    TMetafile d;
+    d.LoadFromBytes(damaged);
+    auto b = WhiteBitmap(100, 100);
+    b->Canvas()->StretchDraw(Rect(0, 0, 100, 100), &d);
+  }
+  std::string big = bytes;
+  for (size_t at = 108; at + 32 < big.size(); at += 97) big[at] = static_cast<char>(0xFF);
+  TMetafile d;
+  d.LoadFromBytes(big);
+  auto b = WhiteBitmap(100, 100);
+  b->Canvas()->StretchDraw(Rect(0, 0, 100, 100), &d);
+  SUCCEED();
+}
+
+namespace {
+
+// Runs a program with arguments (no shell) and answers its exit status, -1 when it cannot run.
+int RunProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HasColour(const QImage& image, QRgb colour) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// An independent reader (LibreOffice) accepts the file and shows the drawing.
+TEST(Metafile, LibreOfficeReadsTheRecording) {
+  if (RunProgram({"sh", "-c", "command -v soffice >/dev/null"}) != 0) GTEST_SKIP() << "LibreOffice is not installed";
+  const auto dir = std::filesystem::temp_directory_path() / ("zarn_emf_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto emf = dir / "drawing.emf";
+  std::ofstream(emf, std::ios::binary) << RecordEverything().SaveToBytes();
+  const int rc = RunProgram({"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(), "--headless",
+                      "--convert-to", "png", "--outdir", dir.string(), emf.string()});
+  ASSERT_EQ(rc, 0);
+  QImage png((dir / "drawing.png").string().c_str());
+  ASSERT_FALSE(png.isNull());
+  EXPECT_TRUE(HasColour(png, qRgb(255, 255, 0)));  // the yellow rectangle
+  EXPECT_TRUE(HasColour(png, qRgb(0, 255, 0)));    // the lime ellipse
+  EXPECT_TRUE(HasColour(png, qRgb(0, 128, 128)));  // the teal filled rectangle
+  std::filesystem::remove_all(dir);
+}
