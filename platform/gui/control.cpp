@@ -5,11 +5,15 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
+#include <QImage>
 #include <QPointer>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/graphics/fonts.h"
+#include "platform/graphics/painterdevice.h"
 #include "platform/gui/application.h"
 #include "platform/gui/control_widgets.h"
 #include "platform/gui/drag.h"
@@ -217,7 +221,9 @@ void TPaintWidget::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------------------------------------
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+  FFont.OnChange = [this](TObject*) { FontChanged(); };
+}
 
 TControl::~TControl() {
   BeginDestroy();
@@ -245,6 +251,8 @@ void TControl::SetWidget(QWidget* widget) {
   if (!widget->isWindow()) widget->hide();
   AddInputWidget(widget);
   widget->setGeometry(FLeft, FTop, FWidth, FHeight);
+  widget->setFont(MakeQFont(FFont.LogFont(), 1.0));
+  ApplyColor();
 }
 
 void TControl::AddInputWidget(QWidget* widget) {
@@ -262,6 +270,15 @@ void TControl::SetParent(TWinControl* AParent) {
   FParent = AParent;
   if (FParent) FParent->InsertControl(this);
   AttachWidgetToParent();
+  if (FParent && FParentFont) {
+    FFontFromParent = true;
+    FFont.Assign(*FParent->Font());
+    FFontFromParent = false;
+  }
+  if (FParent && FParentColor) {
+    SetColor(FParent->Color());
+    FParentColor = true;
+  }
   if (FParent) {
     RememberAnchors();
     if (FAlign != alNone) FParent->Realign();
@@ -381,6 +398,62 @@ void TControl::SetText(const AnsiString& value) {
   if (value == GetText()) return;
   FText = value;
   TextChanged();
+}
+
+void TControl::FontChanged() {
+  if (!FFontFromParent) FParentFont = false;
+  if (FWidget) FWidget->setFont(MakeQFont(FFont.LogFont(), 1.0));
+  if (auto* wc = dynamic_cast<TWinControl*>(this)) {
+    for (int32_t i = 0; i < wc->ControlCount(); ++i) {
+      TControl* c = wc->Controls(i);
+      if (!c->FParentFont) continue;
+      c->FFontFromParent = true;
+      c->FFont.Assign(FFont);
+      c->FFontFromParent = false;
+    }
+  }
+  Invalidate();
+}
+
+void TControl::SetParentFont(bool value) {
+  FParentFont = value;
+  if (value && FParent) {
+    FFontFromParent = true;
+    FFont.Assign(*FParent->Font());
+    FFontFromParent = false;
+  }
+}
+
+void TControl::SetColor(TColor value) {
+  FParentColor = false;
+  if (value == FColor) return;
+  FColor = value;
+  ApplyColor();
+  if (auto* wc = dynamic_cast<TWinControl*>(this))
+    for (int32_t i = 0; i < wc->ControlCount(); ++i)
+      if (wc->Controls(i)->FParentColor) {
+        wc->Controls(i)->SetColor(value);
+        wc->Controls(i)->FParentColor = true;
+      }
+  Invalidate();
+}
+
+void TControl::SetParentColor(bool value) {
+  FParentColor = value;
+  if (value && FParent) {
+    SetColor(FParent->Color());
+    FParentColor = true;
+  }
+}
+
+void TControl::ApplyColor() {
+  if (!FWidget) return;
+  COLORREF rgb = ColorToRGB(FColor);
+  QColor c(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+  QPalette p = FWidget->palette();
+  p.setColor(QPalette::Window, c);
+  p.setColor(QPalette::Base, c);
+  FWidget->setPalette(p);
 }
 
 void TControl::SetCursor(TCursor value) {
@@ -745,10 +818,61 @@ void TWinControl::DoExit() {
 
 // ---------------------------------------------------------------------------------------------
 
+struct TControlCanvas::TDevices {
+  QImage Scratch{1, 1, QImage::Format_ARGB32_Premultiplied};
+  std::unique_ptr<TPainterDevice> Measure;
+  std::unique_ptr<TPainterDevice> Paint;
+};
+
+TControlCanvas::TControlCanvas() : FDevices(std::make_unique<TDevices>()) {}
+
+TControlCanvas::~TControlCanvas() { SetHandle(nullptr); }
+
+void TControlCanvas::CreateHandle() {
+  if (!FDevices->Measure) FDevices->Measure = std::make_unique<TPainterDevice>(&FDevices->Scratch);
+  SetHandle(FDevices->Measure.get());
+}
+
+void TControlCanvas::BeginPaint(QPainter& painter, int32_t width, int32_t height) {
+  TDeviceCaps caps;
+  caps.Width = width;
+  caps.Height = height;
+  FDevices->Paint = std::make_unique<TPainterDevice>(&painter, caps);
+  SetHandle(FDevices->Paint.get());
+}
+
+void TControlCanvas::EndPaint() {
+  SetHandle(nullptr);
+  FDevices->Paint.reset();
+}
+
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
   auto* w = new TPaintWidget(this);
   w->setFocusPolicy(Qt::StrongFocus);
+  w->setAutoFillBackground(true);
   SetWidget(w);
+}
+
+void TCustomControl::PaintWith(QPainter& painter) {
+  FCanvas.BeginPaint(painter, ClientWidth(), ClientHeight());
+  try {
+    Paint();
+  } catch (...) {
+    FCanvas.EndPaint();
+    throw;
+  }
+  FCanvas.EndPaint();
+}
+
+void TGraphicControl::PaintWith(QPainter& painter) {
+  FCanvas.BeginPaint(painter, ClientWidth(), ClientHeight());
+  try {
+    Paint();
+  } catch (...) {
+    FCanvas.EndPaint();
+    throw;
+  }
+  FCanvas.EndPaint();
 }
 
 

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "platform/graphics/graphics.h"
 #include "platform/gui/component.h"
 #include "platform/gui/guitypes.h"
 #include "platform/rtl/messages.h"
@@ -83,6 +85,16 @@ class TControl : public TComponent {
   void SetCaption(const AnsiString& value) { SetText(value); }
   AnsiString Text() const { return GetText(); }
   void SetText(const AnsiString& value);
+
+  // The control's font; with ParentFont it follows the parent's font until set itself.
+  TFont* Font() { return &FFont; }
+  void SetFont(const TFont* value) { FFont.Assign(*value); }
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool value);
 
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor value);
@@ -167,6 +179,9 @@ class TControl : public TComponent {
   void PaintOverlays(QPainter& painter);
   // Paints the control's own face (self-painting controls and forms).
   virtual void PaintWith(QPainter& painter);
+  // Shows the colour on the widget; controls with a text area show it there.
+  virtual void ApplyColor();
+  void FontChanged();
   void Notification(TComponent* component, TOperation operation) override;
 
   AnsiString FText;
@@ -189,6 +204,11 @@ class TControl : public TComponent {
   TRect FAnchorBounds;
   int32_t FAnchorParentWidth = -1, FAnchorParentHeight = -1;
   bool FAnchorAdjusting = false;
+  TFont FFont;
+  bool FParentFont = true;
+  bool FFontFromParent = false;
+  TColor FColor = clBtnFace;
+  bool FParentColor = false;
   TCursor FCursor = crDefault;
   AnsiString FHint;
   bool FShowHint = false;
@@ -263,10 +283,37 @@ class TWinControl : public TControl {
   int32_t FLastClientWidth = -1, FLastClientHeight = -1;
 };
 
+// The canvas of a control: it draws on the control only inside a paint, but measures text at
+// any time.
+class TControlCanvas : public TCanvas {
+ public:
+  TControlCanvas();
+  ~TControlCanvas() override;
+  // Draws through the painter of a paint event on a client area of the given size until End.
+  void BeginPaint(QPainter& painter, int32_t width, int32_t height);
+  void EndPaint();
+
+ protected:
+  void CreateHandle() override;
+
+ private:
+  struct TDevices;
+  std::unique_ptr<TDevices> FDevices;
+};
+
 // A windowed control that paints itself through Paint.
 class TCustomControl : public TWinControl {
  public:
   explicit TCustomControl(TComponent* AOwner);
+  TCanvas* Canvas() { return &FCanvas; }
+
+ protected:
+  // Draws the control on Canvas; called from the paint event.
+  virtual void Paint() {}
+  void PaintWith(QPainter& painter) override;
+
+ private:
+  TControlCanvas FCanvas;
 };
 
 // A control without focus of its own (labels, paint boxes, images, speed buttons) that paints
@@ -274,6 +321,14 @@ class TCustomControl : public TWinControl {
 class TGraphicControl : public TControl {
  public:
   explicit TGraphicControl(TComponent* AOwner);
+  TCanvas* Canvas() { return &FCanvas; }
+
+ protected:
+  virtual void Paint() {}
+  void PaintWith(QPainter& painter) override;
+
+ private:
+  TControlCanvas FCanvas;
 };
 
 // The controls that accept a drag at a screen point and have a drag-over handler, used by the

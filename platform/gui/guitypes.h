@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/gui/geometry.h"
+#include "platform/graphics/geometry.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/threads.h"
 #include "platform/rtl/types.h"

@@ -1,44 +1,41 @@
 #include "platform/gui/listitems.h"
 
 #include <algorithm>
-#include <string>
 
-#include "platform/rtl/exception.h"
-#include "platform/gui/textorder.h"
+#include "platform/rtl/ansi.h"
 
 void TListItems::CheckIndex(int32_t index) const {
-  if (index < 0 || index >= Count())
-    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) Error("List index out of bounds (%d)", index);
 }
 
-const AnsiString& TListItems::Strings(int32_t index) const {
+AnsiString TListItems::Get(int32_t index) const {
   CheckIndex(index);
   return FItems[static_cast<size_t>(index)].first;
 }
 
-void TListItems::SetStrings(int32_t index, const AnsiString& text) {
+void TListItems::Put(int32_t index, const AnsiString& s) {
   CheckIndex(index);
-  FItems[static_cast<size_t>(index)].first = text;
+  FItems[static_cast<size_t>(index)].first = s;
   FView->ItemChanged(index);
 }
 
-TObject* TListItems::Objects(int32_t index) const {
+TObjSlot TListItems::GetObject(int32_t index) const {
   CheckIndex(index);
   return FItems[static_cast<size_t>(index)].second;
 }
 
-void TListItems::SetObjects(int32_t index, TObject* object) {
+void TListItems::PutObject(int32_t index, TObjSlot object) {
   CheckIndex(index);
   FItems[static_cast<size_t>(index)].second = object;
 }
 
-int32_t TListItems::AddObject(const AnsiString& text, TObject* object) {
+int32_t TListItems::AddObject(const AnsiString& text, TObjSlot object) {
   if (!FView->ItemAdding(text)) return -1;
   int32_t index = Count();
   if (FSorted) {
-    auto it = std::upper_bound(FItems.begin(), FItems.end(), text, [](const AnsiString& t, const auto& item) {
-      return ListTextCompare(t, item.first) < 0;
-    });
+    // Sorted lists keep their texts in the order of the Windows list box: ignoring case.
+    auto it = std::upper_bound(FItems.begin(), FItems.end(), text,
+                               [](const AnsiString& t, const auto& item) { return AnsiCompareText(t, item.first) < 0; });
     index = static_cast<int32_t>(it - FItems.begin());
   }
   FItems.insert(FItems.begin() + index, {text, object});
@@ -46,9 +43,8 @@ int32_t TListItems::AddObject(const AnsiString& text, TObject* object) {
   return index;
 }
 
-void TListItems::InsertObject(int32_t index, const AnsiString& text, TObject* object) {
-  if (index < 0 || index > Count())
-    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+void TListItems::InsertObject(int32_t index, const AnsiString& text, TObjSlot object) {
+  if (index < 0 || index > Count()) Error("List index out of bounds (%d)", index);
   FItems.insert(FItems.begin() + index, {text, object});
   FView->ItemInserted(index, false);
 }
@@ -72,67 +68,13 @@ void TListItems::Exchange(int32_t a, int32_t b) {
   FView->ItemChanged(b);
 }
 
-void TListItems::Move(int32_t from, int32_t to) {
-  if (from == to) return;
-  CheckIndex(from);
-  CheckIndex(to);
-  auto item = FItems[static_cast<size_t>(from)];
-  Delete(from);
-  InsertObject(to, item.first, item.second);
-}
-
-int32_t TListItems::IndexOf(const AnsiString& text) const {
-  for (int32_t i = 0; i < Count(); ++i)
-    if (ListTextCompare(FItems[static_cast<size_t>(i)].first, text) == 0) return i;
-  return -1;
-}
-
-int32_t TListItems::IndexOfObject(const TObject* object) const {
-  for (int32_t i = 0; i < Count(); ++i)
-    if (FItems[static_cast<size_t>(i)].second == object) return i;
-  return -1;
-}
-
-AnsiString TListItems::Text() const {
-  AnsiString result;
-  for (const auto& item : FItems) result += item.first + "\r\n";
-  return result;
-}
-
-void TListItems::SetText(const AnsiString& text) {
-  std::vector<AnsiString> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == AnsiString::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
-  Assign(lines);
-}
-
-void TListItems::Assign(const std::vector<AnsiString>& texts) {
-  Clear();
-  for (const auto& t : texts) Add(t);
-}
-
-void TListItems::Assign(const TListItems& other) {
-  if (&other == this) return;
-  Clear();
-  for (const auto& item : other.FItems) AddObject(item.first, item.second);
-}
-
 void TListItems::SetSorted(bool value) {
   if (value == FSorted) return;
   FSorted = value;
   if (!value || FItems.empty()) return;
   auto items = FItems;
   std::stable_sort(items.begin(), items.end(),
-                   [](const auto& a, const auto& b) { return ListTextCompare(a.first, b.first) < 0; });
+                   [](const auto& a, const auto& b) { return AnsiCompareText(a.first, b.first) < 0; });
   Clear();
   for (const auto& item : items) {
     FItems.push_back(item);

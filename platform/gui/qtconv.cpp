@@ -3,44 +3,21 @@
 #include <array>
 
 #include "platform/gui/keys.h"
-
-namespace {
-
-// Windows-1252 bytes 0x80..0x9F; the five unassigned ones map to themselves.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-}  // namespace
+#include "platform/rtl/ansi.h"
 
 QString ToQString(const AnsiString& text) {
-  QString result;
-  result.reserve(static_cast<qsizetype>(text.size()));
-  for (unsigned char b : text) {
-    char16_t c = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : static_cast<char16_t>(b);
-    result.append(QChar(c));
-  }
-  return result;
+  WideString w = AnsiToWide(text);
+  return QString::fromUtf16(w.data(), static_cast<qsizetype>(w.size()));
+}
+
+AnsiString FromQString(const QString& text) {
+  return WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }
 
 char AnsiCharOf(QChar c) {
   char16_t u = c.unicode();
-  if (u < 0x80 || (u >= 0xA0 && u < 0x100)) return static_cast<char>(u);
-  for (size_t i = 0; i < kHigh.size(); ++i)
-    if (kHigh[i] == u) return static_cast<char>(0x80 + i);
-  return 0;
-}
-
-AnsiString FromQString(const QString& text) {
-  AnsiString result;
-  result.reserve(static_cast<size_t>(text.size()));
-  for (QChar c : text) {
-    if (c.isHighSurrogate()) continue;  // a pair stands for one character, shown as one '?'
-    char a = AnsiCharOf(c);
-    result.push_back(a == 0 && c.unicode() != 0 ? '?' : a);
-  }
-  return result;
+  AnsiString a = WideToAnsi(std::u16string_view(&u, 1));
+  return a.size() == 1 && !(a[0] == '?' && u != '?') ? a[0] : 0;
 }
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {

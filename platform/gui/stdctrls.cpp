@@ -28,14 +28,6 @@ void Guarded(TObject* sender, F&& f) {
   }
 }
 
-Qt::Alignment HorizontalOf(TAlignment a) {
-  switch (a) {
-    case taRightJustify: return Qt::AlignRight;
-    case taCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
-  }
-}
-
 // Windows texts end lines with CR LF; Qt's editors with LF.
 QString ToEditorText(const AnsiString& text) {
   QString q = ToQString(text);
@@ -54,10 +46,14 @@ AnsiString FromEditorText(const QString& text) {
 
 // ---------------------------------------------------------------------------------------------
 
-TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 65, 13); }
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetParentColor(true);
+  SetBounds(0, 0, 65, 13);
+}
 
 void TLabel::SetAlignment(TAlignment v) {
   FAlignment = v;
+  AdjustBounds();
   Invalidate();
 }
 void TLabel::SetLayout(TTextLayout v) {
@@ -86,30 +82,47 @@ void TLabel::TextChanged() {
   Invalidate();
 }
 
-void TLabel::AdjustBounds() {
-  if (!FAutoSize) return;
-  QFontMetrics fm(Widget()->font());
-  int flags = FShowAccelChar ? Qt::TextShowMnemonic : 0;
-  QString text = ToQString(FText);
-  if (text.isEmpty()) text = " ";
-  QRect r = FWordWrap ? fm.boundingRect(QRect(0, 0, Width(), 10000), flags | Qt::TextWordWrap, text)
-                      : fm.boundingRect(QRect(0, 0, 10000, 10000), flags, text);
-  int32_t w = FWordWrap ? Width() : r.width();
-  int32_t left = Left();
-  if (!FWordWrap && FAlignment == taRightJustify) left = Left() + Width() - w;
-  if (!FWordWrap && FAlignment == taCenter) left = Left() + (Width() - w) / 2;
-  SetBounds(left, Top(), w, r.height());
+uint32_t TLabel::TextFlags() const {
+  uint32_t flags = DT_EXPANDTABS;
+  if (FWordWrap) flags |= DT_WORDBREAK;
+  if (FAlignment == taRightJustify) flags |= DT_RIGHT;
+  if (FAlignment == taCenter) flags |= DT_CENTER;
+  if (!FShowAccelChar) flags |= DT_NOPREFIX;
+  return flags;
 }
 
-void TLabel::PaintWith(QPainter& painter) {
-  QRect r(0, 0, Width(), Height());
-  if (!FTransparent) painter.fillRect(r, Widget()->palette().window());
-  int flags = static_cast<int>(HorizontalOf(FAlignment));
-  flags |= FLayout == tlCenter ? Qt::AlignVCenter : (FLayout == tlBottom ? Qt::AlignBottom : Qt::AlignTop);
-  if (FWordWrap) flags |= Qt::TextWordWrap;
-  flags |= FShowAccelChar ? Qt::TextShowMnemonic : 0;
-  painter.setPen(Widget()->palette().color(Enabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  painter.drawText(r, flags, ToQString(FText));
+void TLabel::AdjustBounds() {
+  if (!FAutoSize) return;
+  TCanvas* canvas = Canvas();
+  canvas->SetFont(Font());
+  TRect r = Rect(0, 0, FWordWrap ? Width() : 0, 0);
+  AnsiString text = FText.empty() || (FShowAccelChar && FText[0] == '&' && FText.size() == 1) ? " " : FText;
+  DrawText(canvas->Handle(), text, r, TextFlags() | DT_CALCRECT);
+  int32_t left = Left();
+  if (!FWordWrap && FAlignment == taRightJustify) left = Left() + Width() - r.Right;
+  if (!FWordWrap && FAlignment == taCenter) left = Left() + (Width() - r.Right) / 2;
+  SetBounds(left, Top(), r.Right, r.Bottom);
+}
+
+void TLabel::Paint() {
+  TCanvas* canvas = Canvas();
+  TRect r = ClientRect();
+  if (!FTransparent) {
+    canvas->Brush()->SetColor(Color());
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(r);
+  }
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->SetFont(Font());
+  if (!Enabled()) canvas->Font()->SetColor(clGrayText);
+  uint32_t flags = TextFlags();
+  if (FLayout != tlTop) {
+    TRect calc = r;
+    DrawText(canvas->Handle(), FText, calc, flags | DT_CALCRECT);
+    int32_t offset = r.Height() - calc.Height();
+    r.Top += FLayout == tlBottom ? offset : offset / 2;
+  }
+  DrawText(canvas->Handle(), FText, r, flags);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -195,7 +208,7 @@ void TEdit::SelectAll() { Edit()->selectAll(); }
 
 // ---------------------------------------------------------------------------------------------
 
-std::vector<AnsiString> TMemoLines::Get() const {
+std::vector<AnsiString> TMemoLines::Lines() const {
   std::vector<AnsiString> lines;
   QString text = FMemo->Editor()->toPlainText();
   if (text.isEmpty()) return lines;
@@ -203,61 +216,44 @@ std::vector<AnsiString> TMemoLines::Get() const {
   return lines;
 }
 
-void TMemoLines::Put(const std::vector<AnsiString>& lines) {
+void TMemoLines::SetLines(const std::vector<AnsiString>& lines) {
   AnsiString text;
   for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
   FMemo->SetText(text);
 }
 
-int32_t TMemoLines::Count() const { return static_cast<int32_t>(Get().size()); }
+int32_t TMemoLines::GetCount() const { return static_cast<int32_t>(Lines().size()); }
 
-AnsiString TMemoLines::Strings(int32_t index) const {
-  auto lines = Get();
-  if (index < 0 || index >= static_cast<int32_t>(lines.size()))
-    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+AnsiString TMemoLines::Get(int32_t index) const {
+  auto lines = Lines();
+  if (index < 0 || index >= static_cast<int32_t>(lines.size())) Error("List index out of bounds (%d)", index);
   return lines[static_cast<size_t>(index)];
 }
 
-void TMemoLines::SetStrings(int32_t index, const AnsiString& text) {
-  auto lines = Get();
-  if (index < 0 || index >= static_cast<int32_t>(lines.size()))
-    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+void TMemoLines::Put(int32_t index, const AnsiString& text) {
+  auto lines = Lines();
+  if (index < 0 || index >= static_cast<int32_t>(lines.size())) Error("List index out of bounds (%d)", index);
   lines[static_cast<size_t>(index)] = text;
-  Put(lines);
-}
-
-int32_t TMemoLines::Add(const AnsiString& text) {
-  auto lines = Get();
-  lines.push_back(text);
-  Put(lines);
-  return static_cast<int32_t>(lines.size()) - 1;
+  SetLines(lines);
 }
 
 void TMemoLines::Insert(int32_t index, const AnsiString& text) {
-  auto lines = Get();
-  if (index < 0 || index > static_cast<int32_t>(lines.size()))
-    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+  auto lines = Lines();
+  if (index < 0 || index > static_cast<int32_t>(lines.size())) Error("List index out of bounds (%d)", index);
   lines.insert(lines.begin() + index, text);
-  Put(lines);
+  SetLines(lines);
 }
 
 void TMemoLines::Delete(int32_t index) {
-  auto lines = Get();
-  if (index < 0 || index >= static_cast<int32_t>(lines.size()))
-    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+  auto lines = Lines();
+  if (index < 0 || index >= static_cast<int32_t>(lines.size())) Error("List index out of bounds (%d)", index);
   lines.erase(lines.begin() + index);
-  Put(lines);
+  SetLines(lines);
 }
 
 void TMemoLines::Clear() { FMemo->SetText(""); }
 
-AnsiString TMemoLines::Text() const {
-  AnsiString result;
-  for (const auto& line : Get()) result += line + "\r\n";
-  return result;
-}
-
-void TMemoLines::SetText(const AnsiString& text) {
+void TMemoLines::SetTextStr(const AnsiString& text) {
   AnsiString t = text;
   if (t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0) t.resize(t.size() - 2);
   else if (!t.empty() && t.back() == '\n') t.pop_back();

@@ -40,8 +40,10 @@ class TLabel : public TGraphicControl {
 
  protected:
   void TextChanged() override;
-  void PaintWith(QPainter& painter) override;
+  void Paint() override;
   void AdjustBounds();
+  // The DrawText flags of the caption.
+  uint32_t TextFlags() const;
 
  private:
   TAlignment FAlignment = taLeftJustify;
@@ -118,25 +120,22 @@ class TEdit : public TWinControl {
 class TMemo;
 
 // The lines of a memo, one text each; changes go straight to the memo.
-class TMemoLines {
+class TMemoLines : public TStrings {
  public:
   explicit TMemoLines(TMemo* memo) : FMemo(memo) {}
-  int32_t Count() const;
-  AnsiString Strings(int32_t index) const;
-  AnsiString operator[](int32_t index) const { return Strings(index); }
-  void SetStrings(int32_t index, const AnsiString& text);
-  int32_t Add(const AnsiString& text);
-  void Insert(int32_t index, const AnsiString& text);
-  void Delete(int32_t index);
-  void Clear();
-  AnsiString Text() const;
-  void SetText(const AnsiString& text);
-  void BeginUpdate() {}
-  void EndUpdate() {}
+  void Insert(int32_t index, const AnsiString& text) override;
+  void Delete(int32_t index) override;
+  void Clear() override;
+
+ protected:
+  AnsiString Get(int32_t index) const override;
+  int32_t GetCount() const override;
+  void Put(int32_t index, const AnsiString& text) override;
+  void SetTextStr(const AnsiString& text) override;
 
  private:
-  std::vector<AnsiString> Get() const;
-  void Put(const std::vector<AnsiString>& lines);
+  std::vector<AnsiString> Lines() const;
+  void SetLines(const std::vector<AnsiString>& lines);
   TMemo* FMemo;
 };
 

@@ -147,7 +147,7 @@ TEST_F(ControlsTest, MemoLinesAndTextUseCrLf) {
   EXPECT_EQ(memo->Text(), "one\r\ntwo");
   EXPECT_EQ(memo->Lines().Text(), "one\r\ntwo\r\n");
   memo->Lines().Delete(0);
-  EXPECT_EQ(memo->Lines()[0], "two");
+  EXPECT_EQ(memo->Lines().Strings(0), "two");
   memo->Clear();
   EXPECT_EQ(memo->Lines().Count(), 0);
 }
@@ -191,7 +191,7 @@ TEST_F(ControlsTest, ComboBoxSelectionAndItemsWithObjects) {
   PressKey(combo, VK_DOWN);
   EXPECT_EQ(combo->ItemIndex(), 1);
   EXPECT_EQ(log, std::vector<AnsiString>{"change beta"});
-  EXPECT_EQ(combo->Items().Objects(1), &marker);
+  EXPECT_EQ(combo->Items().Objects(1), TObjSlot(&marker));
   EXPECT_EQ(combo->Items().IndexOfObject(&marker), 1);
 }
 

@@ -10,12 +10,14 @@
 #include "platform/gui/msgdialog.h"
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
+#include "platform/testmain/sandbox.h"
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   TApplication app(argc, argv);
   std::setlocale(LC_ALL, "C");
   RegisterModuleStringTable(&ProgramStringTable());
+  TTestSandbox sandbox;
   InstallGuiMessageBoxes();
   SetModalFallback([](TForm* form) {
     if (IsMessageDialog(form))
