@@ -99,6 +99,9 @@ class TFileStream : public THandleStream {
   TFileStream(const AnsiString& fileName, uint16_t mode, uint32_t rights = 0666);
   ~TFileStream() override;
   const AnsiString& FileName() const { return FFileName; }
+  // Writes reach the file at once, so nothing is pending here; kept for writers that mark the end
+  // of their output.
+  void Flush() {}
   // Makes the written bytes durable (fsync); EWriteError when that fails.
   void FlushToDisk();
 
