@@ -287,8 +287,8 @@ void TPainterDevice::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TR
     y = S.CurrentPos.Y;
   }
   const QString s = QString::fromStdU16String(text);
-  const QFont font = MakeQFont(S.Font, std::abs(ScaleY()));
-  const QFontMetricsF m(font);
+  const QFont& font = RealizedFont(std::abs(ScaleY()));
+  const QFontMetricsF& m = RealizedMetrics(std::abs(ScaleY()));
   std::vector<double> positions;  // device offsets of the characters when dx is given
   double width = 0;
   if (!dx.empty()) {
