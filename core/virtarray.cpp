@@ -44,7 +44,7 @@ uint32_t TVirtArray::Clip(uint32_t index, uint32_t count) const {
 
 bool TVirtArray::ReDim(uint32_t newCount) {
   if (FItemSize == 0) IllegalItemSize(FItemSize);
-  uint32_t maxCount = MaxCountFor(FItemSize);
+  uint32_t maxCount = MaxCount();
   if (newCount == FMaxIndex || newCount > maxCount) return newCount <= maxCount;
   if (newCount == 0) {
     std::free(FMemory);
@@ -64,7 +64,7 @@ bool TVirtArray::Insert(const void* source, uint32_t beforeIndex, uint32_t numIt
   if (beforeIndex > FMaxIndex) return Append(source, numItems);
   if (beforeIndex == 0) return false;
   uint32_t oldCount = FMaxIndex;
-  if (uint64_t{oldCount} + numItems > MaxCountFor(FItemSize) || !ReDim(oldCount + numItems)) return false;
+  if (uint64_t{oldCount} + numItems > MaxCount() || !ReDim(oldCount + numItems)) return false;
   uint64_t moved = uint64_t{oldCount - beforeIndex + 1} * FItemSize;
   std::memmove(ItemPtr(beforeIndex + numItems), ItemPtr(beforeIndex), moved);
   std::memset(ItemPtr(beforeIndex), 0, uint64_t{numItems} * FItemSize);
@@ -82,7 +82,7 @@ void TVirtArray::Delete(uint32_t index, uint32_t numItems) {
 bool TVirtArray::Append(const void* source, uint32_t numItems) {
   if (numItems == 0) return true;
   uint32_t oldCount = FMaxIndex;
-  if (uint64_t{oldCount} + numItems > MaxCountFor(FItemSize) || !ReDim(oldCount + numItems)) return false;
+  if (uint64_t{oldCount} + numItems > MaxCount() || !ReDim(oldCount + numItems)) return false;
   return CopyFrom(source, oldCount + 1, numItems);
 }
 
@@ -178,7 +178,10 @@ bool GetVirtArrayBit(const TVirtArray* array, uint64_t n) {
   uint8_t* word = BitWord(array, n);
   if (word == nullptr) return false;
   uint32_t bits;
-  std::memcpy(&bits, word, 4);
+  if (reinterpret_cast<uintptr_t>(word) % alignof(uint32_t) == 0)
+    bits = std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(word)).load(std::memory_order_relaxed);
+  else
+    std::memcpy(&bits, word, 4);
   return (bits >> ((n - 1) % 32)) & 1u;
 }
 

@@ -24,12 +24,14 @@ class TVirtArray : public TObject {
   // The largest count for an item size.
   static uint32_t MaxCountFor(uint32_t itemSize) { return itemSize == 0 ? 0 : 0xFFFFFFFFu / itemSize; }
 
+  uint32_t MaxCount() const { return MaxCountFor(FItemSize); }
   uint32_t ItemSize() const { return FItemSize; }
   uint32_t MaxIndex() const { return FMaxIndex; }
   uint64_t MemSize() const { return uint64_t{FMaxIndex} * FItemSize; }
   uint8_t* Memory() const { return FMemory; }
   // Address of record index (1-based); not checked.
   uint8_t* ItemPtr(uint32_t index) const { return FMemory + uint64_t{index - 1} * FItemSize; }
+  uint8_t* GetItemPtr(uint32_t index) const { return ItemPtr(index); }
   void GetItem(uint32_t index, void* data) const { std::memcpy(data, ItemPtr(index), FItemSize); }
   void PutItem(uint32_t index, const void* data) { std::memcpy(ItemPtr(index), data, FItemSize); }
 

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 #include "platform/rtl/exception.h"
@@ -22,6 +23,7 @@ struct TMainQueue {
   std::condition_variable Ready;
   std::deque<TWorkItem> Items;
   std::uint64_t NextSequence = 1;
+  std::shared_mutex WakeMutex;  // held while the hook runs, so that replacing it waits for callers
   TWakeMainThreadHook Wake;
 };
 
@@ -54,20 +56,19 @@ bool IsMainThread() {
 }
 
 void SetWakeMainThread(TWakeMainThreadHook hook) {
-  std::lock_guard lock(Queue().Mutex);
+  std::unique_lock lock(Queue().WakeMutex);
   Queue().Wake = std::move(hook);
 }
 
 void QueueMainThreadWork(TMainThreadWork kind, const void* owner, std::function<void()> work) {
   TMainQueue& q = Queue();
-  TWakeMainThreadHook wake;
   {
     std::lock_guard lock(q.Mutex);
     q.Items.push_back({kind, owner, q.NextSequence++, std::move(work)});
-    wake = q.Wake;
   }
   q.Ready.notify_all();
-  if (wake) wake();
+  std::shared_lock lock(q.WakeMutex);
+  if (q.Wake) q.Wake();
 }
 
 void RemoveMainThreadWork(const void* owner) {

@@ -16,7 +16,9 @@ bool IsMainThread();
 
 // Called, from whichever thread queued the work, each time work is queued for the main thread. The
 // GUI sets it so that its event loop drains the queue (ProcessMessages); a program without an
-// event loop drains it itself (CheckSynchronize, ProcessMessages). Setting an empty hook removes it.
+// event loop drains it itself (CheckSynchronize, ProcessMessages). Setting an empty hook removes it;
+// once SetWakeMainThread returns, the previous hook is not running and is not called again. The hook
+// must not block (posting an event to the GUI's loop is what it is for) and must not set the hook.
 using TWakeMainThreadHook = std::function<void()>;
 void SetWakeMainThread(TWakeMainThreadHook hook);
 

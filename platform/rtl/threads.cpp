@@ -88,9 +88,13 @@ void TThread::Synchronize(TThread* thread, const TThreadMethod& method) {
     call->Done = true;
     call->Signal.notify_all();
   });
-  std::unique_lock lock(call->Mutex);
-  call->Signal.wait(lock, [&] { return call->Done; });
-  if (call->Error) std::rethrow_exception(call->Error);
+  std::exception_ptr error;
+  {
+    std::unique_lock lock(call->Mutex);
+    call->Signal.wait(lock, [&] { return call->Done; });
+    error = std::move(call->Error);  // the exception is this thread's alone from here on
+  }
+  if (error) std::rethrow_exception(error);
 }
 
 void TThread::Queue(TThread* thread, TThreadMethod method) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/dynlib.h"
 #include "platform/rtl/process.h"
 
 const TStringTable& TestStringTable();
@@ -41,6 +42,16 @@ TEST_F(StringTable, CutsLongTextsTo254Characters) {
   const TStringTableEntry* entry = FindStringTableEntry(TestStringTable(), 10);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->Length, 300);
+}
+
+TEST_F(StringTable, APluginLibraryReadsItsOwnTable) {
+  TDynLibrary plugin(ZARN_TEST_PLUGIN);
+  auto* pluginText = plugin.GetFunction<const char*(int)>("ZarnTestPluginText");
+  EXPECT_STREQ(pluginText(1), "Plug-in text");
+  EXPECT_STREQ(pluginText(2), "Only in the plug-in");
+  EXPECT_STREQ(pluginText(3), "");
+  EXPECT_EQ(GetResString(1), "Hello");  // the loading module keeps its own
+  EXPECT_EQ(GetResString(2), "Tab\there\nnew line\\ back\r");
 }
 
 TEST(StringTableRegistration, NoTableGivesEmptyTexts) {
