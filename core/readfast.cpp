@@ -52,7 +52,6 @@ bool TReadFast::ReadFrom(Source& source, void* buffer, int32_t count) {
   if (FNT == 0 || (FCP + count >= ReadFastBufferSize && FNT == ReadFastBufferSize)) {
     if (unread > 0)
       std::memmove(FReadBuffer.data(), FReadBuffer.data() + FCP - 1, static_cast<size_t>(unread));
-    FLastPosition = source.Position();
     const int64_t n = source.ReadInto(FReadBuffer.data() + unread, ReadFastBufferSize - unread);
     FCP = 1;
     FNT = unread + static_cast<int32_t>(n);
