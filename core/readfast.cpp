@@ -40,6 +40,7 @@ void CopyValid(void* dest, const uint8_t* buffer, int64_t position, int64_t coun
 
 template <class Source>
 bool TReadFast::ReadFrom(Source& source, void* buffer, int32_t count) {
+  if (count < 0) return false;
   const int32_t unread = std::max(FNT - FCP + 1, 0);
   if (count > ReadFastBufferSize) {
     // Too big for the buffer: straight from the file at the logical position.
