@@ -68,6 +68,38 @@ void DrawEverything(TCanvas* c) {
   bmp->Canvas()->Brush()->SetColor(clRed);
   bmp->Canvas()->FillRect(Rect(0, 0, 4, 8));
   c->StretchDraw(Rect(7000, 100, 7600, 700), bmp.get());
+  c->Draw(7000, 800, bmp.get());
+  // Styled thin pens, pixels, inversion and text clipped to a rectangle.
+  c->Pen()->SetWidth(0);
+  c->Pen()->SetStyle(psDash);
+  c->MoveTo(100, 5300);
+  c->LineTo(7600, 5300);
+  c->Pen()->SetStyle(psDot);
+  c->MoveTo(100, 5400);
+  c->LineTo(7600, 5400);
+  c->Pen()->SetStyle(psSolid);
+  c->SetPixels(7700, 5300, clRed);
+  InvertRect(c->Handle(), Rect(100, 100, 700, 700));
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(clSilver);
+  c->Font()->SetStyle({});
+  c->TextRect(Rect(200, 5500, 2500, 5800), 250, 5450, "Clipped text that runs on and on");
+  // A clip region and a shifted origin inside a saved state.
+  HDC dc2 = c->Handle();
+  const int saved = SaveDC(dc2);
+  IntersectClipRect(dc2, 3000, 5500, 5000, 6000);
+  SetWindowOrgEx(dc2, -300, 0);
+  c->Brush()->SetColor(clOlive);
+  c->Ellipse(2500, 5450, 5500, 6300);
+  RestoreDC(dc2, saved);
+  c->Brush()->SetColor(clNavy);
+  c->Rectangle(5600, 5500, 6000, 6000);
+  // Flood fill inside a closed outline.
+  c->Brush()->SetStyle(bsClear);
+  c->Pen()->SetColor(clBlack);
+  c->Rectangle(6200, 5500, 7000, 6100);
+  c->Brush()->SetColor(clRed);
+  c->FloodFill(6600, 5800, clBlack, fsBorder);
 }
 
 void SetMetricMapping(HDC dc, int widthPx, int heightPx, double widthIn, double heightIn) {
@@ -116,6 +148,10 @@ TEST(Metafile, PlaybackMatchesDirectDrawing) {
   auto played = WhiteBitmap(768, 528);
   played->Canvas()->StretchDraw(Rect(0, 0, 768, 528), &mf);
 
+  if (getenv("ZARN_DUMP") != nullptr) {
+    direct->Image().save("/tmp/direct.png");
+    played->Image().save("/tmp/played.png");
+  }
   EXPECT_LT(DifferentShare(direct->Image(), played->Image()), 0.01);
   // Spot checks: the fill colours are where they were drawn.
   EXPECT_EQ(played->Canvas()->Pixels(40, 40), clYellow);
