@@ -1,3 +1,5 @@
+#include "platform/graphics/metafile.h"
+
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,7 +11,6 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/emfplayer.h"
-#include "platform/graphics/metafile.h"
 #include "platform/graphics/picture_errors.h"
 
 namespace {
@@ -115,7 +116,8 @@ double DifferentShare(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      const int d = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      const int d =
+          std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
       if (d > 96) ++differ;
     }
   }
@@ -176,8 +178,9 @@ TEST(Metafile, HeaderDescribesTheRecording) {
   size_t at = 0, records = 0;
   uint32_t last = 0;
   while (at < emf.size()) {
-    const auto size = static_cast<uint32_t>(static_cast<uint8_t>(emf[at + 4]) | (static_cast<uint8_t>(emf[at + 5]) << 8) |
-                                            (static_cast<uint8_t>(emf[at + 6]) << 16));
+    const auto size =
+        static_cast<uint32_t>(static_cast<uint8_t>(emf[at + 4]) | (static_cast<uint8_t>(emf[at + 5]) << 8) |
+                              (static_cast<uint8_t>(emf[at + 6]) << 16));
     ASSERT_EQ(size % 4, 0u);
     ASSERT_GE(size, 8u);
     last = static_cast<uint8_t>(emf[at]);
@@ -280,13 +283,14 @@ bool HasColour(const QImage& image, QRgb colour) {
 
 // An independent reader (LibreOffice) accepts the file and shows the drawing.
 TEST(Metafile, LibreOfficeReadsTheRecording) {
-  if (RunProgram({"sh", "-c", "command -v soffice >/dev/null"}) != 0) GTEST_SKIP() << "LibreOffice is not installed";
+  if (RunProgram({"sh", "-c", "command -v soffice >/dev/null"}) != 0)
+    GTEST_SKIP() << "LibreOffice is not installed";
   const auto dir = std::filesystem::temp_directory_path() / ("zarn_emf_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const auto emf = dir / "drawing.emf";
   std::ofstream(emf, std::ios::binary) << RecordEverything().SaveToBytes();
-  const int rc = RunProgram({"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(), "--headless",
-                      "--convert-to", "png", "--outdir", dir.string(), emf.string()});
+  const int rc = RunProgram({"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(),
+                             "--headless", "--convert-to", "png", "--outdir", dir.string(), emf.string()});
   ASSERT_EQ(rc, 0);
   QImage png((dir / "drawing.png").string().c_str());
   ASSERT_FALSE(png.isNull());
@@ -314,4 +318,36 @@ TEST(Metafile, PlaceableWindowsMetafileIsReadAndPlayed) {
   EXPECT_EQ(b->Canvas()->Pixels(10, 10) & 0xFF0000, 0xFF0000);  // the blue border near the corner
   EXPECT_EQ(b->Canvas()->Pixels(100, 50), clWhite);
   EXPECT_EQ(b->Canvas()->Pixels(50, 3), clWhite);
+}
+
+// The bytes of a small recording, field by field as the file format lays them out.
+TEST(Metafile, GoldenBytesOfARectangle) {
+  TMetafile mf;
+  mf.SetWidth(10);
+  mf.SetHeight(10);
+  {
+    TMetafileCanvas mc(&mf, nullptr);
+    mc.Rectangle(1, 1, 5, 5);
+  }
+  const std::vector<uint32_t> expected = {
+      // header: type, size, bounds (pixels, inclusive), frame (0.01 mm)
+      1, 108, 0, 0, 5, 5, 0, 0, 265, 265,
+      // signature " EMF", version, bytes, records, handles | reserved, description, palette
+      0x464D4520, 0x10000, 228, 7, 3, 0, 0, 0,
+      // reference device pixels and millimetres, no pixel format, no OpenGL, micrometres
+      1920, 1080, 508, 286, 0, 0, 0, 508000, 285750, 38, 28, 1, 0, 1, 0,
+      0x000000,                   // black pen, width 1, in slot 1
+      37, 12, 1,                  // select it
+      39, 24, 2, 0, 0xFFFFFF, 0,  // white solid brush in slot 2
+      37, 12, 2,                  // select it
+      43, 24, 1, 1, 5, 5,         // the rectangle
+      14, 20, 0, 16, 20,          // end of file
+  };
+  const std::string& bytes = mf.Data();
+  ASSERT_EQ(bytes.size(), expected.size() * 4);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    uint32_t v = 0;
+    for (int b = 3; b >= 0; --b) v = (v << 8) | static_cast<uint8_t>(bytes[4 * i + static_cast<size_t>(b)]);
+    EXPECT_EQ(v, expected[i]) << "dword " << i;
+  }
 }
