@@ -148,6 +148,10 @@ TEST(TStringList, NamesAndValues) {
   list.SetValues("new", "1");
   list.SetValues("name", "");  // deletes the pair
   EXPECT_EQ(list.Text(), "size=12\r\nplain\r\nempty=\r\nnew=1\r\n");
+  EXPECT_EQ(list.IndexOf("PLAIN"), 1);
+  list.SetCaseSensitive(true);
+  EXPECT_EQ(list.IndexOf("PLAIN"), -1);
+  EXPECT_EQ(list.IndexOfName("NEW"), -1);
   list.SetNameValueSeparator(':');
   list.SetText("a:b=c");
   EXPECT_EQ(list.Values("a"), "b=c");
