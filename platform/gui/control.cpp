@@ -794,6 +794,7 @@ void TWinControl::Realign() {
   };
   for (TAlign kind : {alTop, alBottom, alLeft, alRight, alClient}) placeAll(kind);
   FAligning = false;
+  Realigned();
 }
 
 void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
