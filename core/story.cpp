@@ -17,6 +17,7 @@ struct Story {
   TextFile file;
   AnsiString fileName;
   bool open = false;
+  bool failed = false;  // the start-up could not make the file: closed for good
   TStoryPropertyReader reader;
 };
 
@@ -93,7 +94,7 @@ void StoryClose() {
 void StoryOpen() {
   Story& s = TheStory();
   std::lock_guard guard(s.lock);
-  if (!s.open && !s.fileName.empty()) OpenLog(s, &Append);
+  if (!s.open && !s.failed && !s.fileName.empty()) OpenLog(s, &Append);
 }
 
 AnsiString StoryFileName() {
@@ -105,7 +106,7 @@ void StoryInitialize(const AnsiString& fileName) {
   std::lock_guard guard(s.lock);
   CloseLog(s);
   s.fileName = fileName;
-  OpenLog(s, &Rewrite);
+  s.failed = !OpenLog(s, &Rewrite);
 }
 
 void StoryFinalize() {

@@ -91,10 +91,14 @@ TEST_F(StoryTest, UnwritablePlaceLeavesTheLogClosed) {
   StoryInitialize(folder.Name("missing/folder/PSTORY.TXT"));
   EXPECT_FALSE(StoryIsOpen());
   StoryAdd(nullptr, "dropped");
+  // Even when the place becomes writable later, the log stays closed until the program ends.
+  std::filesystem::create_directories(folder.Name("missing/folder"));
+  folder.Write("missing/folder/PSTORY.TXT", "");
   StoryOpen();
   EXPECT_FALSE(StoryIsOpen());
+  StoryAdd(nullptr, "dropped too");
   StoryClose();
-  EXPECT_FALSE(std::filesystem::exists(folder.Name("missing")));
+  EXPECT_EQ(ScratchFolder::Read(folder.Name("missing/folder/PSTORY.TXT")), "");
 }
 
 }  // namespace

@@ -41,7 +41,21 @@ int32_t TPrinter::PageHeight() const {
   return static_cast<int32_t>(std::lround(mm / 25.4 * FResolution));
 }
 
-HDC TPrinter::Handle() const { return FDevice.get(); }
+TDeviceCaps TPrinter::Caps() const {
+  TDeviceCaps caps;
+  caps.Width = PageWidth();
+  caps.Height = PageHeight();
+  caps.DpiX = FResolution;
+  caps.DpiY = FResolution;
+  caps.Technology = DT_RASPRINTER;
+  return caps;
+}
+
+HDC TPrinter::Handle() {
+  if (FDevice) return FDevice.get();
+  FInfo = std::make_unique<TInfoDevice>(Caps());
+  return FInfo.get();
+}
 
 std::vector<AnsiString> TPrinter::Fonts() const { return InstalledFontFamilies(); }
 
@@ -69,14 +83,8 @@ void TPrinter::BeginDoc() {
 
 // Every page starts with a fresh device state, as a printer's device does.
 void TPrinter::StartPage() {
-  TDeviceCaps caps;
-  caps.Width = PageWidth();
-  caps.Height = PageHeight();
-  caps.DpiX = FResolution;
-  caps.DpiY = FResolution;
-  caps.Technology = DT_RASPRINTER;
   FCanvas.SetHandle(nullptr);
-  FDevice = std::make_unique<TPainterDevice>(FPainter.get(), caps);
+  FDevice = std::make_unique<TPainterDevice>(FPainter.get(), Caps());
   FCanvas.SetHandle(FDevice.get());
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/painterdevice.h"
 
-class TPainterDevice;
 enum TPrinterOrientation : uint8_t { poPortrait, poLandscape };
 
 class TPrinter : public TObject {
@@ -44,13 +44,15 @@ class TPrinter : public TObject {
   int32_t PageWidth() const;
   int32_t PageHeight() const;
   TCanvas* Canvas() { return &FCanvas; }
-  // The current page's device; nil outside a document.
-  HDC Handle() const;
+  // The current page's device; outside a document a device that measures and answers
+  // capabilities but draws nothing (the printer's information context).
+  HDC Handle();
   // The font families the printer offers.
   std::vector<AnsiString> Fonts() const;
 
  private:
   void StartPage();
+  TDeviceCaps Caps() const;
   void Finish();
 
   AnsiString FFileName;
@@ -65,6 +67,7 @@ class TPrinter : public TObject {
   std::unique_ptr<QPdfWriter> FWriter;
   std::unique_ptr<QPainter> FPainter;
   std::unique_ptr<TPainterDevice> FDevice;
+  std::unique_ptr<TGdiDevice> FInfo;
   TCanvas FCanvas;
 };
 

@@ -82,5 +82,7 @@ TEST(Printer, AbortRemovesTheDocument) {
   EXPECT_TRUE(printer.Aborted());
   EXPECT_FALSE(printer.Printing());
   EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_EQ(printer.Handle(), nullptr);
+  // Outside a job the printer still answers for its page.
+  ASSERT_NE(printer.Handle(), nullptr);
+  EXPECT_EQ(GetDeviceCaps(printer.Handle(), HORZRES), printer.PageWidth());
 }

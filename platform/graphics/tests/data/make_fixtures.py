@@ -1,8 +1,11 @@
 #!/usr/bin/python3
 """Writes the small picture fixtures of the graphics tests, byte by byte from the file formats:
 four_colours.gif (4 x 2 pixels: red, green, blue, white / white, blue, green, red) and
-two_sizes.ico (a 16 x 16 blue icon and a 32 x 32 red icon with a transparent corner).
-Run: /usr/bin/python3 make_fixtures.py (in this folder)."""
+two_sizes.ico (a 16 x 16 blue icon and a 32 x 32 red icon with a transparent corner) and
+shapes.wmf (a placeable metafile, 2 x 1 inches: a red square with a blue border on the left, a
+lime circle on the right).
+Run: /usr/bin/python3 make_fixtures.py (in this folder). LibreOffice shows shapes.wmf as described
+(soffice --headless --convert-to png shapes.wmf)."""
 import struct
 
 def gif():
@@ -54,5 +57,32 @@ def ico():
         out += data
     return bytes(out)
 
+def wmf():
+    def rec(function, *words):
+        return struct.pack("<IH", 3 + len(words), function) + b"".join(struct.pack("<h", w) for w in words)
+    def colour(rgb):
+        return struct.unpack("<hh", struct.pack("<I", rgb))
+    records = b"".join([
+        rec(0x020B, 0, 0),                      # window origin (y, x)
+        rec(0x020C, 1000, 2000),                # window extent (y, x)
+        rec(0x02FC, 0, *colour(0x0000FF), 0),   # solid red brush
+        rec(0x012D, 0),
+        rec(0x02FA, 0, 10, 0, *colour(0xFF0000)),  # blue pen, 10 units wide
+        rec(0x012D, 1),
+        rec(0x041B, 900, 900, 100, 100),        # rectangle (bottom, right, top, left)
+        rec(0x02FC, 0, *colour(0x00FF00), 0),   # solid lime brush
+        rec(0x012D, 2),
+        rec(0x0418, 900, 1900, 100, 1100),      # ellipse
+        rec(0x0000),
+    ])
+    words = 9 + len(records) // 2
+    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, words, 3, 8, 0)
+    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, 2000, 1000, 1000, 0)
+    checksum = 0
+    for (w,) in struct.iter_unpack("<H", placeable):
+        checksum ^= w
+    return placeable + struct.pack("<H", checksum) + header + records
+
 open("four_colours.gif", "wb").write(gif())
 open("two_sizes.ico", "wb").write(ico())
+open("shapes.wmf", "wb").write(wmf())
