@@ -188,6 +188,7 @@ class TControl : public TComponent {
 
  private:
   void AttachWidgetToParent();
+  void BlockWidgetSignals();
   void UpdateOverlayWidget();
   void RememberAnchors();
 
