@@ -1,6 +1,7 @@
 #include "platform/rtl/streams.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -221,7 +222,13 @@ int TFileStream::OpenHandle(const AnsiString& fileName, uint16_t mode, uint32_t 
   int flags = O_RDONLY;
   if ((mode & 3) == fmOpenWrite) flags = O_WRONLY;
   if ((mode & 3) == fmOpenReadWrite) flags = O_RDWR;
-  const int fd = ::open(osName.c_str(), flags | O_CLOEXEC);
+  int fd = ::open(osName.c_str(), flags | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);  // a folder is not a file to stream
+    fd = -1;
+    errno = EISDIR;
+  }
   if (fd < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + SysErrorMessage(errno));
   return fd;
 }

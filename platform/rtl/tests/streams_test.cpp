@@ -69,6 +69,7 @@ TEST(Streams, OpenAndCreateErrorsNameTheFile) {
     EXPECT_EQ(e.Message(), "Cannot open file \"" + missing + "\". No such file or directory");
   }
   EXPECT_THROW(TFileStream(dir.Path("no/such/folder.dat"), fmCreate), EFCreateError);
+  EXPECT_THROW(TFileStream(dir.Folder(), fmOpenRead), EFOpenError);
 }
 
 // Mixed small reads, writes and seeks through the file buffer must match the same work on memory.
