@@ -225,8 +225,8 @@ class TStringList : public TStrings {
       int32_t j = r;
       int32_t p = static_cast<int32_t>(static_cast<uint32_t>(l + r) >> 1);
       do {
-        while (compare(this, i, p) < 0) ++i;
-        while (compare(this, j, p) > 0) --j;
+        while (i < r && compare(this, i, p) < 0) ++i;  // bounds as in ListQuickSort
+        while (j > l && compare(this, j, p) > 0) --j;
         if (i <= j) {
           std::swap(FItems[i], FItems[j]);
           if (p == i) {
