@@ -6,46 +6,24 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/emfformat.h"
+#include "platform/graphics/painterdevice.h"
 #include "platform/graphics/picture_errors.h"
 
 namespace {
 
-int32_t RoundI(double v) { return static_cast<int32_t>(std::lround(v)); }
+int32_t RoundI(double v) {
+  return static_cast<int32_t>(std::lround(v));
+}
 
-// Keeps the metafile's own mapping and selected objects while it plays; draws nothing.
-class TStateDevice : public TGdiDevice {
- public:
-  explicit TStateDevice(const TEmfHeader& h) : FHeader(h) {}
-  void LineTo(int32_t x, int32_t y) override { S.CurrentPos = TPoint{x, y}; }
-  void Polyline(const std::vector<TPoint>&) override {}
-  void Polygon(const std::vector<TPoint>&) override {}
-  void PolyPolygon(const std::vector<std::vector<TPoint>>&) override {}
-  void PolyBezier(const std::vector<TPoint>&) override {}
-  void Rectangle(const TRect&) override {}
-  void RoundRect(const TRect&, int32_t, int32_t) override {}
-  void Ellipse(const TRect&) override {}
-  void ArcShape(TArcKind, const TRect&, TPoint, TPoint) override {}
-  void ExtTextOut(int32_t, int32_t, uint32_t, const TRect*, const std::u16string&, const std::vector<int32_t>&) override {}
-  void PatBlt(const TRect&, uint32_t) override {}
-  void StretchBlt(const TRect&, const QImage&, const TRect&, uint32_t) override {}
-  void SetPixel(int32_t, int32_t, COLORREF) override {}
-  int GetDeviceCaps(int index) const override {
-    switch (index) {
-      case HORZRES: return FHeader.Device.cx;
-      case VERTRES: return FHeader.Device.cy;
-      case LOGPIXELSX: return Dpi(FHeader.Device.cx, FHeader.Micrometers.cx);
-      case LOGPIXELSY: return Dpi(FHeader.Device.cy, FHeader.Micrometers.cy);
-      case HORZSIZE: return FHeader.Millimeters.cx;
-      case VERTSIZE: return FHeader.Millimeters.cy;
-      default: return 0;
-    }
-  }
-  int Depth() const { return static_cast<int>(FSaved.size()); }
-
- private:
-  static int Dpi(int px, int um) { return um > 0 ? std::max(1, RoundI(px * 25400.0 / um)) : 96; }
-  const TEmfHeader& FHeader;
-};
+TDeviceCaps HeaderCaps(const TEmfHeader& h) {
+  TDeviceCaps caps;
+  caps.Width = h.Device.cx;
+  caps.Height = h.Device.cy;
+  auto dpi = [](int px, int um) { return um > 0 ? std::max(1, RoundI(px * 25400.0 / um)) : 96; };
+  caps.DpiX = dpi(h.Device.cx, h.Micrometers.cx);
+  caps.DpiY = dpi(h.Device.cy, h.Micrometers.cy);
+  return caps;
+}
 
 struct TObject {
   enum { None, Pen, Brush, Font } Kind = None;
@@ -57,7 +35,7 @@ struct TObject {
 class TPlayer {
  public:
   TPlayer(HDC target, const TEmfHeader& h, const std::string& emf, const TRect& dest)
-      : T(target), H(h), Emf(emf), Inner(h), Objects(std::max<size_t>(h.Handles, 1)) {
+      : T(target), H(h), Emf(emf), Inner(HeaderCaps(h)), Objects(std::max<size_t>(h.Handles, 1)) {
     const double pxPerUnitX = h.Micrometers.cx > 0 ? h.Device.cx / (h.Micrometers.cx / 10.0) : 96.0 / 2540.0;
     const double pxPerUnitY = h.Micrometers.cy > 0 ? h.Device.cy / (h.Micrometers.cy / 10.0) : 96.0 / 2540.0;
     const double fl = h.Frame.Left * pxPerUnitX, fr = h.Frame.Right * pxPerUnitX;
@@ -118,7 +96,7 @@ class TPlayer {
   HDC T;
   const TEmfHeader& H;
   const std::string& Emf;
-  TStateDevice Inner;
+  TInfoDevice Inner;  // the metafile's own mapping and selected objects
   std::vector<TObject> Objects;
   double Sx = 1, Sy = 1, Tx = 0, Ty = 0;
   std::optional<QRegion> BaseClip;
@@ -189,8 +167,8 @@ std::optional<QImage> TPlayer::Dib(const TLeReader& r, uint32_t offBmi, uint32_t
   file.Data.append(r.Ptr(offBmi), cbBmi);
   file.Data.append(r.Ptr(offBits), cbBits);
   QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(file.Data.data()), static_cast<int>(file.Data.size()),
-                          "BMP")) {
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(file.Data.data()),
+                          static_cast<int>(file.Data.size()), "BMP")) {
     return std::nullopt;
   }
   return image;
@@ -198,33 +176,63 @@ std::optional<QImage> TPlayer::Dib(const TLeReader& r, uint32_t offBmi, uint32_t
 
 void TPlayer::Record(uint32_t type, const TLeReader& r) {
   switch (type) {
-    case EMR_SETMAPMODE: Inner.SetMapMode(r.I32(8)); break;
-    case EMR_SETWINDOWEXTEX: Inner.SetWindowExt(r.I32(8), r.I32(12)); break;
-    case EMR_SETWINDOWORGEX: Inner.SetWindowOrg(r.I32(8), r.I32(12)); break;
-    case EMR_SETVIEWPORTEXTEX: Inner.SetViewportExt(r.I32(8), r.I32(12)); break;
-    case EMR_SETVIEWPORTORGEX: Inner.SetViewportOrg(r.I32(8), r.I32(12)); break;
-    case EMR_SETBKMODE: T->SetBkMode(r.I32(8)); break;
-    case EMR_SETPOLYFILLMODE: T->SetPolyFillMode(r.I32(8)); break;
-    case EMR_SETROP2: T->SetROP2(r.I32(8)); break;
-    case EMR_SETSTRETCHBLTMODE: T->SetStretchBltMode(r.I32(8)); break;
-    case EMR_SETTEXTALIGN: T->SetTextAlign(r.U32(8)); break;
-    case EMR_SETTEXTCOLOR: T->SetTextColor(r.U32(8)); break;
-    case EMR_SETBKCOLOR: T->SetBkColor(r.U32(8)); break;
+    case EMR_SETMAPMODE:
+      Inner.SetMapMode(r.I32(8));
+      break;
+    case EMR_SETWINDOWEXTEX:
+      Inner.SetWindowExt(r.I32(8), r.I32(12));
+      break;
+    case EMR_SETWINDOWORGEX:
+      Inner.SetWindowOrg(r.I32(8), r.I32(12));
+      break;
+    case EMR_SETVIEWPORTEXTEX:
+      Inner.SetViewportExt(r.I32(8), r.I32(12));
+      break;
+    case EMR_SETVIEWPORTORGEX:
+      Inner.SetViewportOrg(r.I32(8), r.I32(12));
+      break;
+    case EMR_SETBKMODE:
+      T->SetBkMode(r.I32(8));
+      break;
+    case EMR_SETPOLYFILLMODE:
+      T->SetPolyFillMode(r.I32(8));
+      break;
+    case EMR_SETROP2:
+      T->SetROP2(r.I32(8));
+      break;
+    case EMR_SETSTRETCHBLTMODE:
+      T->SetStretchBltMode(r.I32(8));
+      break;
+    case EMR_SETTEXTALIGN:
+      T->SetTextAlign(r.U32(8));
+      break;
+    case EMR_SETTEXTCOLOR:
+      T->SetTextColor(r.U32(8));
+      break;
+    case EMR_SETBKCOLOR:
+      T->SetBkColor(r.U32(8));
+      break;
     case EMR_SAVEDC:
       Inner.SaveDC();
       T->SaveDC();
       break;
     case EMR_RESTOREDC: {
       const int rel = r.I32(8);
-      if (rel < 0 && -rel <= Inner.Depth()) {
+      if (rel < 0 && -rel <= Inner.SavedDepth()) {
         Inner.RestoreDC(rel);
         T->RestoreDC(rel);
       }
       break;
     }
-    case EMR_INTERSECTCLIPRECT: T->IntersectClipRect(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20))); break;
-    case EMR_EXCLUDECLIPRECT: T->ExcludeClipRect(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20))); break;
-    case EMR_EXTSELECTCLIPRGN: SetClipFromRegion(r, r.U32(12)); break;
+    case EMR_INTERSECTCLIPRECT:
+      T->IntersectClipRect(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)));
+      break;
+    case EMR_EXCLUDECLIPRECT:
+      T->ExcludeClipRect(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)));
+      break;
+    case EMR_EXTSELECTCLIPRGN:
+      SetClipFromRegion(r, r.U32(12));
+      break;
     case EMR_CREATEPEN: {
       const uint32_t h = r.U32(8);
       if (h < Objects.size()) {
@@ -277,16 +285,35 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       const uint32_t h = r.U32(8);
       if ((h & kStockObject) != 0) {
         switch (h & ~kStockObject) {
-          case WHITE_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(255, 255, 255), 0}); break;
-          case LTGRAY_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(192, 192, 192), 0}); break;
-          case GRAY_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(128, 128, 128), 0}); break;
-          case DKGRAY_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(64, 64, 64), 0}); break;
-          case BLACK_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, 0, 0}); break;
-          case NULL_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_NULL, 0, 0}); break;
-          case WHITE_PEN: Inner.SelectPen(LOGPEN{PS_SOLID, {0, 0}, RGB(255, 255, 255)}); break;
-          case BLACK_PEN: Inner.SelectPen(LOGPEN{PS_SOLID, {0, 0}, 0}); break;
-          case NULL_PEN: Inner.SelectPen(LOGPEN{PS_NULL, {0, 0}, 0}); break;
-          default: break;
+          case WHITE_BRUSH:
+            Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(255, 255, 255), 0});
+            break;
+          case LTGRAY_BRUSH:
+            Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(192, 192, 192), 0});
+            break;
+          case GRAY_BRUSH:
+            Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(128, 128, 128), 0});
+            break;
+          case DKGRAY_BRUSH:
+            Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(64, 64, 64), 0});
+            break;
+          case BLACK_BRUSH:
+            Inner.SelectBrush(LOGBRUSH{BS_SOLID, 0, 0});
+            break;
+          case NULL_BRUSH:
+            Inner.SelectBrush(LOGBRUSH{BS_NULL, 0, 0});
+            break;
+          case WHITE_PEN:
+            Inner.SelectPen(LOGPEN{PS_SOLID, {0, 0}, RGB(255, 255, 255)});
+            break;
+          case BLACK_PEN:
+            Inner.SelectPen(LOGPEN{PS_SOLID, {0, 0}, 0});
+            break;
+          case NULL_PEN:
+            Inner.SelectPen(LOGPEN{PS_NULL, {0, 0}, 0});
+            break;
+          default:
+            break;
         }
       } else if (h < Objects.size()) {
         const TObject& o = Objects[h];
@@ -462,7 +489,8 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       T->ExtFloodFill(p.X, p.Y, r.U32(16), r.U32(20));
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

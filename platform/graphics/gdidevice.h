@@ -4,9 +4,12 @@
 // viewport turn them into device units. Two kinds of surfaces implement the operations: a
 // painter surface (bitmaps, windows, printer pages) and a metafile recorder.
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRegion>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,8 +98,8 @@ class TGdiDevice {
   virtual void ArcShape(TArcKind kind, const TRect& box, TPoint start, TPoint end) = 0;
   // Text at (x, y) aligned by the text alignment; ETO_OPAQUE fills rect with the background
   // colour, ETO_CLIPPED clips to it. dx, when not empty, gives the advance of every character.
-  virtual void ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect, const std::u16string& text,
-                          const std::vector<int32_t>& dx) = 0;
+  virtual void ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect,
+                          const std::u16string& text, const std::vector<int32_t>& dx) = 0;
   // Fills a rectangle by a raster operation of the brush and the destination (PATCOPY,
   // PATINVERT, DSTINVERT, BLACKNESS, WHITENESS).
   virtual void PatBlt(const TRect& r, uint32_t rop) = 0;
@@ -114,6 +117,9 @@ class TGdiDevice {
 
   virtual int GetDeviceCaps(int index) const = 0;
   virtual bool IsMetafile() const { return false; }
+  // The window whose paint event the device draws for, set by the window layer; nil otherwise.
+  TObject* OwnerWindow() const { return FOwnerWindow; }
+  void SetOwnerWindow(TObject* window) { FOwnerWindow = window; }
   // The image under the surface when it is one (pixels can be read).
   virtual QImage* Image() const { return nullptr; }
 
@@ -139,6 +145,10 @@ class TGdiDevice {
     std::optional<QRegion> Clip;
   };
   static LOGFONTW DefaultFont();
+  // The current font realised at scale device pixels per logical unit, with its metrics; the
+  // last one is kept, since drawing code measures and writes with one font many times.
+  const QFont& RealizedFont(double scale) const;
+  const QFontMetricsF& RealizedMetrics(double scale) const;
   // Device pixels per logical unit at which fonts are measured: the painter measures what it
   // draws; the recorder measures at logical resolution (never coarser than its device).
   virtual double FontScale() const;
@@ -148,6 +158,17 @@ class TGdiDevice {
   TState S;
   std::vector<TState> FSaved;
 
+ private:
+  struct TFontCache {
+    LOGFONTW Key;
+    double Scale = 0;
+    std::unique_ptr<QFont> Font;
+    std::unique_ptr<QFontMetricsF> Metrics;
+  };
+  mutable TFontCache FFontCache;
+  TObject* FOwnerWindow = nullptr;
+
+ protected:
  private:
   void AdjustIsotropic();
 };
@@ -183,5 +204,9 @@ int CombineRgn(TRegion& dst, const TRegion& a, const TRegion& b, int mode);
 bool GetTextExtentPoint32(HDC dc, const std::u16string& text, TSize* size);
 bool GetTextMetrics(HDC dc, TEXTMETRICW* tm);
 bool IsTrueTypeFont(HDC dc);
+// The window a device draws for (see TGdiDevice::OwnerWindow).
+inline TObject* WindowFromDC(HDC dc) {
+  return dc != nullptr ? dc->OwnerWindow() : nullptr;
+}
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;

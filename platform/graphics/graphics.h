@@ -36,7 +36,16 @@ enum TPenMode : uint8_t {
   pmXor,
   pmNotXor
 };
-enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum TBrushStyle : uint8_t {
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+  bsDiagCross
+};
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
 enum TFillStyle : uint8_t { fsSurface, fsBorder };
@@ -97,6 +106,7 @@ class TGraphicsObject : public TObject {
 
 class TBitmap;
 class TCanvas;
+class TStream;
 
 class TPen : public TGraphicsObject {
  public:
@@ -187,6 +197,11 @@ class TGraphic : public TObject {
   virtual std::string SaveToBytes() const = 0;
   virtual void LoadFromBytes(const std::string& bytes) = 0;
   virtual std::unique_ptr<TGraphic> Clone() const = 0;
+  // Loading reads the rest of the stream; saving writes the file format at the position.
+  void LoadFromStream(TStream& stream);
+  void SaveToStream(TStream& stream) const;
+  void LoadFromFile(const AnsiString& fileName);
+  void SaveToFile(const AnsiString& fileName) const;
   TNotifyEvent OnChange;
 
  protected:
