@@ -30,15 +30,12 @@ std::vector<uint8_t> RecordOld(TSimpleMolecule& m) {
   return block;
 }
 
-TMemoryStream StreamOf(const std::vector<uint8_t>& bytes) {
-  TMemoryStream s;
-  if (!bytes.empty()) s.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  s.SetPosition(0);
-  return s;
+AnsiString Str(const std::vector<uint8_t>& bytes) {
+  return AnsiString(bytes.begin(), bytes.end());
 }
 
 int ReadEx(TSimpleMolecule& m, const std::vector<uint8_t>& bytes, bool open = true, bool connect = true) {
-  TMemoryStream s = StreamOf(bytes);
+  TStringStream s(Str(bytes));
   return m.LoadFromStreamEx(s, open, connect);
 }
 
@@ -54,7 +51,7 @@ TEST(MoleculeRecord, EmptyMoleculeIsTwoZeroBytesInBothForms) {
   EXPECT_EQ(ReadEx(*full, {0, 0}), 2);
   EXPECT_EQ(full->FAtom->NAtoms(), 0u);
   full = MakePlain();
-  TMemoryStream s = StreamOf({0, 0});
+  TStringStream s(Str(std::vector<uint8_t>{0, 0}));
   EXPECT_EQ(full->LoadFromStream(s, true, true), 2);
   EXPECT_EQ(full->FAtom->NAtoms(), 0u);
 }
@@ -218,7 +215,7 @@ TEST(MoleculeRecord, GroupAtomsKeepTheirGroupNumber) {
   EXPECT_EQ(back.FAtom->IZ(4), 0);
   // The old compact record keeps them too while the molecule's version has group numbers.
   back.MoleculeZero();
-  TMemoryStream s = StreamOf(RecordOld(*m));
+  TStringStream s(Str(RecordOld(*m)));
   back.LoadFromStream(s, true, false);
   EXPECT_EQ(back.FAtom->Data(4).GroupID, 0x8123);
 }
@@ -305,7 +302,7 @@ TEST(MoleculeRecord, ScreensByVersion) {
 
 TEST(MoleculeRecord, OldVersionWordsAreRefused) {
   RecordMolecule m;
-  TMemoryStream s = StreamOf({0x05, 0x00, 1, 2, 3});
+  TStringStream s(Str(std::vector<uint8_t>{0x05, 0x00, 1, 2, 3}));
   try {
     m.LoadFromStreamEx(s, true, true);
     FAIL();
@@ -457,7 +454,7 @@ TEST(MoleculeRecordGolden, EveryVersionMatchesAndReadsBack) {
     const auto bytes = RecordOld(*m);
     CheckGolden(name, bytes);
     RecordMolecule back;
-    TMemoryStream s = StreamOf(ReadGolden(name));
+    TStringStream s(Str(ReadGolden(name)));
     EXPECT_EQ(back.LoadFromStream(s, true, false), static_cast<int>(bytes.size())) << name;
     ExpectSameMolecule(*m, back, 1027, name);
     EXPECT_EQ(RecordOld(back), bytes) << name;
@@ -471,9 +468,7 @@ TEST(MoleculeRecordHeader, FastStreamReaderHandsOutTheIdentityFields) {
   auto keys = MakeKeys();
   for (auto* mol : {static_cast<RecordMolecule*>(m.get()), keys.get()}) {
     const auto r = RecordEx(*mol, 1033);
-    TMemoryStream s = StreamOf(r);
-    s.WriteBuffer(r.data(), 2);  // something behind the record
-    s.SetPosition(0);
+    TStringStream s(Str(r) + "xx");  // something behind the record
     AnsiString key, fragKeys, fragCodes;
     float weight = 0;
     uint32_t screens[5] = {9, 9, 9, 9, 9};
@@ -494,13 +489,13 @@ TEST(MoleculeRecordHeader, FastStreamReaderHandsOutTheIdentityFields) {
   uint32_t screens[5];
   uint16_t nFrag, nCodes;
   for (int version : {1031, 1032}) {
-    TMemoryStream s = StreamOf(RecordEx(*keys, version));
+    TStringStream s(Str(RecordEx(*keys, version)));
     EXPECT_THROW(TSimpleMolecule::LoadFastFromStreamEx(s, key, weight, screens, nFrag, nullptr, nCodes, nullptr),
                  EInOutError);
   }
   // Older versions have their own leading fields.
   const auto r1028 = RecordEx(*keys, 1028);
-  TMemoryStream s = StreamOf(r1028);
+  TStringStream s(Str(r1028));
   EXPECT_EQ(TSimpleMolecule::LoadFastFromStreamEx(s, key, weight, screens, nFrag, nullptr, nCodes, nullptr),
             static_cast<int>(r1028.size()));
   EXPECT_EQ(screens[1], keys->Screens(2));
@@ -515,7 +510,7 @@ TEST(MoleculeRecordHeader, FastStreamReaderRefusesImplausibleCounts) {
     auto bad = r;
     bad[at] = static_cast<uint8_t>(value);
     bad[at + 1] = static_cast<uint8_t>(value >> 8);
-    TMemoryStream s = StreamOf(bad);
+    TStringStream s(Str(bad));
     AnsiString key;
     float weight;
     uint32_t screens[5];
@@ -551,9 +546,9 @@ TEST(MoleculeRecordDamage, TruncatedAndDamagedRecordsNeverCrash) {
           ReadEx(x, input);
         } catch (const EInOutError&) {
         }
-        TMemoryStream s = StreamOf(input);
+        TStringStream s(Str(input));
         x.LoadFromStream(s, true, true);
-        TMemoryStream f = StreamOf(input);
+        TStringStream f(Str(input));
         AnsiString key, keys, codes;
         float weight;
         uint32_t screens[5];
