@@ -351,3 +351,32 @@ TEST(Metafile, GoldenBytesOfARectangle) {
     EXPECT_EQ(v, expected[i]) << "dword " << i;
   }
 }
+
+TEST(Metafile, HandlesCarryTheBytesBetweenOwners) {
+  TMetafile mf = RecordEverything();
+  const std::string bytes = mf.Data();
+  HENHMETAFILE own = mf.Handle();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(GetEnhMetaFileBits(own, 0, nullptr), bytes.size());
+  // A plug-in's handle: made from bytes, taken over by a metafile that then owns it.
+  HENHMETAFILE given =
+      SetEnhMetaFileBits(static_cast<uint32_t>(bytes.size()), reinterpret_cast<const uint8_t*>(bytes.data()));
+  ASSERT_NE(given, nullptr);
+  TMetafile box;
+  box.SetHandle(given);
+  EXPECT_EQ(box.Data(), bytes);
+  EXPECT_EQ(box.MMWidth(), mf.MMWidth());
+  // Released, the content leaves the metafile with the handle.
+  HENHMETAFILE released = box.ReleaseHandle();
+  EXPECT_TRUE(box.Empty());
+  std::string back(GetEnhMetaFileBits(released, 0, nullptr), '\0');
+  EXPECT_EQ(GetEnhMetaFileBits(released, static_cast<uint32_t>(back.size()),
+                               reinterpret_cast<uint8_t*>(back.data())),
+            bytes.size());
+  EXPECT_EQ(back, bytes);
+  auto b = WhiteBitmap(50, 50);
+  EXPECT_TRUE(PlayEnhMetaFile(b->Canvas()->Handle(), released, Rect(0, 0, 50, 50)));
+  EXPECT_TRUE(DeleteEnhMetaFile(released));
+  const char junk[] = "not a metafile, long enough to have a header of its own";
+  EXPECT_EQ(SetEnhMetaFileBits(sizeof junk, reinterpret_cast<const uint8_t*>(junk)), nullptr);
+}
