@@ -145,6 +145,36 @@ class TSimpleMolecule : public TObject {
   // When X and Y are both undefined: the mean position of all atoms ((0, 0) without atoms).
   void GetAtomsCenter(double& X, double& Y) const;
 
+  // --- Hydrogens (hydrogens.cpp) ---
+  // Implicit hydrogens of an atom (0 for a bad number); GetNH adds the explicit hydrogen neighbours.
+  int GetImplicitNH(int AtomN) const;
+  virtual int GetNH(int AtomN);
+  // Appends one explicit hydrogen bonded to ATN in its free direction; false (nothing changed) at
+  // 999 atoms, for a bad number or an atom with 20 neighbours.
+  bool AddDefaultHydrogen(int ATN, bool forStereo);
+  // Makes every atom's hydrogens explicit by its valence deficit; false when one cannot be added.
+  virtual bool AddAllHydrogens(bool forStereo);
+  // The same for molecules with aromatic bonds, every atom getting the hydrogens it carries in a
+  // Kekule form (see hydrogens.cpp).
+  bool AddAllHydrogensAromatic(bool forStereo);
+  // Removes plain explicit hydrogens (not isolated, isotopic or charged ones); every remaining atom
+  // keeps its hydrogen count.
+  void RemoveExplicitHydrogens();
+  // Moves the bonds touching a hydrogen atom to the end of the bond table (order not kept).
+  void MoveHBondsLast();
+
+  // --- Bond orders (bondorders.cpp) ---
+  // Replaces aromatic bonds by alternating single and double bonds; true when an assignment was
+  // found. A failure leaves the molecule as it was; EAlgorithmError of the Kekule assignment
+  // passes through (molecule restored). After the renumbering search atoms may stand in a new order.
+  bool AlternateBonds();
+  // Raises bond orders between varied atoms (AtomVaried 1) that carry more hydrogens than
+  // DesirableNH, on bonds with BondVaried 1; true when every varied atom reaches its count.
+  bool AlternateNH(const TListar& DesirableNH, const TListar& AtomVaried, const TListar& BondVaried);
+  // The older search: ten attempts on randomly renumbered atoms and bonds, and one attempt.
+  bool AlternateBondsShuffled();
+  bool AlternateBondsBacktrack();
+
   // Keeps the brackets in step with atom deletions (-1: several atoms or a shrink).
   void BracketAtomDelete(TObject* Sender, int AtomNo);
 
