@@ -86,7 +86,8 @@ QFont MakeQFont(const LOGFONTW& lf, double scale) {
     const double ratio = m.ascent() + m.descent() > 0 ? 1000.0 / (m.ascent() + m.descent()) : 1.0;
     em = cell * ratio;
   }
-  f.setPixelSize(std::max(1, static_cast<int>(std::lround(em))));
+  // Heights beyond any page (damaged data) are capped.
+  f.setPixelSize(static_cast<int>(std::lround(std::clamp(em, 1.0, 20000.0))));
   return f;
 }
 
@@ -97,10 +98,11 @@ std::vector<AnsiString> InstalledFontFamilies() {
   for (const auto& a : kAliases) {
     if (QFontDatabase::hasFamily(QString::fromLatin1(a.family))) names.push_back(WideToAnsi(a.windowsName));
   }
-  std::sort(names.begin(), names.end(), [](const AnsiString& x, const AnsiString& y) {
-    return QString::fromLatin1(x.c_str()).compare(QString::fromLatin1(y.c_str()), Qt::CaseInsensitive) < 0;
-  });
-  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::sort(names.begin(), names.end(),
+            [](const AnsiString& x, const AnsiString& y) { return AnsiCompareText(x, y) < 0; });
+  names.erase(std::unique(names.begin(), names.end(),
+                          [](const AnsiString& x, const AnsiString& y) { return AnsiSameText(x, y); }),
+              names.end());
   return names;
 }
 
