@@ -16,6 +16,8 @@
 #include "molecule/formula.h"
 #include "platform/rtl/types.h"
 
+class TStrings;
+
 enum TOption1Flags : uint8_t { hs_Off, hs_On, hs_Hetero };
 enum TOption3Flags : uint8_t { st_Symbol, st_Color, st_Off };
 enum TOption5Flags : uint8_t { ls_Small, ls_Normal, ls_Large };
@@ -76,6 +78,32 @@ class TSimpleMolecule : public TObject {
   // Keeps the brackets in step with atom deletions (-1: several atoms or a shrink).
   void BracketAtomDelete(TObject* Sender, int AtomNo);
 
+  // --- Topology and small properties (topology.cpp) ---
+  // Bonds on a shortest path from AtomNumber to every atom into List (resized to the atom count;
+  // 0xFFFF: not reachable). False, List untouched, for a null list or a bad atom number.
+  bool CalculateTopoDistance(uint16_t AtomNumber, TListar* List) const;
+  bool atomsConnected(int an1, int an2) const;
+  // List[0] holds a packed pair (higher atom in the upper 16 bits). Replaces it by every pair of atoms
+  // of the same two classes (EQList[atom]) at the same distance.
+  void ReturnAllJJ(TInt32List* List, const TLongListar& EQList) const;
+  // The atoms within SphereSize bonds of ATN, with sphere numbers in AEnumerator (ATN 1); returns
+  // the number of spheres reached.
+  int GetAtomEnviroment(int ATN, int SphereSize, TInt32List* List);
+  // The longest shortest path, in bonds, through non-hydrogen atoms.
+  int MaxChainLength() const;
+  // The listed atoms and the bonds among them into SMExtracted; each listed atom's AEnumerator here
+  // becomes its number there.
+  void ExtractFragmentFast(const TInt32List& AList, TSimpleMolecule& SMExtracted);
+  // Turns the two terminal double-bonded atoms of a tetravalent hetero atom opposite each other.
+  void RedrawSulfur();
+  // The stored key; writing a text that is not 27 characters raises EConvertError.
+  AnsiString inChIKey() const;
+  void SetinChIKey(const AnsiString& Value);
+  // Stores the 27-character entries as fragment keys, deleting the other entries from fragList.
+  void setFragments(TStrings* fragList);
+  AnsiString GetLastError() const { return FLastError; }
+  void SetLastError(const AnsiString& Value) { FLastError = Value; }
+
   int32_t mEndCode() const { return fMENDCode; }
   void SetmEndCode(int32_t v) { fMENDCode = v; }
   TInt32List* atomicDescriptors() const { return FAtomicDescriptors.get(); }
@@ -88,7 +116,8 @@ class TSimpleMolecule : public TObject {
   bool CalculateAtomicStereodescriptors() const { return FCalculateAtomicStereodescriptors; }
   void SetCalculateAtomicStereodescriptors(bool v) { FCalculateAtomicStereodescriptors = v; }
   bool EnumeratorExport() const { return FEnumeratorExport; }
-  void SetEnumeratorExport(bool v) { FEnumeratorExport = v; }
+  // Also sets every atom's AEnumerator to 0.
+  void SetEnumeratorExport(bool v);
   bool groupImportEnabled() const { return fGroupImportEnabled; }
   void SetgroupImportEnabled(bool v) { fGroupImportEnabled = v; }
   bool CyclePassed() const { return fCyclePassed; }

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Writes molecule/strings.txt: the element texts (1001..1255) and the isotope texts (1301..).
+"""Writes molecule/strings.txt: the element texts (1001..1255), the isotope texts (1301..) and the
+messages of the molecule model (1601..).
 
 Element data (symbols, average masses, valences, isotope counts) is the program's own table below.
 Isotope masses, natural abundances, spins and magnetic moments come from the isotope table that
@@ -121,6 +122,12 @@ def nmr(two_i, moment):
     return ratio ** 3 * i * (i + 1) / 0.75, ratio * 100.0
 
 
+# Messages of the molecule model.
+MESSAGES = [
+    (1601, "String %s is not InChI key!"),
+]
+
+
 def main():
     elements = parse_elements()
     isotopes = natural_isotopes()
@@ -148,6 +155,9 @@ def main():
                       % (1300 + number, mass, abundance, two_i, sens, freq))
     if number != 287:
         sys.exit("%d isotopes written, 287 expected" % number)
+    out.write("# 1601..: messages of the molecule model.\n")
+    for ident, text in MESSAGES:
+        out.write("%d\t%s\n" % (ident, text))
 
 
 main()
