@@ -78,6 +78,36 @@ class TSimpleMolecule : public TObject {
   // Keeps the brackets in step with atom deletions (-1: several atoms or a shrink).
   void BracketAtomDelete(TObject* Sender, int AtomNo);
 
+  // --- Stereo perception (stereo.cpp) ---
+  // Ranks the neighbours of AtomNo. Atom mode (BondNo 0): Ranked[1..Count] gets the bonds from the
+  // highest-ranked neighbour down, or stays 0 when two tie. Bond mode (BondNo a double bond at the
+  // atom): Ranked[1] gets the bond to the single highest-ranked neighbour other than through BondNo
+  // (0 on a tie), NoBondStereo 1 when that end cannot carry E/Z. Ranked gets at least 6 cells.
+  void RankSubstituents(uint16_t AtomNo, uint16_t BondNo, bool& HasDouble, TListar& Ranked,
+                        int16_t& NoBondStereo, uint16_t& Count);
+  bool IsChiralAtom(int ATN);
+  bool IsChiral(int ATN);
+  // C: 1 the highest-ranked substituents on the same side, 2 opposite, 0 undetermined.
+  void AnalizeZE(uint16_t CHB, uint16_t& C);
+  // RSN: 1 R, 2 S, 0 undetermined (wedges, 3D, Fischer or Haworth drawing). Always true.
+  bool AnalizeRS(uint16_t CHA, uint16_t& RSN, bool useOld);
+  // AStereo of every wedged centre and BStereo of every acyclic double bond.
+  void CalculateStereo();
+
+  // --- Stereo bonds and atom parities (stereobonds.cpp) ---
+  // Parity 1 or 2 of atom ANumber as drawn with wedge BNumber (0: its first wedge), its neighbours
+  // ordered by atom number or, with UseEnumerator, by FragIndex; 0 when undetermined.
+  int SingleAtomicDescriptor(int ANumber, int BNumber, bool UseEnumerator) const;
+  // The parities of all atoms (3 at either bonds), cell k - 1 for atom k.
+  void CalculateAStereodescriptors(TInt32List& List);
+  // Makes a bond at AtomNo a wedge, hashed wedge or plain single bond that gives parity AtomChirality.
+  void AssignBondFromStereodescriptor(int AtomNo, int AtomChirality, bool ignoreH);
+  // Makes a bond at cha1 a wedge, hashed wedge or plain single bond that gives its AStereo.
+  void createStereoBonds(int cha1);
+  // Whether ATN can be a drawn stereocentre. BK (the current bond connection) and List (6 cells,
+  // receives the ranking) are optional.
+  bool CanPickUpWithStereoBond(int ATN, const TBondConnection* BK, TListar* List);
+
   // --- Topology and small properties (topology.cpp) ---
   // Bonds on a shortest path from AtomNumber to every atom into List (resized to the atom count;
   // 0xFFFF: not reachable). False, List untouched, for a null list or a bad atom number.
