@@ -1,11 +1,19 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "platform/gui/application.h"
+#include "platform/gui/forms.h"
+#include "platform/gui/msgdialog.h"
+#include "platform/rtl/programstrings.h"
+#include "platform/rtl/strtable.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("Zarn");
-  window.resize(1024, 700);
-  window.show();
-  return QApplication::exec();
+  TApplication app(argc, argv);
+  app.SetTitle("Zarn");
+  RegisterModuleStringTable(&ProgramStringTable());
+  InstallGuiMessageBoxes();
+  TForm* mainForm = nullptr;
+  app.CreateForm(mainForm);
+  mainForm->SetCaption("Zarn");
+  mainForm->SetBounds(0, 0, 1024, 700);
+  mainForm->SetPosition(poScreenCenter);
+  app.Run();
+  return 0;
 }

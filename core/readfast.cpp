@@ -40,6 +40,7 @@ void CopyValid(void* dest, const uint8_t* buffer, int64_t position, int64_t coun
 
 template <class Source>
 bool TReadFast::ReadFrom(Source& source, void* buffer, int32_t count) {
+  if (count < 0) return false;
   const int32_t unread = std::max(FNT - FCP + 1, 0);
   if (count > ReadFastBufferSize) {
     // Too big for the buffer: straight from the file at the logical position.
@@ -52,7 +53,6 @@ bool TReadFast::ReadFrom(Source& source, void* buffer, int32_t count) {
   if (FNT == 0 || (FCP + count >= ReadFastBufferSize && FNT == ReadFastBufferSize)) {
     if (unread > 0)
       std::memmove(FReadBuffer.data(), FReadBuffer.data() + FCP - 1, static_cast<size_t>(unread));
-    FLastPosition = source.Position();
     const int64_t n = source.ReadInto(FReadBuffer.data() + unread, ReadFastBufferSize - unread);
     FCP = 1;
     FNT = unread + static_cast<int32_t>(n);

@@ -34,7 +34,6 @@ class TReadFast : public TObject {
 
   int32_t FCP = 1;
   int32_t FNT = 0;
-  int64_t FLastPosition = 0;  // file position at which the bytes of the last refill began
   TDescrType FReadBuffer{};
 };
 

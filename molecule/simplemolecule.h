@@ -75,6 +75,29 @@ class TSimpleMolecule : public TObject {
   bool MoleculeIsSingleFragment() const;
   bool IsStereoQueryCorrect();
 
+  // --- Rings and aromaticity (rings.cpp) ---
+  // Smallest ring through BondN: RingSize (0: none) and BondList[1..RingSize] in canonical order
+  // (lowest bond first, then towards the lower neighbour). BK must be current. The five work lists
+  // are optional (nullptr: own ones); given ones need ListarSize() cells.
+  void VaweBond(uint16_t BondN, const TBondConnection& BK, uint16_t& RingSize, TListar& BondList,
+                TListar* PAExt = nullptr, TListar* PBExt = nullptr, TListar* ODExt = nullptr,
+                TListar* CurBondExt = nullptr, TListar* CurAtomExt = nullptr) const;
+  // Whether the ring BondList[1..CycleSize] is aromatic, given the marks Arom of bonds already
+  // found in aromatic rings.
+  bool Aromatic(uint16_t CycleSize, const TListar& BondList, const TListar& Arom) const;
+  // Writes every bond's ring code DB and sets CyclePassed.
+  void AllAboutCycles();
+  // The same perception on the caller's lists, which stay filled (see rings.cpp); returns the
+  // number of stored rings. Does not set CyclePassed.
+  int AllAboutCyclesExternal(TBondConnection& BK, TListar& BondTested, TListar& BondList, TListar& Ar,
+                             TListar& CycleDescription, TListar& CycleAddress, TListar* PAExt = nullptr,
+                             TListar* PBExt = nullptr, TListar* ODExt = nullptr,
+                             TListar* CurBondExt = nullptr, TListar* CurAtomExt = nullptr);
+  // Ring statistics from current ring codes; NCondenced -1 on entry skips the fused-system count.
+  void CyclesCalculate(int& NTotalCycles, int& NAromFive, int& NAromSix, int& NCondenced) const;
+  // True for 5 or 6 bonds that all have ring code 2 or 3; BK is not used.
+  virtual bool IsAromaticRing(const TInt32List& RingBonds, const TBondConnection* BK) const;
+
   // Keeps the brackets in step with atom deletions (-1: several atoms or a shrink).
   void BracketAtomDelete(TObject* Sender, int AtomNo);
 

@@ -62,6 +62,26 @@ TEST(SplinesTest, ReproducesACubicWithItsDerivativesAndIntegral) {
   EXPECT_NEAR(SplineIntegral(s.X, s.Y, s.B, s.C, s.D, 2.1f, 2.9f), F(2.9) - F(2.1), 1e-4);
 }
 
+TEST(SplinesTest, SplineOverPartOfTheColumns) {
+  // Points 3 .. 8 of ten hold a cubic; the others are not touched and not used.
+  std::vector<float> xs{-9, -9, 0, 1, 2, 3.5f, 4, 5, 99, 99}, ys(10, 1234.0f);
+  for (size_t i = 2; i < 8; ++i) ys[i] = static_cast<float>(Cubic(xs[i]));
+  TFloatListar X(0), Y(0), B(0), C(0), D(0);
+  Fill(X, xs);
+  Fill(Y, ys);
+  for (TFloatListar* a : {&B, &C, &D}) Fill(*a, std::vector<float>(10, 7.0f));
+  SplineCoefficients(3, 8, X, D, C, B, Y);
+  for (uint32_t i : {1u, 2u, 9u, 10u}) {
+    EXPECT_EQ(B.GetData(i), 7.0f);
+    EXPECT_EQ(C.GetData(i), 7.0f);
+    EXPECT_EQ(D.GetData(i), 7.0f);
+  }
+  int32_t interval = 0;
+  for (float x : {0.0f, 0.4f, 2.7f, 4.9f, 5.0f})
+    EXPECT_NEAR(SplineValue(3, 8, interval, 0, D, C, B, Y, X, x), Cubic(x), 1e-3) << x;
+  EXPECT_EQ(SplineValue(3, 8, interval, 0, D, C, B, Y, X, -0.1f), UndefReal);
+}
+
 TEST(SplinesTest, SweepKeepsTheIntervalAndFindsItAgainAfterAJumpBack) {
   std::vector<float> xs, ys;
   for (int i = 0; i < 50; ++i) {

@@ -116,7 +116,7 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect) const {
   HDC dc = canvas->Handle();
   if (dc == nullptr || Empty()) return;
   const TRect source{0, 0, Width(), Height()};
-  if (!FTransparent) {
+  if (!FTransparent || dc->IsMetafile()) {
     dc->StretchBlt(rect, FImage, source, canvas->CopyMode());
     return;
   }

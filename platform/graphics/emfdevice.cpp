@@ -443,8 +443,19 @@ void TEmfDevice::StretchBlt(const TRect& dest, const QImage& image, const TRect&
   if (image.isNull()) return;
   const QRect src(std::min(source.Left, source.Right), std::min(source.Top, source.Bottom), std::abs(source.Width()),
                   std::abs(source.Height()));
-  const QImage part = image.copy(src).convertToFormat(QImage::Format_RGB32);
+  QImage part = image.copy(src);
   if (part.isNull()) return;
+  if (part.hasAlphaChannel()) {
+    // The record holds no transparency: transparent pixels are recorded as white.
+    QImage flat(part.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter p(&flat);
+    p.drawImage(0, 0, part);
+    p.end();
+    part = flat;
+  } else {
+    part = part.convertToFormat(QImage::Format_RGB32);
+  }
   const int w = part.width();
   const int h = part.height();
   const uint32_t bitsSize = static_cast<uint32_t>(w) * static_cast<uint32_t>(h) * 4;

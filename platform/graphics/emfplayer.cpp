@@ -6,46 +6,22 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/emfformat.h"
+#include "platform/graphics/painterdevice.h"
 #include "platform/graphics/picture_errors.h"
 
 namespace {
 
 int32_t RoundI(double v) { return static_cast<int32_t>(std::lround(v)); }
 
-// Keeps the metafile's own mapping and selected objects while it plays; draws nothing.
-class TStateDevice : public TGdiDevice {
- public:
-  explicit TStateDevice(const TEmfHeader& h) : FHeader(h) {}
-  void LineTo(int32_t x, int32_t y) override { S.CurrentPos = TPoint{x, y}; }
-  void Polyline(const std::vector<TPoint>&) override {}
-  void Polygon(const std::vector<TPoint>&) override {}
-  void PolyPolygon(const std::vector<std::vector<TPoint>>&) override {}
-  void PolyBezier(const std::vector<TPoint>&) override {}
-  void Rectangle(const TRect&) override {}
-  void RoundRect(const TRect&, int32_t, int32_t) override {}
-  void Ellipse(const TRect&) override {}
-  void ArcShape(TArcKind, const TRect&, TPoint, TPoint) override {}
-  void ExtTextOut(int32_t, int32_t, uint32_t, const TRect*, const std::u16string&, const std::vector<int32_t>&) override {}
-  void PatBlt(const TRect&, uint32_t) override {}
-  void StretchBlt(const TRect&, const QImage&, const TRect&, uint32_t) override {}
-  void SetPixel(int32_t, int32_t, COLORREF) override {}
-  int GetDeviceCaps(int index) const override {
-    switch (index) {
-      case HORZRES: return FHeader.Device.cx;
-      case VERTRES: return FHeader.Device.cy;
-      case LOGPIXELSX: return Dpi(FHeader.Device.cx, FHeader.Micrometers.cx);
-      case LOGPIXELSY: return Dpi(FHeader.Device.cy, FHeader.Micrometers.cy);
-      case HORZSIZE: return FHeader.Millimeters.cx;
-      case VERTSIZE: return FHeader.Millimeters.cy;
-      default: return 0;
-    }
-  }
-  int Depth() const { return static_cast<int>(FSaved.size()); }
-
- private:
-  static int Dpi(int px, int um) { return um > 0 ? std::max(1, RoundI(px * 25400.0 / um)) : 96; }
-  const TEmfHeader& FHeader;
-};
+TDeviceCaps HeaderCaps(const TEmfHeader& h) {
+  TDeviceCaps caps;
+  caps.Width = h.Device.cx;
+  caps.Height = h.Device.cy;
+  auto dpi = [](int px, int um) { return um > 0 ? std::max(1, RoundI(px * 25400.0 / um)) : 96; };
+  caps.DpiX = dpi(h.Device.cx, h.Micrometers.cx);
+  caps.DpiY = dpi(h.Device.cy, h.Micrometers.cy);
+  return caps;
+}
 
 struct TObject {
   enum { None, Pen, Brush, Font } Kind = None;
@@ -57,7 +33,7 @@ struct TObject {
 class TPlayer {
  public:
   TPlayer(HDC target, const TEmfHeader& h, const std::string& emf, const TRect& dest)
-      : T(target), H(h), Emf(emf), Inner(h), Objects(std::max<size_t>(h.Handles, 1)) {
+      : T(target), H(h), Emf(emf), Inner(HeaderCaps(h)), Objects(std::max<size_t>(h.Handles, 1)) {
     const double pxPerUnitX = h.Micrometers.cx > 0 ? h.Device.cx / (h.Micrometers.cx / 10.0) : 96.0 / 2540.0;
     const double pxPerUnitY = h.Micrometers.cy > 0 ? h.Device.cy / (h.Micrometers.cy / 10.0) : 96.0 / 2540.0;
     const double fl = h.Frame.Left * pxPerUnitX, fr = h.Frame.Right * pxPerUnitX;
@@ -118,7 +94,7 @@ class TPlayer {
   HDC T;
   const TEmfHeader& H;
   const std::string& Emf;
-  TStateDevice Inner;
+  TInfoDevice Inner;  // the metafile's own mapping and selected objects
   std::vector<TObject> Objects;
   double Sx = 1, Sy = 1, Tx = 0, Ty = 0;
   std::optional<QRegion> BaseClip;
@@ -216,7 +192,7 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       break;
     case EMR_RESTOREDC: {
       const int rel = r.I32(8);
-      if (rel < 0 && -rel <= Inner.Depth()) {
+      if (rel < 0 && -rel <= Inner.SavedDepth()) {
         Inner.RestoreDC(rel);
         T->RestoreDC(rel);
       }

@@ -232,10 +232,24 @@ bool TGdiDevice::ExtFloodFill(int32_t, int32_t, COLORREF, uint32_t) { return fal
 
 double TGdiDevice::FontScale() const { return std::abs(ScaleY()); }
 
+const QFont& TGdiDevice::RealizedFont(double scale) const {
+  if (!FFontCache.Font || FFontCache.Scale != scale || !(FFontCache.Key == S.Font)) {
+    FFontCache.Key = S.Font;
+    FFontCache.Scale = scale;
+    FFontCache.Font = std::make_unique<QFont>(MakeQFont(S.Font, scale));
+    FFontCache.Metrics = std::make_unique<QFontMetricsF>(*FFontCache.Font);
+  }
+  return *FFontCache.Font;
+}
+
+const QFontMetricsF& TGdiDevice::RealizedMetrics(double scale) const {
+  RealizedFont(scale);
+  return *FFontCache.Metrics;
+}
+
 TSize TGdiDevice::GetTextExtent(const std::u16string& text) const {
   const double fs = FontScale();
-  const QFont f = MakeQFont(S.Font, fs);
-  QFontMetricsF m(f);
+  const QFontMetricsF& m = RealizedMetrics(fs);
   const double w = m.horizontalAdvance(QString::fromStdU16String(text)) / fs * std::abs(ScaleY() / ScaleX());
   const TEXTMETRICW tm = GetTextMetrics();
   return TSize{static_cast<int32_t>(std::lround(w)), tm.tmHeight};
@@ -243,8 +257,7 @@ TSize TGdiDevice::GetTextExtent(const std::u16string& text) const {
 
 std::vector<int32_t> TGdiDevice::GetCharAdvances(const std::u16string& text) const {
   const double fs = FontScale();
-  const QFont f = MakeQFont(S.Font, fs);
-  QFontMetricsF m(f);
+  const QFontMetricsF& m = RealizedMetrics(fs);
   const double k = std::abs(ScaleY() / ScaleX()) / fs;
   std::vector<int32_t> dx;
   dx.reserve(text.size());
@@ -263,8 +276,8 @@ std::vector<int32_t> TGdiDevice::GetCharAdvances(const std::u16string& text) con
 
 TEXTMETRICW TGdiDevice::GetTextMetrics() const {
   const double fs = FontScale();
-  const QFont f = MakeQFont(S.Font, fs);
-  QFontMetricsF m(f);
+  const QFont& f = RealizedFont(fs);
+  const QFontMetricsF& m = RealizedMetrics(fs);
   TEXTMETRICW tm;
   tm.tmAscent = static_cast<int32_t>(std::lround(m.ascent() / fs));
   tm.tmDescent = static_cast<int32_t>(std::lround(m.descent() / fs));

@@ -4,9 +4,12 @@
 // viewport turn them into device units. Two kinds of surfaces implement the operations: a
 // painter surface (bitmaps, windows, printer pages) and a metafile recorder.
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRegion>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,6 +142,10 @@ class TGdiDevice {
     std::optional<QRegion> Clip;
   };
   static LOGFONTW DefaultFont();
+  // The current font realised at scale device pixels per logical unit, with its metrics; the
+  // last one is kept, since drawing code measures and writes with one font many times.
+  const QFont& RealizedFont(double scale) const;
+  const QFontMetricsF& RealizedMetrics(double scale) const;
   // Device pixels per logical unit at which fonts are measured: the painter measures what it
   // draws; the recorder measures at logical resolution (never coarser than its device).
   virtual double FontScale() const;
@@ -147,6 +154,17 @@ class TGdiDevice {
 
   TState S;
   std::vector<TState> FSaved;
+
+ private:
+  struct TFontCache {
+    LOGFONTW Key;
+    double Scale = 0;
+    std::unique_ptr<QFont> Font;
+    std::unique_ptr<QFontMetricsF> Metrics;
+  };
+  mutable TFontCache FFontCache;
+
+ protected:
 
  private:
   void AdjustIsotropic();

@@ -5,6 +5,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/streams.h"
 
 namespace {
 
@@ -182,6 +183,27 @@ void TGraphic::SetTransparent(bool value) {
   if (FTransparent == value) return;
   FTransparent = value;
   Changed();
+}
+
+void TGraphic::LoadFromStream(TStream& stream) {
+  const int64_t rest = stream.Size() - stream.Position();
+  LoadFromBytes(rest > 0 ? stream.ReadBytes(rest) : std::string());
+}
+
+void TGraphic::SaveToStream(TStream& stream) const {
+  const std::string bytes = SaveToBytes();
+  if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+void TGraphic::LoadFromFile(const AnsiString& fileName) {
+  TFileStream stream(fileName, fmOpenRead);
+  LoadFromStream(stream);
+}
+
+void TGraphic::SaveToFile(const AnsiString& fileName) const {
+  TMemoryStream stream;
+  SaveToStream(stream);
+  stream.SaveToFile(fileName);
 }
 
 // ---- TCanvas ----

@@ -97,6 +97,7 @@ class TGraphicsObject : public TObject {
 
 class TBitmap;
 class TCanvas;
+class TStream;
 
 class TPen : public TGraphicsObject {
  public:
@@ -187,6 +188,11 @@ class TGraphic : public TObject {
   virtual std::string SaveToBytes() const = 0;
   virtual void LoadFromBytes(const std::string& bytes) = 0;
   virtual std::unique_ptr<TGraphic> Clone() const = 0;
+  // Loading reads the rest of the stream; saving writes the file format at the position.
+  void LoadFromStream(TStream& stream);
+  void SaveToStream(TStream& stream) const;
+  void LoadFromFile(const AnsiString& fileName);
+  void SaveToFile(const AnsiString& fileName) const;
   TNotifyEvent OnChange;
 
  protected:

@@ -44,25 +44,33 @@ TPainterDevice::~TPainterDevice() {
   if (FOwnPainter) FOwnPainter->end();
 }
 
-int TPainterDevice::GetDeviceCaps(int index) const {
+namespace {
+
+int CapsValue(const TDeviceCaps& caps, int index) {
   switch (index) {
-    case HORZRES: return FCaps.Width;
-    case VERTRES: return FCaps.Height;
-    case LOGPIXELSX: return FCaps.DpiX;
-    case LOGPIXELSY: return FCaps.DpiY;
-    case HORZSIZE: return static_cast<int>(std::lround(FCaps.Width * 25.4 / FCaps.DpiX));
-    case VERTSIZE: return static_cast<int>(std::lround(FCaps.Height * 25.4 / FCaps.DpiY));
-    case PHYSICALWIDTH: return FCaps.PhysicalWidth != 0 ? FCaps.PhysicalWidth : FCaps.Width;
-    case PHYSICALHEIGHT: return FCaps.PhysicalHeight != 0 ? FCaps.PhysicalHeight : FCaps.Height;
-    case PHYSICALOFFSETX: return FCaps.OffsetX;
-    case PHYSICALOFFSETY: return FCaps.OffsetY;
+    case HORZRES: return caps.Width;
+    case VERTRES: return caps.Height;
+    case LOGPIXELSX: return caps.DpiX;
+    case LOGPIXELSY: return caps.DpiY;
+    case HORZSIZE: return static_cast<int>(std::lround(caps.Width * 25.4 / caps.DpiX));
+    case VERTSIZE: return static_cast<int>(std::lround(caps.Height * 25.4 / caps.DpiY));
+    case PHYSICALWIDTH: return caps.PhysicalWidth != 0 ? caps.PhysicalWidth : caps.Width;
+    case PHYSICALHEIGHT: return caps.PhysicalHeight != 0 ? caps.PhysicalHeight : caps.Height;
+    case PHYSICALOFFSETX: return caps.OffsetX;
+    case PHYSICALOFFSETY: return caps.OffsetY;
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
-    case TECHNOLOGY: return FCaps.Technology;
+    case TECHNOLOGY: return caps.Technology;
     default: return 0;
   }
 }
+
+}  // namespace
+
+int TInfoDevice::GetDeviceCaps(int index) const { return CapsValue(FCaps, index); }
+
+int TPainterDevice::GetDeviceCaps(int index) const { return CapsValue(FCaps, index); }
 
 QPoint TPainterDevice::Dev(int32_t x, int32_t y) const {
   const QPointF p = LPtoDP(x, y);
@@ -279,8 +287,8 @@ void TPainterDevice::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TR
     y = S.CurrentPos.Y;
   }
   const QString s = QString::fromStdU16String(text);
-  const QFont font = MakeQFont(S.Font, std::abs(ScaleY()));
-  const QFontMetricsF m(font);
+  const QFont& font = RealizedFont(std::abs(ScaleY()));
+  const QFontMetricsF& m = RealizedMetrics(std::abs(ScaleY()));
   std::vector<double> positions;  // device offsets of the characters when dx is given
   double width = 0;
   if (!dx.empty()) {

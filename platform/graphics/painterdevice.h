@@ -72,5 +72,30 @@ inline COLORREF FromQRgb(QRgb c) {
   return RGB(static_cast<uint8_t>(qRed(c)), static_cast<uint8_t>(qGreen(c)), static_cast<uint8_t>(qBlue(c)));
 }
 
+// A device that only answers questions (capabilities, text measures) and draws nothing: the
+// information context of a printer outside a print job, or the screen as a reference device.
+class TInfoDevice : public TGdiDevice {
+ public:
+  explicit TInfoDevice(const TDeviceCaps& caps) : FCaps(caps) {}
+  void LineTo(int32_t x, int32_t y) override { S.CurrentPos = TPoint{x, y}; }
+  void Polyline(const std::vector<TPoint>&) override {}
+  void Polygon(const std::vector<TPoint>&) override {}
+  void PolyPolygon(const std::vector<std::vector<TPoint>>&) override {}
+  void PolyBezier(const std::vector<TPoint>&) override {}
+  void Rectangle(const TRect&) override {}
+  void RoundRect(const TRect&, int32_t, int32_t) override {}
+  void Ellipse(const TRect&) override {}
+  void ArcShape(TArcKind, const TRect&, TPoint, TPoint) override {}
+  void ExtTextOut(int32_t, int32_t, uint32_t, const TRect*, const std::u16string&, const std::vector<int32_t>&) override {}
+  void PatBlt(const TRect&, uint32_t) override {}
+  void StretchBlt(const TRect&, const QImage&, const TRect&, uint32_t) override {}
+  void SetPixel(int32_t, int32_t, COLORREF) override {}
+  int GetDeviceCaps(int index) const override;
+  int SavedDepth() const { return static_cast<int>(FSaved.size()); }
+
+ private:
+  TDeviceCaps FCaps;
+};
+
 // The screen as a reference device: a logical 96 pixels per inch on a 1920 x 1080 desktop.
 TDeviceCaps ScreenDeviceCaps();

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/rtl/osfilename.h"
+
 namespace {
 
 thread_local AnsiString gLastError;
@@ -16,7 +18,7 @@ HMODULE Open(const AnsiString& name, AnsiString& error) {
     error = "Cannot load the library \"" + name + "\": a library is loaded by absolute path or by name";
     return nullptr;
   }
-  HMODULE handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  HMODULE handle = ::dlopen(OsFileName(name).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* reason = ::dlerror();
     error = "Cannot load the library \"" + name + "\": " + (reason ? reason : "unknown error");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/threads.h"
 
 namespace {
@@ -95,7 +96,8 @@ TModalResult ShowMessageBox(const TMessageBoxRequest& request) {
     if (presenter) {
       result = presenter->Present(request);
     } else {
-      std::fprintf(stderr, "[%s] %s\n", request.Caption.c_str(), request.Text.c_str());
+      std::fprintf(stderr, "[%s] %s\n", AnsiToUtf8(request.Caption).c_str(),
+                   AnsiToUtf8(request.Text).c_str());
     }
   });
   return result;

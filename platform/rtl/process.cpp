@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
+
+#include "platform/rtl/oserror.h"
+#include "platform/rtl/osfilename.h"
 
 extern char** environ;
 
@@ -43,11 +45,11 @@ class TFd {
 };
 
 [[noreturn]] void Fail(const std::string& what, int error) {
-  throw EProcessError(what + ": " + std::strerror(error));
+  throw EProcessError(what + ": " + SysErrorMessage(error));
 }
 
 TFd OpenFile(const AnsiString& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  const int fd = ::open(OsFileName(path).c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) Fail("Cannot open \"" + path + "\"", errno);
   return TFd(fd);
 }
@@ -118,8 +120,8 @@ TProcessResult RunProcess(const TProcessOptions& options) {
   posix_spawn_file_actions_adddup2(&spawn.Actions, inChild.Get(), 0);
   if (outChild.Get() >= 0) posix_spawn_file_actions_adddup2(&spawn.Actions, outChild.Get(), 1);
   if (errChild.Get() >= 0) posix_spawn_file_actions_adddup2(&spawn.Actions, errChild.Get(), 2);
-  if (!options.WorkingFolder.empty())
-    posix_spawn_file_actions_addchdir_np(&spawn.Actions, options.WorkingFolder.c_str());
+  const std::string folder = OsFileName(options.WorkingFolder);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&spawn.Actions, folder.c_str());
 
   // Its own process group, so that a time-out kills whatever the program started too; signals as
   // a freshly started program expects them.
@@ -132,9 +134,12 @@ TProcessResult RunProcess(const TProcessOptions& options) {
   posix_spawnattr_setsigmask(&spawn.Attributes, &none);
   posix_spawnattr_setsigdefault(&spawn.Attributes, &all);
 
+  // Names and arguments leave the program in the file system's form, as file names do.
+  const std::string program = OsFileName(options.Program);
+  std::vector<std::string> arguments{program};
+  for (const AnsiString& a : options.Arguments) arguments.push_back(OsFileName(a));
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(options.Program.c_str()));
-  for (const AnsiString& a : options.Arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
 
   pid_t pid = 0;
@@ -144,7 +149,7 @@ TProcessResult RunProcess(const TProcessOptions& options) {
                      : posix_spawn(&pid, options.Program.c_str(), &spawn.Actions, &spawn.Attributes,
                                    argv.data(), environ);
   if (rc == ENOENT) {
-    if (!options.WorkingFolder.empty() && ::access(options.WorkingFolder.c_str(), F_OK) != 0)
+    if (!folder.empty() && ::access(folder.c_str(), F_OK) != 0)
       Fail("Cannot change to the folder \"" + options.WorkingFolder + "\"", ENOENT);
     throw EProcessError("Program not found: \"" + options.Program + "\"");
   }

@@ -12,6 +12,8 @@
 
 ZARN_DECLARE_EXCEPTION(EProcessError, EOSError)
 
+// Program, folder, file names and arguments are program text (Windows-1252) and reach the system
+// in its file-name form; input and output are passed as bytes.
 struct TProcessOptions {
   AnsiString Program;                 // a path, or a name looked up in PATH
   std::vector<AnsiString> Arguments;  // the arguments after the program name

@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/osfilename.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -418,31 +421,16 @@ class TStore {
   }
 
  private:
+  // Never half a file: readers see the old content or the new, and a failure keeps the old.
   bool WriteAtomically(const std::string& text) {
-    std::string temp = FPath + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    for (std::size_t done = 0; ok && done < text.size();) {
-      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      ok = n > 0;
-      if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), FPath.c_str()) == 0;
-    if (!ok) {
-      ::unlink(temp.c_str());
+    try {
+      AtomicReplace(FromOsFileName(FPath), [&](TStream& stream) {
+        stream.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+      });
+      return true;
+    } catch (const Exception&) {
       return false;
     }
-    const std::string folder = std::filesystem::path(FPath).parent_path().string();
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
-    return true;
   }
 
   std::string FPath;
@@ -455,7 +443,7 @@ class TStore {
 TStore& Store() {
   static std::mutex mutex;
   static auto* stores = new std::map<std::string, std::unique_ptr<TStore>>;
-  const std::string path = SettingsFileName();
+  const std::string path = OsFileName(SettingsFileName());
   std::lock_guard lock(mutex);
   auto& store = (*stores)[path];
   if (!store) store = std::make_unique<TStore>(path);
@@ -564,7 +552,7 @@ AnsiString SettingsFileName() {
     const char* home = std::getenv("HOME");
     folder = std::string(home && home[0] ? home : "/tmp") + "/.config";
   }
-  return folder + "/zarn/registry.ini";
+  return FromOsFileName(folder + "/zarn/registry.ini");
 }
 
 // ---- TRegistry ----------------------------------------------------------------------------------

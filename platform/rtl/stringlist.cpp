@@ -335,8 +335,9 @@ void TStrings::SetUpdateState(bool /*updating*/) {}
 TStringList::~TStringList() {
   OnChange = nullptr;
   OnChanging = nullptr;
+  const std::vector<Item> items = FItems.TakeAll();
   if (FOwnsObjects) {
-    for (const Item& item : FItems) FreeObject(item.FObject);
+    for (const Item& item : items) FreeObject(item.FObject);
   }
 }
 
@@ -350,12 +351,12 @@ void TStringList::CheckIndex(int32_t index) const {
 
 const AnsiString& TStringList::Strings(int32_t index) const {
   CheckIndex(index);
-  return FItems[static_cast<std::size_t>(index)].FString;
+  return FItems[index].FString;
 }
 
 TObjSlot TStringList::GetObject(int32_t index) const {
   CheckIndex(index);
-  return FItems[static_cast<std::size_t>(index)].FObject;
+  return FItems[index].FObject;
 }
 
 void TStringList::Changed() {
@@ -384,7 +385,7 @@ bool TStringList::Find(const AnsiString& s, int32_t& index) const {
   int32_t h = GetCount() - 1;
   while (l <= h) {
     const int32_t i = static_cast<int32_t>(static_cast<uint32_t>(l + h) >> 1);
-    const int c = CompareStrings(FItems[static_cast<std::size_t>(i)].FString, s);
+    const int c = CompareStrings(FItems[i].FString, s);
     if (c < 0) {
       l = i + 1;
     } else {
@@ -442,24 +443,22 @@ void TStringList::Grow() {
 void TStringList::InsertItem(int32_t index, const AnsiString& s, TObjSlot object) {
   Changing();
   if (GetCount() == FCapacity) Grow();
-  FItems.insert(FItems.begin() + index, Item{s, object});
+  FItems.Insert(index, Item{s, object});
   Changed();
 }
 
 void TStringList::Delete(int32_t index) {
   CheckIndex(index);
   Changing();
-  const TObjSlot object = FItems[static_cast<std::size_t>(index)].FObject;
-  FItems.erase(FItems.begin() + index);
+  const TObjSlot object = FItems.Erase(index).FObject;
   if (FOwnsObjects) FreeObject(object);
   Changed();
 }
 
 void TStringList::Clear() {
-  if (FItems.empty()) return;
+  if (FItems.Empty()) return;
   Changing();
-  std::vector<Item> items;
-  items.swap(FItems);
+  const std::vector<Item> items = FItems.TakeAll();
   FCapacity = 0;
   if (FOwnsObjects) {
     for (const Item& item : items) FreeObject(item.FObject);
@@ -471,7 +470,7 @@ void TStringList::Exchange(int32_t index1, int32_t index2) {
   CheckIndex(index1);
   CheckIndex(index2);
   Changing();
-  std::swap(FItems[static_cast<std::size_t>(index1)], FItems[static_cast<std::size_t>(index2)]);
+  std::swap(FItems[index1], FItems[index2]);
   Changed();
 }
 
@@ -479,14 +478,14 @@ void TStringList::Put(int32_t index, const AnsiString& s) {
   if (FSorted) Error("Operation not allowed on sorted list", 0);
   CheckIndex(index);
   Changing();
-  FItems[static_cast<std::size_t>(index)].FString = s;
+  FItems[index].FString = s;
   Changed();
 }
 
 void TStringList::PutObject(int32_t index, TObjSlot object) {
   CheckIndex(index);
   Changing();
-  FItems[static_cast<std::size_t>(index)].FObject = object;
+  FItems[index].FObject = object;
   Changed();
 }
 
@@ -494,24 +493,20 @@ void TStringList::SetCapacity(int32_t newCapacity) {
   if (newCapacity < GetCount() || newCapacity > TList::MaxListSize) {
     Error("List capacity out of bounds (%d)", newCapacity);
   }
-  if (newCapacity < FCapacity) {
-    FItems.shrink_to_fit();
-  } else {
-    FItems.reserve(static_cast<std::size_t>(newCapacity));
-  }
+  FItems.Reserve(newCapacity);
   FCapacity = newCapacity;
 }
 
 void TStringList::Sort() {
   CustomSort([](TStringList* list, int32_t index1, int32_t index2) {
-    return list->CompareStrings(list->FItems[static_cast<std::size_t>(index1)].FString,
-                                list->FItems[static_cast<std::size_t>(index2)].FString);
+    return list->CompareStrings(list->FItems[index1].FString, list->FItems[index2].FString);
   });
 }
 
 void TStringList::CustomSort(TStringListSortCompare compare) {
-  if (FSorted || FItems.size() < 2) return;
+  if (FSorted || FItems.Size() < 2) return;
   Changing();
+  FItems.Consolidate();
   QuickSort(0, GetCount() - 1, compare);
   Changed();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/rtl/blocklist.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/types.h"
@@ -173,8 +174,9 @@ class TStringList : public TStrings {
   void CustomSort(TStringListSortCompare compare);
   template <class Compare>
   void CustomSort(Compare&& compare) {
-    if (FSorted || FItems.size() < 2) return;
+    if (FSorted || FItems.Size() < 2) return;
     Changing();
+    FItems.Consolidate();
     QuickSort(0, Count() - 1, compare);
     Changed();
   }
@@ -195,7 +197,7 @@ class TStringList : public TStrings {
 
  protected:
   AnsiString Get(int32_t index) const override { return Strings(index); }
-  int32_t GetCount() const override { return static_cast<int32_t>(FItems.size()); }
+  int32_t GetCount() const override { return FItems.Size(); }
   TObjSlot GetObject(int32_t index) const override;
   void Put(int32_t index, const AnsiString& s) override;
   void PutObject(int32_t index, TObjSlot object) override;
@@ -226,7 +228,7 @@ class TStringList : public TStrings {
         while (compare(this, i, p) < 0) ++i;
         while (compare(this, j, p) > 0) --j;
         if (i <= j) {
-          std::swap(FItems[static_cast<std::size_t>(i)], FItems[static_cast<std::size_t>(j)]);
+          std::swap(FItems[i], FItems[j]);
           if (p == i) {
             p = j;
           } else if (p == j) {
@@ -241,7 +243,7 @@ class TStringList : public TStrings {
     } while (i < r);
   }
 
-  std::vector<Item> FItems;
+  TBlockList<Item> FItems;
   int32_t FCapacity = 0;
   bool FSorted = false;
   TDuplicates FDuplicates = dupIgnore;

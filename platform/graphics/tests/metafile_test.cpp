@@ -259,3 +259,23 @@ TEST(Metafile, LibreOfficeReadsTheRecording) {
   EXPECT_TRUE(HasColour(png, qRgb(0, 128, 128)));  // the teal filled rectangle
   std::filesystem::remove_all(dir);
 }
+
+TEST(Metafile, PlaceableWindowsMetafileIsReadAndPlayed) {
+  std::ifstream in(std::string(ZARN_TEST_DATA_DIR) + "/shapes.wmf", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TMetafile mf;
+  mf.LoadFromBytes(bytes);
+  EXPECT_FALSE(mf.Enhanced());
+  EXPECT_EQ(mf.Inch(), 1000);
+  EXPECT_EQ(mf.MMWidth(), 5080);
+  EXPECT_EQ(mf.Width(), 192);
+  EXPECT_EQ(mf.Height(), 96);
+  EXPECT_EQ(mf.SaveToBytes(), bytes);
+  auto b = WhiteBitmap(200, 100);
+  b->Canvas()->StretchDraw(Rect(0, 0, 200, 100), &mf);
+  EXPECT_EQ(b->Canvas()->Pixels(50, 50), clRed);
+  EXPECT_EQ(b->Canvas()->Pixels(150, 50), clLime);
+  EXPECT_EQ(b->Canvas()->Pixels(10, 10) & 0xFF0000, 0xFF0000);  // the blue border near the corner
+  EXPECT_EQ(b->Canvas()->Pixels(100, 50), clWhite);
+  EXPECT_EQ(b->Canvas()->Pixels(50, 3), clWhite);
+}

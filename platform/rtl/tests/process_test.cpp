@@ -40,6 +40,14 @@ TEST_F(Process, ArgumentsReachTheProgramUntouchedByAnyShell) {
   EXPECT_EQ(r.Output, "[two words][$HOME][a;b][*]");
 }
 
+TEST_F(Process, ProgramTextReachesTheSystemInItsFileNameForm) {
+  TProcessOptions o;
+  o.Program = "printf";
+  o.Arguments = {"%s", "Caf\xE9"};
+  o.CaptureOutput = true;
+  EXPECT_EQ(RunProcess(o).Output, "Caf\xC3\xA9");
+}
+
 TEST_F(Process, CapturesBothStreamsFeedsInputAndGivesTheExitCode) {
   TProcessOptions o;
   o.Program = "/bin/sh";

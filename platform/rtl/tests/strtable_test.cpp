@@ -46,10 +46,15 @@ TEST_F(StringTable, CutsLongTextsTo254Characters) {
 
 TEST_F(StringTable, APluginLibraryReadsItsOwnTable) {
   TDynLibrary plugin(ZARN_TEST_PLUGIN);
-  auto* pluginText = plugin.GetFunction<const char*(int)>("ZarnTestPluginText");
-  EXPECT_STREQ(pluginText(1), "Plug-in text");
-  EXPECT_STREQ(pluginText(2), "Only in the plug-in");
-  EXPECT_STREQ(pluginText(3), "");
+  auto* copyText = plugin.GetFunction<void(int, char*)>("ZarnTestPluginText");
+  const auto pluginText = [copyText](int id) {
+    char buffer[256];
+    copyText(id, buffer);
+    return std::string(buffer);
+  };
+  EXPECT_EQ(pluginText(1), "Plug-in text");
+  EXPECT_EQ(pluginText(2), "Only in the plug-in");
+  EXPECT_EQ(pluginText(3), "");
   EXPECT_EQ(GetResString(1), "Hello");  // the loading module keeps its own
   EXPECT_EQ(GetResString(2), "Tab\there\nnew line\\ back\r");
 }

@@ -1,0 +1,161 @@
+// Ring perception, aromaticity and ring statistics.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "molecule/simplemolecule.h"
+#include "molecule/tests/molbuilder.h"
+#include "molecule/tests/testmolecules.h"
+
+namespace {
+
+std::vector<int> Codes(TSimpleMolecule& m) {
+  m.AllAboutCycles();
+  std::vector<int> codes;
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) codes.push_back(m.FBond->DB(b));
+  return codes;
+}
+
+std::vector<int> All(size_t n, int code) {
+  return std::vector<int>(n, code);
+}
+
+TEST(Rings, NoBondsLeavesCyclePassedAlone) {
+  auto m = Make({{6, 4}}, {});
+  m->AllAboutCycles();
+  EXPECT_FALSE(m->CyclePassed());
+  auto chain = Make({{6, 4}, {6, 4}, {8, 2}}, {{1, 2}, {2, 3}});
+  EXPECT_EQ(Codes(*chain), All(2, 0));
+  EXPECT_TRUE(chain->CyclePassed());
+}
+
+TEST(Rings, RingCodesOfSmallRings) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<TSimpleMolecule> mol;
+    std::vector<int> codes;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"benzene kekule", Benzene(), All(6, 3)});
+  cases.push_back({"benzene other kekule", BenzeneOtherKekule(), All(6, 3)});
+  cases.push_back({"benzene aromatic", BenzeneAromatic(), All(6, 3)});
+  cases.push_back({"cyclohexene", Cyclohexene(), All(6, 7)});
+  cases.push_back({"cyclopropane", Make({{6, 4}, {6, 4}, {6, 4}}, {{1, 2}, {2, 3}, {3, 1}}), All(3, 4)});
+  cases.push_back({"pyrrole", FiveRing(7), All(5, 2)});
+  cases.push_back({"furan", FiveRing(8), All(5, 2)});
+  cases.push_back({"thiophene", FiveRing(16), All(5, 2)});
+  cases.push_back({"cyclopentadiene", FiveRing(6), All(5, 6)});
+  auto anion = FiveRing(6);
+  anion->FAtom->SetNC(1, -1);
+  cases.push_back({"cyclopentadienyl anion", std::move(anion), All(5, 2)});
+  cases.push_back({"naphthalene", Naphthalene(), All(11, 3)});
+  cases.push_back({"tropylium", Tropylium(), All(7, 8)});
+  // Double bonds mixed with aromatic marks and no single bond: not an aromatic five-ring.
+  cases.push_back({"five ring without single bond",
+                   Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}},
+                        {{1, 2, 2}, {2, 3, 4}, {3, 4, 2}, {4, 5, 4}, {5, 1, 4}}),
+                   All(5, 6)});
+  for (Case& c : cases) EXPECT_EQ(Codes(*c.mol), c.codes) << c.name;
+}
+
+TEST(Rings, IndoleFusionBondTakesTheFiveRingCode) {
+  auto m = Indole();
+  std::vector<int> codes = Codes(*m);
+  // Bonds 1..6 are the benzene ring, bond 5 (atoms 5-6) the fusion bond, 7..10 the rest of the
+  // five-membered ring.
+  EXPECT_EQ(codes, (std::vector<int>{3, 3, 3, 3, 2, 3, 2, 2, 2, 2}));
+}
+
+TEST(Rings, SmallestRingAndCanonicalOrder) {
+  // Bicyclo[2.2.2]octane: bridgeheads 1 and 4, bridges 2-3, 5-6 and 7-8.
+  auto m = Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}},
+                {{1, 2}, {2, 3}, {3, 4}, {1, 5}, {5, 6}, {6, 4}, {1, 7}, {7, 8}, {8, 4}});
+  TBondConnection bk(m->FAtom->NAtoms());
+  m->DefineBondConnection(bk);
+  TListar list(m->ListarSize());
+  uint16_t size = 0;
+  auto read = [&] {
+    std::vector<int> r;
+    for (uint16_t k = 1; k <= size; ++k) r.push_back(list.GetData(k));
+    return r;
+  };
+  // Two equal paths reach atom 4 at the same level; the one met last in the front wins.
+  m->VaweBond(3, bk, size, list);
+  EXPECT_EQ(read(), (std::vector<int>{1, 2, 3, 9, 8, 7}));
+  m->VaweBond(1, bk, size, list);
+  EXPECT_EQ(read(), (std::vector<int>{1, 2, 3, 6, 5, 4}));
+
+  // A chain bond has no ring and leaves the list alone.
+  auto chain = Make({{6, 4}, {6, 4}}, {{1, 2}});
+  TBondConnection bk2(2);
+  chain->DefineBondConnection(bk2);
+  list.PutData(1, 77);
+  chain->VaweBond(1, bk2, size, list);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(list.GetData(1), 77);
+}
+
+TEST(Rings, ExternalPerceptionLeavesItsListsFilled) {
+  auto m = Naphthalene();
+  TBondConnection bk(1);
+  TListar tested(1), bondList(1), ar(1), description(1), address(1);
+  EXPECT_EQ(m->AllAboutCyclesExternal(bk, tested, bondList, ar, description, address), 2);
+  EXPECT_EQ(address.GetData(1), 1);
+  EXPECT_EQ(address.GetData(2), 7);
+  EXPECT_EQ(address.GetData(3), 13);
+  for (uint32_t b = 1; b <= m->FBond->NBonds(); ++b) {
+    EXPECT_EQ(ar.GetData(b), 1);
+    EXPECT_EQ(tested.GetData(b), 1);
+  }
+  EXPECT_FALSE(m->CyclePassed());
+}
+
+TEST(Rings, CyclesCalculate) {
+  int total = 0, five = 0, six = 0, fused = -1;
+  auto naphthalene = Naphthalene();
+  naphthalene->AllAboutCycles();
+  naphthalene->CyclesCalculate(total, five, six, fused);
+  EXPECT_EQ(fused, -1);
+  fused = 0;
+  naphthalene->CyclesCalculate(total, five, six, fused);
+  EXPECT_EQ(total, 2);
+  EXPECT_EQ(five, 0);
+  EXPECT_EQ(six, 2);
+  EXPECT_EQ(fused, 1);
+
+  // Spiro[4.4]nonane: two rings meeting at atom 1 only.
+  auto spiro = Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}},
+                    {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {1, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 1}});
+  spiro->AllAboutCycles();
+  spiro->CyclesCalculate(total, five, six, fused);
+  EXPECT_EQ(total, 2);
+  EXPECT_EQ(fused, 0);
+
+  // Indole: one aromatic five- and one six-membered ring, fused.
+  auto indole = Indole();
+  indole->AllAboutCycles();
+  indole->CyclesCalculate(total, five, six, fused);
+  EXPECT_EQ(total, 2);
+  EXPECT_EQ(five, 1);
+  EXPECT_EQ(six, 1);
+  EXPECT_EQ(fused, 1);
+}
+
+TEST(Rings, IsAromaticRingNeedsFiveOrSixAromaticCodes) {
+  auto m = Naphthalene();
+  m->AllAboutCycles();
+  TInt32List ring;
+  for (int b : {1, 2, 3, 4, 5}) ring.Add(b);
+  EXPECT_TRUE(m->IsAromaticRing(ring, nullptr));
+  ring.Add(6);
+  EXPECT_TRUE(m->IsAromaticRing(ring, nullptr));
+  ring.Add(7);
+  EXPECT_FALSE(m->IsAromaticRing(ring, nullptr));
+  auto hexene = Cyclohexene();
+  hexene->AllAboutCycles();
+  ring.Delete(6);
+  EXPECT_FALSE(hexene->IsAromaticRing(ring, nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include "platform/gui/application.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/gui/control.h"
+#include "platform/gui/drag.h"
+#include "platform/gui/forms.h"
+#include "platform/gui/keys.h"
+#include "platform/gui/qtconv.h"
+#include "platform/rtl/mainqueue.h"
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+TMouse* Mouse = nullptr;
+
+namespace {
+
+TScreen gScreen;
+TMouse gMouse;
+
+uint32_t MouseMessageOf(QEvent::Type type, Qt::MouseButton button) {
+  bool down = type == QEvent::MouseButtonPress, dbl = type == QEvent::MouseButtonDblClick;
+  switch (button) {
+    case Qt::LeftButton: return dbl ? WM_LBUTTONDBLCLK : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+    case Qt::RightButton: return down || dbl ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case Qt::MiddleButton: return down || dbl ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return 0;
+  }
+}
+
+uintptr_t KeyStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  uintptr_t k = 0;
+  if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) k |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) k |= MK_MBUTTON;
+  if (modifiers & Qt::ShiftModifier) k |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) k |= MK_CONTROL;
+  return k;
+}
+
+}  // namespace
+
+// Watches every input event of the application: the message hook, the running drag and the
+// mouse capture see them before the controls do.
+class TApplicationFilter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+        return MouseEvent(watched, static_cast<QMouseEvent*>(event));
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        return KeyEvent(watched, static_cast<QKeyEvent*>(event));
+      default:
+        return false;
+    }
+  }
+
+ private:
+  static bool MouseEvent(QObject* watched, QMouseEvent* e) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return false;
+    QPoint global = widget->mapToGlobal(e->position().toPoint());
+    TPoint screen = FromQPoint(global);
+    if (Mouse) Mouse->NoteCursorPos(screen);
+    if (Application && Application->OnMessage) {
+      TMsg msg;
+      msg.message = e->type() == QEvent::MouseMove ? WM_MOUSEMOVE : MouseMessageOf(e->type(), e->button());
+      if (msg.message != 0) {
+        TControl* c = TControl::FromWidget(widget);
+        auto* wc = dynamic_cast<TWinControl*>(c);
+        msg.hwnd = wc ? wc->Handle() : 0;
+        msg.wParam = KeyStateOf(e->modifiers(), e->buttons());
+        msg.pt = screen;
+        msg.time = static_cast<uint32_t>(e->timestamp());
+        if (c) {
+          TPoint p = c->ScreenToClient(screen);
+          msg.lParam = static_cast<intptr_t>((static_cast<uint32_t>(p.Y) << 16) | (static_cast<uint32_t>(p.X) & 0xFFFF));
+        }
+        if (Application->DispatchToHook(msg)) return true;
+      }
+    }
+    if (DragActive()) {
+      if (e->type() == QEvent::MouseMove) return DragMoveTo(screen);
+      if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton) {
+        DragMoveTo(screen);
+        DragDone(true);
+        return true;
+      }
+      if (e->type() == QEvent::MouseButtonPress) return true;
+    }
+    TControl* capture = Application ? Application->CaptureControl() : nullptr;
+    if (capture && TControl::FromWidget(widget) != capture &&
+        (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease)) {
+      // The captured control gets the pointer wherever it is.
+      TPoint p = capture->ScreenToClient(screen);
+      TShiftState shift = ShiftFromQt(e->modifiers(), e->buttons());
+      try {
+        TMouseButton button = mbLeft;
+        if (e->type() == QEvent::MouseMove)
+          capture->MouseMove(shift, p.X, p.Y);
+        else if (ButtonFromQt(e->button(), button))
+          capture->MouseUp(button, shift, p.X, p.Y);
+      } catch (const std::exception& ex) {
+        Application->HandleException(capture, ex);
+      }
+      return true;
+    }
+    return false;
+  }
+
+  static bool KeyEvent(QObject* watched, QKeyEvent* e) {
+    // Key events go to the focus widget and then, unaccepted, to its parents: the first counts.
+    if (qobject_cast<QWidget*>(watched) != QApplication::focusWidget() && QApplication::focusWidget()) return false;
+    if (DragActive() && e->type() == QEvent::KeyPress && e->key() == Qt::Key_Escape) {
+      CancelDrag();
+      return true;
+    }
+    if (Application && Application->OnMessage) {
+      TMsg msg;
+      msg.message = e->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
+      msg.wParam = VirtualKeyFromQt(e->key());
+      if (Mouse) msg.pt = Mouse->CursorPos();
+      if (QWidget* focus = QApplication::focusWidget())
+        if (auto* wc = dynamic_cast<TWinControl*>(TControl::FromWidget(focus))) msg.hwnd = wc->Handle();
+      if (Application->DispatchToHook(msg)) return true;
+    }
+    return false;
+  }
+};
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+  // Window coordinates and font sizes are logical pixels at 96 per inch on every display.
+  if (!std::getenv("QT_FONT_DPI")) qputenv("QT_FONT_DPI", "96");
+  InitMainThread();
+  FQApp = std::make_unique<QApplication>(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  Application = this;
+  Screen = &gScreen;
+  Mouse = &gMouse;
+  FFilter = std::make_unique<TApplicationFilter>();
+  FQApp->installEventFilter(FFilter.get());
+  // Work queued for the main thread (posted messages, synchronized calls) runs from the event loop.
+  QApplication* app = FQApp.get();
+  SetWakeMainThread([app] { QMetaObject::invokeMethod(app, [] { ::ProcessMessages(); }, Qt::QueuedConnection); });
+}
+
+TApplication::~TApplication() {
+  BeginDestroy();
+  SetWakeMainThread({});
+  DestroyComponents();
+  FQApp->removeEventFilter(FFilter.get());
+  if (Application == this) Application = nullptr;
+  FQApp.reset();
+}
+
+void TApplication::Run() {
+  if (FMainForm && !FTerminated) FMainForm->Show();
+  if (!FTerminated) QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  QCoreApplication::quit();
+}
+
+void TApplication::ProcessMessages() {
+  ::ProcessMessages();
+  QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::HandleMessage() { QApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+
+AnsiString TApplication::ExeName() const { return FromQString(QCoreApplication::applicationFilePath()); }
+
+void TApplication::SetHint(const AnsiString& value) {
+  if (value == FHint) return;
+  FHint = value;
+  if (OnHint) OnHint(this);
+}
+
+void TApplication::HandleException(TObject* Sender, const std::exception& E) {
+  if (dynamic_cast<const EAbort*>(&E)) return;  // the silent exception
+  if (OnException)
+    OnException(Sender, E);
+  else
+    ShowException(E);
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  AnsiString text = E.what();
+  if (!text.empty() && text.back() != '.') text += '.';
+  MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
+}
+
+bool TApplication::DispatchToHook(TMsg& msg) {
+  if (!OnMessage) return false;
+  bool handled = false;
+  try {
+    OnMessage(msg, handled);
+  } catch (const std::exception& e) {
+    HandleException(this, e);
+  }
+  return handled;
+}
+
+void TApplication::SetCaptureControl(TControl* control) {
+  if (FCaptureControl == control) return;
+  if (FCaptureControl) FCaptureControl->RemoveFreeNotification(this);
+  FCaptureControl = control;
+  if (control) control->FreeNotification(this);
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == FCaptureControl) FCaptureControl = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int32_t TScreen::Width() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 1024;
+}
+
+int32_t TScreen::Height() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 768;
+}
+
+void TScreen::SetCursor(TCursor value) {
+  if (value == FCursor) return;
+  if (FCursor != crDefault) QApplication::restoreOverrideCursor();
+  FCursor = value;
+  if (value != crDefault) QApplication::setOverrideCursor(QCursor(CursorToQt(value)));
+}
+
+TForm* TScreen::ActiveForm() const { return FActiveForm; }
+
+TControl* TScreen::ActiveControl() const { return FActiveForm ? FActiveForm->ActiveControl() : nullptr; }
+
+void TScreen::AddForm(TForm* form) {
+  RemoveForm(form);
+  FForms.push_back(form);
+}
+
+void TScreen::RemoveForm(TForm* form) {
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
+  if (FActiveForm == form) FActiveForm = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TMouse::SetCursorPos(const TPoint& p) {
+  FCursorPos = p;
+  if (QGuiApplication::platformName() != "offscreen") QCursor::setPos(ToQPoint(p));
+}
+
+TControl* TMouse::Capture() const { return Application ? Application->CaptureControl() : nullptr; }
+
+void TMouse::SetCapture(TControl* control) {
+  if (Application) Application->SetCaptureControl(control);
+}
+
+void SetCursorPos(int32_t X, int32_t Y) {
+  if (Mouse) Mouse->SetCursorPos(Point(X, Y));
+}
+
+TPoint GetCursorPos() { return Mouse ? Mouse->CursorPos() : TPoint{}; }

@@ -1,0 +1,144 @@
+#pragma once
+// Forms: top-level windows with a caption, a client area in logical pixels, an optional main
+// menu, modal showing with a modal result, and the close protocol (OnCloseQuery, OnClose).
+
+#include <cstdint>
+
+#include "platform/gui/control.h"
+
+class QWidget;
+class TForm;
+class TFormWindow;
+class TMainMenu;
+
+class TSizeConstraints {
+ public:
+  int32_t MinWidth() const { return FMinWidth; }
+  int32_t MinHeight() const { return FMinHeight; }
+  int32_t MaxWidth() const { return FMaxWidth; }
+  int32_t MaxHeight() const { return FMaxHeight; }
+  void SetMinWidth(int32_t v);
+  void SetMinHeight(int32_t v);
+  void SetMaxWidth(int32_t v);
+  void SetMaxHeight(int32_t v);
+
+ private:
+  friend class TForm;
+  TForm* FForm = nullptr;
+  int32_t FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;  // 0: no limit
+};
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+
+  // Fires OnCreate once the constructors have run; TApplication::CreateForm and CreateNew call it.
+  virtual void AfterConstruction();
+
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+  int32_t ClientWidth() const override;
+  int32_t ClientHeight() const override;
+  void SetClientWidth(int32_t value) override;
+  void SetClientHeight(int32_t value) override;
+  QWidget* ClientWidget() const override;
+  void SetVisible(bool value) override;
+
+  void Show();
+  void Hide() { SetVisible(false); }
+  // Shows the form modally and returns the modal result that ended it.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult value) { FModalResult = value; }
+  bool Modal() const { return FModal; }
+  // Asks OnCloseQuery, then OnClose decides what closing does (hide, free, nothing).
+  void Close();
+  virtual bool CloseQuery();
+  // Frees the form once the event being handled has finished.
+  void Release();
+  void BringToFront();
+
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle value);
+  TBorderIcons BorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(TBorderIcons value);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition value) { FPosition = value; }
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle value);
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState value);
+  TSizeConstraints& Constraints() { return FConstraints; }
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool value) { FKeyPreview = value; }
+  bool Active() const;
+
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* control);
+
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* menu);
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnPaint;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+
+  // Enter and Esc in a dialog press its default and its cancel button; true when one did.
+  bool DialogKey(TWinControl* focused, uint16_t key);
+
+  // Used by the input routing and the window.
+  void NoteActiveControl(TWinControl* control);
+  void WindowResized();
+  void WindowActivated(bool active);
+  void WindowCloseRequested();
+
+ protected:
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& Action);
+  void PaintWith(QPainter& painter) override;
+  void ApplyGeometry() override;
+  void TextChanged() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  friend class TSizeConstraints;
+  void ApplyWindowFlags();
+  void ApplyConstraints();
+  void PlaceOnFirstShow();
+  void LayoutWindow();
+  int32_t MenuHeight() const;
+
+  TFormWindow* FWindow = nullptr;
+  QWidget* FClient = nullptr;
+  TModalResult FModalResult = mrNone;
+  bool FModal = false;
+  bool FCreated = false;
+  bool FPlaced = false;
+  bool FClosing = false;
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+  TPosition FPosition = poDesigned;
+  TFormStyle FFormStyle = fsNormal;
+  TSizeConstraints FConstraints;
+  bool FKeyPreview = false;
+  TWinControl* FActiveControl = nullptr;
+  TMainMenu* FMenu = nullptr;
+};
+
+// Makes a form and fires its OnCreate, as creating a form does.
+template <class T, class... Args>
+T* CreateForm(Args&&... args) {
+  T* form = new T(std::forward<Args>(args)...);
+  form->AfterConstruction();
+  return form;
+}
+
+// The form a control stands on, or nullptr.
+TForm* GetParentForm(const TControl* control);

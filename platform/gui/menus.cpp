@@ -1,0 +1,298 @@
+#include "platform/gui/menus.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <algorithm>
+
+#include "platform/gui/application.h"
+#include "platform/gui/qtconv.h"
+
+namespace {
+
+QKeySequence KeySequenceOf(TShortCut shortCut) {
+  if (shortCut == scNone) return {};
+  uint16_t key = 0;
+  TShiftState shift;
+  ShortCutToKey(shortCut, key, shift);
+  int qtKey = QtKeyFromVirtualKey(key);
+  if (qtKey == 0) return {};
+  return QKeySequence(QKeyCombination(ModifiersToQt(shift), static_cast<Qt::Key>(qtKey)));
+}
+
+}  // namespace
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+
+TMenuItem::~TMenuItem() {
+  BeginDestroy();
+  while (!FItems.empty()) {
+    TMenuItem* child = FItems.back();
+    FItems.pop_back();
+    child->FParent = nullptr;
+    delete child;
+  }
+  if (FParent) FParent->Remove(this);
+  delete FSubMenu;
+  delete FAction;
+}
+
+void TMenuItem::SetCaption(const AnsiString& value) {
+  FCaption = value;
+  UpdateAction();
+  if (FParent) FParent->RebuildSubMenu();
+  Changed();
+}
+
+void TMenuItem::SetChecked(bool value) {
+  if (value == FChecked) return;
+  FChecked = value;
+  if (value && FRadioItem) UncheckGroup();
+  UpdateAction();
+}
+
+void TMenuItem::UncheckGroup() {
+  if (!FParent) return;
+  for (TMenuItem* sibling : FParent->FItems)
+    if (sibling != this && sibling->FRadioItem && sibling->FGroupIndex == FGroupIndex && sibling->FChecked) {
+      sibling->FChecked = false;
+      sibling->UpdateAction();
+    }
+}
+
+void TMenuItem::SetRadioItem(bool value) {
+  FRadioItem = value;
+  if (FChecked && value) UncheckGroup();
+  UpdateAction();
+}
+
+void TMenuItem::SetEnabled(bool value) {
+  FEnabled = value;
+  UpdateAction();
+}
+
+void TMenuItem::SetVisible(bool value) {
+  FVisible = value;
+  UpdateAction();
+  Changed();
+}
+
+void TMenuItem::SetShortCut(TShortCut value) {
+  FShortCut = value;
+  UpdateAction();
+}
+
+int32_t TMenuItem::MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
+
+int32_t TMenuItem::IndexOf(const TMenuItem* item) const {
+  auto it = std::find(FItems.begin(), FItems.end(), item);
+  return it == FItems.end() ? -1 : static_cast<int32_t>(it - FItems.begin());
+}
+
+void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+
+void TMenuItem::Insert(int32_t index, TMenuItem* item) {
+  if (item->FParent) throw EMenuError("Menu inserted twice");
+  index = std::clamp(index, 0, Count());
+  FItems.insert(FItems.begin() + index, item);
+  item->FParent = this;
+  RebuildSubMenu();
+  Changed();
+}
+
+void TMenuItem::Remove(TMenuItem* item) {
+  auto it = std::find(FItems.begin(), FItems.end(), item);
+  if (it == FItems.end()) return;
+  FItems.erase(it);
+  item->FParent = nullptr;
+  if (Destroying()) return;
+  RebuildSubMenu();
+  Changed();
+}
+
+void TMenuItem::Delete(int32_t index) {
+  if (index < 0 || index >= Count()) throw EMenuError("Menu index out of range");
+  delete FItems[static_cast<size_t>(index)];
+}
+
+void TMenuItem::Clear() {
+  while (!FItems.empty()) Delete(Count() - 1);
+}
+
+TMenuItem* TMenuItem::Find(const AnsiString& caption) const {
+  AnsiString wanted = StripHotkey(caption);
+  for (TMenuItem* item : FItems)
+    if (StripHotkey(item->FCaption) == wanted) return item;
+  return nullptr;
+}
+
+void TMenuItem::Click() {
+  if (FAutoCheck) SetChecked(!FChecked);
+  if (OnClick) OnClick(this);
+}
+
+QAction* TMenuItem::Action() {
+  if (!FAction) {
+    FAction = new QAction();
+    QObject::connect(FAction, &QAction::triggered, FAction, [this] {
+      UpdateAction();  // Qt toggles checkable actions itself; the item decides
+      try {
+        Click();
+      } catch (const std::exception& e) {
+        if (Application) Application->HandleException(this, e);
+      }
+    });
+    UpdateAction();
+  }
+  return FAction;
+}
+
+void TMenuItem::UpdateAction() {
+  if (!FAction) return;
+  FAction->setSeparator(IsLine());
+  FAction->setText(ToQString(FCaption));
+  FAction->setCheckable(FChecked || FRadioItem || FAutoCheck);
+  FAction->setChecked(FChecked);
+  FAction->setEnabled(FEnabled);
+  FAction->setVisible(FVisible);
+  FAction->setShortcut(KeySequenceOf(FShortCut));
+  if (!FItems.empty()) FAction->setMenu(SubMenu());
+}
+
+QMenu* TMenuItem::SubMenu() {
+  if (FItems.empty()) return nullptr;
+  if (!FSubMenu) {
+    FSubMenu = new QMenu();
+    FSubMenu->setTitle(ToQString(FCaption));
+    RebuildSubMenu();
+  }
+  return FSubMenu;
+}
+
+void TMenuItem::RebuildSubMenu() {
+  if (FAction && !FItems.empty()) FAction->setMenu(SubMenu());
+  if (!FSubMenu) return;
+  FSubMenu->clear();
+  FSubMenu->setTitle(ToQString(FCaption));
+  for (TMenuItem* item : FItems) FSubMenu->addAction(item->Action());
+}
+
+void TMenuItem::Changed() {
+  const TMenuItem* root = this;
+  while (root->FParent) root = root->FParent;
+  if (root->FMenu && !root->FMenu->Destroying()) root->FMenu->MenuChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) { FItems->FMenu = this; }
+
+TMenu::~TMenu() {
+  BeginDestroy();
+  delete FItems;
+}
+
+namespace {
+
+TMenuItem* FindShortCut(TMenuItem* item, TShortCut sc) {
+  for (int32_t i = 0; i < item->Count(); ++i) {
+    TMenuItem* child = item->Items(i);
+    if (!child->Visible()) continue;
+    if (child->ShortCut() == sc && child->Enabled()) return child;
+    if (TMenuItem* found = FindShortCut(child, sc)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool TMenu::IsShortCut(uint16_t key, TShiftState shift) {
+  TShortCut sc = ::ShortCut(key, shift);
+  if (sc == scNone) return false;
+  TMenuItem* item = FindShortCut(FItems, sc);
+  if (!item) return false;
+  item->Click();
+  return true;
+}
+
+TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+
+TMainMenu::~TMainMenu() {
+  BeginDestroy();
+  delete FBar;
+}
+
+QMenuBar* TMainMenu::AttachTo(QWidget* window) {
+  if (!FBar) FBar = new QMenuBar();
+  FBar->setParent(window);
+  FBar->setNativeMenuBar(false);
+  Rebuild();
+  return FBar;
+}
+
+void TMainMenu::MenuChanged() { Rebuild(); }
+
+void TMainMenu::Rebuild() {
+  if (!FBar) return;
+  FBar->clear();
+  for (int32_t i = 0; i < Items()->Count(); ++i) FBar->addAction(Items()->Items(i)->Action());
+}
+
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+
+TPopupMenu::~TPopupMenu() {
+  BeginDestroy();
+  delete FMenu;
+}
+
+void TPopupMenu::Popup(int32_t X, int32_t Y) {
+  if (OnPopup) OnPopup(this);
+  if (!FMenu) FMenu = new QMenu();
+  FMenu->clear();
+  for (int32_t i = 0; i < Items()->Count(); ++i) FMenu->addAction(Items()->Items(i)->Action());
+  QPoint at(X, Y);
+  if (FAlignment == paRight) at.rx() -= FMenu->sizeHint().width();
+  if (FAlignment == paCenter) at.rx() -= FMenu->sizeHint().width() / 2;
+  FMenu->popup(at);
+}
+
+QMenu* TPopupMenu::Shown() const { return FMenu && FMenu->isVisible() ? FMenu : nullptr; }
+
+void TPopupMenu::ClosePopup() {
+  if (FMenu) FMenu->hide();
+}
+
+TMenuItem* NewItem(const AnsiString& caption, TShortCut shortCut, bool checked, bool enabled,
+                   TNotifyEvent onClick, const AnsiString& name) {
+  auto* item = new TMenuItem(nullptr);
+  item->SetName(name);
+  item->SetCaption(caption);
+  item->SetShortCut(shortCut);
+  item->SetChecked(checked);
+  item->SetEnabled(enabled);
+  item->OnClick = std::move(onClick);
+  return item;
+}
+
+TMenuItem* NewLine() {
+  auto* item = new TMenuItem(nullptr);
+  item->SetCaption("-");
+  return item;
+}
+
+AnsiString StripHotkey(const AnsiString& caption) {
+  AnsiString result;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') {
+        result.push_back('&');
+        ++i;
+      }
+      continue;
+    }
+    result.push_back(caption[i]);
+  }
+  return result;
+}

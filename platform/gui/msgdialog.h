@@ -1,0 +1,16 @@
+#pragma once
+// The message-box service's face: message dialogs built as forms, with the captions and
+// buttons of Windows message boxes.
+
+#include "platform/gui/forms.h"
+#include "platform/rtl/msgbox.h"
+
+// A message dialog for the request, not yet shown; the caller frees it.
+TForm* CreateMessageDialog(const TMessageBoxRequest& request);
+
+// Makes the service show its message boxes as such dialogs.
+void InstallGuiMessageBoxes();
+
+// Whether a form is a message dialog (the test harness answers those); its text when it is.
+bool IsMessageDialog(const TForm* form);
+AnsiString MessageDialogText(const TForm* form);

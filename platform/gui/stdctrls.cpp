@@ -1,0 +1,726 @@
+#include "platform/gui/stdctrls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "platform/gui/application.h"
+#include "platform/gui/forms.h"
+#include "platform/gui/qtconv.h"
+
+namespace {
+
+template <class F>
+void Guarded(TObject* sender, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    if (Application) Application->HandleException(sender, e);
+  }
+}
+
+// Windows texts end lines with CR LF; Qt's editors with LF.
+QString ToEditorText(const AnsiString& text) {
+  QString q = ToQString(text);
+  q.replace("\r\n", "\n");
+  q.replace('\r', '\n');
+  return q;
+}
+
+AnsiString FromEditorText(const QString& text) {
+  QString q = text;
+  q.replace("\n", "\r\n");
+  return FromQString(q);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetParentColor(true);
+  SetBounds(0, 0, 65, 13);
+}
+
+void TLabel::SetAlignment(TAlignment v) {
+  FAlignment = v;
+  AdjustBounds();
+  Invalidate();
+}
+void TLabel::SetLayout(TTextLayout v) {
+  FLayout = v;
+  Invalidate();
+}
+void TLabel::SetAutoSize(bool v) {
+  FAutoSize = v;
+  AdjustBounds();
+}
+void TLabel::SetWordWrap(bool v) {
+  FWordWrap = v;
+  AdjustBounds();
+}
+void TLabel::SetTransparent(bool v) {
+  FTransparent = v;
+  Invalidate();
+}
+void TLabel::SetShowAccelChar(bool v) {
+  FShowAccelChar = v;
+  AdjustBounds();
+}
+
+void TLabel::TextChanged() {
+  AdjustBounds();
+  Invalidate();
+}
+
+uint32_t TLabel::TextFlags() const {
+  uint32_t flags = DT_EXPANDTABS;
+  if (FWordWrap) flags |= DT_WORDBREAK;
+  if (FAlignment == taRightJustify) flags |= DT_RIGHT;
+  if (FAlignment == taCenter) flags |= DT_CENTER;
+  if (!FShowAccelChar) flags |= DT_NOPREFIX;
+  return flags;
+}
+
+void TLabel::AdjustBounds() {
+  if (!FAutoSize) return;
+  TCanvas* canvas = Canvas();
+  canvas->SetFont(Font());
+  TRect r = Rect(0, 0, FWordWrap ? Width() : 0, 0);
+  AnsiString text = FText.empty() || (FShowAccelChar && FText[0] == '&' && FText.size() == 1) ? " " : FText;
+  DrawText(canvas->Handle(), text, r, TextFlags() | DT_CALCRECT);
+  int32_t left = Left();
+  if (!FWordWrap && FAlignment == taRightJustify) left = Left() + Width() - r.Right;
+  if (!FWordWrap && FAlignment == taCenter) left = Left() + (Width() - r.Right) / 2;
+  SetBounds(left, Top(), r.Right, r.Bottom);
+}
+
+void TLabel::Paint() {
+  TCanvas* canvas = Canvas();
+  TRect r = ClientRect();
+  if (!FTransparent) {
+    canvas->Brush()->SetColor(Color());
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(r);
+  }
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->SetFont(Font());
+  if (!Enabled()) canvas->Font()->SetColor(clGrayText);
+  uint32_t flags = TextFlags();
+  if (FLayout != tlTop) {
+    TRect calc = r;
+    DrawText(canvas->Handle(), FText, calc, flags | DT_CALCRECT);
+    int32_t offset = r.Height() - calc.Height();
+    r.Top += FLayout == tlBottom ? offset : offset / 2;
+  }
+  DrawText(canvas->Handle(), FText, r, flags);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* b = new QPushButton();
+  b->setAutoDefault(false);
+  SetWidget(b);
+  SetTabStop(true);
+  SetBounds(0, 0, 75, 25);
+  QObject::connect(b, &QPushButton::clicked, b, [this] { Guarded(this, [&] { Click(); }); });
+}
+
+QPushButton* TButton::Button() const { return static_cast<QPushButton*>(Widget()); }
+
+void TButton::SetDefault(bool v) {
+  FDefault = v;
+  Button()->setDefault(v);
+}
+
+void TButton::TextChanged() { Button()->setText(ToQString(FText)); }
+
+void TButton::Click() {
+  if (TForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
+  TWinControl::Click();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* e = new QLineEdit();
+  SetWidget(e);
+  SetTabStop(true);
+  SetBounds(0, 0, 121, 21);
+  QObject::connect(e, &QLineEdit::textChanged, e, [this] {
+    if (!FSettingText) Guarded(this, [&] { Change(); });
+  });
+}
+
+QLineEdit* TEdit::Edit() const { return static_cast<QLineEdit*>(Widget()); }
+
+AnsiString TEdit::GetText() const { return FromQString(Edit()->text()); }
+
+void TEdit::TextChanged() {
+  // Setting the text programmatically clears the modified flag and fires OnChange, as on Windows.
+  FSettingText = true;
+  Edit()->setText(ToQString(FText));
+  FSettingText = false;
+  Change();
+}
+
+void TEdit::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TEdit::DoEnter() {
+  if (FAutoSelect) Edit()->selectAll();
+  TWinControl::DoEnter();
+}
+
+void TEdit::SetPasswordChar(char v) {
+  FPasswordChar = v;
+  Edit()->setEchoMode(v ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TEdit::SetMaxLength(int32_t v) {
+  FMaxLength = v;
+  Edit()->setMaxLength(v > 0 ? v : 32767);
+}
+
+bool TEdit::ReadOnly() const { return Edit()->isReadOnly(); }
+void TEdit::SetReadOnly(bool v) { Edit()->setReadOnly(v); }
+bool TEdit::Modified() const { return Edit()->isModified(); }
+void TEdit::SetModified(bool v) { Edit()->setModified(v); }
+int32_t TEdit::SelStart() const {
+  return Edit()->hasSelectedText() ? Edit()->selectionStart() : Edit()->cursorPosition();
+}
+void TEdit::SetSelStart(int32_t v) { Edit()->setCursorPosition(v); }
+int32_t TEdit::SelLength() const { return static_cast<int32_t>(Edit()->selectedText().size()); }
+void TEdit::SetSelLength(int32_t v) { Edit()->setSelection(SelStart(), v); }
+AnsiString TEdit::SelText() const { return FromQString(Edit()->selectedText()); }
+void TEdit::SelectAll() { Edit()->selectAll(); }
+
+// ---------------------------------------------------------------------------------------------
+
+std::vector<AnsiString> TMemoLines::Lines() const {
+  std::vector<AnsiString> lines;
+  QString text = FMemo->Editor()->toPlainText();
+  if (text.isEmpty()) return lines;
+  for (const QString& line : text.split('\n')) lines.push_back(FromQString(line));
+  return lines;
+}
+
+void TMemoLines::SetLines(const std::vector<AnsiString>& lines) {
+  AnsiString text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+  FMemo->SetText(text);
+}
+
+int32_t TMemoLines::GetCount() const { return static_cast<int32_t>(Lines().size()); }
+
+AnsiString TMemoLines::Get(int32_t index) const {
+  auto lines = Lines();
+  if (index < 0 || index >= static_cast<int32_t>(lines.size())) Error("List index out of bounds (%d)", index);
+  return lines[static_cast<size_t>(index)];
+}
+
+void TMemoLines::Put(int32_t index, const AnsiString& text) {
+  auto lines = Lines();
+  if (index < 0 || index >= static_cast<int32_t>(lines.size())) Error("List index out of bounds (%d)", index);
+  lines[static_cast<size_t>(index)] = text;
+  SetLines(lines);
+}
+
+void TMemoLines::Insert(int32_t index, const AnsiString& text) {
+  auto lines = Lines();
+  if (index < 0 || index > static_cast<int32_t>(lines.size())) Error("List index out of bounds (%d)", index);
+  lines.insert(lines.begin() + index, text);
+  SetLines(lines);
+}
+
+void TMemoLines::Delete(int32_t index) {
+  auto lines = Lines();
+  if (index < 0 || index >= static_cast<int32_t>(lines.size())) Error("List index out of bounds (%d)", index);
+  lines.erase(lines.begin() + index);
+  SetLines(lines);
+}
+
+void TMemoLines::Clear() { FMemo->SetText(""); }
+
+void TMemoLines::SetTextStr(const AnsiString& text) {
+  AnsiString t = text;
+  if (t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0) t.resize(t.size() - 2);
+  else if (!t.empty() && t.back() == '\n') t.pop_back();
+  FMemo->SetText(t);
+}
+
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* e = new QPlainTextEdit();
+  e->setTabChangesFocus(true);
+  SetWidget(e);
+  AddInputWidget(e->viewport());
+  SetTabStop(true);
+  SetBounds(0, 0, 185, 89);
+  QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] {
+    if (!FSettingText) Guarded(this, [&] { Change(); });
+  });
+}
+
+QPlainTextEdit* TMemo::Editor() const { return static_cast<QPlainTextEdit*>(Widget()); }
+
+AnsiString TMemo::GetText() const { return FromEditorText(Editor()->toPlainText()); }
+
+void TMemo::TextChanged() {
+  FSettingText = true;
+  Editor()->setPlainText(ToEditorText(FText));
+  FSettingText = false;
+  Change();
+}
+
+void TMemo::Change() {
+  if (OnChange) OnChange(this);
+}
+
+bool TMemo::ReadOnly() const { return Editor()->isReadOnly(); }
+void TMemo::SetReadOnly(bool v) { Editor()->setReadOnly(v); }
+void TMemo::SetWordWrap(bool v) {
+  FWordWrap = v;
+  Editor()->setLineWrapMode(v ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+void TMemo::SetScrollBars(TScrollStyle v) {
+  FScrollBars = v;
+  bool h = v == ssHorizontal || v == ssBoth, vert = v == ssVertical || v == ssBoth;
+  Editor()->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  Editor()->setVerticalScrollBarPolicy(vert ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+bool TMemo::Modified() const { return Editor()->document()->isModified(); }
+void TMemo::SetModified(bool v) { Editor()->document()->setModified(v); }
+void TMemo::SetWantTabs(bool v) {
+  FWantTabs = v;
+  Editor()->setTabChangesFocus(!v);
+}
+void TMemo::SelectAll() { Editor()->selectAll(); }
+
+// ---------------------------------------------------------------------------------------------
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* b = new QCheckBox();
+  SetWidget(b);
+  SetTabStop(true);
+  SetBounds(0, 0, 97, 17);
+  QObject::connect(b, &QCheckBox::stateChanged, b, [this](int state) {
+    if (FSetting) return;
+    TCheckBoxState s = state == Qt::Checked ? cbChecked : (state == Qt::PartiallyChecked ? cbGrayed : cbUnchecked);
+    if (s == FState) return;
+    FState = s;
+    Guarded(this, [&] { Click(); });
+  });
+}
+
+QCheckBox* TCheckBox::Box() const { return static_cast<QCheckBox*>(Widget()); }
+
+void TCheckBox::SetState(TCheckBoxState v) {
+  if (v == FState) return;
+  FState = v;
+  FSetting = true;
+  Box()->setCheckState(v == cbChecked ? Qt::Checked : (v == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked));
+  FSetting = false;
+  // Changing the state in code clicks the box, as on Windows.
+  Click();
+}
+
+void TCheckBox::SetAllowGrayed(bool v) {
+  FAllowGrayed = v;
+  Box()->setTristate(v);
+}
+
+void TCheckBox::SetAlignment(TAlignment v) {
+  FAlignment = v;
+  Box()->setLayoutDirection(v == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void TCheckBox::TextChanged() { Box()->setText(ToQString(FText)); }
+
+// ---------------------------------------------------------------------------------------------
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* b = new QRadioButton();
+  SetWidget(b);
+  SetTabStop(true);
+  SetBounds(0, 0, 113, 17);
+  QObject::connect(b, &QRadioButton::toggled, b, [this](bool on) {
+    if (FSetting || on == FChecked) return;
+    FChecked = on;
+    if (on) Guarded(this, [&] { Click(); });
+  });
+}
+
+QRadioButton* TRadioButton::Radio() const { return static_cast<QRadioButton*>(Widget()); }
+
+void TRadioButton::SetChecked(bool v) {
+  if (v == FChecked) return;
+  FChecked = v;
+  FSetting = true;
+  Radio()->setChecked(v);
+  FSetting = false;
+  // Qt unchecks the siblings; they learn it through their own toggled signal.
+  if (v) Click();
+}
+
+void TRadioButton::TextChanged() { Radio()->setText(ToQString(FText)); }
+
+// ---------------------------------------------------------------------------------------------
+
+TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
+  SetWidget(new QGroupBox());
+  SetBounds(0, 0, 185, 105);
+}
+
+void TGroupBox::TextChanged() { static_cast<QGroupBox*>(Widget())->setTitle(ToQString(FText)); }
+
+TRect TGroupBox::AlignRect() const {
+  int32_t top = QFontMetrics(Widget()->font()).height();
+  return Rect(1, top + 1, ClientWidth() - 1, ClientHeight() - 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TListChangeHooks::Remove(const void* key) {
+  FHooks.erase(std::remove_if(FHooks.begin(), FHooks.end(), [key](const auto& h) { return h.first == key; }),
+               FHooks.end());
+}
+
+void TListChangeHooks::Fire(TListChange change, int32_t index) const {
+  auto hooks = FHooks;  // a hook may remove itself
+  for (const auto& h : hooks) h.second(change, index);
+}
+
+// The combo box's widget tells the control when its list opens and closes.
+class TComboWidget : public QComboBox {
+ public:
+  explicit TComboWidget(TComboBox* owner) : FOwner(owner) {}
+  void showPopup() override {
+    Guarded(FOwner, [&] { FOwner->DropDown(); });
+    QComboBox::showPopup();
+  }
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    Guarded(FOwner, [&] { FOwner->CloseUp(); });
+  }
+
+ private:
+  TComboBox* FOwner;
+};
+
+TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* c = new TComboWidget(this);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  SetWidget(c);
+  SetTabStop(true);
+  SetBounds(0, 0, 145, 21);
+  QObject::connect(c, &QComboBox::activated, c, [this](int) {
+    if (FSetting) return;
+    Guarded(this, [&] {
+      Click();
+      Select();
+    });
+  });
+  if (c->lineEdit()) {
+    AddInputWidget(c->lineEdit());
+    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this] { Guarded(this, [&] { Change(); }); });
+  }
+}
+
+TComboBox::~TComboBox() { BeginDestroy(); }
+
+QComboBox* TComboBox::Combo() const { return static_cast<QComboBox*>(Widget()); }
+
+int32_t TComboBox::ItemIndex() const { return Combo()->currentIndex(); }
+
+void TComboBox::SetItemIndex(int32_t v) {
+  FSetting = true;
+  Combo()->setCurrentIndex(v >= 0 && v < FItems.Count() ? v : -1);
+  if (v < 0 && Combo()->isEditable()) Combo()->setEditText("");
+  FSetting = false;
+}
+
+void TComboBox::SetStyle(TComboBoxStyle v) {
+  FStyle = v;
+  bool editable = v == csDropDown || v == csSimple;
+  Combo()->setEditable(editable);
+  if (editable && Combo()->lineEdit()) {
+    AddInputWidget(Combo()->lineEdit());
+    QObject::connect(Combo()->lineEdit(), &QLineEdit::textEdited, Combo(),
+                     [this] { Guarded(this, [&] { Change(); }); });
+  }
+}
+
+void TComboBox::SetDropDownCount(int32_t v) {
+  FDropDownCount = v;
+  Combo()->setMaxVisibleItems(std::max(1, v));
+}
+
+void TComboBox::SetItemHeight(int32_t v) { FItemHeight = v; }
+bool TComboBox::DroppedDown() const { return Combo()->view() && Combo()->view()->isVisible(); }
+void TComboBox::SetDroppedDown(bool v) {
+  if (v)
+    Combo()->showPopup();
+  else
+    Combo()->hidePopup();
+}
+
+AnsiString TComboBox::GetText() const {
+  if (Combo()->isEditable()) return FromQString(Combo()->currentText());
+  int32_t i = ItemIndex();
+  return i >= 0 ? FItems.Strings(i) : AnsiString();
+}
+
+void TComboBox::TextChanged() {
+  FSetting = true;
+  if (Combo()->isEditable()) {
+    Combo()->setEditText(ToQString(FText));
+  } else {
+    Combo()->setCurrentIndex(FItems.IndexOf(FText));
+  }
+  FSetting = false;
+}
+
+void TComboBox::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TComboBox::Select() {
+  if (OnSelect)
+    OnSelect(this);
+  else
+    Change();
+}
+
+void TComboBox::DropDown() {
+  if (OnDropDown) OnDropDown(this);
+}
+
+void TComboBox::CloseUp() {
+  if (OnCloseUp) OnCloseUp(this);
+}
+
+void TComboBox::ItemInserted(int32_t index, bool added) {
+  FSetting = true;
+  Combo()->insertItem(index, ToQString(FItems.Strings(index)));
+  FSetting = false;
+  FHooks.Fire(added ? lcAdd : lcInsert, index);
+}
+
+void TComboBox::ItemDeleted(int32_t index) {
+  FSetting = true;
+  Combo()->removeItem(index);
+  FSetting = false;
+  FHooks.Fire(lcDelete, index);
+}
+
+void TComboBox::ItemChanged(int32_t index) {
+  Combo()->setItemText(index, ToQString(FItems.Strings(index)));
+  FHooks.Fire(lcChange, index);
+}
+
+void TComboBox::ItemsCleared() {
+  FSetting = true;
+  QString text = Combo()->currentText();
+  Combo()->clear();
+  if (Combo()->isEditable()) Combo()->setEditText(text);
+  FSetting = false;
+  FHooks.Fire(lcClear, -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* l = new QListWidget();
+  l->setUniformItemSizes(true);
+  l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  l->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetWidget(l);
+  AddInputWidget(l->viewport());
+  SetTabStop(true);
+  SetBounds(0, 0, 121, 97);
+  QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
+    if (!FSetting) Guarded(this, [&] { Click(); });
+  });
+  QObject::connect(l->verticalScrollBar(), &QScrollBar::valueChanged, l,
+                   [this](int) { FHooks.Fire(lcScroll, TopIndex()); });
+}
+
+TListBox::~TListBox() { BeginDestroy(); }
+
+QListWidget* TListBox::List() const { return static_cast<QListWidget*>(Widget()); }
+
+void TListBox::MakeItem(int32_t index) {
+  auto* item = new QListWidgetItem(ToQString(FItems.Strings(index)));
+  item->setSizeHint(QSize(-1, FItemHeight));
+  List()->insertItem(index, item);
+}
+
+void TListBox::ItemInserted(int32_t index, bool added) {
+  FSetting = true;
+  MakeItem(index);
+  FSetting = false;
+  FHooks.Fire(added ? lcAdd : lcInsert, index);
+}
+
+void TListBox::ItemDeleted(int32_t index) {
+  FSetting = true;
+  delete List()->takeItem(index);
+  FSetting = false;
+  FHooks.Fire(lcDelete, index);
+}
+
+void TListBox::ItemChanged(int32_t index) {
+  if (QListWidgetItem* item = List()->item(index)) item->setText(ToQString(FItems.Strings(index)));
+  FHooks.Fire(lcChange, index);
+}
+
+void TListBox::ItemsCleared() {
+  FSetting = true;
+  List()->clear();
+  FSetting = false;
+  FHooks.Fire(lcClear, -1);
+}
+
+int32_t TListBox::ItemIndex() const {
+  if (!FMultiSelect) {
+    auto sel = List()->selectedItems();
+    return sel.isEmpty() ? -1 : List()->row(sel.first());
+  }
+  return List()->currentRow();
+}
+
+void TListBox::SetItemIndex(int32_t v) {
+  FSetting = true;
+  if (v < 0 || v >= FItems.Count()) {
+    if (!FMultiSelect) List()->clearSelection();
+    List()->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+  } else if (FMultiSelect) {
+    List()->setCurrentRow(v, QItemSelectionModel::NoUpdate);
+  } else {
+    List()->setCurrentRow(v, QItemSelectionModel::ClearAndSelect);
+  }
+  FSetting = false;
+}
+
+void TListBox::SetMultiSelect(bool v) {
+  FMultiSelect = v;
+  List()->setSelectionMode(!v ? QAbstractItemView::SingleSelection
+                              : (FExtendedSelect ? QAbstractItemView::ExtendedSelection
+                                                 : QAbstractItemView::MultiSelection));
+}
+
+void TListBox::SetExtendedSelect(bool v) {
+  FExtendedSelect = v;
+  SetMultiSelect(FMultiSelect);
+}
+
+bool TListBox::Selected(int32_t index) const {
+  if (index < 0 || index >= FItems.Count())
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  return List()->item(index)->isSelected();
+}
+
+void TListBox::SetSelected(int32_t index, bool v) {
+  if (index < 0 || index >= FItems.Count())
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  FSetting = true;
+  if (!FMultiSelect && v) List()->clearSelection();
+  List()->item(index)->setSelected(v);
+  FSetting = false;
+}
+
+int32_t TListBox::SelCount() const {
+  if (!FMultiSelect) return -1;
+  return static_cast<int32_t>(List()->selectedItems().size());
+}
+
+int32_t TListBox::TopIndex() const { return List()->verticalScrollBar()->value(); }
+
+void TListBox::SetTopIndex(int32_t v) {
+  if (QListWidgetItem* item = List()->item(v)) List()->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+void TListBox::SetStyle(TListBoxStyle v) { FStyle = v; }
+
+void TListBox::SetItemHeight(int32_t v) {
+  if (v <= 0) return;
+  FItemHeight = v;
+  for (int i = 0; i < List()->count(); ++i) List()->item(i)->setSizeHint(QSize(-1, v));
+}
+
+TRect TListBox::ItemRect(int32_t index) const {
+  int32_t top = (index - TopIndex()) * FItemHeight;
+  return Rect(0, top, List()->viewport()->width(), top + FItemHeight);
+}
+
+int32_t TListBox::ItemAtPos(const TPoint& pos, bool Existing) const {
+  if (pos.X < 0 || pos.X >= List()->viewport()->width() || pos.Y < 0) return -1;
+  int32_t index = TopIndex() + pos.Y / FItemHeight;
+  if (index < FItems.Count()) return index;
+  return Existing ? -1 : FItems.Count();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TCheckListBox::TCheckListBox(TComponent* AOwner) : TListBox(AOwner) {
+  QObject::connect(List(), &QListWidget::itemChanged, List(), [this](QListWidgetItem*) {
+    if (!FSetting) Guarded(this, [&] { ClickCheck(); });
+  });
+}
+
+void TCheckListBox::MakeItem(int32_t index) {
+  FSetting = true;
+  TListBox::MakeItem(index);
+  QListWidgetItem* item = List()->item(index);
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(Qt::Unchecked);
+  FSetting = false;
+}
+
+bool TCheckListBox::Checked(int32_t index) const { return State(index) == cbChecked; }
+
+void TCheckListBox::SetChecked(int32_t index, bool v) { SetState(index, v ? cbChecked : cbUnchecked); }
+
+TCheckBoxState TCheckListBox::State(int32_t index) const {
+  QListWidgetItem* item = List()->item(index);
+  if (!item) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  Qt::CheckState s = item->checkState();
+  return s == Qt::Checked ? cbChecked : (s == Qt::PartiallyChecked ? cbGrayed : cbUnchecked);
+}
+
+void TCheckListBox::SetState(int32_t index, TCheckBoxState v) {
+  QListWidgetItem* item = List()->item(index);
+  if (!item) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  FSetting = true;
+  item->setCheckState(v == cbChecked ? Qt::Checked : (v == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked));
+  FSetting = false;
+}
+
+bool TCheckListBox::ItemEnabled(int32_t index) const {
+  QListWidgetItem* item = List()->item(index);
+  return item && (item->flags() & Qt::ItemIsEnabled);
+}
+
+void TCheckListBox::SetItemEnabled(int32_t index, bool v) {
+  QListWidgetItem* item = List()->item(index);
+  if (!item) return;
+  FSetting = true;
+  item->setFlags(v ? (item->flags() | Qt::ItemIsEnabled) : (item->flags() & ~Qt::ItemIsEnabled));
+  FSetting = false;
+}
+
+void TCheckListBox::ClickCheck() {
+  if (OnClickCheck) OnClickCheck(this);
+}

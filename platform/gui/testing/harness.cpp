@@ -1,0 +1,189 @@
+#include "platform/gui/testing/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QWidget>
+
+#include "platform/gui/application.h"
+#include "platform/gui/modal.h"
+#include "platform/gui/msgdialog.h"
+#include "platform/gui/qtconv.h"
+#include "platform/gui/stdctrls.h"
+
+namespace gui_test {
+
+namespace {
+
+// The widget that takes input at a client point of the control (a list's viewport, a button).
+QWidget* InputWidgetAt(TControl* control, QPoint& pos) {
+  QWidget* client = control->ClientWidget();
+  QWidget* w = client->childAt(pos);
+  while (w && TControl::FromWidget(w) != control) w = w->parentWidget();
+  if (!w || w == client) return client;
+  pos = w->mapFrom(client, pos);
+  return w;
+}
+
+QPoint Resolve(TControl* control, int32_t x, int32_t y) {
+  if (x < 0 && y < 0) return QPoint(control->ClientWidth() / 2, control->ClientHeight() / 2);
+  return QPoint(x, y);
+}
+
+Qt::MouseButtons HeldButtons(TShiftState shift) { return ButtonsToQt(shift); }
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers) {
+  QPointF local(pos);
+  QPointF global(w->mapToGlobal(pos));
+  QPointF scene(w->window()->mapFromGlobal(global.toPoint()));
+  QMouseEvent e(type, local, scene, global, button, buttons, modifiers);
+  QApplication::sendEvent(w, &e);
+}
+
+// The widget that takes typed keys for a control.
+QWidget* KeyWidget(TWinControl* control) {
+  QWidget* w = control->Widget();
+  if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) return combo->lineEdit();
+  return w;
+}
+
+}  // namespace
+
+void ProcessEvents() {
+  if (Application) Application->ProcessMessages();
+}
+
+void MouseDown(TControl* control, int32_t x, int32_t y, TMouseButton button, TShiftState shift) {
+  QPoint pos = Resolve(control, x, y);
+  QWidget* w = InputWidgetAt(control, pos);
+  Qt::MouseButton b = ButtonToQt(button);
+  SendMouse(w, QEvent::MouseButtonPress, pos, b, HeldButtons(shift) | b, ModifiersToQt(shift));
+}
+
+void MouseMove(TControl* control, int32_t x, int32_t y, TShiftState shift) {
+  QPoint pos = Resolve(control, x, y);
+  QWidget* w = InputWidgetAt(control, pos);
+  SendMouse(w, QEvent::MouseMove, pos, Qt::NoButton, HeldButtons(shift), ModifiersToQt(shift));
+}
+
+void MouseUp(TControl* control, int32_t x, int32_t y, TMouseButton button, TShiftState shift) {
+  QPoint pos = Resolve(control, x, y);
+  QWidget* w = InputWidgetAt(control, pos);
+  Qt::MouseButton b = ButtonToQt(button);
+  SendMouse(w, QEvent::MouseButtonRelease, pos, b, HeldButtons(shift) & ~Qt::MouseButtons(b), ModifiersToQt(shift));
+}
+
+void Click(TControl* control, int32_t x, int32_t y, TMouseButton button, TShiftState shift) {
+  QPoint pos = Resolve(control, x, y);
+  MouseDown(control, pos.x(), pos.y(), button, shift);
+  MouseUp(control, pos.x(), pos.y(), button, shift);
+  ProcessEvents();
+}
+
+void DblClick(TControl* control, int32_t x, int32_t y) {
+  QPoint pos = Resolve(control, x, y);
+  QWidget* w = InputWidgetAt(control, pos);
+  SendMouse(w, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  SendMouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  SendMouse(w, QEvent::MouseButtonDblClick, pos, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  SendMouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  ProcessEvents();
+}
+
+void Drag(TControl* from, TPoint fromPos, TControl* to, TPoint toPos, int steps) {
+  QPoint start(fromPos.X, fromPos.Y);
+  QWidget* w = InputWidgetAt(from, start);
+  // As with a real mouse, the widget pressed keeps getting the pointer until the release.
+  QPoint startGlobal = w->mapToGlobal(start);
+  QPoint endGlobal = to->ClientWidget()->mapToGlobal(QPoint(toPos.X, toPos.Y));
+  SendMouse(w, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  for (int i = 1; i <= steps; ++i) {
+    QPoint g = startGlobal + (endGlobal - startGlobal) * i / steps;
+    SendMouse(w, QEvent::MouseMove, w->mapFromGlobal(g), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  }
+  SendMouse(w, QEvent::MouseButtonRelease, w->mapFromGlobal(endGlobal), Qt::LeftButton, Qt::NoButton,
+            Qt::NoModifier);
+  ProcessEvents();
+}
+
+void PressKey(TWinControl* control, uint16_t key, TShiftState shift) {
+  QWidget* w = KeyWidget(control);
+  int qtKey = QtKeyFromVirtualKey(key);
+  QString text;
+  if (key == VK_RETURN) text = "\r";
+  else if (key == VK_ESCAPE) text = QString(QChar(27));
+  else if (key == VK_BACK) text = QString(QChar(8));
+  else if (key == VK_TAB) text = "\t";
+  else if (key == VK_SPACE) text = " ";
+  else if (!shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')))
+    text = QString(QChar(shift.Contains(ssShift) || key < 'A' ? key : key + 32));
+  QKeyEvent press(QEvent::KeyPress, qtKey, ModifiersToQt(shift), text);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, ModifiersToQt(shift), text);
+  QApplication::sendEvent(w, &release);
+  ProcessEvents();
+}
+
+void TypeText(TWinControl* control, const AnsiString& text) {
+  QWidget* w = KeyWidget(control);
+  for (QChar c : ToQString(text)) {
+    int qtKey = Qt::Key_unknown;
+    if (c.isLetter() && c.unicode() < 128) qtKey = Qt::Key_A + (c.toUpper().unicode() - 'A');
+    else if (c.isDigit() && c.unicode() < 128) qtKey = Qt::Key_0 + (c.unicode() - '0');
+    else if (c == ' ') qtKey = Qt::Key_Space;
+    Qt::KeyboardModifiers m = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, qtKey, m, QString(c));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, m, QString(c));
+    QApplication::sendEvent(w, &release);
+  }
+  ProcessEvents();
+}
+
+void PickMenuItem(TMenuItem* item) {
+  item->Action()->trigger();
+  // A chosen popup menu closes, as it does under the pointer.
+  for (TMenuItem* p = item; p; p = p->Parent())
+    if (!p->Parent())
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QMenu")) w->hide();
+  ProcessEvents();
+}
+
+void OnNextModal(std::function<void(TForm* form)> handler) { PushModalHook(std::move(handler)); }
+
+bool ClickModalButton(TForm* form, TModalResult result) {
+  for (int32_t i = 0; i < form->ComponentCount(); ++i) {
+    auto* button = dynamic_cast<TButton*>(form->Components(i));
+    if (button && button->ModalResult() == result && button->Visible() && button->Enabled()) {
+      Click(button);
+      return true;
+    }
+  }
+  return false;
+}
+
+void AnswerNextMessageBox(TModalResult result, AnsiString* text) {
+  OnNextModal([result, text](TForm* form) {
+    EXPECT_TRUE(IsMessageDialog(form)) << "the next modal form is not a message box";
+    if (text) *text = MessageDialogText(form);
+    if (!ClickModalButton(form, result)) {
+      ADD_FAILURE() << "the message box has no button for the answer " << result;
+      form->SetModalResult(mrCancel);
+    }
+  });
+}
+
+QImage Grab(TControl* control) { return control->Widget()->grab().toImage(); }
+
+bool GrabToPng(TControl* control, const std::string& path) { return Grab(control).save(QString::fromStdString(path), "PNG"); }
+
+}  // namespace gui_test

@@ -1,0 +1,47 @@
+#pragma once
+// Drives forms and controls in tests the way a user does: mouse and key input goes to the
+// controls' widgets as real input events, so every handler on the way runs as in use.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/gui/control.h"
+#include "platform/gui/forms.h"
+#include "platform/gui/menus.h"
+
+class QImage;
+
+namespace gui_test {
+
+// Runs pending events, posted messages and due timers.
+void ProcessEvents();
+
+// Mouse input at client coordinates (-1, -1: the centre of the control).
+void MouseDown(TControl* control, int32_t x, int32_t y, TMouseButton button = mbLeft, TShiftState shift = {});
+void MouseMove(TControl* control, int32_t x, int32_t y, TShiftState shift = {});
+void MouseUp(TControl* control, int32_t x, int32_t y, TMouseButton button = mbLeft, TShiftState shift = {});
+void Click(TControl* control, int32_t x = -1, int32_t y = -1, TMouseButton button = mbLeft, TShiftState shift = {});
+void DblClick(TControl* control, int32_t x = -1, int32_t y = -1);
+// Presses on one control, moves in steps over to the other and releases there.
+void Drag(TControl* from, TPoint fromPos, TControl* to, TPoint toPos, int steps = 4);
+
+// Key input to a control's widget: a virtual key with modifiers, or text typed character by character.
+void PressKey(TWinControl* control, uint16_t key, TShiftState shift = {});
+void TypeText(TWinControl* control, const AnsiString& text);
+
+// Chooses a menu item as a click in its menu does.
+void PickMenuItem(TMenuItem* item);
+
+// The next modal form (ShowModal, message boxes) is handed to the function once it shows.
+void OnNextModal(std::function<void(TForm* form)> handler);
+// The next message box is answered with the button of this result; its text goes to *text.
+void AnswerNextMessageBox(TModalResult result, AnsiString* text = nullptr);
+// Clicks the button with the modal result on a form (a message dialog or any other).
+bool ClickModalButton(TForm* form, TModalResult result);
+
+// The control's window content as an image, and saved as a PNG file.
+QImage Grab(TControl* control);
+bool GrabToPng(TControl* control, const std::string& path);
+
+}  // namespace gui_test

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <QWidget>
+#include <vector>
+
+#include "platform/gui/application.h"
+#include "platform/gui/forms.h"
+#include "platform/gui/keys.h"
+#include "platform/gui/msgdialog.h"
+#include "platform/gui/stdctrls.h"
+#include "platform/gui/testing/harness.h"
+#include "platform/rtl/messages.h"
+#include "platform/rtl/msgbox.h"
+
+using namespace gui_test;
+
+namespace {
+
+// A small dialog as the program builds them: OK and Cancel buttons with modal results.
+class TDialog : public TForm {
+ public:
+  explicit TDialog(TComponent* owner) : TForm(owner) {
+    SetCaption("Dialog");
+    SetBorderStyle(bsDialog);
+    SetClientWidth(243);
+    SetClientHeight(131);
+    OK = new TButton(this);
+    OK->SetParent(this);
+    OK->SetCaption("OK");
+    OK->SetModalResult(mrOk);
+    OK->SetDefault(true);
+    OK->SetBounds(40, 96, 75, 25);
+    CancelButton = new TButton(this);
+    CancelButton->SetParent(this);
+    CancelButton->SetCaption("Cancel");
+    CancelButton->SetModalResult(mrCancel);
+    CancelButton->SetCancel(true);
+    CancelButton->SetBounds(128, 96, 75, 25);
+    Edit = new TEdit(this);
+    Edit->SetParent(this);
+    Edit->SetBounds(8, 8, 200, 21);
+    OnCreate = [this](TObject*) { ++Created; };
+  }
+  TButton* OK;
+  TButton* CancelButton;
+  TEdit* Edit;
+  int Created = 0;
+};
+
+TEST(Forms, ShowModalReturnsTheResultOfTheButtonPressed) {
+  TDialog* dialog = CreateForm<TDialog>(Application);
+  EXPECT_EQ(dialog->Created, 1);
+  OnNextModal([](TForm* form) {
+    auto* d = static_cast<TDialog*>(form);
+    EXPECT_TRUE(d->Visible());
+    Click(d->OK);
+  });
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_FALSE(dialog->Visible());
+
+  OnNextModal([](TForm* form) { Click(static_cast<TDialog*>(form)->CancelButton); });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  delete dialog;
+}
+
+TEST(Forms, EnterAndEscapePressTheDefaultAndCancelButtons) {
+  TDialog* dialog = CreateForm<TDialog>(Application);
+  OnNextModal([](TForm* form) { PressKey(static_cast<TDialog*>(form)->Edit, VK_ESCAPE); });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  OnNextModal([](TForm* form) { PressKey(static_cast<TDialog*>(form)->Edit, VK_RETURN); });
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  delete dialog;
+}
+
+TEST(Forms, CloseQueryCanRefuseAndOnCloseDecides) {
+  TDialog* dialog = CreateForm<TDialog>(Application);
+  int queries = 0;
+  dialog->OnCloseQuery = [&](TObject*, bool& canClose) {
+    canClose = ++queries > 1;
+    if (!canClose) QTimer::singleShot(0, [dialog] { Click(dialog->OK); });  // the user tries again
+  };
+  std::vector<TCloseAction> closes;
+  dialog->OnClose = [&](TObject*, TCloseAction& action) { closes.push_back(action); };
+  OnNextModal([](TForm* form) { Click(static_cast<TDialog*>(form)->OK); });
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_EQ(queries, 2);
+  EXPECT_EQ(closes, std::vector<TCloseAction>{caHide});
+
+  // A modeless form: Close hides it, or nothing when OnClose says caNone.
+  dialog->Show();
+  dialog->OnClose = [](TObject*, TCloseAction& action) { action = caNone; };
+  dialog->Close();
+  EXPECT_TRUE(dialog->Visible());
+  dialog->OnClose = nullptr;
+  dialog->Close();
+  EXPECT_FALSE(dialog->Visible());
+  delete dialog;
+}
+
+TEST(Forms, ShowingAVisibleFormModallyFails) {
+  TDialog* dialog = CreateForm<TDialog>(Application);
+  dialog->Show();
+  EXPECT_THROW(dialog->ShowModal(), EInvalidOperation);
+  delete dialog;
+}
+
+TEST(Forms, AFormDesignedAt96PixelsPerInchKeepsItsSizes) {
+  TDialog* dialog = CreateForm<TDialog>(Application);
+  dialog->SetPosition(poScreenCenter);
+  dialog->Show();
+  ProcessEvents();
+  EXPECT_EQ(dialog->ClientWidth(), 243);
+  EXPECT_EQ(dialog->ClientHeight(), 131);
+  EXPECT_EQ(dialog->ClientWidget()->width(), 243);
+  EXPECT_EQ(dialog->ClientWidget()->height(), 131);
+  EXPECT_EQ(dialog->OK->Widget()->geometry(), QRect(40, 96, 75, 25));
+  EXPECT_EQ(dialog->Left(), (Screen->Width() - 243) / 2);
+  delete dialog;
+}
+
+TEST(Forms, ShowEventsAndActivation) {
+  TDialog* dialog = CreateForm<TDialog>(Application);
+  std::vector<AnsiString> log;
+  dialog->OnShow = [&](TObject*) { log.push_back("show"); };
+  dialog->OnHide = [&](TObject*) { log.push_back("hide"); };
+  dialog->OnActivate = [&](TObject*) { log.push_back("activate"); };
+  dialog->Show();
+  EXPECT_EQ(Screen->ActiveForm(), dialog);
+  dialog->Hide();
+  EXPECT_EQ(log, (std::vector<AnsiString>{"show", "activate", "hide"}));
+  delete dialog;
+}
+
+TEST(Forms, ScriptedAnswerClosesAMessageBox) {
+  AnsiString text;
+  AnswerNextMessageBox(mrNo, &text);
+  EXPECT_EQ(MessageDlg("Save the changes?", mtConfirmation, mbYesNoCancel, 0), mrNo);
+  EXPECT_EQ(text, "Save the changes?");
+
+  AnswerNextMessageBox(mrOk);
+  ShowMessage("Done");
+}
+
+TEST(Forms, MessageDialogHasTheWindowsCaptionsAndButtons) {
+  TMessageBoxRequest request;
+  request.Text = "Delete the record?";
+  request.DlgType = mtWarning;
+  request.Buttons = mbYesNo;
+  request.DefaultButton = mbNo;
+  TForm* dialog = CreateMessageDialog(request);
+  EXPECT_EQ(dialog->Caption(), "Warning");
+  auto* yes = dynamic_cast<TButton*>(dialog->FindComponent("Yes"));
+  auto* no = dynamic_cast<TButton*>(dialog->FindComponent("No"));
+  ASSERT_TRUE(yes && no);
+  EXPECT_EQ(yes->Caption(), "&Yes");
+  EXPECT_EQ(yes->ModalResult(), mrYes);
+  EXPECT_TRUE(no->Default());
+  EXPECT_TRUE(no->Cancel());  // Esc answers No when there is no Cancel
+  EXPECT_EQ(dialog->FindComponent("OK"), nullptr);
+  delete dialog;
+}
+
+TEST(Forms, ExceptionsInHandlersGoToTheApplication) {
+  TDialog* dialog = CreateForm<TDialog>(Application);
+  dialog->Show();
+  AnsiString seen;
+  Application->OnException = [&](TObject*, const std::exception& e) { seen = e.what(); };
+  dialog->OK->OnClick = [](TObject*) { throw EConvertError("'x' is not a valid integer value"); };
+  Click(dialog->OK);
+  EXPECT_EQ(seen, "'x' is not a valid integer value");
+  Application->OnException = nullptr;
+  delete dialog;
+}
+
+TEST(Forms, MessagesPostedToAControlArriveThroughTheEventLoop) {
+  class TTarget : public TForm {
+   public:
+    using TForm::TForm;
+    std::vector<uint32_t> Got;
+    void WndProc(TMessage& m) override { Got.push_back(m.Msg); }
+  };
+  auto* target = CreateForm<TTarget>(Application);
+  PostMessage(target->Handle(), WM_USER + 1);
+  PostMessage(target->Handle(), WM_USER + 2);
+  EXPECT_TRUE(target->Got.empty());
+  for (int i = 0; i < 10 && target->Got.size() < 2; ++i) ProcessEvents();
+  EXPECT_EQ(target->Got, (std::vector<uint32_t>{WM_USER + 1, WM_USER + 2}));
+  EXPECT_EQ(TWinControl::FindControl(target->Handle()), target);
+  delete target;
+}
+
+}  // namespace
