@@ -81,17 +81,39 @@ void StdGetline(benchmark::State& state) {
 }
 BENCHMARK(StdGetline)->Unit(benchmark::kMillisecond);
 
-void FileStreamWriteInt32(benchmark::State& state) {
+// Records written as the engine writes them: a length, then the bytes, straight to the file.
+void FileStreamWriteRecords(benchmark::State& state) {
   const std::string name = DataFile() + ".out";
+  const std::string record(200, 'r');
   for (auto _ : state) {
     TFileStream s(name, fmCreate);
-    for (int32_t i = 0; i < 4000000; ++i) s.WriteInt32(i);
-    s.Flush();
-    state.SetBytesProcessed(state.bytes_processed() + 16000000);
+    for (int i = 0; i < 100000; ++i) {
+      s.WriteInt32(static_cast<int32_t>(record.size()));
+      s.WriteBytes(record);
+    }
+    state.SetBytesProcessed(state.bytes_processed() + 100000 * 204);
   }
   std::remove(name.c_str());
 }
-BENCHMARK(FileStreamWriteInt32)->Unit(benchmark::kMillisecond);
+BENCHMARK(FileStreamWriteRecords)->Unit(benchmark::kMillisecond);
+
+// Records read in random order: a seek, the length, then the bytes.
+void FileStreamReadRandomRecords(benchmark::State& state) {
+  TFileStream s(DataFile(), fmOpenRead);
+  const int64_t size = s.Size();
+  uint32_t seed = 3;
+  for (auto _ : state) {
+    char buf[200];
+    for (int i = 0; i < 10000; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      s.SetPosition(static_cast<int64_t>(seed % static_cast<uint32_t>(size - 300)));
+      const int32_t len = 196 + (s.ReadInt32() & 3);
+      s.ReadBuffer(buf, len);
+    }
+    state.SetItemsProcessed(state.items_processed() + 10000);
+  }
+}
+BENCHMARK(FileStreamReadRandomRecords)->Unit(benchmark::kMillisecond);
 
 void StringListSortedAdd(benchmark::State& state) {
   for (auto _ : state) {

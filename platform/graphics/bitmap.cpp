@@ -45,7 +45,9 @@ class TBitmap::TBitmapCanvas : public TCanvas {
 
 TBitmap::TBitmap() = default;
 
-TBitmap::~TBitmap() { FreeDevice(); }
+TBitmap::~TBitmap() {
+  FreeDevice();
+}
 
 void TBitmap::FreeDevice() {
   if (FCanvas) FCanvas->SetHandle(nullptr);
@@ -94,7 +96,8 @@ void TBitmap::SetPixelFormat(TPixelFormat value) {
 }
 
 uint8_t* TBitmap::ScanLine(int32_t y) {
-  if (FImage.isNull() || y < 0 || y >= FImage.height()) throw EInvalidGraphicOperation("Scan line index out of range");
+  if (FImage.isNull() || y < 0 || y >= FImage.height())
+    throw EInvalidGraphicOperation("Scan line index out of range");
   FOriginal.clear();
   return FImage.scanLine(y);
 }
@@ -142,11 +145,13 @@ void TBitmap::LoadFromBytes(const std::string& bytes) {
   int bits = 0;
   QImage image = DecodeBmp(bytes, &bits);
   FreeDevice();
-  FPixelFormat = bits == 24 ? pf24bit : bits == 32 ? pf32bit : bits == 1   ? pf1bit
-                                                           : bits == 4    ? pf4bit
-                                                           : bits == 8    ? pf8bit
-                                                           : bits == 16   ? pf16bit
-                                                                          : pfDevice;
+  FPixelFormat = bits == 24   ? pf24bit
+                 : bits == 32 ? pf32bit
+                 : bits == 1  ? pf1bit
+                 : bits == 4  ? pf4bit
+                 : bits == 8  ? pf8bit
+                 : bits == 16 ? pf16bit
+                              : pfDevice;
   FImage = image.convertToFormat(FormatFor(FPixelFormat));
   FOriginal = bytes;
   Changed();
@@ -216,7 +221,8 @@ std::string EncodeBmp(const QImage& image, int bitsPerPixel) {
 }
 
 QImage DecodeBmp(const std::string& bytes, int* bitsPerPixel) {
-  if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') throw EInvalidGraphic("Bitmap image is not valid");
+  if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M')
+    throw EInvalidGraphic("Bitmap image is not valid");
   const uint32_t headerSize = GetU32(bytes, 14);
   int bits = 0;
   if (headerSize == 12) {
@@ -227,7 +233,8 @@ QImage DecodeBmp(const std::string& bytes, int* bitsPerPixel) {
     throw EInvalidGraphic("Bitmap image is not valid");
   }
   QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP")) {
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
+                          "BMP")) {
     throw EInvalidGraphic("Bitmap image is not valid");
   }
   if (bitsPerPixel != nullptr) *bitsPerPixel = bits;

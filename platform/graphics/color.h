@@ -13,12 +13,20 @@ using COLORREF = uint32_t;
 constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
-constexpr uint8_t GetRValue(COLORREF c) { return static_cast<uint8_t>(c & 0xFF); }
-constexpr uint8_t GetGValue(COLORREF c) { return static_cast<uint8_t>((c >> 8) & 0xFF); }
-constexpr uint8_t GetBValue(COLORREF c) { return static_cast<uint8_t>((c >> 16) & 0xFF); }
+constexpr uint8_t GetRValue(COLORREF c) {
+  return static_cast<uint8_t>(c & 0xFF);
+}
+constexpr uint8_t GetGValue(COLORREF c) {
+  return static_cast<uint8_t>((c >> 8) & 0xFF);
+}
+constexpr uint8_t GetBValue(COLORREF c) {
+  return static_cast<uint8_t>((c >> 16) & 0xFF);
+}
 
 constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000u);
-constexpr TColor SysColor(int index) { return static_cast<TColor>(0xFF000000u | static_cast<uint32_t>(index)); }
+constexpr TColor SysColor(int index) {
+  return static_cast<TColor>(0xFF000000u | static_cast<uint32_t>(index));
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -116,8 +124,8 @@ COLORREF GetSysColor(int index);
 COLORREF ColorToRGB(TColor color);
 
 // Names of the colours ("clBlack", ...), as the colour pickers list them.
-AnsiString ColorToString(TColor color);             // the name, or "$00BBGGRR" in hexadecimal
-TColor StringToColor(const AnsiString& text);       // a name, "$..." hexadecimal or a decimal number
+AnsiString ColorToString(TColor color);        // the name, or "$00BBGGRR" in hexadecimal
+TColor StringToColor(const AnsiString& text);  // a name, "$..." hexadecimal or a decimal number
 bool IdentToColor(const AnsiString& ident, TColor& color);
 bool ColorToIdent(TColor color, AnsiString& ident);
 // Calls proc with every colour name in the table's order: the 16 basic colours, four extra

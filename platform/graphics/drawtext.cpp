@@ -60,7 +60,8 @@ std::vector<std::u16string> WrapParagraph(const std::u16string& text, HDC dc, in
     const std::u16string word = text.substr(i, j - i);
     std::u16string candidate = current + word;
     size_t trimmed = candidate.find_last_not_of(u' ');
-    const std::u16string visible = trimmed == std::u16string::npos ? std::u16string() : candidate.substr(0, trimmed + 1);
+    const std::u16string visible =
+        trimmed == std::u16string::npos ? std::u16string() : candidate.substr(0, trimmed + 1);
     if (!current.empty() && dc->GetTextExtent(visible).cx > width) {
       const size_t end = current.find_last_not_of(u' ');
       lines.push_back(end == std::u16string::npos ? std::u16string() : current.substr(0, end + 1));
@@ -119,7 +120,8 @@ int32_t DrawTextW(HDC dc, const std::u16string& text, TRect& rect, uint32_t form
       for (auto& l : WrapParagraph(stripped.Text, dc, width)) {
         TLine line{l, -1};
         const size_t at = stripped.Text.find(l, consumed);
-        if (stripped.Prefix >= 0 && at != std::u16string::npos && static_cast<size_t>(stripped.Prefix) >= at &&
+        if (stripped.Prefix >= 0 && at != std::u16string::npos &&
+            static_cast<size_t>(stripped.Prefix) >= at &&
             static_cast<size_t>(stripped.Prefix) < at + l.size()) {
           line.Prefix = stripped.Prefix - static_cast<int>(at);
         }
@@ -174,7 +176,8 @@ int32_t DrawTextW(HDC dc, const std::u16string& text, TRect& rect, uint32_t form
     } else if ((format & DT_RIGHT) != 0) {
       x = rect.Right - widths[i];
     }
-    if ((format & DT_PREFIXONLY) == 0) dc->ExtTextOut(x, y, options, options != 0 ? &rect : nullptr, lines[i].Text, {});
+    if ((format & DT_PREFIXONLY) == 0)
+      dc->ExtTextOut(x, y, options, options != 0 ? &rect : nullptr, lines[i].Text, {});
     if (lines[i].Prefix >= 0 && (format & DT_HIDEPREFIX) == 0) {
       const auto p = static_cast<size_t>(lines[i].Prefix);
       const int32_t x0 = x + dc->GetTextExtent(lines[i].Text.substr(0, p)).cx;
@@ -192,6 +195,7 @@ int32_t DrawTextW(HDC dc, const std::u16string& text, TRect& rect, uint32_t form
     y += lineHeight;
   }
   dc->SetTextAlign(savedAlign);
-  if ((format & DT_SINGLELINE) != 0 && (format & (DT_VCENTER | DT_BOTTOM)) != 0) return firstY - rect.Top + total;
+  if ((format & DT_SINGLELINE) != 0 && (format & (DT_VCENTER | DT_BOTTOM)) != 0)
+    return firstY - rect.Top + total;
   return total;
 }

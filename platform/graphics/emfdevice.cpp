@@ -5,7 +5,9 @@
 
 namespace {
 
-int32_t RoundI(double v) { return static_cast<int32_t>(std::lround(v)); }
+int32_t RoundI(double v) {
+  return static_cast<int32_t>(std::lround(v));
+}
 
 }  // namespace
 
@@ -14,27 +16,44 @@ TEmfDevice::TEmfDevice(const TDeviceCaps& reference, std::optional<TRect> frame)
 
 int TEmfDevice::GetDeviceCaps(int index) const {
   switch (index) {
-    case HORZRES: return FRef.Width;
-    case VERTRES: return FRef.Height;
-    case LOGPIXELSX: return FRef.DpiX;
-    case LOGPIXELSY: return FRef.DpiY;
-    case HORZSIZE: return RoundI(FRef.Width * 25.4 / FRef.DpiX);
-    case VERTSIZE: return RoundI(FRef.Height * 25.4 / FRef.DpiY);
-    case PHYSICALWIDTH: return FRef.PhysicalWidth != 0 ? FRef.PhysicalWidth : FRef.Width;
-    case PHYSICALHEIGHT: return FRef.PhysicalHeight != 0 ? FRef.PhysicalHeight : FRef.Height;
-    case PHYSICALOFFSETX: return FRef.OffsetX;
-    case PHYSICALOFFSETY: return FRef.OffsetY;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case TECHNOLOGY: return FRef.Technology;
-    default: return 0;
+    case HORZRES:
+      return FRef.Width;
+    case VERTRES:
+      return FRef.Height;
+    case LOGPIXELSX:
+      return FRef.DpiX;
+    case LOGPIXELSY:
+      return FRef.DpiY;
+    case HORZSIZE:
+      return RoundI(FRef.Width * 25.4 / FRef.DpiX);
+    case VERTSIZE:
+      return RoundI(FRef.Height * 25.4 / FRef.DpiY);
+    case PHYSICALWIDTH:
+      return FRef.PhysicalWidth != 0 ? FRef.PhysicalWidth : FRef.Width;
+    case PHYSICALHEIGHT:
+      return FRef.PhysicalHeight != 0 ? FRef.PhysicalHeight : FRef.Height;
+    case PHYSICALOFFSETX:
+      return FRef.OffsetX;
+    case PHYSICALOFFSETY:
+      return FRef.OffsetY;
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
+    case TECHNOLOGY:
+      return FRef.Technology;
+    default:
+      return 0;
   }
 }
 
 // Text is measured at logical resolution where that is finer than the reference device, so
 // that layouts in 0.01 mm units keep their precision.
-double TEmfDevice::FontScale() const { return std::max(1.0, std::abs(ScaleY())); }
+double TEmfDevice::FontScale() const {
+  return std::max(1.0, std::abs(ScaleY()));
+}
 
 // ---- record writing ----
 
@@ -86,8 +105,8 @@ void TEmfDevice::AddBounds(const TRect& r) {
     FBounds = r;
     return;
   }
-  FBounds = TRect{std::min(FBounds->Left, r.Left), std::min(FBounds->Top, r.Top), std::max(FBounds->Right, r.Right),
-                  std::max(FBounds->Bottom, r.Bottom)};
+  FBounds = TRect{std::min(FBounds->Left, r.Left), std::min(FBounds->Top, r.Top),
+                  std::max(FBounds->Right, r.Right), std::max(FBounds->Bottom, r.Bottom)};
 }
 
 uint32_t TEmfDevice::NewHandle() {
@@ -153,8 +172,8 @@ void TEmfDevice::EnsureFont() {
   FOut.I32(f.lfEscapement);
   FOut.I32(f.lfOrientation);
   FOut.I32(f.lfWeight);
-  for (uint8_t b : {f.lfItalic, f.lfUnderline, f.lfStrikeOut, f.lfCharSet, f.lfOutPrecision, f.lfClipPrecision,
-                    f.lfQuality, f.lfPitchAndFamily}) {
+  for (uint8_t b : {f.lfItalic, f.lfUnderline, f.lfStrikeOut, f.lfCharSet, f.lfOutPrecision,
+                    f.lfClipPrecision, f.lfQuality, f.lfPitchAndFamily}) {
     FOut.U8(b);
   }
   for (char16_t c : f.lfFaceName) FOut.U16(c);
@@ -266,7 +285,8 @@ int TEmfDevice::SelectClipRgn(const TRegion* region, int mode) {
     FOut.U32(static_cast<uint32_t>(rects.size()));
     FOut.U32(static_cast<uint32_t>(16 * rects.size()));
     PutRect(TRect{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()});
-    for (const QRect& q : rects) PutRect(TRect{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()});
+    for (const QRect& q : rects)
+      PutRect(TRect{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()});
   }
   End(at);
   return TGdiDevice::SelectClipRgn(region, mode);
@@ -367,8 +387,8 @@ void TEmfDevice::ArcShape(TArcKind kind, const TRect& box, TPoint start, TPoint 
   Simple(type, {box.Left, box.Top, box.Right, box.Bottom, start.X, start.Y, end.X, end.Y});
 }
 
-void TEmfDevice::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect, const std::u16string& text,
-                            const std::vector<int32_t>& given) {
+void TEmfDevice::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect,
+                            const std::u16string& text, const std::vector<int32_t>& given) {
   EnsureFont();
   const std::vector<int32_t> dx = given.empty() ? GetCharAdvances(text) : given;
   int32_t width = 0;
@@ -417,7 +437,8 @@ void TEmfDevice::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect*
   FOut.Pad4();
   for (int32_t d : dx) FOut.I32(d);
   End(at);
-  if ((S.TextAlign & TA_UPDATECP) != 0) S.CurrentPos.X += (S.TextAlign & TA_CENTER) == TA_RIGHT ? -width : width;
+  if ((S.TextAlign & TA_UPDATECP) != 0)
+    S.CurrentPos.X += (S.TextAlign & TA_CENTER) == TA_RIGHT ? -width : width;
 }
 
 void TEmfDevice::PatBlt(const TRect& r, uint32_t rop) {
@@ -433,16 +454,16 @@ void TEmfDevice::PatBlt(const TRect& r, uint32_t rop) {
   FOut.I32(0);
   FOut.I32(0);
   for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) FOut.F32(f);
-  FOut.U32(0);  // background colour of the source
-  FOut.U32(0);  // colour usage
+  FOut.U32(0);                              // background colour of the source
+  FOut.U32(0);                              // colour usage
   for (int i = 0; i < 4; ++i) FOut.U32(0);  // no source bitmap
   End(at);
 }
 
 void TEmfDevice::StretchBlt(const TRect& dest, const QImage& image, const TRect& source, uint32_t rop) {
   if (image.isNull()) return;
-  const QRect src(std::min(source.Left, source.Right), std::min(source.Top, source.Bottom), std::abs(source.Width()),
-                  std::abs(source.Height()));
+  const QRect src(std::min(source.Left, source.Right), std::min(source.Top, source.Bottom),
+                  std::abs(source.Width()), std::abs(source.Height()));
   QImage part = image.copy(src);
   if (part.isNull()) return;
   if (part.hasAlphaChannel()) {

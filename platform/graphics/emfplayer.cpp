@@ -11,7 +11,9 @@
 
 namespace {
 
-int32_t RoundI(double v) { return static_cast<int32_t>(std::lround(v)); }
+int32_t RoundI(double v) {
+  return static_cast<int32_t>(std::lround(v));
+}
 
 TDeviceCaps HeaderCaps(const TEmfHeader& h) {
   TDeviceCaps caps;
@@ -165,8 +167,8 @@ std::optional<QImage> TPlayer::Dib(const TLeReader& r, uint32_t offBmi, uint32_t
   file.Data.append(r.Ptr(offBmi), cbBmi);
   file.Data.append(r.Ptr(offBits), cbBits);
   QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(file.Data.data()), static_cast<int>(file.Data.size()),
-                          "BMP")) {
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(file.Data.data()),
+                          static_cast<int>(file.Data.size()), "BMP")) {
     return std::nullopt;
   }
   return image;
@@ -174,18 +176,42 @@ std::optional<QImage> TPlayer::Dib(const TLeReader& r, uint32_t offBmi, uint32_t
 
 void TPlayer::Record(uint32_t type, const TLeReader& r) {
   switch (type) {
-    case EMR_SETMAPMODE: Inner.SetMapMode(r.I32(8)); break;
-    case EMR_SETWINDOWEXTEX: Inner.SetWindowExt(r.I32(8), r.I32(12)); break;
-    case EMR_SETWINDOWORGEX: Inner.SetWindowOrg(r.I32(8), r.I32(12)); break;
-    case EMR_SETVIEWPORTEXTEX: Inner.SetViewportExt(r.I32(8), r.I32(12)); break;
-    case EMR_SETVIEWPORTORGEX: Inner.SetViewportOrg(r.I32(8), r.I32(12)); break;
-    case EMR_SETBKMODE: T->SetBkMode(r.I32(8)); break;
-    case EMR_SETPOLYFILLMODE: T->SetPolyFillMode(r.I32(8)); break;
-    case EMR_SETROP2: T->SetROP2(r.I32(8)); break;
-    case EMR_SETSTRETCHBLTMODE: T->SetStretchBltMode(r.I32(8)); break;
-    case EMR_SETTEXTALIGN: T->SetTextAlign(r.U32(8)); break;
-    case EMR_SETTEXTCOLOR: T->SetTextColor(r.U32(8)); break;
-    case EMR_SETBKCOLOR: T->SetBkColor(r.U32(8)); break;
+    case EMR_SETMAPMODE:
+      Inner.SetMapMode(r.I32(8));
+      break;
+    case EMR_SETWINDOWEXTEX:
+      Inner.SetWindowExt(r.I32(8), r.I32(12));
+      break;
+    case EMR_SETWINDOWORGEX:
+      Inner.SetWindowOrg(r.I32(8), r.I32(12));
+      break;
+    case EMR_SETVIEWPORTEXTEX:
+      Inner.SetViewportExt(r.I32(8), r.I32(12));
+      break;
+    case EMR_SETVIEWPORTORGEX:
+      Inner.SetViewportOrg(r.I32(8), r.I32(12));
+      break;
+    case EMR_SETBKMODE:
+      T->SetBkMode(r.I32(8));
+      break;
+    case EMR_SETPOLYFILLMODE:
+      T->SetPolyFillMode(r.I32(8));
+      break;
+    case EMR_SETROP2:
+      T->SetROP2(r.I32(8));
+      break;
+    case EMR_SETSTRETCHBLTMODE:
+      T->SetStretchBltMode(r.I32(8));
+      break;
+    case EMR_SETTEXTALIGN:
+      T->SetTextAlign(r.U32(8));
+      break;
+    case EMR_SETTEXTCOLOR:
+      T->SetTextColor(r.U32(8));
+      break;
+    case EMR_SETBKCOLOR:
+      T->SetBkColor(r.U32(8));
+      break;
     case EMR_SAVEDC:
       Inner.SaveDC();
       T->SaveDC();
@@ -198,9 +224,15 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       }
       break;
     }
-    case EMR_INTERSECTCLIPRECT: T->IntersectClipRect(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20))); break;
-    case EMR_EXCLUDECLIPRECT: T->ExcludeClipRect(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20))); break;
-    case EMR_EXTSELECTCLIPRGN: SetClipFromRegion(r, r.U32(12)); break;
+    case EMR_INTERSECTCLIPRECT:
+      T->IntersectClipRect(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)));
+      break;
+    case EMR_EXCLUDECLIPRECT:
+      T->ExcludeClipRect(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)));
+      break;
+    case EMR_EXTSELECTCLIPRGN:
+      SetClipFromRegion(r, r.U32(12));
+      break;
     case EMR_CREATEPEN: {
       const uint32_t h = r.U32(8);
       if (h < Objects.size()) {
@@ -253,16 +285,35 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       const uint32_t h = r.U32(8);
       if ((h & kStockObject) != 0) {
         switch (h & ~kStockObject) {
-          case WHITE_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(255, 255, 255), 0}); break;
-          case LTGRAY_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(192, 192, 192), 0}); break;
-          case GRAY_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(128, 128, 128), 0}); break;
-          case DKGRAY_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(64, 64, 64), 0}); break;
-          case BLACK_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_SOLID, 0, 0}); break;
-          case NULL_BRUSH: Inner.SelectBrush(LOGBRUSH{BS_NULL, 0, 0}); break;
-          case WHITE_PEN: Inner.SelectPen(LOGPEN{PS_SOLID, {0, 0}, RGB(255, 255, 255)}); break;
-          case BLACK_PEN: Inner.SelectPen(LOGPEN{PS_SOLID, {0, 0}, 0}); break;
-          case NULL_PEN: Inner.SelectPen(LOGPEN{PS_NULL, {0, 0}, 0}); break;
-          default: break;
+          case WHITE_BRUSH:
+            Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(255, 255, 255), 0});
+            break;
+          case LTGRAY_BRUSH:
+            Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(192, 192, 192), 0});
+            break;
+          case GRAY_BRUSH:
+            Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(128, 128, 128), 0});
+            break;
+          case DKGRAY_BRUSH:
+            Inner.SelectBrush(LOGBRUSH{BS_SOLID, RGB(64, 64, 64), 0});
+            break;
+          case BLACK_BRUSH:
+            Inner.SelectBrush(LOGBRUSH{BS_SOLID, 0, 0});
+            break;
+          case NULL_BRUSH:
+            Inner.SelectBrush(LOGBRUSH{BS_NULL, 0, 0});
+            break;
+          case WHITE_PEN:
+            Inner.SelectPen(LOGPEN{PS_SOLID, {0, 0}, RGB(255, 255, 255)});
+            break;
+          case BLACK_PEN:
+            Inner.SelectPen(LOGPEN{PS_SOLID, {0, 0}, 0});
+            break;
+          case NULL_PEN:
+            Inner.SelectPen(LOGPEN{PS_NULL, {0, 0}, 0});
+            break;
+          default:
+            break;
         }
       } else if (h < Objects.size()) {
         const TObject& o = Objects[h];
@@ -438,7 +489,8 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       T->ExtFloodFill(p.X, p.Y, r.U32(16), r.U32(20));
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -1,9 +1,9 @@
 #include "platform/graphics/fonts.h"
 
 #include <QFontDatabase>
-#include <QStringList>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -17,10 +17,14 @@ struct FaceAlias {
 };
 
 constexpr FaceAlias kAliases[] = {
-    {u"Arial", "Liberation Sans"},           {u"MS Sans Serif", "Liberation Sans"},
-    {u"Microsoft Sans Serif", "Liberation Sans"}, {u"Helvetica", "Liberation Sans"},
-    {u"Times New Roman", "Liberation Serif"}, {u"Times", "Liberation Serif"},
-    {u"MS Serif", "Liberation Serif"},       {u"Courier New", "Liberation Mono"},
+    {u"Arial", "Liberation Sans"},
+    {u"MS Sans Serif", "Liberation Sans"},
+    {u"Microsoft Sans Serif", "Liberation Sans"},
+    {u"Helvetica", "Liberation Sans"},
+    {u"Times New Roman", "Liberation Serif"},
+    {u"Times", "Liberation Serif"},
+    {u"MS Serif", "Liberation Serif"},
+    {u"Courier New", "Liberation Mono"},
     {u"Courier", "Liberation Mono"},
 };
 
@@ -88,7 +92,8 @@ QFont MakeQFont(const LOGFONTW& lf, double scale) {
 
 std::vector<AnsiString> InstalledFontFamilies() {
   std::vector<AnsiString> names;
-  for (const QString& family : QFontDatabase::families()) names.push_back(WideToAnsi(family.toStdU16String()));
+  for (const QString& family : QFontDatabase::families())
+    names.push_back(WideToAnsi(family.toStdU16String()));
   for (const auto& a : kAliases) {
     if (QFontDatabase::hasFamily(QString::fromLatin1(a.family))) names.push_back(WideToAnsi(a.windowsName));
   }
@@ -111,7 +116,8 @@ bool GetFontFaceInfo(const AnsiString& face, TFontFaceInfo& info) {
   const bool fixed = QFontDatabase::isFixedPitch(family);
   const bool scalable = QFontDatabase::isSmoothlyScalable(family);
   info.LogFont.lfPitchAndFamily = fixed ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS);
-  info.PitchAndFamily = static_cast<uint8_t>((fixed ? 0 : int{TMPF_FIXED_PITCH}) | (scalable ? TMPF_TRUETYPE | TMPF_VECTOR : 0));
+  info.PitchAndFamily = static_cast<uint8_t>((fixed ? 0 : int{TMPF_FIXED_PITCH}) |
+                                             (scalable ? TMPF_TRUETYPE | TMPF_VECTOR : 0));
   info.CharSet = ANSI_CHARSET;
   return true;
 }

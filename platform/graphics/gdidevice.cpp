@@ -51,8 +51,12 @@ void TGdiDevice::SetViewportExt(int32_t cx, int32_t cy) {
   if (S.MapMode == MM_ISOTROPIC) AdjustIsotropic();
 }
 
-void TGdiDevice::SetWindowOrg(int32_t x, int32_t y) { S.WindowOrg = TPoint{x, y}; }
-void TGdiDevice::SetViewportOrg(int32_t x, int32_t y) { S.ViewportOrg = TPoint{x, y}; }
+void TGdiDevice::SetWindowOrg(int32_t x, int32_t y) {
+  S.WindowOrg = TPoint{x, y};
+}
+void TGdiDevice::SetViewportOrg(int32_t x, int32_t y) {
+  S.ViewportOrg = TPoint{x, y};
+}
 
 void TGdiDevice::AdjustIsotropic() {
   // Equal scales on both axes: the larger one shrinks to the smaller, keeping its sign.
@@ -60,47 +64,65 @@ void TGdiDevice::AdjustIsotropic() {
   const double sy = std::abs(static_cast<double>(S.ViewportExt.cy) / S.WindowExt.cy);
   if (sx > sy) {
     const double v = sy * std::abs(S.WindowExt.cx);
-    S.ViewportExt.cx = (S.ViewportExt.cx < 0 ? -1 : 1) * std::max<int32_t>(1, static_cast<int32_t>(std::lround(v)));
+    S.ViewportExt.cx =
+        (S.ViewportExt.cx < 0 ? -1 : 1) * std::max<int32_t>(1, static_cast<int32_t>(std::lround(v)));
   } else if (sy > sx) {
     const double v = sx * std::abs(S.WindowExt.cy);
-    S.ViewportExt.cy = (S.ViewportExt.cy < 0 ? -1 : 1) * std::max<int32_t>(1, static_cast<int32_t>(std::lround(v)));
+    S.ViewportExt.cy =
+        (S.ViewportExt.cy < 0 ? -1 : 1) * std::max<int32_t>(1, static_cast<int32_t>(std::lround(v)));
   }
 }
 
 double TGdiDevice::ScaleX() const {
   const double dpi = GetDeviceCaps(LOGPIXELSX);
   switch (S.MapMode) {
-    case MM_LOMETRIC: return dpi / 254.0;
-    case MM_HIMETRIC: return dpi / 2540.0;
-    case MM_LOENGLISH: return dpi / 100.0;
-    case MM_HIENGLISH: return dpi / 1000.0;
-    case MM_TWIPS: return dpi / 1440.0;
+    case MM_LOMETRIC:
+      return dpi / 254.0;
+    case MM_HIMETRIC:
+      return dpi / 2540.0;
+    case MM_LOENGLISH:
+      return dpi / 100.0;
+    case MM_HIENGLISH:
+      return dpi / 1000.0;
+    case MM_TWIPS:
+      return dpi / 1440.0;
     case MM_ISOTROPIC:
-    case MM_ANISOTROPIC: return static_cast<double>(S.ViewportExt.cx) / S.WindowExt.cx;
-    default: return 1.0;
+    case MM_ANISOTROPIC:
+      return static_cast<double>(S.ViewportExt.cx) / S.WindowExt.cx;
+    default:
+      return 1.0;
   }
 }
 
 double TGdiDevice::ScaleY() const {
   const double dpi = GetDeviceCaps(LOGPIXELSY);
   switch (S.MapMode) {
-    case MM_LOMETRIC: return -dpi / 254.0;
-    case MM_HIMETRIC: return -dpi / 2540.0;
-    case MM_LOENGLISH: return -dpi / 100.0;
-    case MM_HIENGLISH: return -dpi / 1000.0;
-    case MM_TWIPS: return -dpi / 1440.0;
+    case MM_LOMETRIC:
+      return -dpi / 254.0;
+    case MM_HIMETRIC:
+      return -dpi / 2540.0;
+    case MM_LOENGLISH:
+      return -dpi / 100.0;
+    case MM_HIENGLISH:
+      return -dpi / 1000.0;
+    case MM_TWIPS:
+      return -dpi / 1440.0;
     case MM_ISOTROPIC:
-    case MM_ANISOTROPIC: return static_cast<double>(S.ViewportExt.cy) / S.WindowExt.cy;
-    default: return 1.0;
+    case MM_ANISOTROPIC:
+      return static_cast<double>(S.ViewportExt.cy) / S.WindowExt.cy;
+    default:
+      return 1.0;
   }
 }
 
 QPointF TGdiDevice::LPtoDP(double x, double y) const {
-  return QPointF((x - S.WindowOrg.X) * ScaleX() + S.ViewportOrg.X, (y - S.WindowOrg.Y) * ScaleY() + S.ViewportOrg.Y);
+  return QPointF((x - S.WindowOrg.X) * ScaleX() + S.ViewportOrg.X,
+                 (y - S.WindowOrg.Y) * ScaleY() + S.ViewportOrg.Y);
 }
 
 QPointF TGdiDevice::DPtoLP(double x, double y) const {
-  return QPointF((x - S.ViewportOrg.X) / ScaleX() + S.WindowOrg.X, (y - S.ViewportOrg.Y) / ScaleY() + S.WindowOrg.Y);
+  return QPointF((x - S.ViewportOrg.X) / ScaleX() + S.WindowOrg.X,
+                 (y - S.ViewportOrg.Y) / ScaleY() + S.WindowOrg.Y);
 }
 
 QRect TGdiDevice::DeviceRect(const TRect& r) const {
@@ -150,12 +172,16 @@ int TGdiDevice::SetStretchBltMode(int mode) {
   S.StretchMode = mode;
   return old;
 }
-void TGdiDevice::SelectPen(const LOGPEN& pen) { S.Pen = pen; }
+void TGdiDevice::SelectPen(const LOGPEN& pen) {
+  S.Pen = pen;
+}
 void TGdiDevice::SelectBrush(const LOGBRUSH& brush, const QImage* pattern) {
   S.Brush = brush;
   S.BrushPattern = pattern != nullptr ? *pattern : QImage();
 }
-void TGdiDevice::SelectFont(const LOGFONTW& font) { S.Font = font; }
+void TGdiDevice::SelectFont(const LOGFONTW& font) {
+  S.Font = font;
+}
 
 // ---- saved states ----
 
@@ -175,7 +201,9 @@ bool TGdiDevice::RestoreDC(int level) {
 
 // ---- clipping ----
 
-void TGdiDevice::SetClip(std::optional<QRegion> clip) { S.Clip = std::move(clip); }
+void TGdiDevice::SetClip(std::optional<QRegion> clip) {
+  S.Clip = std::move(clip);
+}
 
 int TGdiDevice::IntersectClipRect(const TRect& r) {
   const QRegion rect(DeviceRect(r), kRect);
@@ -184,8 +212,7 @@ int TGdiDevice::IntersectClipRect(const TRect& r) {
 }
 
 int TGdiDevice::ExcludeClipRect(const TRect& r) {
-  QRegion base = S.Clip ? *S.Clip
-                        : QRegion(QRect(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21), kRect);
+  QRegion base = S.Clip ? *S.Clip : QRegion(QRect(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21), kRect);
   SetClip(base.subtracted(QRegion(DeviceRect(r), kRect)));
   return RegionKind(S.Clip);
 }
@@ -198,14 +225,22 @@ int TGdiDevice::SelectClipRgn(const TRegion* region, int mode) {
   }
   const QRegion& r = region->Region;
   switch (mode) {
-    case RGN_AND: SetClip(S.Clip ? S.Clip->intersected(r) : r); break;
-    case RGN_OR: SetClip(S.Clip ? S.Clip->united(r) : std::optional<QRegion>()); break;
-    case RGN_XOR: SetClip(S.Clip ? S.Clip->xored(r) : r); break;
+    case RGN_AND:
+      SetClip(S.Clip ? S.Clip->intersected(r) : r);
+      break;
+    case RGN_OR:
+      SetClip(S.Clip ? S.Clip->united(r) : std::optional<QRegion>());
+      break;
+    case RGN_XOR:
+      SetClip(S.Clip ? S.Clip->xored(r) : r);
+      break;
     case RGN_DIFF: {
       if (S.Clip) SetClip(S.Clip->subtracted(r));
       break;
     }
-    default: SetClip(r); break;
+    default:
+      SetClip(r);
+      break;
   }
   return RegionKind(S.Clip);
 }
@@ -222,15 +257,23 @@ TRect TGdiDevice::GetClipBox() const {
 
 // ---- drawing defaults ----
 
-void TGdiDevice::MoveTo(int32_t x, int32_t y) { S.CurrentPos = TPoint{x, y}; }
+void TGdiDevice::MoveTo(int32_t x, int32_t y) {
+  S.CurrentPos = TPoint{x, y};
+}
 
-COLORREF TGdiDevice::GetPixel(int32_t, int32_t) const { return CLR_INVALID; }
+COLORREF TGdiDevice::GetPixel(int32_t, int32_t) const {
+  return CLR_INVALID;
+}
 
-bool TGdiDevice::ExtFloodFill(int32_t, int32_t, COLORREF, uint32_t) { return false; }
+bool TGdiDevice::ExtFloodFill(int32_t, int32_t, COLORREF, uint32_t) {
+  return false;
+}
 
 // ---- measurement ----
 
-double TGdiDevice::FontScale() const { return std::abs(ScaleY()); }
+double TGdiDevice::FontScale() const {
+  return std::abs(ScaleY());
+}
 
 const QFont& TGdiDevice::RealizedFont(double scale) const {
   if (!FFontCache.Font || FFontCache.Scale != scale || !(FFontCache.Key == S.Font)) {
@@ -282,7 +325,8 @@ TEXTMETRICW TGdiDevice::GetTextMetrics() const {
   tm.tmAscent = static_cast<int32_t>(std::lround(m.ascent() / fs));
   tm.tmDescent = static_cast<int32_t>(std::lround(m.descent() / fs));
   tm.tmHeight = tm.tmAscent + tm.tmDescent;
-  tm.tmInternalLeading = std::max<int32_t>(0, tm.tmHeight - static_cast<int32_t>(std::lround(f.pixelSize() / fs)));
+  tm.tmInternalLeading =
+      std::max<int32_t>(0, tm.tmHeight - static_cast<int32_t>(std::lround(f.pixelSize() / fs)));
   tm.tmExternalLeading = static_cast<int32_t>(std::lround(std::max(0.0, m.leading()) / fs));
   const double k = std::abs(ScaleY() / ScaleX()) / fs;
   tm.tmAveCharWidth = static_cast<int32_t>(std::lround(m.averageCharWidth() * k));
@@ -298,14 +342,17 @@ TEXTMETRICW TGdiDevice::GetTextMetrics() const {
   tm.tmUnderlined = S.Font.lfUnderline;
   tm.tmStruckOut = S.Font.lfStrikeOut;
   const bool fixed = QFontInfo(f).fixedPitch();
-  tm.tmPitchAndFamily = static_cast<uint8_t>((fixed ? 0 : int{TMPF_FIXED_PITCH}) | TMPF_TRUETYPE | TMPF_VECTOR);
+  tm.tmPitchAndFamily =
+      static_cast<uint8_t>((fixed ? 0 : int{TMPF_FIXED_PITCH}) | TMPF_TRUETYPE | TMPF_VECTOR);
   tm.tmCharSet = S.Font.lfCharSet == DEFAULT_CHARSET ? uint8_t{ANSI_CHARSET} : S.Font.lfCharSet;
   return tm;
 }
 
 // ---- API functions ----
 
-int SetMapMode(HDC dc, int mode) { return dc ? dc->SetMapMode(mode) : 0; }
+int SetMapMode(HDC dc, int mode) {
+  return dc ? dc->SetMapMode(mode) : 0;
+}
 
 bool SetWindowExtEx(HDC dc, int32_t cx, int32_t cy, TSize* old) {
   if (!dc) return false;
@@ -347,18 +394,40 @@ bool DPtoLP(HDC dc, TPoint* points, int count) {
   }
   return true;
 }
-int SetROP2(HDC dc, int mode) { return dc ? dc->SetROP2(mode) : 0; }
-int SetBkMode(HDC dc, int mode) { return dc ? dc->SetBkMode(mode) : 0; }
-COLORREF SetBkColor(HDC dc, COLORREF color) { return dc ? dc->SetBkColor(color) : CLR_INVALID; }
-COLORREF SetTextColor(HDC dc, COLORREF color) { return dc ? dc->SetTextColor(color) : CLR_INVALID; }
-uint32_t SetTextAlign(HDC dc, uint32_t align) { return dc ? dc->SetTextAlign(align) : 0xFFFFFFFFu; }
-int SetPolyFillMode(HDC dc, int mode) { return dc ? dc->SetPolyFillMode(mode) : 0; }
-int SetStretchBltMode(HDC dc, int mode) { return dc ? dc->SetStretchBltMode(mode) : 0; }
-int SaveDC(HDC dc) { return dc ? dc->SaveDC() : 0; }
-bool RestoreDC(HDC dc, int level) { return dc ? dc->RestoreDC(level) : false; }
-int GetDeviceCaps(HDC dc, int index) { return dc ? dc->GetDeviceCaps(index) : 0; }
+int SetROP2(HDC dc, int mode) {
+  return dc ? dc->SetROP2(mode) : 0;
+}
+int SetBkMode(HDC dc, int mode) {
+  return dc ? dc->SetBkMode(mode) : 0;
+}
+COLORREF SetBkColor(HDC dc, COLORREF color) {
+  return dc ? dc->SetBkColor(color) : CLR_INVALID;
+}
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+  return dc ? dc->SetTextColor(color) : CLR_INVALID;
+}
+uint32_t SetTextAlign(HDC dc, uint32_t align) {
+  return dc ? dc->SetTextAlign(align) : 0xFFFFFFFFu;
+}
+int SetPolyFillMode(HDC dc, int mode) {
+  return dc ? dc->SetPolyFillMode(mode) : 0;
+}
+int SetStretchBltMode(HDC dc, int mode) {
+  return dc ? dc->SetStretchBltMode(mode) : 0;
+}
+int SaveDC(HDC dc) {
+  return dc ? dc->SaveDC() : 0;
+}
+bool RestoreDC(HDC dc, int level) {
+  return dc ? dc->RestoreDC(level) : false;
+}
+int GetDeviceCaps(HDC dc, int index) {
+  return dc ? dc->GetDeviceCaps(index) : 0;
+}
 // Every surface holds true colour, so the nearest colour is the colour itself.
-COLORREF GetNearestColor(HDC dc, COLORREF color) { return dc ? (color & 0xFFFFFF) : CLR_INVALID; }
+COLORREF GetNearestColor(HDC dc, COLORREF color) {
+  return dc ? (color & 0xFFFFFF) : CLR_INVALID;
+}
 bool InvertRect(HDC dc, const TRect& r) {
   if (!dc) return false;
   dc->PatBlt(r, DSTINVERT);
@@ -375,7 +444,9 @@ int IntersectClipRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_t 
 int ExcludeClipRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return dc ? dc->ExcludeClipRect(TRect{left, top, right, bottom}) : ERROR_REGION;
 }
-int SelectClipRgn(HDC dc, const TRegion* region) { return dc ? dc->SelectClipRgn(region) : ERROR_REGION; }
+int SelectClipRgn(HDC dc, const TRegion* region) {
+  return dc ? dc->SelectClipRgn(region) : ERROR_REGION;
+}
 int GetClipBox(HDC dc, TRect* r) {
   if (!dc || !r) return ERROR_REGION;
   *r = dc->GetClipBox();
@@ -385,9 +456,9 @@ int GetClipBox(HDC dc, TRect* r) {
   return clip->rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 TRegion CreateRectRgn(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  return TRegion{QRegion(QRect(std::min(left, right), std::min(top, bottom), std::abs(right - left),
-                               std::abs(bottom - top)),
-                         kRect)};
+  return TRegion{QRegion(
+      QRect(std::min(left, right), std::min(top, bottom), std::abs(right - left), std::abs(bottom - top)),
+      kRect)};
 }
 TRegion CreatePolygonRgn(const std::vector<TPoint>& points, int fillMode) {
   QPolygon poly;
@@ -396,11 +467,21 @@ TRegion CreatePolygonRgn(const std::vector<TPoint>& points, int fillMode) {
 }
 int CombineRgn(TRegion& dst, const TRegion& a, const TRegion& b, int mode) {
   switch (mode) {
-    case RGN_AND: dst.Region = a.Region.intersected(b.Region); break;
-    case RGN_OR: dst.Region = a.Region.united(b.Region); break;
-    case RGN_XOR: dst.Region = a.Region.xored(b.Region); break;
-    case RGN_DIFF: dst.Region = a.Region.subtracted(b.Region); break;
-    default: dst.Region = a.Region; break;
+    case RGN_AND:
+      dst.Region = a.Region.intersected(b.Region);
+      break;
+    case RGN_OR:
+      dst.Region = a.Region.united(b.Region);
+      break;
+    case RGN_XOR:
+      dst.Region = a.Region.xored(b.Region);
+      break;
+    case RGN_DIFF:
+      dst.Region = a.Region.subtracted(b.Region);
+      break;
+    default:
+      dst.Region = a.Region;
+      break;
   }
   if (dst.Region.isEmpty()) return NULLREGION;
   return dst.Region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;

@@ -98,8 +98,8 @@ class TGdiDevice {
   virtual void ArcShape(TArcKind kind, const TRect& box, TPoint start, TPoint end) = 0;
   // Text at (x, y) aligned by the text alignment; ETO_OPAQUE fills rect with the background
   // colour, ETO_CLIPPED clips to it. dx, when not empty, gives the advance of every character.
-  virtual void ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect, const std::u16string& text,
-                          const std::vector<int32_t>& dx) = 0;
+  virtual void ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect,
+                          const std::u16string& text, const std::vector<int32_t>& dx) = 0;
   // Fills a rectangle by a raster operation of the brush and the destination (PATCOPY,
   // PATINVERT, DSTINVERT, BLACKNESS, WHITENESS).
   virtual void PatBlt(const TRect& r, uint32_t rop) = 0;
@@ -117,6 +117,9 @@ class TGdiDevice {
 
   virtual int GetDeviceCaps(int index) const = 0;
   virtual bool IsMetafile() const { return false; }
+  // The window whose paint event the device draws for, set by the window layer; nil otherwise.
+  TObject* OwnerWindow() const { return FOwnerWindow; }
+  void SetOwnerWindow(TObject* window) { FOwnerWindow = window; }
   // The image under the surface when it is one (pixels can be read).
   virtual QImage* Image() const { return nullptr; }
 
@@ -163,9 +166,9 @@ class TGdiDevice {
     std::unique_ptr<QFontMetricsF> Metrics;
   };
   mutable TFontCache FFontCache;
+  TObject* FOwnerWindow = nullptr;
 
  protected:
-
  private:
   void AdjustIsotropic();
 };
@@ -201,5 +204,9 @@ int CombineRgn(TRegion& dst, const TRegion& a, const TRegion& b, int mode);
 bool GetTextExtentPoint32(HDC dc, const std::u16string& text, TSize* size);
 bool GetTextMetrics(HDC dc, TEXTMETRICW* tm);
 bool IsTrueTypeFont(HDC dc);
+// The window a device draws for (see TGdiDevice::OwnerWindow).
+inline TObject* WindowFromDC(HDC dc) {
+  return dc != nullptr ? dc->OwnerWindow() : nullptr;
+}
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;

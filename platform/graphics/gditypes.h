@@ -139,7 +139,14 @@ enum : uint32_t {
 };
 
 // Brush styles and hatches.
-enum : uint32_t { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = 1, BS_HATCHED = 2, BS_PATTERN = 3, BS_DIBPATTERN = 5 };
+enum : uint32_t {
+  BS_SOLID = 0,
+  BS_NULL = 1,
+  BS_HOLLOW = 1,
+  BS_HATCHED = 2,
+  BS_PATTERN = 3,
+  BS_DIBPATTERN = 5
+};
 enum : uint32_t {
   HS_HORIZONTAL = 0,
   HS_VERTICAL = 1,

@@ -30,15 +30,21 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
-inline TPoint Point(int32_t x, int32_t y) { return TPoint{x, y}; }
+inline TPoint Point(int32_t x, int32_t y) {
+  return TPoint{x, y};
+}
 inline TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return TRect{left, top, right, bottom};
 }
 inline TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   return TRect{left, top, left + width, top + height};
 }
-inline bool PtInRect(const TRect& r, const TPoint& p) { return r.Contains(p); }
-inline bool IsRectEmpty(const TRect& r) { return r.IsEmpty(); }
+inline bool PtInRect(const TRect& r, const TPoint& p) {
+  return r.Contains(p);
+}
+inline bool IsRectEmpty(const TRect& r) {
+  return r.IsEmpty();
+}
 inline void OffsetRect(TRect& r, int32_t dx, int32_t dy) {
   r.Left += dx;
   r.Right += dx;

@@ -19,7 +19,7 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
 }  // namespace
 
 int PenModeToRop2(TPenMode mode) {
-  static constexpr int kRop[] = {R2_BLACK,       R2_WHITE,     R2_NOP,         R2_NOT,
+  static constexpr int kRop[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
                                  R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
                                  R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
                                  R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
@@ -56,7 +56,8 @@ void TPen::Assign(const TPen& source) {
   Changed();
 }
 LOGPEN TPen::LogPen() const {
-  static constexpr uint32_t kStyle[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
+  static constexpr uint32_t kStyle[] = {PS_SOLID,      PS_DASH, PS_DOT,        PS_DASHDOT,
+                                        PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
   return LOGPEN{kStyle[FStyle], TPoint{FWidth, 0}, ColorToRGB(FColor)};
 }
 
@@ -87,14 +88,22 @@ LOGBRUSH TBrush::LogBrush() const {
   const COLORREF c = ColorToRGB(FColor);
   if (FBitmap != nullptr && !FBitmap->Empty()) return LOGBRUSH{BS_PATTERN, c, 0};
   switch (FStyle) {
-    case bsSolid: return LOGBRUSH{BS_SOLID, c, 0};
-    case bsClear: return LOGBRUSH{BS_NULL, c, 0};
-    case bsHorizontal: return LOGBRUSH{BS_HATCHED, c, HS_HORIZONTAL};
-    case bsVertical: return LOGBRUSH{BS_HATCHED, c, HS_VERTICAL};
-    case bsFDiagonal: return LOGBRUSH{BS_HATCHED, c, HS_FDIAGONAL};
-    case bsBDiagonal: return LOGBRUSH{BS_HATCHED, c, HS_BDIAGONAL};
-    case bsCross: return LOGBRUSH{BS_HATCHED, c, HS_CROSS};
-    case bsDiagCross: return LOGBRUSH{BS_HATCHED, c, HS_DIAGCROSS};
+    case bsSolid:
+      return LOGBRUSH{BS_SOLID, c, 0};
+    case bsClear:
+      return LOGBRUSH{BS_NULL, c, 0};
+    case bsHorizontal:
+      return LOGBRUSH{BS_HATCHED, c, HS_HORIZONTAL};
+    case bsVertical:
+      return LOGBRUSH{BS_HATCHED, c, HS_VERTICAL};
+    case bsFDiagonal:
+      return LOGBRUSH{BS_HATCHED, c, HS_FDIAGONAL};
+    case bsBDiagonal:
+      return LOGBRUSH{BS_HATCHED, c, HS_BDIAGONAL};
+    case bsCross:
+      return LOGBRUSH{BS_HATCHED, c, HS_CROSS};
+    case bsDiagCross:
+      return LOGBRUSH{BS_HATCHED, c, HS_DIAGCROSS};
   }
   return LOGBRUSH{BS_SOLID, c, 0};
 }
@@ -108,7 +117,9 @@ TFont::TFont() {
   SetFaceName(FLogFont, u"MS Sans Serif");
 }
 
-AnsiString TFont::Name() const { return WideToAnsi(FaceNameOf(FLogFont)); }
+AnsiString TFont::Name() const {
+  return WideToAnsi(FaceNameOf(FLogFont));
+}
 void TFont::SetName(const AnsiString& value) {
   if (value.empty() || value == Name()) return;
   SetFaceName(FLogFont, AnsiToWide(value));
@@ -119,8 +130,12 @@ void TFont::SetHeight(int32_t value) {
   FLogFont.lfHeight = value;
   Changed();
 }
-int32_t TFont::Size() const { return -MulDiv(FLogFont.lfHeight, 72, FPixelsPerInch); }
-void TFont::SetSize(int32_t value) { SetHeight(-MulDiv(value, FPixelsPerInch, 72)); }
+int32_t TFont::Size() const {
+  return -MulDiv(FLogFont.lfHeight, 72, FPixelsPerInch);
+}
+void TFont::SetSize(int32_t value) {
+  SetHeight(-MulDiv(value, FPixelsPerInch, 72));
+}
 TFontStyles TFont::Style() const {
   TFontStyles s;
   if (FLogFont.lfWeight >= FW_BOLD) s.Include(fsBold);
@@ -144,9 +159,12 @@ void TFont::SetCharset(TFontCharset value) {
 }
 TFontPitch TFont::Pitch() const {
   switch (FLogFont.lfPitchAndFamily & 0x03) {
-    case VARIABLE_PITCH: return fpVariable;
-    case FIXED_PITCH: return fpFixed;
-    default: return fpDefault;
+    case VARIABLE_PITCH:
+      return fpVariable;
+    case FIXED_PITCH:
+      return fpFixed;
+    default:
+      return fpDefault;
   }
 }
 void TFont::SetPitch(TFontPitch value) {
@@ -223,7 +241,7 @@ void TCanvas::Changed() {
 
 void TCanvas::SetHandle(HDC value) {
   FHandle = value;
-  if (FHandle != nullptr) FHandle->MoveTo(FPenPos.X, FPenPos.Y);
+  if (FHandle != nullptr) FPenPos = FHandle->CurrentPosition();
 }
 
 HDC TCanvas::RequiredState() {
@@ -246,7 +264,9 @@ HDC TCanvas::RequiredState() {
   return dc;
 }
 
-HDC TCanvas::Handle() { return RequiredState(); }
+HDC TCanvas::Handle() {
+  return RequiredState();
+}
 
 void TCanvas::Refresh() {}
 
@@ -303,21 +323,27 @@ void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   Changed();
 }
 
-void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4) {
+void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+                  int32_t y4) {
   Changing();
-  if (HDC dc = RequiredState()) dc->ArcShape(TGdiDevice::TArcKind::Arc, TRect{x1, y1, x2, y2}, {x3, y3}, {x4, y4});
+  if (HDC dc = RequiredState())
+    dc->ArcShape(TGdiDevice::TArcKind::Arc, TRect{x1, y1, x2, y2}, {x3, y3}, {x4, y4});
   Changed();
 }
 
-void TCanvas::Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4) {
+void TCanvas::Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+                    int32_t y4) {
   Changing();
-  if (HDC dc = RequiredState()) dc->ArcShape(TGdiDevice::TArcKind::Chord, TRect{x1, y1, x2, y2}, {x3, y3}, {x4, y4});
+  if (HDC dc = RequiredState())
+    dc->ArcShape(TGdiDevice::TArcKind::Chord, TRect{x1, y1, x2, y2}, {x3, y3}, {x4, y4});
   Changed();
 }
 
-void TCanvas::Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4) {
+void TCanvas::Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+                  int32_t y4) {
   Changing();
-  if (HDC dc = RequiredState()) dc->ArcShape(TGdiDevice::TArcKind::Pie, TRect{x1, y1, x2, y2}, {x3, y3}, {x4, y4});
+  if (HDC dc = RequiredState())
+    dc->ArcShape(TGdiDevice::TArcKind::Pie, TRect{x1, y1, x2, y2}, {x3, y3}, {x4, y4});
   Changed();
 }
 

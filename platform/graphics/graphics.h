@@ -36,7 +36,16 @@ enum TPenMode : uint8_t {
   pmXor,
   pmNotXor
 };
-enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum TBrushStyle : uint8_t {
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+  bsDiagCross
+};
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
 enum TFillStyle : uint8_t { fsSurface, fsBorder };

@@ -1,13 +1,13 @@
 #include "platform/graphics/jpegcodec.h"
 
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -56,7 +56,8 @@ bool CompressRows(const unsigned char* rows, int width, int height, int componen
 }
 
 // The C part of decoding into an RGB buffer the caller frees with free().
-bool DecompressRows(const unsigned char* data, unsigned long size, unsigned char** rows, int* width, int* height) {
+bool DecompressRows(const unsigned char* data, unsigned long size, unsigned char** rows, int* width,
+                    int* height) {
   jpeg_decompress_struct info;
   TErrorManager err;
   info.err = jpeg_std_error(&err.Base);
@@ -97,11 +98,13 @@ std::string EncodeJpeg(const QImage& image, int quality, bool grayscale) {
   std::vector<unsigned char> rows(static_cast<size_t>(src.width()) * static_cast<size_t>(components) *
                                   static_cast<size_t>(src.height()));
   const size_t stride = static_cast<size_t>(src.width()) * static_cast<size_t>(components);
-  for (int y = 0; y < src.height(); ++y) std::memcpy(rows.data() + stride * static_cast<size_t>(y), src.constScanLine(y), stride);
+  for (int y = 0; y < src.height(); ++y)
+    std::memcpy(rows.data() + stride * static_cast<size_t>(y), src.constScanLine(y), stride);
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
   std::string result;
-  if (CompressRows(rows.data(), src.width(), src.height(), components, std::clamp(quality, 1, 100), &out, &outSize)) {
+  if (CompressRows(rows.data(), src.width(), src.height(), components, std::clamp(quality, 1, 100), &out,
+                   &outSize)) {
     result.assign(reinterpret_cast<const char*>(out), outSize);
   }
   std::free(out);
@@ -112,12 +115,14 @@ QImage DecodeJpeg(const std::string& bytes) {
   if (bytes.size() < 4) return QImage();
   unsigned char* rows = nullptr;
   int w = 0, h = 0;
-  if (!DecompressRows(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()),
-                      &rows, &w, &h)) {
+  if (!DecompressRows(reinterpret_cast<const unsigned char*>(bytes.data()),
+                      static_cast<unsigned long>(bytes.size()), &rows, &w, &h)) {
     return QImage();
   }
   QImage image(w, h, QImage::Format_RGB888);
-  for (int y = 0; y < h; ++y) std::memcpy(image.scanLine(y), rows + static_cast<size_t>(w) * 3 * static_cast<size_t>(y), static_cast<size_t>(w) * 3);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(image.scanLine(y), rows + static_cast<size_t>(w) * 3 * static_cast<size_t>(y),
+                static_cast<size_t>(w) * 3);
   std::free(rows);
   return image.convertToFormat(QImage::Format_RGB32);
 }

@@ -19,10 +19,18 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
 
 }  // namespace
 
-int32_t TMetafile::Width() const { return MulDiv(FMMWidth, kScreenPpi, 2540); }
-int32_t TMetafile::Height() const { return MulDiv(FMMHeight, kScreenPpi, 2540); }
-void TMetafile::SetWidth(int32_t value) { FMMWidth = MulDiv(value, 2540, kScreenPpi); }
-void TMetafile::SetHeight(int32_t value) { FMMHeight = MulDiv(value, 2540, kScreenPpi); }
+int32_t TMetafile::Width() const {
+  return MulDiv(FMMWidth, kScreenPpi, 2540);
+}
+int32_t TMetafile::Height() const {
+  return MulDiv(FMMHeight, kScreenPpi, 2540);
+}
+void TMetafile::SetWidth(int32_t value) {
+  FMMWidth = MulDiv(value, 2540, kScreenPpi);
+}
+void TMetafile::SetHeight(int32_t value) {
+  FMMHeight = MulDiv(value, 2540, kScreenPpi);
+}
 
 void TMetafile::Clear() {
   FData.clear();

@@ -10,21 +10,36 @@
 
 QPainter::CompositionMode CompositionForRop2(int rop2) {
   switch (rop2) {
-    case R2_BLACK: return QPainter::RasterOp_ClearDestination;
-    case R2_WHITE: return QPainter::RasterOp_SetDestination;
-    case R2_NOT: return QPainter::RasterOp_NotDestination;
-    case R2_NOTCOPYPEN: return QPainter::RasterOp_NotSource;
-    case R2_MERGEPENNOT: return QPainter::RasterOp_SourceOrNotDestination;
-    case R2_MASKPENNOT: return QPainter::RasterOp_SourceAndNotDestination;
-    case R2_MERGENOTPEN: return QPainter::RasterOp_NotSourceOrDestination;
-    case R2_MASKNOTPEN: return QPainter::RasterOp_NotSourceAndDestination;
-    case R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
-    case R2_NOTMERGEPEN: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
-    case R2_NOTMASKPEN: return QPainter::RasterOp_NotSourceOrNotDestination;
-    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
-    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
-    default: return QPainter::CompositionMode_SourceOver;
+    case R2_BLACK:
+      return QPainter::RasterOp_ClearDestination;
+    case R2_WHITE:
+      return QPainter::RasterOp_SetDestination;
+    case R2_NOT:
+      return QPainter::RasterOp_NotDestination;
+    case R2_NOTCOPYPEN:
+      return QPainter::RasterOp_NotSource;
+    case R2_MERGEPENNOT:
+      return QPainter::RasterOp_SourceOrNotDestination;
+    case R2_MASKPENNOT:
+      return QPainter::RasterOp_SourceAndNotDestination;
+    case R2_MERGENOTPEN:
+      return QPainter::RasterOp_NotSourceOrDestination;
+    case R2_MASKNOTPEN:
+      return QPainter::RasterOp_NotSourceAndDestination;
+    case R2_MERGEPEN:
+      return QPainter::RasterOp_SourceOrDestination;
+    case R2_NOTMERGEPEN:
+      return QPainter::RasterOp_NotSourceAndNotDestination;
+    case R2_MASKPEN:
+      return QPainter::RasterOp_SourceAndDestination;
+    case R2_NOTMASKPEN:
+      return QPainter::RasterOp_NotSourceOrNotDestination;
+    case R2_XORPEN:
+      return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTXORPEN:
+      return QPainter::RasterOp_NotSourceXorDestination;
+    default:
+      return QPainter::CompositionMode_SourceOver;
   }
 }
 
@@ -48,29 +63,48 @@ namespace {
 
 int CapsValue(const TDeviceCaps& caps, int index) {
   switch (index) {
-    case HORZRES: return caps.Width;
-    case VERTRES: return caps.Height;
-    case LOGPIXELSX: return caps.DpiX;
-    case LOGPIXELSY: return caps.DpiY;
-    case HORZSIZE: return static_cast<int>(std::lround(caps.Width * 25.4 / caps.DpiX));
-    case VERTSIZE: return static_cast<int>(std::lround(caps.Height * 25.4 / caps.DpiY));
-    case PHYSICALWIDTH: return caps.PhysicalWidth != 0 ? caps.PhysicalWidth : caps.Width;
-    case PHYSICALHEIGHT: return caps.PhysicalHeight != 0 ? caps.PhysicalHeight : caps.Height;
-    case PHYSICALOFFSETX: return caps.OffsetX;
-    case PHYSICALOFFSETY: return caps.OffsetY;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case TECHNOLOGY: return caps.Technology;
-    default: return 0;
+    case HORZRES:
+      return caps.Width;
+    case VERTRES:
+      return caps.Height;
+    case LOGPIXELSX:
+      return caps.DpiX;
+    case LOGPIXELSY:
+      return caps.DpiY;
+    case HORZSIZE:
+      return static_cast<int>(std::lround(caps.Width * 25.4 / caps.DpiX));
+    case VERTSIZE:
+      return static_cast<int>(std::lround(caps.Height * 25.4 / caps.DpiY));
+    case PHYSICALWIDTH:
+      return caps.PhysicalWidth != 0 ? caps.PhysicalWidth : caps.Width;
+    case PHYSICALHEIGHT:
+      return caps.PhysicalHeight != 0 ? caps.PhysicalHeight : caps.Height;
+    case PHYSICALOFFSETX:
+      return caps.OffsetX;
+    case PHYSICALOFFSETY:
+      return caps.OffsetY;
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
+    case TECHNOLOGY:
+      return caps.Technology;
+    default:
+      return 0;
   }
 }
 
 }  // namespace
 
-int TInfoDevice::GetDeviceCaps(int index) const { return CapsValue(FCaps, index); }
+int TInfoDevice::GetDeviceCaps(int index) const {
+  return CapsValue(FCaps, index);
+}
 
-int TPainterDevice::GetDeviceCaps(int index) const { return CapsValue(FCaps, index); }
+int TPainterDevice::GetDeviceCaps(int index) const {
+  return CapsValue(FCaps, index);
+}
 
 QPoint TPainterDevice::Dev(int32_t x, int32_t y) const {
   const QPointF p = LPtoDP(x, y);
@@ -110,8 +144,12 @@ QPen TPainterDevice::MakePen() const {
   if (width > 1 || geometric) {
     const uint32_t cap = S.Pen.lopnStyle & PS_ENDCAP_MASK;
     const uint32_t join = S.Pen.lopnStyle & PS_JOIN_MASK;
-    pen.setCapStyle(cap == PS_ENDCAP_FLAT ? Qt::FlatCap : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap);
-    pen.setJoinStyle(join == PS_JOIN_BEVEL ? Qt::BevelJoin : join == PS_JOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin);
+    pen.setCapStyle(cap == PS_ENDCAP_FLAT     ? Qt::FlatCap
+                    : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap
+                                              : Qt::RoundCap);
+    pen.setJoinStyle(join == PS_JOIN_BEVEL   ? Qt::BevelJoin
+                     : join == PS_JOIN_MITER ? Qt::MiterJoin
+                                             : Qt::RoundJoin);
   } else {
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -119,11 +157,20 @@ QPen TPainterDevice::MakePen() const {
   // Styled lines are one pixel wide; wider pens draw solid, as on Windows.
   if (width == 1) {
     switch (style) {
-      case PS_DASH: pen.setDashPattern({18, 6}); break;
-      case PS_DOT: pen.setDashPattern({3, 3}); break;
-      case PS_DASHDOT: pen.setDashPattern({9, 6, 3, 6}); break;
-      case PS_DASHDOTDOT: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-      default: break;
+      case PS_DASH:
+        pen.setDashPattern({18, 6});
+        break;
+      case PS_DOT:
+        pen.setDashPattern({3, 3});
+        break;
+      case PS_DASHDOT:
+        pen.setDashPattern({9, 6, 3, 6});
+        break;
+      case PS_DASHDOTDOT:
+        pen.setDashPattern({9, 3, 3, 3, 3, 3});
+        break;
+      default:
+        break;
     }
   }
   return pen;
@@ -131,16 +178,28 @@ QPen TPainterDevice::MakePen() const {
 
 QBrush TPainterDevice::MakeBrush() const {
   switch (S.Brush.lbStyle) {
-    case BS_NULL: return QBrush(Qt::NoBrush);
+    case BS_NULL:
+      return QBrush(Qt::NoBrush);
     case BS_HATCHED: {
       Qt::BrushStyle st = Qt::HorPattern;
       switch (S.Brush.lbHatch) {
-        case HS_VERTICAL: st = Qt::VerPattern; break;
-        case HS_FDIAGONAL: st = Qt::FDiagPattern; break;
-        case HS_BDIAGONAL: st = Qt::BDiagPattern; break;
-        case HS_CROSS: st = Qt::CrossPattern; break;
-        case HS_DIAGCROSS: st = Qt::DiagCrossPattern; break;
-        default: break;
+        case HS_VERTICAL:
+          st = Qt::VerPattern;
+          break;
+        case HS_FDIAGONAL:
+          st = Qt::FDiagPattern;
+          break;
+        case HS_BDIAGONAL:
+          st = Qt::BDiagPattern;
+          break;
+        case HS_CROSS:
+          st = Qt::CrossPattern;
+          break;
+        case HS_DIAGCROSS:
+          st = Qt::DiagCrossPattern;
+          break;
+        default:
+          break;
       }
       return QBrush(ToQColor(S.Brush.lbColor), st);
     }
@@ -148,7 +207,8 @@ QBrush TPainterDevice::MakeBrush() const {
     case BS_DIBPATTERN:
       if (!S.BrushPattern.isNull()) return QBrush(S.BrushPattern);
       return QBrush(ToQColor(S.Brush.lbColor));
-    default: return QBrush(ToQColor(S.Brush.lbColor));
+    default:
+      return QBrush(ToQColor(S.Brush.lbColor));
   }
 }
 
@@ -265,9 +325,15 @@ void TPainterDevice::ArcShape(TArcKind kind, const TRect& box, TPoint start, TPo
   const int qs = static_cast<int>(std::lround(a1 * 16));
   const int qspan = static_cast<int>(std::lround(span * 16));
   switch (kind) {
-    case TArcKind::Arc: FPainter->drawArc(d, qs, qspan); break;
-    case TArcKind::Chord: FPainter->drawChord(d, qs, qspan); break;
-    case TArcKind::Pie: FPainter->drawPie(d, qs, qspan); break;
+    case TArcKind::Arc:
+      FPainter->drawArc(d, qs, qspan);
+      break;
+    case TArcKind::Chord:
+      FPainter->drawChord(d, qs, qspan);
+      break;
+    case TArcKind::Pie:
+      FPainter->drawPie(d, qs, qspan);
+      break;
   }
 }
 
@@ -301,15 +367,25 @@ void TPainterDevice::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TR
   }
   double left = 0;
   switch (S.TextAlign & TA_CENTER) {
-    case TA_CENTER: left = -width / 2; break;
-    case TA_RIGHT: left = -width; break;
-    default: break;
+    case TA_CENTER:
+      left = -width / 2;
+      break;
+    case TA_RIGHT:
+      left = -width;
+      break;
+    default:
+      break;
   }
   double top = 0;
   switch (S.TextAlign & TA_BASELINE) {
-    case TA_BASELINE: top = -m.ascent(); break;
-    case TA_BOTTOM: top = -(m.ascent() + m.descent()); break;
-    default: break;
+    case TA_BASELINE:
+      top = -m.ascent();
+      break;
+    case TA_BOTTOM:
+      top = -(m.ascent() + m.descent());
+      break;
+    default:
+      break;
   }
   const QPointF origin = LPtoDP(x, y);
   FPainter->save();
@@ -324,13 +400,15 @@ void TPainterDevice::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TR
     FPainter->drawText(QPointF(left, top + m.ascent()), s);
   } else {
     for (int i = 0; i < s.size(); ++i) {
-      FPainter->drawText(QPointF(left + positions[static_cast<size_t>(i)], top + m.ascent()), QString(s.at(i)));
+      FPainter->drawText(QPointF(left + positions[static_cast<size_t>(i)], top + m.ascent()),
+                         QString(s.at(i)));
     }
   }
   FPainter->restore();
   if (updateCp) {
     const double logical = width / std::abs(ScaleX());
-    S.CurrentPos.X += static_cast<int32_t>(std::lround((S.TextAlign & TA_CENTER) == TA_RIGHT ? -logical : logical));
+    S.CurrentPos.X +=
+        static_cast<int32_t>(std::lround((S.TextAlign & TA_CENTER) == TA_RIGHT ? -logical : logical));
   }
 }
 
@@ -366,7 +444,8 @@ void TPainterDevice::PatBlt(const TRect& r, uint32_t rop) {
       FPainter->setCompositionMode(QPainter::CompositionMode_Source);
       FPainter->fillRect(d, Qt::white);
       break;
-    default: break;
+    default:
+      break;
   }
   FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
@@ -378,11 +457,20 @@ void TPainterDevice::StretchBlt(const TRect& dest, const QImage& image, const TR
   ApplyClip();
   QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
   switch (rop) {
-    case SRCAND: mode = QPainter::RasterOp_SourceAndDestination; break;
-    case SRCPAINT: mode = QPainter::RasterOp_SourceOrDestination; break;
-    case SRCINVERT: mode = QPainter::RasterOp_SourceXorDestination; break;
-    case NOTSRCCOPY: mode = QPainter::RasterOp_NotSource; break;
-    default: break;
+    case SRCAND:
+      mode = QPainter::RasterOp_SourceAndDestination;
+      break;
+    case SRCPAINT:
+      mode = QPainter::RasterOp_SourceOrDestination;
+      break;
+    case SRCINVERT:
+      mode = QPainter::RasterOp_SourceXorDestination;
+      break;
+    case NOTSRCCOPY:
+      mode = QPainter::RasterOp_NotSource;
+      break;
+    default:
+      break;
   }
   FPainter->setCompositionMode(mode);
   FPainter->setRenderHint(QPainter::SmoothPixmapTransform, S.StretchMode == HALFTONE);
@@ -432,7 +520,8 @@ bool TPainterDevice::ExtFloodFill(int32_t x, int32_t y, COLORREF color, uint32_t
     return type == FLOODFILLSURFACE ? c == border : c != border;
   };
   bool filled = false;
-  if (inside(seed.x(), seed.y()) && (rgb(seed.x(), seed.y()) != (fill & 0xFFFFFF) || type == FLOODFILLSURFACE)) {
+  if (inside(seed.x(), seed.y()) &&
+      (rgb(seed.x(), seed.y()) != (fill & 0xFFFFFF) || type == FLOODFILLSURFACE)) {
     QImage visited(FImage->size(), QImage::Format_Mono);
     visited.fill(0);
     std::deque<QPoint> todo{seed};

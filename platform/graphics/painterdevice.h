@@ -67,7 +67,9 @@ class TPainterDevice : public TGdiDevice {
 
 // The painter raster operation for a Windows binary raster operation (R2_*).
 QPainter::CompositionMode CompositionForRop2(int rop2);
-inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline QColor ToQColor(COLORREF c) {
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 inline COLORREF FromQRgb(QRgb c) {
   return RGB(static_cast<uint8_t>(qRed(c)), static_cast<uint8_t>(qGreen(c)), static_cast<uint8_t>(qBlue(c)));
 }
@@ -86,7 +88,8 @@ class TInfoDevice : public TGdiDevice {
   void RoundRect(const TRect&, int32_t, int32_t) override {}
   void Ellipse(const TRect&) override {}
   void ArcShape(TArcKind, const TRect&, TPoint, TPoint) override {}
-  void ExtTextOut(int32_t, int32_t, uint32_t, const TRect*, const std::u16string&, const std::vector<int32_t>&) override {}
+  void ExtTextOut(int32_t, int32_t, uint32_t, const TRect*, const std::u16string&,
+                  const std::vector<int32_t>&) override {}
   void PatBlt(const TRect&, uint32_t) override {}
   void StretchBlt(const TRect&, const QImage&, const TRect&, uint32_t) override {}
   void SetPixel(int32_t, int32_t, COLORREF) override {}

@@ -91,8 +91,12 @@ void TRasterImage::CopyFrom(const TRasterImage& source) {
 
 // ---- formats ----
 
-QImage TJPEGImage::Decode(const std::string& bytes) const { return DecodeJpeg(bytes); }
-std::string TJPEGImage::Encode(const QImage& image) const { return EncodeJpeg(image, FQuality, FGrayscale); }
+QImage TJPEGImage::Decode(const std::string& bytes) const {
+  return DecodeJpeg(bytes);
+}
+std::string TJPEGImage::Encode(const QImage& image) const {
+  return EncodeJpeg(image, FQuality, FGrayscale);
+}
 std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
   auto copy = std::make_unique<TJPEGImage>();
   copy->CopyFrom(*this);
@@ -101,7 +105,9 @@ std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
   return copy;
 }
 
-QImage TPngImage::Decode(const std::string& bytes) const { return DecodeWithQt(bytes, "PNG"); }
+QImage TPngImage::Decode(const std::string& bytes) const {
+  return DecodeWithQt(bytes, "PNG");
+}
 std::string TPngImage::Encode(const QImage& image) const {
   QByteArray data;
   QBuffer buffer(&data);
@@ -116,7 +122,9 @@ std::unique_ptr<TGraphic> TPngImage::Clone() const {
   return copy;
 }
 
-QImage TGIFImage::Decode(const std::string& bytes) const { return DecodeWithQt(bytes, "GIF"); }
+QImage TGIFImage::Decode(const std::string& bytes) const {
+  return DecodeWithQt(bytes, "GIF");
+}
 std::string TGIFImage::Encode(const QImage&) const {
   throw EInvalidGraphicOperation("GIF images can only be saved as they were read");
 }
@@ -222,4 +230,6 @@ void TPicture::SaveToFile(const AnsiString& fileName) const {
   if (FGraphic) FGraphic->SaveToFile(fileName);
 }
 
-void TPicture::Assign(const TPicture* source) { SetGraphic(source != nullptr ? source->Graphic() : nullptr); }
+void TPicture::Assign(const TPicture* source) {
+  SetGraphic(source != nullptr ? source->Graphic() : nullptr);
+}

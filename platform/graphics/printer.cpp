@@ -57,7 +57,9 @@ HDC TPrinter::Handle() {
   return FInfo.get();
 }
 
-std::vector<AnsiString> TPrinter::Fonts() const { return InstalledFontFamilies(); }
+std::vector<AnsiString> TPrinter::Fonts() const {
+  return InstalledFontFamilies();
+}
 
 void TPrinter::BeginDoc() {
   if (FPrinting) throw EInvalidGraphicOperation("Printing in progress");
@@ -66,9 +68,11 @@ void TPrinter::BeginDoc() {
   FWriter->setCreator(QStringLiteral("Zarn"));
   FWriter->setTitle(QString::fromLatin1(FTitle.c_str()));
   FWriter->setResolution(FResolution);
-  const QPageSize size(QSizeF(FPaperWidth, FPaperHeight), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-  FWriter->setPageLayout(QPageLayout(size, FOrientation == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape,
-                                     QMarginsF(0, 0, 0, 0)));
+  const QPageSize size(QSizeF(FPaperWidth, FPaperHeight), QPageSize::Millimeter, QString(),
+                       QPageSize::ExactMatch);
+  FWriter->setPageLayout(
+      QPageLayout(size, FOrientation == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                  QMarginsF(0, 0, 0, 0)));
   FPainter = std::make_unique<QPainter>();
   if (!FPainter->begin(FWriter.get())) {
     FPainter.reset();

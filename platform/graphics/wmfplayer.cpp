@@ -13,7 +13,9 @@ namespace {
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableSize = 22;
 
-int32_t RoundI(double v) { return static_cast<int32_t>(std::lround(v)); }
+int32_t RoundI(double v) {
+  return static_cast<int32_t>(std::lround(v));
+}
 
 // A packed bitmap (information header, colour table, pixels) as an image.
 QImage PackedDib(const TLeReader& r, size_t at, size_t size) {
@@ -35,7 +37,8 @@ QImage PackedDib(const TLeReader& r, size_t at, size_t size) {
   file.U32(static_cast<uint32_t>(14 + headerSize + table));
   file.Data.append(r.Ptr(at), size);
   QImage image;
-  image.loadFromData(reinterpret_cast<const uchar*>(file.Data.data()), static_cast<int>(file.Data.size()), "BMP");
+  image.loadFromData(reinterpret_cast<const uchar*>(file.Data.data()), static_cast<int>(file.Data.size()),
+                     "BMP");
   return image;
 }
 
@@ -78,7 +81,8 @@ class TWmfPlayer {
   void PushBrush() { T->SelectBrush(Inner.Brush()); }
   void PushFont() {
     LOGFONTW f = Inner.Font();
-    if (f.lfHeight != 0) f.lfHeight = (f.lfHeight < 0 ? -1 : 1) * std::max(1, RoundI(std::abs(f.lfHeight) * Ky()));
+    if (f.lfHeight != 0)
+      f.lfHeight = (f.lfHeight < 0 ? -1 : 1) * std::max(1, RoundI(std::abs(f.lfHeight) * Ky()));
     f.lfWidth = RoundI(f.lfWidth * Kx());
     T->SelectFont(f);
   }
@@ -132,15 +136,33 @@ void TWmfPlayer::Record(uint16_t function, const TLeReader& r, size_t size) {
   // Parameters start after the size and function fields; many records list them backwards.
   auto p = [&](size_t i) { return r.I16(6 + 2 * i); };
   switch (function) {
-    case 0x0201: T->SetBkColor(r.U32(6)); break;
-    case 0x0102: T->SetBkMode(p(0)); break;
-    case 0x0104: T->SetROP2(p(0)); break;
-    case 0x0106: T->SetPolyFillMode(p(0)); break;
-    case 0x0107: T->SetStretchBltMode(p(0)); break;
-    case 0x0209: T->SetTextColor(r.U32(6)); break;
-    case 0x012E: T->SetTextAlign(r.U16(6)); break;
-    case 0x020B: Inner.SetWindowOrg(p(1), p(0)); break;
-    case 0x020C: Inner.SetWindowExt(p(1), p(0)); break;
+    case 0x0201:
+      T->SetBkColor(r.U32(6));
+      break;
+    case 0x0102:
+      T->SetBkMode(p(0));
+      break;
+    case 0x0104:
+      T->SetROP2(p(0));
+      break;
+    case 0x0106:
+      T->SetPolyFillMode(p(0));
+      break;
+    case 0x0107:
+      T->SetStretchBltMode(p(0));
+      break;
+    case 0x0209:
+      T->SetTextColor(r.U32(6));
+      break;
+    case 0x012E:
+      T->SetTextAlign(r.U16(6));
+      break;
+    case 0x020B:
+      Inner.SetWindowOrg(p(1), p(0));
+      break;
+    case 0x020C:
+      Inner.SetWindowExt(p(1), p(0));
+      break;
     case 0x001E:
       Inner.SaveDC();
       T->SaveDC();
@@ -153,8 +175,12 @@ void TWmfPlayer::Record(uint16_t function, const TLeReader& r, size_t size) {
       }
       break;
     }
-    case 0x0416: T->IntersectClipRect(MapRect(p(3), p(2), p(1), p(0))); break;
-    case 0x0415: T->ExcludeClipRect(MapRect(p(3), p(2), p(1), p(0))); break;
+    case 0x0416:
+      T->IntersectClipRect(MapRect(p(3), p(2), p(1), p(0)));
+      break;
+    case 0x0415:
+      T->ExcludeClipRect(MapRect(p(3), p(2), p(1), p(0)));
+      break;
     case 0x02FA: {
       TWmfObject o;
       o.Kind = TWmfObject::Pen;
@@ -187,7 +213,8 @@ void TWmfPlayer::Record(uint16_t function, const TLeReader& r, size_t size) {
       f.lfQuality = r.U8(22);
       f.lfPitchAndFamily = r.U8(23);
       std::string face;
-      for (size_t i = 24; i < std::min<size_t>(size, 24 + 32) && r.U8(i) != 0; ++i) face.push_back(static_cast<char>(r.U8(i)));
+      for (size_t i = 24; i < std::min<size_t>(size, 24 + 32) && r.U8(i) != 0; ++i)
+        face.push_back(static_cast<char>(r.U8(i)));
       SetFaceName(f, AnsiToWide(face));
       AddObject(o);
       break;
@@ -195,7 +222,9 @@ void TWmfPlayer::Record(uint16_t function, const TLeReader& r, size_t size) {
     case 0x00F7:
     case 0x01F9:
     case 0x0142:
-    case 0x06FF: AddObject(TWmfObject{TWmfObject::Other, {}, {}, {}}); break;
+    case 0x06FF:
+      AddObject(TWmfObject{TWmfObject::Other, {}, {}, {}});
+      break;
     case 0x012D: {
       const uint16_t i = r.U16(6);
       if (i >= Objects.size()) break;
@@ -305,7 +334,8 @@ void TWmfPlayer::Record(uint16_t function, const TLeReader& r, size_t size) {
       const std::string text(r.Ptr(textAt), count);
       const TPoint pt = Map(x, y);
       PushFont();
-      T->ExtTextOut(pt.X, pt.Y, options & (ETO_OPAQUE | ETO_CLIPPED), hasRect ? &box : nullptr, AnsiToWide(text), {});
+      T->ExtTextOut(pt.X, pt.Y, options & (ETO_OPAQUE | ETO_CLIPPED), hasRect ? &box : nullptr,
+                    AnsiToWide(text), {});
       break;
     }
     case 0x061D: {
@@ -316,9 +346,11 @@ void TWmfPlayer::Record(uint16_t function, const TLeReader& r, size_t size) {
     case 0x0F43: {  // stretched packed bitmap
       const QImage image = PackedDib(r, 28, size - 28);
       if (image.isNull()) break;
-      const int16_t srcH = p(3), srcW = p(4), ySrc = p(5), xSrc = p(6), dH = p(7), dW = p(8), yD = p(9), xD = p(10);
+      const int16_t srcH = p(3), srcW = p(4), ySrc = p(5), xSrc = p(6), dH = p(7), dW = p(8), yD = p(9),
+                    xD = p(10);
       const int32_t top = image.height() - ySrc - srcH;
-      T->StretchBlt(MapRect(xD, yD, xD + dW, yD + dH), image, TRect{xSrc, top, xSrc + srcW, top + srcH}, r.U32(6));
+      T->StretchBlt(MapRect(xD, yD, xD + dW, yD + dH), image, TRect{xSrc, top, xSrc + srcW, top + srcH},
+                    r.U32(6));
       break;
     }
     case 0x0B41:
@@ -340,7 +372,8 @@ void TWmfPlayer::Record(uint16_t function, const TLeReader& r, size_t size) {
       T->StretchBlt(MapRect(xD, yD, xD + dW, yD + dH), image, TRect{xSrc, ySrc, xSrc + sW, ySrc + sH}, rop);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

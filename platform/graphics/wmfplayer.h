@@ -6,7 +6,7 @@
 #include "platform/graphics/gdidevice.h"
 
 struct TPlaceableHeader {
-  TRect Box;         // in metafile units
+  TRect Box;          // in metafile units
   uint16_t Inch = 0;  // metafile units per inch
 };
 

@@ -1,6 +1,10 @@
 #pragma once
-// A file descriptor with a read-ahead / write-behind buffer and a logical position, so that
-// callers reading or writing many small pieces cost one system call per buffer, not per piece.
+// A file descriptor with a read-ahead buffer and a logical position, so that callers reading
+// many small pieces cost one system call per buffer, not per piece. Writes go to the file at
+// once, and every explicit seek drops what was read ahead, so that other handles on the same
+// file see this one's writes and this one sees theirs as with unbuffered handles. The
+// read-ahead starts small after a seek and doubles while reading goes on sequentially, so that
+// random access to small records does not read large blocks.
 // With a buffer size of 0 every call goes straight to the descriptor (positions come from it).
 
 #include <cstddef>
@@ -10,47 +14,45 @@
 class BufferedFile {
  public:
   static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+  static constexpr std::size_t kFirstFill = 4 * 1024;
 
   explicit BufferedFile(int fd = -1, bool ownsFd = false, std::size_t bufferSize = kDefaultBufferSize);
   BufferedFile(const BufferedFile&) = delete;
   BufferedFile& operator=(const BufferedFile&) = delete;
-  ~BufferedFile();  // flushes (best effort) and closes an owned descriptor
+  ~BufferedFile();  // closes an owned descriptor
 
   bool IsOpen() const { return FFd >= 0; }
-  // Flushes pending writes and hands out the descriptor positioned at the logical position.
-  // The next buffered call re-reads the descriptor's position, so outside seeks are seen.
+  // The descriptor positioned at the logical position. The next call re-reads the descriptor's
+  // position, so that seeks made through it are seen.
   int SyncedFd();
 
   // Bytes read (fewer only at the end of the data), or -1 on an error (errno set).
   int64_t Read(void* buffer, int64_t count);
-  // Bytes accepted, or -1 on an error; a buffered write that fails later makes the next
-  // Write/Flush/Close report the error.
+  // Bytes written (fewer when the disk is full), or -1 on an error.
   int64_t Write(const void* buffer, int64_t count);
-  bool Flush();
-  // whence as for lseek; the new position or -1.
+  // whence as for lseek; the new position or -1. Seek(0, SEEK_CUR) only asks for the position.
   int64_t Seek(int64_t offset, int whence);
   int64_t Position();
   int64_t Size();  // -1 on an error
-  bool AtEnd();    // the position is at or past the end (no system call while buffered data remain)
+  bool AtEnd();    // the position is at or past the end (no system call while read-ahead remains)
   bool Truncate(int64_t size);  // cuts or extends the file to size; the position is kept
-  bool Sync();                  // flush and fsync
-  bool Close();                 // flush and close (owned descriptor); false when anything failed
+  bool Sync();                  // fsync
+  bool Close();                 // closes an owned descriptor; false when that failed
 
  private:
-  enum class Mode { Idle, Reading, Writing };
-  bool Resync();
-  bool LeaveReading();
+  void Resync();
+  bool DropReadAhead();
   int64_t RawRead(void* buffer, int64_t count, int64_t atLeast);
   int64_t RawWrite(const void* buffer, int64_t count);
 
   int FFd;
   bool FOwns;
   std::size_t FBufSize;
-  std::unique_ptr<uint8_t[]> FBuf;
-  Mode FMode = Mode::Idle;
+  std::unique_ptr<uint8_t[]> FBuf;  // allocated at the first buffered read
+  bool FHasReadAhead = false;
   int64_t FPos = 0;       // logical position
   int64_t FBufStart = 0;  // file offset of FBuf[0]
-  int64_t FBufLen = 0;    // valid bytes (reading) or pending bytes (writing)
-  int FPendingError = 0;  // errno of a failed deferred write
+  int64_t FBufLen = 0;    // valid bytes in FBuf; the descriptor stands at FBufStart + FBufLen
+  std::size_t FNextFill = kFirstFill;
   bool FNeedResync = true;
 };

@@ -55,7 +55,14 @@ int FileOpen(const AnsiString& fileName, uint32_t mode) {
   int flags = O_RDONLY;
   if ((mode & 3) == 1) flags = O_WRONLY;
   if ((mode & 3) == 2) flags = O_RDWR;
-  return ::open(OsFileName(fileName).c_str(), flags | O_CLOEXEC);
+  const int fd = ::open(OsFileName(fileName).c_str(), flags | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);  // a folder is not a file
+    errno = EISDIR;
+    return -1;
+  }
+  return fd;
 }
 
 int FileCreate(const AnsiString& fileName, uint32_t rights) {

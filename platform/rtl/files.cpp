@@ -359,6 +359,7 @@ struct TSearchState {
   DIR* Dir = nullptr;
   std::string Folder;  // file-system form, with a trailing '/'
   AnsiString Mask;
+  bool ExactName = false;  // a name without wildcards names one file, letter case included
   ~TSearchState() {
     if (Dir) ::closedir(Dir);
   }
@@ -372,7 +373,7 @@ int FindNext(TSearchRec& f) {
   if (!state || !state->Dir) return 18;
   while (const dirent* entry = ::readdir(state->Dir)) {
     const AnsiString name = FromOsFileName(entry->d_name);
-    if (!MatchesMask(name, state->Mask)) continue;
+    if (state->ExactName ? name != state->Mask : !MatchesMask(name, state->Mask)) continue;
     const std::string full = state->Folder + entry->d_name;
     struct stat st {};
     struct stat lst {};
@@ -399,6 +400,7 @@ int FindFirst(const AnsiString& path, int32_t attr, TSearchRec& f) {
   const AnsiString folder = ExtractFilePath(path);
   state->Folder = OsFileName(folder.empty() ? AnsiString("./") : IncludeTrailingPathDelimiter(folder));
   state->Mask = ExtractFileName(path);
+  state->ExactName = state->Mask.find_first_of("*?") == AnsiString::npos;
   state->Dir = ::opendir(state->Folder.c_str());
   if (!state->Dir) return 3;
   f.ExcludeAttr = ~attr & (faHidden | faSysFile | faVolumeID | faDirectory);

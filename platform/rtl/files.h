@@ -105,6 +105,7 @@ struct TSearchRec {
 };
 // 0 when an entry was found; 2 no match, 3 folder not found, 18 no more entries.
 // Plain files are always found; hidden, system and folder entries only when attr asks for them.
+// A mask with wildcards matches without regard to case; a plain name matches exactly.
 int FindFirst(const AnsiString& path, int32_t attr, TSearchRec& f);
 int FindNext(TSearchRec& f);
 void FindClose(TSearchRec& f);

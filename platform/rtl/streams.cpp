@@ -1,6 +1,7 @@
 #include "platform/rtl/streams.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -221,7 +222,13 @@ int TFileStream::OpenHandle(const AnsiString& fileName, uint16_t mode, uint32_t 
   int flags = O_RDONLY;
   if ((mode & 3) == fmOpenWrite) flags = O_WRONLY;
   if ((mode & 3) == fmOpenReadWrite) flags = O_RDWR;
-  const int fd = ::open(osName.c_str(), flags | O_CLOEXEC);
+  int fd = ::open(osName.c_str(), flags | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);  // a folder is not a file to stream
+    fd = -1;
+    errno = EISDIR;
+  }
   if (fd < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + SysErrorMessage(errno));
   return fd;
 }
@@ -232,21 +239,33 @@ TFileStream::TFileStream(const AnsiString& fileName, uint16_t mode, uint32_t rig
 
 TFileStream::~TFileStream() = default;
 
-void TFileStream::Flush() {
-  if (!FFile.Flush()) throw EWriteError("Stream write error");
-}
-
 void TFileStream::FlushToDisk() {
   if (!FFile.Sync()) throw EWriteError("Stream write error");
 }
 
 // ---- TMemoryStream ----
 
+void TMemoryStream::Resize(int64_t newSize) {
+  if (FForeign) {
+    if (newSize <= FSize) {
+      FSize = newSize;
+      return;
+    }
+    std::vector<uint8_t> own(static_cast<std::size_t>(newSize));
+    if (FSize > 0) std::memcpy(own.data(), FMemory, static_cast<std::size_t>(FSize));
+    FOwned.swap(own);
+    FForeign = false;
+  } else {
+    FOwned.resize(static_cast<std::size_t>(newSize));
+  }
+  FMemory = FOwned.data();
+  FSize = newSize;
+}
+
 int64_t TMemoryStream::Read(void* buffer, int64_t count) {
-  const int64_t size = Size();
-  if (FPosition < 0 || count <= 0 || FPosition >= size) return 0;
-  const int64_t n = std::min(count, size - FPosition);
-  std::memcpy(buffer, FData.data() + FPosition, static_cast<std::size_t>(n));
+  if (FPosition < 0 || count <= 0 || FPosition >= FSize) return 0;
+  const int64_t n = std::min(count, FSize - FPosition);
+  std::memcpy(buffer, FMemory + FPosition, static_cast<std::size_t>(n));
   FPosition += n;
   return n;
 }
@@ -254,32 +273,50 @@ int64_t TMemoryStream::Read(void* buffer, int64_t count) {
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
   if (FPosition < 0 || count <= 0) return 0;
   const int64_t end = FPosition + count;
-  if (end > Size()) FData.resize(static_cast<std::size_t>(end));
-  std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
+  if (end > FSize) Resize(end);
+  std::memcpy(FMemory + FPosition, buffer, static_cast<std::size_t>(count));
   FPosition = end;
   return count;
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-  FPosition = SeekTarget(FPosition, Size(), offset, origin);
+  FPosition = SeekTarget(FPosition, FSize, offset, origin);
   return FPosition;
 }
 
 void TMemoryStream::SetSize(int64_t newSize) {
-  FData.resize(static_cast<std::size_t>(std::max<int64_t>(newSize, 0)));
-  if (FPosition > Size()) FPosition = Size();
+  Resize(std::max<int64_t>(newSize, 0));
+  if (FPosition > FSize) FPosition = FSize;
+}
+
+void TMemoryStream::SetCapacity(int64_t capacity) {
+  if (!FForeign && capacity > FSize) {
+    FOwned.reserve(static_cast<std::size_t>(capacity));
+    FMemory = FOwned.data();
+  }
 }
 
 void TMemoryStream::Clear() {
-  std::vector<uint8_t>().swap(FData);
+  std::vector<uint8_t>().swap(FOwned);
+  FMemory = nullptr;
+  FSize = 0;
+  FForeign = false;
   FPosition = 0;
+}
+
+void TMemoryStream::SetPointer(void* memory, int64_t size) {
+  std::vector<uint8_t>().swap(FOwned);
+  FMemory = static_cast<uint8_t*>(memory);
+  FSize = memory ? size : 0;
+  FForeign = memory != nullptr;
 }
 
 void TMemoryStream::LoadFromStream(TStream& stream) {
   stream.SetPosition(0);
   const int64_t count = stream.Size();
+  if (FForeign) SetPointer(nullptr, 0);  // loading never writes into a buffer the stream does not own
   SetSize(count);
-  stream.ReadBuffer(FData.data(), count);
+  stream.ReadBuffer(FMemory, count);
 }
 
 void TMemoryStream::LoadFromFile(const AnsiString& fileName) {
@@ -288,7 +325,7 @@ void TMemoryStream::LoadFromFile(const AnsiString& fileName) {
 }
 
 void TMemoryStream::SaveToStream(TStream& stream) {
-  stream.WriteBuffer(FData.data(), Size());
+  stream.WriteBuffer(FMemory, FSize);
 }
 
 void TMemoryStream::SaveToFile(const AnsiString& fileName) {

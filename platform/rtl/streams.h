@@ -91,16 +91,18 @@ class THandleStream : public TStream {
   BufferedFile FFile;
 };
 
-// A stream over a named file, buffered. Handle() flushes and returns the handle at the
-// stream's position. EFOpenError / EFCreateError when the file cannot be opened or created.
+// A stream over a named file. Reads are buffered (see BufferedFile); writes go to the file at
+// once, as with an unbuffered handle. Handle() returns the handle at the stream's position.
+// EFOpenError / EFCreateError when the file cannot be opened or created.
 class TFileStream : public THandleStream {
  public:
   TFileStream(const AnsiString& fileName, uint16_t mode, uint32_t rights = 0666);
   ~TFileStream() override;
   const AnsiString& FileName() const { return FFileName; }
-  // Pending bytes to the file; EWriteError when that fails.
-  void Flush();
-  // Flush and fsync; EWriteError when that fails.
+  // Writes reach the file at once, so nothing is pending here; kept for writers that mark the end
+  // of their output.
+  void Flush() {}
+  // Makes the written bytes durable (fsync); EWriteError when that fails.
   void FlushToDisk();
 
  private:
@@ -108,25 +110,42 @@ class TFileStream : public THandleStream {
   AnsiString FFileName;
 };
 
-// A stream over a growable block of memory.
+// A stream over a growable block of memory. A descendant may lay it over a buffer it does not
+// own (SetPointer): reading and writing inside that buffer work on it in place; growing the
+// stream first copies the bytes into a block of its own, and the foreign buffer is never freed.
 class TMemoryStream : public TStream {
  public:
+  TMemoryStream() = default;
+  TMemoryStream(const TMemoryStream&) = delete;
+  TMemoryStream& operator=(const TMemoryStream&) = delete;
+
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-  int64_t Size() override { return static_cast<int64_t>(FData.size()); }
+  int64_t Size() override { return FSize; }
   void SetSize(int64_t newSize) override;  // new bytes are zero; the position is clipped
+  int64_t Capacity() const { return FForeign ? FSize : static_cast<int64_t>(FOwned.capacity()); }
+  void SetCapacity(int64_t capacity);  // reserves room for growth; never below the size
 
-  void* Memory() { return FData.data(); }
-  const void* Memory() const { return FData.data(); }
+  void* Memory() { return FMemory; }
+  const void* Memory() const { return FMemory; }
   void Clear();
   void LoadFromStream(TStream& stream);  // the whole stream from its start
   void LoadFromFile(const AnsiString& fileName);
   void SaveToStream(TStream& stream);
   void SaveToFile(const AnsiString& fileName);  // replaces the file atomically
 
+ protected:
+  // Lays the stream over size bytes at memory, which the caller keeps owning (nullptr, 0 detaches).
+  void SetPointer(void* memory, int64_t size);
+
  private:
-  std::vector<uint8_t> FData;
+  void Resize(int64_t newSize);
+
+  std::vector<uint8_t> FOwned;
+  uint8_t* FMemory = nullptr;
+  int64_t FSize = 0;
+  bool FForeign = false;
   int64_t FPosition = 0;
 };
 

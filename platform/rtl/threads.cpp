@@ -66,7 +66,7 @@ std::int32_t TThread::WaitFor() {
   return FReturnValue;
 }
 
-void TThread::Synchronize(TThread* thread, const TThreadMethod& method) {
+void TThread::Synchronize(TThread* /*thread*/, const TThreadMethod& method) {
   if (IsMainThread()) {
     method();
     return;
@@ -78,7 +78,8 @@ void TThread::Synchronize(TThread* thread, const TThreadMethod& method) {
     std::exception_ptr Error;
   };
   auto call = std::make_shared<TCall>();
-  QueueMainThreadWork(TMainThreadWork::Synchronized, thread, [call, &method] {
+  // Queued without an owner: RemoveQueuedEvents drops queued calls only, never one that a thread waits for.
+  QueueMainThreadWork(TMainThreadWork::Synchronized, nullptr, [call, &method] {
     try {
       method();
     } catch (...) {

@@ -60,7 +60,7 @@ class TThread : public TObject {
   static void Synchronize(TThread* thread, const TThreadMethod& method);
   // Queues Method for the main thread without waiting (runs at once on the main thread).
   static void Queue(TThread* thread, TThreadMethod method);
-  // Drops the queued (not yet run) methods of Thread.
+  // Drops the methods that Queue queued for Thread and that have not run yet.
   static void RemoveQueuedEvents(TThread* thread);
 
  protected:

@@ -1,3 +1,5 @@
+#include "platform/graphics/metafile.h"
+
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,7 +11,6 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/emfplayer.h"
-#include "platform/graphics/metafile.h"
 #include "platform/graphics/picture_errors.h"
 
 namespace {
@@ -68,6 +69,38 @@ void DrawEverything(TCanvas* c) {
   bmp->Canvas()->Brush()->SetColor(clRed);
   bmp->Canvas()->FillRect(Rect(0, 0, 4, 8));
   c->StretchDraw(Rect(7000, 100, 7600, 700), bmp.get());
+  c->Draw(7000, 800, bmp.get());
+  // Styled thin pens, pixels, inversion and text clipped to a rectangle.
+  c->Pen()->SetWidth(0);
+  c->Pen()->SetStyle(psDash);
+  c->MoveTo(100, 5300);
+  c->LineTo(7600, 5300);
+  c->Pen()->SetStyle(psDot);
+  c->MoveTo(100, 5400);
+  c->LineTo(7600, 5400);
+  c->Pen()->SetStyle(psSolid);
+  c->SetPixels(7700, 5300, clRed);
+  InvertRect(c->Handle(), Rect(100, 100, 700, 700));
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(clSilver);
+  c->Font()->SetStyle({});
+  c->TextRect(Rect(200, 5500, 2500, 5800), 250, 5450, "Clipped text that runs on and on");
+  // A clip region and a shifted origin inside a saved state.
+  HDC dc2 = c->Handle();
+  const int saved = SaveDC(dc2);
+  IntersectClipRect(dc2, 3000, 5500, 5000, 6000);
+  SetWindowOrgEx(dc2, -300, 0);
+  c->Brush()->SetColor(clOlive);
+  c->Ellipse(2500, 5450, 5500, 6300);
+  RestoreDC(dc2, saved);
+  c->Brush()->SetColor(clNavy);
+  c->Rectangle(5600, 5500, 6000, 6000);
+  // Flood fill inside a closed outline.
+  c->Brush()->SetStyle(bsClear);
+  c->Pen()->SetColor(clBlack);
+  c->Rectangle(6200, 5500, 7000, 6100);
+  c->Brush()->SetColor(clRed);
+  c->FloodFill(6600, 5800, clBlack, fsBorder);
 }
 
 void SetMetricMapping(HDC dc, int widthPx, int heightPx, double widthIn, double heightIn) {
@@ -83,7 +116,8 @@ double DifferentShare(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      const int d = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      const int d =
+          std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
       if (d > 96) ++differ;
     }
   }
@@ -116,6 +150,10 @@ TEST(Metafile, PlaybackMatchesDirectDrawing) {
   auto played = WhiteBitmap(768, 528);
   played->Canvas()->StretchDraw(Rect(0, 0, 768, 528), &mf);
 
+  if (getenv("ZARN_DUMP") != nullptr) {
+    direct->Image().save("/tmp/direct.png");
+    played->Image().save("/tmp/played.png");
+  }
   EXPECT_LT(DifferentShare(direct->Image(), played->Image()), 0.01);
   // Spot checks: the fill colours are where they were drawn.
   EXPECT_EQ(played->Canvas()->Pixels(40, 40), clYellow);
@@ -140,8 +178,9 @@ TEST(Metafile, HeaderDescribesTheRecording) {
   size_t at = 0, records = 0;
   uint32_t last = 0;
   while (at < emf.size()) {
-    const auto size = static_cast<uint32_t>(static_cast<uint8_t>(emf[at + 4]) | (static_cast<uint8_t>(emf[at + 5]) << 8) |
-                                            (static_cast<uint8_t>(emf[at + 6]) << 16));
+    const auto size =
+        static_cast<uint32_t>(static_cast<uint8_t>(emf[at + 4]) | (static_cast<uint8_t>(emf[at + 5]) << 8) |
+                              (static_cast<uint8_t>(emf[at + 6]) << 16));
     ASSERT_EQ(size % 4, 0u);
     ASSERT_GE(size, 8u);
     last = static_cast<uint8_t>(emf[at]);
@@ -244,13 +283,14 @@ bool HasColour(const QImage& image, QRgb colour) {
 
 // An independent reader (LibreOffice) accepts the file and shows the drawing.
 TEST(Metafile, LibreOfficeReadsTheRecording) {
-  if (RunProgram({"sh", "-c", "command -v soffice >/dev/null"}) != 0) GTEST_SKIP() << "LibreOffice is not installed";
+  if (RunProgram({"sh", "-c", "command -v soffice >/dev/null"}) != 0)
+    GTEST_SKIP() << "LibreOffice is not installed";
   const auto dir = std::filesystem::temp_directory_path() / ("zarn_emf_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const auto emf = dir / "drawing.emf";
   std::ofstream(emf, std::ios::binary) << RecordEverything().SaveToBytes();
-  const int rc = RunProgram({"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(), "--headless",
-                      "--convert-to", "png", "--outdir", dir.string(), emf.string()});
+  const int rc = RunProgram({"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(),
+                             "--headless", "--convert-to", "png", "--outdir", dir.string(), emf.string()});
   ASSERT_EQ(rc, 0);
   QImage png((dir / "drawing.png").string().c_str());
   ASSERT_FALSE(png.isNull());
@@ -278,4 +318,36 @@ TEST(Metafile, PlaceableWindowsMetafileIsReadAndPlayed) {
   EXPECT_EQ(b->Canvas()->Pixels(10, 10) & 0xFF0000, 0xFF0000);  // the blue border near the corner
   EXPECT_EQ(b->Canvas()->Pixels(100, 50), clWhite);
   EXPECT_EQ(b->Canvas()->Pixels(50, 3), clWhite);
+}
+
+// The bytes of a small recording, field by field as the file format lays them out.
+TEST(Metafile, GoldenBytesOfARectangle) {
+  TMetafile mf;
+  mf.SetWidth(10);
+  mf.SetHeight(10);
+  {
+    TMetafileCanvas mc(&mf, nullptr);
+    mc.Rectangle(1, 1, 5, 5);
+  }
+  const std::vector<uint32_t> expected = {
+      // header: type, size, bounds (pixels, inclusive), frame (0.01 mm)
+      1, 108, 0, 0, 5, 5, 0, 0, 265, 265,
+      // signature " EMF", version, bytes, records, handles | reserved, description, palette
+      0x464D4520, 0x10000, 228, 7, 3, 0, 0, 0,
+      // reference device pixels and millimetres, no pixel format, no OpenGL, micrometres
+      1920, 1080, 508, 286, 0, 0, 0, 508000, 285750, 38, 28, 1, 0, 1, 0,
+      0x000000,                   // black pen, width 1, in slot 1
+      37, 12, 1,                  // select it
+      39, 24, 2, 0, 0xFFFFFF, 0,  // white solid brush in slot 2
+      37, 12, 2,                  // select it
+      43, 24, 1, 1, 5, 5,         // the rectangle
+      14, 20, 0, 16, 20,          // end of file
+  };
+  const std::string& bytes = mf.Data();
+  ASSERT_EQ(bytes.size(), expected.size() * 4);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    uint32_t v = 0;
+    for (int b = 3; b >= 0; --b) v = (v << 8) | static_cast<uint8_t>(bytes[4 * i + static_cast<size_t>(b)]);
+    EXPECT_EQ(v, expected[i]) << "dword " << i;
+  }
 }

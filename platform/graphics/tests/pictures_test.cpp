@@ -1,3 +1,5 @@
+#include "platform/graphics/pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <sstream>
 
 #include "platform/graphics/picture_errors.h"
-#include "platform/graphics/pictures.h"
 #include "platform/rtl/streams.h"
 
 namespace {

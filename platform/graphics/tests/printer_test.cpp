@@ -1,3 +1,5 @@
+#include "platform/graphics/printer.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <sstream>
 
 #include "platform/graphics/metafile.h"
-#include "platform/graphics/printer.h"
 
 namespace {
 

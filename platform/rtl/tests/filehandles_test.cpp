@@ -26,6 +26,7 @@ TEST(FileHandles, ReadWriteSeekTruncate) {
   ASSERT_GE(r, 0);
   EXPECT_EQ(FileWrite(r, "x", 1), -1);  // opened for reading only
   FileClose(r);
+  EXPECT_EQ(FileOpen(dir.Folder(), fmOpenRead), -1);
   EXPECT_EQ(FileOpen(dir.Path("missing"), fmOpenRead), -1);
   EXPECT_EQ(errno, ENOENT);
 }

@@ -223,6 +223,8 @@ TEST(Files, FindFirstHonoursAttributesAndMasks) {
   EXPECT_EQ(find("*.mol", faAnyFile), (std::set<std::string>{"a.mol", "B.MOL", ".hidden.mol", "sub.mol"}));
   EXPECT_EQ(find("*", faDirectory), (std::set<std::string>{".", "..", "a.mol", "B.MOL", "c.sdf", "sub.mol"}));
   EXPECT_EQ(find("*.xyz", faAnyFile), (std::set<std::string>{}));
+  EXPECT_EQ(find("b.mol", faAnyFile), (std::set<std::string>{}));
+  EXPECT_EQ(find("B.MOL", faAnyFile), (std::set<std::string>{"B.MOL"}));
   TSearchRec sr;
   EXPECT_EQ(FindFirst(dir.Path("nowhere/*"), faAnyFile, sr), 3);
 }

@@ -69,6 +69,7 @@ TEST(Streams, OpenAndCreateErrorsNameTheFile) {
     EXPECT_EQ(e.Message(), "Cannot open file \"" + missing + "\". No such file or directory");
   }
   EXPECT_THROW(TFileStream(dir.Path("no/such/folder.dat"), fmCreate), EFCreateError);
+  EXPECT_THROW(TFileStream(dir.Folder(), fmOpenRead), EFOpenError);
 }
 
 // Mixed small reads, writes and seeks through the file buffer must match the same work on memory.
@@ -108,7 +109,6 @@ TEST(Streams, BufferedFileStreamMatchesMemoryStream) {
     ASSERT_EQ(file.Position(), mem.Position()) << "step " << step;
     ASSERT_EQ(file.Size(), mem.Size()) << "step " << step;
   }
-  file.Flush();
   EXPECT_EQ(ReadFileBytes(dir.Path("mixed.bin")),
             std::string(static_cast<const char*>(mem.Memory()), static_cast<std::size_t>(mem.Size())));
 }
@@ -180,4 +180,56 @@ TEST(Streams, FileNamesAreWindows1252OnTheProgramSide) {
     s.WriteBytes("x");
   }
   EXPECT_EQ(ReadFileBytes(dir.Path("caf\xC3\xA9.txt")), "x");  // UTF-8 on disk
+}
+
+// Writes reach the file at once and a seek drops what was read ahead, so two streams on one
+// file see each other's changes as unbuffered handles do.
+TEST(Streams, FileStreamsOnOneFileSeeEachOthersWrites) {
+  ScratchDir dir;
+  WriteFileBytes(dir.Path("shared"), std::string(10000, '.'));
+  TFileStream reader(dir.Path("shared"), fmOpenRead | fmShareDenyNone);
+  TFileStream writer(dir.Path("shared"), fmOpenReadWrite | fmShareDenyNone);
+  EXPECT_EQ(reader.ReadBytes(4), "....");  // reads ahead past these bytes
+  writer.SetPosition(4);
+  writer.WriteBytes("NEW!");
+  EXPECT_EQ(ReadFileBytes(dir.Path("shared")).substr(0, 8), "....NEW!");
+  reader.SetPosition(4);
+  EXPECT_EQ(reader.ReadBytes(4), "NEW!");
+  EXPECT_EQ(reader.Write("x", 1), 0);  // opened for reading: the write is reported short
+  EXPECT_THROW(reader.WriteBytes("x"), EWriteError);
+}
+
+namespace {
+
+// A memory stream laid over a caller's buffer, as record readers do to decode in place.
+class TViewStream : public TMemoryStream {
+ public:
+  void Include(void* memory, int64_t size) {
+    SetPointer(memory, size);
+    SetPosition(0);
+  }
+};
+
+}  // namespace
+
+TEST(Streams, MemoryStreamOverAForeignBuffer) {
+  char buffer[] = "abcdef";
+  {
+    TViewStream view;
+    view.Include(buffer, 6);
+    EXPECT_EQ(view.Memory(), buffer);
+    EXPECT_EQ(view.ReadBytes(3), "abc");
+    view.WriteBytes("XY");  // inside the buffer: in place
+    EXPECT_STREQ(buffer, "abcXYf");
+    view.WriteBytes("123");  // past its end: the stream copies into a block of its own
+    EXPECT_NE(view.Memory(), buffer);
+    EXPECT_EQ(std::string(static_cast<const char*>(view.Memory()), 8), "abcXY123");
+    EXPECT_STREQ(buffer, "abcXYf");
+    view.Include(buffer, 6);
+    TStringStream source("loaded");
+    view.LoadFromStream(source);  // never into the foreign buffer
+    EXPECT_STREQ(buffer, "abcXYf");
+    view.Include(buffer, 6);
+  }  // destroying a stream over a foreign buffer leaves the buffer alone (ASan checks)
+  EXPECT_STREQ(buffer, "abcXYf");
 }

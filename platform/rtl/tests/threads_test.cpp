@@ -149,6 +149,16 @@ TEST(Thread, QueuedMethodsRunInOrderAndCanBeRemoved) {
   dropped.WaitFor();
 }
 
+TEST(Thread, RemovingQueuedEventsLeavesAWaitingSynchronizeAlone) {
+  std::atomic<bool> ran{false};
+  TFunctionThread thread([&](TFunctionThread& self) { self.Synchronize([&] { ran = true; }); });
+  thread.Start();
+  Sleep(20);  // most likely waiting in Synchronize by now
+  TThread::RemoveQueuedEvents(&thread);
+  thread.WaitFor();
+  EXPECT_TRUE(ran);
+}
+
 TEST(Thread, CheckSynchronizeRefusesOtherThreads) {
   std::atomic<bool> refused{false};
   TFunctionThread thread([&](TFunctionThread&) {
