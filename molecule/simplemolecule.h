@@ -16,6 +16,7 @@
 #include "molecule/formula.h"
 #include "platform/rtl/types.h"
 
+class TList;
 class TStrings;
 
 enum TOption1Flags : uint8_t { hs_Off, hs_On, hs_Hetero };
@@ -130,6 +131,33 @@ class TSimpleMolecule : public TObject {
   // Whether ATN can be a drawn stereocentre. BK (the current bond connection) and List (6 cells,
   // receives the ranking) are optional.
   bool CanPickUpWithStereoBond(int ATN, const TBondConnection* BK, TListar* List);
+
+  // --- Normalisation passes (normalise.cpp) ---
+  // A new, empty molecule of this molecule's class (the virtual constructor).
+  virtual std::unique_ptr<TSimpleMolecule> NewMolecule() const;
+  // Raises every valence below the element's default to it, unless the hydrogen count changes.
+  void CorrectValencies();
+  // Removes explicit hydrogens on carbon (and, with includeHetero, on hetero atoms and halides);
+  // careRemove keeps charged, isotopic and stereo-relevant ones. The hydrogen counts stay. True
+  // when a hydrogen went.
+  bool fastRemoveHydrogens(bool includeHetero, bool careRemove);
+  // Deletes hydrogens that carry a wedge, moving the wedge to a chain bond of the centre.
+  bool removeStereoHydrogens();
+  // Moves wedges that end at a hydrogen to the closest single bond; true when there was one.
+  bool EnumerateHydrogenStereobonds();
+  // Charge-separates nitro groups drawn with five bonds at nitrogen.
+  void correctNitro();
+  // Makes single or turns wedges that cannot mean anything (needs one atomic descriptor an atom).
+  void correctBadStereo();
+  // Whether an either bond may go on bond connectedBN seen from atomN.
+  bool canInsertEither(int atomN, int connectedBN, const TBondConnection& bk);
+  // Moves hydrogens from ammonium nitrogens to free halide anions.
+  void unifySaltPart();
+  bool metalBonded(int atomNo) const;
+  // Compares the stored key with inChIK: the first 14 characters, or all 27 with isStereo.
+  bool isInChIIdentical(const AnsiString& inChIK, bool isStereo) const;
+  // Appends one new molecule per fragment (larger first); the caller owns them.
+  void CreateFragmentList(TList* List);
 
   // --- Topology and small properties (topology.cpp) ---
   // Bonds on a shortest path from AtomNumber to every atom into List (resized to the atom count;
