@@ -14,6 +14,8 @@
 #include "molecule/bondarray.h"
 #include "molecule/brackets.h"
 #include "molecule/formula.h"
+#include "platform/graphics/geometry.h"
+#include "platform/rtl/classes.h"
 #include "platform/rtl/types.h"
 
 class TList;
@@ -98,6 +100,47 @@ class TSimpleMolecule : public TObject {
   void CyclesCalculate(int& NTotalCycles, int& NAromFive, int& NAromSix, int& NCondenced) const;
   // True for 5 or 6 bonds that all have ring code 2 or 3; BK is not used.
   virtual bool IsAromaticRing(const TInt32List& RingBonds, const TBondConnection* BK) const;
+
+  // --- Free bond direction (freedirection.cpp) ---
+  // The unit direction in which a new bond should leave atom AN; neighbour lists must be current.
+  virtual void UnitVector(uint16_t AN, float& XV, float& YV) const;
+  // The free direction at an atom where rings meet, ignoring ExcludedBond (0: none); BK may be
+  // nullptr. False (x, y unchanged) when fewer than two rings or entangled rings meet there.
+  bool RingFreeDirection(int AtomN, int ExcludedBond, const TBondConnection* BK, float& x, float& y) const;
+
+  // --- Drawing geometry (drawgeometry.cpp) ---
+  // Straightens bonds within 1/Ratio of vertical or horizontal; RedrawBonds uses FIOPT16.
+  void CleanAtoms(int Ratio);
+  void RedrawBonds();
+  // For every bond in a ring of at most 24 atoms: centre and size of its smallest such ring.
+  void CalculateRingCenters(TCenter& Center) const;
+  // The drawing's proportions scaled so that the larger extent is 30000.
+  TPoint GetMoleculeSizeVector() const;
+  float normalizedStructureWidth() const;
+  float normalizedStructureHeight() const;
+  // Turns List[1..NB] about (Xc, Yc) by the angle from direction o to direction n.
+  void RotateFragment1(uint16_t NB, float Xc, float Yc, float Xo, float Yo, float Xn, float Yn,
+                       const TListar& List);
+  // Swaps the drawing positions of the substituents on two bonds sharing an atom; 1 when they share none.
+  int ExchangeBonds(int CHB1, int CHB2);
+  // Mirrors the drawing (all atoms, or list[1..nb]) so that hetero atoms lie to the right and down.
+  void changeHeteroRightDown(const TListar* list, int nb);
+  // Scales, turns and moves a group molecule so that atom AN lies at Put with its free bond to Ref.
+  void ScaleOrientGroup(float RxPut, float RyPut, float RxRef, float RyRef, int AN);
+  // Mirrors the atoms of the listed bonds across the line an1-an2; wedge types 9 and 10 swap.
+  void flipAroundAxes(int an1, int an2, const TInt32List& bondList);
+  // Fills fragmentList (freed first) with new TInt32Lists of the bond groups joining an1 to an2,
+  // largest first; the caller frees them.
+  void findCyclesBetweenAtoms(int an1, int an2, TList& fragmentList);
+  // atNo and every atom joined to it through ring bonds (ring codes must be current).
+  void collectRingAtoms(int atNo, TInt32List& atomList) const;
+  // Wedges, plus either-bonds next to a double bond, minus the layout clashes; larger is better.
+  int qualityIndex();
+  // The neighbour of AtomNo other than Excluded farthest from the centre of all atoms; raises
+  // for fewer than two neighbours.
+  int GetFarthestNeighbour(int AtomNo, int Excluded) const;
+  // When X and Y are both undefined: the mean position of all atoms ((0, 0) without atoms).
+  void GetAtomsCenter(double& X, double& Y) const;
 
   // Keeps the brackets in step with atom deletions (-1: several atoms or a shrink).
   void BracketAtomDelete(TObject* Sender, int AtomNo);

@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <cmath>
-#include <deque>
 #include <numbers>
 
 #include "platform/graphics/fonts.h"
@@ -342,6 +341,7 @@ void TPainterDevice::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TR
   FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   ApplyClip();
   FPainter->setRenderHint(QPainter::TextAntialiasing, S.Font.lfQuality != NONANTIALIASED_QUALITY);
+  FPainter->save();
   if (rect != nullptr) {
     const QRect r = DeviceRect(*rect);
     if ((options & ETO_OPAQUE) != 0) FPainter->fillRect(r, ToQColor(S.BkColor));
@@ -388,7 +388,6 @@ void TPainterDevice::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TR
       break;
   }
   const QPointF origin = LPtoDP(x, y);
-  FPainter->save();
   FPainter->translate(origin);
   if (S.Font.lfEscapement != 0) FPainter->rotate(-S.Font.lfEscapement / 10.0);
   if (S.BkMode == OPAQUE) {
@@ -495,6 +494,7 @@ void TPainterDevice::SetPixel(int32_t x, int32_t y, COLORREF color) {
     if (FImage->rect().contains(p)) FImage->setPixel(p, ToQColor(color).rgb());
     return;
   }
+  ApplyClip();
   FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   FPainter->setPen(ToQColor(color));
   FPainter->drawPoint(p);
@@ -519,23 +519,35 @@ bool TPainterDevice::ExtFloodFill(int32_t x, int32_t y, COLORREF color, uint32_t
     const QRgb c = rgb(px, py);
     return type == FLOODFILLSURFACE ? c == border : c != border;
   };
+  if (!inside(seed.x(), seed.y())) return false;
+  // Span filling: each seed fills its whole run on a row and seeds one point per run of the
+  // rows above and below, so memory grows with the outline, not with the area.
+  QImage visited(FImage->size(), QImage::Format_Mono);
+  visited.fill(0);
+  auto open = [&](int px, int py) { return visited.pixelIndex(px, py) == 0 && inside(px, py); };
+  std::vector<QPoint> seeds{seed};
   bool filled = false;
-  if (inside(seed.x(), seed.y()) &&
-      (rgb(seed.x(), seed.y()) != (fill & 0xFFFFFF) || type == FLOODFILLSURFACE)) {
-    QImage visited(FImage->size(), QImage::Format_Mono);
-    visited.fill(0);
-    std::deque<QPoint> todo{seed};
-    while (!todo.empty()) {
-      const QPoint p = todo.front();
-      todo.pop_front();
-      if (!FImage->rect().contains(p) || visited.pixelIndex(p) != 0 || !inside(p.x(), p.y())) continue;
-      visited.setPixel(p, 1);
-      FImage->setPixel(p, fill);
-      filled = true;
-      todo.emplace_back(p.x() + 1, p.y());
-      todo.emplace_back(p.x() - 1, p.y());
-      todo.emplace_back(p.x(), p.y() + 1);
-      todo.emplace_back(p.x(), p.y() - 1);
+  const int w = FImage->width(), h = FImage->height();
+  while (!seeds.empty()) {
+    const QPoint p = seeds.back();
+    seeds.pop_back();
+    if (!open(p.x(), p.y())) continue;
+    int l = p.x(), r = p.x();
+    while (l > 0 && open(l - 1, p.y())) --l;
+    while (r + 1 < w && open(r + 1, p.y())) ++r;
+    for (int px = l; px <= r; ++px) {
+      visited.setPixel(px, p.y(), 1);
+      FImage->setPixel(px, p.y(), fill);
+    }
+    filled = true;
+    for (int ny : {p.y() - 1, p.y() + 1}) {
+      if (ny < 0 || ny >= h) continue;
+      bool inRun = false;
+      for (int px = l; px <= r; ++px) {
+        const bool o = open(px, ny);
+        if (o && !inRun) seeds.emplace_back(px, ny);
+        inRun = o;
+      }
     }
   }
   return filled;

@@ -79,6 +79,8 @@ void TPrinter::BeginDoc() {
     FWriter.reset();
     throw EInvalidGraphicOperation("Cannot write the file \"" + FFileName + "\"");
   }
+  // Font sizes in points become printer pixels.
+  FCanvas.Font()->SetPixelsPerInch(FResolution);
   FPrinting = true;
   FAborted = false;
   FPageNumber = 1;

@@ -257,3 +257,66 @@ TEST(DrawText, AlignmentPrefixAndEllipsis) {
   DrawText(c->Handle(), "Tetrahydrofuran solution", narrow, DT_SINGLELINE | DT_END_ELLIPSIS | DT_CALCRECT);
   EXPECT_LE(narrow.Right, 60);
 }
+
+TEST(Canvas, MappingModesPlaceLogicalPoints) {
+  struct Case {
+    int mode;
+    TSize window, viewport;
+    TPoint logical, device;
+  };
+  const Case cases[] = {
+      {MM_TEXT, {1, 1}, {1, 1}, {7, 9}, {7, 9}},
+      {MM_LOMETRIC, {1, 1}, {1, 1}, {254, -254}, {96, 96}},     // 0.1 mm, y upwards
+      {MM_HIMETRIC, {1, 1}, {1, 1}, {2540, -5080}, {96, 192}},  // 0.01 mm, y upwards
+      {MM_LOENGLISH, {1, 1}, {1, 1}, {100, -50}, {96, 48}},
+      {MM_TWIPS, {1, 1}, {1, 1}, {1440, -720}, {96, 48}},
+      {MM_ANISOTROPIC, {100, 100}, {200, 50}, {50, 50}, {100, 25}},
+      {MM_ISOTROPIC, {100, 100}, {200, 50}, {50, 50}, {25, 25}},  // the smaller scale on both axes
+  };
+  for (const auto& c : cases) {
+    auto b = MakeBitmap(4, 4);
+    HDC dc = b->Canvas()->Handle();
+    SetMapMode(dc, c.mode);
+    SetWindowExtEx(dc, c.window.cx, c.window.cy);
+    SetViewportExtEx(dc, c.viewport.cx, c.viewport.cy);
+    TPoint p = c.logical;
+    LPtoDP(dc, &p, 1);
+    EXPECT_EQ(p, c.device) << "mode " << c.mode;
+    DPtoLP(dc, &p, 1);
+    EXPECT_NEAR(p.X, c.logical.X, 3) << "mode " << c.mode;
+    EXPECT_NEAR(p.Y, c.logical.Y, 3) << "mode " << c.mode;
+  }
+  // Origins shift before and after the scaling.
+  auto b = MakeBitmap(4, 4);
+  HDC dc = b->Canvas()->Handle();
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 10, 10);
+  SetViewportExtEx(dc, 20, 20);
+  SetWindowOrgEx(dc, 5, 5);
+  SetViewportOrgEx(dc, 100, 0);
+  TPoint p{15, 5};
+  LPtoDP(dc, &p, 1);
+  EXPECT_EQ(p, Point(120, 0));
+}
+
+TEST(Canvas, TextAlignmentMovesTheTextAroundItsPoint) {
+  auto b = MakeBitmap(200, 60);
+  TCanvas* c = b->Canvas();
+  c->Font()->SetName("Arial");
+  c->Font()->SetHeight(-20);
+  c->Brush()->SetColor(clBlack);  // opaque text cells show where the text went
+  c->Font()->SetColor(clWhite);
+  const int32_t w = c->TextWidth("Text");
+  SetTextAlign(c->Handle(), TA_RIGHT | TA_BOTTOM);
+  c->TextOut(100, 50, "Text");
+  auto ink = [&](int x, int y) { return c->Pixels(x, y) != clWhite; };
+  EXPECT_TRUE(ink(100 - w, 49));
+  EXPECT_TRUE(ink(99, 50 - c->TextHeight("T")));
+  EXPECT_FALSE(ink(101, 45));
+  EXPECT_FALSE(ink(98, 51));
+  SetTextAlign(c->Handle(), TA_CENTER | TA_TOP);
+  c->TextOut(150, 0, "Text");
+  EXPECT_TRUE(ink(150 - w / 2 + 1, 1));
+  EXPECT_TRUE(ink(150 + w / 2 - 1, 1));
+  EXPECT_FALSE(ink(150 + w / 2 + 2, 1));
+}
