@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "core/int32list.h"
 #include "core/virtarray.h"
@@ -201,6 +202,31 @@ class TSimpleMolecule : public TObject {
   bool isInChIIdentical(const AnsiString& inChIK, bool isStereo) const;
   // Appends one new molecule per fragment (larger first); the caller owns them.
   void CreateFragmentList(TList* List);
+
+  // --- Structure analysis (analysis.cpp) ---
+  // Atoms with radical bits or the attachment flag.
+  int nRadicals() const;
+  bool isSP3carbon(int atomNo) const;
+  void numberOfGivenTypeAtoms(int na, int& nUnconnected, int& nConnected) const;
+  // Gauche interactions along acyclic single bonds; ring codes must be current.
+  int getNGauscheCarbons() const;
+  // Aromatic bonds with a chain single bond at both atoms; ring codes must be current.
+  int getNOrtho() const;
+  // Sizes of the three smallest rings joined by "+" ("m" above 7, a final "+" for more rings).
+  AnsiString nameCycles();
+  // Counts rings by size into counts (0: aromatic five, 1: other aromatic, 2: too large) and, when
+  // perRing has room, size, multiple bonds and multiple bonds leaving each ring. Returns the rings.
+  int cyclesStatistic(std::span<int32_t> counts, std::span<int32_t> perRing, bool skipMarked);
+  // Frees List's molecules and fills it with one new molecule per ring system; ring codes current.
+  void decomposeForCyclic(TList* List);
+  // Cuts acyclic side chains joined to rings through an sp3 carbon off the molecule; List, when
+  // given, receives them as new molecules.
+  void removeAcyclicNonSP3(TList* List);
+  // The gross formula with every isotope, e.g. "C2 (2^H)3 H3".
+  AnsiString isotopeFormulaString();
+  // The gross formula with deuterium and tritium as D and T, e.g. "C2H3D3".
+  AnsiString deuterioTritiumFormulaString(bool analyzeIsomers);
+  int suggestStereoconfiguration(const AnsiString& molname) const;
 
   // --- Topology and small properties (topology.cpp) ---
   // Bonds on a shortest path from AtomNumber to every atom into List (resized to the atom count;

@@ -169,6 +169,48 @@ void TSimpleMolecule::ExtractFragmentFast(const TInt32List& AList, TSimpleMolecu
   SMExtracted.DefineConn();
 }
 
+void TSimpleMolecule::RedrawSulfur() {
+  DefineConn();
+  DetermineFormula();
+  AllAboutCycles();
+  const uint32_t n = FAtom->NAtoms();
+  const uint32_t nb = FBond->NBonds();
+  std::vector<std::vector<uint16_t>> bondsAt(n + 1);
+  for (uint32_t b = 1; b <= nb; ++b) {
+    bondsAt[FBond->AT(b, 1)].push_back(static_cast<uint16_t>(b));
+    bondsAt[FBond->AT(b, 2)].push_back(static_cast<uint16_t>(b));
+  }
+  auto farAtom = [&](uint32_t b, uint32_t centre) {
+    return FBond->AT(b, 1) == centre ? FBond->AT(b, 2) : FBond->AT(b, 1);
+  };
+  // Cosine of the angle between two bonds seen from the centre (0 for a bond of length 0).
+  auto cosine = [&](uint32_t b1, uint32_t b2, uint32_t centre) {
+    const uint16_t x1 = farAtom(b1, centre), x2 = farAtom(b2, centre);
+    const double dx1 = FAtom->RX(x1) - FAtom->RX(centre), dy1 = FAtom->RY(x1) - FAtom->RY(centre);
+    const double dx2 = FAtom->RX(x2) - FAtom->RX(centre), dy2 = FAtom->RY(x2) - FAtom->RY(centre);
+    const double l = std::sqrt((dx1 * dx1 + dy1 * dy1) * (dx2 * dx2 + dy2 * dy2));
+    return l > 0 ? (dx1 * dx2 + dy1 * dy2) / l : 0.0;
+  };
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (FAtom->NB(i) != 4 || FAtom->NA(i) == 6) continue;
+    std::vector<uint16_t> terminal;
+    bool ringDouble = false;
+    for (uint16_t b : bondsAt[i]) {
+      if (FBond->TB(b) != btDouble) continue;
+      if (FBond->DB(b) > 1) ringDouble = true;
+      const uint16_t x = farAtom(b, i);
+      if (FAtom->NB(x) == 1 && GetNH(x) == 0) terminal.push_back(b);
+    }
+    if (ringDouble || terminal.size() != 2) continue;
+    if (cosine(terminal[0], terminal[1], i) <= -0.9) continue;
+    uint16_t other = 0;
+    for (uint16_t b : bondsAt[i])
+      if (other == 0 && b != terminal[0] && b != terminal[1] && FBond->DB(b) < 2) other = b;
+    if (other == 0) continue;
+    ExchangeBonds(other, cosine(other, terminal[0], i) < -0.9 ? terminal[1] : terminal[0]);
+  }
+}
+
 AnsiString TSimpleMolecule::inChIKey() const {
   if (fInchiKey[0] == 0) return {};
   return AnsiString(fInchiKey, InChIKeyLength);
