@@ -44,7 +44,7 @@ struct TRankWork {
     uint16_t Atom = 0;
     std::vector<uint16_t> Level;  // per atom: the sphere in which the branch reached it, 0 not yet
     std::vector<int> Weights;     // the weights of the current sphere, sorted descending
-    std::vector<uint16_t> Sphere, Noted;
+    std::vector<uint16_t> Sphere, Noted;  // the atoms of the current sphere; those reached from it
   };
   std::array<Branch, MaxBranches> Branches;
   int M[MaxBranches][MaxBranches] = {};
@@ -60,11 +60,9 @@ TRankWork& RankWork() {
 bool ExpandSphere(const TAtomArray& atoms, const TBondArray& bonds, const TBondConnection& bk,
                   TRankWork::Branch& branch, uint16_t level) {
   const uint32_t n = atoms.NAtoms();
+  // Sphere holds the atoms at this level: those noted by the previous expansion.
   branch.Weights.clear();
-  branch.Sphere.clear();
   branch.Noted.clear();
-  for (uint32_t i = 1; i <= n; ++i)
-    if (branch.Level[i] == level) branch.Sphere.push_back(static_cast<uint16_t>(i));
   bool reachedNew = false;
   for (uint16_t p : branch.Sphere) {
     for (int k = 1; k <= bk.NB(p); ++k) {
@@ -84,6 +82,9 @@ bool ExpandSphere(const TAtomArray& atoms, const TBondArray& bonds, const TBondC
     }
   }
   for (uint16_t q : branch.Noted) branch.Level[q] = static_cast<uint16_t>(level + 1);
+  branch.Sphere.assign(branch.Noted.begin(), branch.Noted.end());
+  std::sort(branch.Sphere.begin(), branch.Sphere.end());
+  branch.Sphere.erase(std::unique(branch.Sphere.begin(), branch.Sphere.end()), branch.Sphere.end());
   std::sort(branch.Weights.begin(), branch.Weights.end(), std::greater<>());
   return reachedNew;
 }
@@ -203,7 +204,10 @@ void TSimpleMolecule::RankSubstituents(uint16_t AtomNo, uint16_t BondNo, bool& H
       const int kb = FirstSphereKey(*FAtom, work.Branches[b].Atom);
       if (ka != kb) work.M[a][b] = ka > kb ? 2 : 1;
     }
-  for (int k = 0; k < count; ++k) work.Branches[k].Level[work.Branches[k].Atom] = 2;
+  for (int k = 0; k < count; ++k) {
+    work.Branches[k].Level[work.Branches[k].Atom] = 2;
+    work.Branches[k].Sphere.assign(1, work.Branches[k].Atom);
+  }
 
   auto undecidedBranch = [&](int a) {
     for (int b = 0; b < count; ++b)
