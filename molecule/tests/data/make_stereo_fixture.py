@@ -3,8 +3,9 @@
 
 Usage: /usr/bin/python3 make_stereo_fixture.py > stereo.txt
 Sources (Debian package rdkit-data): the records with a labelled stereocentre or double bond of
-pubchem.200.sdf and NCI first_200.props.sdf (2D drawings with wedges) and of cdk2.sdf and bzr.sdf
-(3D coordinates), at most 40 of each file.
+pubchem.200.sdf and NCI first_200.props.sdf (2D drawings with wedges) and of cdk2.sdf, bzr.sdf and
+egfr.sdf
+(3D coordinates), at most 40 of each file (20 of egfr.sdf).
 Labels come from RDKit's new CIP labeller (rdCIPLabeler), which follows the 2013 rules.
 Format per molecule: "M <source>:<record> <2D|3D>", then one line per atom
 "A <element> <valence> <charge> <isotope difference> <x> <y> <z>" (molfile coordinates, y up),
@@ -17,19 +18,20 @@ from rdkit.Chem import rdCIPLabeler
 
 RDLogger.DisableLog("rdApp.*")
 DATA = "/usr/share/RDKit/"
-SOURCES = [
-    ("pubchem", DATA + "Projects/DbCLI/testData/pubchem.200.sdf"),
-    ("nci", DATA + "Data/NCI/first_200.props.sdf"),
-    ("cdk2", DATA + "Contrib/Fastcluster/testdata/cdk2.sdf"),
-    ("bzr", DATA + "Projects/DbCLI/testData/bzr.sdf"),
+SOURCES = [  # name, file, most records taken
+    ("pubchem", DATA + "Projects/DbCLI/testData/pubchem.200.sdf", 40),
+    ("nci", DATA + "Data/NCI/first_200.props.sdf", 40),
+    ("cdk2", DATA + "Contrib/Fastcluster/testdata/cdk2.sdf", 40),
+    ("bzr", DATA + "Projects/DbCLI/testData/bzr.sdf", 40),
+    ("egfr", DATA + "Contrib/PBF/testData/egfr.sdf", 20),
 ]
 PERIODIC = Chem.GetPeriodicTable()
 WEDGE = {1: 9, 6: 10, 4: 11}
 
-for name, path in SOURCES:
+for name, path, most in SOURCES:
     written = 0
     for record, mol in enumerate(Chem.SDMolSupplier(path, removeHs=False)):
-        if mol is None or written == 40:
+        if mol is None or written == most:
             continue
         rdCIPLabeler.AssignCIPLabels(mol)
         atoms = [(a.GetIdx() + 1, a.GetProp("_CIPCode")) for a in mol.GetAtoms()
