@@ -153,4 +153,20 @@ TEST(Topology, EnumeratorExportClearsEnumerators) {
   EXPECT_EQ(m->GetLastError(), "bad line");
 }
 
+TEST(Topology, RedrawSulfurPutsTheOxygensOpposite) {
+  // Dimethyl sulfone drawn as a cross with both oxygens on neighbouring arms.
+  auto m = Make({{16, 6, 0, 0}, {6, 4, -1, 0}, {6, 4, 0, 1}, {8, 2, 0, -1}, {8, 2, 1, 0}},
+                {{1, 2}, {1, 3}, {1, 4, btDouble}, {1, 5, btDouble}});
+  m->RedrawSulfur();
+  const double dot = (m->FAtom->RX(4) - m->FAtom->RX(1)) * (m->FAtom->RX(5) - m->FAtom->RX(1)) +
+                     (m->FAtom->RY(4) - m->FAtom->RY(1)) * (m->FAtom->RY(5) - m->FAtom->RY(1));
+  EXPECT_LT(dot, -0.9);
+  // A sulfur with a double bond in a ring is left alone.
+  auto ring = Make({{16, 6, 0, 0}, {6, 4, -1, 0}, {6, 4, 0, 1}, {8, 2, 0, -1}, {8, 2, 1, 0}, {6, 4, -1, 1}},
+                   {{1, 2}, {1, 3, btDouble}, {1, 4, btDouble}, {1, 5, btDouble}, {2, 6}, {6, 3}});
+  ring->RedrawSulfur();
+  EXPECT_FLOAT_EQ(ring->FAtom->RX(4), 0);
+  EXPECT_FLOAT_EQ(ring->FAtom->RY(4), -1);
+}
+
 }  // namespace

@@ -4,8 +4,7 @@
 Usage: /usr/bin/python3 make_stereo_fixture.py > stereo.txt
 Sources (Debian package rdkit-data): the records with a labelled stereocentre or double bond of
 pubchem.200.sdf and NCI first_200.props.sdf (2D drawings with wedges) and of cdk2.sdf, bzr.sdf and
-egfr.sdf
-(3D coordinates), at most 40 of each file (20 of egfr.sdf).
+egfr.sdf (3D coordinates), at most 40 of each file (20 of egfr.sdf).
 Labels come from RDKit's new CIP labeller (rdCIPLabeler), which follows the 2013 rules.
 Format per molecule: "M <source>:<record> <2D|3D>", then one line per atom
 "A <element> <valence> <charge> <isotope difference> <x> <y> <z>" (molfile coordinates, y up),
