@@ -100,7 +100,8 @@ int TSimpleMolecule::getNGauscheCarbons() const {
     if (FBond->TB(b) != btSingle || FBond->DB(b) != 0) continue;
     const uint16_t b1 = FBond->AT(b, 1), b2 = FBond->AT(b, 2);
     const int i = carbonNeighbours(b1, b2), j = carbonNeighbours(b2, b1);
-    if (i > 0 && j > 0 && i + j > 2 && !touchesDouble[b1] && !touchesDouble[b2]) total += weight(i) + weight(j);
+    if (i > 0 && j > 0 && i + j > 2 && !touchesDouble[b1] && !touchesDouble[b2])
+      total += weight(i) + weight(j);
   }
   return total;
 }
@@ -109,10 +110,13 @@ int TSimpleMolecule::getNOrtho() const {
   const uint32_t nb = FBond->NBonds();
   std::vector<bool> chainSingle(FAtom->NAtoms() + 1, false);
   for (uint32_t b = 1; b <= nb; ++b)
-    if (FBond->TB(b) == btSingle && FBond->DB(b) == 0) chainSingle[FBond->AT(b, 1)] = chainSingle[FBond->AT(b, 2)] = true;
+    if (FBond->TB(b) == btSingle && FBond->DB(b) == 0)
+      chainSingle[FBond->AT(b, 1)] = chainSingle[FBond->AT(b, 2)] = true;
   int n = 0;
   for (uint32_t b = 1; b <= nb; ++b)
-    if ((FBond->DB(b) == 2 || FBond->DB(b) == 3) && chainSingle[FBond->AT(b, 1)] && chainSingle[FBond->AT(b, 2)]) ++n;
+    if ((FBond->DB(b) == 2 || FBond->DB(b) == 3) && chainSingle[FBond->AT(b, 1)] &&
+        chainSingle[FBond->AT(b, 2)])
+      ++n;
   return n;
 }
 
@@ -121,7 +125,8 @@ AnsiString TSimpleMolecule::nameCycles() {
   DetermineFormula();
   AllAboutCycles();
   std::vector<TRing> rings = SmallestRings(*this);
-  std::stable_sort(rings.begin(), rings.end(), [](const TRing& a, const TRing& b) { return a.size() < b.size(); });
+  std::stable_sort(rings.begin(), rings.end(),
+                   [](const TRing& a, const TRing& b) { return a.size() < b.size(); });
   AnsiString text;
   for (size_t r = 0; r < rings.size() && r < 3; ++r) {
     if (r > 0) text += '+';
@@ -210,7 +215,8 @@ void TSimpleMolecule::decomposeForCyclic(TList* List) {
     for (int32_t k = 0; k < members.Count(); ++k)
       if (seen.insert(members.getAsLongint(k)).second) atoms.Add(members.getAsLongint(k));
     if (atoms.Count() <= 2) continue;
-    for (int32_t k = 0; k < atoms.Count(); ++k) rings.FAtom->SetANum(static_cast<uint32_t>(atoms.getAsLongint(k)), "1");
+    for (int32_t k = 0; k < atoms.Count(); ++k)
+      rings.FAtom->SetANum(static_cast<uint32_t>(atoms.getAsLongint(k)), "1");
     auto system = std::make_unique<TSimpleMolecule>();
     rings.ExtractFragmentFast(atoms, *system);
     system->DefineConn();
@@ -349,9 +355,8 @@ AnsiString TSimpleMolecule::isotopeFormulaString() {
   std::vector<int> others;
   for (const auto& [e, c] : count)
     if (e != 6 && e != 1) others.push_back(e);
-  std::stable_sort(others.begin(), others.end(), [](int a, int b) {
-    return TAtomArray::SymbolOfAtom(a) < TAtomArray::SymbolOfAtom(b);
-  });
+  std::stable_sort(others.begin(), others.end(),
+                   [](int a, int b) { return TAtomArray::SymbolOfAtom(a) < TAtomArray::SymbolOfAtom(b); });
   order.insert(order.end(), others.begin(), others.end());
   AnsiString text;
   auto item = [&text](const AnsiString& s) {

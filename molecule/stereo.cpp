@@ -42,8 +42,8 @@ struct TRankWork {
   struct Branch {
     uint16_t Bond = 0;
     uint16_t Atom = 0;
-    std::vector<uint16_t> Level;  // per atom: the sphere in which the branch reached it, 0 not yet
-    std::vector<int> Weights;     // the weights of the current sphere, sorted descending
+    std::vector<uint16_t> Level;          // per atom: the sphere in which the branch reached it, 0 not yet
+    std::vector<int> Weights;             // the weights of the current sphere, sorted descending
     std::vector<uint16_t> Sphere, Noted;  // the atoms of the current sphere; those reached from it
   };
   std::array<Branch, MaxBranches> Branches;
@@ -237,7 +237,8 @@ void TSimpleMolecule::RankSubstituents(uint16_t AtomNo, uint16_t BondNo, bool& H
         const uint16_t deepest = *std::max_element(branch.Level.begin(), branch.Level.end());
         branch.Weights.clear();
         for (uint32_t i = 1; i <= n; ++i)
-          if (branch.Level[i] == deepest) branch.Weights.push_back(FAtom->NA(i) * 230 + GetNH(static_cast<int>(i)));
+          if (branch.Level[i] == deepest)
+            branch.Weights.push_back(FAtom->NA(i) * 230 + GetNH(static_cast<int>(i)));
         std::sort(branch.Weights.begin(), branch.Weights.end(), std::greater<>());
       }
       longest = 1;

@@ -153,12 +153,18 @@ void TSimpleMolecule::AssignBondFromStereodescriptor(int AtomNo, int AtomChirali
     const auto singleChain = [&](uint16_t b) { return FBond->TB(b) == btSingle && FBond->DB(b) < 2; };
     const auto single = [&](uint16_t b) { return FBond->TB(b) == btSingle; };
     const auto dbl = [&](uint16_t b) { return FBond->TB(b) == btDouble; };
-    if (singleChain(first)) chosen = first;
-    else if (singleChain(second)) chosen = second;
-    else if (single(first)) chosen = first;
-    else if (single(second)) chosen = second;
-    else if (dbl(first)) chosen = first;
-    else if (dbl(second)) chosen = second;
+    if (singleChain(first))
+      chosen = first;
+    else if (singleChain(second))
+      chosen = second;
+    else if (single(first))
+      chosen = first;
+    else if (single(second))
+      chosen = second;
+    else if (dbl(first))
+      chosen = first;
+    else if (dbl(second))
+      chosen = second;
   }
   if (chosen == 0) return;
   Orient(*FBond, chosen, static_cast<uint16_t>(AtomNo));
@@ -244,7 +250,8 @@ bool TSimpleMolecule::CanPickUpWithStereoBond(int ATN, const TBondConnection* BK
   if (!((na == 6 && nb >= 3) || (na == 7 && nb >= 2) || (na == 15 && nb == 4))) return false;
   std::vector<uint16_t> bonds;
   if (BK) {
-    for (int k = 1; k <= BK->NB(static_cast<uint32_t>(ATN)); ++k) bonds.push_back(BK->BN(static_cast<uint32_t>(ATN), k));
+    for (int k = 1; k <= BK->NB(static_cast<uint32_t>(ATN)); ++k)
+      bonds.push_back(BK->BN(static_cast<uint32_t>(ATN), k));
   } else {
     bonds = BondsAt(*FBond, static_cast<uint32_t>(ATN));
   }

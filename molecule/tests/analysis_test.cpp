@@ -86,9 +86,9 @@ TEST(RingLabels, NameCycles) {
   // Gonane: three fused six-rings and a five-ring (bonds as RDKit numbers C1CCC2C(C1)CCC1C2CCC2CCCC12).
   TGrow gonane;
   for (int k = 0; k < 17; ++k) gonane.Atom();
-  const int edges[][2] = {{1, 2},  {2, 3},   {3, 4},   {4, 5},   {5, 6},   {5, 7},  {7, 8},
-                          {8, 9},  {9, 10},  {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 15},
-                          {15, 16}, {16, 17}, {6, 1},  {17, 9},  {10, 4},  {17, 13}};
+  const int edges[][2] = {{1, 2},   {2, 3},   {3, 4},   {4, 5},   {5, 6},   {5, 7},   {7, 8},
+                          {8, 9},   {9, 10},  {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 15},
+                          {15, 16}, {16, 17}, {6, 1},   {17, 9},  {10, 4},  {17, 13}};
   for (const auto& e : edges) gonane.Bond(e[0], e[1]);
   EXPECT_EQ(gonane.Make()->nameCycles(), "5+6+6+");
   EXPECT_EQ(Make({{6, 4}}, {})->nameCycles(), "");
@@ -203,8 +203,8 @@ TEST(Counts, GaucheAndOrtho) {
   auto butane = Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}}, {{1, 2}, {2, 3}, {3, 4}});
   butane->AllAboutCycles();
   EXPECT_EQ(butane->getNGauscheCarbons(), 0);
-  auto dimethylbutane = Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}},
-                             {{1, 2}, {2, 3}, {3, 4}, {2, 5}, {3, 6}});
+  auto dimethylbutane =
+      Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}}, {{1, 2}, {2, 3}, {3, 4}, {2, 5}, {3, 6}});
   dimethylbutane->AllAboutCycles();
   EXPECT_EQ(dimethylbutane->getNGauscheCarbons(), 2);
   EXPECT_EQ(Xylene(2)->getNOrtho(), 1);

@@ -93,8 +93,9 @@ TEST(FastRemoveHydrogens, BracketsFollowTheirAtoms) {
 
 // 2-butanol's C2 with its hydrogen drawn on a hashed wedge: C1, C2 (centre), C3, C4, O5, H6.
 std::unique_ptr<TSimpleMolecule> StereoHydrogen() {
-  return Make({{6, 4, -1, 0.5f}, {6, 4, 0, 0}, {6, 4, 1, 0.5f}, {6, 4, 2, 0}, {8, 2, 0, -1}, {1, 1, 0.3f, 0.9f}},
-              {{1, 2}, {2, 3}, {3, 4}, {2, 5}, {2, 6, btWedgeDown}});
+  return Make(
+      {{6, 4, -1, 0.5f}, {6, 4, 0, 0}, {6, 4, 1, 0.5f}, {6, 4, 2, 0}, {8, 2, 0, -1}, {1, 1, 0.3f, 0.9f}},
+      {{1, 2}, {2, 3}, {3, 4}, {2, 5}, {2, 6, btWedgeDown}});
 }
 
 TEST(RemoveStereoHydrogens, MovesTheWedgeToAChainBond) {
@@ -118,10 +119,28 @@ TEST(RemoveStereoHydrogens, MovesTheWedgeToAChainBond) {
 
 TEST(RemoveStereoHydrogens, FusedRingCentreKeepsItsHydrogen) {
   // A bridgehead of decalin (three ring bonds) with a wedged hydrogen.
-  auto m = Make({{6, 4, 0, 0}, {6, 4, 0.87f, -0.5f}, {6, 4, 1.73f, 0}, {6, 4, 1.73f, 1}, {6, 4, 0.87f, 1.5f},
-                 {6, 4, 0, 1}, {6, 4, -0.87f, 1.5f}, {6, 4, -1.73f, 1}, {6, 4, -1.73f, 0}, {6, 4, -0.87f, -0.5f},
+  auto m = Make({{6, 4, 0, 0},
+                 {6, 4, 0.87f, -0.5f},
+                 {6, 4, 1.73f, 0},
+                 {6, 4, 1.73f, 1},
+                 {6, 4, 0.87f, 1.5f},
+                 {6, 4, 0, 1},
+                 {6, 4, -0.87f, 1.5f},
+                 {6, 4, -1.73f, 1},
+                 {6, 4, -1.73f, 0},
+                 {6, 4, -0.87f, -0.5f},
                  {1, 1, 0, -1}},
-                {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 1},
+                {{1, 2},
+                 {2, 3},
+                 {3, 4},
+                 {4, 5},
+                 {5, 6},
+                 {6, 1},
+                 {6, 7},
+                 {7, 8},
+                 {8, 9},
+                 {9, 10},
+                 {10, 1},
                  {1, 11, btWedgeUp}});
   EXPECT_FALSE(m->removeStereoHydrogens());
   EXPECT_EQ(m->FAtom->NAtoms(), 11u);

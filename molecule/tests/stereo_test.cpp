@@ -196,7 +196,11 @@ TEST(StereoEZ, DoubleBonds) {
 
 TEST(StereoEZ, RingDoubleBondKeepsItsDescriptor) {
   // Cyclohexene: the ring double bond is not looked at.
-  auto m = Make({{6, 4, 0, -1}, {6, 4, 0.87f, -0.5f}, {6, 4, 0.87f, 0.5f}, {6, 4, 0, 1}, {6, 4, -0.87f, 0.5f},
+  auto m = Make({{6, 4, 0, -1},
+                 {6, 4, 0.87f, -0.5f},
+                 {6, 4, 0.87f, 0.5f},
+                 {6, 4, 0, 1},
+                 {6, 4, -0.87f, 0.5f},
                  {6, 4, -0.87f, -0.5f}},
                 {{1, 2, btDouble}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}});
   m->FBond->SetBStereo(1, 3);

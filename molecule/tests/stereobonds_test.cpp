@@ -51,8 +51,14 @@ TEST(AtomParity, FourNeighboursAndTheFarAtom) {
 
 TEST(AtomParity, AllAtomsAndEitherBonds) {
   // 2-butanol's C2 drawn with a wedge, and an either bond between two branched carbons.
-  auto m = Make({{6, 4, 0, 0}, {8, 2, 0, -1}, {6, 4, -0.87f, 0.5f}, {6, 4, 0.87f, 0.5f}, {6, 4, 1.8f, 0},
-                 {6, 4, 1.8f, -1}, {6, 4, 2.7f, 0.5f}, {6, 4, 1.8f, 1}},
+  auto m = Make({{6, 4, 0, 0},
+                 {8, 2, 0, -1},
+                 {6, 4, -0.87f, 0.5f},
+                 {6, 4, 0.87f, 0.5f},
+                 {6, 4, 1.8f, 0},
+                 {6, 4, 1.8f, -1},
+                 {6, 4, 2.7f, 0.5f},
+                 {6, 4, 1.8f, 1}},
                 {{1, 2, btWedgeUp}, {1, 3}, {1, 4}, {4, 5, btWedgeEither}, {5, 6}, {5, 7}, {4, 8}});
   TInt32List parities;
   m->CalculateAStereodescriptors(parities);
@@ -86,8 +92,9 @@ TEST(AssignBond, SulfurRules) {
   // A sulfone-like sulfur whose two closest bonds are both S=O: the first becomes S+-O- with a
   // wedge that gives the parity.
   for (int parity : {1, 2}) {
-    auto sulfone = Make({{16, 6, 0, 0}, {8, 2, -0.3f, -1}, {8, 2, 0.3f, -1}, {6, 4, -1, 0.5f}, {7, 3, 1, 0.5f}},
-                        {{1, 2, btDouble}, {1, 3, btDouble}, {1, 4}, {1, 5}});
+    auto sulfone =
+        Make({{16, 6, 0, 0}, {8, 2, -0.3f, -1}, {8, 2, 0.3f, -1}, {6, 4, -1, 0.5f}, {7, 3, 1, 0.5f}},
+             {{1, 2, btDouble}, {1, 3, btDouble}, {1, 4}, {1, 5}});
     sulfone->AssignBondFromStereodescriptor(1, parity, false);
     EXPECT_TRUE(sulfone->FBond->TB(1) == btWedgeUp || sulfone->FBond->TB(1) == btWedgeDown);
     EXPECT_EQ(sulfone->FBond->TB(2), btDouble);
@@ -132,8 +139,13 @@ TEST(CreateStereoBonds, NoHydrogenPicksAChainBond) {
 
 TEST(CanPickUp, RingAndRankedCentres) {
   // Methylcyclohexane: the ring carbon with the methyl has tying ring branches but lies in a ring.
-  auto m = Make({{6, 4, 0, -1}, {6, 4, 0.87f, -0.5f}, {6, 4, 0.87f, 0.5f}, {6, 4, 0, 1}, {6, 4, -0.87f, 0.5f},
-                 {6, 4, -0.87f, -0.5f}, {6, 4, 0, -2}},
+  auto m = Make({{6, 4, 0, -1},
+                 {6, 4, 0.87f, -0.5f},
+                 {6, 4, 0.87f, 0.5f},
+                 {6, 4, 0, 1},
+                 {6, 4, -0.87f, 0.5f},
+                 {6, 4, -0.87f, -0.5f},
+                 {6, 4, 0, -2}},
                 {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {1, 7}});
   m->AllAboutCycles();
   EXPECT_TRUE(m->CanPickUpWithStereoBond(1, nullptr, nullptr));

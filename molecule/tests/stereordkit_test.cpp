@@ -102,7 +102,8 @@ TEST(StereoAgainstRDKit, DescriptorsOfRealMolecules) {
   }
   for (const std::string& d : differences)
     EXPECT_TRUE(KnownDifferences.count(d)) << "descriptor differs from RDKit's at " << d;
-  for (const auto& [d, why] : KnownDifferences) EXPECT_TRUE(differences.count(d)) << "no longer differs: " << d;
+  for (const auto& [d, why] : KnownDifferences)
+    EXPECT_TRUE(differences.count(d)) << "no longer differs: " << d;
   std::cout << centresCompared << " centres and " << bondsCompared << " double bonds compared, "
             << differences.size() << " differ by the ranking rules\n";
   EXPECT_GT(centresCompared, 40);
