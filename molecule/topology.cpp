@@ -16,7 +16,7 @@
 namespace {
 
 constexpr uint16_t Unreached = 0xFFFF;
-constexpr int NotInChIKeyText = 1601;  // "String %s is not InChI key!"
+constexpr int NotInChIKeyText = 60320;  // "String %s is not InChI key!"
 
 // Breadth-first distances from start over the neighbour lists; dist[0] is unused.
 void Distances(const TAtomArray& atoms, uint16_t start, std::vector<uint16_t>& dist) {

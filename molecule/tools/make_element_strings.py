@@ -1,6 +1,5 @@
 #!/usr/bin/python3
-"""Writes molecule/strings.txt: the element texts (1001..1255), the isotope texts (1301..) and the
-messages of the molecule model (1601..).
+"""Writes molecule/strings.txt: the element texts (1001..1255) and the isotope texts (1301..).
 
 Element data (symbols, average masses, valences, isotope counts) is the program's own table below.
 Isotope masses, natural abundances, spins and magnetic moments come from the isotope table that
@@ -122,10 +121,21 @@ def nmr(two_i, moment):
     return ratio ** 3 * i * (i + 1) / 0.75, ratio * 100.0
 
 
-# Messages of the molecule model.
-MESSAGES = [
-    (1601, "String %s is not InChI key!"),
-]
+# The molecule model's other texts, kept here so that the whole file stays generated.
+OTHER_TEXTS = """# 2201..2202: the program's own structure file format.
+2201\tTemplates
+2202\ttpl
+# 60300..60319: molecule record messages.
+60300\tOld structure format
+60301\tError load fast from stream 1
+60302\tStream error
+60303\tThe structure cannot be stored: it has %d %s, at most %d fit in a structure record.
+60304\tThe structure cannot be stored: atom %d (element code %d) has no code in structure records of data version %d.
+60305\tThe structure cannot be stored with data version %d.
+60306\tThe structure cannot be stored: its record would take %d bytes, at most %d are allowed.
+# 60320..60339: messages of the molecule class.
+60320\tString %s is not InChI key!
+"""
 
 
 def main():
@@ -155,9 +165,7 @@ def main():
                       % (1300 + number, mass, abundance, two_i, sens, freq))
     if number != 287:
         sys.exit("%d isotopes written, 287 expected" % number)
-    out.write("# 1601..: messages of the molecule model.\n")
-    for ident, text in MESSAGES:
-        out.write("%d\t%s\n" % (ident, text))
+    out.write(OTHER_TEXTS)
 
 
 main()

@@ -97,10 +97,11 @@ std::vector<AnsiString> InstalledFontFamilies() {
   for (const auto& a : kAliases) {
     if (QFontDatabase::hasFamily(QString::fromLatin1(a.family))) names.push_back(WideToAnsi(a.windowsName));
   }
-  std::sort(names.begin(), names.end(), [](const AnsiString& x, const AnsiString& y) {
-    return QString::fromLatin1(x.c_str()).compare(QString::fromLatin1(y.c_str()), Qt::CaseInsensitive) < 0;
-  });
-  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::sort(names.begin(), names.end(),
+            [](const AnsiString& x, const AnsiString& y) { return AnsiCompareText(x, y) < 0; });
+  names.erase(std::unique(names.begin(), names.end(),
+                          [](const AnsiString& x, const AnsiString& y) { return AnsiSameText(x, y); }),
+              names.end());
   return names;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/graphics/metafile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/emfdevice.h"
@@ -18,6 +19,77 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
 }
 
 }  // namespace
+
+HENHMETAFILE SetEnhMetaFileBits(uint32_t size, const uint8_t* data) {
+  if (data == nullptr) return nullptr;
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  TEmfHeader h;
+  if (!ReadEmfHeader(bytes, h)) return nullptr;
+  auto* handle = new TEnhMetaFileObject;
+  handle->Bytes = std::move(bytes);
+  return handle;
+}
+
+namespace {
+bool Valid(HENHMETAFILE handle) {
+  return handle != nullptr && handle->Magic == TEnhMetaFileObject{}.Magic;
+}
+}  // namespace
+
+uint32_t GetEnhMetaFileBits(HENHMETAFILE handle, uint32_t size, uint8_t* data) {
+  if (!Valid(handle)) return 0;
+  const auto total = static_cast<uint32_t>(handle->Bytes.size());
+  if (data == nullptr) return total;
+  const uint32_t n = std::min(size, total);
+  std::copy_n(handle->Bytes.data(), n, reinterpret_cast<char*>(data));
+  return n;
+}
+
+HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE handle) {
+  if (!Valid(handle)) return nullptr;
+  return new TEnhMetaFileObject(*handle);
+}
+
+bool DeleteEnhMetaFile(HENHMETAFILE handle) {
+  if (!Valid(handle)) return false;
+  handle->Magic = 0;
+  delete handle;
+  return true;
+}
+
+bool PlayEnhMetaFile(HDC dc, HENHMETAFILE handle, const TRect& rect) {
+  if (!Valid(handle) || dc == nullptr) return false;
+  PlayEnhMetaFile(dc, handle->Bytes, rect);
+  return true;
+}
+
+HENHMETAFILE TMetafile::Handle() const {
+  if (FData.empty() || !FEnhanced) return nullptr;
+  if (!FHandle || FHandle->Bytes != FData) {
+    FHandle = std::make_unique<TEnhMetaFileObject>();
+    FHandle->Bytes = FData;
+  }
+  return FHandle.get();
+}
+
+void TMetafile::SetHandle(HENHMETAFILE value) {
+  if (!Valid(value)) {
+    Clear();
+    return;
+  }
+  std::string bytes = std::move(value->Bytes);
+  DeleteEnhMetaFile(value);
+  LoadFromBytes(bytes);
+}
+
+HENHMETAFILE TMetafile::ReleaseHandle() {
+  HENHMETAFILE h = FEnhanced && !FData.empty()
+                       ? SetEnhMetaFileBits(static_cast<uint32_t>(FData.size()),
+                                            reinterpret_cast<const uint8_t*>(FData.data()))
+                       : nullptr;
+  Clear();
+  return h;
+}
 
 int32_t TMetafile::Width() const {
   return MulDiv(FMMWidth, kScreenPpi, 2540);

@@ -9,6 +9,23 @@
 
 class TEmfDevice;
 
+// An Enhanced Metafile held in memory, passed by handle between the program, its plug-in
+// libraries and automation callers, as Windows passes metafile handles.
+struct TEnhMetaFileObject {
+  uint32_t Magic = 0x464D4520;
+  std::string Bytes;
+};
+using HENHMETAFILE = TEnhMetaFileObject*;
+
+// A new handle holding a copy of the bytes; nil when they are not an Enhanced Metafile.
+HENHMETAFILE SetEnhMetaFileBits(uint32_t size, const uint8_t* data);
+// Copies up to size bytes of the metafile into data and answers the count; with no data,
+// answers the metafile's size. 0 for an invalid handle.
+uint32_t GetEnhMetaFileBits(HENHMETAFILE handle, uint32_t size, uint8_t* data);
+HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE handle);
+bool DeleteEnhMetaFile(HENHMETAFILE handle);
+bool PlayEnhMetaFile(HDC dc, HENHMETAFILE handle, const TRect& rect);
+
 class TMetafile : public TGraphic {
  public:
   bool Empty() const override { return FData.empty(); }
@@ -39,6 +56,14 @@ class TMetafile : public TGraphic {
   // The metafile's bytes as recorded or loaded.
   const std::string& Data() const { return FData; }
   void SetEmfData(std::string data);
+  // The metafile's own handle (valid while the metafile is unchanged; do not delete it); nil
+  // when empty or not enhanced.
+  HENHMETAFILE Handle() const;
+  // Takes over a handle (which the metafile then deletes): its bytes and its frame's size.
+  void SetHandle(HENHMETAFILE value);
+  // Hands the metafile's content to the caller as a handle the caller deletes; the metafile
+  // becomes empty.
+  HENHMETAFILE ReleaseHandle();
 
  private:
   std::string FData;
@@ -46,6 +71,7 @@ class TMetafile : public TGraphic {
   int32_t FMMHeight = 0;
   bool FEnhanced = true;
   uint16_t FInch = 0;
+  mutable std::unique_ptr<TEnhMetaFileObject> FHandle;
 };
 
 // A canvas that records into a metafile; the metafile receives the records when the canvas is

@@ -8,6 +8,8 @@
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/painterdevice.h"
 #include "platform/graphics/picture_errors.h"
+#include "platform/rtl/ansi.h"
+#include "platform/rtl/osfilename.h"
 
 TPrinter::TPrinter() = default;
 
@@ -64,9 +66,9 @@ std::vector<AnsiString> TPrinter::Fonts() const {
 void TPrinter::BeginDoc() {
   if (FPrinting) throw EInvalidGraphicOperation("Printing in progress");
   if (FFileName.empty()) throw EInvalidGraphicOperation("No file to print to");
-  FWriter = std::make_unique<QPdfWriter>(QString::fromLocal8Bit(FFileName.c_str()));
+  FWriter = std::make_unique<QPdfWriter>(QString::fromStdString(OsFileName(FFileName)));
   FWriter->setCreator(QStringLiteral("Zarn"));
-  FWriter->setTitle(QString::fromLatin1(FTitle.c_str()));
+  FWriter->setTitle(QString::fromStdU16String(AnsiToWide(FTitle)));
   FWriter->setResolution(FResolution);
   const QPageSize size(QSizeF(FPaperWidth, FPaperHeight), QPageSize::Millimeter, QString(),
                        QPageSize::ExactMatch);
@@ -119,7 +121,7 @@ void TPrinter::EndDoc() {
 void TPrinter::Abort() {
   if (!FPrinting) return;
   Finish();
-  std::remove(FFileName.c_str());
+  std::remove(OsFileName(FFileName).c_str());
   FAborted = true;
   FPageNumber = 0;
 }

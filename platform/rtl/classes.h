@@ -15,6 +15,7 @@ using TListSortCompare = int (*)(void* item1, void* item2);
 
 // Quicksort with the middle element as pivot (Hoare partition), the left part by recursion and
 // the right part by iteration. It is not stable; equal items end in the order this algorithm gives.
+// A comparison that is not a consistent order gives some order, never an access out of range.
 template <class T, class Compare>
 void ListQuickSort(T* items, int32_t l, int32_t r, Compare&& compare) {
   int32_t i;
@@ -23,8 +24,9 @@ void ListQuickSort(T* items, int32_t l, int32_t r, Compare&& compare) {
     int32_t j = r;
     T pivot = items[static_cast<uint32_t>(l + r) >> 1];
     do {
-      while (compare(items[i], pivot) < 0) ++i;
-      while (compare(items[j], pivot) > 0) --j;
+      // The bounds never stop a consistent comparison; they keep an inconsistent one in range.
+      while (i < r && compare(items[i], pivot) < 0) ++i;
+      while (j > l && compare(items[j], pivot) > 0) --j;
       if (i <= j) {
         T t = items[i];
         items[i] = items[j];

@@ -520,8 +520,11 @@ void ReadItem(TextFile& f, AnsiString& value) {
   while (PascalFileAccess::Fill(f)) {
     const char* begin = f.BufPtr() + f.BufPos();
     const char* end = f.BufPtr() + f.BufEnd();
-    const char* p = begin;
-    while (p != end && *p != '\r' && *p != '\n') ++p;
+    // The first line end: a LF, or a CR before it (memchr scans far faster than a byte loop).
+    const char* p = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+    if (!p) p = end;
+    if (const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(p - begin)))
+      p = static_cast<const char*>(cr);
     value.append(begin, p);
     f.SetBufPos(static_cast<int32_t>(p - f.BufPtr()));
     if (p != end) break;

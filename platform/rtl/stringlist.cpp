@@ -400,10 +400,38 @@ bool TStringList::Find(const AnsiString& s, int32_t& index) const {
   return result;
 }
 
+// The searches and the text below read the items in place, without the copies of Get.
 int32_t TStringList::IndexOf(const AnsiString& s) const {
-  if (!FSorted) return TStrings::IndexOf(s);
   int32_t result;
-  return Find(s, result) ? result : -1;
+  if (FSorted) return Find(s, result) ? result : -1;
+  const int32_t count = GetCount();
+  for (result = 0; result < count; ++result) {
+    if (CompareStrings(FItems[result].FString, s) == 0) return result;
+  }
+  return -1;
+}
+
+int32_t TStringList::IndexOfName(const AnsiString& name) const {
+  const int32_t count = GetCount();
+  for (int32_t i = 0; i < count; ++i) {
+    const AnsiString& s = FItems[i].FString;
+    const std::size_t p = s.find(NameValueSeparator());
+    if (p != AnsiString::npos && CompareStrings(s.substr(0, p), name) == 0) return i;
+  }
+  return -1;
+}
+
+AnsiString TStringList::GetTextStr() const {
+  const int32_t count = GetCount();
+  std::size_t size = 0;
+  for (int32_t i = 0; i < count; ++i) size += FItems[i].FString.size() + 2;
+  AnsiString result;
+  result.reserve(size);
+  for (int32_t i = 0; i < count; ++i) {
+    result += FItems[i].FString;
+    result += "\r\n";
+  }
+  return result;
 }
 
 int32_t TStringList::Add(const AnsiString& s) {

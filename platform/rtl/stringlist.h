@@ -168,6 +168,7 @@ class TStringList : public TStrings {
   void Clear() override;
   void Exchange(int32_t index1, int32_t index2) override;
   int32_t IndexOf(const AnsiString& s) const override;
+  int32_t IndexOfName(const AnsiString& name) const override;
   // Binary search of a sorted list: true when found; index is the match or the insertion point.
   virtual bool Find(const AnsiString& s, int32_t& index) const;
   virtual void Sort();
@@ -199,6 +200,7 @@ class TStringList : public TStrings {
   AnsiString Get(int32_t index) const override { return Strings(index); }
   int32_t GetCount() const override { return FItems.Size(); }
   TObjSlot GetObject(int32_t index) const override;
+  AnsiString GetTextStr() const override;
   void Put(int32_t index, const AnsiString& s) override;
   void PutObject(int32_t index, TObjSlot object) override;
   void SetUpdateState(bool updating) override;
@@ -225,8 +227,8 @@ class TStringList : public TStrings {
       int32_t j = r;
       int32_t p = static_cast<int32_t>(static_cast<uint32_t>(l + r) >> 1);
       do {
-        while (compare(this, i, p) < 0) ++i;
-        while (compare(this, j, p) > 0) --j;
+        while (i < r && compare(this, i, p) < 0) ++i;  // bounds as in ListQuickSort
+        while (j > l && compare(this, j, p) > 0) --j;
         if (i <= j) {
           std::swap(FItems[i], FItems[j]);
           if (p == i) {

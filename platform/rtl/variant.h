@@ -41,6 +41,7 @@ class Variant {
   Variant(std::int32_t v) : FType(varInteger), FInt(v) {}
   Variant(std::uint32_t v) : FType(varLongWord), FInt(v) {}
   Variant(std::int64_t v) : FType(varInt64), FInt(v) {}
+  Variant(long long v) : FType(varInt64), FInt(v) {}  // std::int64_t is long here
   Variant(float v) : FType(varSingle), FReal(v) {}
   Variant(double v) : FType(varDouble), FReal(v) {}
   Variant(bool v) : FType(varBoolean), FInt(v ? -1 : 0) {}

@@ -5,6 +5,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
 
 TEST(Colors, StoredValuesKeepTheirByteOrderAndSystemColoursResolve) {
@@ -106,7 +107,7 @@ TEST(Fonts, InstalledFamiliesListTrueTypeAndPitch) {
   EXPECT_NE(std::find(fonts.begin(), fonts.end(), "Arial"), fonts.end());
   EXPECT_NE(std::find(fonts.begin(), fonts.end(), "Liberation Mono"), fonts.end());
   EXPECT_TRUE(std::is_sorted(fonts.begin(), fonts.end(), [](const AnsiString& a, const AnsiString& b) {
-    return QString::fromLatin1(a.c_str()).compare(QString::fromLatin1(b.c_str()), Qt::CaseInsensitive) < 0;
+    return AnsiCompareText(a, b) < 0;
   }));
   TFontFaceInfo info;
   ASSERT_TRUE(GetFontFaceInfo("Courier New", info));

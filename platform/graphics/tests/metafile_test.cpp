@@ -150,10 +150,6 @@ TEST(Metafile, PlaybackMatchesDirectDrawing) {
   auto played = WhiteBitmap(768, 528);
   played->Canvas()->StretchDraw(Rect(0, 0, 768, 528), &mf);
 
-  if (getenv("ZARN_DUMP") != nullptr) {
-    direct->Image().save("/tmp/direct.png");
-    played->Image().save("/tmp/played.png");
-  }
   EXPECT_LT(DifferentShare(direct->Image(), played->Image()), 0.01);
   // Spot checks: the fill colours are where they were drawn.
   EXPECT_EQ(played->Canvas()->Pixels(40, 40), clYellow);
@@ -350,4 +346,46 @@ TEST(Metafile, GoldenBytesOfARectangle) {
     for (int b = 3; b >= 0; --b) v = (v << 8) | static_cast<uint8_t>(bytes[4 * i + static_cast<size_t>(b)]);
     EXPECT_EQ(v, expected[i]) << "dword " << i;
   }
+}
+
+TEST(Metafile, HandlesCarryTheBytesBetweenOwners) {
+  TMetafile mf = RecordEverything();
+  const std::string bytes = mf.Data();
+  HENHMETAFILE own = mf.Handle();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(GetEnhMetaFileBits(own, 0, nullptr), bytes.size());
+  // A plug-in's handle: made from bytes, taken over by a metafile that then owns it.
+  HENHMETAFILE given =
+      SetEnhMetaFileBits(static_cast<uint32_t>(bytes.size()), reinterpret_cast<const uint8_t*>(bytes.data()));
+  ASSERT_NE(given, nullptr);
+  TMetafile box;
+  box.SetHandle(given);
+  EXPECT_EQ(box.Data(), bytes);
+  EXPECT_EQ(box.MMWidth(), mf.MMWidth());
+  // Released, the content leaves the metafile with the handle.
+  HENHMETAFILE released = box.ReleaseHandle();
+  EXPECT_TRUE(box.Empty());
+  std::string back(GetEnhMetaFileBits(released, 0, nullptr), '\0');
+  EXPECT_EQ(GetEnhMetaFileBits(released, static_cast<uint32_t>(back.size()),
+                               reinterpret_cast<uint8_t*>(back.data())),
+            bytes.size());
+  EXPECT_EQ(back, bytes);
+  auto b = WhiteBitmap(50, 50);
+  EXPECT_TRUE(PlayEnhMetaFile(b->Canvas()->Handle(), released, Rect(0, 0, 50, 50)));
+  EXPECT_TRUE(DeleteEnhMetaFile(released));
+  const char junk[] = "not a metafile, long enough to have a header of its own";
+  EXPECT_EQ(SetEnhMetaFileBits(sizeof junk, reinterpret_cast<const uint8_t*>(junk)), nullptr);
+}
+
+// A metafile of another writer, drawn with paths (figures filled and stroked).
+TEST(Metafile, MetafileOfAnotherWriterIsPlayed) {
+  std::ifstream in(std::string(ZARN_TEST_DATA_DIR) + "/shapes_from_libreoffice.emf", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TMetafile mf;
+  mf.LoadFromBytes(bytes);
+  ASSERT_GT(mf.Width(), 0);
+  auto b = WhiteBitmap(mf.Width(), mf.Height());
+  b->Canvas()->StretchDraw(Rect(0, 0, mf.Width(), mf.Height()), &mf);
+  EXPECT_TRUE(HasColour(b->Image(), qRgb(255, 0, 0)));
+  EXPECT_TRUE(HasColour(b->Image(), qRgb(0, 255, 0)));
 }

@@ -159,3 +159,11 @@ TEST(TObjectList, OwnedObjectsAreFreedOnceExtractedOnesAreNot) {
   notOwning.Clear();
   EXPECT_EQ(live, 1);
 }
+
+TEST(TList, AnInconsistentCompareStaysInRange) {
+  TList list;
+  for (int i = 0; i < 50; ++i) list.Add(P(i));
+  list.Sort([](void*, void*) { return -1; });  // "less" whatever the items: ASan checks the accesses
+  list.Sort([](void*, void*) { return 1; });
+  EXPECT_EQ(list.Count(), 50);
+}

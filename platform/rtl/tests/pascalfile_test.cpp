@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/tests/testfiles.h"
@@ -222,4 +223,22 @@ TEST(PascalFile, EraseAndRenameClosedFiles) {
   TextFile t;
   AssignFile(t, dir.Folder());
   EXPECT_THROW(Reset(t), EInOutError);  // a folder is not a text file
+}
+
+TEST(PascalFile, IOResultIsKeptPerThread) {
+  ScratchDir dir;
+  TIOCheckScope off(false);
+  File f;
+  AssignFile(f, dir.Path("missing"));
+  Reset(f);
+  int other = -1;
+  bool otherChecks = false;
+  std::thread worker([&] {
+    otherChecks = IOChecks();
+    other = IOResult();
+  });
+  worker.join();
+  EXPECT_TRUE(otherChecks);  // the scope switched checks for this thread only
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(IOResult(), 2);
 }

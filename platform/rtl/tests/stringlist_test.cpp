@@ -148,6 +148,10 @@ TEST(TStringList, NamesAndValues) {
   list.SetValues("new", "1");
   list.SetValues("name", "");  // deletes the pair
   EXPECT_EQ(list.Text(), "size=12\r\nplain\r\nempty=\r\nnew=1\r\n");
+  EXPECT_EQ(list.IndexOf("PLAIN"), 1);
+  list.SetCaseSensitive(true);
+  EXPECT_EQ(list.IndexOf("PLAIN"), -1);
+  EXPECT_EQ(list.IndexOfName("NEW"), -1);
   list.SetNameValueSeparator(':');
   list.SetText("a:b=c");
   EXPECT_EQ(list.Values("a"), "b=c");
@@ -248,4 +252,24 @@ TEST(TStringList, FilesAndStreamsKeepBytes) {
   list.LoadFromStream(stream);
   EXPECT_EQ(Items(list), (std::vector<AnsiString>{"a", "b"}));
   EXPECT_THROW(list.LoadFromFile(dir.Path("missing")), EFOpenError);
+}
+
+// Any list of byte strings survives CommaText and back, quotes, blanks and control bytes included.
+TEST(TStringList, CommaTextRoundTripsArbitraryBytes) {
+  uint32_t seed = 99;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  const char alphabet[] = {'a', 'B', ' ', ',', '"', '\t', '\0', '\x01', '\xE9', '=', '\''};
+  for (int round = 0; round < 500; ++round) {
+    TStringList list;
+    const int count = static_cast<int>(next() % 6);
+    for (int i = 0; i < count; ++i) {
+      AnsiString s;
+      const int length = static_cast<int>(next() % 5);
+      for (int k = 0; k < length; ++k) s += alphabet[next() % sizeof alphabet];
+      list.Add(s);
+    }
+    TStringList back;
+    back.SetCommaText(list.CommaText());
+    ASSERT_EQ(Items(back), Items(list)) << list.CommaText();
+  }
 }

@@ -22,6 +22,7 @@ TEST(Variant, KindsKeepTheirTypeCodes) {
       {Variant(7), varInteger},
       {Variant(4000000000u), varLongWord},
       {Variant(std::int64_t{1} << 40), varInt64},
+      {Variant(5LL), varInt64},
       {Variant(1.5f), varSingle},
       {Variant(1.5), varDouble},
       {Variant::FromCurrency(15000), varCurrency},
