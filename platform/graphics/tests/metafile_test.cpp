@@ -389,3 +389,19 @@ TEST(Metafile, MetafileOfAnotherWriterIsPlayed) {
   EXPECT_TRUE(HasColour(b->Image(), qRgb(255, 0, 0)));
   EXPECT_TRUE(HasColour(b->Image(), qRgb(0, 255, 0)));
 }
+
+TEST(Metafile, DamagedWindowsMetafileIsPlayedSafely) {
+  std::ifstream in(std::string(ZARN_TEST_DATA_DIR) + "/shapes.wmf", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Every record's function replaced in turn by a bitmap record too short for its fields.
+  for (size_t at = 40; at + 6 <= bytes.size(); at += 2) {
+    std::string damaged = bytes;
+    damaged[at] = 0x43;
+    damaged[at + 1] = 0x0F;
+    TMetafile mf;
+    mf.LoadFromBytes(damaged);
+    auto b = WhiteBitmap(40, 20);
+    b->Canvas()->StretchDraw(Rect(0, 0, 40, 20), &mf);
+  }
+  SUCCEED();
+}
