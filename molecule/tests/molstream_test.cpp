@@ -1,10 +1,11 @@
 // The molecule record in streams and files: special form, variant form, file readers with their
 // result codes (also through the read-ahead buffer), either-form structure files, topology file.
 
+#include "molecule/molstream.h"
+
 #include <gtest/gtest.h>
 
 #include "molecule/molrecord.h"
-#include "molecule/molstream.h"
 #include "molecule/tests/recordfixtures.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/pascalfile.h"
@@ -230,12 +231,24 @@ TEST(MoleculeFile, TruncatedFilesGiveResultCodes) {
   const std::string cur = RecordBytes(*brackets, 1033);
   const size_t atoms = 2 + 27 + 4 + 20 + 2 + 2 + 5 + 3;  // first atom of the current record
   const CutCase cases[] = {
-      {false, 1, mrAtomCount}, {false, 3, mrBondCount}, {false, 4, mrChiral},  {false, 6, mrCarbonCount},
-      {false, 10, mrUnC1},     {false, 14, mrUnC2},     {false, 17, mrAtom},   {false, 21, mrElement},
+      {false, 1, mrAtomCount},
+      {false, 3, mrBondCount},
+      {false, 4, mrChiral},
+      {false, 6, mrCarbonCount},
+      {false, 10, mrUnC1},
+      {false, 14, mrUnC2},
+      {false, 17, mrAtom},
+      {false, 21, mrElement},
       {false, old.size() - 1, mrBond},
-      {true, 1, mrAtomCount},  {true, 40, mrAtomCount}, {true, atoms - 1, mrAtomCount},
-      {true, atoms + 3, mrAtom}, {true, atoms + 6, mrElement}, {true, atoms + 7 * 4 + 1, mrElement},
-      {true, atoms + 7 * 4 + 8 + 2, mrBond}, {true, cur.size() - 24 - 1, mrElement}, {true, cur.size() - 1, mrEnd},
+      {true, 1, mrAtomCount},
+      {true, 40, mrAtomCount},
+      {true, atoms - 1, mrAtomCount},
+      {true, atoms + 3, mrAtom},
+      {true, atoms + 6, mrElement},
+      {true, atoms + 7 * 4 + 1, mrElement},
+      {true, atoms + 7 * 4 + 8 + 2, mrBond},
+      {true, cur.size() - 24 - 1, mrElement},
+      {true, cur.size() - 1, mrEnd},
   };
   for (const CutCase& c : cases) {
     const std::string& all = c.current ? cur : old;
