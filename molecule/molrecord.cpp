@@ -314,7 +314,6 @@ int TSimpleMolecule::CreateMolecularRecordEx(std::vector<uint8_t>& PMem) {
 
 int TSimpleMolecule::CreateMolecularRecord(std::vector<uint8_t>& PMem) {
   PMem.clear();
-  TMoleculeRecordIO::UpdateBiradNo(*this);
   const uint32_t nAtoms = FAtom->NAtoms();
   if (nAtoms == 0) {
     PMem.assign(2, 0);

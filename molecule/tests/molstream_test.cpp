@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "molecule/molrecord.h"
 #include "molecule/tests/recordfixtures.h"
 #include "platform/rtl/filehandles.h"
@@ -149,12 +151,25 @@ TEST(MoleculeStream, VariantsOfAnotherShapeChangeNothing) {
   const auto* bytes = static_cast<const uint8_t*>(VarArrayLock(copy));
   std::vector<uint8_t> all(bytes, bytes + n);
   VarArrayUnlock(copy);
-  for (int32_t cut = 1; cut < n; ++cut) {
-    Variant v = VarArrayCreate({1, cut}, varByte);
-    std::memcpy(VarArrayLock(v), all.data(), static_cast<size_t>(cut));
-    VarArrayUnlock(v);
+  auto load = [](const std::vector<uint8_t>& input) {
+    Variant v = VarArrayCreate({1, static_cast<int32_t>(input.size())}, varByte);
+    if (!input.empty()) {
+      std::memcpy(VarArrayLock(v), input.data(), input.size());
+      VarArrayUnlock(v);
+    }
     RecordMolecule target;
-    target.VariantToMolecule(v);
+    try {
+      target.VariantToMolecule(v);
+    } catch (const EInOutError&) {  // "Old structure format"
+    }
+  };
+  for (int32_t cut = 0; cut < n; ++cut) load(std::vector<uint8_t>(all.begin(), all.begin() + cut));
+  // Damaged bytes, as an automation caller may hand them over.
+  std::mt19937 random(17);
+  for (int k = 0; k < 300; ++k) {
+    auto bad = all;
+    for (int hit = 0; hit < 4; ++hit) bad[random() % bad.size()] = static_cast<uint8_t>(random());
+    load(bad);
   }
 }
 
