@@ -62,8 +62,13 @@ class TOwnerDrawDelegate : public QStyledItemDelegate {
  public:
   using TDraw = std::function<void(int32_t index, const TRect& rect, TOwnerDrawState state)>;
   using TMeasure = std::function<int32_t(int32_t index)>;
+  // The delegate belongs to the owner's widget.
   TOwnerDrawDelegate(TWinControl* owner, TControlCanvas* canvas, TDraw draw, TMeasure measure)
-      : FOwner(owner), FCanvas(canvas), FDraw(std::move(draw)), FMeasure(std::move(measure)) {}
+      : QStyledItemDelegate(owner->Widget()),
+        FOwner(owner),
+        FCanvas(canvas),
+        FDraw(std::move(draw)),
+        FMeasure(std::move(measure)) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QWidget* device = option.widget ? option.widget : FOwner->Widget();
