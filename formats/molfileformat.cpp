@@ -7,21 +7,27 @@
 #include "core/undef.h"
 #include "molecule/atomarray.h"
 #include "molecule/simplemolecule.h"
+#include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 
-std::string_view MolfileColumns(std::string_view line, int first, int last) {
-  const auto from = static_cast<std::size_t>(first - 1);
-  if (from >= line.size()) return {};
-  std::string_view field = line.substr(from, static_cast<std::size_t>(last - first + 1));
-  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-  return field;
-}
-
 bool MolfileFieldToInt(std::string_view field, int32_t& value) {
-  if (field.empty()) {
-    value = 0;
-    return true;
+  // Short plain numbers, [-]digits, directly; anything else through the runtime's conversion.
+  if (field.size() <= 9) {
+    std::size_t i = !field.empty() && field[0] == '-' ? 1 : 0;
+    int32_t v = 0;
+    bool digits = i < field.size();
+    for (std::size_t k = i; k < field.size() && digits; ++k) {
+      digits = field[k] >= '0' && field[k] <= '9';
+      v = v * 10 + (field[k] - '0');
+    }
+    if (digits) {
+      value = i ? -v : v;
+      return true;
+    }
+    if (field.empty()) {
+      value = 0;
+      return true;
+    }
   }
   return TryStrToInt(field, value);
 }
@@ -33,22 +39,29 @@ bool MolfileFieldToReal(std::string_view field, double& value) {
     value = 0;
     return true;
   }
-  // The common form, [-]digits[.digits], converts directly; anything else through the runtime.
-  bool plain = true, digit = false;
-  int points = 0;
-  for (std::size_t i = 0; i < field.size() && plain; ++i) {
+  // The common form, [-]digits[.digits] with few digits, converts directly: the digits as an exact
+  // integer divided by an exact power of ten is the correctly rounded value.
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+                                       1e13, 1e14, 1e15};
+  std::size_t i = field[0] == '-' ? 1 : 0;
+  uint64_t mantissa = 0;
+  int digits = 0, decimals = -1;
+  bool plain = i < field.size();
+  for (; i < field.size() && plain; ++i) {
     const char c = field[i];
     if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c == '.') {
-      plain = ++points == 1;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++digits;
+      if (decimals >= 0) ++decimals;
     } else {
-      plain = c == '-' && i == 0;
+      plain = c == '.' && decimals < 0;
+      decimals = 0;
     }
   }
-  if (plain && digit) {
-    const auto r = std::from_chars(field.data(), field.data() + field.size(), value, std::chars_format::fixed);
-    if (r.ec == std::errc() && r.ptr == field.data() + field.size()) return true;
+  if (plain && digits > 0 && digits <= 15) {
+    const double v = static_cast<double>(mantissa) / kPowers[decimals < 0 ? 0 : decimals];
+    value = field[0] == '-' ? -v : v;
+    return true;
   }
   TFormatSettings period = FormatSettings;
   period.DecimalSeparator = '.';
@@ -61,14 +74,13 @@ void AppendMolfileError(TSimpleMolecule& mol, const AnsiString& text) {
   mol.SetLastError(errors + text);
 }
 
-bool ParseMolfileField(TSimpleMolecule& mol, std::string_view field, const AnsiString& message,
-                       uint16_t& value) {
+bool ParseMolfileField(TSimpleMolecule& mol, std::string_view field, int messageId, uint16_t& value) {
   int32_t v = 0;
   if (MolfileFieldToInt(field, v) && v >= 0) {
     value = static_cast<uint16_t>(v);
     return true;
   }
-  AppendMolfileError(mol, message + "- " + AnsiString(field));
+  AppendMolfileError(mol, GetResString(messageId) + "- " + AnsiString(field));
   mol.MoleculeZero();
   return false;
 }

@@ -13,7 +13,14 @@ class TSimpleMolecule;
 
 // Columns first..last (1-based, inclusive) of a line, without leading and trailing blanks; the part
 // that is there when the line is shorter.
-std::string_view MolfileColumns(std::string_view line, int first, int last);
+inline std::string_view MolfileColumns(std::string_view line, int first, int last) {
+  const auto from = static_cast<std::size_t>(first - 1);
+  if (from >= line.size()) return {};
+  std::string_view field = line.substr(from, static_cast<std::size_t>(last - first + 1));
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  return field;
+}
 
 // Integer and real conversions of a trimmed field; empty text is 0. Blanks around the number, a sign
 // and the period as decimal separator are accepted, as the runtime's conversions accept them.
@@ -21,10 +28,10 @@ bool MolfileFieldToInt(std::string_view field, int32_t& value);
 bool MolfileFieldToReal(std::string_view field, double& value);
 
 // The readers' field conversion: empty text is 0; a value of 0 or more is stored as a 16-bit number
-// and succeeds. Otherwise message, "- " and the field text are appended to the molecule's failure
-// texts (after CR LF when there are some), the molecule is emptied and the result is false.
-bool ParseMolfileField(TSimpleMolecule& mol, std::string_view field, const AnsiString& message,
-                       uint16_t& value);
+// and succeeds. Otherwise the string-table text messageId, "- " and the field text are appended to
+// the molecule's failure texts (after CR LF when there are some), the molecule is emptied and the
+// result is false.
+bool ParseMolfileField(TSimpleMolecule& mol, std::string_view field, int messageId, uint16_t& value);
 
 // Appends a failure text to the molecule's FLastError, after CR LF when it is not empty.
 void AppendMolfileError(TSimpleMolecule& mol, const AnsiString& text);

@@ -6,6 +6,7 @@
 
 #include "core/int32list.h"
 #include "core/textfiles.h"
+#include "core/undef.h"
 #include "formats/molfileformat.h"
 #include "formats/molfilemessages.h"
 #include "formats/molfileprops.h"
@@ -171,7 +172,7 @@ void ResolveOpenDoubleBonds(TSimpleMolecule& mol) {
   bool any = false;
   for (uint32_t b = 1; b <= B.NBonds() && !any; ++b) any = B.TB(b) == btDouble && B.BStereo(b) == 3;
   if (!any) return;
-  TBondConnection bk;
+  TBondConnection bk(std::max<uint32_t>(mol.FAtom->NAtoms(), 1));
   mol.DefineBondConnection(bk);
   for (uint32_t b = 1; b <= B.NBonds(); ++b) {
     if (B.TB(b) != btDouble || B.BStereo(b) != 3) continue;
@@ -323,12 +324,12 @@ bool SDF3000Load(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString
       block = inNothing;
     } else if (key == "COUNTS" && inTable) {
       uint16_t na = 0, nb = 0;
-      if (!ParseMolfileField(mol, t.size() > 3 ? t[3] : "", MolfileMessage(mmIllegalAtomCount), na)) return false;
+      if (!ParseMolfileField(mol, t.size() > 3 ? t[3] : "", mmIllegalAtomCount, na)) return false;
       if (na >= 1000) {
         mol.SetLastError(MolfileMessage(mmIllegalAtomCount));
         return false;
       }
-      if (!ParseMolfileField(mol, t.size() > 4 ? t[4] : "", MolfileMessage(mmIllegalBondCount), nb)) return false;
+      if (!ParseMolfileField(mol, t.size() > 4 ? t[4] : "", mmIllegalBondCount, nb)) return false;
       if (nb >= 2001) {
         mol.SetLastError(MolfileMessage(mmIllegalBondCount));
         return false;
@@ -472,19 +473,19 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
   TAtomArray& A = *mol.FAtom;
   TBondArray& B = *mol.FBond;
   uint16_t n = 0, m = 0, chiral = 0, nTexts = 0;
-  if (!ParseMolfileField(mol, MolfileColumns(counts, 1, 3), MolfileMessage(mmIllegalAtomCount), n)) return false;
+  if (!ParseMolfileField(mol, MolfileColumns(counts, 1, 3), mmIllegalAtomCount, n)) return false;
   if (n >= 1000) {
     mol.SetLastError(MolfileMessage(mmIllegalAtomCount));
     return false;
   }
-  if (!ParseMolfileField(mol, MolfileColumns(counts, 4, 6), MolfileMessage(mmIllegalBondCount), m)) return false;
+  if (!ParseMolfileField(mol, MolfileColumns(counts, 4, 6), mmIllegalBondCount, m)) return false;
   if (m >= 2001) {
     mol.SetLastError(MolfileMessage(mmIllegalBondCount));
     return false;
   }
-  if (!ParseMolfileField(mol, MolfileColumns(counts, 13, 15), MolfileMessage(mmIllegalChiral), chiral)) return false;
+  if (!ParseMolfileField(mol, MolfileColumns(counts, 13, 15), mmIllegalChiral, chiral)) return false;
   mol.SetChiral(static_cast<uint8_t>(chiral));
-  if (!ParseMolfileField(mol, MolfileColumns(counts, 16, 18), MolfileMessage(mmIllegalTextCount), nTexts)) nTexts = 0;
+  if (!ParseMolfileField(mol, MolfileColumns(counts, 16, 18), mmIllegalTextCount, nTexts)) nTexts = 0;
 
   const bool v3000 = n == 0 && m == 0 && counts.find("V3000") != AnsiString::npos;
   if (v3000) {
@@ -523,12 +524,12 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
         mol.MoleculeZero();
         return false;
       }
-      if (!ParseMolfileField(mol, MolfileColumns(line, 37, 39), MolfileMessage(mmIllegalCharge), chargeCode))
+      if (!ParseMolfileField(mol, MolfileColumns(line, 37, 39), mmIllegalCharge, chargeCode))
         return false;
       // A parity or mapping field that is not a number is ignored: the structure itself is whole.
       int32_t v = 0;
       if (MolfileFieldToInt(MolfileColumns(line, 40, 42), v) && v >= 0) parity = static_cast<uint16_t>(v);
-      if (!ParseMolfileField(mol, MolfileColumns(line, 49, 51), MolfileMessage(mmIllegalValency), valence))
+      if (!ParseMolfileField(mol, MolfileColumns(line, 49, 51), mmIllegalValency, valence))
         return false;
       if (mol.EnumeratorExport() && MolfileFieldToInt(MolfileColumns(line, 61, 63), v) && v >= 0)
         mapping = static_cast<uint16_t>(v);
@@ -577,11 +578,11 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
       uint16_t a1 = 0, a2 = 0, type = 0, stereo = 0;
       int32_t topology = 0;
       lastField = MolfileColumns(line, 1, 3);
-      bool ok = ParseMolfileField(mol, lastField, MolfileMessage(mmIllegalBondAtom), a1);
-      if (ok) ok = ParseMolfileField(mol, lastField = MolfileColumns(line, 4, 6), MolfileMessage(mmIllegalBondAtom), a2);
-      if (ok) ok = ParseMolfileField(mol, lastField = MolfileColumns(line, 7, 9), MolfileMessage(mmIllegalBondType), type);
+      bool ok = ParseMolfileField(mol, lastField, mmIllegalBondAtom, a1);
+      if (ok) ok = ParseMolfileField(mol, lastField = MolfileColumns(line, 4, 6), mmIllegalBondAtom, a2);
+      if (ok) ok = ParseMolfileField(mol, lastField = MolfileColumns(line, 7, 9), mmIllegalBondType, type);
       if (ok)
-        ok = ParseMolfileField(mol, lastField = MolfileColumns(line, 10, 12), MolfileMessage(mmIllegalBondStereo),
+        ok = ParseMolfileField(mol, lastField = MolfileColumns(line, 10, 12), mmIllegalBondStereo,
                                stereo);
       if (!ok) {
         failed = true;

@@ -54,12 +54,19 @@ uint32_t ListAtomCount(const TAtomArray& A) {
   return count;
 }
 
+// The symbol in columns 32 and 33; a three-letter symbol runs on into the next field.
 AnsiString AtomSymbol(const TSingleAtom& atom, bool plainAtoms) {
-  if (atom.NA >= 141 && atom.NA <= 149) return "*";
-  if (IsListAtom(atom)) return "L";
-  if (plainAtoms && atom.NA > 200) return "C";
-  AnsiString symbol = TAtomArray::SymbolOfAtom(atom.NA);
-  if (symbol.size() == 1) symbol += ' ';
+  AnsiString symbol;
+  if (atom.NA >= 141 && atom.NA <= 149) {
+    symbol = "*";
+  } else if (IsListAtom(atom)) {
+    symbol = "L";
+  } else if (plainAtoms && atom.NA > 200) {
+    symbol = "C";
+  } else {
+    symbol = TAtomArray::SymbolOfAtom(atom.NA);
+  }
+  while (symbol.size() < 2) symbol += ' ';
   return symbol;
 }
 
@@ -223,7 +230,7 @@ bool SDFSave(TSimpleMolecule& mol, TextFile& F, const AnsiString& Name, const An
     // Expanded groups may push the counts beyond what three columns hold.
     if (A.NAtoms() > kMaxCount || B.NBonds() > kMaxCount) return false;
   }
-  TBondConnection bk;
+  TBondConnection bk(std::max<uint32_t>(mol.FAtom->NAtoms(), 1));
   mol.DefineBondConnection(bk);
 
   const uint32_t nAtoms = A.NAtoms(), nBonds = B.NBonds();
@@ -321,7 +328,7 @@ void StructureToMolfile(TSimpleMolecule* Molecule, TStrings* Titles, bool PlainA
   const uint32_t nAtoms = A.NAtoms(), nBonds = B.NBonds();
   // Counts and atom numbers beyond three columns cannot be written.
   if (nAtoms > kMaxCount || nBonds > kMaxCount) return;
-  TBondConnection bk;
+  TBondConnection bk(std::max<uint32_t>(mol.FAtom->NAtoms(), 1));
   mol.DefineBondConnection(bk);
   const int32_t nTitles = Titles ? Titles->Count() : 0;
 
