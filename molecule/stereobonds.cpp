@@ -203,8 +203,9 @@ void TSimpleMolecule::createStereoBonds(int cha1) {
     int chainBonds = 0;
     for (uint16_t b : bonds) {
       uint16_t size = 0;
-      if (!IsSingleKind(FBond->TB(b)) || RingBond(b, work, size)) continue;
+      if (RingBond(b, work, size)) continue;
       ++chainBonds;
+      if (!IsSingleKind(FBond->TB(b))) continue;
       if (chosen == 0 || FAtom->NB(FBond->AT(b, 1)) == 1 || FAtom->NB(FBond->AT(b, 2)) == 1) chosen = b;
     }
     if (chainBonds > 1 && bonds.size() == 4) chosen = 0;

@@ -130,11 +130,14 @@ TEST(CreateStereoBonds, NoHydrogenPicksAChainBond) {
   uint16_t rsn = 0;
   m->AnalizeRS(1, rsn, false);
   EXPECT_EQ(rsn, 1);
-  // A double bond is never made a wedge: the C=O of an aldehyde carbon stays double.
-  auto aldehyde = Make({{6, 4, 0, 0}, {8, 2, 0, -1}, {6, 4, -0.87f, 0.5f}, {1, 1, 0.87f, 0.5f}},
-                       {{1, 2, btDouble}, {1, 3}, {1, 4}});
-  aldehyde->createStereoBonds(1);
-  EXPECT_EQ(aldehyde->FBond->TB(1), btDouble);
+  // A double bond is never made a wedge: ethyl methyl sulfoxide's S=O (a chain bond to a terminal
+  // atom, listed last) stays double.
+  auto sulfoxide =
+      Make({{16, 4, 0, 0}, {6, 4, -0.87f, 0.5f}, {6, 4, -1.7f, 0}, {6, 4, 0.87f, 0.5f}, {8, 2, 0, -1}},
+           {{1, 2}, {2, 3}, {1, 4}, {1, 5, btDouble}});
+  sulfoxide->FAtom->SetAStereo(1, 1);
+  sulfoxide->createStereoBonds(1);
+  EXPECT_EQ(sulfoxide->FBond->TB(4), btDouble);
 }
 
 TEST(CanPickUp, RingAndRankedCentres) {
