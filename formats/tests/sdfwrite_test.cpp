@@ -189,7 +189,8 @@ TEST_F(SdfWriteTest, StructureTextsAndAtomLists) {
   list.AList[1] = 8;
   mol.FAtom->SetData(2, list);
   TStringList texts;
-  texts.AddObject("label", IntToObj(static_cast<int32_t>((static_cast<uint32_t>(-2250 & 0xFFFF) << 16) | 1500)));
+  texts.AddObject("label",
+                  IntToObj(static_cast<int32_t>((static_cast<uint32_t>(-2250 & 0xFFFF) << 16) | 1500)));
   texts.AddObject("", IntToObj(static_cast<intptr_t>(static_cast<int32_t>(0x80000001u))));
   const std::string s = Save(mol, "n", "c", true, &texts);
   EXPECT_NE(s.find("  2  1  1  0  0  2  0  0  0  0999 V2000"), std::string::npos) << s;
@@ -264,7 +265,8 @@ TEST_F(SdfWriteTest, EitherBondsAndPlainAtoms) {
   AddBond(mol, 3, 4, btSingleOrAromatic);
   AnsiString text;
   StructureToMolfile(&mol, nullptr, false, text);
-  EXPECT_NE(text.find("  1  2  1  4  0  0  0\r\n  2  3  2  3  0  0  0\r\n  3  4  6  0"), std::string::npos) << text;
+  EXPECT_NE(text.find("  1  2  1  4  0  0  0\r\n  2  3  2  3  0  0  0\r\n  3  4  6  0"), std::string::npos)
+      << text;
   EXPECT_NE(text.find(" A   0"), std::string::npos);
   StructureToMolfile(&mol, nullptr, true, text);
   EXPECT_NE(text.find("  3  4  1  0"), std::string::npos);
