@@ -35,6 +35,13 @@ TOwnerDrawComboBox::TOwnerDrawComboBox(TComponent* AOwner) : TComboBox(AOwner) {
   InstallOwnerDrawComboFace(this, Combo(), draw);
 }
 
+// A list that had no selection keeps none when items arrive.
+void TOwnerDrawComboBox::ItemInserted(int32_t index, bool added) {
+  bool none = ItemIndex() < 0;
+  TComboBox::ItemInserted(index, added);
+  if (none && ItemIndex() >= 0) SetItemIndex(-1);
+}
+
 void TOwnerDrawComboBox::SetParent(TWinControl* AParent) {
   TComboBox::SetParent(AParent);
   if (AParent && !FWindowCreated) {
@@ -218,10 +225,13 @@ void TColorComboBox::SetColor(TColor value) {
   }
   // The next custom name: the greatest "Custom…" name so far with its last character raised.
   AnsiString stem = UpperCase(CustomColorStem);
-  AnsiString greatest;
+  AnsiString greatest, greatestUpper;
   for (int32_t i = 0; i < items.Count(); ++i) {
     AnsiString upper = UpperCase(items.Strings(i));
-    if (upper.compare(0, stem.size(), stem) == 0 && upper > greatest) greatest = upper;
+    if (upper.compare(0, stem.size(), stem) == 0 && upper > greatestUpper) {
+      greatestUpper = upper;
+      greatest = items.Strings(i);
+    }
   }
   AnsiString name = greatest.empty() ? CustomColorStem : greatest;
   if (name == CustomColorStem) name += "0";

@@ -18,6 +18,7 @@ class TOwnerDrawComboBox : public TComboBox {
  public:
   explicit TOwnerDrawComboBox(TComponent* AOwner);
   void SetParent(TWinControl* AParent) override;
+  void ItemInserted(int32_t index, bool added) override;
 
  protected:
   virtual void CreateWnd() {}
