@@ -37,11 +37,11 @@ void Snap(float& XV, float& YV) {
 }  // namespace
 
 void TSimpleMolecule::UnitVector(uint16_t AN, float& XV, float& YV) const {
-  const int nb = FAtom->NB(AN);
+  const int nb = AN >= 1 && AN <= FAtom->NAtoms() ? FAtom->NB(AN) : 0;
   auto offset = [this, AN](uint16_t other) {
     return TVec{FAtom->RX(other) - FAtom->RX(AN), FAtom->RY(other) - FAtom->RY(AN)};
   };
-  if (nb == 0) {
+  if (AN < 1 || AN > FAtom->NAtoms() || nb == 0) {
     XV = 1;
     YV = 0;
     return;

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/int32list.h"
+#include "core/readfast.h"
 #include "core/virtarray.h"
 #include "molecule/atomarray.h"
 #include "molecule/auxarrays.h"
@@ -17,6 +19,10 @@
 #include "platform/graphics/geometry.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/types.h"
+
+class TStream;
+class File;
+class Variant;
 
 enum TOption1Flags : uint8_t { hs_Off, hs_On, hs_Hetero };
 enum TOption3Flags : uint8_t { st_Symbol, st_Color, st_Off };
@@ -139,6 +145,36 @@ class TSimpleMolecule : public TObject {
   // When X and Y are both undefined: the mean position of all atoms ((0, 0) without atoms).
   void GetAtomsCenter(double& X, double& Y) const;
 
+  // --- Hydrogens (hydrogens.cpp) ---
+  // Implicit hydrogens of an atom (0 for a bad number); GetNH adds the explicit hydrogen neighbours.
+  int GetImplicitNH(int AtomN) const;
+  virtual int GetNH(int AtomN);
+  // Appends one explicit hydrogen bonded to ATN in its free direction; false (nothing changed) at
+  // 999 atoms, for a bad number or an atom with 20 neighbours.
+  bool AddDefaultHydrogen(int ATN, bool forStereo);
+  // Makes every atom's hydrogens explicit by its valence deficit; false when one cannot be added.
+  virtual bool AddAllHydrogens(bool forStereo);
+  // The same for molecules with aromatic bonds, every atom getting the hydrogens it carries in a
+  // Kekule form (see hydrogens.cpp).
+  bool AddAllHydrogensAromatic(bool forStereo);
+  // Removes plain explicit hydrogens (not isolated, isotopic or charged ones); every remaining atom
+  // keeps its hydrogen count.
+  void RemoveExplicitHydrogens();
+  // Moves the bonds touching a hydrogen atom to the end of the bond table (order not kept).
+  void MoveHBondsLast();
+
+  // --- Bond orders (bondorders.cpp) ---
+  // Replaces aromatic bonds by alternating single and double bonds; true when an assignment was
+  // found. A failure leaves the molecule as it was; EAlgorithmError of the Kekule assignment
+  // passes through (molecule restored). After the renumbering search atoms may stand in a new order.
+  bool AlternateBonds();
+  // Raises bond orders between varied atoms (AtomVaried 1) that carry more hydrogens than
+  // DesirableNH, on bonds with BondVaried 1; true when every varied atom reaches its count.
+  bool AlternateNH(const TListar& DesirableNH, const TListar& AtomVaried, const TListar& BondVaried);
+  // The older search: ten attempts on randomly renumbered atoms and bonds, and one attempt.
+  bool AlternateBondsShuffled();
+  bool AlternateBondsBacktrack();
+
   // Keeps the brackets in step with atom deletions (-1: several atoms or a shrink).
   void BracketAtomDelete(TObject* Sender, int AtomNo);
 
@@ -177,6 +213,70 @@ class TSimpleMolecule : public TObject {
   void SetJCAMPTitle(const AnsiString& v) { FJCAMPTitle = v; }
   uint32_t Screens(int Index) const { return FScreens[Index - 1]; }
   void SetScreens(int Index, uint32_t v) { FScreens[Index - 1] = v; }
+
+  // ---- Stored forms: the molecule record (molrecord.cpp), its stream, file and variant forms
+  // (molstream.cpp), the text forms, raw dump and atom deletion (moltext.cpp). ----
+  // The current record (data version word first) in PMem; its length, or -1 (PMem empty) when
+  // memory fails. A molecule the record cannot hold raises EMoleculeRecordError.
+  virtual int CreateMolecularRecordEx(std::vector<uint8_t>& PMem);
+  // The old compact record; every failure raises.
+  virtual int CreateMolecularRecord(std::vector<uint8_t>& PMem);
+  // Query atom flags, query bond types (4, 5, 8) or query bond flags present.
+  bool IsQuery() const;
+  // One record from the stream's position; the bytes taken. IsOpen false reads the atoms and bonds
+  // over; IsOpen and IsConnection rebuild connections and formula.
+  virtual int LoadFromStreamEx(TStream& Stream, bool IsOpen, bool IsConnection);
+  virtual int LoadFromStream(TStream& Stream, bool IsOpen, bool IsConnection);
+  // A current record from a file handle; with IsOpen false only up to the fragment codes.
+  int LoadFastFromShareFile(int& F, bool IsOpen);
+  // The identity fields of a current record into the caller's variables (the molecule is not
+  // touched); FragKeys and FragCodes may be null. The bytes taken.
+  static int LoadFastFromStreamEx(TStream& Stream, AnsiString& InChIKey, float& MolWeight,
+                                  uint32_t (&ScreensOut)[5], uint16_t& NFrag, AnsiString* FragKeys,
+                                  uint16_t& NCodes, AnsiString* FragCodes);
+  // The index-th fragment key (0-based), "" outside 0..nFrag-1.
+  AnsiString getFragCode(int index) const;
+
+  virtual int SaveToStream(TStream& Stream);
+  virtual int SaveToStreamEx(TStream& Stream);
+  virtual bool SaveToFile(File& F);
+  virtual bool SaveToFileEx(File& F);
+  // Records from an untyped file (record size 1), through the caller's read-ahead buffer when
+  // Buffer is given; the bytes read or a negative code (MolRecordFileError...).
+  virtual int LoadFromFile(File& F, uint16_t& BufPos, uint16_t& BufLen, TDescrType* Buffer, bool IsOpen,
+                           bool IsConnection);
+  virtual int LoadFromFileEx(File& F, uint16_t& BufPos, uint16_t& BufLen, TDescrType* Buffer, bool IsOpen,
+                             bool IsConnection);
+  int LoadFromShareFile(int F, bool IsOpen, bool IsConnection);
+  int SaveToStreamSpecial(TStream& Stream, int32_t L1, int32_t L2);
+  int SaveToStreamSpecialEx(TStream& Stream, int32_t L1, int32_t L2);
+  virtual int LoadFromStreamSpecial(TStream& Stream, int32_t& L1, int32_t& L2);
+  virtual int LoadFromStreamSpecialEx(TStream& Stream, int32_t& L1, int32_t& L2);
+  // The property Structure: a byte array (bounds 1..length) of the whole molecule.
+  Variant MoleculeToVariant();
+  void VariantToMolecule(const Variant& Value);
+  Variant Structure();
+  void SetStructure(const Variant& Value);
+  void SaveTopologyToFile(File& F);
+
+  AnsiString GetCoordinatesString(const TListar* List);
+  AnsiString GetCoordinatesStringEx(const TListar* List);
+  void setCoordinatesString(const AnsiString& value);
+  AnsiString getCompactString();
+  AnsiString getFullCompactString();
+  bool LoadCompactString(const AnsiString& Data);
+  bool LoadFullCompactString(const AnsiString& Data);
+  AnsiString getResourceString() const;
+  void SaveJavaStream(TStream& S);
+  int SaveAllToStream(TStream& S) const;
+  int LoadAllFromStream(TStream& S);
+  void deleteAtom(int an, bool calcConnection);
+  void deleteUnconnected(int an);
+
+ private:
+  friend struct TMoleculeRecordIO;
+
+ public:
 
  private:
   int32_t fMENDCode = 0;

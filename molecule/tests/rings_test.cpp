@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "molecule/simplemolecule.h"
 #include "molecule/tests/molbuilder.h"
+#include "molecule/tests/sdfixture.h"
 #include "molecule/tests/testmolecules.h"
+#include "platform/rtl/process.h"
 
 namespace {
 
@@ -156,6 +161,40 @@ TEST(Rings, IsAromaticRingNeedsFiveOrSixAromaticCodes) {
   hexene->AllAboutCycles();
   ring.Delete(6);
   EXPECT_FALSE(hexene->IsAromaticRing(ring, nullptr));
+}
+
+// Ring membership of every bond of 200 real structures (the NCI sample of Debian's rdkit-data
+// package), judged by RDKit.
+TEST(Rings, RingBondsOfRealStructuresAgreeWithRDKit) {
+  const std::string path = "/usr/share/RDKit/Data/NCI/first_200.props.sdf";
+  auto molecules = LoadSdFixture(path);
+  ASSERT_EQ(molecules.size(), 200u);
+  TProcessOptions options;
+  options.Program = "/usr/bin/python3";
+  options.Arguments = {"-c",
+                       "import sys\n"
+                       "from rdkit import Chem\n"
+                       "for m in Chem.SDMolSupplier(sys.argv[1], sanitize=False, removeHs=False):\n"
+                       "    Chem.FastFindRings(m)\n"
+                       "    print(''.join('1' if b.IsInRing() else '0' for b in m.GetBonds()) or '-')\n",
+                       path};
+  options.CaptureOutput = true;
+  const TProcessResult r = RunProcess(options);
+  ASSERT_EQ(r.ExitCode, 0);
+  std::istringstream judged(r.Output);
+  int rings = 0;
+  for (size_t k = 0; k < molecules.size(); ++k) {
+    std::string expected;
+    ASSERT_TRUE(std::getline(judged, expected));
+    if (expected == "-") expected.clear();
+    TSimpleMolecule& m = *molecules[k];
+    m.AllAboutCycles();
+    std::string ours;
+    for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) ours += m.FBond->DB(b) > 1 ? '1' : '0';
+    EXPECT_EQ(ours, expected) << "molecule " << k + 1;
+    rings += static_cast<int>(std::count(ours.begin(), ours.end(), '1'));
+  }
+  EXPECT_GT(rings, 1000);
 }
 
 }  // namespace

@@ -121,6 +121,21 @@ def nmr(two_i, moment):
     return ratio ** 3 * i * (i + 1) / 0.75, ratio * 100.0
 
 
+# The molecule model's other texts, kept here so that the whole file stays generated.
+OTHER_TEXTS = """# 2201..2202: the program's own structure file format.
+2201\tTemplates
+2202\ttpl
+# 60300..60319: molecule record messages.
+60300\tOld structure format
+60301\tError load fast from stream 1
+60302\tStream error
+60303\tThe structure cannot be stored: it has %d %s, at most %d fit in a structure record.
+60304\tThe structure cannot be stored: atom %d (element code %d) has no code in structure records of data version %d.
+60305\tThe structure cannot be stored with data version %d.
+60306\tThe structure cannot be stored: its record would take %d bytes, at most %d are allowed.
+"""
+
+
 def main():
     elements = parse_elements()
     isotopes = natural_isotopes()
@@ -148,6 +163,7 @@ def main():
                       % (1300 + number, mass, abundance, two_i, sens, freq))
     if number != 287:
         sys.exit("%d isotopes written, 287 expected" % number)
+    out.write(OTHER_TEXTS)
 
 
 main()

@@ -240,3 +240,31 @@ QImage DecodeBmp(const std::string& bytes, int* bitsPerPixel) {
   if (bitsPerPixel != nullptr) *bitsPerPixel = bits;
   return image;
 }
+
+std::string EncodePackedDib(const QImage& image, int bitsPerPixel) {
+  return EncodeBmp(image, bitsPerPixel).substr(14);
+}
+
+QImage DecodePackedDib(const char* data, size_t size) {
+  if (data == nullptr || size < 40) return QImage();
+  const std::string dib(data, size);
+  const uint32_t headerSize = GetU32(dib, 0);
+  if (headerSize < 40 || headerSize > size) return QImage();
+  const uint16_t bits = GetU16(dib, 14);
+  const uint32_t compression = GetU32(dib, 16);
+  uint32_t colours = GetU32(dib, 32);
+  if (colours > 256) return QImage();
+  if (colours == 0 && bits <= 8) colours = 1u << bits;
+  size_t table = static_cast<size_t>(colours) * 4;
+  if (compression == 3 && headerSize == 40) table += 12;  // bit-field masks
+  if (headerSize + table > size) return QImage();
+  // A file header in front makes it a BMP file.
+  std::string file = "BM";
+  PutU32(file, static_cast<uint32_t>(14 + size));
+  PutU32(file, 0);
+  PutU32(file, static_cast<uint32_t>(14 + headerSize + table));
+  file += dib;
+  QImage image;
+  image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "BMP");
+  return image;
+}

@@ -76,3 +76,8 @@ std::string EncodeBmp(const QImage& image, int bitsPerPixel);
 // Decodes a BMP file; throws EInvalidGraphic when the data are not one. bitsPerPixel receives
 // the file's bit depth.
 QImage DecodeBmp(const std::string& bytes, int* bitsPerPixel = nullptr);
+// Packed device-independent bitmaps (information header, colour table, pixels: a BMP file
+// without its file header), as the clipboard and metafiles carry them. Decoding gives a null
+// image for data that are not one.
+std::string EncodePackedDib(const QImage& image, int bitsPerPixel);
+QImage DecodePackedDib(const char* data, size_t size);

@@ -8,6 +8,7 @@
 #include "platform/graphics/emfformat.h"
 #include "platform/graphics/painterdevice.h"
 #include "platform/graphics/picture_errors.h"
+#include "platform/rtl/ansi.h"
 
 namespace {
 
@@ -92,6 +93,10 @@ class TPlayer {
   std::optional<QImage> Dib(const TLeReader& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
                             uint32_t cbBits) const;
   void Record(uint32_t type, const TLeReader& r);
+  // Records between the start and the end of a path add figures to it instead of drawing.
+  bool PathRecord(uint32_t type, const TLeReader& r);
+  void AddBezier(std::vector<TPoint>& figure, const std::vector<TPoint>& controls) const;
+  void UsePath(uint32_t type);
 
   HDC T;
   const TEmfHeader& H;
@@ -100,7 +105,143 @@ class TPlayer {
   std::vector<TObject> Objects;
   double Sx = 1, Sy = 1, Tx = 0, Ty = 0;
   std::optional<QRegion> BaseClip;
+  bool InPath = false;
+  std::vector<std::vector<TPoint>> Figures;  // in the target's logical units
 };
+
+// Appends cubic pieces (three points each, starting at the figure's last point) as lines.
+void TPlayer::AddBezier(std::vector<TPoint>& figure, const std::vector<TPoint>& controls) const {
+  for (size_t i = 0; i + 2 < controls.size() && !figure.empty(); i += 3) {
+    const QPointF p0(figure.back().X, figure.back().Y), p1(controls[i].X, controls[i].Y),
+        p2(controls[i + 1].X, controls[i + 1].Y), p3(controls[i + 2].X, controls[i + 2].Y);
+    for (int k = 1; k <= 16; ++k) {
+      const double t = k / 16.0, u = 1 - t;
+      const QPointF q = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+      figure.push_back(TPoint{RoundI(q.x()), RoundI(q.y())});
+    }
+  }
+}
+
+bool TPlayer::PathRecord(uint32_t type, const TLeReader& r) {
+  auto current = [&]() -> std::vector<TPoint>& {
+    if (Figures.empty()) Figures.push_back({T->CurrentPosition()});
+    return Figures.back();
+  };
+  switch (type) {
+    case EMR_MOVETOEX: {
+      const TPoint p = Map(r.I32(8), r.I32(12));
+      Inner.MoveTo(r.I32(8), r.I32(12));
+      T->MoveTo(p.X, p.Y);
+      Figures.push_back({p});
+      return true;
+    }
+    case EMR_LINETO: {
+      const TPoint p = Map(r.I32(8), r.I32(12));
+      current().push_back(p);
+      T->MoveTo(p.X, p.Y);
+      return true;
+    }
+    case EMR_POLYLINETO:
+    case EMR_POLYLINETO16:
+    case EMR_POLYBEZIERTO:
+    case EMR_POLYBEZIERTO16:
+    case EMR_POLYLINE:
+    case EMR_POLYLINE16:
+    case EMR_POLYGON:
+    case EMR_POLYGON16:
+    case EMR_POLYBEZIER:
+    case EMR_POLYBEZIER16: {
+      const bool small = type == EMR_POLYLINETO16 || type == EMR_POLYBEZIERTO16 || type == EMR_POLYLINE16 ||
+                         type == EMR_POLYGON16 || type == EMR_POLYBEZIER16;
+      const uint32_t count = r.U32(24);
+      if (count == 0 || count > (r.Size() - 28) / (small ? 4 : 8)) return true;
+      const std::vector<TPoint> pts = Points(r, 28, count, small);
+      const bool to = type == EMR_POLYLINETO || type == EMR_POLYLINETO16 || type == EMR_POLYBEZIERTO ||
+                      type == EMR_POLYBEZIERTO16;
+      const bool bezier = type == EMR_POLYBEZIERTO || type == EMR_POLYBEZIERTO16 || type == EMR_POLYBEZIER ||
+                          type == EMR_POLYBEZIER16;
+      if (!to) Figures.push_back({pts.front()});
+      auto& figure = current();
+      const std::vector<TPoint> rest(pts.begin() + (to ? 0 : 1), pts.end());
+      if (bezier) {
+        AddBezier(figure, rest);
+      } else {
+        figure.insert(figure.end(), rest.begin(), rest.end());
+      }
+      if (type == EMR_POLYGON || type == EMR_POLYGON16) figure.push_back(figure.front());
+      T->MoveTo(figure.back().X, figure.back().Y);
+      return true;
+    }
+    case EMR_RECTANGLE: {
+      const TRect b = MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
+      Figures.push_back({TPoint{b.Left, b.Top}, TPoint{b.Right, b.Top}, TPoint{b.Right, b.Bottom},
+                         TPoint{b.Left, b.Bottom}, TPoint{b.Left, b.Top}});
+      return true;
+    }
+    case EMR_ELLIPSE: {
+      const TRect b = MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
+      std::vector<TPoint> figure;
+      for (int k = 0; k <= 64; ++k) {
+        const double a = k * 2 * 3.14159265358979 / 64;
+        figure.push_back(TPoint{RoundI((b.Left + b.Right) / 2.0 + (b.Right - b.Left) / 2.0 * std::cos(a)),
+                                RoundI((b.Top + b.Bottom) / 2.0 + (b.Bottom - b.Top) / 2.0 * std::sin(a))});
+      }
+      Figures.push_back(figure);
+      return true;
+    }
+    case EMR_CLOSEFIGURE:
+      if (!Figures.empty() && !Figures.back().empty()) {
+        const TPoint start = Figures.back().front();
+        Figures.back().push_back(start);
+        Figures.push_back({start});
+      }
+      return true;
+    case EMR_ENDPATH:
+      InPath = false;
+      return true;
+    case EMR_ABORTPATH:
+      InPath = false;
+      Figures.clear();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TPlayer::UsePath(uint32_t type) {
+  std::vector<std::vector<TPoint>> figures;
+  for (auto& f : Figures) {
+    if (f.size() >= 2) figures.push_back(std::move(f));
+  }
+  Figures.clear();
+  if (figures.empty()) return;
+  if (type == EMR_SELECTCLIPPATH) {
+    QRegion region;
+    for (const auto& f : figures) {
+      QPolygon poly;
+      for (const auto& p : f) {
+        const QPointF d = T->LPtoDP(p.X, p.Y);
+        poly << QPoint(RoundI(d.x()), RoundI(d.y()));
+      }
+      region += QRegion(poly, Inner.PolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+    TRegion reg{region};
+    T->SelectClipRgn(&reg, RGN_AND);
+    return;
+  }
+  if (type == EMR_STROKEPATH) {
+    PushPen();
+    for (const auto& f : figures) T->Polyline(f);
+    return;
+  }
+  PushBrush();
+  if (type == EMR_FILLPATH) {
+    T->SelectPen(LOGPEN{PS_NULL, {0, 0}, 0});
+  } else {
+    PushPen();
+  }
+  T->PolyPolygon(figures);
+}
 
 void TPlayer::Run() {
   T->SaveDC();
@@ -175,7 +316,18 @@ std::optional<QImage> TPlayer::Dib(const TLeReader& r, uint32_t offBmi, uint32_t
 }
 
 void TPlayer::Record(uint32_t type, const TLeReader& r) {
+  if (InPath && PathRecord(type, r)) return;
   switch (type) {
+    case EMR_BEGINPATH:
+      InPath = true;
+      Figures.clear();
+      break;
+    case EMR_FILLPATH:
+    case EMR_STROKEANDFILLPATH:
+    case EMR_STROKEPATH:
+    case EMR_SELECTCLIPPATH:
+      UsePath(type);
+      break;
     case EMR_SETMAPMODE:
       Inner.SetMapMode(r.I32(8));
       break;
@@ -195,6 +347,7 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       T->SetBkMode(r.I32(8));
       break;
     case EMR_SETPOLYFILLMODE:
+      Inner.SetPolyFillMode(r.I32(8));
       T->SetPolyFillMode(r.I32(8));
       break;
     case EMR_SETROP2:
@@ -435,12 +588,18 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
                   Map(r.I32(32), r.I32(36)));
       break;
     }
+    case EMR_EXTTEXTOUTA:
     case EMR_EXTTEXTOUTW: {
+      const bool wide = type == EMR_EXTTEXTOUTW;
       const uint32_t chars = r.U32(44);
       const uint32_t offString = r.U32(48);
-      if (chars > r.Size() / 2 || !r.Has(offString, 2 * static_cast<size_t>(chars))) break;
+      if (chars > r.Size() || !r.Has(offString, (wide ? 2 : 1) * static_cast<size_t>(chars))) break;
       std::u16string text;
-      for (uint32_t i = 0; i < chars; ++i) text.push_back(static_cast<char16_t>(r.U16(offString + 2 * i)));
+      if (wide) {
+        for (uint32_t i = 0; i < chars; ++i) text.push_back(static_cast<char16_t>(r.U16(offString + 2 * i)));
+      } else {
+        text = AnsiToWide(std::string_view(r.Ptr(offString), chars));
+      }
       const uint32_t options = r.U32(52);
       const TRect box = MapRect(r.I32(56), r.I32(60), r.I32(64), r.I32(68));
       const bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
@@ -450,20 +609,38 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       break;
     }
     case EMR_BITBLT:
-    case EMR_STRETCHBLT: {
+    case EMR_STRETCHBLT:
+    case EMR_ALPHABLEND:
+    case EMR_TRANSPARENTBLT: {
       const TRect dest = MapRect(r.I32(24), r.I32(28), r.I32(24) + r.I32(32), r.I32(28) + r.I32(36));
-      const uint32_t rop = r.U32(40);
+      // Blending and transparent transfers keep their blend function or key colour where the
+      // others keep the raster operation; they copy the source.
+      const bool copy = type == EMR_ALPHABLEND || type == EMR_TRANSPARENTBLT;
+      const uint32_t rop = copy ? uint32_t{SRCCOPY} : r.U32(40);
       const uint32_t cbBmi = r.U32(88);
       if (cbBmi == 0) {
         PushBrush();
         T->PatBlt(dest, rop);
         break;
       }
-      const auto image = Dib(r, r.U32(84), cbBmi, r.U32(92), r.U32(96));
+      auto image = Dib(r, r.U32(84), cbBmi, r.U32(92), r.U32(96));
       if (!image) break;
       const int32_t xs = r.I32(44), ys = r.I32(48);
-      const int32_t cxs = type == EMR_STRETCHBLT ? r.I32(100) : r.I32(32);
-      const int32_t cys = type == EMR_STRETCHBLT ? r.I32(104) : r.I32(36);
+      const int32_t cxs = type == EMR_BITBLT ? r.I32(32) : r.I32(100);
+      const int32_t cys = type == EMR_BITBLT ? r.I32(36) : r.I32(104);
+      if (type == EMR_TRANSPARENTBLT) {
+        const COLORREF key = r.U32(40) & 0xFFFFFF;
+        *image = image->convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image->height(); ++y) {
+          auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
+          for (int x = 0; x < image->width(); ++x) {
+            if (RGB(static_cast<uint8_t>(qRed(row[x])), static_cast<uint8_t>(qGreen(row[x])),
+                    static_cast<uint8_t>(qBlue(row[x]))) == key) {
+              row[x] = 0;
+            }
+          }
+        }
+      }
       T->StretchBlt(dest, *image, TRect{xs, ys, xs + cxs, ys + cys}, rop);
       break;
     }

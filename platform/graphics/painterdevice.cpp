@@ -559,3 +559,7 @@ TDeviceCaps ScreenDeviceCaps() {
   caps.Height = 1080;
   return caps;
 }
+
+std::unique_ptr<TGdiDevice> CreateScreenDC() {
+  return std::make_unique<TInfoDevice>(ScreenDeviceCaps());
+}

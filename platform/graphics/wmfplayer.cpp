@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cmath>
 
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/emfformat.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/painterdevice.h"
@@ -15,31 +16,6 @@ constexpr size_t kPlaceableSize = 22;
 
 int32_t RoundI(double v) {
   return static_cast<int32_t>(std::lround(v));
-}
-
-// A packed bitmap (information header, colour table, pixels) as an image.
-QImage PackedDib(const TLeReader& r, size_t at, size_t size) {
-  if (!r.Has(at, size) || size < 40) return QImage();
-  const uint32_t headerSize = r.U32(at);
-  if (headerSize < 40 || headerSize > size) return QImage();
-  const uint16_t bits = r.U16(at + 14);
-  const uint32_t compression = r.U32(at + 16);
-  uint32_t colours = r.U32(at + 32);
-  if (colours == 0 && bits <= 8) colours = 1u << bits;
-  size_t table = static_cast<size_t>(colours) * 4;
-  if (compression == 3 && headerSize == 40) table += 12;  // bit-field masks
-  if (headerSize + table > size) return QImage();
-  TLeWriter file;
-  file.U8('B');
-  file.U8('M');
-  file.U32(static_cast<uint32_t>(14 + size));
-  file.U32(0);
-  file.U32(static_cast<uint32_t>(14 + headerSize + table));
-  file.Data.append(r.Ptr(at), size);
-  QImage image;
-  image.loadFromData(reinterpret_cast<const uchar*>(file.Data.data()), static_cast<int>(file.Data.size()),
-                     "BMP");
-  return image;
 }
 
 struct TWmfObject {
@@ -344,7 +320,8 @@ void TWmfPlayer::Record(uint16_t function, const TLeReader& r, size_t size) {
       break;
     }
     case 0x0F43: {  // stretched packed bitmap
-      const QImage image = PackedDib(r, 28, size - 28);
+      if (size <= 28) break;
+      const QImage image = DecodePackedDib(r.Ptr(28), size - 28);
       if (image.isNull()) break;
       const int16_t srcH = p(3), srcW = p(4), ySrc = p(5), xSrc = p(6), dH = p(7), dW = p(8), yD = p(9),
                     xD = p(10);
@@ -365,7 +342,7 @@ void TWmfPlayer::Record(uint16_t function, const TLeReader& r, size_t size) {
         T->PatBlt(MapRect(xD, yD, xD + dW, yD + dH), rop);
         break;
       }
-      const QImage image = PackedDib(r, fixed, size - fixed);
+      const QImage image = DecodePackedDib(r.Ptr(fixed), size - fixed);
       if (image.isNull()) break;
       const int16_t sH = stretch ? p(2) : dH, sW = stretch ? p(3) : dW;
       const int16_t ySrc = p(stretch ? 4 : 2), xSrc = p(stretch ? 5 : 3);

@@ -231,9 +231,17 @@ TControl::~TControl() {
   if (Application && Application->CaptureControl() == this) Application->SetCaptureControl(nullptr);
   if (FParent) FParent->RemoveControl(this);
   FParent = nullptr;
+  BlockWidgetSignals();
   delete FWidget;  // takes the overlay widget and the filter's targets with it
   FWidget = nullptr;
   delete FBridge;
+}
+
+void TControl::BlockWidgetSignals() {
+  // The derived parts that the widgets' signal handlers use are gone by now.
+  if (!FWidget) return;
+  FWidget->blockSignals(true);
+  for (QObject* child : FWidget->findChildren<QObject*>()) child->blockSignals(true);
 }
 
 TControl* TControl::FromWidget(const QWidget* widget) {
@@ -625,6 +633,7 @@ std::map<HWND, TWinControl*>& HandleMap() {
 
 TWinControl::~TWinControl() {
   BeginDestroy();
+  BlockWidgetSignals();
   if (FHandle) {
     DeallocateHWnd(FHandle);
     HandleMap().erase(FHandle);
@@ -794,6 +803,7 @@ void TWinControl::Realign() {
   };
   for (TAlign kind : {alTop, alBottom, alLeft, alRight, alClient}) placeAll(kind);
   FAligning = false;
+  Realigned();
 }
 
 void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {

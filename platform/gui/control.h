@@ -188,6 +188,7 @@ class TControl : public TComponent {
 
  private:
   void AttachWidgetToParent();
+  void BlockWidgetSignals();
   void UpdateOverlayWidget();
   void RememberAnchors();
 
@@ -269,6 +270,8 @@ class TWinControl : public TControl {
   virtual QWidget* ChildContainer() const { return ClientWidget(); }
   // Offset of the client area inside the widget the children stand on (a group box's caption).
   virtual TRect AlignRect() const { return ClientRect(); }
+  // Called after every layout of the children.
+  virtual void Realigned() {}
   void ClientResized(int32_t oldWidth, int32_t oldHeight);
 
  private:

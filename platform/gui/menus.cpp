@@ -217,27 +217,31 @@ bool TMenu::IsShortCut(uint16_t key, TShiftState shift) {
   return true;
 }
 
-TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner), FBar(std::make_unique<QPointer<QMenuBar>>()) {}
 
 TMainMenu::~TMainMenu() {
   BeginDestroy();
-  delete FBar;
+  delete FBar->data();
 }
 
+QMenuBar* TMainMenu::MenuBar() const { return FBar->data(); }
+
 QMenuBar* TMainMenu::AttachTo(QWidget* window) {
-  if (!FBar) FBar = new QMenuBar();
-  FBar->setParent(window);
-  FBar->setNativeMenuBar(false);
+  if (!*FBar) *FBar = new QMenuBar();
+  QMenuBar* bar = FBar->data();
+  bar->setParent(window);
+  bar->setNativeMenuBar(false);
   Rebuild();
-  return FBar;
+  return bar;
 }
 
 void TMainMenu::MenuChanged() { Rebuild(); }
 
 void TMainMenu::Rebuild() {
-  if (!FBar) return;
-  FBar->clear();
-  for (int32_t i = 0; i < Items()->Count(); ++i) FBar->addAction(Items()->Items(i)->Action());
+  QMenuBar* bar = MenuBar();
+  if (!bar) return;
+  bar->clear();
+  for (int32_t i = 0; i < Items()->Count(); ++i) bar->addAction(Items()->Items(i)->Action());
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}

@@ -3,6 +3,7 @@
 // the main menu shows as a form's menu bar, a popup menu at a screen point.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/gui/component.h"
@@ -15,6 +16,8 @@ ZARN_DECLARE_EXCEPTION(EMenuError, Exception)
 class QAction;
 class QMenu;
 class QMenuBar;
+template <class T>
+class QPointer;
 class QWidget;
 class TMenu;
 
@@ -111,12 +114,13 @@ class TMainMenu : public TMenu {
   explicit TMainMenu(TComponent* AOwner);
   ~TMainMenu() override;
   void MenuChanged() override;
-  QMenuBar* MenuBar() const { return FBar; }
+  QMenuBar* MenuBar() const;
   QMenuBar* AttachTo(QWidget* window);
 
  private:
   void Rebuild();
-  QMenuBar* FBar = nullptr;
+  // The bar lives in the form's window and goes with it.
+  std::unique_ptr<QPointer<QMenuBar>> FBar;
 };
 
 enum TPopupAlignment : uint8_t { paLeft, paRight, paCenter };

@@ -42,6 +42,16 @@ AnsiString FromEditorText(const QString& text) {
   return FromQString(q);
 }
 
+// Check boxes and radio buttons take a click anywhere in their bounds, as on Windows.
+template <class Base>
+class TWholeButton : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -310,7 +320,7 @@ void TMemo::SelectAll() { Editor()->selectAll(); }
 // ---------------------------------------------------------------------------------------------
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
-  auto* b = new QCheckBox();
+  auto* b = new TWholeButton<QCheckBox>();
   SetWidget(b);
   SetTabStop(true);
   SetBounds(0, 0, 97, 17);
@@ -350,7 +360,7 @@ void TCheckBox::TextChanged() { Box()->setText(ToQString(FText)); }
 // ---------------------------------------------------------------------------------------------
 
 TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {
-  auto* b = new QRadioButton();
+  auto* b = new TWholeButton<QRadioButton>();
   SetWidget(b);
   SetTabStop(true);
   SetBounds(0, 0, 113, 17);

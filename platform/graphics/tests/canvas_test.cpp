@@ -2,6 +2,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/painterdevice.h"
 
 namespace {
 
@@ -319,4 +320,19 @@ TEST(Canvas, TextAlignmentMovesTheTextAroundItsPoint) {
   EXPECT_TRUE(ink(150 - w / 2 + 1, 1));
   EXPECT_TRUE(ink(150 + w / 2 - 1, 1));
   EXPECT_FALSE(ink(150 + w / 2 + 2, 1));
+}
+
+TEST(Canvas, ScreenDeviceMeasuresAsABitmapDoes) {
+  std::unique_ptr<TGdiDevice> screen = CreateScreenDC();
+  EXPECT_EQ(GetDeviceCaps(screen.get(), LOGPIXELSY), 96);
+  TCanvas measure;
+  measure.SetHandle(screen.get());
+  measure.Font()->SetName("Arial");
+  measure.Font()->SetHeight(-12);
+  auto b = MakeBitmap(4, 4);
+  b->Canvas()->Font()->SetName("Arial");
+  b->Canvas()->Font()->SetHeight(-12);
+  EXPECT_EQ(measure.TextExtent("N"), b->Canvas()->TextExtent("N"));
+  EXPECT_EQ(measure.TextWidth("Hydrogen"), b->Canvas()->TextWidth("Hydrogen"));
+  measure.SetHandle(nullptr);
 }

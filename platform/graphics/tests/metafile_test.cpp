@@ -150,10 +150,6 @@ TEST(Metafile, PlaybackMatchesDirectDrawing) {
   auto played = WhiteBitmap(768, 528);
   played->Canvas()->StretchDraw(Rect(0, 0, 768, 528), &mf);
 
-  if (getenv("ZARN_DUMP") != nullptr) {
-    direct->Image().save("/tmp/direct.png");
-    played->Image().save("/tmp/played.png");
-  }
   EXPECT_LT(DifferentShare(direct->Image(), played->Image()), 0.01);
   // Spot checks: the fill colours are where they were drawn.
   EXPECT_EQ(played->Canvas()->Pixels(40, 40), clYellow);
@@ -379,4 +375,33 @@ TEST(Metafile, HandlesCarryTheBytesBetweenOwners) {
   EXPECT_TRUE(DeleteEnhMetaFile(released));
   const char junk[] = "not a metafile, long enough to have a header of its own";
   EXPECT_EQ(SetEnhMetaFileBits(sizeof junk, reinterpret_cast<const uint8_t*>(junk)), nullptr);
+}
+
+// A metafile of another writer, drawn with paths (figures filled and stroked).
+TEST(Metafile, MetafileOfAnotherWriterIsPlayed) {
+  std::ifstream in(std::string(ZARN_TEST_DATA_DIR) + "/shapes_from_libreoffice.emf", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TMetafile mf;
+  mf.LoadFromBytes(bytes);
+  ASSERT_GT(mf.Width(), 0);
+  auto b = WhiteBitmap(mf.Width(), mf.Height());
+  b->Canvas()->StretchDraw(Rect(0, 0, mf.Width(), mf.Height()), &mf);
+  EXPECT_TRUE(HasColour(b->Image(), qRgb(255, 0, 0)));
+  EXPECT_TRUE(HasColour(b->Image(), qRgb(0, 255, 0)));
+}
+
+TEST(Metafile, DamagedWindowsMetafileIsPlayedSafely) {
+  std::ifstream in(std::string(ZARN_TEST_DATA_DIR) + "/shapes.wmf", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Every record's function replaced in turn by a bitmap record too short for its fields.
+  for (size_t at = 40; at + 6 <= bytes.size(); at += 2) {
+    std::string damaged = bytes;
+    damaged[at] = 0x43;
+    damaged[at + 1] = 0x0F;
+    TMetafile mf;
+    mf.LoadFromBytes(damaged);
+    auto b = WhiteBitmap(40, 20);
+    b->Canvas()->StretchDraw(Rect(0, 0, 40, 20), &mf);
+  }
+  SUCCEED();
 }

@@ -186,3 +186,17 @@ TEST(Pictures, PngRoundTripAndPictureFiles) {
   EXPECT_TRUE(picture.Bitmap()->Empty());
   std::filesystem::remove_all(dir);
 }
+
+TEST(Bitmap, PackedDibIsABmpWithoutItsFileHeader) {
+  auto b = Gradient(6, 3);
+  const std::string dib = EncodePackedDib(b->Image(), 24);
+  EXPECT_EQ(dib, EncodeBmp(b->Image(), 24).substr(14));
+  const QImage back = DecodePackedDib(dib.data(), dib.size());
+  ASSERT_EQ(back.size(), QSize(6, 3));
+  EXPECT_EQ(back.pixel(5, 2) & 0xFFFFFF, b->Image().pixel(5, 2) & 0xFFFFFF);
+  EXPECT_TRUE(DecodePackedDib(dib.data(), 20).isNull());
+  std::string bad = dib;
+  bad[32] = static_cast<char>(0xFF);  // a colour count beyond any table
+  bad[33] = static_cast<char>(0xFF);
+  EXPECT_TRUE(DecodePackedDib(bad.data(), bad.size()).isNull());
+}

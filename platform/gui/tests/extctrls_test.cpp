@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <vector>
+
+#include "platform/gui/application.h"
+#include "platform/gui/buttons.h"
+#include "platform/gui/comctrls.h"
+#include "platform/gui/extctrls.h"
+#include "platform/gui/forms.h"
+#include "platform/gui/header.h"
+#include "platform/gui/testing/harness.h"
+
+using namespace gui_test;
+
+namespace {
+
+class ExtControlsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form = CreateForm<TForm>(Application);
+    form->SetBounds(50, 50, 500, 400);
+  }
+  void TearDown() override { delete form; }
+
+  template <class T>
+  T* Make(int32_t l, int32_t t, int32_t w, int32_t h, TWinControl* parent = nullptr) {
+    auto* c = new T(form);
+    c->SetParent(parent ? parent : form);
+    c->SetBounds(l, t, w, h);
+    return c;
+  }
+
+  TForm* form = nullptr;
+};
+
+TEST_F(ExtControlsTest, PaintBoxPaintsThroughItsCanvas) {
+  auto* box = Make<TPaintBox>(10, 10, 40, 30);
+  box->OnPaint = [box](TObject*) {
+    box->Canvas()->Brush()->SetColor(clRed);
+    box->Canvas()->FillRect(Rect(0, 0, 20, 30));
+  };
+  form->Show();
+  QImage image = Grab(form);
+  EXPECT_EQ(QColor(image.pixel(15, 20)), QColor(255, 0, 0));
+  EXPECT_NE(QColor(image.pixel(40, 20)), QColor(255, 0, 0));
+}
+
+TEST_F(ExtControlsTest, OverlaysDrawAfterTheControlAndGoAway) {
+  auto* box = Make<TPaintBox>(0, 0, 40, 40);
+  form->Show();
+  box->SetOverlay(1, [](QPainter& p) { p.fillRect(QRect(5, 5, 10, 10), Qt::blue); });
+  EXPECT_EQ(QColor(Grab(box).pixel(8, 8)), QColor(0, 0, 255));
+  box->RemoveOverlay(1);
+  EXPECT_NE(QColor(Grab(box).pixel(8, 8)), QColor(0, 0, 255));
+}
+
+TEST_F(ExtControlsTest, PanelBevelsNarrowTheAlignedArea) {
+  auto* panel = Make<TPanel>(0, 0, 200, 100);
+  panel->SetBorderWidth(2);
+  auto* inner = Make<TPanel>(0, 0, 10, 10, panel);
+  inner->SetAlign(alClient);
+  EXPECT_EQ(inner->BoundsRect(), Rect(3, 3, 197, 97));  // border 2 + outer bevel 1
+}
+
+TEST_F(ExtControlsTest, RadioGroupClicksAndKeepsItsIndex) {
+  auto* group = Make<TRadioGroup>(10, 10, 200, 100);
+  group->Items()->Add("First");
+  group->Items()->Add("Second");
+  form->Show();
+  std::vector<int32_t> clicks;
+  group->OnClick = [&](TObject*) { clicks.push_back(group->ItemIndex()); };
+  Click(group->Buttons(1));
+  EXPECT_EQ(group->ItemIndex(), 1);
+  group->SetItemIndex(0);  // in code it clicks as well, as on Windows
+  EXPECT_EQ(clicks, (std::vector<int32_t>{1, 0}));
+  EXPECT_TRUE(group->Buttons(0)->Checked());
+  EXPECT_FALSE(group->Buttons(1)->Checked());
+}
+
+TEST_F(ExtControlsTest, SpeedButtonsOfAGroupStayDownOneAtATime) {
+  auto* a = Make<TSpeedButton>(10, 10, 23, 22);
+  auto* b = Make<TSpeedButton>(40, 10, 23, 22);
+  auto* plain = Make<TSpeedButton>(70, 10, 23, 22);
+  a->SetGroupIndex(1);
+  b->SetGroupIndex(1);
+  form->Show();
+  int clicks = 0;
+  plain->OnClick = a->OnClick = b->OnClick = [&](TObject*) { ++clicks; };
+  Click(a);
+  EXPECT_TRUE(a->Down());
+  Click(b);
+  EXPECT_TRUE(b->Down());
+  EXPECT_FALSE(a->Down());
+  Click(b);  // without AllowAllUp the last one stays down
+  EXPECT_TRUE(b->Down());
+  Click(plain);
+  EXPECT_FALSE(plain->Down());
+  EXPECT_EQ(clicks, 4);
+  b->SetAllowAllUp(true);
+  Click(b);
+  EXPECT_FALSE(b->Down());
+}
+
+TEST_F(ExtControlsTest, BitBtnKindsSetCaptionResultAndRoles) {
+  auto* ok = Make<TBitBtn>(10, 10, 75, 25);
+  ok->SetKind(bkOK);
+  auto* cancel = Make<TBitBtn>(100, 10, 75, 25);
+  cancel->SetKind(bkCancel);
+  EXPECT_EQ(ok->Caption(), "OK");
+  EXPECT_EQ(ok->ModalResult(), mrOk);
+  EXPECT_TRUE(ok->Default());
+  EXPECT_TRUE(cancel->Cancel());
+  auto* close = Make<TBitBtn>(200, 10, 75, 25);
+  close->SetKind(bkClose);
+  form->Show();
+  Click(close);
+  EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(ExtControlsTest, TimerFiresWhileEnabled) {
+  auto* timer = new TTimer(form);
+  timer->SetInterval(5);
+  int ticks = 0;
+  timer->OnTimer = [&](TObject*) {
+    if (++ticks == 2) timer->SetEnabled(false);
+  };
+  QElapsedTimer clock;
+  clock.start();
+  while (ticks < 2 && clock.elapsed() < 2000) Application->HandleMessage();
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(ExtControlsTest, ProgressTrackAndSpinKeepTheirRanges) {
+  auto* bar = Make<TProgressBar>(10, 10, 100, 16);
+  bar->SetMax(50);
+  bar->SetPosition(80);
+  EXPECT_EQ(bar->Position(), 50);
+  bar->SetStep(1);
+  bar->SetPosition(10);
+  bar->StepIt();
+  EXPECT_EQ(bar->Position(), 11);
+  auto* track = Make<TTrackBar>(10, 40, 100, 30);
+  int changes = 0;
+  track->OnChange = [&](TObject*) { ++changes; };
+  track->SetPosition(3);
+  EXPECT_EQ(changes, 1);
+  auto* spin = Make<TSpinEdit>(10, 80, 80, 22);
+  spin->SetMaxValue(10);
+  spin->SetValue(20);
+  EXPECT_EQ(spin->Value(), 10);
+  form->Show();
+  PressKey(spin, VK_DOWN);
+  EXPECT_EQ(spin->Value(), 9);
+}
+
+TEST_F(ExtControlsTest, PageControlSwitchesPagesAndAsksFirst) {
+  auto* pages = Make<TPageControl>(10, 10, 300, 200);
+  auto* one = new TTabSheet(form);
+  one->SetPageControl(pages);
+  one->SetCaption("One");
+  auto* two = new TTabSheet(form);
+  two->SetPageControl(pages);
+  two->SetCaption("Two");
+  auto* edit = Make<TEdit>(5, 5, 100, 21, two);
+  form->Show();
+  EXPECT_EQ(pages->PageCount(), 2);
+  EXPECT_EQ(pages->ActivePage(), one);
+  EXPECT_EQ(edit->Parent(), two);
+  bool allow = false;
+  int changes = 0;
+  pages->OnChanging = [&](TObject*, bool& a) { a = allow; };
+  pages->OnChange = [&](TObject*) { ++changes; };
+  pages->SelectNextPage(true);
+  EXPECT_EQ(pages->ActivePage(), one);
+  allow = true;
+  pages->SelectNextPage(true);
+  EXPECT_EQ(pages->ActivePage(), two);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(edit->Showing());
+  delete one;
+  EXPECT_EQ(pages->PageCount(), 1);
+}
+
+TEST_F(ExtControlsTest, HeaderSectionsClickAndTrack) {
+  auto* header = Make<THeaderControl>(0, 0, 300, 20);
+  header->Sections()->Add()->SetText("Name");
+  header->Sections()->Add()->SetText("Value");
+  header->Sections()->Items(0)->SetWidth(100);
+  form->Show();
+  EXPECT_EQ(header->Sections()->Items(1)->Left(), 100);
+  THeaderSection* clicked = nullptr;
+  header->OnSectionClick = [&](THeaderControl*, THeaderSection* s) { clicked = s; };
+  std::vector<std::pair<TSectionTrackState, int32_t>> track;
+  header->OnSectionTrack = [&](THeaderControl*, THeaderSection*, int32_t w, TSectionTrackState st) {
+    track.push_back({st, w});
+  };
+  Click(header, 125, 10);
+  EXPECT_EQ(clicked, header->Sections()->Items(1));
+  MouseDown(header, 100, 10);
+  MouseMove(header, 120, 10, {ssLeft});
+  MouseUp(header, 130, 10);
+  using P = std::pair<TSectionTrackState, int32_t>;
+  EXPECT_EQ(track, (std::vector<P>{{tsTrackBegin, 100}, {tsTrackMove, 120}, {tsTrackEnd, 130}}));
+  EXPECT_EQ(header->Sections()->Items(0)->Width(), 130);
+}
+
+TEST_F(ExtControlsTest, LabelSizesItselfToItsCaption) {
+  auto* label = Make<TLabel>(10, 10, 10, 10);
+  label->SetCaption("A rather long caption");
+  int32_t wide = label->Width();
+  label->SetCaption("A");
+  EXPECT_LT(label->Width(), wide);
+  EXPECT_GT(label->Height(), 8);
+}
+
+}  // namespace
