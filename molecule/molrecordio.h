@@ -17,6 +17,7 @@ struct TRecordReadMode {
 };
 
 struct TMoleculeRecordIO {
+  static uint16_t VersionWord(const TSimpleMolecule& m) { return m.FDataVersionInt; }
   static void SetVersionWord(TSimpleMolecule& m, uint16_t w) { m.FDataVersionInt = w; }
   static uint8_t& BiradNo(TSimpleMolecule& m) { return m.FBiradNo; }
   static uint8_t& Dummy2(TSimpleMolecule& m) { return m.FDummy2; }

@@ -200,19 +200,11 @@ int TMoleculeRecordIO::ReadCurrent(TSimpleMolecule& m, Src& src, const TRecordRe
   const uint32_t nAtoms = Le16(b);
   if (store) {
     m.FBrackets->ReDim(0);
-    if (mode.IsOpen)
-      atoms.ReDim(nAtoms);
-    else
-      ResizeAtoms(atoms, nAtoms);
+    ResizeAtoms(atoms, nAtoms);
   }
   if (!Get(src, b, 2, bytes)) return fail(mrAtomCount);
   const uint32_t nBonds = Le16(b);
-  if (store) {
-    if (mode.IsOpen)
-      bonds.ReDim(nBonds);
-    else
-      ResizeBonds(bonds, nBonds);
-  }
+  if (store) ResizeBonds(bonds, nBonds);
   if (!Get(src, &m.FChiral, 1, bytes)) return fail(mrAtomCount);
   uint32_t nBrackets = 0;
   if (v >= dvBrackets) {
@@ -234,10 +226,7 @@ int TMoleculeRecordIO::ReadCurrent(TSimpleMolecule& m, Src& src, const TRecordRe
     if (mode.IsOpen)
       for (uint32_t j = 0; j < complete; ++j)
         atoms.SetData(first + j, DecodeAtom(chunk + 7 * j, newCoding, newCoding, !newCoding));
-    if (!whole) {
-      if (mode.IsOpen) ZeroAtoms(atoms, first + complete, nAtoms);
-      return fail((bytes - before) % 7 < 6 ? mrAtom : mrElement);
-    }
+    if (!whole) return fail((bytes - before) % 7 < 6 ? mrAtom : mrElement);
     first += k;
   }
   if (query)
@@ -268,10 +257,7 @@ int TMoleculeRecordIO::ReadCurrent(TSimpleMolecule& m, Src& src, const TRecordRe
         UnpackBondWord(Le32(chunk + 4 * j) ^ mask, bond);
         bonds.SetData(first + j, bond);
       }
-    if (!whole) {
-      if (mode.IsOpen) ZeroBonds(bonds, first + complete, nBonds);
-      return fail(mrBond);
-    }
+    if (!whole) return fail(mrBond);
     first += k;
   }
   if (query)

@@ -156,7 +156,17 @@ int TSimpleMolecule::LoadFromStreamSpecialEx(TStream& Stream, int32_t& L1, int32
 Variant TSimpleMolecule::MoleculeToVariant() {
   TMoleculeRecordIO::UpdateBiradNo(*this);
   TMemoryStream s;
-  SaveToStreamSpecialEx(s, 0, 0);
+  // The exchange keeps every element and group number: a record version before those had their
+  // codes is replaced by the current one for the variant.
+  const uint16_t version = TMoleculeRecordIO::VersionWord(*this);
+  if (DataVersion() < dvBrackets) SetDataVersion(CurrentDataVersion);
+  try {
+    SaveToStreamSpecialEx(s, 0, 0);
+  } catch (...) {
+    TMoleculeRecordIO::SetVersionWord(*this, version);
+    throw;
+  }
+  TMoleculeRecordIO::SetVersionWord(*this, version);
   const uint32_t nAtoms = FAtom->NAtoms();
   for (uint32_t i = 1; i <= nAtoms; ++i) {
     const AnsiString label = FAtom->ANum(i);

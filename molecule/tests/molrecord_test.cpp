@@ -350,6 +350,42 @@ TEST(MoleculeRecord, WriterRefusesWhatTheRecordCannotHold) {
   auto codes = MakePlain();
   codes->FragmentCodeList()->ReDim(MaxRecordFragmentCodes + 1);
   EXPECT_THROW(codes->CreateMolecularRecordEx(block), EMoleculeRecordError);
+
+  auto keys = MakePlain();
+  keys->SetFragmentKeys(std::vector<std::string>(2500, std::string(27, 'K')));
+  EXPECT_THROW(keys->CreateMolecularRecordEx(block), EMoleculeRecordError);
+}
+
+// The largest molecule the writer takes passes every reader, the header reader too.
+TEST(MoleculeRecord, RecordsAtTheLimitsReadEverywhere) {
+  RecordMolecule m;
+  m.FAtom->ReDim(MaxRecordAtoms);
+  for (uint32_t i = 1; i <= MaxRecordAtoms; ++i) {
+    TSingleAtom a{};
+    TAtomArray::AtomZero(a);
+    a.RX = static_cast<float>(i % 40);
+    a.RY = static_cast<float>(i / 40);
+    m.FAtom->SetData(i, a);
+  }
+  for (int k = 0; k < MaxRecordBonds; ++k) {
+    TSingleBond b{};
+    TBondArray::BondZero(b);
+    b.AT[0] = static_cast<uint16_t>(k % MaxRecordAtoms + 1);
+    b.AT[1] = static_cast<uint16_t>((k + 1) % MaxRecordAtoms + 1);
+    m.FBond->Append(&b, 1);
+  }
+  m.FragmentCodeList()->ReDim(MaxRecordFragmentCodes);
+  const auto r = RecordEx(m, 1033);
+  RecordMolecule back;
+  EXPECT_EQ(ReadEx(back, r, true, false), static_cast<int>(r.size()));
+  EXPECT_EQ(back.FBond->AT(MaxRecordBonds, 2), m.FBond->AT(MaxRecordBonds, 2));
+  TStringStream s(Str(r));
+  AnsiString key;
+  float weight;
+  uint32_t screens[5];
+  uint16_t nFrag, nCodes;
+  EXPECT_EQ(TSimpleMolecule::LoadFastFromStreamEx(s, key, weight, screens, nFrag, nullptr, nCodes, nullptr),
+            static_cast<int>(r.size()));
 }
 
 // Before 1032 records keep the older element coding; the writer converts so that the reader's

@@ -95,7 +95,10 @@ TEST(MoleculeStream, VariantCarriesLabelsListsGroupsAndBracketsAtAnyVersion) {
   auto m = MakeQuery();
   m->FAtom->SetANum(1, "alpha");
   m->FAtom->SetANum(3, "12345678901");
-  SetAtom(*m, 5, [](TSingleAtom& a) { a.GroupID = 4242; });
+  SetAtom(*m, 5, [](TSingleAtom& a) {
+    a.NA = naGroup;
+    a.GroupID = 4242;
+  });
   m->FAtom->SetRC(3, true);
   m->FAtom->SetRL(4, 2);
   m->FBrackets->ReDim(1);
@@ -115,7 +118,9 @@ TEST(MoleculeStream, VariantCarriesLabelsListsGroupsAndBracketsAtAnyVersion) {
   EXPECT_EQ(back.FAtom->Special(2), asAtomList);
   EXPECT_EQ(back.FAtom->Data(2).AList[1], 8);
   EXPECT_EQ(back.FAtom->Data(4).AList[29], 30);
+  EXPECT_EQ(back.FAtom->NA(5), naGroup);
   EXPECT_EQ(back.FAtom->Data(5).GroupID, 4242);
+  EXPECT_EQ(m->DataVersion(), 1027);
   EXPECT_TRUE(back.FAtom->RC(3));
   EXPECT_EQ(back.FAtom->RL(4), 2);
   ASSERT_EQ(back.FBrackets->MaxIndex(), 1u);

@@ -1,6 +1,7 @@
 #include "platform/graphics/emfplayer.h"
 
 #include <QImage>
+#include <QTransform>
 #include <cmath>
 #include <optional>
 
@@ -50,9 +51,22 @@ class TPlayer {
   void Run();
 
  private:
-  TPoint Map(int32_t x, int32_t y) const {
-    const QPointF d = Inner.LPtoDP(x, y);
+  TPoint Map(double x, double y) const {
+    const QPointF w = World.map(QPointF(x, y));
+    const QPointF d = Inner.LPtoDP(w.x(), w.y());
     return TPoint{RoundI(d.x() * Sx + Tx), RoundI(d.y() * Sy + Ty)};
+  }
+  bool Turned() const { return World.m12() != 0 || World.m21() != 0; }
+  // The outline of a rectangle or an ellipse as target points, for transforms that turn them.
+  std::vector<TPoint> Outline(int32_t l, int32_t t, int32_t r, int32_t b, bool ellipse) const {
+    if (!ellipse) return {Map(l, t), Map(r, t), Map(r, b), Map(l, b), Map(l, t)};
+    std::vector<TPoint> pts;
+    for (int k = 0; k <= 64; ++k) {
+      const double a = k * 2 * 3.14159265358979 / 64;
+      pts.push_back(
+          Map((l + r) / 2.0 + (r - l) / 2.0 * std::cos(a), (t + b) / 2.0 + (b - t) / 2.0 * std::sin(a)));
+    }
+    return pts;
   }
   TRect MapRect(int32_t l, int32_t t, int32_t r, int32_t b) const {
     const TPoint a = Map(l, t), c = Map(r, b);
@@ -62,8 +76,8 @@ class TPlayer {
   TRect MapDeviceRect(int32_t l, int32_t t, int32_t r, int32_t b) const {
     return TRect{RoundI(l * Sx + Tx), RoundI(t * Sy + Ty), RoundI(r * Sx + Tx), RoundI(b * Sy + Ty)};
   }
-  double Kx() const { return std::abs(Inner.ScaleX() * Sx); }
-  double Ky() const { return std::abs(Inner.ScaleY() * Sy); }
+  double Kx() const { return std::abs(Inner.ScaleX() * Sx) * std::hypot(World.m11(), World.m12()); }
+  double Ky() const { return std::abs(Inner.ScaleY() * Sy) * std::hypot(World.m21(), World.m22()); }
   void PushPen() {
     LOGPEN p = Inner.Pen();
     if (p.lopnWidth.X != 0) p.lopnWidth.X = std::max(1, RoundI(p.lopnWidth.X * Kx()));
@@ -75,6 +89,12 @@ class TPlayer {
     if (f.lfHeight != 0) f.lfHeight = RoundI(f.lfHeight * Ky());
     if (f.lfHeight == 0 && Inner.Font().lfHeight != 0) f.lfHeight = Inner.Font().lfHeight < 0 ? -1 : 1;
     f.lfWidth = RoundI(f.lfWidth * Kx());
+    // A turning transform turns the text with it.
+    if (Turned()) {
+      const int32_t turn = RoundI(-std::atan2(World.m12(), World.m11()) * 1800 / 3.14159265358979);
+      f.lfEscapement += turn;
+      f.lfOrientation += turn;
+    }
     T->SelectFont(f);
   }
   std::vector<TPoint> Points(const TLeReader& r, size_t at, uint32_t count, bool small) const {
@@ -105,6 +125,8 @@ class TPlayer {
   std::vector<TObject> Objects;
   double Sx = 1, Sy = 1, Tx = 0, Ty = 0;
   std::optional<QRegion> BaseClip;
+  QTransform World;  // the metafile's world transform
+  std::vector<QTransform> SavedWorlds;
   bool InPath = false;
   std::vector<std::vector<TPoint>> Figures;  // in the target's logical units
 };
@@ -172,23 +194,10 @@ bool TPlayer::PathRecord(uint32_t type, const TLeReader& r) {
       T->MoveTo(figure.back().X, figure.back().Y);
       return true;
     }
-    case EMR_RECTANGLE: {
-      const TRect b = MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
-      Figures.push_back({TPoint{b.Left, b.Top}, TPoint{b.Right, b.Top}, TPoint{b.Right, b.Bottom},
-                         TPoint{b.Left, b.Bottom}, TPoint{b.Left, b.Top}});
+    case EMR_RECTANGLE:
+    case EMR_ELLIPSE:
+      Figures.push_back(Outline(r.I32(8), r.I32(12), r.I32(16), r.I32(20), type == EMR_ELLIPSE));
       return true;
-    }
-    case EMR_ELLIPSE: {
-      const TRect b = MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
-      std::vector<TPoint> figure;
-      for (int k = 0; k <= 64; ++k) {
-        const double a = k * 2 * 3.14159265358979 / 64;
-        figure.push_back(TPoint{RoundI((b.Left + b.Right) / 2.0 + (b.Right - b.Left) / 2.0 * std::cos(a)),
-                                RoundI((b.Top + b.Bottom) / 2.0 + (b.Bottom - b.Top) / 2.0 * std::sin(a))});
-      }
-      Figures.push_back(figure);
-      return true;
-    }
     case EMR_CLOSEFIGURE:
       if (!Figures.empty() && !Figures.back().empty()) {
         const TPoint start = Figures.back().front();
@@ -368,13 +377,30 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
     case EMR_SAVEDC:
       Inner.SaveDC();
       T->SaveDC();
+      SavedWorlds.push_back(World);
       break;
     case EMR_RESTOREDC: {
       const int rel = r.I32(8);
       if (rel < 0 && -rel <= Inner.SavedDepth()) {
         Inner.RestoreDC(rel);
         T->RestoreDC(rel);
+        World = SavedWorlds[SavedWorlds.size() - static_cast<size_t>(-rel)];
+        SavedWorlds.resize(SavedWorlds.size() - static_cast<size_t>(-rel));
       }
+      break;
+    }
+    case EMR_SETWORLDTRANSFORM:
+    case EMR_MODIFYWORLDTRANSFORM: {
+      const uint32_t mode = type == EMR_SETWORLDTRANSFORM ? 4 : r.U32(32);
+      if (mode == 1) {  // back to the identity
+        World = QTransform();
+        break;
+      }
+      const QTransform x(r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
+      if (!x.isInvertible() || !std::isfinite(x.m11() + x.m12() + x.m21() + x.m22() + x.dx() + x.dy())) break;
+      if (mode == 2) World = x * World;  // the new transform applies first
+      if (mode == 3) World = World * x;  // the new transform applies last
+      if (mode == 4) World = x;
       break;
     }
     case EMR_INTERSECTCLIPRECT:
@@ -564,7 +590,9 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
     case EMR_ELLIPSE:
       PushPen();
       PushBrush();
-      if (type == EMR_RECTANGLE) {
+      if (Turned()) {
+        T->Polygon(Outline(r.I32(8), r.I32(12), r.I32(16), r.I32(20), type == EMR_ELLIPSE));
+      } else if (type == EMR_RECTANGLE) {
         T->Rectangle(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)));
       } else {
         T->Ellipse(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)));

@@ -86,7 +86,8 @@ QFont MakeQFont(const LOGFONTW& lf, double scale) {
     const double ratio = m.ascent() + m.descent() > 0 ? 1000.0 / (m.ascent() + m.descent()) : 1.0;
     em = cell * ratio;
   }
-  f.setPixelSize(std::max(1, static_cast<int>(std::lround(em))));
+  // Heights beyond any page (damaged data) are capped.
+  f.setPixelSize(static_cast<int>(std::lround(std::clamp(em, 1.0, 20000.0))));
   return f;
 }
 

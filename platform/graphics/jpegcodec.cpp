@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,8 @@ bool DecompressRows(const unsigned char* data, unsigned long size, unsigned char
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
+  // Pictures above a hundred million pixels are refused rather than allocated.
+  if (static_cast<uint64_t>(info.output_width) * info.output_height > 100'000'000ull) longjmp(err.Jump, 1);
   *width = static_cast<int>(info.output_width);
   *height = static_cast<int>(info.output_height);
   const size_t stride = static_cast<size_t>(info.output_width) * 3;

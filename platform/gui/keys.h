@@ -46,6 +46,7 @@ constexpr uint16_t VK_SUBTRACT = 0x6D;
 constexpr uint16_t VK_DECIMAL = 0x6E;
 constexpr uint16_t VK_DIVIDE = 0x6F;
 constexpr uint16_t VK_F1 = 0x70;
+constexpr uint16_t VK_F2 = 0x71;
 constexpr uint16_t VK_F12 = 0x7B;
 constexpr uint16_t VK_NUMLOCK = 0x90;
 constexpr uint16_t VK_SCROLL = 0x91;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -404,4 +405,59 @@ TEST(Metafile, DamagedWindowsMetafileIsPlayedSafely) {
     b->Canvas()->StretchDraw(Rect(0, 0, 40, 20), &mf);
   }
   SUCCEED();
+}
+
+namespace {
+
+// The metafile with a record put in right after its header (sizes and counts adjusted).
+std::string WithRecordAfterHeader(const std::string& emf, const std::vector<uint32_t>& record) {
+  std::string rec;
+  for (uint32_t v : record) {
+    for (int i = 0; i < 4; ++i) rec.push_back(static_cast<char>(v >> (8 * i)));
+  }
+  std::string out = emf.substr(0, 108) + rec + emf.substr(108);
+  auto put = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+  };
+  put(48, static_cast<uint32_t>(out.size()));
+  put(52, static_cast<uint32_t>(static_cast<uint8_t>(emf[52]) + 1));
+  return out;
+}
+
+uint32_t FloatBits(float f) {
+  uint32_t v = 0;
+  std::memcpy(&v, &f, 4);
+  return v;
+}
+
+}  // namespace
+
+TEST(Metafile, WorldTransformOfAnotherWriterMovesAndScales) {
+  TMetafile mf;
+  mf.SetWidth(100);
+  mf.SetHeight(100);
+  {
+    TMetafileCanvas mc(&mf, nullptr);
+    mc.Brush()->SetColor(clBlue);
+    mc.Pen()->SetStyle(psClear);
+    mc.Rectangle(10, 10, 21, 21);
+  }
+  // Scale by 2 and move 30 pixels right: the square covers 50..70 across, 20..40 down.
+  TMetafile moved;
+  moved.LoadFromBytes(WithRecordAfterHeader(mf.Data(), {35, 32, FloatBits(2), FloatBits(0), FloatBits(0),
+                                                        FloatBits(2), FloatBits(30), FloatBits(0)}));
+  auto b = WhiteBitmap(100, 100);
+  b->Canvas()->StretchDraw(Rect(0, 0, 100, 100), &moved);
+  EXPECT_EQ(b->Canvas()->Pixels(52, 22), clBlue);
+  EXPECT_EQ(b->Canvas()->Pixels(67, 37), clBlue);
+  EXPECT_EQ(b->Canvas()->Pixels(15, 15), clWhite);
+  EXPECT_EQ(b->Canvas()->Pixels(45, 30), clWhite);
+  // A quarter turn about the origin puts the square left of it, drawn as a polygon.
+  TMetafile turned;
+  turned.LoadFromBytes(WithRecordAfterHeader(mf.Data(), {35, 32, FloatBits(0), FloatBits(1), FloatBits(-1),
+                                                         FloatBits(0), FloatBits(50), FloatBits(0)}));
+  auto t = WhiteBitmap(100, 100);
+  t->Canvas()->StretchDraw(Rect(0, 0, 100, 100), &turned);
+  EXPECT_EQ(t->Canvas()->Pixels(35, 15), clBlue);  // (x, y) -> (50 - y, x)
+  EXPECT_EQ(t->Canvas()->Pixels(15, 15), clWhite);
 }

@@ -50,8 +50,13 @@ void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button
 
 // The widget that takes typed keys for a control.
 QWidget* KeyWidget(TWinControl* control) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && TControl::FromWidget(focus) == control) return focus;
   QWidget* w = control->Widget();
   if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) return combo->lineEdit();
+  // An editor open inside the control (a grid's cell editor) takes the keys.
+  for (QLineEdit* edit : w->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+    if (edit->isVisible()) return edit;
   return w;
 }
 
