@@ -58,6 +58,8 @@ class TOwnerDrawDelegate : public QStyledItemDelegate {
     PaintItem(FControl, FCanvas, *painter, FView->viewport(), FProc, index.row(), FromQRect(option.rect), state);
   }
 
+  TCanvas* Canvas() const { return &FCanvas; }
+
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
     return QSize(option.rect.width(), FItemHeight());
   }
@@ -100,9 +102,11 @@ class TComboFacePainter : public QObject {
 
 }  // namespace
 
-void InstallOwnerDrawItems(TWinControl* control, QAbstractItemView* view, std::function<int32_t()> itemHeight,
-                           TOwnerDrawProc proc) {
-  view->setItemDelegate(new TOwnerDrawDelegate(control, view, std::move(itemHeight), std::move(proc)));
+TCanvas* InstallOwnerDrawItems(TWinControl* control, QAbstractItemView* view, std::function<int32_t()> itemHeight,
+                               TOwnerDrawProc proc) {
+  auto* delegate = new TOwnerDrawDelegate(control, view, std::move(itemHeight), std::move(proc));
+  view->setItemDelegate(delegate);
+  return delegate->Canvas();
 }
 
 void InstallOwnerDrawComboFace(TWinControl* control, QComboBox* combo, TOwnerDrawProc proc) {

@@ -16,9 +16,10 @@ class QComboBox;
 using TOwnerDrawProc =
     std::function<void(TCanvas* canvas, int32_t index, const TRect& rect, TOwnerDrawState state)>;
 
-// Paints every item of the view through proc, ItemHeight() pixels high each. The control owns
-// the painter; it must outlive the view.
-void InstallOwnerDrawItems(TWinControl* control, QAbstractItemView* view, std::function<int32_t()> itemHeight,
+// Paints every item of the view through proc, ItemHeight() pixels high each, and answers the
+// canvas that the items are painted on (drawing only while an item paints). The view owns the
+// painter.
+TCanvas* InstallOwnerDrawItems(TWinControl* control, QAbstractItemView* view, std::function<int32_t()> itemHeight,
                            TOwnerDrawProc proc);
 
 // Paints the face of a closed, non-editable combo box: the frame and button by the style, then
