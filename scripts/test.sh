@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+# The program's own build (scripts/run.sh) configures without tests: keep that configuration valid.
+cmake -S . -B build/notests -G Ninja -DZARN_TESTS=OFF >/dev/null
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON -DZARN_WERROR=ON \
   -DCMAKE_CXX_FLAGS="-O1" >/dev/null

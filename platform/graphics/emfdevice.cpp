@@ -147,18 +147,58 @@ void TEmfDevice::EnsurePen() {
 }
 
 void TEmfDevice::EnsureBrush() {
-  if (FSel[skBrush].Known && FSel[skBrush].Brush == S.Brush) return;
+  const bool pattern =
+      (S.Brush.lbStyle == BS_PATTERN || S.Brush.lbStyle == BS_DIBPATTERN) && !S.BrushPattern.isNull();
+  if (FSel[skBrush].Known && FSel[skBrush].Brush == S.Brush &&
+      (!pattern || FSel[skBrush].Pattern == S.BrushPattern)) {
+    return;
+  }
   const uint32_t h = NewHandle();
-  const size_t at = Begin(EMR_CREATEBRUSHINDIRECT);
-  FOut.U32(h);
-  // Pattern brushes are recorded as solid brushes of their colour.
-  const bool pattern = S.Brush.lbStyle == BS_PATTERN || S.Brush.lbStyle == BS_DIBPATTERN;
-  FOut.U32(pattern ? uint32_t{BS_SOLID} : S.Brush.lbStyle);
-  FOut.U32(S.Brush.lbColor);
-  FOut.U32(S.Brush.lbHatch);
-  End(at);
+  if (pattern) {
+    const QImage image = S.BrushPattern.convertToFormat(QImage::Format_RGB32);
+    const size_t at = Begin(EMR_CREATEDIBPATTERNBRUSHPT);
+    FOut.U32(h);
+    FOut.U32(0);  // RGB colours
+    FOut.U32(32);
+    FOut.U32(40);
+    FOut.U32(72);
+    FOut.U32(static_cast<uint32_t>(image.width() * image.height() * 4));
+    PutDib(image);
+    End(at);
+  } else {
+    const size_t at = Begin(EMR_CREATEBRUSHINDIRECT);
+    FOut.U32(h);
+    FOut.U32(S.Brush.lbStyle == BS_PATTERN || S.Brush.lbStyle == BS_DIBPATTERN ? uint32_t{BS_SOLID}
+                                                                               : S.Brush.lbStyle);
+    FOut.U32(S.Brush.lbColor);
+    FOut.U32(S.Brush.lbHatch);
+    End(at);
+  }
   Select(skBrush, h);
   FSel[skBrush].Brush = S.Brush;
+  FSel[skBrush].Pattern = pattern ? S.BrushPattern : QImage();
+}
+
+void TEmfDevice::PutDib(const QImage& image) {
+  const int w = image.width();
+  const int h = image.height();
+  FOut.U32(40);
+  FOut.I32(w);
+  FOut.I32(h);  // bottom-up rows
+  FOut.U16(1);
+  FOut.U16(32);
+  FOut.U32(0);
+  FOut.U32(static_cast<uint32_t>(w * h * 4));
+  for (int i = 0; i < 4; ++i) FOut.U32(0);
+  for (int y = h - 1; y >= 0; --y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      FOut.U8(static_cast<uint8_t>(qBlue(row[x])));
+      FOut.U8(static_cast<uint8_t>(qGreen(row[x])));
+      FOut.U8(static_cast<uint8_t>(qRed(row[x])));
+      FOut.U8(0);
+    }
+  }
 }
 
 void TEmfDevice::EnsureFont() {
@@ -498,23 +538,7 @@ void TEmfDevice::StretchBlt(const TRect& dest, const QImage& image, const TRect&
   FOut.U32(rop);
   FOut.I32(dest.Right - dest.Left);
   FOut.I32(dest.Bottom - dest.Top);
-  FOut.U32(40);
-  FOut.I32(w);
-  FOut.I32(h);  // bottom-up rows
-  FOut.U16(1);
-  FOut.U16(32);
-  FOut.U32(0);
-  FOut.U32(bitsSize);
-  for (int i = 0; i < 4; ++i) FOut.U32(0);
-  for (int y = h - 1; y >= 0; --y) {
-    const auto* row = reinterpret_cast<const QRgb*>(part.constScanLine(y));
-    for (int x = 0; x < w; ++x) {
-      FOut.U8(static_cast<uint8_t>(qBlue(row[x])));
-      FOut.U8(static_cast<uint8_t>(qGreen(row[x])));
-      FOut.U8(static_cast<uint8_t>(qRed(row[x])));
-      FOut.U8(0);
-    }
-  }
+  PutDib(part);
   End(at);
 }
 

@@ -72,6 +72,8 @@ class TEmfDevice : public TGdiDevice {
   uint32_t NewHandle();
   void Select(TSlotKind kind, uint32_t handle);
   void PolyRecord(uint32_t type, const std::vector<TPoint>& points);
+  // A 32-bit bottom-up bitmap: its information header followed by its pixels.
+  void PutDib(const QImage& image);
 
   TDeviceCaps FRef;
   std::optional<TRect> FFrame;
@@ -84,6 +86,7 @@ class TEmfDevice : public TGdiDevice {
     bool Known = false;
     LOGPEN Pen;
     LOGBRUSH Brush;
+    QImage Pattern;
     LOGFONTW Font;
   };
   TSelected FSel[skCount];

@@ -31,6 +31,7 @@ struct TObject {
   enum { None, Pen, Brush, Font } Kind = None;
   LOGPEN P;
   LOGBRUSH B;
+  QImage Pattern;  // of a pattern brush
   LOGFONTW F;
 };
 
@@ -83,7 +84,10 @@ class TPlayer {
     if (p.lopnWidth.X != 0) p.lopnWidth.X = std::max(1, RoundI(p.lopnWidth.X * Kx()));
     T->SelectPen(p);
   }
-  void PushBrush() { T->SelectBrush(Inner.Brush()); }
+  void PushBrush() {
+    const QImage& pattern = Inner.BrushPattern();
+    T->SelectBrush(Inner.Brush(), pattern.isNull() ? nullptr : &pattern);
+  }
   void PushFont() {
     LOGFONTW f = Inner.Font();
     if (f.lfHeight != 0) f.lfHeight = RoundI(f.lfHeight * Ky());
@@ -436,6 +440,17 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       }
       break;
     }
+    case EMR_CREATEDIBPATTERNBRUSHPT: {
+      const uint32_t h = r.U32(8);
+      const auto image = Dib(r, r.U32(16), r.U32(20), r.U32(24), r.U32(28));
+      if (h < Objects.size() && image) {
+        Objects[h] = TObject{};
+        Objects[h].Kind = TObject::Brush;
+        Objects[h].B = LOGBRUSH{BS_PATTERN, 0, 0};
+        Objects[h].Pattern = *image;
+      }
+      break;
+    }
     case EMR_EXTCREATEFONTINDIRECTW: {
       const uint32_t h = r.U32(8);
       if (h < Objects.size() && r.Has(12, 92)) {
@@ -497,7 +512,7 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       } else if (h < Objects.size()) {
         const TObject& o = Objects[h];
         if (o.Kind == TObject::Pen) Inner.SelectPen(o.P);
-        if (o.Kind == TObject::Brush) Inner.SelectBrush(o.B);
+        if (o.Kind == TObject::Brush) Inner.SelectBrush(o.B, o.Pattern.isNull() ? nullptr : &o.Pattern);
         if (o.Kind == TObject::Font) Inner.SelectFont(o.F);
       }
       break;

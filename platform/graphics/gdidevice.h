@@ -68,6 +68,8 @@ class TGdiDevice {
   int StretchBltMode() const { return S.StretchMode; }
   const LOGPEN& Pen() const { return S.Pen; }
   const LOGBRUSH& Brush() const { return S.Brush; }
+  // The pattern of a pattern brush; null for other brushes.
+  const QImage& BrushPattern() const { return S.BrushPattern; }
   const LOGFONTW& Font() const { return S.Font; }
   TPoint CurrentPosition() const { return S.CurrentPos; }
 

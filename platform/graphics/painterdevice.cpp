@@ -52,10 +52,16 @@ TPainterDevice::TPainterDevice(QPainter* painter, const TDeviceCaps& caps) : FPa
   if (painter->device() != nullptr && painter->device()->devType() == QInternal::Image) {
     FImage = static_cast<QImage*>(painter->device());
   }
+  // The caller's painter gets its pen, brush, clip and raster mode back afterwards.
+  FPainter->save();
 }
 
 TPainterDevice::~TPainterDevice() {
-  if (FOwnPainter) FOwnPainter->end();
+  if (FOwnPainter) {
+    FOwnPainter->end();
+  } else {
+    FPainter->restore();
+  }
 }
 
 namespace {

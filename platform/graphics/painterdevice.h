@@ -24,7 +24,8 @@ class TPainterDevice : public TGdiDevice {
  public:
   // Paints on image, which must outlive the device.
   explicit TPainterDevice(QImage* image);
-  // Paints through painter, already begun by the caller on a device of the given capabilities.
+  // Paints through painter, already begun by the caller on a device of the given capabilities;
+  // the painter's own state is restored when the device is destroyed.
   TPainterDevice(QPainter* painter, const TDeviceCaps& caps);
   ~TPainterDevice() override;
 

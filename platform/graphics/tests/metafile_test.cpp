@@ -461,3 +461,30 @@ TEST(Metafile, WorldTransformOfAnotherWriterMovesAndScales) {
   EXPECT_EQ(t->Canvas()->Pixels(35, 15), clBlue);  // (x, y) -> (50 - y, x)
   EXPECT_EQ(t->Canvas()->Pixels(15, 15), clWhite);
 }
+
+TEST(Metafile, PatternBrushesAndFocusFramesSurviveTheRecording) {
+  TBitmap pattern;
+  pattern.SetPixelFormat(pf32bit);
+  pattern.SetSize(2, 2);
+  pattern.Canvas()->SetPixels(0, 0, clRed);
+  pattern.Canvas()->SetPixels(1, 1, clRed);
+  pattern.Canvas()->SetPixels(1, 0, clBlue);
+  pattern.Canvas()->SetPixels(0, 1, clBlue);
+  TMetafile mf;
+  mf.SetWidth(20);
+  mf.SetHeight(20);
+  {
+    TMetafileCanvas mc(&mf, nullptr);
+    mc.Brush()->SetBitmap(&pattern);
+    mc.FillRect(Rect(0, 0, 10, 10));
+    mc.Brush()->SetBitmap(nullptr);
+    mc.DrawFocusRect(Rect(12, 12, 19, 19));
+    mc.DrawFocusRect(Rect(12, 12, 19, 19));
+  }
+  auto b = WhiteBitmap(20, 20);
+  b->Canvas()->StretchDraw(Rect(0, 0, 20, 20), &mf);
+  EXPECT_EQ(b->Canvas()->Pixels(4, 4), clRed);
+  EXPECT_EQ(b->Canvas()->Pixels(5, 4), clBlue);
+  EXPECT_EQ(b->Canvas()->Pixels(5, 5), clRed);
+  for (int i = 12; i < 19; ++i) EXPECT_EQ(b->Canvas()->Pixels(i, 12), clWhite) << i;
+}
