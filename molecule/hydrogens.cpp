@@ -144,11 +144,15 @@ bool TSimpleMolecule::AddAllHydrogens(bool forStereo) {
 // and radical. Atoms of capacity 0 (a ring carbonyl carbon, a substituted nitrogen, a furan
 // oxygen) take no double bond. Every other atom must be matched, except uncharged pi donors
 // (N, P, O, S ...) and carbanions, which may keep their unit as a hydrogen or lone pair instead:
-// that is the pyrrole nitrogen of pyrrole, indole, imidazole or a pyridone. The search matches
-// the obligatory atoms in atom order, each with the first free partner that lets the rest
-// succeed. An atom's hydrogens are then its capacity minus one when it is matched. When no such
-// matching exists, an atom with aromatic bonds loses one hydrogen for the double bond it would
-// carry, except a pi donor with two bonds in an aromatic five-membered ring.
+// that is the pyrrole nitrogen of pyrrole, indole, imidazole or a pyridone. The search takes the
+// atoms in atom order, each with the first free partner that lets the rest succeed; an optional
+// atom is left unmatched only when no partner does, so that a phthalazine keeps its N=N and gains
+// no hydrogens; a lactam nitrogen (next to a ring atom with an exocyclic double bond, as in a
+// pyridone, uracil or phthalazinedione) is tried unmatched first. An atom's hydrogens are then its capacity
+// minus one when it is matched. When no such matching exists, an atom with aromatic bonds loses one hydrogen
+// for the double bond it would carry, except a pi donor with two bonds in an aromatic five-membered ring.
+// Atoms without aromatic bonds get GetImplicitNH's count, whose cation valences give [NH+] and [NH3+] their
+// hydrogens as the InChI input expects.
 namespace {
 
 constexpr int MaxMatchingSteps = 200000;
@@ -160,13 +164,19 @@ class TAromaticMatching {
       : FCapacity(capacity), FOptional(optional), FPartner(capacity.size(), 0) {
     const uint32_t n = m.FAtom->NAtoms();
     FNeighbours.assign(n + 1, {});
+    std::vector<char> exoDouble(n + 1, 0);
     for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) {
-      if (m.FBond->TB(b) != btAromatic) continue;
       const uint16_t a1 = m.FBond->AT(b, 1), a2 = m.FBond->AT(b, 2);
       if (a1 == a2 || a1 > n || a2 > n) continue;
+      if (m.FBond->TB(b) == btDouble) exoDouble[a1] = exoDouble[a2] = 1;
+      if (m.FBond->TB(b) != btAromatic) continue;
       FNeighbours[a1].push_back(a2);
       FNeighbours[a2].push_back(a1);
     }
+    FLactam.assign(n + 1, 0);
+    for (uint32_t i = 1; i <= n; ++i)
+      for (uint16_t j : FNeighbours[i])
+        if (FOptional[i] && m.FAtom->NA(i) == 7 && FCapacity[j] < 1 && exoDouble[j]) FLactam[i] = 1;
   }
   // True with Matched() filled when every obligatory atom is matched.
   bool Solve() { return Extend(1); }
@@ -176,8 +186,10 @@ class TAromaticMatching {
   bool Extend(uint32_t from) {
     if (++FSteps > MaxMatchingSteps) return false;
     uint32_t i = from;
-    while (i < FPartner.size() && (FPartner[i] != 0 || FCapacity[i] < 1 || FOptional[i])) ++i;
+    while (i < FPartner.size() && (FPartner[i] != 0 || FCapacity[i] < 1)) ++i;
     if (i >= FPartner.size()) return true;
+    // A lactam nitrogen keeps its hydrogen unless the rest needs its double bond.
+    if (FLactam[i] && Extend(i + 1)) return true;
     for (uint16_t j : FNeighbours[i]) {
       if (FPartner[j] != 0 || FCapacity[j] < 1) continue;
       FPartner[i] = j;
@@ -186,11 +198,13 @@ class TAromaticMatching {
       FPartner[i] = FPartner[j] = 0;
       if (FSteps > MaxMatchingSteps) return false;
     }
-    return false;
+    // An optional atom stays unmatched only when matching it leads nowhere.
+    return FOptional[i] && !FLactam[i] && Extend(i + 1);
   }
 
   const std::vector<int>& FCapacity;
   const std::vector<char>& FOptional;
+  std::vector<char> FLactam;  // optional nitrogen next to a ring atom with an exocyclic double bond
   std::vector<uint16_t> FPartner;
   std::vector<std::vector<uint16_t>> FNeighbours;
   int FSteps = 0;
@@ -234,7 +248,9 @@ bool TSimpleMolecule::AddAllHydrogensAromatic(bool forStereo) {
   for (uint32_t i = 1; i <= n; ++i) {
     int deficit = Deficit(*FAtom, i);
     stereo[i] = forStereo && deficit == 1;
-    if (aromatic[i] > 0) {
+    if (aromatic[i] == 0) {
+      deficit = GetImplicitNH(static_cast<int>(i));
+    } else {
       if (matched) {
         deficit = capacity[i] - (matching.Matched(i) ? 1 : 0);
       } else if (!(IsPiDonorElement(FAtom->NA(i)) && FAtom->NB(i) == 2 && fiveRing[i] == 2)) {

@@ -43,6 +43,7 @@ class TKekulizer {
   // Per bond (0-based): atoms as 0-based indexes, order, the order known before the solver.
   std::vector<int> FA1, FA2, FOrder, FStart, FSavedOrder;
   TInt32List FCandidates, FPattern;
+  bool FComplete = false;  // the last solver result reached every atom's target
 };
 
 int TKekulizer::FreeValence(int p) const {
@@ -253,6 +254,8 @@ int TKekulizer::Solve() {
     if (now >= left) break;
     left = now;
   }
+  FComplete = true;
+  for (int j = 0; j < FNAtoms; ++j) FComplete = FComplete && minimal[j] >= FTarget[j];
   return 0;
 }
 
@@ -295,7 +298,10 @@ bool TKekulizer::Run() {
 
   FSavedTarget = FTarget;
   FSavedOrder = FOrder;
+  // An assignment that leaves some atom below its target (all-aromatic pyrrole solved with a
+  // double bond at the nitrogen) is kept only when no later pattern gives a complete one.
   int result = 1;
+  std::vector<int> incomplete;
   do {
     FTarget = FSavedTarget;
     FOrder = FSavedOrder;
@@ -305,8 +311,15 @@ bool TKekulizer::Run() {
         FTarget[atom] -= FPattern.getAsLongint(k);
     }
     result = Solve();
+    if (result == 0 && !FComplete) {
+      if (incomplete.empty()) incomplete = FOrder;
+      result = 2;
+    }
   } while (result != 0 && AdvancePattern(FPattern));
-  if (result != 0) return false;
+  if (result != 0) {
+    if (incomplete.empty()) return false;
+    FOrder = incomplete;
+  }
   for (int b = 0; b < FNBonds; ++b)
     if (FStart[b] == 0) FBonds.SetTB(static_cast<uint32_t>(b + 1), FOrder[b]);
   return true;

@@ -152,7 +152,7 @@ uint32_t PackBondWord(const TSingleBond& b) {
 }
 
 void UnpackBondWord(uint32_t w, TSingleBond& b) {
-  static constexpr uint8_t kTypes[8] = {btSingleOrAromatic, btSingle, btDouble,      btTriple,
+  static constexpr uint8_t kTypes[8] = {btSingleOrAromatic, btSingle,    btDouble,      btTriple,
                                         btWedgeUp,          btWedgeDown, btWedgeEither, btAromatic};
   b.AT[0] = static_cast<uint16_t>(w & 1023);
   b.AT[1] = static_cast<uint16_t>((w >> 10) & 1023);
@@ -200,8 +200,8 @@ bool TSimpleMolecule::IsQuery() const {
 
 AnsiString TSimpleMolecule::getFragCode(int index) const {
   if (index < 0 || index >= fnFrag) return AnsiString();
-  AnsiString key = fFragments.substr(std::min<size_t>(fFragments.size(), size_t(index) * InChIKeyLength),
-                                     InChIKeyLength);
+  AnsiString key =
+      fFragments.substr(std::min<size_t>(fFragments.size(), size_t(index) * InChIKeyLength), InChIKeyLength);
   key.resize(InChIKeyLength, '\0');
   return key;
 }
@@ -215,8 +215,7 @@ int TSimpleMolecule::CreateMolecularRecordEx(std::vector<uint8_t>& PMem) {
     PMem.assign(2, 0);
     return 2;
   }
-  if (v < dvFirstCurrent)
-    throw EMoleculeRecordError(Format(GetResString(SVersionNotWritable), v));
+  if (v < dvFirstCurrent) throw EMoleculeRecordError(Format(GetResString(SVersionNotWritable), v));
   CheckAtomsAndBonds(*this);
   const uint32_t nBonds = FBond->NBonds();
   const uint32_t nBrackets = v >= dvBrackets ? FBrackets->MaxIndex() : 0;
@@ -266,7 +265,8 @@ int TSimpleMolecule::CreateMolecularRecordEx(std::vector<uint8_t>& PMem) {
   for (int k = 0; k < nScreens; ++k) out.U32(FScreens[k]);
   if (strCodes) {
     out.U16(static_cast<uint16_t>(nStrCodes));
-    if (nStrCodes > 0) out.Bytes(FStrCodes->Memory(), FStrCodes->MemSize(), size_t{StructureCodeSize} * nStrCodes);
+    if (nStrCodes > 0)
+      out.Bytes(FStrCodes->Memory(), FStrCodes->MemSize(), size_t{StructureCodeSize} * nStrCodes);
   }
   if (v >= dvInChIKey) {
     out.U16(fnFrag);
@@ -314,7 +314,6 @@ int TSimpleMolecule::CreateMolecularRecordEx(std::vector<uint8_t>& PMem) {
 
 int TSimpleMolecule::CreateMolecularRecord(std::vector<uint8_t>& PMem) {
   PMem.clear();
-  TMoleculeRecordIO::UpdateBiradNo(*this);
   const uint32_t nAtoms = FAtom->NAtoms();
   if (nAtoms == 0) {
     PMem.assign(2, 0);
@@ -337,8 +336,7 @@ int TSimpleMolecule::CreateMolecularRecord(std::vector<uint8_t>& PMem) {
     const TSingleAtom a = FAtom->Data(i);
     // Without the group rule a group atom would come back as group 0.
     if (a.NA == naGroup && !groupRule)
-      throw EMoleculeRecordError(
-          Format(GetResString(SElementNotStorable), i, int{a.NA}, int{DataVersion()}));
+      throw EMoleculeRecordError(Format(GetResString(SElementNotStorable), i, int{a.NA}, int{DataVersion()}));
     out.U16(PackAtomWord(a, false, groupRule));
     out.I16(ScaledCoordinate(a.RX, scale));
     out.I16(ScaledCoordinate(a.RY, scale));

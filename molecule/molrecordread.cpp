@@ -140,7 +140,8 @@ TSingleAtom DecodeAtom(const uint8_t* p, bool groupRule, bool newIsotope, bool c
 }  // namespace
 
 template <class Src>
-int TMoleculeRecordIO::ReadCurrent(TSimpleMolecule& m, Src& src, const TRecordReadMode& mode, int64_t& bytes) {
+int TMoleculeRecordIO::ReadCurrent(TSimpleMolecule& m, Src& src, const TRecordReadMode& mode,
+                                   int64_t& bytes) {
   bytes = 0;
   // A short read ends the reading: with its code for the file readers, quietly for the others.
   auto fail = [&mode](int code) { return mode.Checked ? code : 0; };
@@ -394,8 +395,8 @@ int TSimpleMolecule::LoadFastFromShareFile(int& F, bool IsOpen) {
   return static_cast<int>(bytes);
 }
 
-int TSimpleMolecule::LoadFromFileEx(File& F, uint16_t& BufPos, uint16_t& BufLen, TDescrType* Buffer, bool IsOpen,
-                                    bool IsConnection) {
+int TSimpleMolecule::LoadFromFileEx(File& F, uint16_t& BufPos, uint16_t& BufLen, TDescrType* Buffer,
+                                    bool IsOpen, bool IsConnection) {
   TRecordReadMode mode;
   mode.IsOpen = IsOpen;
   mode.IsConnection = IsConnection;
@@ -406,8 +407,8 @@ int TSimpleMolecule::LoadFromFileEx(File& F, uint16_t& BufPos, uint16_t& BufLen,
   });
 }
 
-int TSimpleMolecule::LoadFromFile(File& F, uint16_t& BufPos, uint16_t& BufLen, TDescrType* Buffer, bool IsOpen,
-                                  bool IsConnection) {
+int TSimpleMolecule::LoadFromFile(File& F, uint16_t& BufPos, uint16_t& BufLen, TDescrType* Buffer,
+                                  bool IsOpen, bool IsConnection) {
   TRecordReadMode mode;
   mode.IsConnection = IsOpen && IsConnection;
   mode.Checked = true;

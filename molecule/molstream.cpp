@@ -201,7 +201,8 @@ void TSimpleMolecule::VariantToMolecule(const Variant& Value) {
     MoleculeZero();
     return;
   }
-  if (VarType(Value) != (varArray | varByte) || VarArrayDimCount(Value) != 1 || VarArrayLowBound(Value, 1) != 1)
+  if (VarType(Value) != (varArray | varByte) || VarArrayDimCount(Value) != 1 ||
+      VarArrayLowBound(Value, 1) != 1)
     return;
   const int32_t high = VarArrayHighBound(Value, 1);
   TMemoryStream s;

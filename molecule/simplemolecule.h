@@ -276,9 +276,6 @@ class TSimpleMolecule : public TObject {
  private:
   friend struct TMoleculeRecordIO;
 
- public:
-
- private:
   int32_t fMENDCode = 0;
   std::unique_ptr<TInt32List> FAtomicDescriptors;
 

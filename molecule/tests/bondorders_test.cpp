@@ -1,14 +1,21 @@
 // The Kekule assignment, the older alternation search and bond orders from hydrogen counts.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "molecule/kekulize.h"
 #include "molecule/randomsource.h"
 #include "molecule/simplemolecule.h"
 #include "molecule/tests/molbuilder.h"
+#include "molecule/tests/sdfixture.h"
 #include "molecule/tests/testmolecules.h"
+#include "platform/rtl/process.h"
 
 namespace {
 
@@ -101,6 +108,23 @@ TEST(Kekulize, RingCarbonylAndSubstitutedNitrogen) {
   EXPECT_EQ(pyrrole->FBond->TB(3), btSingle);
   EXPECT_EQ(pyrrole->FBond->TB(4), btDouble);
   EXPECT_EQ(pyrrole->FBond->TB(5), btSingle);
+}
+
+TEST(Kekulize, AllAromaticFiveRingsKeepTheDonorSingle) {
+  // Without its hydrogen drawn, the pyrrole nitrogen is first tried with a double bond, which
+  // leaves a ring carbon short; the lowered nitrogen target gives the complete assignment.
+  for (int hetero : {7, 8, 16}) {
+    auto m = FiveRing(hetero, btAromatic);
+    ASSERT_TRUE(m->AlternateBonds()) << hetero;
+    const std::vector<int> expected = {btSingle, btDouble, btSingle, btDouble, btSingle};
+    for (uint32_t b = 1; b <= 5; ++b) EXPECT_EQ(m->FBond->TB(b), expected[b - 1]) << hetero << " bond " << b;
+  }
+  // Indole drawn aromatic: every carbon gets one double bond, the nitrogen none.
+  auto indole = Indole();
+  for (uint32_t b = 1; b <= indole->FBond->NBonds(); ++b) indole->FBond->SetTB(b, btAromatic);
+  ASSERT_TRUE(KekulizeStructure(*indole));
+  std::vector<int> doubles = DoublesPerAtom(*indole);
+  for (uint32_t i = 1; i <= 9; ++i) EXPECT_EQ(doubles[i], i == 7 ? 0 : 1) << i;
 }
 
 TEST(Kekulize, FailuresAndTheValencyError) {
@@ -232,6 +256,47 @@ TEST(Alternation, AlternateNHRaisesBondOrders) {
   bondVaried.PutData(1, 0);
   EXPECT_FALSE(fixed->AlternateNH(desirable, varied, bondVaried));
   EXPECT_EQ(fixed->FBond->TB(1), 1);
+}
+
+// The aromatic structures of the NCI sample of Debian's rdkit-data package, written by RDKit with
+// aromatic bonds: the alternation must give every atom the bond-order sum of RDKit's Kekule form.
+TEST(Alternation, RealAromaticStructuresMatchRDKitsKekuleForms) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zarn-kekule-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string sdf = (folder / "aromatic.sdf").string(), valences = (folder / "valences.txt").string();
+  TProcessOptions options;
+  options.Program = "/usr/bin/python3";
+  options.Arguments = {"-c",
+                       "import sys\n"
+                       "from rdkit import Chem, RDLogger\n"
+                       "RDLogger.DisableLog('rdApp.*')\n"
+                       "w, v = open(sys.argv[2], 'w'), open(sys.argv[3], 'w')\n"
+                       "for m in Chem.SDMolSupplier(sys.argv[1]):\n"
+                       "    if m is None or not any(b.GetIsAromatic() for b in m.GetBonds()): continue\n"
+                       "    w.write(Chem.MolToMolBlock(m, kekulize=False) + '$$$$\\n')\n"
+                       "    Chem.Kekulize(m, clearAromaticFlags=True)\n"
+                       "    v.write(' '.join(str(sum(int(b.GetBondTypeAsDouble()) for b in a.GetBonds()))\n"
+                       "                     for a in m.GetAtoms()) + '\\n')\n",
+                       "/usr/share/RDKit/Data/NCI/first_200.props.sdf", sdf, valences};
+  ASSERT_EQ(RunProcess(options).ExitCode, 0);
+  auto molecules = LoadSdFixture(sdf);
+  std::ifstream reference(valences);
+  ASSERT_GT(molecules.size(), 100u);
+  for (size_t k = 0; k < molecules.size(); ++k) {
+    std::string line;
+    ASSERT_TRUE(std::getline(reference, line));
+    std::istringstream in(line);
+    TSimpleMolecule& m = *molecules[k];
+    ASSERT_TRUE(m.AlternateBonds()) << "molecule " << k + 1;
+    m.DefineConn();
+    for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i) {
+      int expected = -1;
+      in >> expected;
+      EXPECT_EQ(m.FAtom->CurrValence(i), expected) << "molecule " << k + 1 << " atom " << i;
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -3,15 +3,20 @@
 // gives for the same molecule drawn in Kekule form.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "molecule/randomsource.h"
 #include "molecule/simplemolecule.h"
 #include "molecule/tests/molbuilder.h"
+#include "molecule/tests/sdfixture.h"
 #include "molecule/tests/testmolecules.h"
 #include "platform/rtl/process.h"
 
@@ -274,6 +279,31 @@ TEST(Hydrogens, AromaticMoleculesGetTheHydrogensOfTheirKekuleForm) {
         {11, 13, 1, true},
         {13, 5, 1, true},
         {13, 14, 1, false}}},
+      {"phthalazinedione",
+       {{7}, {7}, {6}, {6}, {6}, {6}, {6}, {6}, {6}, {6}, {8}, {8}},
+       {{1, 2, 1, true},
+        {2, 3, 1, true},
+        {3, 4, 1, true},
+        {4, 9, 1, true},
+        {9, 10, 1, true},
+        {10, 1, 1, true},
+        {4, 5, 2, true},
+        {5, 6, 1, true},
+        {6, 7, 2, true},
+        {7, 8, 1, true},
+        {8, 9, 2, true},
+        {3, 11, 2, false},
+        {10, 12, 2, false}}},
+      {"uracil",
+       {{7}, {6}, {7}, {6}, {6}, {6}, {8}, {8}},
+       {{1, 2, 1, true},
+        {2, 3, 1, true},
+        {3, 4, 1, true},
+        {4, 5, 1, true},
+        {5, 6, 2, true},
+        {6, 1, 1, true},
+        {2, 7, 2, false},
+        {4, 8, 2, false}}},
       {"pyridinium",
        {{7, 1}, {6}, {6}, {6}, {6}, {6}},
        {{1, 2, 2, true},
@@ -332,6 +362,56 @@ TEST(Hydrogens, AromaticMoleculesGetTheHydrogensOfTheirKekuleForm) {
     for (size_t i = c.Atoms.size(); i < valences.size(); ++i) valences[i] = 1;
     EXPECT_EQ(InChIOf(Molfile(elements, charges, bonds, &valences)), expected) << c.Name;
   }
+}
+
+// The aromatic structures of the NCI and EGFR samples of Debian's rdkit-data package, written by RDKit with
+// aromatic bonds and no hydrogens: every carbon gets RDKit's hydrogen count and every molecule its
+// hydrogen total (which hetero atom of a ring carries a mobile hydrogen may differ).
+TEST(Hydrogens, RealAromaticStructuresGetRDKitsHydrogenCounts) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zarn-aromatic-h-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string sdf = (folder / "aromatic.sdf").string(), counts = (folder / "hydrogens.txt").string();
+  TProcessOptions options;
+  options.Program = "/usr/bin/python3";
+  options.Arguments = {"-c",
+                       "import sys\n"
+                       "from rdkit import Chem, RDLogger\n"
+                       "RDLogger.DisableLog('rdApp.*')\n"
+                       "w, v = open(sys.argv[1], 'w'), open(sys.argv[2], 'w')\n"
+                       "for m in (m for f in sys.argv[3:] for m in Chem.SDMolSupplier(f)):\n"
+                       "    if m is None or not any(b.GetIsAromatic() for b in m.GetBonds()): continue\n"
+                       "    w.write(Chem.MolToMolBlock(m, kekulize=False) + '$$$$\\n')\n"
+                       "    v.write(' '.join(str(a.GetTotalNumHs()) for a in m.GetAtoms()) + '\\n')\n",
+                       sdf,
+                       counts,
+                       "/usr/share/RDKit/Data/NCI/first_200.props.sdf",
+                       "/usr/share/RDKit/Contrib/PBF/testData/egfr.sdf"};
+  ASSERT_EQ(RunProcess(options).ExitCode, 0);
+  auto molecules = LoadSdFixture(sdf);
+  std::ifstream reference(counts);
+  ASSERT_GT(molecules.size(), 400u);
+  for (size_t k = 0; k < molecules.size(); ++k) {
+    std::string line;
+    ASSERT_TRUE(std::getline(reference, line));
+    std::istringstream in(line);
+    TSimpleMolecule& m = *molecules[k];
+    const uint32_t heavy = m.FAtom->NAtoms();
+    ASSERT_TRUE(m.AddAllHydrogensAromatic(false)) << "molecule " << k + 1;
+    int total = 0, expectedTotal = 0;
+    for (uint32_t i = 1; i <= heavy; ++i) {
+      int expected = -1;
+      in >> expected;
+      const int ours = CountHydrogenNeighbours(m, i);
+      total += ours;
+      expectedTotal += expected;
+      if (m.FAtom->NA(i) == 6) {
+        EXPECT_EQ(ours, expected) << "molecule " << k + 1 << " atom " << i;
+      }
+    }
+    EXPECT_EQ(total, expectedTotal) << "molecule " << k + 1;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The molecule record: byte layout, packing and clamps, versions, limits, golden files of every
 // data version in both directions, and damaged input.
 
+#include "molecule/molrecord.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <iterator>
 #include <random>
 
-#include "molecule/molrecord.h"
 #include "molecule/tests/recordfixtures.h"
 #include "platform/rtl/streams.h"
 
@@ -68,13 +69,16 @@ TEST(MoleculeRecord, LayoutOfVersion1033) {
   std::vector<uint8_t> expected = {0x09, 0x04};
   for (char c : std::string("ABCDEFGHIJKLMN-OPQRSTUVWX-Y")) expected.push_back(static_cast<uint8_t>(c));
   for (uint8_t b : {0x00, 0x00, 0x80, 0x3F, 0x44, 0x33, 0x22, 0x11}) expected.push_back(b);
-  expected.insert(expected.end(), 16, 0);          // screens 2..5
-  for (uint8_t b : {0, 0, 0, 0, 2, 0, 1, 0, 1, 0, 0, 0}) expected.push_back(b);  // keys, codes, counts, chiral, header
+  expected.insert(expected.end(), 16, 0);  // screens 2..5
+  for (uint8_t b : {0, 0, 0, 0, 2, 0, 1, 0, 1, 0, 0, 0})
+    expected.push_back(b);  // keys, codes, counts, chiral, header
   // Atom word: charge 0 -> 7 << 1, valence 4 << 5, isotope 0 -> 15 << 10.
   const uint16_t c = 7 << 1 | 4 << 5 | 15 << 10;
   const uint16_t o = 7 << 1 | 2 << 5 | 15 << 10;
-  for (int v : {c & 0xFF, c >> 8, 0x80, 0x3E, 0x00, 0x83, 6}) expected.push_back(static_cast<uint8_t>(v));  // 16000, -32000
-  for (int v : {o & 0xFF, o >> 8, 0xD5, 0x14, 0xAB, 0x29, 8}) expected.push_back(static_cast<uint8_t>(v));  // 5333, 10667
+  for (int v : {c & 0xFF, c >> 8, 0x80, 0x3E, 0x00, 0x83, 6})
+    expected.push_back(static_cast<uint8_t>(v));  // 16000, -32000
+  for (int v : {o & 0xFF, o >> 8, 0xD5, 0x14, 0xAB, 0x29, 8})
+    expected.push_back(static_cast<uint8_t>(v));  // 5333, 10667
   const uint32_t bond = 1 | 2 << 10 | 2 << 20;
   for (int k = 0; k < 4; ++k) expected.push_back(static_cast<uint8_t>(bond >> (8 * k)));
   ASSERT_EQ(r.size(), expected.size());
@@ -422,7 +426,8 @@ void CheckGolden(const std::string& name, const std::vector<uint8_t>& bytes) {
 }
 
 // The molecule as the record gives it back: coordinates rescaled to a largest value of 16.
-void ExpectSameMolecule(const TSimpleMolecule& a, const TSimpleMolecule& b, int version, const std::string& what) {
+void ExpectSameMolecule(const TSimpleMolecule& a, const TSimpleMolecule& b, int version,
+                        const std::string& what) {
   ASSERT_EQ(a.FAtom->NAtoms(), b.FAtom->NAtoms()) << what;
   ASSERT_EQ(a.FBond->NBonds(), b.FBond->NBonds()) << what;
   float scale = 0;
@@ -509,8 +514,9 @@ TEST(MoleculeRecordHeader, FastStreamReaderHandsOutTheIdentityFields) {
     float weight = 0;
     uint32_t screens[5] = {9, 9, 9, 9, 9};
     uint16_t nFrag = 0, nCodes = 0;
-    EXPECT_EQ(TSimpleMolecule::LoadFastFromStreamEx(s, key, weight, screens, nFrag, &fragKeys, nCodes, &fragCodes),
-              static_cast<int>(r.size()));
+    EXPECT_EQ(
+        TSimpleMolecule::LoadFastFromStreamEx(s, key, weight, screens, nFrag, &fragKeys, nCodes, &fragCodes),
+        static_cast<int>(r.size()));
     EXPECT_EQ(key, mol->Key());
     EXPECT_EQ(weight, mol->MolWeight());
     EXPECT_EQ(screens[4], mol->Screens(5));
@@ -526,8 +532,9 @@ TEST(MoleculeRecordHeader, FastStreamReaderHandsOutTheIdentityFields) {
   uint16_t nFrag, nCodes;
   for (int version : {1031, 1032}) {
     TStringStream s(Str(RecordEx(*keys, version)));
-    EXPECT_THROW(TSimpleMolecule::LoadFastFromStreamEx(s, key, weight, screens, nFrag, nullptr, nCodes, nullptr),
-                 EInOutError);
+    EXPECT_THROW(
+        TSimpleMolecule::LoadFastFromStreamEx(s, key, weight, screens, nFrag, nullptr, nCodes, nullptr),
+        EInOutError);
   }
   // Older versions have their own leading fields.
   const auto r1028 = RecordEx(*keys, 1028);
@@ -570,7 +577,8 @@ TEST(MoleculeRecordDamage, TruncatedAndDamagedRecordsNeverCrash) {
     std::vector<std::vector<uint8_t>> records = {RecordEx(*m, 1033), RecordEx(*m, 1032), RecordOld(*m)};
     for (const auto& record : records) {
       std::vector<std::vector<uint8_t>> inputs;
-      for (size_t cut = 0; cut < record.size(); ++cut) inputs.emplace_back(record.begin(), record.begin() + static_cast<long>(cut));
+      for (size_t cut = 0; cut < record.size(); ++cut)
+        inputs.emplace_back(record.begin(), record.begin() + static_cast<long>(cut));
       for (int k = 0; k < 100; ++k) {
         auto bad = record;
         for (int n = 0; n < 3; ++n) bad[random() % bad.size()] = static_cast<uint8_t>(random());

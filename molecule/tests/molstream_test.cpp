@@ -1,10 +1,13 @@
 // The molecule record in streams and files: special form, variant form, file readers with their
 // result codes (also through the read-ahead buffer), either-form structure files, topology file.
 
+#include "molecule/molstream.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "molecule/molrecord.h"
-#include "molecule/molstream.h"
 #include "molecule/tests/recordfixtures.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/pascalfile.h"
@@ -148,12 +151,25 @@ TEST(MoleculeStream, VariantsOfAnotherShapeChangeNothing) {
   const auto* bytes = static_cast<const uint8_t*>(VarArrayLock(copy));
   std::vector<uint8_t> all(bytes, bytes + n);
   VarArrayUnlock(copy);
-  for (int32_t cut = 1; cut < n; ++cut) {
-    Variant v = VarArrayCreate({1, cut}, varByte);
-    std::memcpy(VarArrayLock(v), all.data(), static_cast<size_t>(cut));
-    VarArrayUnlock(v);
+  auto load = [](const std::vector<uint8_t>& input) {
+    Variant v = VarArrayCreate({1, static_cast<int32_t>(input.size())}, varByte);
+    if (!input.empty()) {
+      std::memcpy(VarArrayLock(v), input.data(), input.size());
+      VarArrayUnlock(v);
+    }
     RecordMolecule target;
-    target.VariantToMolecule(v);
+    try {
+      target.VariantToMolecule(v);
+    } catch (const EInOutError&) {  // "Old structure format"
+    }
+  };
+  for (int32_t cut = 0; cut < n; ++cut) load(std::vector<uint8_t>(all.begin(), all.begin() + cut));
+  // Damaged bytes, as an automation caller may hand them over.
+  std::mt19937 random(17);
+  for (int k = 0; k < 300; ++k) {
+    auto bad = all;
+    for (int hit = 0; hit < 4; ++hit) bad[random() % bad.size()] = static_cast<uint8_t>(random());
+    load(bad);
   }
 }
 
@@ -230,12 +246,24 @@ TEST(MoleculeFile, TruncatedFilesGiveResultCodes) {
   const std::string cur = RecordBytes(*brackets, 1033);
   const size_t atoms = 2 + 27 + 4 + 20 + 2 + 2 + 5 + 3;  // first atom of the current record
   const CutCase cases[] = {
-      {false, 1, mrAtomCount}, {false, 3, mrBondCount}, {false, 4, mrChiral},  {false, 6, mrCarbonCount},
-      {false, 10, mrUnC1},     {false, 14, mrUnC2},     {false, 17, mrAtom},   {false, 21, mrElement},
+      {false, 1, mrAtomCount},
+      {false, 3, mrBondCount},
+      {false, 4, mrChiral},
+      {false, 6, mrCarbonCount},
+      {false, 10, mrUnC1},
+      {false, 14, mrUnC2},
+      {false, 17, mrAtom},
+      {false, 21, mrElement},
       {false, old.size() - 1, mrBond},
-      {true, 1, mrAtomCount},  {true, 40, mrAtomCount}, {true, atoms - 1, mrAtomCount},
-      {true, atoms + 3, mrAtom}, {true, atoms + 6, mrElement}, {true, atoms + 7 * 4 + 1, mrElement},
-      {true, atoms + 7 * 4 + 8 + 2, mrBond}, {true, cur.size() - 24 - 1, mrElement}, {true, cur.size() - 1, mrEnd},
+      {true, 1, mrAtomCount},
+      {true, 40, mrAtomCount},
+      {true, atoms - 1, mrAtomCount},
+      {true, atoms + 3, mrAtom},
+      {true, atoms + 6, mrElement},
+      {true, atoms + 7 * 4 + 1, mrElement},
+      {true, atoms + 7 * 4 + 8 + 2, mrBond},
+      {true, cur.size() - 24 - 1, mrElement},
+      {true, cur.size() - 1, mrEnd},
   };
   for (const CutCase& c : cases) {
     const std::string& all = c.current ? cur : old;

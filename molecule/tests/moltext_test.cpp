@@ -41,7 +41,8 @@ TEST(MoleculeText, CoordinateStrings) {
 }
 
 TEST(MoleculeText, ExtendedCoordinateString) {
-  auto m = Make({{6, 4, 0, 0}, {8, 2, 1, 0}, {7, 3, 0, 2}, {17, 1, 1, 2}}, {{1, 2, btDouble}, {1, 3, btWedgeEither}, {3, 4}});
+  auto m = Make({{6, 4, 0, 0}, {8, 2, 1, 0}, {7, 3, 0, 2}, {17, 1, 1, 2}},
+                {{1, 2, btDouble}, {1, 3, btWedgeEither}, {3, 4}});
   m->FAtom->SetNC(2, -2);
   m->FAtom->SetNC(3, 3);
   m->FAtom->SetRL(4, 1);
@@ -82,8 +83,13 @@ TEST(MoleculeText, CompactStrings) {
   EXPECT_TRUE(back.LoadFullCompactString("01_C84200000000"));
   EXPECT_EQ(back.FAtom->RL(1), 1);
 
-  const char* bad[] = {"0", "zz_C800000", "01Qq800000", "01_CG00000", "02_C800000_C80000010103",
-                       "02_C800000_C8000002011", "02_C800000_C80000011x02"};
+  const char* bad[] = {"0",
+                       "zz_C800000",
+                       "01Qq800000",
+                       "01_CG00000",
+                       "02_C800000_C80000010103",
+                       "02_C800000_C8000002011",
+                       "02_C800000_C80000011x02"};
   for (const char* text : bad) {
     Fill(back, {{8, 2}}, {});
     EXPECT_FALSE(back.LoadCompactString(text)) << text;
@@ -97,7 +103,9 @@ TEST(MoleculeText, ResourceString) {
   auto m = Make({{6, 4, 0, 0}, {8, 2, 1, 0}}, {{1, 2, btDouble}});
   m->FAtom->SetNC(2, -1);
   m->FAtom->SetRL(1, 1);
-  EXPECT_EQ(m->getResourceString(), "02067F100000000087E0FFDC0000012" "0102");
+  EXPECT_EQ(m->getResourceString(),
+            "02067F100000000087E0FFDC0000012"
+            "0102");
 }
 
 TEST(MoleculeText, ViewerStream) {
@@ -117,9 +125,11 @@ TEST(MoleculeText, ViewerStream) {
   const std::vector<uint8_t> bytes(b, b + v.Size());
   const std::vector<uint8_t> head = {0, 0, 0, 2, 1, 2, 3, 4, 0, 0, 0, 0};
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12), head);
-  EXPECT_EQ(bytes[16], 0);                                  // chiral
-  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 17, bytes.begin() + 21), (std::vector<uint8_t>{0x40, 0, 0, 0}));  // M = 2
-  const std::vector<uint8_t> atom1 = {6, 4, 0, 0, 0, 0, 0, 0x7D, 0x00, 0xC1, 0x80};  // IZ -128 as 0; 32000, -16000
+  EXPECT_EQ(bytes[16], 0);  // chiral
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 17, bytes.begin() + 21),
+            (std::vector<uint8_t>{0x40, 0, 0, 0}));  // M = 2
+  const std::vector<uint8_t> atom1 = {6, 4,    0,    0,    0,   0,
+                                      0, 0x7D, 0x00, 0xC1, 0x80};  // IZ -128 as 0; 32000, -16000
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 21, bytes.begin() + 32), atom1);
   const std::vector<uint8_t> atom2 = {8, 2, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0x1F, 0x40};
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 32, bytes.begin() + 43), atom2);
@@ -195,9 +205,7 @@ TEST(MoleculeText, DeleteAtomRenumbersBondsAndBrackets) {
 }
 
 TEST(MoleculeText, DeleteUnconnectedAtoms) {
-  auto fresh = [] {
-    return Make({{8, 2}, {6, 4}, {17, 1}, {6, 4}, {8, 2}, {7, 3}}, {{2, 4}, {4, 6}});
-  };
+  auto fresh = [] { return Make({{8, 2}, {6, 4}, {17, 1}, {6, 4}, {8, 2}, {7, 3}}, {{2, 4}, {4, 6}}); };
   auto m = fresh();
   m->deleteUnconnected(0);
   ASSERT_EQ(m->FAtom->NAtoms(), 3u);

@@ -51,7 +51,11 @@ inline std::unique_ptr<RecordMolecule> MakePlain() {
 inline std::unique_ptr<RecordMolecule> MakeQuery() {
   auto m = std::make_unique<RecordMolecule>();
   Fill(*m, {{6, 4, 0, 0}, {213, 4, 1, 0}, {7, 3, 2, 0.5f}, {8, 2, 3, 0}, {6, 4, 1, -1}},
-       {{1, 2, btAromatic}, {2, 3, btSingleOrDouble}, {3, 4, btAny}, {4, 5, btDoubleOrAromatic}, {5, 1, btSingleOrAromatic}});
+       {{1, 2, btAromatic},
+        {2, 3, btSingleOrDouble},
+        {3, 4, btAny},
+        {4, 5, btDoubleOrAromatic},
+        {5, 1, btSingleOrAromatic}});
   SetAtom(*m, 2, [](TSingleAtom& a) {
     a.Special = asAtomList;
     a.AList[0] = 7;
@@ -127,7 +131,8 @@ inline std::unique_ptr<RecordMolecule> MakeKeys() {
   m->SetMolWeight(30.026f);
   for (int k = 1; k <= 5; ++k) m->SetScreens(k, 0x01010101u * static_cast<uint32_t>(k) + 0x80000000u);
   m->SetKey("WSFSSNUMVMOOMR-UHFFFAOYSA-N");
-  m->SetFragmentKeys({"AAAAAAAAAAAAAA-BBBBBBBBBB-C", "DDDDDDDDDDDDDD-EEEEEEEEEE-F", "GGGGGGGGGGGGGG-HHHHHHHHHH-I"});
+  m->SetFragmentKeys(
+      {"AAAAAAAAAAAAAA-BBBBBBBBBB-C", "DDDDDDDDDDDDDD-EEEEEEEEEE-F", "GGGGGGGGGGGGGG-HHHHHHHHHH-I"});
   m->StrCodes().ReDim(2);
   for (uint32_t i = 0; i < 26; ++i) m->StrCodes().Memory()[i] = static_cast<uint8_t>(0xA0 + i);
   m->FragmentCodeList()->ReDim(3);
@@ -137,8 +142,8 @@ inline std::unique_ptr<RecordMolecule> MakeKeys() {
 
 inline const std::vector<RecordFixture>& RecordFixtures() {
   static const std::vector<RecordFixture> fixtures = {
-      {"plain", MakePlain},       {"query", MakeQuery},       {"charged", MakeCharged},
-      {"groups", MakeGroups},     {"brackets", MakeBrackets}, {"keys", MakeKeys},
+      {"plain", MakePlain},   {"query", MakeQuery},       {"charged", MakeCharged},
+      {"groups", MakeGroups}, {"brackets", MakeBrackets}, {"keys", MakeKeys},
   };
   return fixtures;
 }

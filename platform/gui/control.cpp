@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QDropEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QPalette>
 #include <QImage>
@@ -21,6 +24,7 @@
 #include "platform/gui/keys.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/qtconv.h"
+#include "platform/rtl/osfilename.h"
 
 namespace {
 
@@ -98,6 +102,30 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
       else
         QToolTip::hideText();
       handled = true;
+      break;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* wc = dynamic_cast<TWinControl*>(c);
+      auto* e = static_cast<QDropEvent*>(event);
+      if (wc && wc->AcceptsFiles() && e->mimeData()->hasUrls()) {
+        e->acceptProposedAction();
+        handled = true;
+      }
+      break;
+    }
+    case QEvent::Drop: {
+      auto* wc = dynamic_cast<TWinControl*>(c);
+      auto* e = static_cast<QDropEvent*>(event);
+      if (wc && wc->AcceptsFiles() && e->mimeData()->hasUrls()) {
+        std::vector<AnsiString> files;
+        for (const QUrl& url : e->mimeData()->urls())
+          if (url.isLocalFile()) files.push_back(FromOsFileName(url.toLocalFile().toStdString()));
+        e->acceptProposedAction();
+        TPoint p = MapToClient(c, widget, e->position());
+        if (!files.empty() && wc->OnDropFiles) Guarded(c, [&] { wc->OnDropFiles(wc, files, p); });
+        handled = true;
+      }
       break;
     }
     case QEvent::Resize:
@@ -644,6 +672,11 @@ TWinControl::~TWinControl() {
     delete c;
     if (!FControls.empty() && FControls.back() == c) FControls.pop_back();
   }
+}
+
+void TWinControl::DragAcceptFiles(bool accept) {
+  FAcceptFiles = accept;
+  ClientWidget()->setAcceptDrops(accept);
 }
 
 HWND TWinControl::Handle() {

@@ -251,6 +251,11 @@ class TWinControl : public TControl {
   void DisableAlign() { ++FAlignLock; }
   void EnableAlign();
 
+  // Files dropped on the control from the desktop arrive at OnDropFiles once it accepts them.
+  void DragAcceptFiles(bool accept);
+  bool AcceptsFiles() const { return FAcceptFiles; }
+  TDropFilesEvent OnDropFiles;
+
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
   TKeyEvent OnKeyUp;
@@ -280,6 +285,7 @@ class TWinControl : public TControl {
   void MoveControl(TControl* control, int32_t index);
   std::vector<TControl*> FControls;
   HWND FHandle = 0;
+  bool FAcceptFiles = false;
   bool FTabStop = false;
   int32_t FAlignLock = 0;
   bool FAligning = false;

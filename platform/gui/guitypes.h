@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/graphics/geometry.h"
 #include "platform/rtl/msgbox.h"
@@ -97,7 +98,14 @@ enum TBorderStyle : uint8_t { bsNoneBorder, bsSingleBorder };
 enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // Owner-draw state of a list item.
-enum TOwnerDrawStateItem : uint8_t { odSelected = 1, odGrayed = 2, odDisabled = 4, odChecked = 8, odFocused = 16 };
+enum TOwnerDrawStateItem : uint8_t {
+  odSelected = 1,
+  odGrayed = 2,
+  odDisabled = 4,
+  odChecked = 8,
+  odFocused = 16,
+  odComboBoxEdit = 32  // the closed combo box's own field
+};
 using TOwnerDrawState = uint8_t;
 
 class TObject;
@@ -114,6 +122,8 @@ using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int3
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y)>;
 using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int32_t X, int32_t Y)>;
+// Files dropped from the desktop: their names and the drop point in client coordinates.
+using TDropFilesEvent = std::function<void(TObject* Sender, const std::vector<AnsiString>& Files, TPoint Pos)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 

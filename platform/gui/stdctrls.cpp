@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "platform/gui/application.h"
@@ -53,6 +56,51 @@ class TWholeButton : public Base {
 };
 
 }  // namespace
+
+// Paints the items of owner-drawn lists through the control's DrawItem on its canvas.
+class TOwnerDrawDelegate : public QStyledItemDelegate {
+ public:
+  using TDraw = std::function<void(int32_t index, const TRect& rect, TOwnerDrawState state)>;
+  using TMeasure = std::function<int32_t(int32_t index)>;
+  // The delegate belongs to the owner's widget.
+  TOwnerDrawDelegate(TWinControl* owner, TControlCanvas* canvas, TDraw draw, TMeasure measure)
+      : QStyledItemDelegate(owner->Widget()),
+        FOwner(owner),
+        FCanvas(canvas),
+        FDraw(std::move(draw)),
+        FMeasure(std::move(measure)) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QWidget* device = option.widget ? option.widget : FOwner->Widget();
+    FCanvas->BeginPaint(*painter, device->width(), device->height());
+    TOwnerDrawState state = 0;
+    if (option.state & QStyle::State_Selected) state |= odSelected;
+    if (option.state & QStyle::State_HasFocus) state |= odFocused;
+    if (!(option.state & QStyle::State_Enabled)) state |= odDisabled;
+    FCanvas->SetFont(FOwner->Font());
+    FCanvas->Brush()->SetStyle(bsSolid);
+    FCanvas->Brush()->SetColor((state & odSelected) ? clHighlight : FOwner->Color());
+    if (state & odSelected) FCanvas->Font()->SetColor(clHighlightText);
+    TRect rect = FromQRect(option.rect);
+    try {
+      FDraw(index.row(), rect, state);
+      if (state & odFocused) FCanvas->DrawFocusRect(rect);
+    } catch (const std::exception& e) {
+      if (Application) Application->HandleException(FOwner, e);
+    }
+    FCanvas->EndPaint();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QSize(option.rect.width(), FMeasure(index.row()));
+  }
+
+ private:
+  TWinControl* FOwner;
+  TControlCanvas* FCanvas;
+  TDraw FDraw;
+  TMeasure FMeasure;
+};
 
 // ---------------------------------------------------------------------------------------------
 
@@ -424,6 +472,34 @@ class TComboWidget : public QComboBox {
     Guarded(FOwner, [&] { FOwner->CloseUp(); });
   }
 
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    TComboBoxStyle kind = FOwner->Style();
+    if (kind != csOwnerDrawFixed && kind != csOwnerDrawVariable) {
+      QComboBox::paintEvent(event);
+      return;
+    }
+    // The frame and the arrow as usual; the field shows the selected item as its owner draws it.
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    TRect rect = Rect(3, 3, field.right() + 1, height() - 3);
+    FOwner->FCanvas.BeginPaint(painter, width(), height());
+    FOwner->FCanvas.SetFont(FOwner->Font());
+    FOwner->FCanvas.Brush()->SetColor(FOwner->Color());
+    TOwnerDrawState state = odComboBoxEdit | (hasFocus() ? odSelected | odFocused : 0);
+    if (state & odSelected) {
+      FOwner->FCanvas.Brush()->SetColor(clHighlight);
+      FOwner->FCanvas.Font()->SetColor(clHighlightText);
+    }
+    Guarded(FOwner, [&] { FOwner->DrawItem(currentIndex(), rect, state); });
+    FOwner->FCanvas.EndPaint();
+  }
+
  private:
   TComboBox* FOwner;
 };
@@ -461,8 +537,30 @@ void TComboBox::SetItemIndex(int32_t v) {
   FSetting = false;
 }
 
+void TComboBox::DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState State) {
+  if (OnDrawItem) {
+    OnDrawItem(this, Index, Rect, State);
+    return;
+  }
+  FCanvas.FillRect(Rect);
+  if (Index >= 0 && Index < FItems.Count()) FCanvas.TextOut(Rect.Left + 2, Rect.Top, FItems.Strings(Index));
+}
+
+void TComboBox::MeasureItem(int32_t Index, int32_t& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+
 void TComboBox::SetStyle(TComboBoxStyle v) {
   FStyle = v;
+  if (v == csOwnerDrawFixed || v == csOwnerDrawVariable) {
+    Combo()->setItemDelegate(new TOwnerDrawDelegate(
+        this, &FCanvas, [this](int32_t i, const TRect& r, TOwnerDrawState s) { DrawItem(i, r, s); },
+        [this](int32_t i) {
+          int32_t h = FItemHeight;
+          if (FStyle == csOwnerDrawVariable) MeasureItem(i, h);
+          return h;
+        }));
+  }
   bool editable = v == csDropDown || v == csSimple;
   Combo()->setEditable(editable);
   if (editable && Combo()->lineEdit()) {
@@ -662,7 +760,35 @@ void TListBox::SetTopIndex(int32_t v) {
   if (QListWidgetItem* item = List()->item(v)) List()->scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
-void TListBox::SetStyle(TListBoxStyle v) { FStyle = v; }
+void TListBox::SetStyle(TListBoxStyle v) {
+  FStyle = v;
+  if (v == lbStandard) {
+    List()->setItemDelegate(new QStyledItemDelegate(List()));
+    List()->setUniformItemSizes(true);
+    return;
+  }
+  List()->setUniformItemSizes(v == lbOwnerDrawFixed);
+  List()->setItemDelegate(new TOwnerDrawDelegate(
+      this, &FCanvas, [this](int32_t i, const TRect& r, TOwnerDrawState s) { DrawItem(i, r, s); },
+      [this](int32_t i) {
+        int32_t h = FItemHeight;
+        if (FStyle == lbOwnerDrawVariable) MeasureItem(i, h);
+        return h;
+      }));
+}
+
+void TListBox::DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState State) {
+  if (OnDrawItem) {
+    OnDrawItem(this, Index, Rect, State);
+    return;
+  }
+  FCanvas.FillRect(Rect);
+  if (Index >= 0 && Index < FItems.Count()) FCanvas.TextOut(Rect.Left + 2, Rect.Top, FItems.Strings(Index));
+}
+
+void TListBox::MeasureItem(int32_t Index, int32_t& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
 
 void TListBox::SetItemHeight(int32_t v) {
   if (v <= 0) return;
@@ -670,13 +796,17 @@ void TListBox::SetItemHeight(int32_t v) {
   for (int i = 0; i < List()->count(); ++i) List()->item(i)->setSizeHint(QSize(-1, v));
 }
 
+QWidget* TListBox::ClientWidget() const { return List()->viewport(); }
+int32_t TListBox::ClientWidth() const { return List()->contentsRect().width(); }
+int32_t TListBox::ClientHeight() const { return List()->contentsRect().height(); }
+
 TRect TListBox::ItemRect(int32_t index) const {
   int32_t top = (index - TopIndex()) * FItemHeight;
-  return Rect(0, top, List()->viewport()->width(), top + FItemHeight);
+  return Rect(0, top, ClientWidth(), top + FItemHeight);
 }
 
 int32_t TListBox::ItemAtPos(const TPoint& pos, bool Existing) const {
-  if (pos.X < 0 || pos.X >= List()->viewport()->width() || pos.Y < 0) return -1;
+  if (pos.X < 0 || pos.X >= ClientWidth() || pos.Y < 0) return -1;
   int32_t index = TopIndex() + pos.Y / FItemHeight;
   if (index < FItems.Count()) return index;
   return Existing ? -1 : FItems.Count();

@@ -280,6 +280,8 @@ class TComboBox : public TWinControl, public IListItemsView {
   TNotifyEvent OnCloseUp;
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;
+  // The canvas owner-drawn items are drawn on (valid inside DrawItem).
+  TCanvas* Canvas() { return &FCanvas; }
 
   virtual void Change();
   virtual void Select();
@@ -296,9 +298,14 @@ class TComboBox : public TWinControl, public IListItemsView {
   void TextChanged() override;
   bool ClicksOnRelease() const override { return false; }
   QComboBox* Combo() const;
+  // Draws one item of an owner-drawn combo box: OnDrawItem, else the text on the filled rectangle.
+  virtual void DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState State);
+  virtual void MeasureItem(int32_t Index, int32_t& Height);
 
  private:
   friend class TComboWidget;
+  friend class TOwnerDrawDelegate;
+  TControlCanvas FCanvas;
   TListItems FItems{this};
   TComboBoxStyle FStyle = csDropDown;
   int32_t FDropDownCount = 8;
@@ -340,9 +347,15 @@ class TListBox : public TWinControl, public IListItemsView {
   int32_t ItemAtPos(const TPoint& pos, bool Existing) const;
   void Clear() { FItems.Clear(); }
   TListChangeHooks& ChangeHooks() { return FHooks; }
+  // The client area lies inside the list's frame.
+  QWidget* ClientWidget() const override;
+  int32_t ClientWidth() const override;
+  int32_t ClientHeight() const override;
 
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;
+  // The canvas owner-drawn items are drawn on (valid inside DrawItem).
+  TCanvas* Canvas() { return &FCanvas; }
 
   void ItemInserted(int32_t index, bool added) override;
   void ItemDeleted(int32_t index) override;
@@ -353,8 +366,13 @@ class TListBox : public TWinControl, public IListItemsView {
   bool ClicksOnRelease() const override { return false; }
   QListWidget* List() const;
   virtual void MakeItem(int32_t index);
+  // Draws one item of an owner-drawn list: OnDrawItem, else the text on the filled rectangle.
+  virtual void DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState State);
+  virtual void MeasureItem(int32_t Index, int32_t& Height);
 
  private:
+  friend class TOwnerDrawDelegate;
+  TControlCanvas FCanvas;
   TListItems FItems{this};
   bool FMultiSelect = false;
   bool FExtendedSelect = true;

@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
+#include <QDropEvent>
 #include <QPixmap>
 #include <QWidget>
 
@@ -17,6 +20,7 @@
 #include "platform/gui/msgdialog.h"
 #include "platform/gui/qtconv.h"
 #include "platform/gui/stdctrls.h"
+#include "platform/rtl/osfilename.h"
 
 namespace gui_test {
 
@@ -116,6 +120,23 @@ void Drag(TControl* from, TPoint fromPos, TControl* to, TPoint toPos, int steps)
   }
   SendMouse(w, QEvent::MouseButtonRelease, w->mapFromGlobal(endGlobal), Qt::LeftButton, Qt::NoButton,
             Qt::NoModifier);
+  ProcessEvents();
+}
+
+void DropFiles(TWinControl* control, const std::vector<AnsiString>& files, TPoint pos) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const auto& f : files) urls << QUrl::fromLocalFile(QString::fromStdString(OsFileName(f)));
+  data.setUrls(urls);
+  QWidget* w = control->ClientWidget();
+  QPoint at(pos.X, pos.Y);
+  // Qt delivers the drop to the widget that accepted the drag's entry.
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &enter);
+  if (enter.isAccepted()) {
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+  }
   ProcessEvents();
 }
 

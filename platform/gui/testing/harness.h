@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gui/control.h"
 #include "platform/gui/forms.h"
@@ -25,6 +26,9 @@ void Click(TControl* control, int32_t x = -1, int32_t y = -1, TMouseButton butto
 void DblClick(TControl* control, int32_t x = -1, int32_t y = -1);
 // Presses on one control, moves in steps over to the other and releases there.
 void Drag(TControl* from, TPoint fromPos, TControl* to, TPoint toPos, int steps = 4);
+
+// Files dropped from the desktop onto a control at a client point.
+void DropFiles(TWinControl* control, const std::vector<AnsiString>& files, TPoint pos);
 
 // Key input to a control's widget: a virtual key with modifiers, or text typed character by character.
 void PressKey(TWinControl* control, uint16_t key, TShiftState shift = {});

@@ -1,0 +1,116 @@
+#include "platform/gui/dialogs.h"
+
+#include <QColorDialog>
+#include <algorithm>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QStringList>
+
+#include "platform/graphics/fonts.h"
+#include "platform/gui/application.h"
+#include "platform/gui/qtconv.h"
+#include "platform/rtl/ansi.h"
+
+namespace {
+
+TCommonDialog::TExecuteHook& Hook() {
+  static TCommonDialog::TExecuteHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void TCommonDialog::SetExecuteHook(TExecuteHook hook) { Hook() = std::move(hook); }
+
+bool TCommonDialog::Execute() {
+  if (Hook()) return Hook()(this);
+  return ShowDialog();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::vector<AnsiString> TOpenDialog::NameFilters() const {
+  std::vector<AnsiString> parts;
+  size_t start = 0;
+  while (start <= FFilter.size()) {
+    size_t bar = FFilter.find('|', start);
+    if (bar == AnsiString::npos) bar = FFilter.size();
+    parts.push_back(FFilter.substr(start, bar - start));
+    start = bar + 1;
+  }
+  std::vector<AnsiString> result;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    AnsiString masks = parts[i + 1];
+    std::replace(masks.begin(), masks.end(), ';', ' ');
+    result.push_back(parts[i] + " (" + masks + ")");
+  }
+  return result;
+}
+
+AnsiString TOpenDialog::WithDefaultExt(const AnsiString& name) const {
+  if (FDefaultExt.empty() || name.empty()) return name;
+  QFileInfo info(ToQString(name));
+  if (!info.suffix().isEmpty()) return name;
+  AnsiString ext = FDefaultExt[0] == '.' ? FDefaultExt.substr(1) : FDefaultExt;
+  return name + "." + ext;
+}
+
+bool TOpenDialog::ShowDialog() {
+  QFileDialog dialog(nullptr, ToQString(FTitle), ToQString(FInitialDir));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (Saving()) {
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(FOptions & ofOverwritePrompt));
+  } else {
+    dialog.setFileMode((FOptions & ofAllowMultiSelect) ? QFileDialog::ExistingFiles
+                       : (FOptions & ofFileMustExist)  ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+  }
+  QStringList filters;
+  for (const auto& f : NameFilters()) filters << ToQString(f);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    if (FFilterIndex >= 1 && FFilterIndex <= filters.size()) dialog.selectNameFilter(filters[FFilterIndex - 1]);
+  }
+  if (!FDefaultExt.empty()) dialog.setDefaultSuffix(ToQString(FDefaultExt));
+  if (!FFileName.empty()) dialog.selectFile(ToQString(FFileName));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  FFiles.Clear();
+  for (const QString& f : dialog.selectedFiles()) FFiles.Add(WithDefaultExt(FromQString(f)));
+  if (FFiles.Count() > 0) FFileName = FFiles.Strings(0);
+  FFilterIndex = static_cast<int32_t>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool TFontDialog::ShowDialog() {
+  bool ok = false;
+  QFont initial = MakeQFont(FFont.LogFont(), 1.0);
+  QFont chosen = QFontDialog::getFont(&ok, initial, nullptr, QString(), QFontDialog::DontUseNativeDialog);
+  if (!ok) return false;
+  FFont.SetName(FromQString(chosen.family()));
+  if (chosen.pointSize() > 0)
+    FFont.SetSize(chosen.pointSize());
+  else if (chosen.pixelSize() > 0)
+    FFont.SetHeight(-chosen.pixelSize());
+  TFontStyles style;
+  if (chosen.bold()) style.Include(fsBold);
+  if (chosen.italic()) style.Include(fsItalic);
+  if (chosen.underline()) style.Include(fsUnderline);
+  if (chosen.strikeOut()) style.Include(fsStrikeOut);
+  FFont.SetStyle(style);
+  return true;
+}
+
+bool TColorDialog::ShowDialog() {
+  COLORREF rgb = ColorToRGB(FColor);
+  QColor chosen = QColorDialog::getColor(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)), nullptr, QString(),
+                                         QColorDialog::DontUseNativeDialog);
+  if (!chosen.isValid()) return false;
+  FColor = static_cast<TColor>(RGB(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                                   static_cast<uint8_t>(chosen.blue())));
+  return true;
+}

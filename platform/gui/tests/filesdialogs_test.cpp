@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+#include <vector>
+
+#include "platform/gui/application.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/forms.h"
+#include "platform/gui/stdctrls.h"
+#include "platform/gui/testing/harness.h"
+
+using namespace gui_test;
+
+namespace {
+
+TEST(Dialogs, FiltersBecomeNameFiltersAndTheHookAnswers) {
+  TOpenDialog dialog(nullptr);
+  dialog.SetFilter("Text files|*.txt|Structures|*.mol;*.sdf|All files|*.*");
+  EXPECT_EQ(dialog.NameFilters(),
+            (std::vector<AnsiString>{"Text files (*.txt)", "Structures (*.mol *.sdf)", "All files (*.*)"}));
+  TCommonDialog::SetExecuteHook([](TCommonDialog* d) {
+    static_cast<TOpenDialog*>(d)->SetFileName("/tmp/a.sdf");
+    return true;
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), "/tmp/a.sdf");
+  TCommonDialog::SetExecuteHook([](TCommonDialog*) { return false; });
+  TColorDialog colors(nullptr);
+  EXPECT_FALSE(colors.Execute());
+  TCommonDialog::SetExecuteHook(nullptr);
+}
+
+TEST(DroppedFiles, ArriveAtTheControlThatAcceptsThem) {
+  TForm* form = CreateForm<TForm>(Application);
+  form->SetBounds(10, 10, 300, 200);
+  std::vector<AnsiString> got;
+  TPoint at;
+  form->OnDropFiles = [&](TObject*, const std::vector<AnsiString>& files, TPoint pos) {
+    got = files;
+    at = pos;
+  };
+  form->Show();
+  DropFiles(form, {"/tmp/one.zov", "/tmp/two.sdf"}, Point(40, 30));
+  EXPECT_TRUE(got.empty());  // not accepted yet
+  form->DragAcceptFiles(true);
+  DropFiles(form, {"/tmp/one.zov", "/tmp/two.sdf"}, Point(40, 30));
+  EXPECT_EQ(got, (std::vector<AnsiString>{"/tmp/one.zov", "/tmp/two.sdf"}));
+  EXPECT_EQ(at, Point(40, 30));
+  delete form;
+}
+
+TEST(OwnerDraw, ListBoxItemsAreDrawnByTheirOwner) {
+  TForm* form = CreateForm<TForm>(Application);
+  form->SetBounds(10, 10, 300, 200);
+  auto* list = new TListBox(form);
+  list->SetParent(form);
+  list->SetBounds(0, 0, 200, 150);
+  list->SetStyle(lbOwnerDrawFixed);
+  list->SetItemHeight(20);
+  list->Items().SetText("red\r\ngreen");
+  std::vector<std::pair<int32_t, TRect>> drawn;
+  list->OnDrawItem = [&](TWinControl* control, int32_t index, const TRect& rect, TOwnerDrawState) {
+    EXPECT_EQ(control, list);
+    drawn.push_back({index, rect});
+    list->Canvas()->Brush()->SetColor(index == 0 ? clRed : clLime);
+    list->Canvas()->FillRect(rect);
+  };
+  form->Show();
+  QImage image = Grab(list);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[1].second.Top, 20);
+  EXPECT_EQ(drawn[1].second.Height(), 20);
+  EXPECT_EQ(list->ItemRect(1), Rect(0, 20, list->ClientWidth(), 40));
+  EXPECT_EQ(QColor(image.pixel(list->ClientWidget()->mapTo(list->Widget(), QPoint(50, 30)))), QColor(0, 255, 0));
+  delete form;
+}
+
+}  // namespace
