@@ -1,11 +1,9 @@
 #include "core/ui/fontcomb.h"
 
-#include <QComboBox>
 #include <algorithm>
 
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/printer.h"
-#include "platform/gui/ownerdraw_ext.h"
 #include "platform/rtl/ansi.h"
 
 namespace {
@@ -27,12 +25,7 @@ TOwnerDrawComboBox::TOwnerDrawComboBox(TComponent* AOwner) : TComboBox(AOwner) {
   SetStyle(csOwnerDrawFixed);
   SetItemHeight(16);
   SetDropDownCount(4);
-  SetColor(clWindow);
-  auto draw = [this](TCanvas* canvas, int32_t index, const TRect& rect, TOwnerDrawState state) {
-    DrawItem(canvas, index, rect, state);
-  };
-  InstallOwnerDrawItems(this, Combo()->view(), [this] { return ItemHeight(); }, draw);
-  InstallOwnerDrawComboFace(this, Combo(), draw);
+  TControl::SetColor(clWindow);
 }
 
 // A list that had no selection keeps none when items arrive.
@@ -187,7 +180,8 @@ void TFontComboBox::DrawTrueTypeMark(TCanvas* canvas, int32_t x, int32_t y) {
   canvas->Draw(x, y, &FBitmap);
 }
 
-void TFontComboBox::DrawItem(TCanvas* canvas, int32_t Index, const TRect& Rect, TOwnerDrawState) {
+void TFontComboBox::DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState) {
+  TCanvas* canvas = Canvas();
   canvas->FillRect(Rect);
   if (Index < 0 || Index >= Items().Count()) return;
   AnsiString name = Items().Strings(Index);
@@ -239,7 +233,8 @@ void TColorComboBox::SetColor(TColor value) {
   SetItemIndex(items.AddObject(name, IntToObj(value)));
 }
 
-void TColorComboBox::DrawItem(TCanvas* canvas, int32_t Index, const TRect& Rect, TOwnerDrawState) {
+void TColorComboBox::DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState) {
+  TCanvas* canvas = Canvas();
   if (Index < 0 || Index >= Items().Count()) {
     canvas->FillRect(Rect);
     return;

@@ -22,8 +22,6 @@ class TOwnerDrawComboBox : public TComboBox {
 
  protected:
   virtual void CreateWnd() {}
-  // Paints item Index (the face of the closed box when Rect.Left is 3).
-  virtual void DrawItem(TCanvas* canvas, int32_t Index, const TRect& Rect, TOwnerDrawState State) = 0;
 
  private:
   bool FWindowCreated = false;
@@ -66,7 +64,7 @@ class TFontComboBox : public TOwnerDrawComboBox {
 
  protected:
   void CreateWnd() override;
-  void DrawItem(TCanvas* canvas, int32_t Index, const TRect& Rect, TOwnerDrawState State) override;
+  void DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState State) override;
 
  private:
   void SetOption(TFontDialogOption option, bool value);
@@ -92,5 +90,5 @@ class TColorComboBox : public TOwnerDrawComboBox {
 
  protected:
   void CreateWnd() override;
-  void DrawItem(TCanvas* canvas, int32_t Index, const TRect& Rect, TOwnerDrawState State) override;
+  void DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState State) override;
 };

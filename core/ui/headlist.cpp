@@ -1,10 +1,8 @@
 #include "core/ui/headlist.h"
 
-#include <QAbstractItemView>
 #include <QPainter>
 
 #include "platform/gui/menus.h"
-#include "platform/gui/ownerdraw_ext.h"
 
 namespace {
 // The overlay layer of the tracking line.
@@ -41,12 +39,9 @@ THeaderListbox::THeaderListbox(TComponent* AOwner) : TCustomControl(AOwner) {
   FListbox->SetAlign(alClient);
   FListbox->SetParentColor(true);
   FListbox->SetStyle(lbOwnerDrawFixed);
-  auto* view = qobject_cast<QAbstractItemView*>(FListbox->Widget());
-  FLBCanvas = InstallOwnerDrawItems(
-      FListbox, view, [this] { return FListbox->ItemHeight(); },
-      [this](TCanvas* canvas, int32_t index, const TRect& rect, TOwnerDrawState state) {
-        DrawItem(canvas, index, rect, state);
-      });
+  FListbox->OnDrawItem = [this](TWinControl*, int32_t index, const TRect& rect, TOwnerDrawState state) {
+    DrawItem(index, rect, state);
+  };
 
   FListbox->OnClick = [this](TObject*) {
     if (OnClick) OnClick(this);
@@ -72,6 +67,16 @@ THeaderListbox::THeaderListbox(TComponent* AOwner) : TCustomControl(AOwner) {
 
 THeaderListbox::~THeaderListbox() {
   if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  // The parts outlive this object's own members: they stop calling back into it.
+  FListbox->OnDrawItem = nullptr;
+  for (TControl* part : {static_cast<TControl*>(FListbox), static_cast<TControl*>(FHeader)}) {
+    part->OnClick = nullptr;
+    part->OnDblClick = nullptr;
+    part->OnMouseDown = nullptr;
+    part->OnMouseUp = nullptr;
+    part->OnMouseMove = nullptr;
+  }
+  FHeader->OnSectionTrack = nullptr;
   BeginDestroy();
 }
 
@@ -115,7 +120,8 @@ void THeaderListbox::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == FPopupMenu) FPopupMenu = nullptr;
 }
 
-void THeaderListbox::DrawItem(TCanvas* canvas, int32_t Index, const TRect& Rect, TOwnerDrawState State) {
+void THeaderListbox::DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState State) {
+  TCanvas* canvas = FListbox->Canvas();
   AnsiString text = FListbox->Items().Strings(Index);
   size_t p = 1;
   canvas->FillRect(Rect);

@@ -21,7 +21,7 @@ class THeaderListbox : public TCustomControl {
   THeaderControl* HeaderControl() const { return FHeader; }
   TListBox* ListBox() const { return FListbox; }
   // The list box's canvas (it draws while an item paints) and the header's.
-  TCanvas* LBCanvas() const { return FLBCanvas; }
+  TCanvas* LBCanvas() const { return FListbox->Canvas(); }
   TCanvas* HeaderCanvas() const { return FHeader->Canvas(); }
   HWND LBHandle() const { return FListbox->Handle(); }
   HWND HeaderHandle() const { return FHeader->Handle(); }
@@ -66,7 +66,7 @@ class THeaderListbox : public TCustomControl {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  void DrawItem(TCanvas* canvas, int32_t Index, const TRect& Rect, TOwnerDrawState State);
+  void DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState State);
   void SectionTrack(THeaderSection* Section, int32_t Width, TSectionTrackState State);
   TPoint PartToClient(TControl* part, int32_t X, int32_t Y) const;
   void InvalidateAll();
@@ -76,7 +76,6 @@ class THeaderListbox : public TCustomControl {
   char FDelimChar = ' ';
   THLBStyle FLBStyle = hlbStandard;
   TPopupMenu* FPopupMenu = nullptr;
-  TCanvas* FLBCanvas = nullptr;
   int32_t FLastPoint = 0;
 };
 

@@ -93,8 +93,12 @@ TEST_F(HeadListTest, EventsArriveFromBothPartsInTheControlsCoordinates) {
   EXPECT_EQ(clicks[0], list);
   EXPECT_EQ(list->ItemIndex(), 0);
   ASSERT_EQ(downs.size(), 1u);
-  EXPECT_EQ(downs[0].X, 20);
-  EXPECT_EQ(downs[0].Y, headerHeight + 5);
+  // The list's client area starts below the header (inside the list's frame).
+  TPoint listOrigin = list->ListBox()->ClientOrigin(), origin = list->ClientOrigin();
+  EXPECT_GE(listOrigin.Y - origin.Y, headerHeight);
+  EXPECT_EQ(downs[0].X, listOrigin.X - origin.X + 20);
+  EXPECT_EQ(downs[0].Y, listOrigin.Y - origin.Y + 5);
+  EXPECT_GT(downs[0].Y, headerHeight);
   MouseDown(list->HeaderControl(), 30, 4);
   MouseUp(list->HeaderControl(), 30, 4);
   ASSERT_EQ(downs.size(), 2u);
