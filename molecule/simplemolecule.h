@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/int32list.h"
@@ -21,6 +22,7 @@
 #include "platform/rtl/types.h"
 
 class TStream;
+class TStrings;
 class File;
 class Variant;
 
@@ -178,6 +180,114 @@ class TSimpleMolecule : public TObject {
   // Keeps the brackets in step with atom deletions (-1: several atoms or a shrink).
   void BracketAtomDelete(TObject* Sender, int AtomNo);
 
+  // --- Stereo perception (stereo.cpp) ---
+  // Ranks the neighbours of AtomNo. Atom mode (BondNo 0): Ranked[1..Count] gets the bonds from the
+  // highest-ranked neighbour down, or stays 0 when two tie. Bond mode (BondNo a double bond at the
+  // atom): Ranked[1] gets the bond to the single highest-ranked neighbour other than through BondNo
+  // (0 on a tie), NoBondStereo 1 when that end cannot carry E/Z. Ranked gets at least 6 cells.
+  void RankSubstituents(uint16_t AtomNo, uint16_t BondNo, bool& HasDouble, TListar& Ranked,
+                        int16_t& NoBondStereo, uint16_t& Count);
+  bool IsChiralAtom(int ATN);
+  bool IsChiral(int ATN);
+  // C: 1 the highest-ranked substituents on the same side, 2 opposite, 0 undetermined.
+  void AnalizeZE(uint16_t CHB, uint16_t& C);
+  // RSN: 1 R, 2 S, 0 undetermined (wedges, 3D, Fischer or Haworth drawing). Always true.
+  bool AnalizeRS(uint16_t CHA, uint16_t& RSN, bool useOld);
+  // AStereo of every wedged centre and BStereo of every acyclic double bond.
+  void CalculateStereo();
+
+  // --- Stereo bonds and atom parities (stereobonds.cpp) ---
+  // Parity 1 or 2 of atom ANumber as drawn with wedge BNumber (0: its first wedge), its neighbours
+  // ordered by atom number or, with UseEnumerator, by FragIndex; 0 when undetermined.
+  int SingleAtomicDescriptor(int ANumber, int BNumber, bool UseEnumerator) const;
+  // The parities of all atoms (3 at either bonds), cell k - 1 for atom k.
+  void CalculateAStereodescriptors(TInt32List& List);
+  // Makes a bond at AtomNo a wedge, hashed wedge or plain single bond that gives parity AtomChirality.
+  void AssignBondFromStereodescriptor(int AtomNo, int AtomChirality, bool ignoreH);
+  // Makes a bond at cha1 a wedge, hashed wedge or plain single bond that gives its AStereo.
+  void createStereoBonds(int cha1);
+  // Whether ATN can be a drawn stereocentre. BK (the current bond connection) and List (6 cells,
+  // receives the ranking) are optional.
+  bool CanPickUpWithStereoBond(int ATN, const TBondConnection* BK, TListar* List);
+
+  // --- Normalisation passes (normalise.cpp) ---
+  // A new, empty molecule of this molecule's class (the virtual constructor).
+  virtual std::unique_ptr<TSimpleMolecule> NewMolecule() const;
+  // Raises every valence below the element's default to it, unless the hydrogen count changes.
+  void CorrectValencies();
+  // Removes explicit hydrogens on carbon (and, with includeHetero, on hetero atoms and halides);
+  // careRemove keeps charged, isotopic and stereo-relevant ones. The hydrogen counts stay. True
+  // when a hydrogen went.
+  bool fastRemoveHydrogens(bool includeHetero, bool careRemove);
+  // Deletes hydrogens that carry a wedge, moving the wedge to a chain bond of the centre.
+  bool removeStereoHydrogens();
+  // Moves wedges that end at a hydrogen to the closest single bond; true when there was one.
+  bool EnumerateHydrogenStereobonds();
+  // Charge-separates nitro groups drawn with five bonds at nitrogen.
+  void correctNitro();
+  // Makes single or turns wedges that cannot mean anything (needs one atomic descriptor an atom).
+  void correctBadStereo();
+  // Whether an either bond may go on bond connectedBN seen from atomN.
+  bool canInsertEither(int atomN, int connectedBN, const TBondConnection& bk);
+  // Moves hydrogens from ammonium nitrogens to free halide anions.
+  void unifySaltPart();
+  bool metalBonded(int atomNo) const;
+  // Compares the stored key with inChIK: the first 14 characters, or all 27 with isStereo.
+  bool isInChIIdentical(const AnsiString& inChIK, bool isStereo) const;
+  // Appends one new molecule per fragment (larger first); the caller owns them.
+  void CreateFragmentList(TList* List);
+
+  // --- Structure analysis (analysis.cpp) ---
+  // Atoms with radical bits or the attachment flag.
+  int nRadicals() const;
+  bool isSP3carbon(int atomNo) const;
+  void numberOfGivenTypeAtoms(int na, int& nUnconnected, int& nConnected) const;
+  // Gauche interactions along acyclic single bonds; ring codes must be current.
+  int getNGauscheCarbons() const;
+  // Aromatic bonds with a chain single bond at both atoms; ring codes must be current.
+  int getNOrtho() const;
+  // Sizes of the three smallest rings joined by "+" ("m" above 7, a final "+" for more rings).
+  AnsiString nameCycles();
+  // Counts rings by size into counts (0: aromatic five, 1: other aromatic, 2: too large) and, when
+  // perRing has room, size, multiple bonds and multiple bonds leaving each ring. Returns the rings.
+  int cyclesStatistic(std::span<int32_t> counts, std::span<int32_t> perRing, bool skipMarked);
+  // Frees List's molecules and fills it with one new molecule per ring system; ring codes current.
+  void decomposeForCyclic(TList* List);
+  // Cuts acyclic side chains joined to rings through an sp3 carbon off the molecule; List, when
+  // given, receives them as new molecules.
+  void removeAcyclicNonSP3(TList* List);
+  // The gross formula with every isotope, e.g. "C2 (2^H)3 H3".
+  AnsiString isotopeFormulaString();
+  // The gross formula with deuterium and tritium as D and T, e.g. "C2H3D3".
+  AnsiString deuterioTritiumFormulaString(bool analyzeIsomers);
+  int suggestStereoconfiguration(const AnsiString& molname) const;
+
+  // --- Topology and small properties (topology.cpp) ---
+  // Bonds on a shortest path from AtomNumber to every atom into List (resized to the atom count;
+  // 0xFFFF: not reachable). False, List untouched, for a null list or a bad atom number.
+  bool CalculateTopoDistance(uint16_t AtomNumber, TListar* List) const;
+  bool atomsConnected(int an1, int an2) const;
+  // List[0] holds a packed pair (higher atom in the upper 16 bits). Replaces it by every pair of atoms
+  // of the same two classes (EQList[atom]) at the same distance.
+  void ReturnAllJJ(TInt32List* List, const TLongListar& EQList) const;
+  // The atoms within SphereSize bonds of ATN, with sphere numbers in AEnumerator (ATN 1); returns
+  // the number of spheres reached.
+  int GetAtomEnviroment(int ATN, int SphereSize, TInt32List* List);
+  // The longest shortest path, in bonds, through non-hydrogen atoms.
+  int MaxChainLength() const;
+  // The listed atoms and the bonds among them into SMExtracted; each listed atom's AEnumerator here
+  // becomes its number there.
+  void ExtractFragmentFast(const TInt32List& AList, TSimpleMolecule& SMExtracted);
+  // Turns the two terminal double-bonded atoms of a tetravalent hetero atom opposite each other.
+  void RedrawSulfur();
+  // The stored key; writing a text that is not 27 characters raises EConvertError.
+  AnsiString inChIKey() const;
+  void SetinChIKey(const AnsiString& Value);
+  // Stores the 27-character entries as fragment keys, deleting the other entries from fragList.
+  void setFragments(TStrings* fragList);
+  AnsiString GetLastError() const { return FLastError; }
+  void SetLastError(const AnsiString& Value) { FLastError = Value; }
+
   int32_t mEndCode() const { return fMENDCode; }
   void SetmEndCode(int32_t v) { fMENDCode = v; }
   TInt32List* atomicDescriptors() const { return FAtomicDescriptors.get(); }
@@ -190,7 +300,8 @@ class TSimpleMolecule : public TObject {
   bool CalculateAtomicStereodescriptors() const { return FCalculateAtomicStereodescriptors; }
   void SetCalculateAtomicStereodescriptors(bool v) { FCalculateAtomicStereodescriptors = v; }
   bool EnumeratorExport() const { return FEnumeratorExport; }
-  void SetEnumeratorExport(bool v) { FEnumeratorExport = v; }
+  // Also sets every atom's AEnumerator to 0.
+  void SetEnumeratorExport(bool v);
   bool groupImportEnabled() const { return fGroupImportEnabled; }
   void SetgroupImportEnabled(bool v) { fGroupImportEnabled = v; }
   bool CyclePassed() const { return fCyclePassed; }

@@ -133,6 +133,8 @@ OTHER_TEXTS = """# 2201..2202: the program's own structure file format.
 60304\tThe structure cannot be stored: atom %d (element code %d) has no code in structure records of data version %d.
 60305\tThe structure cannot be stored with data version %d.
 60306\tThe structure cannot be stored: its record would take %d bytes, at most %d are allowed.
+# 60320..60339: messages of the molecule class.
+60320\tString %s is not InChI key!
 """
 
 
