@@ -30,10 +30,14 @@ TMouse gMouse;
 uint32_t MouseMessageOf(QEvent::Type type, Qt::MouseButton button) {
   bool down = type == QEvent::MouseButtonPress, dbl = type == QEvent::MouseButtonDblClick;
   switch (button) {
-    case Qt::LeftButton: return dbl ? WM_LBUTTONDBLCLK : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
-    case Qt::RightButton: return down || dbl ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case Qt::MiddleButton: return down || dbl ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-    default: return 0;
+    case Qt::LeftButton:
+      return dbl ? WM_LBUTTONDBLCLK : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+    case Qt::RightButton:
+      return down || dbl ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case Qt::MiddleButton:
+      return down || dbl ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default:
+      return 0;
   }
 }
 
@@ -87,7 +91,8 @@ class TApplicationFilter : public QObject {
         msg.time = static_cast<uint32_t>(e->timestamp());
         if (c) {
           TPoint p = c->ScreenToClient(screen);
-          msg.lParam = static_cast<intptr_t>((static_cast<uint32_t>(p.Y) << 16) | (static_cast<uint32_t>(p.X) & 0xFFFF));
+          msg.lParam = static_cast<intptr_t>((static_cast<uint32_t>(p.Y) << 16) |
+                                             (static_cast<uint32_t>(p.X) & 0xFFFF));
         }
         if (Application->DispatchToHook(msg)) return true;
       }
@@ -123,7 +128,8 @@ class TApplicationFilter : public QObject {
 
   static bool KeyEvent(QObject* watched, QKeyEvent* e) {
     // Key events go to the focus widget and then, unaccepted, to its parents: the first counts.
-    if (qobject_cast<QWidget*>(watched) != QApplication::focusWidget() && QApplication::focusWidget()) return false;
+    if (qobject_cast<QWidget*>(watched) != QApplication::focusWidget() && QApplication::focusWidget())
+      return false;
     if (DragActive() && e->type() == QEvent::KeyPress && e->key() == Qt::Key_Escape) {
       CancelDrag();
       return true;
@@ -154,7 +160,10 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   FQApp->installEventFilter(FFilter.get());
   // Work queued for the main thread (posted messages, synchronized calls) runs from the event loop.
   QApplication* app = FQApp.get();
-  SetWakeMainThread([app] { QMetaObject::invokeMethod(app, [] { ::ProcessMessages(); }, Qt::QueuedConnection); });
+  SetWakeMainThread([app] {
+    QMetaObject::invokeMethod(
+        app, [] { ::ProcessMessages(); }, Qt::QueuedConnection);
+  });
 }
 
 TApplication::~TApplication() {
@@ -181,9 +190,13 @@ void TApplication::ProcessMessages() {
   QApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void TApplication::HandleMessage() { QApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+void TApplication::HandleMessage() {
+  QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
-AnsiString TApplication::ExeName() const { return FromQString(QCoreApplication::applicationFilePath()); }
+AnsiString TApplication::ExeName() const {
+  return FromQString(QCoreApplication::applicationFilePath());
+}
 
 void TApplication::SetHint(const AnsiString& value) {
   if (value == FHint) return;
@@ -202,7 +215,11 @@ void TApplication::HandleException(TObject* Sender, const std::exception& E) {
 void TApplication::ShowException(const std::exception& E) {
   AnsiString text = E.what();
   if (!text.empty() && text.back() != '.') text += '.';
-  MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
+  ::MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, uint32_t Flags) {
+  return ::MessageBox(Text, Caption.empty() ? FTitle : Caption, Flags);
 }
 
 bool TApplication::DispatchToHook(TMsg& msg) {
@@ -247,9 +264,13 @@ void TScreen::SetCursor(TCursor value) {
   if (value != crDefault) QApplication::setOverrideCursor(QCursor(CursorToQt(value)));
 }
 
-TForm* TScreen::ActiveForm() const { return FActiveForm; }
+TForm* TScreen::ActiveForm() const {
+  return FActiveForm;
+}
 
-TControl* TScreen::ActiveControl() const { return FActiveForm ? FActiveForm->ActiveControl() : nullptr; }
+TControl* TScreen::ActiveControl() const {
+  return FActiveForm ? FActiveForm->ActiveControl() : nullptr;
+}
 
 void TScreen::AddForm(TForm* form) {
   RemoveForm(form);
@@ -268,7 +289,9 @@ void TMouse::SetCursorPos(const TPoint& p) {
   if (QGuiApplication::platformName() != "offscreen") QCursor::setPos(ToQPoint(p));
 }
 
-TControl* TMouse::Capture() const { return Application ? Application->CaptureControl() : nullptr; }
+TControl* TMouse::Capture() const {
+  return Application ? Application->CaptureControl() : nullptr;
+}
 
 void TMouse::SetCapture(TControl* control) {
   if (Application) Application->SetCaptureControl(control);
@@ -278,4 +301,6 @@ void SetCursorPos(int32_t X, int32_t Y) {
   if (Mouse) Mouse->SetCursorPos(Point(X, Y));
 }
 
-TPoint GetCursorPos() { return Mouse ? Mouse->CursorPos() : TPoint{}; }
+TPoint GetCursorPos() {
+  return Mouse ? Mouse->CursorPos() : TPoint{};
+}

@@ -85,6 +85,8 @@ class TApplication : public TComponent {
   // else the message is shown.
   void HandleException(TObject* Sender, const std::exception& E);
   void ShowException(const std::exception& E);
+  // A Windows-style message box through the message-box service (flags MB_…, result ID…).
+  int MessageBox(const AnsiString& Text, const AnsiString& Caption, uint32_t Flags);
 
   TMessageEvent OnMessage;
   TNotifyEvent OnHint;

@@ -50,8 +50,8 @@ const TKindFace kKinds[] = {
 
 }  // namespace
 
-TRect DrawButtonFace(TCanvas* canvas, const TRect& client, int32_t bevelWidth, TButtonStyle style, bool isRounded,
-                     bool isDown, bool isFocused) {
+TRect DrawButtonFace(TCanvas* canvas, const TRect& client, int32_t bevelWidth, TButtonStyle style,
+                     bool isRounded, bool isDown, bool isFocused) {
   (void)style;
   (void)isRounded;
   TRect r = client;
@@ -261,8 +261,8 @@ void TSpeedButton::Paint() {
     TBitmap glyph;
     glyph.SetImage(frame);
     glyph.SetTransparent(true);
-    int32_t gx = FText.empty() ? r.Left + (r.Width() - frame.width()) / 2
-                               : r.Left + (FMargin >= 0 ? FMargin : 4);
+    int32_t gx =
+        FText.empty() ? r.Left + (r.Width() - frame.width()) / 2 : r.Left + (FMargin >= 0 ? FMargin : 4);
     int32_t gy = r.Top + (r.Height() - frame.height()) / 2;
     canvas->Draw(gx, gy, &glyph);
     textRect.Left = gx + frame.width() + FSpacing;

@@ -7,15 +7,27 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/gui/stdctrls.h"
 
-enum TBitBtnKind : uint8_t { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+enum TBitBtnKind : uint8_t {
+  bkCustom,
+  bkOK,
+  bkCancel,
+  bkHelp,
+  bkYes,
+  bkNo,
+  bkClose,
+  bkAbort,
+  bkRetry,
+  bkIgnore,
+  bkAll
+};
 enum TButtonLayout : uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 enum TButtonState : uint8_t { bsUp, bsDisabled, bsDown, bsExclusive };
 enum TButtonStyle : uint8_t { bsAutoDetect, bsWin31, bsNew };
 
 // Draws the face of a push button over the whole rectangle and answers the area inside its
 // bevel.
-TRect DrawButtonFace(TCanvas* canvas, const TRect& client, int32_t bevelWidth, TButtonStyle style, bool isRounded,
-                     bool isDown, bool isFocused);
+TRect DrawButtonFace(TCanvas* canvas, const TRect& client, int32_t bevelWidth, TButtonStyle style,
+                     bool isRounded, bool isDown, bool isFocused);
 
 class TBitBtn : public TButton {
  public:

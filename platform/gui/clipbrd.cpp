@@ -26,19 +26,28 @@ std::vector<AnsiString>& NamedFormats() {
 QString MimeOf(uint32_t format) {
   switch (format) {
     case CF_TEXT:
-    case CF_UNICODETEXT: return "text/plain";
+    case CF_UNICODETEXT:
+      return "text/plain";
     case CF_BITMAP:
-    case CF_DIB: return "application/x-qt-image";
-    case CF_ENHMETAFILE: return kEmfMime;
-    case CF_HDROP: return "text/uri-list";
-    default: break;
+    case CF_DIB:
+      return "application/x-qt-image";
+    case CF_ENHMETAFILE:
+      return kEmfMime;
+    case CF_HDROP:
+      return "text/uri-list";
+    default:
+      break;
   }
   AnsiString name = GetClipboardFormatName(format);
   return name.empty() ? QString() : QString(kNamedMimePrefix) + ToQString(name);
 }
 
-QByteArray ToBytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
-std::string FromBytes(const QByteArray& b) { return std::string(b.constData(), static_cast<size_t>(b.size())); }
+QByteArray ToBytes(const std::string& s) {
+  return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string FromBytes(const QByteArray& b) {
+  return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
 
 }  // namespace
 
@@ -57,7 +66,9 @@ AnsiString GetClipboardFormatName(uint32_t format) {
 }
 
 TClipboard::TClipboard() = default;
-TClipboard::~TClipboard() { delete FPending; }
+TClipboard::~TClipboard() {
+  delete FPending;
+}
 
 const QMimeData* TClipboard::Current() const {
   if (FPending) return FPending;
@@ -105,7 +116,8 @@ bool TClipboard::HasFormat(uint32_t format) const {
 int32_t TClipboard::FormatCount() const {
   int32_t n = 0;
   for (uint32_t f : {CF_TEXT, CF_BITMAP, CF_ENHMETAFILE}) n += HasFormat(f) ? 1 : 0;
-  for (size_t i = 0; i < NamedFormats().size(); ++i) n += HasFormat(kFirstNamed + static_cast<uint32_t>(i)) ? 1 : 0;
+  for (size_t i = 0; i < NamedFormats().size(); ++i)
+    n += HasFormat(kFirstNamed + static_cast<uint32_t>(i)) ? 1 : 0;
   return n;
 }
 
@@ -114,7 +126,8 @@ uint32_t TClipboard::Formats(int32_t index) const {
   for (uint32_t f : {CF_TEXT, CF_BITMAP, CF_ENHMETAFILE})
     if (HasFormat(f)) formats.push_back(f);
   for (size_t i = 0; i < NamedFormats().size(); ++i)
-    if (HasFormat(kFirstNamed + static_cast<uint32_t>(i))) formats.push_back(kFirstNamed + static_cast<uint32_t>(i));
+    if (HasFormat(kFirstNamed + static_cast<uint32_t>(i)))
+      formats.push_back(kFirstNamed + static_cast<uint32_t>(i));
   return index >= 0 && index < static_cast<int32_t>(formats.size()) ? formats[static_cast<size_t>(index)] : 0;
 }
 
@@ -123,7 +136,9 @@ AnsiString TClipboard::AsText() const {
   return data && data->hasText() ? FromQString(data->text()) : AnsiString();
 }
 
-void TClipboard::SetAsText(const AnsiString& text) { SetAsBytes(CF_TEXT, text); }
+void TClipboard::SetAsText(const AnsiString& text) {
+  SetAsBytes(CF_TEXT, text);
+}
 
 std::string TClipboard::GetAsBytes(uint32_t format) const {
   const QMimeData* data = Current();

@@ -33,7 +33,9 @@ TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner) {
   Apply();
 }
 
-QProgressBar* TProgressBar::Bar() const { return static_cast<QProgressBar*>(Widget()); }
+QProgressBar* TProgressBar::Bar() const {
+  return static_cast<QProgressBar*>(Widget());
+}
 
 void TProgressBar::Apply() {
   Bar()->setRange(FMin, FMax);
@@ -64,7 +66,9 @@ void TProgressBar::StepIt() {
   SetPosition(p);
 }
 
-void TProgressBar::StepBy(int32_t delta) { SetPosition(FPosition + delta); }
+void TProgressBar::StepBy(int32_t delta) {
+  SetPosition(FPosition + delta);
+}
 
 void TProgressBar::SetOrientation(TProgressBarOrientation v) {
   Bar()->setOrientation(v == pbVertical ? Qt::Vertical : Qt::Horizontal);
@@ -84,17 +88,39 @@ TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner) {
   QObject::connect(s, &QSlider::valueChanged, s, [this](int) { Guarded(this, [&] { Changed(); }); });
 }
 
-QSlider* TTrackBar::Slider() const { return static_cast<QSlider*>(Widget()); }
-int32_t TTrackBar::Min() const { return Slider()->minimum(); }
-void TTrackBar::SetMin(int32_t v) { Slider()->setMinimum(v); }
-int32_t TTrackBar::Max() const { return Slider()->maximum(); }
-void TTrackBar::SetMax(int32_t v) { Slider()->setMaximum(v); }
-int32_t TTrackBar::Position() const { return Slider()->value(); }
-void TTrackBar::SetPosition(int32_t v) { Slider()->setValue(v); }
-int32_t TTrackBar::Frequency() const { return Slider()->tickInterval(); }
-void TTrackBar::SetFrequency(int32_t v) { Slider()->setTickInterval(v); }
-int32_t TTrackBar::PageSize() const { return Slider()->pageStep(); }
-void TTrackBar::SetPageSize(int32_t v) { Slider()->setPageStep(v); }
+QSlider* TTrackBar::Slider() const {
+  return static_cast<QSlider*>(Widget());
+}
+int32_t TTrackBar::Min() const {
+  return Slider()->minimum();
+}
+void TTrackBar::SetMin(int32_t v) {
+  Slider()->setMinimum(v);
+}
+int32_t TTrackBar::Max() const {
+  return Slider()->maximum();
+}
+void TTrackBar::SetMax(int32_t v) {
+  Slider()->setMaximum(v);
+}
+int32_t TTrackBar::Position() const {
+  return Slider()->value();
+}
+void TTrackBar::SetPosition(int32_t v) {
+  Slider()->setValue(v);
+}
+int32_t TTrackBar::Frequency() const {
+  return Slider()->tickInterval();
+}
+void TTrackBar::SetFrequency(int32_t v) {
+  Slider()->setTickInterval(v);
+}
+int32_t TTrackBar::PageSize() const {
+  return Slider()->pageStep();
+}
+void TTrackBar::SetPageSize(int32_t v) {
+  Slider()->setPageStep(v);
+}
 void TTrackBar::SetOrientation(TTrackBarOrientation v) {
   Slider()->setOrientation(v == trVertical ? Qt::Vertical : Qt::Horizontal);
 }
@@ -115,19 +141,45 @@ TSpinEdit::TSpinEdit(TComponent* AOwner) : TWinControl(AOwner) {
   QObject::connect(s, &QSpinBox::valueChanged, s, [this](int) { Guarded(this, [&] { Change(); }); });
 }
 
-QSpinBox* TSpinEdit::Spin() const { return static_cast<QSpinBox*>(Widget()); }
-int32_t TSpinEdit::Value() const { return Spin()->value(); }
-void TSpinEdit::SetValue(int32_t v) { Spin()->setValue(v); }
-int32_t TSpinEdit::MinValue() const { return Spin()->minimum(); }
-void TSpinEdit::SetMinValue(int32_t v) { Spin()->setMinimum(v); }
-int32_t TSpinEdit::MaxValue() const { return Spin()->maximum(); }
-void TSpinEdit::SetMaxValue(int32_t v) { Spin()->setMaximum(v); }
-int32_t TSpinEdit::Increment() const { return Spin()->singleStep(); }
-void TSpinEdit::SetIncrement(int32_t v) { Spin()->setSingleStep(v); }
-bool TSpinEdit::ReadOnly() const { return Spin()->isReadOnly(); }
-void TSpinEdit::SetReadOnly(bool v) { Spin()->setReadOnly(v); }
-AnsiString TSpinEdit::GetText() const { return FromQString(Spin()->text()); }
-void TSpinEdit::TextChanged() { SetValue(QString::fromStdString(FText).toInt()); }
+QSpinBox* TSpinEdit::Spin() const {
+  return static_cast<QSpinBox*>(Widget());
+}
+int32_t TSpinEdit::Value() const {
+  return Spin()->value();
+}
+void TSpinEdit::SetValue(int32_t v) {
+  Spin()->setValue(v);
+}
+int32_t TSpinEdit::MinValue() const {
+  return Spin()->minimum();
+}
+void TSpinEdit::SetMinValue(int32_t v) {
+  Spin()->setMinimum(v);
+}
+int32_t TSpinEdit::MaxValue() const {
+  return Spin()->maximum();
+}
+void TSpinEdit::SetMaxValue(int32_t v) {
+  Spin()->setMaximum(v);
+}
+int32_t TSpinEdit::Increment() const {
+  return Spin()->singleStep();
+}
+void TSpinEdit::SetIncrement(int32_t v) {
+  Spin()->setSingleStep(v);
+}
+bool TSpinEdit::ReadOnly() const {
+  return Spin()->isReadOnly();
+}
+void TSpinEdit::SetReadOnly(bool v) {
+  Spin()->setReadOnly(v);
+}
+AnsiString TSpinEdit::GetText() const {
+  return FromQString(Spin()->text());
+}
+void TSpinEdit::TextChanged() {
+  SetValue(QString::fromStdString(FText).toInt());
+}
 
 void TSpinEdit::Change() {
   if (OnChange) OnChange(this);
@@ -145,7 +197,9 @@ TTabSheet::~TTabSheet() {
   if (FPageControl) FPageControl->RemovePage(this);
 }
 
-void TTabSheet::SetPageControl(TPageControl* value) { SetParent(value); }
+void TTabSheet::SetPageControl(TPageControl* value) {
+  SetParent(value);
+}
 
 void TTabSheet::SetParent(TWinControl* AParent) {
   auto* pc = dynamic_cast<TPageControl*>(AParent);
@@ -197,7 +251,9 @@ TPageControl::~TPageControl() {
   for (TTabSheet* page : FPages) page->FPageControl = nullptr;
 }
 
-QTabWidget* TPageControl::Tabs() const { return static_cast<QTabWidget*>(Widget()); }
+QTabWidget* TPageControl::Tabs() const {
+  return static_cast<QTabWidget*>(Widget());
+}
 
 TRect TPageControl::AlignRect() const {
   // The pages lie below the tabs; a tab sheet's own children are relative to the sheet.
@@ -238,9 +294,13 @@ TTabSheet* TPageControl::ActivePage() const {
   return i >= 0 && i < PageCount() ? FPages[static_cast<size_t>(i)] : nullptr;
 }
 
-void TPageControl::SetActivePage(TTabSheet* page) { SetActivePageIndex(page ? page->PageIndex() : -1); }
+void TPageControl::SetActivePage(TTabSheet* page) {
+  SetActivePageIndex(page ? page->PageIndex() : -1);
+}
 
-int32_t TPageControl::ActivePageIndex() const { return Tabs()->currentIndex(); }
+int32_t TPageControl::ActivePageIndex() const {
+  return Tabs()->currentIndex();
+}
 
 void TPageControl::SetActivePageIndex(int32_t index) {
   // Choosing a page in code fires neither OnChanging nor OnChange.

@@ -35,7 +35,9 @@ TComponent::~TComponent() {
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
-void TComponent::BeginDestroy() { FDestroying = true; }
+void TComponent::BeginDestroy() {
+  FDestroying = true;
+}
 
 void TComponent::SetName(const AnsiString& value) {
   if (value == FName) return;
@@ -105,7 +107,8 @@ void TComponent::FreeNotification(TComponent* component) {
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
-  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component), FFreeNotifies.end());
+  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component),
+                      FFreeNotifies.end());
   auto& theirs = component->FFreeNotifies;
   theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
 }

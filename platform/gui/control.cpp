@@ -1,17 +1,17 @@
 #include "platform/gui/control.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QDropEvent>
-#include <QUrl>
 #include <QPainter>
 #include <QPalette>
-#include <QImage>
 #include <QPointer>
 #include <QToolTip>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 
@@ -215,11 +215,16 @@ bool TControlBridge::HandleKey(TWinControl* c, QKeyEvent* e) {
     if (!alive || k == 0) return true;
   }
   char ch = 0;
-  if (key == VK_RETURN) ch = '\r';
-  else if (key == VK_ESCAPE) ch = 27;
-  else if (key == VK_BACK) ch = 8;
-  else if (key == VK_TAB) ch = 9;
-  else if (!e->text().isEmpty()) ch = AnsiCharOf(e->text().at(0));
+  if (key == VK_RETURN)
+    ch = '\r';
+  else if (key == VK_ESCAPE)
+    ch = 27;
+  else if (key == VK_BACK)
+    ch = 8;
+  else if (key == VK_TAB)
+    ch = 9;
+  else if (!e->text().isEmpty())
+    ch = AnsiCharOf(e->text().at(0));
   if (ch != 0) {
     char k = ch;
     if (form && form != c && form->KeyPreview()) Guarded(form, [&] { form->KeyPress(k); });
@@ -356,10 +361,18 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   if (FParent && FAlign != alNone && !FParent->FAligning) FParent->Realign();
 }
 
-int32_t TControl::ClientWidth() const { return FWidth; }
-int32_t TControl::ClientHeight() const { return FHeight; }
-void TControl::SetClientWidth(int32_t value) { SetWidth(value); }
-void TControl::SetClientHeight(int32_t value) { SetHeight(value); }
+int32_t TControl::ClientWidth() const {
+  return FWidth;
+}
+int32_t TControl::ClientHeight() const {
+  return FHeight;
+}
+void TControl::SetClientWidth(int32_t value) {
+  SetWidth(value);
+}
+void TControl::SetClientHeight(int32_t value) {
+  SetHeight(value);
+}
 
 TPoint TControl::ClientToScreen(const TPoint& p) const {
   return FromQPoint(ClientWidget()->mapToGlobal(ToQPoint(p)));
@@ -419,12 +432,18 @@ void TControl::ParentResized(int32_t newWidth, int32_t newHeight) {
   int32_t l = b.Left, t = b.Top, w = b.Width(), h = b.Height();
   bool left = FAnchors & akLeft, right = FAnchors & akRight;
   bool top = FAnchors & akTop, bottom = FAnchors & akBottom;
-  if (left && right) w += dx;
-  else if (right) l += dx;
-  else if (!left) l += dx / 2;
-  if (top && bottom) h += dy;
-  else if (bottom) t += dy;
-  else if (!top) t += dy / 2;
+  if (left && right)
+    w += dx;
+  else if (right)
+    l += dx;
+  else if (!left)
+    l += dx / 2;
+  if (top && bottom)
+    h += dy;
+  else if (bottom)
+    t += dy;
+  else if (!top)
+    t += dy / 2;
   FAnchorAdjusting = true;
   SetBounds(l, t, w, h);
   FAnchorAdjusting = false;
@@ -501,7 +520,9 @@ void TControl::SetCursor(TCursor value) {
     FWidget->setCursor(CursorToQt(value));
 }
 
-void TControl::SetHint(const AnsiString& value) { FHint = value; }
+void TControl::SetHint(const AnsiString& value) {
+  FHint = value;
+}
 
 void TControl::SetShowHint(bool value) {
   FShowHint = value;
@@ -518,15 +539,21 @@ void TControl::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == FPopupMenu) FPopupMenu = nullptr;
 }
 
-void TControl::BeginDrag(bool Immediate, int32_t Threshold) { DragBegin(this, Immediate, Threshold); }
+void TControl::BeginDrag(bool Immediate, int32_t Threshold) {
+  DragBegin(this, Immediate, Threshold);
+}
 
 void TControl::EndDrag(bool Drop) {
   if (DragSource() == this) DragDone(Drop);
 }
 
-bool TControl::Dragging() const { return DragActive() && DragSource() == this; }
+bool TControl::Dragging() const {
+  return DragActive() && DragSource() == this;
+}
 
-bool TControl::MouseCapture() const { return Application && Application->CaptureControl() == this; }
+bool TControl::MouseCapture() const {
+  return Application && Application->CaptureControl() == this;
+}
 
 void TControl::SetMouseCapture(bool value) {
   if (!Application) return;
@@ -585,13 +612,16 @@ void TControl::UpdateOverlayWidget() {
 
 void TControl::PaintOverlays(QPainter& painter) {
   for (auto& [layer, paint] : FOverlays) {
-    painter.save();
-    Guarded(this, [&] { paint(painter); });
-    painter.restore();
+    TControlCanvas canvas;
+    canvas.BeginPaint(painter, ClientWidth(), ClientHeight());
+    Guarded(this, [&] { paint(&canvas); });
+    canvas.EndPaint();
   }
 }
 
-void TControl::PaintWith(QPainter& painter) { (void)painter; }
+void TControl::PaintWith(QPainter& painter) {
+  (void)painter;
+}
 
 void TControl::Click() {
   if (OnClick) OnClick(this);
@@ -702,7 +732,9 @@ LRESULT TWinControl::Perform(uint32_t Msg, WPARAM WParam, LPARAM LParam) {
   return m.Result;
 }
 
-void TWinControl::WndProc(TMessage& Message) { (void)Message; }
+void TWinControl::WndProc(TMessage& Message) {
+  (void)Message;
+}
 
 TWinControl* TWinControl::FindControl(HWND handle) {
   auto it = HandleMap().find(handle);
@@ -715,7 +747,9 @@ bool TWinControl::ContainsControl(const TControl* control) const {
   return false;
 }
 
-void TWinControl::InsertControl(TControl* control) { FControls.push_back(control); }
+void TWinControl::InsertControl(TControl* control) {
+  FControls.push_back(control);
+}
 
 void TWinControl::RemoveControl(TControl* control) {
   FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
@@ -749,7 +783,8 @@ void TWinControl::SetTabOrder(int32_t value) {
   value = std::clamp(value, 0, static_cast<int32_t>(wins.size()));
   wins.insert(wins.begin() + value, this);
   for (size_t i = 1; i < wins.size(); ++i)
-    if (wins[i - 1]->Widget() && wins[i]->Widget()) QWidget::setTabOrder(wins[i - 1]->Widget(), wins[i]->Widget());
+    if (wins[i - 1]->Widget() && wins[i]->Widget())
+      QWidget::setTabOrder(wins[i - 1]->Widget(), wins[i]->Widget());
   std::vector<TControl*> reordered;
   for (TControl* c : Parent()->FControls)
     if (!dynamic_cast<TWinControl*>(c)) reordered.push_back(c);
@@ -799,11 +834,16 @@ void TWinControl::Realign() {
       if (c->Align() == kind && c->Visible()) list.push_back(c);
     auto key = [kind](const TControl* c) {
       switch (kind) {
-        case alTop: return c->Top();
-        case alBottom: return -(c->Top() + c->Height());
-        case alLeft: return c->Left();
-        case alRight: return -(c->Left() + c->Width());
-        default: return 0;
+        case alTop:
+          return c->Top();
+        case alBottom:
+          return -(c->Top() + c->Height());
+        case alLeft:
+          return c->Left();
+        case alRight:
+          return -(c->Left() + c->Width());
+        default:
+          return 0;
       }
     };
     std::stable_sort(list.begin(), list.end(), [&](TControl* a, TControl* b) { return key(a) < key(b); });
@@ -869,7 +909,9 @@ struct TControlCanvas::TDevices {
 
 TControlCanvas::TControlCanvas() : FDevices(std::make_unique<TDevices>()) {}
 
-TControlCanvas::~TControlCanvas() { SetHandle(nullptr); }
+TControlCanvas::~TControlCanvas() {
+  SetHandle(nullptr);
+}
 
 void TControlCanvas::CreateHandle() {
   if (!FDevices->Measure) FDevices->Measure = std::make_unique<TPainterDevice>(&FDevices->Scratch);
@@ -918,13 +960,11 @@ void TGraphicControl::PaintWith(QPainter& painter) {
   FCanvas.EndPaint();
 }
 
-
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
   auto* w = new TPaintWidget(this);
   w->setFocusPolicy(Qt::NoFocus);
   SetWidget(w);
 }
-
 
 // ---------------------------------------------------------------------------------------------
 

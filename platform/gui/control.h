@@ -25,9 +25,11 @@ class TPopupMenu;
 class TControlBridge;
 class TOverlayWidget;
 
-// Draws overlay feedback (rubber bands, XOR lines, drop highlights) on top of a control's own
-// painting; overlays are state that every paint draws again, never drawn outside a paint.
-using TOverlayPaint = std::function<void(QPainter& painter)>;
+class TCanvas;
+// Draws overlay feedback (rubber bands, XOR lines, drop highlights) on a canvas over the
+// control's own painting, in client coordinates; overlays are state that every paint draws
+// again, never drawn outside a paint.
+using TOverlayPaint = std::function<void(TCanvas* canvas)>;
 
 class TControl : public TComponent {
  public:

@@ -1,11 +1,11 @@
 #include "platform/gui/dialogs.h"
 
 #include <QColorDialog>
-#include <algorithm>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/graphics/fonts.h"
 #include "platform/gui/application.h"
@@ -21,7 +21,9 @@ TCommonDialog::TExecuteHook& Hook() {
 
 }  // namespace
 
-void TCommonDialog::SetExecuteHook(TExecuteHook hook) { Hook() = std::move(hook); }
+void TCommonDialog::SetExecuteHook(TExecuteHook hook) {
+  Hook() = std::move(hook);
+}
 
 bool TCommonDialog::Execute() {
   if (Hook()) return Hook()(this);
@@ -72,7 +74,8 @@ bool TOpenDialog::ShowDialog() {
   for (const auto& f : NameFilters()) filters << ToQString(f);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
-    if (FFilterIndex >= 1 && FFilterIndex <= filters.size()) dialog.selectNameFilter(filters[FFilterIndex - 1]);
+    if (FFilterIndex >= 1 && FFilterIndex <= filters.size())
+      dialog.selectNameFilter(filters[FFilterIndex - 1]);
   }
   if (!FDefaultExt.empty()) dialog.setDefaultSuffix(ToQString(FDefaultExt));
   if (!FFileName.empty()) dialog.selectFile(ToQString(FFileName));
@@ -107,8 +110,8 @@ bool TFontDialog::ShowDialog() {
 
 bool TColorDialog::ShowDialog() {
   COLORREF rgb = ColorToRGB(FColor);
-  QColor chosen = QColorDialog::getColor(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)), nullptr, QString(),
-                                         QColorDialog::DontUseNativeDialog);
+  QColor chosen = QColorDialog::getColor(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)), nullptr,
+                                         QString(), QColorDialog::DontUseNativeDialog);
   if (!chosen.isValid()) return false;
   FColor = static_cast<TColor>(RGB(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
                                    static_cast<uint8_t>(chosen.blue())));

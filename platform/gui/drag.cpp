@@ -35,8 +35,10 @@ void Guarded(TObject* sender, F&& f) {
 }
 
 void ShowDragCursor(TCursor cursor) {
-  if (gDrag.Cursor) QApplication::changeOverrideCursor(QCursor(CursorToQt(cursor)));
-  else QApplication::setOverrideCursor(QCursor(CursorToQt(cursor)));
+  if (gDrag.Cursor)
+    QApplication::changeOverrideCursor(QCursor(CursorToQt(cursor)));
+  else
+    QApplication::setOverrideCursor(QCursor(CursorToQt(cursor)));
   gDrag.Cursor = true;
 }
 
@@ -64,8 +66,12 @@ void Reset() {
 
 }  // namespace
 
-bool DragActive() { return gDrag.Source != nullptr; }
-TControl* DragSource() { return gDrag.Source; }
+bool DragActive() {
+  return gDrag.Source != nullptr;
+}
+TControl* DragSource() {
+  return gDrag.Source;
+}
 
 void DragBegin(TControl* source, bool immediate, int32_t threshold) {
   if (gDrag.Source) DragDone(false);
@@ -123,4 +129,6 @@ void DragDone(bool drop) {
   if (!gDrag.Source) Reset();
 }
 
-void CancelDrag() { DragDone(false); }
+void CancelDrag() {
+  DragDone(false);
+}

@@ -16,9 +16,11 @@ void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, 
   --rect.Bottom;
   for (int32_t i = 0; i < width; ++i) {
     canvas->Pen()->SetColor(topColor);
-    canvas->Polyline({Point(rect.Left, rect.Bottom), Point(rect.Left, rect.Top), Point(rect.Right, rect.Top)});
+    canvas->Polyline(
+        {Point(rect.Left, rect.Bottom), Point(rect.Left, rect.Top), Point(rect.Right, rect.Top)});
     canvas->Pen()->SetColor(bottomColor);
-    canvas->Polyline({Point(rect.Right, rect.Top), Point(rect.Right, rect.Bottom), Point(rect.Left - 1, rect.Bottom)});
+    canvas->Polyline(
+        {Point(rect.Right, rect.Top), Point(rect.Right, rect.Bottom), Point(rect.Left - 1, rect.Bottom)});
     InflateRect(rect, -1, -1);
   }
   ++rect.Right;
@@ -166,7 +168,9 @@ void TRadioGroup::ButtonClick(TRadioButton* button) {
 
 // ---------------------------------------------------------------------------------------------
 
-TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 105, 105); }
+TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetBounds(0, 0, 105, 105);
+}
 
 void TPaintBox::Paint() {
   Canvas()->SetFont(Font());
@@ -246,11 +250,20 @@ TControl* TSplitter::ResizeTarget() const {
     TControl* c = Parent()->Controls(i);
     if (c == this || !c->Visible() || c->Align() != Align()) continue;
     switch (Align()) {
-      case alLeft: if (c->Left() + c->Width() == Left()) return c; break;
-      case alRight: if (c->Left() == Left() + Width()) return c; break;
-      case alTop: if (c->Top() + c->Height() == Top()) return c; break;
-      case alBottom: if (c->Top() == Top() + Height()) return c; break;
-      default: break;
+      case alLeft:
+        if (c->Left() + c->Width() == Left()) return c;
+        break;
+      case alRight:
+        if (c->Left() == Left() + Width()) return c;
+        break;
+      case alTop:
+        if (c->Top() + c->Height() == Top()) return c;
+        break;
+      case alBottom:
+        if (c->Top() == Top() + Height()) return c;
+        break;
+      default:
+        break;
     }
   }
   return nullptr;
@@ -273,11 +286,20 @@ void TSplitter::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   if (d == 0) return;
   FDownPos = p;
   switch (Align()) {
-    case alLeft: target->SetWidth(std::max(FMinSize, target->Width() + d)); break;
-    case alRight: target->SetWidth(std::max(FMinSize, target->Width() - d)); break;
-    case alTop: target->SetHeight(std::max(FMinSize, target->Height() + d)); break;
-    case alBottom: target->SetHeight(std::max(FMinSize, target->Height() - d)); break;
-    default: break;
+    case alLeft:
+      target->SetWidth(std::max(FMinSize, target->Width() + d));
+      break;
+    case alRight:
+      target->SetWidth(std::max(FMinSize, target->Width() - d));
+      break;
+    case alTop:
+      target->SetHeight(std::max(FMinSize, target->Height() + d));
+      break;
+    case alBottom:
+      target->SetHeight(std::max(FMinSize, target->Height() - d));
+      break;
+    default:
+      break;
   }
   Parent()->Realign();
 }
@@ -313,11 +335,21 @@ TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 185, 41);
 }
 
-QScrollArea* TScrollBox::Area() const { return static_cast<QScrollArea*>(Widget()); }
-QWidget* TScrollBox::ClientWidget() const { return Area()->viewport(); }
-QWidget* TScrollBox::ChildContainer() const { return FContent; }
-int32_t TScrollBox::ClientWidth() const { return Area()->viewport()->width(); }
-int32_t TScrollBox::ClientHeight() const { return Area()->viewport()->height(); }
+QScrollArea* TScrollBox::Area() const {
+  return static_cast<QScrollArea*>(Widget());
+}
+QWidget* TScrollBox::ClientWidget() const {
+  return Area()->viewport();
+}
+QWidget* TScrollBox::ChildContainer() const {
+  return FContent;
+}
+int32_t TScrollBox::ClientWidth() const {
+  return Area()->viewport()->width();
+}
+int32_t TScrollBox::ClientHeight() const {
+  return Area()->viewport()->height();
+}
 
 void TScrollBox::SetBorderStyle(TFormBorderStyle v) {
   FBorderStyle = v;
@@ -363,7 +395,9 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(std::make_unique
   Update();
 }
 
-TTimer::~TTimer() { BeginDestroy(); }
+TTimer::~TTimer() {
+  BeginDestroy();
+}
 
 void TTimer::SetEnabled(bool v) {
   FEnabled = v;

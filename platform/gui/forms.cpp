@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -73,6 +75,9 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   TControl::SetVisible(false);
   TControl::SetBounds(0, 0, 320, 240);
   ApplyWindowFlags();
+  FIcon.OnChange = [this](TObject*) {
+    FWindow->setWindowIcon(FIcon.Empty() ? QIcon() : QIcon(QPixmap::fromImage(FIcon.Image())));
+  };
   if (Screen) Screen->AddForm(this);
 }
 
@@ -118,11 +123,21 @@ void TForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeig
   LayoutWindow();
 }
 
-int32_t TForm::ClientWidth() const { return Width(); }
-int32_t TForm::ClientHeight() const { return std::max(0, Height() - MenuHeight()); }
-void TForm::SetClientWidth(int32_t value) { SetBounds(Left(), Top(), value, Height()); }
-void TForm::SetClientHeight(int32_t value) { SetBounds(Left(), Top(), Width(), value + MenuHeight()); }
-QWidget* TForm::ClientWidget() const { return FClient; }
+int32_t TForm::ClientWidth() const {
+  return Width();
+}
+int32_t TForm::ClientHeight() const {
+  return std::max(0, Height() - MenuHeight());
+}
+void TForm::SetClientWidth(int32_t value) {
+  SetBounds(Left(), Top(), value, Height());
+}
+void TForm::SetClientHeight(int32_t value) {
+  SetBounds(Left(), Top(), Width(), value + MenuHeight());
+}
+QWidget* TForm::ClientWidget() const {
+  return FClient;
+}
 
 void TForm::WindowResized() {
   QRect g = FWindow->geometry();
@@ -146,11 +161,18 @@ void TForm::ApplyConstraints() {
 void TForm::ApplyWindowFlags() {
   Qt::WindowFlags flags = Qt::Window;
   switch (FBorderStyle) {
-    case bsNone: flags |= Qt::FramelessWindowHint; break;
-    case bsDialog: flags = Qt::Dialog; break;
+    case bsNone:
+      flags |= Qt::FramelessWindowHint;
+      break;
+    case bsDialog:
+      flags = Qt::Dialog;
+      break;
     case bsToolWindow:
-    case bsSizeToolWin: flags = Qt::Tool; break;
-    default: break;
+    case bsSizeToolWin:
+      flags = Qt::Tool;
+      break;
+    default:
+      break;
   }
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (FBorderIcons & biSystemMenu) {
@@ -196,9 +218,13 @@ void TForm::SetWindowState(TWindowState value) {
   FWindow->setWindowState(s);
 }
 
-bool TForm::Active() const { return Screen && Screen->ActiveForm() == this; }
+bool TForm::Active() const {
+  return Screen && Screen->ActiveForm() == this;
+}
 
-void TForm::TextChanged() { FWindow->setWindowTitle(ToQString(FText)); }
+void TForm::TextChanged() {
+  FWindow->setWindowTitle(ToQString(FText));
+}
 
 void TForm::PlaceOnFirstShow() {
   if (FPlaced) return;
@@ -219,8 +245,10 @@ void TForm::PlaceOnFirstShow() {
     default:
       return;
   }
-  if (around && around != this && around->Visible()) area = QRect(around->Left(), around->Top(), around->Width(), around->Height());
-  SetBounds(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2, Width(), Height());
+  if (around && around != this && around->Visible())
+    area = QRect(around->Left(), around->Top(), around->Width(), around->Height());
+  SetBounds(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2, Width(),
+            Height());
 }
 
 void TForm::SetVisible(bool value) {
@@ -284,8 +312,7 @@ void TForm::WindowActivated(bool active) {
 }
 
 TModalResult TForm::ShowModal() {
-  if (Visible() || !Enabled() || FModal)
-    throw EInvalidOperation("Cannot make a visible window modal");
+  if (Visible() || !Enabled() || FModal) throw EInvalidOperation("Cannot make a visible window modal");
   QPointer<QWidget> alive(FWindow);
   FModal = true;
   FModalResult = mrNone;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/graphics/pictures.h"
 #include "platform/gui/control.h"
 
 class QWidget;
@@ -76,6 +77,9 @@ class TForm : public TWinControl {
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* control);
 
+  // The window's icon; an empty one shows the application's.
+  TIcon* Icon() { return &FIcon; }
+
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* menu);
 
@@ -130,6 +134,7 @@ class TForm : public TWinControl {
   bool FKeyPreview = false;
   TWinControl* FActiveControl = nullptr;
   TMainMenu* FMenu = nullptr;
+  TIcon FIcon;
 };
 
 // Makes a form and fires its OnCreate, as creating a form does.

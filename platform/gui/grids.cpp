@@ -30,10 +30,18 @@ TInplaceEdit::TInplaceEdit(TCustomGrid* grid) : FEdit(new QLineEdit(grid->Widget
   grid->AddInputWidget(FEdit);
 }
 
-AnsiString TInplaceEdit::Text() const { return FromQString(FEdit->text()); }
-void TInplaceEdit::SetText(const AnsiString& text) { FEdit->setText(ToQString(text)); }
-bool TInplaceEdit::Visible() const { return FEdit->isVisibleTo(FEdit->parentWidget()); }
-void TInplaceEdit::SelectAll() { FEdit->selectAll(); }
+AnsiString TInplaceEdit::Text() const {
+  return FromQString(FEdit->text());
+}
+void TInplaceEdit::SetText(const AnsiString& text) {
+  FEdit->setText(ToQString(text));
+}
+bool TInplaceEdit::Visible() const {
+  return FEdit->isVisibleTo(FEdit->parentWidget());
+}
+void TInplaceEdit::SelectAll() {
+  FEdit->selectAll();
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -44,15 +52,19 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
   SetTabStop(true);
   FVBar = new QScrollBar(Qt::Vertical, Widget());
   FHBar = new QScrollBar(Qt::Horizontal, Widget());
-  QObject::connect(FVBar, &QScrollBar::valueChanged, FVBar, [this](int v) { Guarded(this, [&] { SetTopRow(v); }); });
-  QObject::connect(FHBar, &QScrollBar::valueChanged, FHBar, [this](int v) { Guarded(this, [&] { SetLeftCol(v); }); });
+  QObject::connect(FVBar, &QScrollBar::valueChanged, FVBar,
+                   [this](int v) { Guarded(this, [&] { SetTopRow(v); }); });
+  QObject::connect(FHBar, &QScrollBar::valueChanged, FHBar,
+                   [this](int v) { Guarded(this, [&] { SetLeftCol(v); }); });
   FEditor = std::make_unique<TInplaceEdit>(this);
   QObject::connect(FEditor->Edit(), &QLineEdit::textEdited, FEditor->Edit(),
                    [this] { Guarded(this, [&] { EditorChanged(); }); });
   SetBounds(0, 0, 320, 120);
 }
 
-TCustomGrid::~TCustomGrid() { BeginDestroy(); }
+TCustomGrid::~TCustomGrid() {
+  BeginDestroy();
+}
 
 int32_t TCustomGrid::ColWidths(int32_t index) const {
   return index >= 0 && index < ColCount() ? FColWidths[static_cast<size_t>(index)] : FDefaultColWidth;
@@ -109,7 +121,8 @@ void TCustomGrid::SetRowCount(int32_t value) {
 }
 
 void TCustomGrid::SetFixedCols(int32_t value) {
-  if (value < 0 || value >= ColCount()) throw EInvalidOperation("Fixed column count must be less than column count");
+  if (value < 0 || value >= ColCount())
+    throw EInvalidOperation("Fixed column count must be less than column count");
   FFixedCols = value;
   FCurrent.X = std::max(FCurrent.X, value);
   FAnchor = FCurrent;
@@ -119,7 +132,8 @@ void TCustomGrid::SetFixedCols(int32_t value) {
 }
 
 void TCustomGrid::SetFixedRows(int32_t value) {
-  if (value < 0 || value >= RowCount()) throw EInvalidOperation("Fixed row count must be less than row count");
+  if (value < 0 || value >= RowCount())
+    throw EInvalidOperation("Fixed row count must be less than row count");
   FFixedRows = value;
   FCurrent.Y = std::max(FCurrent.Y, value);
   FAnchor = FCurrent;
@@ -236,7 +250,8 @@ TRect TCustomGrid::CellRect(int32_t ACol, int32_t ARow) const {
   if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= RowCount()) return {};
   int32_t x = ColLeft(ACol), y = RowTop(ARow);
   if (x < 0 || y < 0) return {};
-  return Rect(x, y, std::min(x + ColWidths(ACol), ClientWidth()), std::min(y + RowHeights(ARow), ClientHeight()));
+  return Rect(x, y, std::min(x + ColWidths(ACol), ClientWidth()),
+              std::min(y + RowHeights(ARow), ClientHeight()));
 }
 
 void TCustomGrid::MouseToCell(int32_t X, int32_t Y, int32_t& ACol, int32_t& ARow) const {
@@ -260,8 +275,10 @@ TGridCoord TCustomGrid::MouseCoord(int32_t X, int32_t Y) const {
     }
     return -1;
   };
-  result.X = find(X, FFixedCols, FTopLeft.X, ColCount(), [this](int32_t i) { return ColWidths(i); }, FGridLineWidth);
-  result.Y = find(Y, FFixedRows, FTopLeft.Y, RowCount(), [this](int32_t i) { return RowHeights(i); }, FGridLineWidth);
+  result.X = find(
+      X, FFixedCols, FTopLeft.X, ColCount(), [this](int32_t i) { return ColWidths(i); }, FGridLineWidth);
+  result.Y = find(
+      Y, FFixedRows, FTopLeft.Y, RowCount(), [this](int32_t i) { return RowHeights(i); }, FGridLineWidth);
   if (result.X < 0 || result.Y < 0) return TGridCoord{-1, -1};
   return result;
 }
@@ -271,14 +288,19 @@ void TCustomGrid::InvalidateCell(int32_t ACol, int32_t ARow) {
   (void)ARow;
   Invalidate();
 }
-void TCustomGrid::InvalidateRow(int32_t ARow) { InvalidateCell(0, ARow); }
-void TCustomGrid::InvalidateCol(int32_t ACol) { InvalidateCell(ACol, 0); }
+void TCustomGrid::InvalidateRow(int32_t ARow) {
+  InvalidateCell(0, ARow);
+}
+void TCustomGrid::InvalidateCol(int32_t ACol) {
+  InvalidateCell(ACol, 0);
+}
 
 TGridRect TCustomGrid::Selection() const {
   if (FOptions & goRowSelect)
-    return TGridRect{FFixedCols, std::min(FAnchor.Y, FCurrent.Y), ColCount() - 1, std::max(FAnchor.Y, FCurrent.Y)};
-  return TGridRect{std::min(FAnchor.X, FCurrent.X), std::min(FAnchor.Y, FCurrent.Y), std::max(FAnchor.X, FCurrent.X),
-                   std::max(FAnchor.Y, FCurrent.Y)};
+    return TGridRect{FFixedCols, std::min(FAnchor.Y, FCurrent.Y), ColCount() - 1,
+                     std::max(FAnchor.Y, FCurrent.Y)};
+  return TGridRect{std::min(FAnchor.X, FCurrent.X), std::min(FAnchor.Y, FCurrent.Y),
+                   std::max(FAnchor.X, FCurrent.X), std::max(FAnchor.Y, FCurrent.Y)};
 }
 
 void TCustomGrid::SetSelection(const TGridRect& value) {
@@ -346,14 +368,18 @@ void TCustomGrid::TopLeftChanged() {
 
 void TCustomGrid::ScrollIntoView(int32_t ACol, int32_t ARow) {
   if (ARow >= FFixedRows) {
-    if (ARow < FTopLeft.Y) SetTopRow(ARow);
+    if (ARow < FTopLeft.Y)
+      SetTopRow(ARow);
     else
-      while (ARow >= FTopLeft.Y + std::max(1, VisibleRowCount()) && FTopLeft.Y < ARow) SetTopRow(FTopLeft.Y + 1);
+      while (ARow >= FTopLeft.Y + std::max(1, VisibleRowCount()) && FTopLeft.Y < ARow)
+        SetTopRow(FTopLeft.Y + 1);
   }
   if (ACol >= FFixedCols) {
-    if (ACol < FTopLeft.X) SetLeftCol(ACol);
+    if (ACol < FTopLeft.X)
+      SetLeftCol(ACol);
     else
-      while (ACol >= FTopLeft.X + std::max(1, VisibleColCount()) && FTopLeft.X < ACol) SetLeftCol(FTopLeft.X + 1);
+      while (ACol >= FTopLeft.X + std::max(1, VisibleColCount()) && FTopLeft.X < ACol)
+        SetLeftCol(FTopLeft.X + 1);
   }
 }
 
@@ -398,7 +424,9 @@ void TCustomGrid::SetEditText(int32_t ACol, int32_t ARow, const AnsiString& Valu
   if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value);
 }
 
-bool TCustomGrid::EditorMode() const { return FEditorShowing; }
+bool TCustomGrid::EditorMode() const {
+  return FEditorShowing;
+}
 
 void TCustomGrid::SetEditorMode(bool value) {
   if (value)
@@ -550,15 +578,39 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
   bool anchor = !Shift.Contains(ssShift);
   int32_t page = std::max(1, VisibleRowCount());
   switch (Key) {
-    case VK_UP: FocusCell(FCurrent.X, FCurrent.Y - 1, anchor); break;
-    case VK_DOWN: FocusCell(FCurrent.X, FCurrent.Y + 1, anchor); break;
-    case VK_LEFT: if (!FEditorShowing) FocusCell(FCurrent.X - 1, FCurrent.Y, anchor); break;
-    case VK_RIGHT: if (!FEditorShowing) FocusCell(FCurrent.X + 1, FCurrent.Y, anchor); break;
-    case VK_PRIOR: FocusCell(FCurrent.X, FCurrent.Y - page, anchor); break;
-    case VK_NEXT: FocusCell(FCurrent.X, FCurrent.Y + page, anchor); break;
-    case VK_HOME: if (Shift.Contains(ssCtrl)) FocusCell(FCurrent.X, FFixedRows, anchor); else FocusCell(FFixedCols, FCurrent.Y, anchor); break;
-    case VK_END: if (Shift.Contains(ssCtrl)) FocusCell(FCurrent.X, RowCount() - 1, anchor); else FocusCell(ColCount() - 1, FCurrent.Y, anchor); break;
-    case VK_F2: ShowEditor(); break;
+    case VK_UP:
+      FocusCell(FCurrent.X, FCurrent.Y - 1, anchor);
+      break;
+    case VK_DOWN:
+      FocusCell(FCurrent.X, FCurrent.Y + 1, anchor);
+      break;
+    case VK_LEFT:
+      if (!FEditorShowing) FocusCell(FCurrent.X - 1, FCurrent.Y, anchor);
+      break;
+    case VK_RIGHT:
+      if (!FEditorShowing) FocusCell(FCurrent.X + 1, FCurrent.Y, anchor);
+      break;
+    case VK_PRIOR:
+      FocusCell(FCurrent.X, FCurrent.Y - page, anchor);
+      break;
+    case VK_NEXT:
+      FocusCell(FCurrent.X, FCurrent.Y + page, anchor);
+      break;
+    case VK_HOME:
+      if (Shift.Contains(ssCtrl))
+        FocusCell(FCurrent.X, FFixedRows, anchor);
+      else
+        FocusCell(FFixedCols, FCurrent.Y, anchor);
+      break;
+    case VK_END:
+      if (Shift.Contains(ssCtrl))
+        FocusCell(FCurrent.X, RowCount() - 1, anchor);
+      else
+        FocusCell(ColCount() - 1, FCurrent.Y, anchor);
+      break;
+    case VK_F2:
+      ShowEditor();
+      break;
     case VK_ESCAPE:
       if (FEditorShowing) {
         // Esc takes back what was typed.
@@ -572,7 +624,8 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     case VK_TAB:
       if (FOptions & goTabs) FocusCell(FCurrent.X + (Shift.Contains(ssShift) ? -1 : 1), FCurrent.Y, true);
       break;
-    default: return;
+    default:
+      return;
   }
   Key = 0;
 }
@@ -581,8 +634,10 @@ void TCustomGrid::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
   if (Key == 0) return;
   if (Key == '\r') {
-    if (FEditorShowing) HideEditor();
-    else ShowEditor();
+    if (FEditorShowing)
+      HideEditor();
+    else
+      ShowEditor();
     Key = 0;
     return;
   }
@@ -679,8 +734,12 @@ void TCustomGrid::Paint() {
       bool vert = fixed ? (FOptions & goFixedVertLine) : (FOptions & goVertLine);
       bool horz = fixed ? (FOptions & goFixedHorzLine) : (FOptions & goHorzLine);
       canvas->Brush()->SetColor(fixed ? clBlack : clSilver);
-      if (vert) canvas->FillRect(Rect(cell.Right, cell.Top, cell.Right + FGridLineWidth, cell.Bottom + FGridLineWidth));
-      if (horz) canvas->FillRect(Rect(cell.Left, cell.Bottom, cell.Right + FGridLineWidth, cell.Bottom + FGridLineWidth));
+      if (vert)
+        canvas->FillRect(
+            Rect(cell.Right, cell.Top, cell.Right + FGridLineWidth, cell.Bottom + FGridLineWidth));
+      if (horz)
+        canvas->FillRect(
+            Rect(cell.Left, cell.Bottom, cell.Right + FGridLineWidth, cell.Bottom + FGridLineWidth));
     }
   };
   std::vector<int32_t> rows, cols;
@@ -706,7 +765,9 @@ void TCustomGrid::Paint() {
 AnsiString TStringGridStrings::Get(int32_t index) const {
   return FIsRow ? FGrid->Cells(index, FIndex) : FGrid->Cells(FIndex, index);
 }
-int32_t TStringGridStrings::GetCount() const { return FIsRow ? FGrid->ColCount() : FGrid->RowCount(); }
+int32_t TStringGridStrings::GetCount() const {
+  return FIsRow ? FGrid->ColCount() : FGrid->RowCount();
+}
 TObjSlot TStringGridStrings::GetObject(int32_t index) const {
   return FIsRow ? FGrid->Objects(index, FIndex) : FGrid->Objects(FIndex, index);
 }
@@ -755,9 +816,13 @@ void TStringGridStrings::Clear() {
   }
 }
 
-TStringGrid::TStringGrid(TComponent* AOwner) : TDrawGrid(AOwner) { SizeChanged(0, 0); }
+TStringGrid::TStringGrid(TComponent* AOwner) : TDrawGrid(AOwner) {
+  SizeChanged(0, 0);
+}
 
-TStringGrid::~TStringGrid() { BeginDestroy(); }
+TStringGrid::~TStringGrid() {
+  BeginDestroy();
+}
 
 void TStringGrid::SizeChanged(int32_t OldColCount, int32_t OldRowCount) {
   (void)OldColCount;

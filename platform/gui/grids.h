@@ -60,7 +60,8 @@ using TDrawCellEvent =
     std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, const TRect& Rect, TGridDrawState State)>;
 using TSelectCellEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect)>;
 using TGetEditEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, AnsiString& Value)>;
-using TSetEditEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, const AnsiString& Value)>;
+using TSetEditEvent =
+    std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, const AnsiString& Value)>;
 using TMovedEvent = std::function<void(TObject* Sender, int32_t FromIndex, int32_t ToIndex)>;
 
 // The editor that edits the current cell in place.
@@ -223,7 +224,8 @@ class TStringGrid;
 // One row or column of a string grid as a string list.
 class TStringGridStrings : public TStrings {
  public:
-  TStringGridStrings(TStringGrid* grid, bool isRow, int32_t index) : FGrid(grid), FIsRow(isRow), FIndex(index) {}
+  TStringGridStrings(TStringGrid* grid, bool isRow, int32_t index)
+      : FGrid(grid), FIsRow(isRow), FIndex(index) {}
   void Insert(int32_t index, const AnsiString& s) override;
   void Delete(int32_t index) override;
   void Clear() override;

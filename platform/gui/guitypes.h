@@ -123,7 +123,8 @@ using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int3
 using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int32_t X, int32_t Y)>;
 // Files dropped from the desktop: their names and the drop point in client coordinates.
-using TDropFilesEvent = std::function<void(TObject* Sender, const std::vector<AnsiString>& Files, TPoint Pos)>;
+using TDropFilesEvent =
+    std::function<void(TObject* Sender, const std::vector<AnsiString>& Files, TPoint Pos)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 

@@ -25,7 +25,9 @@ void THeaderSection::SetStyle(THeaderSectionStyle v) {
   FOwner->Changed();
 }
 
-int32_t THeaderSection::Index() const { return FOwner->IndexOf(this); }
+int32_t THeaderSection::Index() const {
+  return FOwner->IndexOf(this);
+}
 
 int32_t THeaderSection::Left() const {
   int32_t left = 0;
@@ -43,9 +45,13 @@ void THeaderSection::Assign(const THeaderSection& source) {
   FStyle = source.FStyle;
 }
 
-THeaderSection* THeaderSections::Items(int32_t index) const { return FItems.at(static_cast<size_t>(index)).get(); }
+THeaderSection* THeaderSections::Items(int32_t index) const {
+  return FItems.at(static_cast<size_t>(index)).get();
+}
 
-THeaderSection* THeaderSections::Add() { return Insert(Count()); }
+THeaderSection* THeaderSections::Add() {
+  return Insert(Count());
+}
 
 THeaderSection* THeaderSections::Insert(int32_t index) {
   index = std::clamp(index, 0, Count());
@@ -120,7 +126,8 @@ void THeaderControl::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X
 void THeaderControl::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   if (FTracking) {
-    int32_t w = std::clamp(X - FTracking->Left(), FTracking->MinWidth(), std::max(FTracking->MinWidth(), FTracking->MaxWidth()));
+    int32_t w = std::clamp(X - FTracking->Left(), FTracking->MinWidth(),
+                           std::max(FTracking->MinWidth(), FTracking->MaxWidth()));
     SectionTrack(FTracking, w, tsTrackMove);
     return;
   }
@@ -182,5 +189,6 @@ void THeaderControl::Paint() {
     }
     right = r.Right;
   }
-  if (right < ClientWidth()) DrawButtonFace(canvas, Rect(right, 0, ClientWidth(), ClientHeight()), 1, bsNew, false, false, false);
+  if (right < ClientWidth())
+    DrawButtonFace(canvas, Rect(right, 0, ClientWidth(), ClientHeight()), 1, bsNew, false, false, false);
 }

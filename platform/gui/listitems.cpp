@@ -34,8 +34,9 @@ int32_t TListItems::AddObject(const AnsiString& text, TObjSlot object) {
   int32_t index = Count();
   if (FSorted) {
     // Sorted lists keep their texts in the order of the Windows list box: ignoring case.
-    auto it = std::upper_bound(FItems.begin(), FItems.end(), text,
-                               [](const AnsiString& t, const auto& item) { return AnsiCompareText(t, item.first) < 0; });
+    auto it = std::upper_bound(FItems.begin(), FItems.end(), text, [](const AnsiString& t, const auto& item) {
+      return AnsiCompareText(t, item.first) < 0;
+    });
     index = static_cast<int32_t>(it - FItems.begin());
   }
   FItems.insert(FItems.begin() + index, {text, object});

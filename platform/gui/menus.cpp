@@ -84,14 +84,18 @@ void TMenuItem::SetShortCut(TShortCut value) {
   UpdateAction();
 }
 
-int32_t TMenuItem::MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
+int32_t TMenuItem::MenuIndex() const {
+  return FParent ? FParent->IndexOf(this) : -1;
+}
 
 int32_t TMenuItem::IndexOf(const TMenuItem* item) const {
   auto it = std::find(FItems.begin(), FItems.end(), item);
   return it == FItems.end() ? -1 : static_cast<int32_t>(it - FItems.begin());
 }
 
-void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+void TMenuItem::Add(TMenuItem* item) {
+  Insert(Count(), item);
+}
 
 void TMenuItem::Insert(int32_t index, TMenuItem* item) {
   if (item->FParent) throw EMenuError("Menu inserted twice");
@@ -187,7 +191,9 @@ void TMenuItem::Changed() {
 
 // ---------------------------------------------------------------------------------------------
 
-TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) { FItems->FMenu = this; }
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {
+  FItems->FMenu = this;
+}
 
 TMenu::~TMenu() {
   BeginDestroy();
@@ -224,7 +230,9 @@ TMainMenu::~TMainMenu() {
   delete FBar->data();
 }
 
-QMenuBar* TMainMenu::MenuBar() const { return FBar->data(); }
+QMenuBar* TMainMenu::MenuBar() const {
+  return FBar->data();
+}
 
 QMenuBar* TMainMenu::AttachTo(QWidget* window) {
   if (!*FBar) *FBar = new QMenuBar();
@@ -235,7 +243,9 @@ QMenuBar* TMainMenu::AttachTo(QWidget* window) {
   return bar;
 }
 
-void TMainMenu::MenuChanged() { Rebuild(); }
+void TMainMenu::MenuChanged() {
+  Rebuild();
+}
 
 void TMainMenu::Rebuild() {
   QMenuBar* bar = MenuBar();
@@ -262,7 +272,9 @@ void TPopupMenu::Popup(int32_t X, int32_t Y) {
   FMenu->popup(at);
 }
 
-QMenu* TPopupMenu::Shown() const { return FMenu && FMenu->isVisible() ? FMenu : nullptr; }
+QMenu* TPopupMenu::Shown() const {
+  return FMenu && FMenu->isVisible() ? FMenu : nullptr;
+}
 
 void TPopupMenu::ClosePopup() {
   if (FMenu) FMenu->hide();

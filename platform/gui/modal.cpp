@@ -21,11 +21,19 @@ TModalHook& Fallback() {
 
 }  // namespace
 
-void SetModalFallback(TModalHook hook) { Fallback() = std::move(hook); }
+void SetModalFallback(TModalHook hook) {
+  Fallback() = std::move(hook);
+}
 
-void PushModalHook(TModalHook hook) { Hooks().push_back(std::move(hook)); }
-void ClearModalHooks() { Hooks().clear(); }
-int PendingModalHooks() { return static_cast<int>(Hooks().size()); }
+void PushModalHook(TModalHook hook) {
+  Hooks().push_back(std::move(hook));
+}
+void ClearModalHooks() {
+  Hooks().clear();
+}
+int PendingModalHooks() {
+  return static_cast<int>(Hooks().size());
+}
 
 void NotifyModalShown(TForm* form) {
   TModalHook hook;

@@ -20,12 +20,18 @@ struct TButtonFace {
 };
 
 const TButtonFace kButtons[] = {
-    {mbYes, "&Yes", "Yes"},           {mbNo, "&No", "No"},
-    {mbOK, "OK", "OK"},               {mbCancel, "Cancel", "Cancel"},
-    {mbAbort, "&Abort", "Abort"},     {mbRetry, "&Retry", "Retry"},
-    {mbIgnore, "&Ignore", "Ignore"},  {mbAll, "&All", "All"},
-    {mbNoToAll, "N&o to All", "NoToAll"}, {mbYesToAll, "Yes to &All", "YesToAll"},
-    {mbHelp, "&Help", "Help"},        {mbClose, "&Close", "Close"},
+    {mbYes, "&Yes", "Yes"},
+    {mbNo, "&No", "No"},
+    {mbOK, "OK", "OK"},
+    {mbCancel, "Cancel", "Cancel"},
+    {mbAbort, "&Abort", "Abort"},
+    {mbRetry, "&Retry", "Retry"},
+    {mbIgnore, "&Ignore", "Ignore"},
+    {mbAll, "&All", "All"},
+    {mbNoToAll, "N&o to All", "NoToAll"},
+    {mbYesToAll, "Yes to &All", "YesToAll"},
+    {mbHelp, "&Help", "Help"},
+    {mbClose, "&Close", "Close"},
 };
 
 class TMessageForm : public TForm {
@@ -59,7 +65,9 @@ TForm* CreateMessageDialog(const TMessageBoxRequest& request) {
   form->SetBorderStyle(bsDialog);
   form->SetPosition(poScreenCenter);
   AnsiString caption = request.Caption;
-  if (caption.empty()) caption = request.DlgType == mtCustom ? (Application ? Application->Title() : "") : kCaptions[request.DlgType];
+  if (caption.empty())
+    caption =
+        request.DlgType == mtCustom ? (Application ? Application->Title() : "") : kCaptions[request.DlgType];
   form->SetCaption(caption);
 
   // The text wraps at most at two thirds of a 640-pixel screen width, as Windows' dialog does.
@@ -79,7 +87,8 @@ TForm* CreateMessageDialog(const TMessageBoxRequest& request) {
     if (request.Buttons.Contains(face.Button)) faces.push_back(&face);
   if (faces.empty()) faces.push_back(&kButtons[2]);
   const int32_t bw = 75, bh = 25, gap = 8;
-  int32_t buttonsWidth = static_cast<int32_t>(faces.size()) * bw + (static_cast<int32_t>(faces.size()) - 1) * gap;
+  int32_t buttonsWidth =
+      static_cast<int32_t>(faces.size()) * bw + (static_cast<int32_t>(faces.size()) - 1) * gap;
   int32_t clientWidth = std::max(label->Width() + 32, buttonsWidth + 32);
   int32_t top = label->Top() + label->Height() + 16;
   int32_t x = (clientWidth - buttonsWidth) / 2;
@@ -105,9 +114,13 @@ TForm* CreateMessageDialog(const TMessageBoxRequest& request) {
   return form;
 }
 
-void InstallGuiMessageBoxes() { SetMessageBoxPresenter(std::make_shared<TGuiMessageBoxPresenter>()); }
+void InstallGuiMessageBoxes() {
+  SetMessageBoxPresenter(std::make_shared<TGuiMessageBoxPresenter>());
+}
 
-bool IsMessageDialog(const TForm* form) { return dynamic_cast<const TMessageForm*>(form) != nullptr; }
+bool IsMessageDialog(const TForm* form) {
+  return dynamic_cast<const TMessageForm*>(form) != nullptr;
+}
 
 AnsiString MessageDialogText(const TForm* form) {
   auto* m = dynamic_cast<const TMessageForm*>(form);

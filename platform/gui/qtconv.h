@@ -14,10 +14,18 @@ AnsiString FromQString(const QString& text);
 // One window character as a Windows-1252 byte, 0 when it has none.
 char AnsiCharOf(QChar c);
 
-inline QPoint ToQPoint(const TPoint& p) { return QPoint(p.X, p.Y); }
-inline TPoint FromQPoint(const QPoint& p) { return Point(p.x(), p.y()); }
-inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
-inline TRect FromQRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
+inline QPoint ToQPoint(const TPoint& p) {
+  return QPoint(p.X, p.Y);
+}
+inline TPoint FromQPoint(const QPoint& p) {
+  return Point(p.x(), p.y());
+}
+inline QRect ToQRect(const TRect& r) {
+  return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+inline TRect FromQRect(const QRect& r) {
+  return Bounds(r.x(), r.y(), r.width(), r.height());
+}
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 Qt::KeyboardModifiers ModifiersToQt(TShiftState shift);

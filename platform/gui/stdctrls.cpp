@@ -194,14 +194,18 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
   QObject::connect(b, &QPushButton::clicked, b, [this] { Guarded(this, [&] { Click(); }); });
 }
 
-QPushButton* TButton::Button() const { return static_cast<QPushButton*>(Widget()); }
+QPushButton* TButton::Button() const {
+  return static_cast<QPushButton*>(Widget());
+}
 
 void TButton::SetDefault(bool v) {
   FDefault = v;
   Button()->setDefault(v);
 }
 
-void TButton::TextChanged() { Button()->setText(ToQString(FText)); }
+void TButton::TextChanged() {
+  Button()->setText(ToQString(FText));
+}
 
 void TButton::Click() {
   if (TForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
@@ -220,9 +224,13 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
   });
 }
 
-QLineEdit* TEdit::Edit() const { return static_cast<QLineEdit*>(Widget()); }
+QLineEdit* TEdit::Edit() const {
+  return static_cast<QLineEdit*>(Widget());
+}
 
-AnsiString TEdit::GetText() const { return FromQString(Edit()->text()); }
+AnsiString TEdit::GetText() const {
+  return FromQString(Edit()->text());
+}
 
 void TEdit::TextChanged() {
   // Setting the text programmatically clears the modified flag and fires OnChange, as on Windows.
@@ -251,18 +259,36 @@ void TEdit::SetMaxLength(int32_t v) {
   Edit()->setMaxLength(v > 0 ? v : 32767);
 }
 
-bool TEdit::ReadOnly() const { return Edit()->isReadOnly(); }
-void TEdit::SetReadOnly(bool v) { Edit()->setReadOnly(v); }
-bool TEdit::Modified() const { return Edit()->isModified(); }
-void TEdit::SetModified(bool v) { Edit()->setModified(v); }
+bool TEdit::ReadOnly() const {
+  return Edit()->isReadOnly();
+}
+void TEdit::SetReadOnly(bool v) {
+  Edit()->setReadOnly(v);
+}
+bool TEdit::Modified() const {
+  return Edit()->isModified();
+}
+void TEdit::SetModified(bool v) {
+  Edit()->setModified(v);
+}
 int32_t TEdit::SelStart() const {
   return Edit()->hasSelectedText() ? Edit()->selectionStart() : Edit()->cursorPosition();
 }
-void TEdit::SetSelStart(int32_t v) { Edit()->setCursorPosition(v); }
-int32_t TEdit::SelLength() const { return static_cast<int32_t>(Edit()->selectedText().size()); }
-void TEdit::SetSelLength(int32_t v) { Edit()->setSelection(SelStart(), v); }
-AnsiString TEdit::SelText() const { return FromQString(Edit()->selectedText()); }
-void TEdit::SelectAll() { Edit()->selectAll(); }
+void TEdit::SetSelStart(int32_t v) {
+  Edit()->setCursorPosition(v);
+}
+int32_t TEdit::SelLength() const {
+  return static_cast<int32_t>(Edit()->selectedText().size());
+}
+void TEdit::SetSelLength(int32_t v) {
+  Edit()->setSelection(SelStart(), v);
+}
+AnsiString TEdit::SelText() const {
+  return FromQString(Edit()->selectedText());
+}
+void TEdit::SelectAll() {
+  Edit()->selectAll();
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -280,7 +306,9 @@ void TMemoLines::SetLines(const std::vector<AnsiString>& lines) {
   FMemo->SetText(text);
 }
 
-int32_t TMemoLines::GetCount() const { return static_cast<int32_t>(Lines().size()); }
+int32_t TMemoLines::GetCount() const {
+  return static_cast<int32_t>(Lines().size());
+}
 
 AnsiString TMemoLines::Get(int32_t index) const {
   auto lines = Lines();
@@ -309,12 +337,16 @@ void TMemoLines::Delete(int32_t index) {
   SetLines(lines);
 }
 
-void TMemoLines::Clear() { FMemo->SetText(""); }
+void TMemoLines::Clear() {
+  FMemo->SetText("");
+}
 
 void TMemoLines::SetTextStr(const AnsiString& text) {
   AnsiString t = text;
-  if (t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0) t.resize(t.size() - 2);
-  else if (!t.empty() && t.back() == '\n') t.pop_back();
+  if (t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0)
+    t.resize(t.size() - 2);
+  else if (!t.empty() && t.back() == '\n')
+    t.pop_back();
   FMemo->SetText(t);
 }
 
@@ -330,9 +362,13 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) {
   });
 }
 
-QPlainTextEdit* TMemo::Editor() const { return static_cast<QPlainTextEdit*>(Widget()); }
+QPlainTextEdit* TMemo::Editor() const {
+  return static_cast<QPlainTextEdit*>(Widget());
+}
 
-AnsiString TMemo::GetText() const { return FromEditorText(Editor()->toPlainText()); }
+AnsiString TMemo::GetText() const {
+  return FromEditorText(Editor()->toPlainText());
+}
 
 void TMemo::TextChanged() {
   FSettingText = true;
@@ -345,8 +381,12 @@ void TMemo::Change() {
   if (OnChange) OnChange(this);
 }
 
-bool TMemo::ReadOnly() const { return Editor()->isReadOnly(); }
-void TMemo::SetReadOnly(bool v) { Editor()->setReadOnly(v); }
+bool TMemo::ReadOnly() const {
+  return Editor()->isReadOnly();
+}
+void TMemo::SetReadOnly(bool v) {
+  Editor()->setReadOnly(v);
+}
 void TMemo::SetWordWrap(bool v) {
   FWordWrap = v;
   Editor()->setLineWrapMode(v ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
@@ -357,13 +397,19 @@ void TMemo::SetScrollBars(TScrollStyle v) {
   Editor()->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   Editor()->setVerticalScrollBarPolicy(vert ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
-bool TMemo::Modified() const { return Editor()->document()->isModified(); }
-void TMemo::SetModified(bool v) { Editor()->document()->setModified(v); }
+bool TMemo::Modified() const {
+  return Editor()->document()->isModified();
+}
+void TMemo::SetModified(bool v) {
+  Editor()->document()->setModified(v);
+}
 void TMemo::SetWantTabs(bool v) {
   FWantTabs = v;
   Editor()->setTabChangesFocus(!v);
 }
-void TMemo::SelectAll() { Editor()->selectAll(); }
+void TMemo::SelectAll() {
+  Editor()->selectAll();
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -374,14 +420,17 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 97, 17);
   QObject::connect(b, &QCheckBox::stateChanged, b, [this](int state) {
     if (FSetting) return;
-    TCheckBoxState s = state == Qt::Checked ? cbChecked : (state == Qt::PartiallyChecked ? cbGrayed : cbUnchecked);
+    TCheckBoxState s =
+        state == Qt::Checked ? cbChecked : (state == Qt::PartiallyChecked ? cbGrayed : cbUnchecked);
     if (s == FState) return;
     FState = s;
     Guarded(this, [&] { Click(); });
   });
 }
 
-QCheckBox* TCheckBox::Box() const { return static_cast<QCheckBox*>(Widget()); }
+QCheckBox* TCheckBox::Box() const {
+  return static_cast<QCheckBox*>(Widget());
+}
 
 void TCheckBox::SetState(TCheckBoxState v) {
   if (v == FState) return;
@@ -403,7 +452,9 @@ void TCheckBox::SetAlignment(TAlignment v) {
   Box()->setLayoutDirection(v == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
-void TCheckBox::TextChanged() { Box()->setText(ToQString(FText)); }
+void TCheckBox::TextChanged() {
+  Box()->setText(ToQString(FText));
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -419,7 +470,9 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {
   });
 }
 
-QRadioButton* TRadioButton::Radio() const { return static_cast<QRadioButton*>(Widget()); }
+QRadioButton* TRadioButton::Radio() const {
+  return static_cast<QRadioButton*>(Widget());
+}
 
 void TRadioButton::SetChecked(bool v) {
   if (v == FChecked) return;
@@ -431,7 +484,9 @@ void TRadioButton::SetChecked(bool v) {
   if (v) Click();
 }
 
-void TRadioButton::TextChanged() { Radio()->setText(ToQString(FText)); }
+void TRadioButton::TextChanged() {
+  Radio()->setText(ToQString(FText));
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -440,7 +495,9 @@ TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 185, 105);
 }
 
-void TGroupBox::TextChanged() { static_cast<QGroupBox*>(Widget())->setTitle(ToQString(FText)); }
+void TGroupBox::TextChanged() {
+  static_cast<QGroupBox*>(Widget())->setTitle(ToQString(FText));
+}
 
 TRect TGroupBox::AlignRect() const {
   int32_t top = QFontMetrics(Widget()->font()).height();
@@ -524,11 +581,17 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {
   }
 }
 
-TComboBox::~TComboBox() { BeginDestroy(); }
+TComboBox::~TComboBox() {
+  BeginDestroy();
+}
 
-QComboBox* TComboBox::Combo() const { return static_cast<QComboBox*>(Widget()); }
+QComboBox* TComboBox::Combo() const {
+  return static_cast<QComboBox*>(Widget());
+}
 
-int32_t TComboBox::ItemIndex() const { return Combo()->currentIndex(); }
+int32_t TComboBox::ItemIndex() const {
+  return Combo()->currentIndex();
+}
 
 void TComboBox::SetItemIndex(int32_t v) {
   FSetting = true;
@@ -575,8 +638,12 @@ void TComboBox::SetDropDownCount(int32_t v) {
   Combo()->setMaxVisibleItems(std::max(1, v));
 }
 
-void TComboBox::SetItemHeight(int32_t v) { FItemHeight = v; }
-bool TComboBox::DroppedDown() const { return Combo()->view() && Combo()->view()->isVisible(); }
+void TComboBox::SetItemHeight(int32_t v) {
+  FItemHeight = v;
+}
+bool TComboBox::DroppedDown() const {
+  return Combo()->view() && Combo()->view()->isVisible();
+}
 void TComboBox::SetDroppedDown(bool v) {
   if (v)
     Combo()->showPopup();
@@ -665,9 +732,13 @@ TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner) {
                    [this](int) { FHooks.Fire(lcScroll, TopIndex()); });
 }
 
-TListBox::~TListBox() { BeginDestroy(); }
+TListBox::~TListBox() {
+  BeginDestroy();
+}
 
-QListWidget* TListBox::List() const { return static_cast<QListWidget*>(Widget()); }
+QListWidget* TListBox::List() const {
+  return static_cast<QListWidget*>(Widget());
+}
 
 void TListBox::MakeItem(int32_t index) {
   auto* item = new QListWidgetItem(ToQString(FItems.Strings(index)));
@@ -724,9 +795,9 @@ void TListBox::SetItemIndex(int32_t v) {
 
 void TListBox::SetMultiSelect(bool v) {
   FMultiSelect = v;
-  List()->setSelectionMode(!v ? QAbstractItemView::SingleSelection
-                              : (FExtendedSelect ? QAbstractItemView::ExtendedSelection
-                                                 : QAbstractItemView::MultiSelection));
+  List()->setSelectionMode(
+      !v ? QAbstractItemView::SingleSelection
+         : (FExtendedSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::MultiSelection));
 }
 
 void TListBox::SetExtendedSelect(bool v) {
@@ -754,7 +825,9 @@ int32_t TListBox::SelCount() const {
   return static_cast<int32_t>(List()->selectedItems().size());
 }
 
-int32_t TListBox::TopIndex() const { return List()->verticalScrollBar()->value(); }
+int32_t TListBox::TopIndex() const {
+  return List()->verticalScrollBar()->value();
+}
 
 void TListBox::SetTopIndex(int32_t v) {
   if (QListWidgetItem* item = List()->item(v)) List()->scrollToItem(item, QAbstractItemView::PositionAtTop);
@@ -796,9 +869,15 @@ void TListBox::SetItemHeight(int32_t v) {
   for (int i = 0; i < List()->count(); ++i) List()->item(i)->setSizeHint(QSize(-1, v));
 }
 
-QWidget* TListBox::ClientWidget() const { return List()->viewport(); }
-int32_t TListBox::ClientWidth() const { return List()->contentsRect().width(); }
-int32_t TListBox::ClientHeight() const { return List()->contentsRect().height(); }
+QWidget* TListBox::ClientWidget() const {
+  return List()->viewport();
+}
+int32_t TListBox::ClientWidth() const {
+  return List()->contentsRect().width();
+}
+int32_t TListBox::ClientHeight() const {
+  return List()->contentsRect().height();
+}
 
 TRect TListBox::ItemRect(int32_t index) const {
   int32_t top = (index - TopIndex()) * FItemHeight;
@@ -829,9 +908,13 @@ void TCheckListBox::MakeItem(int32_t index) {
   FSetting = false;
 }
 
-bool TCheckListBox::Checked(int32_t index) const { return State(index) == cbChecked; }
+bool TCheckListBox::Checked(int32_t index) const {
+  return State(index) == cbChecked;
+}
 
-void TCheckListBox::SetChecked(int32_t index, bool v) { SetState(index, v ? cbChecked : cbUnchecked); }
+void TCheckListBox::SetChecked(int32_t index, bool v) {
+  SetState(index, v ? cbChecked : cbUnchecked);
+}
 
 TCheckBoxState TCheckListBox::State(int32_t index) const {
   QListWidgetItem* item = List()->item(index);

@@ -5,14 +5,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QUrl>
-#include <QDropEvent>
 #include <QPixmap>
+#include <QUrl>
 #include <QWidget>
 
 #include "platform/gui/application.h"
@@ -41,7 +41,9 @@ QPoint Resolve(TControl* control, int32_t x, int32_t y) {
   return QPoint(x, y);
 }
 
-Qt::MouseButtons HeldButtons(TShiftState shift) { return ButtonsToQt(shift); }
+Qt::MouseButtons HeldButtons(TShiftState shift) {
+  return ButtonsToQt(shift);
+}
 
 void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers) {
@@ -87,7 +89,8 @@ void MouseUp(TControl* control, int32_t x, int32_t y, TMouseButton button, TShif
   QPoint pos = Resolve(control, x, y);
   QWidget* w = InputWidgetAt(control, pos);
   Qt::MouseButton b = ButtonToQt(button);
-  SendMouse(w, QEvent::MouseButtonRelease, pos, b, HeldButtons(shift) & ~Qt::MouseButtons(b), ModifiersToQt(shift));
+  SendMouse(w, QEvent::MouseButtonRelease, pos, b, HeldButtons(shift) & ~Qt::MouseButtons(b),
+            ModifiersToQt(shift));
 }
 
 void Click(TControl* control, int32_t x, int32_t y, TMouseButton button, TShiftState shift) {
@@ -144,12 +147,18 @@ void PressKey(TWinControl* control, uint16_t key, TShiftState shift) {
   QWidget* w = KeyWidget(control);
   int qtKey = QtKeyFromVirtualKey(key);
   QString text;
-  if (key == VK_RETURN) text = "\r";
-  else if (key == VK_ESCAPE) text = QString(QChar(27));
-  else if (key == VK_BACK) text = QString(QChar(8));
-  else if (key == VK_TAB) text = "\t";
-  else if (key == VK_SPACE) text = " ";
-  else if (!shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')))
+  if (key == VK_RETURN)
+    text = "\r";
+  else if (key == VK_ESCAPE)
+    text = QString(QChar(27));
+  else if (key == VK_BACK)
+    text = QString(QChar(8));
+  else if (key == VK_TAB)
+    text = "\t";
+  else if (key == VK_SPACE)
+    text = " ";
+  else if (!shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
+           ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')))
     text = QString(QChar(shift.Contains(ssShift) || key < 'A' ? key : key + 32));
   QKeyEvent press(QEvent::KeyPress, qtKey, ModifiersToQt(shift), text);
   QApplication::sendEvent(w, &press);
@@ -162,9 +171,12 @@ void TypeText(TWinControl* control, const AnsiString& text) {
   QWidget* w = KeyWidget(control);
   for (QChar c : ToQString(text)) {
     int qtKey = Qt::Key_unknown;
-    if (c.isLetter() && c.unicode() < 128) qtKey = Qt::Key_A + (c.toUpper().unicode() - 'A');
-    else if (c.isDigit() && c.unicode() < 128) qtKey = Qt::Key_0 + (c.unicode() - '0');
-    else if (c == ' ') qtKey = Qt::Key_Space;
+    if (c.isLetter() && c.unicode() < 128)
+      qtKey = Qt::Key_A + (c.toUpper().unicode() - 'A');
+    else if (c.isDigit() && c.unicode() < 128)
+      qtKey = Qt::Key_0 + (c.unicode() - '0');
+    else if (c == ' ')
+      qtKey = Qt::Key_Space;
     Qt::KeyboardModifiers m = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
     QKeyEvent press(QEvent::KeyPress, qtKey, m, QString(c));
     QApplication::sendEvent(w, &press);
@@ -184,7 +196,9 @@ void PickMenuItem(TMenuItem* item) {
   ProcessEvents();
 }
 
-void OnNextModal(std::function<void(TForm* form)> handler) { PushModalHook(std::move(handler)); }
+void OnNextModal(std::function<void(TForm* form)> handler) {
+  PushModalHook(std::move(handler));
+}
 
 bool ClickModalButton(TForm* form, TModalResult result) {
   for (int32_t i = 0; i < form->ComponentCount(); ++i) {
@@ -208,8 +222,12 @@ void AnswerNextMessageBox(TModalResult result, AnsiString* text) {
   });
 }
 
-QImage Grab(TControl* control) { return control->Widget()->grab().toImage(); }
+QImage Grab(TControl* control) {
+  return control->Widget()->grab().toImage();
+}
 
-bool GrabToPng(TControl* control, const std::string& path) { return Grab(control).save(QString::fromStdString(path), "PNG"); }
+bool GrabToPng(TControl* control, const std::string& path) {
+  return Grab(control).save(QString::fromStdString(path), "PNG");
+}
 
 }  // namespace gui_test

@@ -22,7 +22,8 @@ void ProcessEvents();
 void MouseDown(TControl* control, int32_t x, int32_t y, TMouseButton button = mbLeft, TShiftState shift = {});
 void MouseMove(TControl* control, int32_t x, int32_t y, TShiftState shift = {});
 void MouseUp(TControl* control, int32_t x, int32_t y, TMouseButton button = mbLeft, TShiftState shift = {});
-void Click(TControl* control, int32_t x = -1, int32_t y = -1, TMouseButton button = mbLeft, TShiftState shift = {});
+void Click(TControl* control, int32_t x = -1, int32_t y = -1, TMouseButton button = mbLeft,
+           TShiftState shift = {});
 void DblClick(TControl* control, int32_t x = -1, int32_t y = -1);
 // Presses on one control, moves in steps over to the other and releases there.
 void Drag(TControl* from, TPoint fromPos, TControl* to, TPoint toPos, int steps = 4);

@@ -1,5 +1,3 @@
-#include "platform/gui/clipbrd.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -7,6 +5,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/metafile.h"
+#include "platform/gui/clipbrd.h"
 
 namespace {
 

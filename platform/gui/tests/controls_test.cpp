@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
 #include <memory>
 #include <vector>
 
@@ -48,7 +51,9 @@ TEST_F(ControlsTest, MouseEventsCarryButtonShiftAndClientCoordinates) {
     EXPECT_EQ(s, box);
     log.push_back({"down", b, sh, x, y});
   };
-  box->OnMouseMove = [&](TObject*, TShiftState sh, int32_t x, int32_t y) { log.push_back({"move", mbLeft, sh, x, y}); };
+  box->OnMouseMove = [&](TObject*, TShiftState sh, int32_t x, int32_t y) {
+    log.push_back({"move", mbLeft, sh, x, y});
+  };
   box->OnMouseUp = [&](TObject*, TMouseButton b, TShiftState sh, int32_t x, int32_t y) {
     log.push_back({"up", b, sh, x, y});
   };
@@ -72,7 +77,7 @@ TEST_F(ControlsTest, MouseEventsCarryButtonShiftAndClientCoordinates) {
   EXPECT_EQ(log[2].shift, TShiftState{ssShift});
   EXPECT_EQ(log[3].what, "click");  // a left press and release inside click
   EXPECT_EQ(log[4].button, mbRight);
-  EXPECT_EQ(log[5].what, "up");     // the right button does not click
+  EXPECT_EQ(log[5].what, "up");  // the right button does not click
 }
 
 TEST_F(ControlsTest, ClickOutsideAfterPressDoesNotClick) {
@@ -105,7 +110,9 @@ TEST_F(ControlsTest, KeysReachTheControlWithVirtualCodesAndFormPreviewFirst) {
   form->Show();
   std::vector<AnsiString> log;
   form->SetKeyPreview(true);
-  form->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { log.push_back("form " + std::to_string(key)); };
+  form->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+    log.push_back("form " + std::to_string(key));
+  };
   edit->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState shift) {
     log.push_back("edit " + std::to_string(key) + (shift.Contains(ssCtrl) ? " ctrl" : ""));
   };
@@ -116,8 +123,8 @@ TEST_F(ControlsTest, KeysReachTheControlWithVirtualCodesAndFormPreviewFirst) {
   PressKey(edit, VK_LEFT, {ssCtrl});
   PressKey(edit, 'A');
   TypeText(edit, "bx");
-  EXPECT_EQ(log, (std::vector<AnsiString>{"form 37", "edit 37 ctrl", "form 65", "edit 65", "press a", "form 66",
-                                          "edit 66", "press b", "form 88", "edit 88", "press x"}));
+  EXPECT_EQ(log, (std::vector<AnsiString>{"form 37", "edit 37 ctrl", "form 65", "edit 65", "press a",
+                                          "form 66", "edit 66", "press b", "form 88", "edit 88", "press x"}));
   EXPECT_EQ(edit->Text(), "ab");
 }
 
@@ -303,6 +310,66 @@ TEST_F(ControlsTest, PointerPositionCanBeSetAndRead) {
   SetCursorPos(123, 45);
   EXPECT_EQ(GetCursorPos(), Point(123, 45));
   EXPECT_EQ(Screen->PixelsPerInch(), 96);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, CapturedControlGetsThePointerEverywhere) {
+  auto* box = Make<TCustomControl>(10, 10, 50, 50);
+  auto* other = Make<TCustomControl>(100, 10, 50, 50);
+  form->Show();
+  std::vector<TPoint> moves;
+  box->OnMouseMove = [&](TObject*, TShiftState, int32_t x, int32_t y) { moves.push_back(Point(x, y)); };
+  int otherMoves = 0;
+  other->OnMouseMove = [&](TObject*, TShiftState, int32_t, int32_t) { ++otherMoves; };
+  box->SetMouseCapture(true);
+  MouseMove(other, 5, 5);
+  EXPECT_EQ(otherMoves, 0);
+  EXPECT_EQ(moves, std::vector<TPoint>{Point(95, 5)});  // in the captured control's coordinates
+  box->SetMouseCapture(false);
+  MouseMove(other, 5, 5);
+  EXPECT_EQ(otherMoves, 1);
+}
+
+TEST_F(ControlsTest, ApplicationHookSeesPressesFirstAndMaySwallowThem) {
+  auto* box = Make<TCustomControl>(10, 10, 50, 50);
+  form->Show();
+  int downs = 0;
+  box->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) { ++downs; };
+  std::vector<TMsg> seen;
+  bool swallow = false;
+  Application->OnMessage = [&](TMsg& msg, bool& handled) {
+    if (msg.message == WM_LBUTTONDOWN) seen.push_back(msg);
+    handled = swallow;
+  };
+  MouseDown(box, 4, 6);
+  MouseUp(box, 4, 6);
+  swallow = true;
+  MouseDown(box, 4, 6);
+  swallow = false;
+  MouseUp(box, 4, 6);
+  Application->OnMessage = nullptr;
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].hwnd, box->Handle());
+  EXPECT_EQ(seen[0].pt, box->ClientToScreen(Point(4, 6)));
+  EXPECT_EQ(seen[0].lParam, (6 << 16) | 4);
+  EXPECT_EQ(seen[0].wParam & MK_LBUTTON, MK_LBUTTON);
+  EXPECT_EQ(downs, 1);
+}
+
+TEST_F(ControlsTest, EnteringAControlShowsItsLongHint) {
+  auto* box = Make<TCustomControl>(10, 10, 50, 50);
+  box->SetHint("Short|The long hint");
+  form->Show();
+  int hints = 0;
+  Application->OnHint = [&](TObject*) { ++hints; };
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(box->Widget(), &enter);
+  Application->OnHint = nullptr;
+  EXPECT_EQ(Application->Hint(), "The long hint");
+  EXPECT_EQ(hints, 1);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ TEST_F(DragMenuTest, DragFromOneListToAnotherDeliversOverDropEndInOrder) {
   std::vector<AnsiString> log;
   left->SetDragMode(dmAutomatic);
   left->OnStartDrag = [&](TObject*, TDragObject*&) { log.push_back("start"); };
-  right->OnDragOver = [&](TObject* sender, TObject* source, int32_t, int32_t, TDragState state, bool& accept) {
+  right->OnDragOver = [&](TObject* sender, TObject* source, int32_t, int32_t, TDragState state,
+                          bool& accept) {
     EXPECT_EQ(sender, right);
     log.push_back(state == dsDragEnter ? "enter" : state == dsDragMove ? "over" : "leave");
     accept = source == left;

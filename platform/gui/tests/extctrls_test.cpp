@@ -1,14 +1,14 @@
+#include "platform/gui/extctrls.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPainter>
 #include <vector>
 
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/comctrls.h"
-#include "platform/gui/extctrls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/header.h"
 #include "platform/gui/testing/harness.h"
@@ -51,8 +51,26 @@ TEST_F(ExtControlsTest, PaintBoxPaintsThroughItsCanvas) {
 TEST_F(ExtControlsTest, OverlaysDrawAfterTheControlAndGoAway) {
   auto* box = Make<TPaintBox>(0, 0, 40, 40);
   form->Show();
-  box->SetOverlay(1, [](QPainter& p) { p.fillRect(QRect(5, 5, 10, 10), Qt::blue); });
-  EXPECT_EQ(QColor(Grab(box).pixel(8, 8)), QColor(0, 0, 255));
+  box->OnPaint = [box](TObject*) {
+    box->Canvas()->Brush()->SetColor(clWhite);
+    box->Canvas()->FillRect(box->ClientRect());
+  };
+  box->SetOverlay(1, [](TCanvas* canvas) {
+    canvas->Brush()->SetColor(clBlue);
+    canvas->FillRect(Rect(5, 5, 15, 15));
+  });
+  // An XOR rubber band over white shows the inverse of its colour; drawn twice it is gone.
+  box->SetOverlay(2, [](TCanvas* canvas) {
+    canvas->Pen()->SetMode(pmXor);
+    canvas->Pen()->SetColor(clWhite);
+    canvas->MoveTo(20, 30);
+    canvas->LineTo(38, 30);
+  });
+  QImage image = Grab(box);
+  EXPECT_EQ(QColor(image.pixel(8, 8)), QColor(0, 0, 255));
+  EXPECT_EQ(QColor(image.pixel(25, 30)), QColor(0, 0, 0));
+  box->RemoveOverlay(2);
+  EXPECT_EQ(QColor(Grab(box).pixel(25, 30)), QColor(255, 255, 255));
   box->RemoveOverlay(1);
   EXPECT_NE(QColor(Grab(box).pixel(8, 8)), QColor(0, 0, 255));
 }

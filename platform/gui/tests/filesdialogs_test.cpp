@@ -76,7 +76,8 @@ TEST(OwnerDraw, ListBoxItemsAreDrawnByTheirOwner) {
   EXPECT_EQ(drawn[1].second.Top, 20);
   EXPECT_EQ(drawn[1].second.Height(), 20);
   EXPECT_EQ(list->ItemRect(1), Rect(0, 20, list->ClientWidth(), 40));
-  EXPECT_EQ(QColor(image.pixel(list->ClientWidget()->mapTo(list->Widget(), QPoint(50, 30)))), QColor(0, 255, 0));
+  EXPECT_EQ(QColor(image.pixel(list->ClientWidget()->mapTo(list->Widget(), QPoint(50, 30)))),
+            QColor(0, 255, 0));
   delete form;
 }
 

@@ -1,3 +1,5 @@
+#include "platform/gui/forms.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/gui/application.h"
-#include "platform/gui/forms.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/msgdialog.h"
 #include "platform/gui/stdctrls.h"
