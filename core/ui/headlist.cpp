@@ -1,6 +1,5 @@
 #include "core/ui/headlist.h"
 
-#include <QPainter>
 
 #include "platform/gui/menus.h"
 
@@ -153,9 +152,10 @@ void THeaderListbox::SectionTrack(THeaderSection* Section, int32_t Width, TSecti
   }
   FLastPoint = Section->Left() + Width;
   int32_t x = FLastPoint;
-  FListbox->SetOverlay(TrackingLineLayer, [this, x](QPainter& painter) {
-    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-    painter.setPen(Qt::black);
-    painter.drawLine(x, 0, x, FListbox->ClientHeight());
+  FListbox->SetOverlay(TrackingLineLayer, [this, x](TCanvas* canvas) {
+    canvas->Pen()->SetMode(pmNot);
+    canvas->MoveTo(x, 0);
+    canvas->LineTo(x, FListbox->ClientHeight());
+    canvas->Pen()->SetMode(pmCopy);
   });
 }
