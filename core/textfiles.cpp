@@ -1,5 +1,6 @@
 #include "core/textfiles.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -127,5 +128,18 @@ bool FindMEndInText(std::string_view text, bool complete, int32_t& state) {
 }
 
 bool FindMEndAhead(TextFile& file, int32_t& state) {
-  return FindMEndInText(file.Ahead(), false, state);
+  // The answer must not depend on where the buffer happens to end: read further ahead (nothing is
+  // consumed) until the record's data items or end show, or the file ends. Past kMaxAhead the
+  // file's custom decides, as for text cut off.
+  constexpr int32_t kMaxAhead = 64 << 20;
+  int32_t held = file.BufEnd() - file.BufPos();
+  for (;;) {
+    const std::string_view text = file.Ahead();
+    if (text.find_first_of(">$") != std::string_view::npos || held >= kMaxAhead)
+      return FindMEndInText(text, false, state);
+    const int32_t want = std::min(kMaxAhead, std::max<int32_t>(2 * held, 1 << 16));
+    const bool more = FillAhead(file, want);
+    held = file.BufEnd() - file.BufPos();
+    if (!more) return FindMEndInText(file.Ahead(), true, state);
+  }
 }

@@ -26,9 +26,9 @@ void ShowFileMessage(int32_t kind, const AnsiString& fileName);
 
 // Whether the SD record ahead of the text file's position ends its atom block in "M  END": the
 // last line starting with "M" (or "m") before the next ">" or "$" reads "M", two characters, "END".
-// Nothing is consumed. state (0 at the start of a file) records at the first decided record whether
-// the file's records use "M  END" (2) or not (1); it decides records whose end lies beyond the text
-// held ahead (unknown yet: assumed to use it).
+// Nothing is consumed; the file reads further ahead into its buffer where the record goes on beyond
+// it. state (0 at the start of a file) records at the first decided record whether the file's records
+// use "M  END" (2) or not (1); it decides only records longer than the look-ahead limit.
 bool FindMEndAhead(TextFile& file, int32_t& state);
 // The same decision on the text ahead itself; complete tells whether text runs to the file's end.
 bool FindMEndInText(std::string_view text, bool complete, int32_t& state);

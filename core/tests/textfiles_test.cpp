@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/tests/scratchfolder.h"
 #include "platform/rtl/msgbox.h"
@@ -148,17 +149,49 @@ TEST_F(TextFilesTest, FindMEndAheadConsumesNothingAndSurvivesTheBufferEnd) {
   while (!Eof(f)) {
     Readln(f, line);
     if (line.size() > 30 && line.substr(line.size() - 5) == "V2000") {
-      const std::string_view before = f.Ahead();
-      if (before.find("M  END") == std::string_view::npos) ++straddling;
+      const std::string before(f.Ahead());
+      if (before.find("M  END") == std::string::npos) ++straddling;
       EXPECT_TRUE(FindMEndAhead(f, state)) << records;
-      EXPECT_EQ(f.Ahead(), before);
+      EXPECT_EQ(f.Ahead().substr(0, before.size()), before);  // nothing consumed
       ++records;
     }
   }
   CloseFile(f);
   EXPECT_EQ(records, 40);
-  EXPECT_GT(straddling, 5);
+  EXPECT_GT(straddling, 0);  // the buffer grows at the first one
   EXPECT_EQ(state, 2);
+}
+
+TEST_F(TextFilesTest, FindMEndAheadLooksBeyondTheBufferForLongRecords) {
+  // Long records: whether "M  END" closes the atom block lies far beyond the 4,096-byte buffer.
+  auto record = [](bool withEnd) {
+    std::string r = "name\r\n  prog\r\n\r\n300  0  0  0  0  0            999 V2000\r\n";
+    for (int k = 0; k < 300; ++k) r += "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0\r\n";
+    r += withEnd ? "M  CHG  1   1   1\r\nM  END\r\n" : "";
+    return r + "> <ID>\r\n1\r\n\r\n$$$$\r\n";
+  };
+  struct Case {
+    bool first, second;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    TextFile f;
+    AssignFile(f, folder.Write("long.sdf", record(c.first) + record(c.second)));
+    Reset(f);
+    int32_t state = 0;
+    std::vector<bool> found;
+    AnsiString line;
+    while (!Eof(f)) {
+      Readln(f, line);
+      if (line.size() > 30 && line.substr(line.size() - 5) == "V2000") {
+        const std::string before(f.Ahead().substr(0, 20));
+        found.push_back(FindMEndAhead(f, state));
+        EXPECT_EQ(f.Ahead().substr(0, 20), before);  // nothing consumed
+      }
+    }
+    CloseFile(f);
+    EXPECT_EQ(found, (std::vector<bool>{c.first, c.second}));
+    EXPECT_EQ(state, c.first ? 2 : 1);
+  }
 }
 
 }  // namespace

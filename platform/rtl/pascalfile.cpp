@@ -241,6 +241,34 @@ struct PascalFileAccess {
     return f.FBufEnd > 0;
   }
 
+  // Keeps the unread bytes, moved to the buffer's start, and reads behind them.
+  static bool FillAhead(TextFile& f, int32_t count) {
+    if (!CheckInput(f)) return false;
+    const int32_t unread = f.FBufEnd - f.FBufPos;
+    if (unread >= count) return true;
+    if (static_cast<std::size_t>(count) > f.FBuf.size()) {
+      std::vector<char> buf(std::max(static_cast<std::size_t>(count), f.FBuf.size() * 2));
+      std::memcpy(buf.data(), f.FBuf.data() + f.FBufPos, static_cast<std::size_t>(unread));
+      f.FBuf.swap(buf);
+    } else if (f.FBufPos > 0) {
+      std::memmove(f.FBuf.data(), f.FBuf.data() + f.FBufPos, static_cast<std::size_t>(unread));
+    }
+    f.FBufPos = 0;
+    f.FBufEnd = unread;
+    const int32_t size = static_cast<int32_t>(f.FBuf.size());
+    while (f.FBufEnd < size) {
+      const ssize_t r = ::read(f.FFd, f.FBuf.data() + f.FBufEnd, static_cast<std::size_t>(size - f.FBufEnd));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        IOError(CodeFromErrno(errno, 100));
+        break;
+      }
+      if (r == 0) break;
+      f.FBufEnd += static_cast<int32_t>(r);
+    }
+    return f.FBufEnd >= count;
+  }
+
   static void Put(TextFile& f, const char* p, std::size_t n) {
     const auto size = static_cast<std::size_t>(f.FBuf.size());
     while (n > 0) {
@@ -482,6 +510,10 @@ void Rename(TextFile& f, const AnsiString& newName) {
 
 void SetTextBuf(TextFile& f, int32_t size) {
   PascalFileAccess::SetBuf(f, size);
+}
+
+bool FillAhead(TextFile& f, int32_t count) {
+  return PascalFileAccess::FillAhead(f, count);
 }
 
 bool Eof(TextFile& f) {

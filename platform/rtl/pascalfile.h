@@ -130,6 +130,10 @@ void Erase(TextFile& f);
 void Rename(TextFile& f, const AnsiString& newName);
 // A buffer of size bytes (at least the unread bytes it already holds).
 void SetTextBuf(TextFile& f, int32_t size);
+// Reads ahead without consuming anything until at least count unread bytes are held (the buffer
+// grows when it is smaller) or the file ends; true when count bytes are held. Lets a reader look
+// past the current buffer's end (BufPtr()[BufPos() .. BufEnd()-1] then shows them).
+bool FillAhead(TextFile& f, int32_t count);
 bool Eof(TextFile& f);
 bool Eoln(TextFile& f);
 bool SeekEof(TextFile& f);   // skips blanks, tabs and line ends first

@@ -209,6 +209,36 @@ TEST(PascalFile, TextBufferLookAhead) {
   EXPECT_EQ(s, "line 2");
 }
 
+TEST(PascalFile, FillAheadReadsFurtherWithoutConsuming) {
+  ScratchDir dir;
+  std::string content;
+  for (int i = 0; i < 200; ++i) content += "line " + std::to_string(i) + "\r\n";
+  WriteFileBytes(dir.Path("big.txt"), content);
+  TextFile t;
+  AssignFile(t, dir.Path("big.txt"));
+  SetTextBuf(t, 16);
+  Reset(t);
+  std::string s;
+  Readln(t, s);
+  Readln(t, s);
+  EXPECT_EQ(t.Ahead(), "");  // the small buffer is used up
+  const std::string_view rest = std::string_view(content).substr(16);
+  EXPECT_TRUE(FillAhead(t, 100));  // beyond the buffer's size: it grows
+  EXPECT_GE(t.Ahead().size(), 100U);
+  EXPECT_EQ(t.Ahead(), rest.substr(0, t.Ahead().size()));
+  EXPECT_FALSE(FillAhead(t, 1 << 20));  // the file ends first; everything is held
+  EXPECT_EQ(t.Ahead(), rest);
+  Readln(t, s);
+  EXPECT_EQ(s, "line 2");
+  int count = 3;
+  while (!Eof(t)) {
+    Readln(t, s);
+    ++count;
+  }
+  EXPECT_EQ(count, 200);
+  EXPECT_EQ(s, "line 199");
+}
+
 TEST(PascalFile, EraseAndRenameClosedFiles) {
   ScratchDir dir;
   WriteFileBytes(dir.Path("a"), "A");
