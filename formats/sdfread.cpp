@@ -214,7 +214,7 @@ class TGroupCollapser {
     } else if (index < 1) {
       const AnsiString label = Trim(text);
       const int32_t n = static_cast<int32_t>(A.NAtoms());
-      if (label.size() >= 2 && (label[0] == 'R' || label[0] == 'r') && label[1] >= '1' && label[1] <= '9' &&
+      if (label.size() >= 2 && label[0] == 'R' && label[1] >= '1' && label[1] <= '9' &&
           t.size() >= 1 && TryStrToInt(t[0], a) && a >= 1 && a <= n) {
         A.SetNA(static_cast<uint32_t>(a), static_cast<uint8_t>(140 + (label[1] - '0')));
         A.SetNV(static_cast<uint32_t>(a), 0);

@@ -305,6 +305,45 @@ TEST_F(SdfReadTest, V3000ConnectionTables) {
   EXPECT_EQ(r.error, "Illegal number of atoms");
 }
 
+TEST_F(SdfReadTest, GroupLinesOfRGroupsAndMappingNumbers) {
+  // A "G " line whose text is no library group but "R3" makes its atom the label R3.
+  std::string text = kHeader + Counts(2, 1) + AtomLine(0, 0, "C") + AtomLine(1, 0, "C", "  0  0  0  0  0  0  0  0  0  7") +
+                     BondLine(1, 2, 1) + "G     1  2\r\nR3\r\nM  END\r\n";
+  TStringList lines;
+  ReadResult r = Read(text, false, false, &lines);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(mol.FAtom->NA(1), 143);
+  EXPECT_EQ(mol.FAtom->NV(1), 0);
+  EXPECT_EQ(mol.FAtom->AEnumerator(2), 0);  // mapping numbers only when asked for
+  EXPECT_EQ(lines[lines.Count() - 1], "M  END");
+  EXPECT_EQ(lines[lines.Count() - 2], "G     1  2");  // the group's text line is not handed on
+  // With EnumeratorExport the mapping number is read and "G " lines are left alone.
+  mol.SetEnumeratorExport(true);
+  r = Read(text);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(mol.FAtom->NA(1), 6);
+  EXPECT_EQ(mol.FAtom->AEnumerator(2), 7);
+}
+
+TEST_F(SdfReadTest, V3000TableWithItsOwnHeader) {
+  TextFile f;
+  AssignFile(f, scratch.Write("v3.mol", "name\r\n  prog\r\ncomment\r\n  0  0  0     0  0            999 V3000\r\n"
+                                          "M  V30 BEGIN CTAB\r\nM  V30 COUNTS 2 1 0 0 0\r\nM  V30 BEGIN ATOM\r\n"
+                                          "M  V30 1 C 0 0 0 0\r\nM  V30 2 Zz 1 0 0 0\r\nM  V30 END ATOM\r\n"
+                                          "M  V30 BEGIN BOND\r\nM  V30 1 1 1 5\r\nM  V30 END BOND\r\n"
+                                          "M  V30 END CTAB\r\nM  END\r\n"));
+  Reset(f);
+  AnsiString name, comment;
+  ASSERT_TRUE(SDF3000Load(mol, f, name, comment, nullptr, false, nullptr, false));
+  CloseFile(f);
+  EXPECT_EQ(name, "name");
+  EXPECT_EQ(comment, "comment");
+  ASSERT_EQ(mol.FAtom->NAtoms(), 2u);
+  EXPECT_EQ(mol.FAtom->NA(2), naAnyAtom);
+  EXPECT_EQ(mol.FBond->NBonds(), 0u);  // the bond to a missing atom is left out and told
+  EXPECT_EQ(mol.GetLastError(), "Illegal atomic symbol- Zz\r\nIllegal atom's number in bond definition- M  V30 1 1 1 5");
+}
+
 TEST_F(SdfReadTest, FilesWithoutMEndLeaveTheDataItemsToTheCaller) {
   const std::string record = kHeader + Counts(1, 0) + AtomLine(0, 0, "C") + "> <CHG>\r\nM  CHG  1   1   1\r\n\r\n$$$$\r\n";
   ReadResult r = Read(record + record);

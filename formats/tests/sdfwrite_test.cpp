@@ -174,6 +174,8 @@ TEST_F(SdfWriteTest, ScalingCentringAndLimits) {
   bool ok = true;
   EXPECT_EQ(Save(big, "", "", true, nullptr, &ok), "");
   EXPECT_FALSE(ok);
+  StructureToMolfile(&big, nullptr, false, text);  // counts beyond three columns: no text
+  EXPECT_EQ(text, "");
 }
 
 TEST_F(SdfWriteTest, StructureTextsAndAtomLists) {
