@@ -82,19 +82,16 @@ void TDrawMolecule::AtomDraw(uint16_t AtomN, TCanvas* Canvas) {
   const int as = FAtom->AStereo(AtomN);
   const bool coloured = FAtom->ABColor(AtomN) != clDefaultColor;
   const bool linear = IsLinearAtom(AtomN);
-  bool hasType6 = false;
-  for (int k = 1; k <= FAtom->NB(AtomN) && !hasType6; k++) {
-    const uint16_t nb = FAtom->AC(AtomN, k);
-    for (uint32_t b = 1; b <= FBond->NBonds(); b++) {
-      if (FBond->TB(b) == btSingleOrAromatic &&
-          ((FBond->AT(b, 1) == AtomN && FBond->AT(b, 2) == nb) || (FBond->AT(b, 2) == AtomN && FBond->AT(b, 1) == nb)))
-        hasType6 = true;
-    }
-  }
+  // An atom with a "single or aromatic" query bond always shows its label.
+  auto hasType6 = [&] {
+    for (uint32_t b = 1; b <= FBond->NBonds(); b++)
+      if (FBond->TB(b) == btSingleOrAromatic && (FBond->AT(b, 1) == AtomN || FBond->AT(b, 2) == AtomN)) return true;
+    return false;
+  };
   const bool hidden = na == 6 && FAtom->NV(AtomN) == 4 && FAtom->NC(AtomN) == 0 && FAtom->IZ(AtomN) == 0 &&
                       FAtom->Data(AtomN).RL == 0 && (as == 0 || FIOPT3 == st_Off) && FAtom->NB(AtomN) >= 1 &&
-                      !FIOPT4 && FAtom->Special(AtomN) == 0 && !coloured && !list && !linear && !hasType6 &&
-                      !(FAtom->NB(AtomN) <= 1 && FIOPT1 == hs_On);
+                      !FIOPT4 && FAtom->Special(AtomN) == 0 && !coloured && !list && !linear &&
+                      !(FAtom->NB(AtomN) <= 1 && FIOPT1 == hs_On) && !hasType6();
   if (hidden) return;
 
   TColor color = FReferenceColor[rcAtomsBonds];
