@@ -65,8 +65,8 @@ TEST(JMEString, ReadsBondTypeCodes) {
   const struct {
     const char* token;
     uint8_t type;
-  } cases[] = {{"-1", btWedgeUp}, {"-2", btWedgeDown}, {"0", btSingle}, {"2", btDouble},
-               {"11", btWedgeEither}, {"-3", btSingle}, {"40", btSingle}, {"x", btSingle}};
+  } cases[] = {{"-1", btWedgeUp},     {"-2", btWedgeDown}, {"0", btSingle},  {"2", btDouble},
+               {"11", btWedgeEither}, {"-3", btSingle},    {"40", btSingle}, {"x", btSingle}};
   for (const auto& c : cases) {
     TSimpleMolecule mol;
     SetJMEString(mol, AnsiString("2 1 C 0 0 O 1 0 1 2 ") + c.token);
