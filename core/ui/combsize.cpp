@@ -35,7 +35,9 @@ TComboScaled::TComboScaled(TComponent* AOwner) : TComboBox(AOwner) {
   ChainFontChange(Font(), [this] { FontChanged(); });
 }
 
-int32_t TComboScaled::MeasureText(const AnsiString& text) { return ControlTextWidth(this, text); }
+int32_t TComboScaled::MeasureText(const AnsiString& text) {
+  return ControlTextWidth(this, text);
+}
 
 bool TComboScaled::ItemAdding(const AnsiString& text) {
   FMaxWidth = std::max(FMaxWidth, MeasureText(text));
@@ -45,7 +47,8 @@ bool TComboScaled::ItemAdding(const AnsiString& text) {
 void TComboScaled::FontChanged() {
   if (Items().Count() == 0) return;
   FMaxWidth = 0;
-  for (int32_t i = 0; i < Items().Count(); ++i) FMaxWidth = std::max(FMaxWidth, MeasureText(Items().Strings(i)));
+  for (int32_t i = 0; i < Items().Count(); ++i)
+    FMaxWidth = std::max(FMaxWidth, MeasureText(Items().Strings(i)));
 }
 
 void TComboScaled::Resize() {
@@ -73,7 +76,9 @@ TListScaled::TListScaled(TComponent* AOwner) : TListBox(AOwner) {
   ChainFontChange(Font(), [this] { FontChanged(); });
 }
 
-int32_t TListScaled::GetTextWidth(const AnsiString& text) { return ControlTextWidth(this, text); }
+int32_t TListScaled::GetTextWidth(const AnsiString& text) {
+  return ControlTextWidth(this, text);
+}
 
 bool TListScaled::ItemAdding(const AnsiString& text) {
   int32_t w = GetTextWidth(text);
