@@ -73,6 +73,10 @@ void TComboScaled::CloseUp() {
 // ---- TListScaled ----
 
 TListScaled::TListScaled(TComponent* AOwner) : TListBox(AOwner) {
+  // The horizontal extent scrolls by pixels, as a list box's does; the list measures every
+  // item, so the first one can carry the extent.
+  List()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  List()->setUniformItemSizes(false);
   ChainFontChange(Font(), [this] { FontChanged(); });
 }
 
@@ -93,10 +97,17 @@ void TListScaled::FontChanged() {
   if (widest > 0) SetHorizontalExtent(widest + 4);
 }
 
-// The list lays its items out at the size of the first one, so that item carries the extent.
+// The first item carries the extent as its width.
 void TListScaled::SetHorizontalExtent(int32_t value) {
   FHorizontalExtent = value;
-  if (QListWidgetItem* first = List()->item(0)) first->setSizeHint(QSize(FHorizontalExtent, ItemHeight()));
+  QListWidgetItem* first = List()->item(0);
+  if (!first || first->sizeHint().width() == FHorizontalExtent) return;
+  first->setSizeHint(QSize(FHorizontalExtent, ItemHeight()));
+}
+
+void TListScaled::ItemDeleted(int32_t index) {
+  TListBox::ItemDeleted(index);
+  if (index == 0) SetHorizontalExtent(FHorizontalExtent);
 }
 
 void TListScaled::MakeItem(int32_t index) {
