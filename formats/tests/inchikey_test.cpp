@@ -194,9 +194,10 @@ TEST_F(InChIKeyTest, QueryBondsAndPseudoAtomsGiveTheFallbackKey) {
     mol.DefineConn();
     EXPECT_EQ(InChIOf(mol), "");
     EXPECT_EQ(KeyOf(mol), "");
-    const AnsiString key = GetStructureKey(mol, InChIAtomLimit, false);
+    const AnsiString key = mol.calculateInChIKey();
     EXPECT_EQ(key, ExpectedFallback(mol));
     EXPECT_EQ(key.size(), 27u);
+    EXPECT_EQ(mol.inChIKey(), key);
   }
 }
 
@@ -218,8 +219,8 @@ TEST_F(InChIKeyTest, AtomLimits) {
   TSimpleMolecule huge;
   for (int i = 0; i < 2001; ++i) AddAtom(huge, 6, i, 0);
   huge.DefineConn();
-  EXPECT_EQ(GetStructureInChI(huge, InChIAtomLimit, false), "");
-  const AnsiString key = GetStructureKey(huge, InChIAtomLimit, false);
+  EXPECT_EQ(huge.calculateInChI(), "");
+  const AnsiString key = huge.calculateInChIKey();
   EXPECT_EQ(key, ExpectedFallback(huge));
 }
 

@@ -81,10 +81,13 @@ TEST(SdfCorpus, RecordsReadAsRDKitReadsThem) {
       "import sys\n"
       "from rdkit import Chem\n"
       "for m in Chem.SDMolSupplier(sys.argv[1], sanitize=False, removeHs=False):\n"
-      "    a = ' '.join('%d:%d:%d' % (x.GetAtomicNum(), x.GetFormalCharge(), x.GetIsotope()) for x in m.GetAtoms())\n"
-      "    o = {Chem.BondType.SINGLE: 1, Chem.BondType.DOUBLE: 2, Chem.BondType.TRIPLE: 3, Chem.BondType.AROMATIC: 4}\n"
+      "    a = ' '.join('%d:%d:%d' % (x.GetAtomicNum(), x.GetFormalCharge(), x.GetIsotope()) for x in "
+      "m.GetAtoms())\n"
+      "    o = {Chem.BondType.SINGLE: 1, Chem.BondType.DOUBLE: 2, Chem.BondType.TRIPLE: 3, "
+      "Chem.BondType.AROMATIC: 4}\n"
       "    b = ''.join(' %d-%d:%d' % (min(x.GetBeginAtomIdx(), x.GetEndAtomIdx()) + 1,\n"
-      "                                max(x.GetBeginAtomIdx(), x.GetEndAtomIdx()) + 1, o.get(x.GetBondType(), 0))\n"
+      "                                max(x.GetBeginAtomIdx(), x.GetEndAtomIdx()) + 1, "
+      "o.get(x.GetBondType(), 0))\n"
       "                for x in m.GetBonds())\n"
       "    print((a + ' ' if a else '') + ';' + b)\n";
   int molecules = 0;
@@ -143,8 +146,8 @@ std::vector<std::string> OpenBabelDescriptions(const AnsiString& path) {
     while ((t = block.find("<atom ", t)) != std::string::npos) {
       const std::string tag = block.substr(t, block.find('>', t) - t);
       const std::string charge = attribute(tag, "formalCharge"), iso = attribute(tag, "isotope");
-      s << attribute(tag, "elementType") << ':' << (charge.empty() ? "0" : charge) << ':' << (iso.empty() ? "0" : iso)
-        << ' ';
+      s << attribute(tag, "elementType") << ':' << (charge.empty() ? "0" : charge) << ':'
+        << (iso.empty() ? "0" : iso) << ' ';
       ++t;
     }
     s << ';';
@@ -170,7 +173,8 @@ std::string DescribeForOpenBabel(const TSimpleMolecule& m) {
     s << TAtomArray::SymbolOfAtom(a.NA) << ':' << int(a.NC) << ':' << MassNumber(a) << ' ';
   }
   s << ';';
-  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) s << ' ' << Pair(m, b) << ':' << BondOrder(m.FBond->TB(b));
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b)
+    s << ' ' << Pair(m, b) << ':' << BondOrder(m.FBond->TB(b));
   return s.str();
 }
 
@@ -210,7 +214,8 @@ TEST(SdfCorpus, OpenBabelReadsWhatTheWritersWrite) {
       std::string ours = DescribeForOpenBabel(*mols[k]);
       std::string theirs = judged[k];
       // Aromatic bonds come back in a Kekule form: only their presence is compared.
-      EXPECT_EQ(ours.substr(0, ours.find(';')), theirs.substr(0, theirs.find(';'))) << written << " " << k + 1;
+      EXPECT_EQ(ours.substr(0, ours.find(';')), theirs.substr(0, theirs.find(';')))
+          << written << " " << k + 1;
       std::istringstream a(ours.substr(ours.find(';') + 1)), b(theirs.substr(theirs.find(';') + 1));
       std::string x, y;
       while (a >> x) {

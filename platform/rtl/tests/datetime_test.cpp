@@ -227,8 +227,9 @@ TEST(DateTime, NowIsTheLocalClock) {
                           static_cast<uint16_t>(x.tm_mday), static_cast<uint16_t>(x.tm_hour),
                           static_cast<uint16_t>(x.tm_min), static_cast<uint16_t>(x.tm_sec), 0);
   };
-  EXPECT_GE(now, toDateTime(b));
-  EXPECT_LT(now, toDateTime(a) + 1.0 / SecsPerDay);
+  // time() may read a coarser clock than Now(), so allow a second of slack on each side.
+  EXPECT_GE(now, toDateTime(b) - 1.0 / SecsPerDay);
+  EXPECT_LT(now, toDateTime(a) + 2.0 / SecsPerDay);
   const TDateTime today = Date();
   EXPECT_TRUE(today == std::floor(now) || today == std::floor(now) + 1);  // midnight may pass
   EXPECT_GE(Time(), 0);
