@@ -124,6 +124,47 @@ TEST(SdfCorpus, RecordsReadAsRDKitReadsThem) {
   EXPECT_GT(molecules, 500);
 }
 
+// The description of every record of a file, read with KeepCharges.
+std::vector<std::string> DescribeFile(const AnsiString& path) {
+  std::vector<std::string> result;
+  TextFile f;
+  AssignFile(f, path);
+  Reset(f);
+  while (!Eof(f)) {
+    TSimpleMolecule mol;
+    AnsiString name, comment;
+    EXPECT_TRUE(SDFLoad(mol, f, name, comment, nullptr, true, nullptr, false))
+        << path << " " << result.size() + 1;
+    // Open Babel may write the bonds in another order: they are compared as a sorted list.
+    const std::string d = Describe(mol);
+    std::istringstream bonds(d.substr(d.find(';') + 1));
+    std::vector<std::string> sorted;
+    for (std::string b; bonds >> b;) sorted.push_back(b);
+    std::sort(sorted.begin(), sorted.end());
+    std::string text = d.substr(0, d.find(';') + 1);
+    for (const std::string& b : sorted) text += " " + b;
+    result.push_back(text);
+    SkipToRecordEnd(f);
+  }
+  CloseFile(f);
+  return result;
+}
+
+// The same structures as V3000 connection tables (written by Open Babel) read as their V2000 originals.
+TEST(SdfCorpus, V3000TablesReadAsTheirV2000Originals) {
+  MolfileScratch scratch;
+  for (const char* path : kCorpus) {
+    const AnsiString v3000 = scratch.Name("v3000.sdf");
+    const TProcessResult r = RunTool("obabel", {"-isdf", path, "-osdf", "-x3", "-O", v3000});
+    ASSERT_EQ(r.ExitCode, 0) << r.Error;
+    ASSERT_NE(MolfileScratch::Read(v3000).find("M  V30 BEGIN CTAB"), std::string::npos);
+    const std::vector<std::string> original = DescribeFile(path), converted = DescribeFile(v3000);
+    ASSERT_EQ(original.size(), converted.size()) << path;
+    for (std::size_t k = 0; k < original.size(); ++k)
+      EXPECT_EQ(converted[k], original[k]) << path << " " << k + 1;
+  }
+}
+
 // Atoms and bonds as Open Babel reads them, in its CML output.
 std::vector<std::string> OpenBabelDescriptions(const AnsiString& path) {
   const TProcessResult r = RunTool("obabel", {"-isdf", path, "-ocml"});
