@@ -84,8 +84,8 @@ void BM_SDFLoad(benchmark::State& state) {
   state.counters["obabel_s"] = babel;
   state.counters["obabel_records_per_s"] = babel > 0 ? static_cast<double>(records) / babel : 0;
   // Our rate over Open Babel's (the target is at least 10).
-  state.counters["ratio_vs_obabel"] =
-      benchmark::Counter(babel > 0 ? total / (static_cast<double>(records) / babel) : 0, benchmark::Counter::kIsRate);
+  state.counters["ratio_vs_obabel"] = benchmark::Counter(
+      babel > 0 ? total / (static_cast<double>(records) / babel) : 0, benchmark::Counter::kIsRate);
 }
 
 void BM_SDFSave(benchmark::State& state) {
@@ -105,8 +105,9 @@ void BM_SDFSave(benchmark::State& state) {
     CloseFile(f);
   }
   std::filesystem::remove(out);
-  state.counters["records_per_s"] = benchmark::Counter(
-      static_cast<double>(molecules.size()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["records_per_s"] =
+      benchmark::Counter(static_cast<double>(molecules.size()) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
 }
 
 }  // namespace

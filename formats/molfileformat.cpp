@@ -41,8 +41,8 @@ bool MolfileFieldToReal(std::string_view field, double& value) {
   }
   // The common form, [-]digits[.digits] with few digits, converts directly: the digits as an exact
   // integer divided by an exact power of ten is the correctly rounded value.
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
-                                       1e13, 1e14, 1e15};
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   std::size_t i = field[0] == '-' ? 1 : 0;
   uint64_t mantissa = 0;
   int digits = 0, decimals = -1;
@@ -124,8 +124,7 @@ int32_t ChargeRadicalCode(int charge, int radical, bool fileWriter, bool separat
 int32_t ValenceField(const TSingleAtom& atom, bool fileWriter) {
   const int def = TAtomArray::ValencyOfAtom(atom.NA);
   if (atom.NV == def) return 0;
-  if (fileWriter && atom.NV > 3 &&
-      ((atom.NA == 7 && atom.NC == 1) || (atom.NA == 5 && atom.NC == -1)))
+  if (fileWriter && atom.NV > 3 && ((atom.NA == 7 && atom.NC == 1) || (atom.NA == 5 && atom.NC == -1)))
     return 0;
   if (atom.NV == 0) return 15;
   return atom.NV;

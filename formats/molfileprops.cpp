@@ -93,7 +93,8 @@ void TMolfileProperties::Apply(std::string_view upperLine) {
 
   if (Pairs(upperLine, "UNS", pairs))
     for (const auto& [atom, value] : pairs)
-      if (atomOk(atom)) A.SetSpecial(static_cast<uint32_t>(atom), A.Special(static_cast<uint32_t>(atom)) | asUnsaturated);
+      if (atomOk(atom))
+        A.SetSpecial(static_cast<uint32_t>(atom), A.Special(static_cast<uint32_t>(atom)) | asUnsaturated);
 
   if (Pairs(upperLine, "RAD", pairs))
     for (const auto& [atom, value] : pairs) {

@@ -117,7 +117,8 @@ void DeleteMarkedAtoms(TSimpleMolecule& mol) {
   uint32_t keptBonds = 0;
   for (uint32_t b = 1; b <= B.NBonds(); ++b) {
     TSingleBond bond = B.Data(b);
-    if (bond.AT[0] > n || bond.AT[1] > n || newNumber[bond.AT[0]] == 0 || newNumber[bond.AT[1]] == 0) continue;
+    if (bond.AT[0] > n || bond.AT[1] > n || newNumber[bond.AT[0]] == 0 || newNumber[bond.AT[1]] == 0)
+      continue;
     bond.AT[0] = newNumber[bond.AT[0]];
     bond.AT[1] = newNumber[bond.AT[1]];
     B.SetData(++keptBonds, bond);
@@ -214,8 +215,8 @@ class TGroupCollapser {
     } else if (index < 1) {
       const AnsiString label = Trim(text);
       const int32_t n = static_cast<int32_t>(A.NAtoms());
-      if (label.size() >= 2 && (label[0] == 'R' || label[0] == 'r') && label[1] >= '1' && label[1] <= '9' &&
-          t.size() >= 1 && TryStrToInt(t[0], a) && a >= 1 && a <= n) {
+      if (label.size() >= 2 && label[0] == 'R' && label[1] >= '1' && label[1] <= '9' && t.size() >= 1 &&
+          TryStrToInt(t[0], a) && a >= 1 && a <= n) {
         A.SetNA(static_cast<uint32_t>(a), static_cast<uint8_t>(140 + (label[1] - '0')));
         A.SetNV(static_cast<uint32_t>(a), 0);
       }
@@ -288,8 +289,8 @@ bool IsCountsLine(TextFile& F, std::string_view line) {
   return true;
 }
 
-bool SDF3000Load(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Comment, TStrings* /*StructureText*/,
-                 bool /*KeepCharges*/, TStrings* Lines, bool HeaderRead) {
+bool SDF3000Load(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Comment,
+                 TStrings* /*StructureText*/, bool /*KeepCharges*/, TStrings* Lines, bool HeaderRead) {
   TAtomArray& A = *mol.FAtom;
   TBondArray& B = *mol.FBond;
   AnsiString line;
@@ -393,7 +394,8 @@ bool SDF3000Load(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString
       TBondArray::BondZero(bond);
       int32_t type = 0, a1 = 0, a2 = 0;
       const bool ok = TryStrToInt(t[3], type) && TryStrToInt(t[4], a1) && TryStrToInt(t[5], a2);
-      if (!ok || a1 < 1 || a2 < 1 || static_cast<uint32_t>(a1) > nAtoms || static_cast<uint32_t>(a2) > nAtoms) {
+      if (!ok || a1 < 1 || a2 < 1 || static_cast<uint32_t>(a1) > nAtoms ||
+          static_cast<uint32_t>(a2) > nAtoms) {
         AppendMolfileError(mol, MolfileMessage(mmIllegalBondAtom) + "- " + line);
         --nBonds;  // the bond is left out
         B.ReDim(nBonds);
@@ -428,8 +430,8 @@ bool SDF3000Load(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString
   return true;
 }
 
-bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Comment, TStrings* StructureText,
-             bool KeepCharges, TStrings* Lines, bool ReadAllProperties) {
+bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Comment,
+             TStrings* StructureText, bool KeepCharges, TStrings* Lines, bool ReadAllProperties) {
   TIOCheckScope noRaise(false);
   mol.SetLastError("");
   mol.MoleculeZero();
@@ -524,13 +526,11 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
         mol.MoleculeZero();
         return false;
       }
-      if (!ParseMolfileField(mol, MolfileColumns(line, 37, 39), mmIllegalCharge, chargeCode))
-        return false;
+      if (!ParseMolfileField(mol, MolfileColumns(line, 37, 39), mmIllegalCharge, chargeCode)) return false;
       // A parity or mapping field that is not a number is ignored: the structure itself is whole.
       int32_t v = 0;
       if (MolfileFieldToInt(MolfileColumns(line, 40, 42), v) && v >= 0) parity = static_cast<uint16_t>(v);
-      if (!ParseMolfileField(mol, MolfileColumns(line, 49, 51), mmIllegalValency, valence))
-        return false;
+      if (!ParseMolfileField(mol, MolfileColumns(line, 49, 51), mmIllegalValency, valence)) return false;
       if (mol.EnumeratorExport() && MolfileFieldToInt(MolfileColumns(line, 61, 63), v) && v >= 0)
         mapping = static_cast<uint16_t>(v);
       atom.RX = static_cast<float>(x);
@@ -582,8 +582,7 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
       if (ok) ok = ParseMolfileField(mol, lastField = MolfileColumns(line, 4, 6), mmIllegalBondAtom, a2);
       if (ok) ok = ParseMolfileField(mol, lastField = MolfileColumns(line, 7, 9), mmIllegalBondType, type);
       if (ok)
-        ok = ParseMolfileField(mol, lastField = MolfileColumns(line, 10, 12), mmIllegalBondStereo,
-                               stereo);
+        ok = ParseMolfileField(mol, lastField = MolfileColumns(line, 10, 12), mmIllegalBondStereo, stereo);
       if (!ok) {
         failed = true;
         continue;
@@ -594,7 +593,8 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
       if (stereo == 6) tb = btWedgeDown;
       if (stereo == 4) tb = btWedgeEither;
       if (a1 == 0 || a2 == 0 || a1 > n || a2 > n) {
-        AppendMolfileError(mol, MolfileMessage(mmIllegalBondAtom) + "- " + std::to_string(a1 == 0 || a1 > n ? a1 : a2));
+        AppendMolfileError(
+            mol, MolfileMessage(mmIllegalBondAtom) + "- " + std::to_string(a1 == 0 || a1 > n ? a1 : a2));
         continue;
       }
       if (tb == 0 || tb == 7 || tb > 11) {
@@ -690,8 +690,8 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
     const uint32_t n2 = std::min<uint32_t>(A.NAtoms(), static_cast<uint32_t>(parities.Count()));
     for (uint32_t i = 1; i <= n2; ++i)
       if (A.NA(i) == 6 && parities.getAsLongint(static_cast<int32_t>(i - 1)) != 0)
-        mol.AssignBondFromStereodescriptor(static_cast<int>(i), parities.getAsLongint(static_cast<int32_t>(i - 1)),
-                                           false);
+        mol.AssignBondFromStereodescriptor(static_cast<int>(i),
+                                           parities.getAsLongint(static_cast<int32_t>(i - 1)), false);
   }
   if (groups.Collapsed()) {
     DeleteMarkedAtoms(mol);

@@ -20,12 +20,12 @@ class TStrings;
 // charge-separated forms as they are; ReadAllProperties reads the properties block without first
 // looking ahead for "M  END". A record that starts with ">  <" or "$$$$" gives true and an empty
 // molecule without moving the file position.
-bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Comment, TStrings* StructureText,
-             bool KeepCharges, TStrings* Lines, bool ReadAllProperties);
+bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Comment,
+             TStrings* StructureText, bool KeepCharges, TStrings* Lines, bool ReadAllProperties);
 
 // Reads a V3000 connection table; with HeaderRead false the header block and counts line first.
-bool SDF3000Load(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Comment, TStrings* StructureText,
-                 bool KeepCharges, TStrings* Lines, bool HeaderRead);
+bool SDF3000Load(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Comment,
+                 TStrings* StructureText, bool KeepCharges, TStrings* Lines, bool HeaderRead);
 
 // Whether line is a counts line: at least five blank-separated tokens, the first four integers, and
 // the file's next line beginning with three 10-column reals.

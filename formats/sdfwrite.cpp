@@ -71,8 +71,8 @@ AnsiString AtomSymbol(const TSingleAtom& atom, bool plainAtoms) {
 }
 
 // Bond type and stereo fields; a double bond next to an either bond is written with stereo 3.
-void BondFields(const TSimpleMolecule& mol, const TBondConnection& bk, uint32_t b, bool fileWriter, bool plainAtoms,
-                int& type, int& stereo) {
+void BondFields(const TSimpleMolecule& mol, const TBondConnection& bk, uint32_t b, bool fileWriter,
+                bool plainAtoms, int& type, int& stereo) {
   const TBondArray& B = *mol.FBond;
   type = B.TB(b);
   if (fileWriter) {
@@ -95,8 +95,8 @@ void BondFields(const TSimpleMolecule& mol, const TBondConnection& bk, uint32_t 
   if (plainAtoms && type == btSingleOrAromatic) type = 1;
 }
 
-void AppendBondLine(AnsiString& s, const TSimpleMolecule& mol, const TBondConnection& bk, uint32_t b, bool fileWriter,
-                    bool plainAtoms) {
+void AppendBondLine(AnsiString& s, const TSimpleMolecule& mol, const TBondConnection& bk, uint32_t b,
+                    bool fileWriter, bool plainAtoms) {
   const TBondArray& B = *mol.FBond;
   int type = 0, stereo = 0;
   BondFields(mol, bk, b, fileWriter, plainAtoms, type, stereo);
@@ -136,7 +136,8 @@ void AppendPairsLine(AnsiString& s, const char* tag, const std::vector<std::pair
   s += "\r\n";
 }
 
-void AppendAllOnOneLine(AnsiString& s, const char* tag, const TAtomArray& A, bool (*has)(const TSingleAtom&)) {
+void AppendAllOnOneLine(AnsiString& s, const char* tag, const TAtomArray& A,
+                        bool (*has)(const TSingleAtom&)) {
   std::vector<std::pair<uint32_t, int>> pairs;
   for (uint32_t i = 1; i <= A.NAtoms(); ++i)
     if (has(A.Data(i))) pairs.emplace_back(i, 1);

@@ -48,7 +48,8 @@ TGroupStructure LoadGroup(uint16_t groupID) {
     TSingleBond bond;
     std::memcpy(&bond, bondBuf.data() + static_cast<std::size_t>(k) * sizeof(TSingleBond), sizeof bond);
     // Bonds that name atoms outside the group are the library's fault; they are left out.
-    if (bond.AT[0] >= 1 && bond.AT[1] >= 1 && bond.AT[0] <= nAtoms && bond.AT[1] <= nAtoms) g.Bonds.push_back(bond);
+    if (bond.AT[0] >= 1 && bond.AT[1] >= 1 && bond.AT[0] <= nAtoms && bond.AT[1] <= nAtoms)
+      g.Bonds.push_back(bond);
   }
   return g;
 }
@@ -85,15 +86,19 @@ void PlaceGroup(const TSimpleMolecule& mol, uint32_t atomA, TGroupStructure& g) 
   const TBondArray& B = *mol.FBond;
   uint32_t ref = 0;
   for (uint32_t b = 1; b <= B.NBonds() && ref == 0; ++b) {
-    if (B.AT(b, 1) == atomA) ref = B.AT(b, 2);
-    else if (B.AT(b, 2) == atomA) ref = B.AT(b, 1);
+    if (B.AT(b, 1) == atomA)
+      ref = B.AT(b, 2);
+    else if (B.AT(b, 2) == atomA)
+      ref = B.AT(b, 1);
   }
   if (ref == 0) return;
   TSimpleMolecule work;
   work.FAtom->ReDim(static_cast<uint32_t>(g.Atoms.size()));
-  for (std::size_t k = 0; k < g.Atoms.size(); ++k) work.FAtom->SetData(static_cast<uint32_t>(k + 1), g.Atoms[k]);
+  for (std::size_t k = 0; k < g.Atoms.size(); ++k)
+    work.FAtom->SetData(static_cast<uint32_t>(k + 1), g.Atoms[k]);
   work.FBond->ReDim(static_cast<uint32_t>(g.Bonds.size()));
-  for (std::size_t k = 0; k < g.Bonds.size(); ++k) work.FBond->SetData(static_cast<uint32_t>(k + 1), g.Bonds[k]);
+  for (std::size_t k = 0; k < g.Bonds.size(); ++k)
+    work.FBond->SetData(static_cast<uint32_t>(k + 1), g.Bonds[k]);
   work.DefineConn();
   work.DetermineFormula();
   const TAtomArray& A = *mol.FAtom;
@@ -125,7 +130,8 @@ void RemoveGroups(TSimpleMolecule& mol, bool IsRedraw, bool IsSemipolarToDouble,
       groups.push_back({i, static_cast<int>(groups.size()) + 1, GroupLibSingleName(atom.GroupID, false)});
     } else if (IsRGroupLabel(atom.NA)) {
       auto [it, inserted] = nextLetter.emplace(atom.NA, 'a');
-      groups.push_back({i, static_cast<int>(groups.size()) + 1, TAtomArray::SymbolOfAtom(atom.NA) + it->second});
+      groups.push_back(
+          {i, static_cast<int>(groups.size()) + 1, TAtomArray::SymbolOfAtom(atom.NA) + it->second});
       ++it->second;
     }
   }
@@ -192,7 +198,8 @@ void RemoveGroups(TSimpleMolecule& mol, bool IsRedraw, bool IsSemipolarToDouble,
     for (uint32_t k = 1; k < size; ++k) A.SetData(before + k, g.Atoms[k - 1]);
     const uint32_t nBonds = B.NBonds();
     B.ReDim(nBonds + static_cast<uint32_t>(g.Bonds.size()));
-    for (std::size_t k = 0; k < g.Bonds.size(); ++k) B.SetData(nBonds + static_cast<uint32_t>(k) + 1, g.Bonds[k]);
+    for (std::size_t k = 0; k < g.Bonds.size(); ++k)
+      B.SetData(nBonds + static_cast<uint32_t>(k) + 1, g.Bonds[k]);
     expanded = true;
     if (SDSave) {
       AnsiString sal = NumberedLine("M  SAL ", sg.Number);

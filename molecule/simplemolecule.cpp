@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "platform/rtl/strtable.h"
+#include "platform/rtl/sysutils.h"
+
 TSimpleMolecule::TSimpleMolecule()
     : FAtomicDescriptors(std::make_unique<TInt32List>()),
       FStrCodes(std::make_unique<TVirtArray>(0, 13)),
@@ -54,7 +57,12 @@ void TSimpleMolecule::DefineConn() {
     const uint16_t a1 = FBond->AT(b, 1);
     const uint16_t a2 = FBond->AT(b, 2);
     if (a1 == 0 || a2 == 0 || a1 > nAtoms || a2 > nAtoms) {
+      // The structure cannot be trusted any more; callers see it empty, and the reason stays in
+      // the last-error text so that readers and importers can tell the user.
+      const uint16_t missing = (a1 == 0 || a1 > nAtoms) ? a1 : a2;
       MoleculeZero();
+      const AnsiString reason = Format(GetResString(60321), static_cast<int32_t>(b), static_cast<int32_t>(missing));
+      FLastError = FLastError.empty() ? reason : FLastError + "\r\n" + reason;
       return;
     }
     const uint8_t order = TBondArray::GetValence(FBond->TB(b));

@@ -177,6 +177,25 @@ class TSimpleMolecule : public TObject {
   bool AlternateBondsShuffled();
   bool AlternateBondsBacktrack();
 
+  // --- Rule-based 2D layout (rulelayout.cpp) ---
+  // Lays out the first AtomClean atoms of ListAtomClean with the first BondClean bonds of
+  // ListBondClean (1-based lists) at bond length 1. SPN 1 or 2: anew, centred where they were
+  // (other atoms scaled about that centre); 3: a group hanging from SCHA1 (listed last) through
+  // bond SCHB1, keeping SCHA1 and that bond's direction and length; 4: from the unlisted atoms,
+  // which keep their drawing. IOPT7 pushes crowded atoms apart. Wedges at centres whose R/S the
+  // layout mirrored are exchanged.
+  void Redraw(const TListar& ListAtomClean, const TListar& ListBondClean, uint16_t& AtomClean,
+              uint16_t& BondClean, int SPN, uint16_t SCHA1, uint16_t SCHB1, bool IOPT7);
+  // New coordinates for the whole molecule (connections, formula and rings rebuilt first).
+  void RedrawMolecule();
+
+  // --- InChI (formats/inchimethods.cpp, in zarn_formats) ---
+  // The standard InChI (empty when none can be made); EInOutError when the InChI library cannot
+  // be loaded.
+  AnsiString calculateInChI();
+  // The structure key (InChIKey or the fallback form), also stored as the molecule's key.
+  AnsiString calculateInChIKey();
+
   // Keeps the brackets in step with atom deletions (-1: several atoms or a shrink).
   void BracketAtomDelete(TObject* Sender, int AtomNo);
 

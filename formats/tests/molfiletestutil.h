@@ -53,7 +53,8 @@ inline void SkipToRecordEnd(TextFile& f) {
 }
 
 // Every record of an SD file, read with SDFLoad; ok receives each result.
-inline std::vector<std::unique_ptr<TSimpleMolecule>> ReadSdFile(const AnsiString& path, std::vector<bool>* ok = nullptr) {
+inline std::vector<std::unique_ptr<TSimpleMolecule>> ReadSdFile(const AnsiString& path,
+                                                                std::vector<bool>* ok = nullptr) {
   std::vector<std::unique_ptr<TSimpleMolecule>> result;
   TextFile f;
   AssignFile(f, path);

@@ -81,10 +81,13 @@ TEST(SdfCorpus, RecordsReadAsRDKitReadsThem) {
       "import sys\n"
       "from rdkit import Chem\n"
       "for m in Chem.SDMolSupplier(sys.argv[1], sanitize=False, removeHs=False):\n"
-      "    a = ' '.join('%d:%d:%d' % (x.GetAtomicNum(), x.GetFormalCharge(), x.GetIsotope()) for x in m.GetAtoms())\n"
-      "    o = {Chem.BondType.SINGLE: 1, Chem.BondType.DOUBLE: 2, Chem.BondType.TRIPLE: 3, Chem.BondType.AROMATIC: 4}\n"
+      "    a = ' '.join('%d:%d:%d' % (x.GetAtomicNum(), x.GetFormalCharge(), x.GetIsotope()) for x in "
+      "m.GetAtoms())\n"
+      "    o = {Chem.BondType.SINGLE: 1, Chem.BondType.DOUBLE: 2, Chem.BondType.TRIPLE: 3, "
+      "Chem.BondType.AROMATIC: 4}\n"
       "    b = ''.join(' %d-%d:%d' % (min(x.GetBeginAtomIdx(), x.GetEndAtomIdx()) + 1,\n"
-      "                                max(x.GetBeginAtomIdx(), x.GetEndAtomIdx()) + 1, o.get(x.GetBondType(), 0))\n"
+      "                                max(x.GetBeginAtomIdx(), x.GetEndAtomIdx()) + 1, "
+      "o.get(x.GetBondType(), 0))\n"
       "                for x in m.GetBonds())\n"
       "    print((a + ' ' if a else '') + ';' + b)\n";
   int molecules = 0;
@@ -121,6 +124,47 @@ TEST(SdfCorpus, RecordsReadAsRDKitReadsThem) {
   EXPECT_GT(molecules, 500);
 }
 
+// The description of every record of a file, read with KeepCharges.
+std::vector<std::string> DescribeFile(const AnsiString& path) {
+  std::vector<std::string> result;
+  TextFile f;
+  AssignFile(f, path);
+  Reset(f);
+  while (!Eof(f)) {
+    TSimpleMolecule mol;
+    AnsiString name, comment;
+    EXPECT_TRUE(SDFLoad(mol, f, name, comment, nullptr, true, nullptr, false))
+        << path << " " << result.size() + 1;
+    // Open Babel may write the bonds in another order: they are compared as a sorted list.
+    const std::string d = Describe(mol);
+    std::istringstream bonds(d.substr(d.find(';') + 1));
+    std::vector<std::string> sorted;
+    for (std::string b; bonds >> b;) sorted.push_back(b);
+    std::sort(sorted.begin(), sorted.end());
+    std::string text = d.substr(0, d.find(';') + 1);
+    for (const std::string& b : sorted) text += " " + b;
+    result.push_back(text);
+    SkipToRecordEnd(f);
+  }
+  CloseFile(f);
+  return result;
+}
+
+// The same structures as V3000 connection tables (written by Open Babel) read as their V2000 originals.
+TEST(SdfCorpus, V3000TablesReadAsTheirV2000Originals) {
+  MolfileScratch scratch;
+  for (const char* path : kCorpus) {
+    const AnsiString v3000 = scratch.Name("v3000.sdf");
+    const TProcessResult r = RunTool("obabel", {"-isdf", path, "-osdf", "-x3", "-O", v3000});
+    ASSERT_EQ(r.ExitCode, 0) << r.Error;
+    ASSERT_NE(MolfileScratch::Read(v3000).find("M  V30 BEGIN CTAB"), std::string::npos);
+    const std::vector<std::string> original = DescribeFile(path), converted = DescribeFile(v3000);
+    ASSERT_EQ(original.size(), converted.size()) << path;
+    for (std::size_t k = 0; k < original.size(); ++k)
+      EXPECT_EQ(converted[k], original[k]) << path << " " << k + 1;
+  }
+}
+
 // Atoms and bonds as Open Babel reads them, in its CML output.
 std::vector<std::string> OpenBabelDescriptions(const AnsiString& path) {
   const TProcessResult r = RunTool("obabel", {"-isdf", path, "-ocml"});
@@ -143,8 +187,8 @@ std::vector<std::string> OpenBabelDescriptions(const AnsiString& path) {
     while ((t = block.find("<atom ", t)) != std::string::npos) {
       const std::string tag = block.substr(t, block.find('>', t) - t);
       const std::string charge = attribute(tag, "formalCharge"), iso = attribute(tag, "isotope");
-      s << attribute(tag, "elementType") << ':' << (charge.empty() ? "0" : charge) << ':' << (iso.empty() ? "0" : iso)
-        << ' ';
+      s << attribute(tag, "elementType") << ':' << (charge.empty() ? "0" : charge) << ':'
+        << (iso.empty() ? "0" : iso) << ' ';
       ++t;
     }
     s << ';';
@@ -170,7 +214,8 @@ std::string DescribeForOpenBabel(const TSimpleMolecule& m) {
     s << TAtomArray::SymbolOfAtom(a.NA) << ':' << int(a.NC) << ':' << MassNumber(a) << ' ';
   }
   s << ';';
-  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) s << ' ' << Pair(m, b) << ':' << BondOrder(m.FBond->TB(b));
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b)
+    s << ' ' << Pair(m, b) << ':' << BondOrder(m.FBond->TB(b));
   return s.str();
 }
 
@@ -210,7 +255,8 @@ TEST(SdfCorpus, OpenBabelReadsWhatTheWritersWrite) {
       std::string ours = DescribeForOpenBabel(*mols[k]);
       std::string theirs = judged[k];
       // Aromatic bonds come back in a Kekule form: only their presence is compared.
-      EXPECT_EQ(ours.substr(0, ours.find(';')), theirs.substr(0, theirs.find(';'))) << written << " " << k + 1;
+      EXPECT_EQ(ours.substr(0, ours.find(';')), theirs.substr(0, theirs.find(';')))
+          << written << " " << k + 1;
       std::istringstream a(ours.substr(ours.find(';') + 1)), b(theirs.substr(theirs.find(';') + 1));
       std::string x, y;
       while (a >> x) {

@@ -14,7 +14,8 @@
 namespace {
 
 // An atom line: x, y, z, symbol and the fields from column 34 on.
-std::string AtomLine(double x, double y, const std::string& symbol, const std::string& rest = "  0  0  0  0  0  0") {
+std::string AtomLine(double x, double y, const std::string& symbol,
+                     const std::string& rest = "  0  0  0  0  0  0") {
   char buf[80];
   std::snprintf(buf, sizeof buf, "%10.4f%10.4f%10.4f %-2s", x, y, 0.0, symbol.c_str());
   return std::string(buf) + rest + "\r\n";
@@ -42,8 +43,8 @@ struct ReadResult {
 class SdfReadTest : public ::testing::Test {
  protected:
   // Reads the first record of text; nextLine is the line the caller reads next.
-  ReadResult Read(const std::string& text, bool keepCharges = false, bool readAll = false, TStrings* lines = nullptr,
-                  TStrings* texts = nullptr) {
+  ReadResult Read(const std::string& text, bool keepCharges = false, bool readAll = false,
+                  TStrings* lines = nullptr, TStrings* texts = nullptr) {
     TextFile f;
     AssignFile(f, scratch.Write("r.sdf", text));
     Reset(f);
@@ -62,8 +63,9 @@ class SdfReadTest : public ::testing::Test {
 TEST_F(SdfReadTest, ReadsAtomsBondsAndPropertiesAndStopsAfterMEnd) {
   const std::string text = kHeader + Counts(5, 4) + AtomLine(0, 0, "C", "  0  3  0  0  0  0") +
                            AtomLine(1.5, 0.5, "cl") + AtomLine(2, 1, "N", "  0  0  0  0  0 15") +
-                           AtomLine(3, 1, "O", "  2  4  0  0  0  0") + AtomLine(4, 1, "C") + BondLine(1, 2, 1) +
-                           BondLine(2, 3, 2, 0, 1) + BondLine(3, 4, 1, 1) + BondLine(4, 5, 1, 6, 2) +
+                           AtomLine(3, 1, "O", "  2  4  0  0  0  0") + AtomLine(4, 1, "C") +
+                           BondLine(1, 2, 1) + BondLine(2, 3, 2, 0, 1) + BondLine(3, 4, 1, 1) +
+                           BondLine(4, 5, 1, 6, 2) +
                            "M  CHG  2   3  -1   5   1\r\nM  RAD  1   5   2\r\nM  ISO  1   1  13\r\n"
                            "M  APO  1   2   1\r\nM  END\r\n> <ID>\r\n1\r\n\r\n$$$$\r\n";
   TStringList lines;
@@ -84,7 +86,7 @@ TEST_F(SdfReadTest, ReadsAtomsBondsAndPropertiesAndStopsAfterMEnd) {
   EXPECT_FLOAT_EQ(A.RX(2), 1.5f);
   EXPECT_FLOAT_EQ(A.RY(2), -0.5f);  // stored negated
   EXPECT_EQ(A.NC(3), -1);
-  EXPECT_EQ(A.IZ(4), 0);  // cleared at the first ISO line
+  EXPECT_EQ(A.IZ(4), 0);      // cleared at the first ISO line
   EXPECT_EQ(A.RadVal(4), 1);  // charge code 4
   EXPECT_EQ(A.NC(5), 1);
   EXPECT_EQ(A.RadVal(5), 1);
@@ -92,12 +94,13 @@ TEST_F(SdfReadTest, ReadsAtomsBondsAndPropertiesAndStopsAfterMEnd) {
   ASSERT_EQ(B.NBonds(), 4u);
   EXPECT_EQ(B.TB(2), 2);
   EXPECT_EQ(B.Special(2), 2);  // ring topology
-  EXPECT_EQ(B.TB(3), 1);  // a wedge at an atom of two neighbours means nothing: made plain
+  EXPECT_EQ(B.TB(3), 1);       // a wedge at an atom of two neighbours means nothing: made plain
   EXPECT_EQ(B.Special(4), 1);  // chain topology
 }
 
 TEST_F(SdfReadTest, BondStereoGivesWedgeTypes) {
-  for (const auto& [stereo, tb] : {std::pair{1, btWedgeUp}, {6, btWedgeDown}, {4, btWedgeEither}, {0, btSingle}}) {
+  for (const auto& [stereo, tb] :
+       {std::pair{1, btWedgeUp}, {6, btWedgeDown}, {4, btWedgeEither}, {0, btSingle}}) {
     const ReadResult r = Read(kHeader + Counts(4, 3) + AtomLine(0, 0, "C") + AtomLine(1, 0, "F") +
                               AtomLine(-1, 0.5, "Cl") + AtomLine(-1, -0.5, "Br") + BondLine(1, 2, 1, stereo) +
                               BondLine(1, 3, 1) + BondLine(1, 4, 1) + "M  END\r\n");
@@ -112,12 +115,18 @@ TEST_F(SdfReadTest, ChargeCodesValencesAndSymbols) {
     int na, charge, radical, valence;
   };
   const Case cases[] = {
-      {"C", "  0  1  0  0  0  0", 6, 3, 0, 4},     {"C", "  0  2  0  0  0  0", 6, 2, 0, 4},
-      {"C", "  0  3  0  0  0  0", 6, 1, 0, 4},     {"C", "  0  5  0  0  0  0", 6, -1, 0, 4},
-      {"C", "  0  7  0  0  0  0", 6, -3, 0, 4},    {"C", "  0  8  0  0  0  0", 6, -4, 0, 4},
-      {"C", "  0  9  0  0  0  0", 6, 0, 2, 4},     {"N", "  0  0  0  0  0 15", 7, 0, 0, 0},
-      {"N", "  0  0  0  0  0  5", 7, 0, 0, 5},     {"Br", "", 35, 0, 0, 1},
-      {"D", "", 135, 0, 0, 1},                       {"Q", "", 214, 0, 0, 0},
+      {"C", "  0  1  0  0  0  0", 6, 3, 0, 4},
+      {"C", "  0  2  0  0  0  0", 6, 2, 0, 4},
+      {"C", "  0  3  0  0  0  0", 6, 1, 0, 4},
+      {"C", "  0  5  0  0  0  0", 6, -1, 0, 4},
+      {"C", "  0  7  0  0  0  0", 6, -3, 0, 4},
+      {"C", "  0  8  0  0  0  0", 6, -4, 0, 4},
+      {"C", "  0  9  0  0  0  0", 6, 0, 2, 4},
+      {"N", "  0  0  0  0  0 15", 7, 0, 0, 0},
+      {"N", "  0  0  0  0  0  5", 7, 0, 0, 5},
+      {"Br", "", 35, 0, 0, 1},
+      {"D", "", 135, 0, 0, 1},
+      {"Q", "", 214, 0, 0, 0},
   };
   for (const Case& c : cases) {
     const ReadResult r = Read(kHeader + Counts(1, 0) + AtomLine(0, 0, c.symbol, c.rest) + "M  END\r\n");
@@ -128,8 +137,8 @@ TEST_F(SdfReadTest, ChargeCodesValencesAndSymbols) {
     EXPECT_EQ(mol.FAtom->NV(1), c.valence) << c.symbol << c.rest;
   }
   // Three "*" atoms are R1, R2 and R3; an unknown symbol is "A" and the failure is told.
-  ReadResult r = Read(kHeader + Counts(4, 0) + AtomLine(0, 0, "*") + AtomLine(1, 0, "*") + AtomLine(2, 0, "Xy") +
-                      AtomLine(3, 0, "*") + "M  END\r\n");
+  ReadResult r = Read(kHeader + Counts(4, 0) + AtomLine(0, 0, "*") + AtomLine(1, 0, "*") +
+                      AtomLine(2, 0, "Xy") + AtomLine(3, 0, "*") + "M  END\r\n");
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(mol.FAtom->NA(1), 141);
   EXPECT_EQ(mol.FAtom->NA(2), 142);
@@ -172,7 +181,8 @@ TEST_F(SdfReadTest, FailuresGiveFalseWithTheirTexts) {
       {h + Counts(1, 0) + AtomLine(0, 0, "C", "  0  0  0  0  0 -1"), "Illegal valency- -1"},
       {h + "abc  0  0  0  0  0  0  0  0  0999 V2000\r\n", "Illegal number of atoms- abc"},
       {h + Counts(2, 0) + AtomLine(0, 0, "C"), "Unexpected end of file"},
-      {h + Counts(2, 2) + AtomLine(0, 0, "C") + AtomLine(1, 0, "C") + BondLine(1, 2, 1), "Unexpected end of file- 0"},
+      {h + Counts(2, 2) + AtomLine(0, 0, "C") + AtomLine(1, 0, "C") + BondLine(1, 2, 1),
+       "Unexpected end of file- 0"},
       {h + Counts(2, 2) + AtomLine(0, 0, "C") + AtomLine(1, 0, "C") + "  1  2  x  0\r\n" + BondLine(1, 2, 1) +
            "M  END\r\n",
        "Illegal bond's type- x"},
@@ -197,8 +207,9 @@ TEST_F(SdfReadTest, BadBondsAreLeftOutAndTold) {
 }
 
 TEST_F(SdfReadTest, AtomListsAndStructureTexts) {
-  std::string text = kHeader + Counts(2, 1, 2) + AtomLine(0, 0, "L") + AtomLine(1, 0, "C") + BondLine(1, 2, 1) +
-                     "  1 T    3   7   8  16\r\n" + "    1.5000   -2.2500\r\nfirst text\r\n" +
+  std::string text = kHeader + Counts(2, 1, 2) + AtomLine(0, 0, "L") + AtomLine(1, 0, "C") +
+                     BondLine(1, 2, 1) + "  1 T    3   7   8  16\r\n" +
+                     "    1.5000   -2.2500\r\nfirst text\r\n" +
                      "       abc    0.0000\r\nsecond\r\nM  END\r\n";
   TStringList texts;
   const ReadResult r = Read(text, false, false, nullptr, &texts);
@@ -210,7 +221,8 @@ TEST_F(SdfReadTest, AtomListsAndStructureTexts) {
   EXPECT_EQ(list.AList[3], 0);
   ASSERT_EQ(texts.Count(), 2);
   EXPECT_EQ(texts[0], "first text");
-  EXPECT_EQ(ObjToInt(texts.Objects(0)), static_cast<int32_t>((static_cast<uint32_t>(-2250 & 0xFFFF) << 16) | 1500));
+  EXPECT_EQ(ObjToInt(texts.Objects(0)),
+            static_cast<int32_t>((static_cast<uint32_t>(-2250 & 0xFFFF) << 16) | 1500));
   EXPECT_EQ(ObjToInt(texts.Objects(1)), UndefInteger);
 }
 
@@ -237,9 +249,9 @@ TEST_F(SdfReadTest, ChargeNormalisationsAndOpenDoubleBonds) {
   EXPECT_EQ(mol.FAtom->NB(1), 4);
 
   // 2-butene with an open double bond: a neighbouring single bond becomes an either bond.
-  ASSERT_TRUE(Read(kHeader + Counts(4, 3) + AtomLine(0, 0, "C") + AtomLine(1, 0.5, "C") + AtomLine(2, 0, "C") +
-                   AtomLine(3, 0.5, "C") + BondLine(1, 2, 1) + BondLine(2, 3, 2, 3) + BondLine(3, 4, 1) +
-                   "M  END\r\n")
+  ASSERT_TRUE(Read(kHeader + Counts(4, 3) + AtomLine(0, 0, "C") + AtomLine(1, 0.5, "C") +
+                   AtomLine(2, 0, "C") + AtomLine(3, 0.5, "C") + BondLine(1, 2, 1) + BondLine(2, 3, 2, 3) +
+                   BondLine(3, 4, 1) + "M  END\r\n")
                   .ok);
   EXPECT_EQ(mol.FBond->TB(1), btWedgeEither);
   EXPECT_EQ(mol.FBond->TB(3), 1);
@@ -305,8 +317,51 @@ TEST_F(SdfReadTest, V3000ConnectionTables) {
   EXPECT_EQ(r.error, "Illegal number of atoms");
 }
 
+TEST_F(SdfReadTest, GroupLinesOfRGroupsAndMappingNumbers) {
+  // A "G " line whose text is no library group but "R3" makes its atom the label R3.
+  std::string text = kHeader + Counts(2, 1) + AtomLine(0, 0, "C") +
+                     AtomLine(1, 0, "C", "  0  0  0  0  0  0  0  0  0  7") + BondLine(1, 2, 1) +
+                     "G     1  2\r\nR3\r\nM  END\r\n";
+  TStringList lines;
+  ReadResult r = Read(text, false, false, &lines);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(mol.FAtom->NA(1), 143);
+  EXPECT_EQ(mol.FAtom->NV(1), 0);
+  EXPECT_EQ(mol.FAtom->AEnumerator(2), 0);  // mapping numbers only when asked for
+  EXPECT_EQ(lines[lines.Count() - 1], "M  END");
+  EXPECT_EQ(lines[lines.Count() - 2], "G     1  2");  // the group's text line is not handed on
+  // With EnumeratorExport the mapping number is read and "G " lines are left alone.
+  mol.SetEnumeratorExport(true);
+  r = Read(text);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(mol.FAtom->NA(1), 6);
+  EXPECT_EQ(mol.FAtom->AEnumerator(2), 7);
+}
+
+TEST_F(SdfReadTest, V3000TableWithItsOwnHeader) {
+  TextFile f;
+  AssignFile(f, scratch.Write("v3.mol",
+                              "name\r\n  prog\r\ncomment\r\n  0  0  0     0  0            999 V3000\r\n"
+                              "M  V30 BEGIN CTAB\r\nM  V30 COUNTS 2 1 0 0 0\r\nM  V30 BEGIN ATOM\r\n"
+                              "M  V30 1 C 0 0 0 0\r\nM  V30 2 Zz 1 0 0 0\r\nM  V30 END ATOM\r\n"
+                              "M  V30 BEGIN BOND\r\nM  V30 1 1 1 5\r\nM  V30 END BOND\r\n"
+                              "M  V30 END CTAB\r\nM  END\r\n"));
+  Reset(f);
+  AnsiString name, comment;
+  ASSERT_TRUE(SDF3000Load(mol, f, name, comment, nullptr, false, nullptr, false));
+  CloseFile(f);
+  EXPECT_EQ(name, "name");
+  EXPECT_EQ(comment, "comment");
+  ASSERT_EQ(mol.FAtom->NAtoms(), 2u);
+  EXPECT_EQ(mol.FAtom->NA(2), naAnyAtom);
+  EXPECT_EQ(mol.FBond->NBonds(), 0u);  // the bond to a missing atom is left out and told
+  EXPECT_EQ(mol.GetLastError(),
+            "Illegal atomic symbol- Zz\r\nIllegal atom's number in bond definition- M  V30 1 1 1 5");
+}
+
 TEST_F(SdfReadTest, FilesWithoutMEndLeaveTheDataItemsToTheCaller) {
-  const std::string record = kHeader + Counts(1, 0) + AtomLine(0, 0, "C") + "> <CHG>\r\nM  CHG  1   1   1\r\n\r\n$$$$\r\n";
+  const std::string record =
+      kHeader + Counts(1, 0) + AtomLine(0, 0, "C") + "> <CHG>\r\nM  CHG  1   1   1\r\n\r\n$$$$\r\n";
   ReadResult r = Read(record + record);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.nextLine, "> <CHG>");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/int32list.h"
 #include "formats/sdfread.h"
 #include "formats/tests/molfiletestutil.h"
 #include "molecule/drawingservices.h"
@@ -174,6 +175,8 @@ TEST_F(SdfWriteTest, ScalingCentringAndLimits) {
   bool ok = true;
   EXPECT_EQ(Save(big, "", "", true, nullptr, &ok), "");
   EXPECT_FALSE(ok);
+  StructureToMolfile(&big, nullptr, false, text);  // counts beyond three columns: no text
+  EXPECT_EQ(text, "");
 }
 
 TEST_F(SdfWriteTest, StructureTextsAndAtomLists) {
@@ -186,7 +189,8 @@ TEST_F(SdfWriteTest, StructureTextsAndAtomLists) {
   list.AList[1] = 8;
   mol.FAtom->SetData(2, list);
   TStringList texts;
-  texts.AddObject("label", IntToObj(static_cast<int32_t>((static_cast<uint32_t>(-2250 & 0xFFFF) << 16) | 1500)));
+  texts.AddObject("label",
+                  IntToObj(static_cast<int32_t>((static_cast<uint32_t>(-2250 & 0xFFFF) << 16) | 1500)));
   texts.AddObject("", IntToObj(static_cast<intptr_t>(static_cast<int32_t>(0x80000001u))));
   const std::string s = Save(mol, "n", "c", true, &texts);
   EXPECT_NE(s.find("  2  1  1  0  0  2  0  0  0  0999 V2000"), std::string::npos) << s;
@@ -212,6 +216,45 @@ TEST_F(SdfWriteTest, StructureTextsAndAtomLists) {
   EXPECT_EQ(backTexts[1], " ");
 }
 
+// Parities written for a wedged centre come back as a wedge that gives the same parity.
+TEST_F(SdfWriteTest, ParitiesRoundTrip) {
+  AddAtom(mol, 6, 0, 0);
+  AddAtom(mol, 9, 1, 0);
+  AddAtom(mol, 17, -0.5f, 0.866f);
+  AddAtom(mol, 35, -0.5f, -0.866f);
+  AddAtom(mol, 1, 0.3f, 0.5f);
+  AddBond(mol, 1, 2, btWedgeUp);
+  AddBond(mol, 1, 3, 1);
+  AddBond(mol, 1, 4, 1);
+  AddBond(mol, 1, 5, 1);
+  mol.DefineConn();
+  mol.SetCalculateAtomicStereodescriptors(true);
+  TInt32List before;
+  mol.CalculateAStereodescriptors(before);
+  ASSERT_NE(before.getAsLongint(0), 0);
+  const std::string s = Save(mol);
+  const std::string firstAtom = s.substr(s.find("V2000\r\n") + 7, 69);
+  EXPECT_EQ(std::stoi(firstAtom.substr(39, 3)), before.getAsLongint(0)) << firstAtom;
+
+  // Written without the wedge, the parity alone gives a wedge again.
+  std::string plain = s;
+  plain.replace(plain.find("  1  2  1  1"), 12, "  1  2  1  0");
+  TextFile f;
+  AssignFile(f, scratch.Write("p.sdf", plain + "M  END\r\n"));
+  Reset(f);
+  TSimpleMolecule back;
+  AnsiString name, comment;
+  ASSERT_TRUE(SDFLoad(back, f, name, comment, nullptr, false, nullptr, false));
+  CloseFile(f);
+  int wedges = 0;
+  for (uint32_t b = 1; b <= back.FBond->NBonds(); ++b)
+    wedges += back.FBond->TB(b) == btWedgeUp || back.FBond->TB(b) == btWedgeDown;
+  EXPECT_EQ(wedges, 1);
+  TInt32List after;
+  back.CalculateAStereodescriptors(after);
+  EXPECT_EQ(after.getAsLongint(0), before.getAsLongint(0));
+}
+
 TEST_F(SdfWriteTest, EitherBondsAndPlainAtoms) {
   AddAtom(mol, 6, 0, 0);
   AddAtom(mol, 6, 1, 0);
@@ -222,7 +265,8 @@ TEST_F(SdfWriteTest, EitherBondsAndPlainAtoms) {
   AddBond(mol, 3, 4, btSingleOrAromatic);
   AnsiString text;
   StructureToMolfile(&mol, nullptr, false, text);
-  EXPECT_NE(text.find("  1  2  1  4  0  0  0\r\n  2  3  2  3  0  0  0\r\n  3  4  6  0"), std::string::npos) << text;
+  EXPECT_NE(text.find("  1  2  1  4  0  0  0\r\n  2  3  2  3  0  0  0\r\n  3  4  6  0"), std::string::npos)
+      << text;
   EXPECT_NE(text.find(" A   0"), std::string::npos);
   StructureToMolfile(&mol, nullptr, true, text);
   EXPECT_NE(text.find("  3  4  1  0"), std::string::npos);

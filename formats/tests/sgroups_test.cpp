@@ -96,7 +96,8 @@ TEST_F(SGroupsTest, NumbersFromTheLastAtomAndLabelsRGroups) {
   const std::string s = Joined(lines);
   EXPECT_EQ(s.substr(0, 22), "G  11  2|Me|G  10  2|M");
   EXPECT_NE(s.find("G   3  2|R1a|G   1  2|R1b|"), std::string::npos) << s;
-  EXPECT_NE(s.find("M  STY  8   1 SUP   2 SUP   3 SUP   4 SUP   5 SUP   6 SUP   7 SUP   8 SUP|M  STY  2   9 SUP  10 SUP|"),
+  EXPECT_NE(s.find("M  STY  8   1 SUP   2 SUP   3 SUP   4 SUP   5 SUP   6 SUP   7 SUP   8 SUP|M  STY  2   9 "
+                   "SUP  10 SUP|"),
             std::string::npos)
       << s;
   EXPECT_NE(s.find("M  SLB  2   9   9  10  10|"), std::string::npos);

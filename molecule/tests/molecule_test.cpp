@@ -89,9 +89,12 @@ TEST(SimpleMolecule, BondToAMissingAtomEmptiesTheMolecule) {
   bad.AT[0] = 2;
   bad.AT[1] = 7;
   m->FBond->Append(&bad, 1);
+  m->SetLastError("earlier");
   m->DefineConn();
   EXPECT_EQ(m->FAtom->NAtoms(), 0u);
   EXPECT_EQ(m->FBond->NBonds(), 0u);
+  EXPECT_EQ(m->GetLastError(),
+            "earlier\r\nBond 2 names atom 7, which the structure does not have; the structure was emptied.");
 }
 
 TEST(SimpleMolecule, TwentyNeighboursAtMost) {

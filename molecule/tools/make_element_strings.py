@@ -135,6 +135,7 @@ OTHER_TEXTS = """# 2201..2202: the program's own structure file format.
 60306\tThe structure cannot be stored: its record would take %d bytes, at most %d are allowed.
 # 60320..60339: messages of the molecule class.
 60320\tString %s is not InChI key!
+60321\tBond %d names atom %d, which the structure does not have; the structure was emptied.
 """
 
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/graphics/fonts.h"
 #include "platform/gui/control.h"
 #include "platform/gui/drag.h"
 #include "platform/gui/forms.h"
@@ -262,6 +263,14 @@ void TScreen::SetCursor(TCursor value) {
   if (FCursor != crDefault) QApplication::restoreOverrideCursor();
   FCursor = value;
   if (value != crDefault) QApplication::setOverrideCursor(QCursor(CursorToQt(value)));
+}
+
+TStringList* TScreen::Fonts() {
+  if (!FFonts) {
+    FFonts = std::make_unique<TStringList>();
+    for (const auto& family : InstalledFontFamilies()) FFonts->Add(family);
+  }
+  return FFonts.get();
 }
 
 TForm* TScreen::ActiveForm() const {

@@ -10,6 +10,7 @@
 #include "platform/gui/component.h"
 #include "platform/gui/guitypes.h"
 #include "platform/rtl/messages.h"
+#include "platform/rtl/stringlist.h"
 
 class QApplication;
 class QObject;
@@ -126,6 +127,8 @@ class TScreen {
   void SetCursor(TCursor value);
   TForm* ActiveForm() const;
   TControl* ActiveControl() const;
+  // The installed font families, sorted, with the Windows names that map onto them.
+  TStringList* Fonts();
   int32_t FormCount() const { return static_cast<int32_t>(FForms.size()); }
   TForm* Forms(int32_t index) const { return FForms.at(static_cast<size_t>(index)); }
 
@@ -137,6 +140,7 @@ class TScreen {
  private:
   TCursor FCursor = crDefault;
   TForm* FActiveForm = nullptr;
+  std::unique_ptr<TStringList> FFonts;
   std::vector<TForm*> FForms;
 };
 

@@ -183,7 +183,8 @@ class TControl : public TComponent {
   virtual void PaintWith(QPainter& painter);
   // Shows the colour on the widget; controls with a text area show it there.
   virtual void ApplyColor();
-  void FontChanged();
+  // The font changed: shows it and passes it to the children that follow their parent's font.
+  virtual void FontChanged();
   void Notification(TComponent* component, TOperation operation) override;
 
   AnsiString FText;

@@ -1,11 +1,17 @@
 #include "platform/gui/msgdialog.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
 
 #include "platform/gui/application.h"
+#include "platform/gui/extctrls.h"
 #include "platform/gui/qtconv.h"
 #include "platform/gui/stdctrls.h"
 
@@ -70,6 +76,21 @@ TForm* CreateMessageDialog(const TMessageBoxRequest& request) {
         request.DlgType == mtCustom ? (Application ? Application->Title() : "") : kCaptions[request.DlgType];
   form->SetCaption(caption);
 
+  // The icon of the kind of message, at the top left.
+  int32_t textLeft = 16;
+  QStyle::StandardPixmap icons[] = {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                                    QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
+  if (request.DlgType != mtCustom) {
+    auto* image = new TImage(form);
+    image->SetName("Image");
+    image->SetParent(form);
+    image->SetBounds(16, 16, 32, 32);
+    QImage picture = QApplication::style()->standardIcon(icons[request.DlgType]).pixmap(32, 32).toImage();
+    image->Picture()->Bitmap()->SetImage(picture);
+    image->SetTransparent(true);
+    textLeft = 64;
+  }
+
   // The text wraps at most at two thirds of a 640-pixel screen width, as Windows' dialog does.
   auto* label = new TLabel(form);
   label->SetName("Message");
@@ -79,7 +100,7 @@ TForm* CreateMessageDialog(const TMessageBoxRequest& request) {
   QRect textRect = fm.boundingRect(QRect(0, 0, 426, 10000), Qt::TextWordWrap, ToQString(request.Text));
   label->SetAutoSize(false);
   label->SetWordWrap(true);
-  label->SetBounds(16, 16, std::max(textRect.width(), 1), std::max(textRect.height(), fm.height()));
+  label->SetBounds(textLeft, 16, std::max(textRect.width(), 1), std::max(textRect.height(), fm.height()));
   label->SetCaption(request.Text);
 
   std::vector<const TButtonFace*> faces;
@@ -89,8 +110,8 @@ TForm* CreateMessageDialog(const TMessageBoxRequest& request) {
   const int32_t bw = 75, bh = 25, gap = 8;
   int32_t buttonsWidth =
       static_cast<int32_t>(faces.size()) * bw + (static_cast<int32_t>(faces.size()) - 1) * gap;
-  int32_t clientWidth = std::max(label->Width() + 32, buttonsWidth + 32);
-  int32_t top = label->Top() + label->Height() + 16;
+  int32_t clientWidth = std::max(label->Left() + label->Width() + 16, buttonsWidth + 32);
+  int32_t top = std::max(label->Top() + label->Height(), textLeft > 16 ? 48 : 0) + 16;
   int32_t x = (clientWidth - buttonsWidth) / 2;
   bool hasCancel = request.Buttons.Contains(mbCancel);
   for (const TButtonFace* face : faces) {

@@ -742,7 +742,7 @@ QListWidget* TListBox::List() const {
 
 void TListBox::MakeItem(int32_t index) {
   auto* item = new QListWidgetItem(ToQString(FItems.Strings(index)));
-  item->setSizeHint(QSize(-1, FItemHeight));
+  item->setSizeHint(QSize(FScrollWidth > 0 ? FScrollWidth : -1, FItemHeight));
   List()->insertItem(index, item);
 }
 
@@ -866,7 +866,16 @@ void TListBox::MeasureItem(int32_t Index, int32_t& Height) {
 void TListBox::SetItemHeight(int32_t v) {
   if (v <= 0) return;
   FItemHeight = v;
-  for (int i = 0; i < List()->count(); ++i) List()->item(i)->setSizeHint(QSize(-1, v));
+  for (int i = 0; i < List()->count(); ++i)
+    List()->item(i)->setSizeHint(QSize(FScrollWidth > 0 ? FScrollWidth : -1, v));
+}
+
+void TListBox::SetScrollWidth(int32_t v) {
+  FScrollWidth = std::max(0, v);
+  // Items as wide as the scroll width make the list scroll over it.
+  for (int i = 0; i < List()->count(); ++i)
+    List()->item(i)->setSizeHint(QSize(FScrollWidth > 0 ? FScrollWidth : -1, FItemHeight));
+  List()->setHorizontalScrollBarPolicy(FScrollWidth > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 QWidget* TListBox::ClientWidget() const {

@@ -341,6 +341,9 @@ class TListBox : public TWinControl, public IListItemsView {
   void SetIntegralHeight(bool v) { FIntegralHeight = v; }
   bool Sorted() const { return FItems.Sorted(); }
   void SetSorted(bool v) { FItems.SetSorted(v); }
+  // The width the list scrolls horizontally over (0: no horizontal scrolling).
+  int32_t ScrollWidth() const { return FScrollWidth; }
+  void SetScrollWidth(int32_t v);
   // The rectangle of an item in client coordinates, also for items scrolled out of view.
   TRect ItemRect(int32_t index) const;
   // The item at a client point; with Existing false a point below the last item gives Count.
@@ -378,6 +381,7 @@ class TListBox : public TWinControl, public IListItemsView {
   bool FExtendedSelect = true;
   TListBoxStyle FStyle = lbStandard;
   int32_t FItemHeight = 16;
+  int32_t FScrollWidth = 0;
   bool FIntegralHeight = false;
   bool FSetting = false;
   TListChangeHooks FHooks;

@@ -373,3 +373,17 @@ TEST_F(ControlsTest, EnteringAControlShowsItsLongHint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, ScreenListsTheFontsAndListsScrollSideways) {
+  TStringList* fonts = Screen->Fonts();
+  EXPECT_GE(fonts->IndexOf("Arial"), 0);  // drawn with Liberation Sans
+  auto* list = Make<TListBox>(10, 10, 100, 80);
+  list->Items().Add("a rather long item that does not fit");
+  list->SetScrollWidth(400);
+  form->Show();
+  EXPECT_EQ(list->ScrollWidth(), 400);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
@@ -189,6 +190,37 @@ TEST(Forms, MessagesPostedToAControlArriveThroughTheEventLoop) {
   EXPECT_EQ(target->Got, (std::vector<uint32_t>{WM_USER + 1, WM_USER + 2}));
   EXPECT_EQ(TWinControl::FindControl(target->Handle()), target);
   delete target;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Forms, OnPaintDrawsOnTheFormsCanvas) {
+  TForm* form = CreateForm<TForm>(Application);
+  form->SetBounds(0, 0, 100, 80);
+  form->OnPaint = [form](TObject*) {
+    form->Canvas()->Brush()->SetColor(clNavy);
+    form->Canvas()->FillRect(Rect(0, 0, 50, 80));
+  };
+  form->Show();
+  QImage image = Grab(form);
+  EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(0, 0, 128));
+  delete form;
+}
+
+TEST(Forms, ExitSeesTheControlThatTakesTheFocus) {
+  TDialog* dialog = CreateForm<TDialog>(Application);
+  dialog->Show();
+  dialog->Edit->SetFocus();
+  ProcessEvents();
+  TControl* activeAtExit = nullptr;
+  dialog->Edit->OnExit = [&](TObject*) { activeAtExit = Screen->ActiveControl(); };
+  dialog->OK->SetFocus();
+  ProcessEvents();
+  ASSERT_TRUE(dialog->OK->Focused());
+  EXPECT_EQ(activeAtExit, dialog->OK);
+  delete dialog;
 }
 
 }  // namespace
