@@ -116,7 +116,9 @@ void TDropHighlight::FinishWatch() {
 void TDropHighlight::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation != opRemove) return;
-  FDropList.Remove(component);
+  for (int32_t i = FDropList.Count() - 1; i >= 0; --i)
+    if (static_cast<TComponent*>(static_cast<TControl*>(FDropList.Items(i))) == component)
+      FDropList.Delete(i);
   if (component == FDragControl) {
     // The dragged control is going away: nothing is left to give its handlers back to.
     FDragControl = nullptr;

@@ -148,6 +148,16 @@ TEST_F(DropHighlightTest, AManualDragIsWatchedOnlyWhenAnnounced) {
   CancelDrag();
 }
 
+TEST_F(DropHighlightTest, ControlsThatGoAwayDuringTheDragAreLetGo) {
+  MouseDown(source, 20, 20);
+  delete taker;
+  Tick();
+  Tick();
+  delete source;
+  EXPECT_FALSE(highlight->Timer()->Enabled());
+  MouseUp(refuser, 20, 20);
+}
+
 TEST_F(DropHighlightTest, DestroyingTheHighlightGivesTheMessageHookBack) {
   delete highlight;
   hooked = 0;

@@ -242,6 +242,30 @@ TEST_F(GraphMatchTest, TheAnchorUnderThePointerLightsUpWithItsListItem) {
   EXPECT_EQ(Grab(left).pixelColor(item.Right - 5, (item.Top + item.Bottom) / 2), normal);
 }
 
+TEST_F(GraphMatchTest, TheRubberBandReplacesThePickedUpLineWhileDragging) {
+  match->SetMatch(0, 0);
+  TPoint l = match->Anchor(1), r = match->Anchor(-1), to = Point(40, match->Anchor(4).Y);
+  auto black = [](const QImage& image, int32_t x, int32_t y) {
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (image.pixelColor(x + dx, y + dy) == QColor(0, 0, 0)) return true;
+    return false;
+  };
+  EXPECT_TRUE(black(Grab(match), (l.X + r.X) / 2, l.Y));
+  MouseMove(match, l.X, l.Y);
+  MouseDown(match, l.X, l.Y);
+  MouseMove(match, to.X, to.Y, {ssLeft});
+  ProcessEvents();
+  QImage dragging = Grab(match);
+  EXPECT_FALSE(black(dragging, (l.X + r.X) / 2, l.Y));               // the picked-up line is gone
+  EXPECT_TRUE(black(dragging, (r.X + to.X) / 2, (r.Y + to.Y) / 2));  // the band runs to the pointer
+  MouseUp(match, to.X, to.Y);
+  ProcessEvents();
+  QImage after = Grab(match);
+  EXPECT_FALSE(black(after, (r.X + to.X) / 2, (r.Y + to.Y) / 2));
+  EXPECT_EQ(match->Match(0), -1);
+}
+
 TEST_F(GraphMatchTest, ListBoxesMayGoFirst) {
   int moves = 0;
   right->OnMouseMove = [&](TObject*, TShiftState, int32_t, int32_t) { ++moves; };
