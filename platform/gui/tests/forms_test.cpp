@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/messages.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/threads.h"
 
 using namespace gui_test;
 
@@ -221,6 +223,49 @@ TEST(Forms, ExitSeesTheControlThatTakesTheFocus) {
   ASSERT_TRUE(dialog->OK->Focused());
   EXPECT_EQ(activeAtExit, dialog->OK);
   delete dialog;
+}
+
+}  // namespace
+
+namespace {
+
+// Reports progress to a label on the main thread, as worker threads do.
+class TCountingThread : public TThread {
+ public:
+  explicit TCountingThread(TLabel* label) : FLabel(label) {}
+  ~TCountingThread() override { StopAndWait(); }
+
+ protected:
+  void Execute() override {
+    for (int i = 1; i <= 3; ++i) Synchronize([this, i] { FLabel->SetCaption(std::to_string(i)); });
+    PostMessage(FLabel->Parent()->Handle(), WM_USER + 7);
+  }
+
+ private:
+  TLabel* FLabel;
+};
+
+TEST(Forms, WorkerThreadsReachTheWindowsThroughTheEventLoop) {
+  class TTarget : public TForm {
+   public:
+    using TForm::TForm;
+    bool Done = false;
+    void WndProc(TMessage& m) override { Done = Done || m.Msg == WM_USER + 7; }
+  };
+  auto* form = CreateForm<TTarget>(Application);
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  form->Handle();
+  form->Show();
+  TCountingThread thread(label);
+  thread.Start();
+  QElapsedTimer clock;
+  clock.start();
+  while (!form->Done && clock.elapsed() < 5000) Application->HandleMessage();
+  EXPECT_TRUE(form->Done);
+  EXPECT_EQ(label->Caption(), "3");
+  thread.WaitFor();
+  delete form;
 }
 
 }  // namespace
