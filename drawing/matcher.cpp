@@ -548,7 +548,9 @@ bool TSubstructureMatcher::StepChecks(size_t k, TSimpleMolecule& S) {
     const uint16_t s = FMatchQA[c];
     for (uint32_t i = FAdjStart[s]; i < FAdjStart[s + 1]; ++i) {
       const uint16_t o = FAdjAtom[i];
-      SetFragIndex(A, o, FMatchSA[o]);
+      // Neighbours outside the match (explicit hydrogens, or atoms where the query has its
+      // implicit hydrogen) rank after all query neighbours.
+      SetFragIndex(A, o, FMatchSA[o] != 0 ? FMatchSA[o] : 0xFFFF);
     }
     int want = FQChirality[c];
     if (FInvert) want = 3 - want;

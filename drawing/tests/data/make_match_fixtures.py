@@ -20,6 +20,11 @@ RECORDS = [
     ("diol_cis", "O[C@H]1CCCC[C@@H]1O"), ("diol_trans", "O[C@H]1CCCC[C@H]1O"),
     ("salt_bonded", "CC(=O)O[Na]"), ("salt_ions", "CC(=O)[O-].[Na+]"),
     ("deutero", "[2H]C(C)(C)C"), ("methane", "C"),
+    ("alanine", "CC(N)C(=O)O"), ("diol_cis_mirror", "O[C@@H]1CCCC[C@H]1O"),
+    ("dmch_cis", "C[C@H]1CC[C@@H](C)CC1"), ("dmch_cis_inv", "C[C@@H]1CC[C@H](C)CC1"),
+    ("dmch_trans", "C[C@H]1CC[C@H](C)CC1"),
+    ("alaninate_Na_bonded", "C[C@H](N)C(=O)O[Na]"), ("alaninate_ions", "C[C@H](N)C(=O)[O-].[Na+]"),
+    ("alaninate_R_ions", "C[C@@H](N)C(=O)[O-].[Na+]"),
     ("q_CC_CO", "CC.CO"), ("s_CCO_CC", "CCO.CC"),
 ]
 

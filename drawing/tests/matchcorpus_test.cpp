@@ -1,0 +1,66 @@
+// Hit sets of substructure queries over some three thousand real structures agree with RDKit's
+// (tests/data/match_judge.py writes the structures and queries and prints RDKit's hits).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "drawing/matcher.h"
+#include "formats/tests/molfiletestutil.h"
+#include "platform/rtl/process.h"
+
+namespace {
+
+TEST(MatchCorpus, HitSetsAgreeWithRDKit) {
+  MolfileScratch dir;
+  TProcessOptions options;
+  options.Program = "/usr/bin/python3";
+  options.Arguments = {std::string(ZARN_TEST_DATA_DIR) + "/match_judge.py", dir.Name("")};
+  options.CaptureOutput = true;
+  options.CaptureError = true;
+  const TProcessResult r = RunProcess(options);
+  ASSERT_EQ(r.ExitCode, 0) << r.Error;
+
+  const auto structures = ReadSdFile(dir.Name("structures.sdf"));
+  const auto queries = ReadSdFile(dir.Name("queries.sdf"));
+  ASSERT_GT(structures.size(), 2500u);
+  std::istringstream judged(r.Output);
+  std::string line;
+  size_t q = 0;
+  for (; std::getline(judged, line); ++q) {
+    ASSERT_LT(q, queries.size());
+    std::istringstream fields(line);
+    std::string name;
+    fields >> name;
+    const std::set<int> expected{std::istream_iterator<int>(fields), std::istream_iterator<int>()};
+    ASSERT_EQ(name, queries[q]->MoleculeName());
+
+    TSubstructureMatcher m;
+    m.FIOPT12 = ss_Exact;
+    const int status = m.PrepareQuery(queries[q].get());
+    ASSERT_TRUE(status == 0 || status == -4) << name;
+    std::set<int> hits;
+    TSimpleMolecule work;
+    for (size_t i = 0; i < structures.size(); ++i) {
+      work.MoleculeCopy(structures[i].get());
+      work.DefineConn();
+      if (m.FragmentSearch(work)) hits.insert(static_cast<int>(i + 1));
+    }
+    std::vector<int> onlyOurs, onlyTheirs;
+    std::set_difference(hits.begin(), hits.end(), expected.begin(), expected.end(), std::back_inserter(onlyOurs));
+    std::set_difference(expected.begin(), expected.end(), hits.begin(), hits.end(), std::back_inserter(onlyTheirs));
+    std::ostringstream diff;
+    for (int i : onlyOurs) diff << " +" << i;
+    for (int i : onlyTheirs) diff << " -" << i;
+    EXPECT_TRUE(onlyOurs.empty() && onlyTheirs.empty())
+        << name << ": " << hits.size() << " hits, RDKit " << expected.size() << ";" << diff.str();
+  }
+  EXPECT_EQ(q, queries.size());
+}
+
+}  // namespace
