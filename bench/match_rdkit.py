@@ -10,12 +10,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "drawing", "tests", "data"))
-from match_judge import pattern  # noqa: E402
+from match_judge import neutralise, pattern  # noqa: E402
 from rdkit import Chem, RDLogger  # noqa: E402
 
 RDLogger.DisableLog("rdApp.*")
 queries = [pattern(Chem.MolToMolBlock(q)) for q in Chem.SDMolSupplier(sys.argv[1]) if q is not None]
-structures = [m for m in Chem.SDMolSupplier(sys.argv[2]) if m is not None]
+structures = [neutralise(m) for m in Chem.SDMolSupplier(sys.argv[2]) if m is not None]
 start = time.perf_counter()
 hits = 0
 for patt, chiral in queries:

@@ -432,15 +432,15 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
 
 bool TSubstructureMatcher::PrepareStructure(TSimpleMolecule& S, bool forAll) {
   S.DefineConn();
-  bool changed = false;
-  if (FIOPT13 == sb_EqualDouble) changed = ATomBondChange(S);
+  if (FIOPT13 == sb_EqualDouble) ATomBondChange(S);
   if (!FIOPT11) FoldIsotopes(S);
   if (forAll)
     for (uint32_t b = 1; b <= S.FBond->NBonds(); ++b) {
       const int tb = S.FBond->TB(b);
       if (tb == btWedgeEither || (FIOPT12 == ss_Ignore && IsWedge(tb))) S.FBond->SetTB(b, btSingle);
     }
-  if (changed || !S.CyclePassed()) S.AllAboutCycles();
+  // Ring codes are always recomputed: a copied molecule may carry stale codes and flags.
+  S.AllAboutCycles();
 
   const uint32_t ns = S.FAtom->NAtoms(), nsb = S.FBond->NBonds();
   FSAtoms.resize(ns + 1);

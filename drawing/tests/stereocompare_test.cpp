@@ -41,6 +41,8 @@ TEST(StereoIdentical, Table) {
       {"diol_cis", "diol_trans", 0, false},
       {"diol_cis", "diol_trans", scMirrorIdentical, false},
       {"diol_cis", "diol_cis_mirror", 0, true},  // the meso form is its own mirror image
+      {"diol_trans", "diol_trans_mirror", 0, false},
+      {"diol_trans", "diol_trans_mirror", scMirrorIdentical, true},
       {"dmch_cis", "dmch_cis_inv", 0, true},     // centres related only through the ring
       {"dmch_cis", "dmch_trans", 0, false},
       {"dmch_cis", "dmch_trans", scMirrorIdentical, false},

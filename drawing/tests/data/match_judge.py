@@ -96,12 +96,29 @@ def smarts(m):
     return ".".join(dfs2(f) for f in frags)
 
 
+def neutralise(m):
+    """Charge-separated single and double bonds become neutral bonds of one order higher, as the
+    matcher compares them."""
+    rw = Chem.RWMol(m)
+    for b in rw.GetBonds():
+        a1, a2 = b.GetBeginAtom(), b.GetEndAtom()
+        c1, c2 = a1.GetFormalCharge(), a2.GetFormalCharge()
+        if c1 * c2 >= 0 or b.GetBondType() not in (Chem.BondType.SINGLE, Chem.BondType.DOUBLE):
+            continue
+        b.SetBondType(Chem.BondType.DOUBLE if b.GetBondType() == Chem.BondType.SINGLE else Chem.BondType.TRIPLE)
+        a1.SetFormalCharge(c1 - 1 if c1 > 0 else c1 + 1)
+        a2.SetFormalCharge(c2 - 1 if c2 > 0 else c2 + 1)
+    m = rw.GetMol()
+    m.UpdatePropertyCache(strict=False)
+    return m
+
+
 def pattern(molblock):
     """RDKit's pattern for a query molblock: the SMARTS above, or the molecule itself (matched with
     chirality) when it has stereocentres. Returns (pattern, use chirality)."""
     qmol = Chem.MolFromMolBlock(molblock)
     chiral = any(a.GetChiralTag() != Chem.ChiralType.CHI_UNSPECIFIED for a in qmol.GetAtoms())
-    return (qmol if chiral else Chem.MolFromSmarts(smarts(qmol))), chiral
+    return (qmol if chiral else Chem.MolFromSmarts(smarts(neutralise(qmol)))), chiral
 
 
 def main(out, limit):
@@ -132,6 +149,10 @@ def main(out, limit):
     with open(out + "/structures.sdf", "w") as f:
         for block, _ in structures:
             f.write(block + "$$$$\n")
+    # The number of aromatic bonds of every structure: where the aromaticity models disagree, the
+    # hit sets of aromatic and non-aromatic bond queries are not comparable.
+    print("aromatic", " ".join(str(sum(b.GetIsAromatic() for b in m.GetBonds())) for _, m in structures))
+    targets = [neutralise(m) for _, m in structures]
     qw = Chem.SDWriter(out + "/queries.sdf")
     qw.SetKekulize(True)
     for name, smi in QUERIES:
@@ -141,7 +162,7 @@ def main(out, limit):
         q.SetProp("_Name", name)
         qw.write(q)
         patt, chiral = pattern(Chem.MolToMolBlock(q, kekulize=True))
-        hits = [str(i + 1) for i, (_, m) in enumerate(structures) if m.HasSubstructMatch(patt, useChirality=chiral)]
+        hits = [str(i + 1) for i, m in enumerate(targets) if m.HasSubstructMatch(patt, useChirality=chiral)]
         print(name, " ".join(hits))
     qw.close()
 
