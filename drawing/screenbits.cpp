@@ -60,7 +60,9 @@ int CountCommonBits(const uint32_t* A, int High, const uint32_t* B) {
   return n;
 }
 
-int ScreenKeyBit(int K) { return K >= 1 && K <= ScreenKeyCount ? KeyBits[K] : 0; }
+int ScreenKeyBit(int K) {
+  return K >= 1 && K <= ScreenKeyCount ? KeyBits[K] : 0;
+}
 
 void ScreenKeysToBits(const uint8_t (&Keys)[ScreenKeyCount], uint32_t* Words, int High) {
   std::fill(Words, Words + High + 1, 0u);

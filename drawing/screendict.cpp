@@ -15,7 +15,9 @@ int HexDigit(char c) {
   throw EInOutError("Bad stream format");
 }
 
-[[noreturn]] void BadFormat() { throw EInOutError("Bad stream format"); }
+[[noreturn]] void BadFormat() {
+  throw EInOutError("Bad stream format");
+}
 
 }  // namespace
 

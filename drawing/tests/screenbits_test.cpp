@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "drawing/screenbits.h"
+
+#include <gtest/gtest.h>
 
 TEST(ScreenBits, SetScreenBitPlacesBitNInWordNMinusOneDiv32) {
   uint32_t w[5] = {};
@@ -39,12 +39,13 @@ TEST(ScreenBits, KeyToBitTable) {
   struct Case {
     int key, bit;
   };
-  for (const Case c : {Case{1, 1},    Case{2, 0},    Case{3, 2},    Case{4, 3},    Case{5, 3},   Case{6, 3},
-                       Case{9, 3},    Case{7, 4},    Case{8, 0},    Case{10, 5},   Case{15, 10}, Case{16, 0},
-                       Case{17, 11},  Case{43, 37},  Case{44, 0},   Case{45, 38},  Case{48, 41}, Case{49, 0},
-                       Case{50, 42},  Case{82, 74},  Case{83, 0},   Case{84, 75},  Case{97, 88}, Case{98, 0},
-                       Case{99, 89},  Case{127, 117}, Case{128, 118}, Case{129, 118}, Case{130, 120},
-                       Case{165, 155}, Case{166, 0}, Case{167, 156}, Case{171, 160}, Case{0, 0}, Case{172, 0}})
+  for (const Case c :
+       {Case{1, 1},   Case{2, 0},     Case{3, 2},     Case{4, 3},     Case{5, 3},     Case{6, 3},
+        Case{9, 3},   Case{7, 4},     Case{8, 0},     Case{10, 5},    Case{15, 10},   Case{16, 0},
+        Case{17, 11}, Case{43, 37},   Case{44, 0},    Case{45, 38},   Case{48, 41},   Case{49, 0},
+        Case{50, 42}, Case{82, 74},   Case{83, 0},    Case{84, 75},   Case{97, 88},   Case{98, 0},
+        Case{99, 89}, Case{127, 117}, Case{128, 118}, Case{129, 118}, Case{130, 120}, Case{165, 155},
+        Case{166, 0}, Case{167, 156}, Case{171, 160}, Case{0, 0},     Case{172, 0}})
     EXPECT_EQ(ScreenKeyBit(c.key), c.bit) << "key " << c.key;
   // No key reaches bit 119.
   for (int k = 1; k <= ScreenKeyCount; ++k) EXPECT_NE(ScreenKeyBit(k), 119) << "key " << k;

@@ -1,9 +1,10 @@
+#include "drawing/screendict.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "drawing/screendict.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/streams.h"
@@ -41,7 +42,8 @@ TEST(ScreenDictionary, BuiltinEntriesKeepToTheirLimits) {
     EXPECT_LE(m.FBond->NBonds(), 10u);
     for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i) {
       const int na = m.FAtom->NA(i);
-      EXPECT_TRUE(na == 1 || na == 6 || na == 7 || na == 8 || na == 16 || na == 212 || na == 213 || na == 214) << na;
+      EXPECT_TRUE(na == 1 || na == 6 || na == 7 || na == 8 || na == 16 || na == 212 || na == 213 || na == 214)
+          << na;
     }
     for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) {
       const TSingleBond bond = m.FBond->Data(b);
