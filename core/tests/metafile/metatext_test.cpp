@@ -293,3 +293,27 @@ TEST(MetafileText, LibreOfficeReadsTheDrawnPage) {
   EXPECT_TRUE(dark);  // the text is there
   std::filesystem::remove_all(dir);
 }
+
+// Spread over the height, right-aligned: the four short values go into two panels of two rows,
+// each row half the box apart; within a panel the values end at one edge, the last panel's at the
+// box's right edge.
+TEST(MetafileText, FilledHeightSpreadsRowsEvenly) {
+  TPage page;
+  TStringList list;
+  for (const char* v : {"1.5", "22.75", "300", "4"}) list.Add(v);
+  EXPECT_EQ(
+      DrawTextTableInRect(page.Canvas(), "", "Arial", 1, 1, 3, 2, 0, 1, &list, 1, 10000, true, true, false),
+      dtrFitted);
+  std::vector<int32_t> widths;
+  for (int32_t i = 0; i < list.Count(); ++i) widths.push_back(page.Canvas()->TextWidth(list[i]));
+  const TRecording rec(page.Finish());
+  ASSERT_EQ(rec.Texts.size(), 4u);
+  std::vector<int32_t> ends;
+  for (size_t i = 0; i < 4; ++i) ends.push_back(rec.Texts[i].X + widths[i]);
+  EXPECT_EQ(rec.Fills, 0);  // no background
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(rec.Texts[i].Y, 2540 + static_cast<int32_t>(i % 2) * 1270);
+  EXPECT_EQ(ends[0], ends[1]);
+  EXPECT_LT(ends[1], ends[2]);
+  EXPECT_EQ(ends[2], 3 * 2540);
+  EXPECT_EQ(ends[3], 3 * 2540);
+}
