@@ -75,3 +75,10 @@ TEST(ScreenDictionary, BadStreamsRaise) {
   EXPECT_THROW(ReadBytes(bytes), EInOutError);
   EXPECT_THROW(ReadBytes({0x65, 0x5D}), EInOutError);
 }
+
+TEST(ScreenDictionary, BuiltinStreamIsFixed) {
+  // Screens stored with records depend on these bytes: any edit to the dictionary shows here.
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (uint8_t b : DecodeBuiltinScreenStream()) h = (h ^ b) * 16777619u;
+  EXPECT_EQ(h, 0x7535F68Au);
+}
