@@ -234,7 +234,9 @@ bool TEditedMolecule::CombineMolecules(int ANHere, const TEditedMolecule& MolAdd
   const int n = static_cast<int>(FAtom->NAtoms()), m = static_cast<int>(MolAdd.FAtom->NAtoms());
   if (n == 0 || m == 0 || ANHere < 1 || ANHere > n || ANAdd < 1 || ANAdd > m) return false;
   const auto here = static_cast<uint16_t>(ANHere), add = static_cast<uint16_t>(ANAdd);
+  // A molecule without bonds has no length to measure: it counts with the default bond length.
   const auto firstDistance = [](const TSimpleMolecule& mol, uint16_t a) {
+    if (mol.FBond->NBonds() == 0) return DefaultBondLength;
     float d = mol.FAtom->NB(a) > 0 ? std::sqrt(Dist2(*mol.FAtom, a, mol.FAtom->AC(a, 1))) : mol.AverageBondLength();
     return std::min(d, mol.usualBondLength(a));
   };
