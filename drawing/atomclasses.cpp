@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 #include "drawing/editedmolecule.h"
@@ -15,7 +15,9 @@ int ElementClassOf(int na) {
   static const int first[] = {6, 14, 5, 50, 82, 8, 16, 34, 52, 7, 15, 33, 51, 9, 17, 35, 53, 32, 13, 26, 80};
   for (int k = 0; k < 21; ++k)
     if (first[k] == na) return k;
-  const auto in = [na](std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), na) != codes.end(); };
+  const auto in = [na](std::initializer_list<int> codes) {
+    return std::find(codes.begin(), codes.end(), na) != codes.end();
+  };
   if (in({3, 11, 19, 37, 55})) return 21;
   if (in({4, 12, 20, 38, 56})) return 22;
   if (in({21, 31, 39, 49, 81}) || (na >= 57 && na <= 71) || (na >= 89 && na <= 99)) return 23;
@@ -59,7 +61,8 @@ uint8_t TEditedMolecule::ValenceDeviation(int ATN) const {
 
 uint16_t TEditedMolecule::AllAtAtom(uint16_t ATN) const {
   const TSingleAtom a = FAtom->Data(ATN);
-  auto code = static_cast<uint16_t>((ValenceDeviation(ATN) * 4 + ChargeClass(a.NC)) * 32 + ElementClass(a.NA));
+  auto code =
+      static_cast<uint16_t>((ValenceDeviation(ATN) * 4 + ChargeClass(a.NC)) * 32 + ElementClass(a.NA));
   if (a.RL != 0) code = static_cast<uint16_t>(~code);
   return code;
 }
@@ -68,14 +71,22 @@ uint8_t TEditedMolecule::BondConversion(uint16_t BNB) const {
   const int tb = FBond->TB(BNB);
   const int t = tb < 5 ? tb : 0;
   switch (FBond->DB(BNB)) {
-    case 0: return static_cast<uint8_t>(t + 20);
-    case 1: return static_cast<uint8_t>(t);
-    case 2: return 8;
-    case 3: return 12;
-    case 4: return static_cast<uint8_t>(t + 12);
-    case 5: return static_cast<uint8_t>(t + 16);
-    case 6: return static_cast<uint8_t>(t + 24);
-    default: return static_cast<uint8_t>(t + 28);
+    case 0:
+      return static_cast<uint8_t>(t + 20);
+    case 1:
+      return static_cast<uint8_t>(t);
+    case 2:
+      return 8;
+    case 3:
+      return 12;
+    case 4:
+      return static_cast<uint8_t>(t + 12);
+    case 5:
+      return static_cast<uint8_t>(t + 16);
+    case 6:
+      return static_cast<uint8_t>(t + 24);
+    default:
+      return static_cast<uint8_t>(t + 28);
   }
 }
 

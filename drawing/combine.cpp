@@ -72,9 +72,10 @@ void TEditedMolecule::RaiseLimit(int Id) {
   throw EIntOverflow(GetResString(Id));
 }
 
-bool TEditedMolecule::AddFragment(const TEditedMolecule& EMolecule, uint16_t NaDEF, uint16_t CHA, uint16_t CHB,
-                                  uint16_t CHB1, TListar& List, float XOldCenter, float YOldCenter, float XNewCenter,
-                                  float YNewCenter, float Scale, float CFi, float SFi, uint8_t ButtonStatus) {
+bool TEditedMolecule::AddFragment(const TEditedMolecule& EMolecule, uint16_t NaDEF, uint16_t CHA,
+                                  uint16_t CHB, uint16_t CHB1, TListar& List, float XOldCenter,
+                                  float YOldCenter, float XNewCenter, float YNewCenter, float Scale,
+                                  float CFi, float SFi, uint8_t ButtonStatus) {
   const uint32_t tn = EMolecule.FAtom->NAtoms(), tb = EMolecule.FBond->NBonds();
   const bool fuse = CHB != 0;
   // Numbers from the caller are checked before anything changes.
@@ -144,8 +145,10 @@ bool TEditedMolecule::AddFragment(const TEditedMolecule& EMolecule, uint16_t NaD
     const auto prev = static_cast<uint16_t>(E + NaDEF - 1), last = static_cast<uint16_t>(E + NaDEF);
     for (uint32_t b = 1; b <= FBond->NBonds(); ++b)
       for (int e = 1; e <= 2; ++e) {
-        if (FBond->AT(b, e) == prev) FBond->SetAT(b, e, matchPrev);
-        else if (FBond->AT(b, e) == last) FBond->SetAT(b, e, matchLast);
+        if (FBond->AT(b, e) == prev)
+          FBond->SetAT(b, e, matchPrev);
+        else if (FBond->AT(b, e) == last)
+          FBond->SetAT(b, e, matchLast);
       }
     FAtom->Delete(E + NaDEF - 1, 2);
     // Template atoms that land on atoms already here become those atoms.
@@ -192,12 +195,14 @@ bool TEditedMolecule::AddFragment(const TEditedMolecule& EMolecule, uint16_t NaD
 void TEditedMolecule::RepairNewBondOrders(uint32_t B0) {
   const uint32_t nb = FBond->NBonds();
   std::vector<bool> used(nb + 1, false);
-  const auto other = [this](uint32_t b, uint16_t a) { return FBond->AT(b, 1) == a ? FBond->AT(b, 2) : FBond->AT(b, 1); };
+  const auto other = [this](uint32_t b, uint16_t a) {
+    return FBond->AT(b, 1) == a ? FBond->AT(b, 2) : FBond->AT(b, 1);
+  };
   const auto atAtom = [this](uint32_t b, uint16_t a) { return FBond->AT(b, 1) == a || FBond->AT(b, 2) == a; };
   const auto addValence = [this](uint16_t a, int d) {
     FAtom->SetCurrValence(a, static_cast<uint8_t>(std::max(0, FAtom->CurrValence(a) + d)));
   };
-  for (uint32_t guard = 0; guard <= nb + FAtom->NAtoms(); ++guard) {
+  for (uint32_t guard = 0; guard <= 2 * nb; ++guard) {  // each pass marks or lowers a new bond
     uint16_t start = 0;
     for (uint32_t i = 1; i <= FAtom->NAtoms() && start == 0; ++i)
       if (FAtom->CurrValence(i) > TAtomArray::ValencyOfAtom(FAtom->NA(i))) start = static_cast<uint16_t>(i);
@@ -237,7 +242,8 @@ bool TEditedMolecule::CombineMolecules(int ANHere, const TEditedMolecule& MolAdd
   // A molecule without bonds has no length to measure: it counts with the default bond length.
   const auto firstDistance = [](const TSimpleMolecule& mol, uint16_t a) {
     if (mol.FBond->NBonds() == 0) return DefaultBondLength;
-    float d = mol.FAtom->NB(a) > 0 ? std::sqrt(Dist2(*mol.FAtom, a, mol.FAtom->AC(a, 1))) : mol.AverageBondLength();
+    float d =
+        mol.FAtom->NB(a) > 0 ? std::sqrt(Dist2(*mol.FAtom, a, mol.FAtom->AC(a, 1))) : mol.AverageBondLength();
     return std::min(d, mol.usualBondLength(a));
   };
   const float q = firstDistance(MolAdd, add), s = firstDistance(*this, here);
@@ -274,8 +280,8 @@ bool TEditedMolecule::CombineMolecules(int ANHere, const TEditedMolecule& MolAdd
   return ok;
 }
 
-void TEditedMolecule::addAsTemplate(const TEditedMolecule& fragmentMol, int thisAN, int smAN, int thisBN, int smBN,
-                                    bool isAddition) {
+void TEditedMolecule::addAsTemplate(const TEditedMolecule& fragmentMol, int thisAN, int smAN, int thisBN,
+                                    int smBN, bool isAddition) {
   const uint32_t fn = fragmentMol.FAtom->NAtoms();
   if (fn == 0) return;
   const bool bondMode = thisBN >= 1;
@@ -328,8 +334,8 @@ void TEditedMolecule::addAsTemplate(const TEditedMolecule& fragmentMol, int this
     float vx, vy;
     fragmentMol.UnitVector(sm, vx, vy);
     Turn(d, TVec2{-vx, -vy}, cfi, sfi);
-    const bool ok = AddFragment(fragmentMol, count, an, 0, static_cast<uint16_t>(std::max(smBN, 0)), list, xo, yo,
-                                xc, yc, scale, cfi, sfi, isAddition ? 1 : 2);
+    const bool ok = AddFragment(fragmentMol, count, an, 0, static_cast<uint16_t>(std::max(smBN, 0)), list, xo,
+                                yo, xc, yc, scale, cfi, sfi, isAddition ? 1 : 2);
     if (ok && isAddition) AddBond(static_cast<uint16_t>(e + 1), an);
     return;
   }
@@ -341,7 +347,8 @@ void TEditedMolecule::addAsTemplate(const TEditedMolecule& fragmentMol, int this
   fragmentMol.BondUnitVector(static_cast<uint16_t>(smBN), vx, vy);
   Turn(TVec2{dx, dy}, TVec2{-vx, -vy}, cfi, sfi);
   const auto an = static_cast<uint16_t>(std::max(thisAN, 0));
-  AddFragment(fragmentMol, count, an, bn, static_cast<uint16_t>(smBN), list, xo, yo, xc, yc, scale, cfi, sfi, 1);
+  AddFragment(fragmentMol, count, an, bn, static_cast<uint16_t>(smBN), list, xo, yo, xc, yc, scale, cfi, sfi,
+              1);
 }
 
 namespace {
@@ -447,7 +454,8 @@ void TEditedMolecule::AddBrackets(int AN1, int AN2, int BracketType, int UnitTyp
 }
 
 void TEditedMolecule::DeleteBrackets(int BN) {
-  if (BN >= 1 && static_cast<uint32_t>(BN) <= FBrackets->MaxIndex()) FBrackets->Delete(static_cast<uint32_t>(BN), 1);
+  if (BN >= 1 && static_cast<uint32_t>(BN) <= FBrackets->MaxIndex())
+    FBrackets->Delete(static_cast<uint32_t>(BN), 1);
   DefineConn();
 }
 
@@ -474,7 +482,8 @@ bool TEditedMolecule::RemoveCondenced(bool DeleteDoubleAttached, bool DeleteSing
     bool hetero = false;
     for (uint32_t k = 1; k <= size && !hetero; ++k) {
       const uint32_t rb = ring.Data(k);
-      hetero = TAtomArray::IsHetero(FAtom->NA(FBond->AT(rb, 1))) || TAtomArray::IsHetero(FAtom->NA(FBond->AT(rb, 2)));
+      hetero = TAtomArray::IsHetero(FAtom->NA(FBond->AT(rb, 1))) ||
+               TAtomArray::IsHetero(FAtom->NA(FBond->AT(rb, 2)));
     }
     if (hetero)
       for (uint32_t k = 1; k <= size; ++k) marked[ring.Data(k)] = true;

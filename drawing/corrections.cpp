@@ -5,7 +5,8 @@
 
 #include "drawing/editedmolecule.h"
 
-void TEditedMolecule::RemoveHydrogen(TEditedMolecule& SMol, TListar* QHydr, TLongListar* QENumerator, bool FIOPT11) {
+void TEditedMolecule::RemoveHydrogen(TEditedMolecule& SMol, TListar* QHydr, TLongListar* QENumerator,
+                                     bool FIOPT11) {
   const uint32_t n = SMol.FAtom->NAtoms();
   if (QENumerator) {
     QENumerator->ReDim(n);
@@ -27,12 +28,15 @@ void TEditedMolecule::RemoveHydrogen(TEditedMolecule& SMol, TListar* QHydr, TLon
     }
     int partner = 0;
     for (uint32_t b = 1; b <= SMol.FBond->NBonds() && partner == 0; ++b) {
-      if (SMol.FBond->AT(b, 1) == h) partner = SMol.FBond->AT(b, 2);
-      else if (SMol.FBond->AT(b, 2) == h) partner = SMol.FBond->AT(b, 1);
+      if (SMol.FBond->AT(b, 1) == h)
+        partner = SMol.FBond->AT(b, 2);
+      else if (SMol.FBond->AT(b, 2) == h)
+        partner = SMol.FBond->AT(b, 1);
     }
     if (QHydr) {
       if (partner != 0 && static_cast<uint32_t>(partner) <= QHydr->MaxIndex())
-        QHydr->PutData(static_cast<uint32_t>(partner), static_cast<uint16_t>(QHydr->Data(static_cast<uint32_t>(partner)) + 1));
+        QHydr->PutData(static_cast<uint32_t>(partner),
+                       static_cast<uint16_t>(QHydr->Data(static_cast<uint32_t>(partner)) + 1));
       if (h < SMol.FAtom->NAtoms() && h <= QHydr->MaxIndex()) QHydr->Delete(h, 1);
     }
     if (QENumerator) {
@@ -40,8 +44,10 @@ void TEditedMolecule::RemoveHydrogen(TEditedMolecule& SMol, TListar* QHydr, TLon
       for (uint32_t c = 1; c <= QENumerator->MaxIndex(); ++c) {
         int v = QENumerator->Data(c);
         if (v == hn) v = -partner;  // adjusted below like the other references to the partner
-        if (v > hn) --v;
-        else if (v < 0 && -v > hn) ++v;
+        if (v > hn)
+          --v;
+        else if (v < 0 && -v > hn)
+          ++v;
         QENumerator->PutData(c, v);
       }
     }
@@ -135,7 +141,8 @@ bool TEditedMolecule::SameAtomCodes(int A, int B, const TList& Codes) {
   return true;
 }
 
-void TEditedMolecule::DefineAtomClasses(const TSimpleMolecule& Source, TLongListar& Classes, TEditedMolecule& Work) {
+void TEditedMolecule::DefineAtomClasses(const TSimpleMolecule& Source, TLongListar& Classes,
+                                        TEditedMolecule& Work) {
   Work.MoleculeCopy(&Source);
   Work.DefineConn();
   Work.DetermineFormula();
@@ -157,7 +164,8 @@ void TEditedMolecule::DefineAtomClasses(const TSimpleMolecule& Source, TLongList
   if (n == 0) return;
   TListar a(n), b(std::max<uint32_t>(Work.FBond->NBonds(), 1));
   for (uint32_t i = 1; i <= n; ++i) a.PutData(i, Work.AllAtAtom(static_cast<uint16_t>(i)));
-  for (uint32_t k = 1; k <= Work.FBond->NBonds(); ++k) b.PutData(k, Work.BondConversion(static_cast<uint16_t>(k)));
+  for (uint32_t k = 1; k <= Work.FBond->NBonds(); ++k)
+    b.PutData(k, Work.BondConversion(static_cast<uint16_t>(k)));
   TBondConnection bk(n);
   Work.DefineBondConnection(bk);
   std::vector<std::unique_ptr<TLongListar>> lists;
@@ -180,7 +188,9 @@ void TEditedMolecule::DefineAtomClasses(const TSimpleMolecule& Source, TLongList
   for (uint32_t c = 1; c <= n; ++c) {
     const int na = Work.FAtom->NA(c), nb = Work.FAtom->NB(c);
     if (!(((na == 6 || na == 7) && nb == 3) || (na == 15 && nb == 4) || (na == 16 && nb >= 3))) continue;
-    const auto terminal = [&](uint16_t x, int element) { return Work.FAtom->NA(x) == element && Work.FAtom->NB(x) == 1; };
+    const auto terminal = [&](uint16_t x, int element) {
+      return Work.FAtom->NA(x) == element && Work.FAtom->NB(x) == 1;
+    };
     int oxygens = 0, nitrogens = 0;
     for (int k = 1; k <= nb; ++k) {
       if (terminal(Work.FAtom->AC(c, k), 8)) ++oxygens;
@@ -251,7 +261,9 @@ void TEditedMolecule::CorrectStereoBond(TSimpleMolecule& SMIn) {
   TEditedMolecule classWork, classMol;
   TLongListar classes(n);
   classMol.DefineAtomClasses(SMIn, classes, classWork);
-  const auto isWedge = [&](uint32_t b) { return SMIn.FBond->TB(b) == btWedgeUp || SMIn.FBond->TB(b) == btWedgeDown; };
+  const auto isWedge = [&](uint32_t b) {
+    return SMIn.FBond->TB(b) == btWedgeUp || SMIn.FBond->TB(b) == btWedgeDown;
+  };
   for (uint32_t b = 1; b <= nbonds; ++b) {
     if (!isWedge(b)) continue;
     const uint16_t c = SMIn.FBond->AT(b, 1);
@@ -267,7 +279,8 @@ void TEditedMolecule::CorrectStereoBond(TSimpleMolecule& SMIn) {
       for (int j = 1; j <= nb; ++j)
         for (int k = j + 1; k <= nb; ++k) {
           const uint16_t x = SMIn.FAtom->AC(c, j), y = SMIn.FAtom->AC(c, k);
-          if (x <= classes.MaxIndex() && y <= classes.MaxIndex() && classes.Data(x) == classes.Data(y)) ++pairs;
+          if (x <= classes.MaxIndex() && y <= classes.MaxIndex() && classes.Data(x) == classes.Data(y))
+            ++pairs;
         }
     }
     if (pairs > 2 || (pairs == 2 && !inRing[c])) SMIn.FBond->SetTB(b, btSingle);

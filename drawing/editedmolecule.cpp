@@ -183,8 +183,8 @@ void TEditedMolecule::DeleteFragment(uint16_t ATT) {
   for (uint16_t a : atoms) DeleteAtom(a);
 }
 
-void TEditedMolecule::MakeGroup(uint16_t& N, uint16_t& ToAtomConnected, uint16_t& ToBondConnected, TListar& List,
-                                uint16_t BS, uint16_t AN) {
+void TEditedMolecule::MakeGroup(uint16_t& N, uint16_t& ToAtomConnected, uint16_t& ToBondConnected,
+                                TListar& List, uint16_t BS, uint16_t AN) {
   N = 0;
   ToAtomConnected = 0;
   ToBondConnected = BS;

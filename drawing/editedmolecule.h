@@ -59,8 +59,8 @@ class TEditedMolecule : public TDrawMolecule {
   void DeleteFragment(uint16_t ATT);
   // The atoms on the side of bond BS that holds atom AN into List[1..N]; ToAtomConnected is the
   // bond atom on the other side.
-  void MakeGroup(uint16_t& N, uint16_t& ToAtomConnected, uint16_t& ToBondConnected, TListar& List, uint16_t BS,
-                 uint16_t AN);
+  void MakeGroup(uint16_t& N, uint16_t& ToAtomConnected, uint16_t& ToBondConnected, TListar& List,
+                 uint16_t BS, uint16_t AN);
   // The unit normal of bond BN on its less crowded side.
   void BondUnitVector(uint16_t BN, float& Xv, float& Yv) const;
   // The first bond joining the two atoms: its type and number (both 0 when none).
@@ -90,9 +90,9 @@ class TEditedMolecule : public TDrawMolecule {
   // --- Combining molecules and templates (combine.cpp) ---
   // Copies template atoms List[1..NaDEF] of EMolecule placed by the rotation, scale and shift; see
   // combine.cpp for the attach (CHA), fuse (CHB, CHB1) and replace (ButtonStatus >= 2) modes.
-  bool AddFragment(const TEditedMolecule& EMolecule, uint16_t NaDEF, uint16_t CHA, uint16_t CHB, uint16_t CHB1,
-                   TListar& List, float XOldCenter, float YOldCenter, float XNewCenter, float YNewCenter,
-                   float Scale, float CFi, float SFi, uint8_t ButtonStatus);
+  bool AddFragment(const TEditedMolecule& EMolecule, uint16_t NaDEF, uint16_t CHA, uint16_t CHB,
+                   uint16_t CHB1, TListar& List, float XOldCenter, float YOldCenter, float XNewCenter,
+                   float YNewCenter, float Scale, float CFi, float SFi, uint8_t ButtonStatus);
   void addAsTemplate(const TEditedMolecule& fragmentMol, int thisAN, int smAN, int thisBN, int smBN,
                      bool isAddition);
   bool CombineMolecules(int ANHere, const TEditedMolecule& MolAdd, int ANAdd, bool IsFreeze);
@@ -156,7 +156,7 @@ class TEditedMolecule : public TDrawMolecule {
   std::unique_ptr<TEqualMatrix> BEQ;
   bool FFormulaFilterDone = false;
   bool FCompareHard = false;
-  TInt32List* FIncludedList = nullptr;  // not owned: the caller's fixed assignment
+  TInt32List* FIncludedList = nullptr;      // not owned: the caller's fixed assignment
   std::unique_ptr<TList> FSearchQueryList;  // owned TEditedMolecule items
 
  public:

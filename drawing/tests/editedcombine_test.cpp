@@ -164,7 +164,8 @@ TEST(EditedCombine, CombineMolecules) {
   EXPECT_TRUE(chain.CombineMolecules(2, add, 1, false));
   ASSERT_EQ(chain.FAtom->NAtoms(), 4u);
   EXPECT_EQ(chain.FBond->NBonds(), 3u);
-  EXPECT_NEAR(std::hypot(chain.FAtom->RX(3) - chain.FAtom->RX(2), chain.FAtom->RY(3) - chain.FAtom->RY(2)), 30, 0.01);
+  EXPECT_NEAR(std::hypot(chain.FAtom->RX(3) - chain.FAtom->RX(2), chain.FAtom->RY(3) - chain.FAtom->RY(2)),
+              30, 0.01);
   EXPECT_GT(MinAtomDistance(chain), 20);
 }
 

@@ -122,8 +122,9 @@ TEST(EditedCorrections, AtomClasses) {
   // A sulfur with two equal terminal oxygens (double bonds) and one other (single, charged):
   // merged when a pair oxygen comes first in the sulfur's list, not when the single one does.
   const auto sulfonate = [](bool pairFirst) {
-    auto m = pairFirst ? Make({{6, 4}, {16, 6}, {8, 2}, {8, 2}, {8, 2}}, {{1, 2}, {2, 3, 2}, {2, 4}, {2, 5, 2}})
-                       : Make({{6, 4}, {16, 6}, {8, 2}, {8, 2}, {8, 2}}, {{1, 2}, {2, 4}, {2, 3, 2}, {2, 5, 2}});
+    auto m = pairFirst
+                 ? Make({{6, 4}, {16, 6}, {8, 2}, {8, 2}, {8, 2}}, {{1, 2}, {2, 3, 2}, {2, 4}, {2, 5, 2}})
+                 : Make({{6, 4}, {16, 6}, {8, 2}, {8, 2}, {8, 2}}, {{1, 2}, {2, 4}, {2, 3, 2}, {2, 5, 2}});
     m->FAtom->SetNC(4, -1);
     return Classes(*m);
   };
@@ -150,7 +151,8 @@ TEST(EditedCorrections, AtomClasses) {
 namespace {
 
 // A wedge from atom 1 to 2 at a carbon centre with neighbours 2..k laid around it.
-std::unique_ptr<TSimpleMolecule> Centre(std::initializer_list<AtomSpec> atoms, std::initializer_list<BondSpec> bonds) {
+std::unique_ptr<TSimpleMolecule> Centre(std::initializer_list<AtomSpec> atoms,
+                                        std::initializer_list<BondSpec> bonds) {
   auto m = Make(atoms, bonds);
   m->FBond->SetTB(1, btWedgeUp);
   return m;
@@ -172,14 +174,21 @@ TEST(EditedCorrections, CorrectStereoBond) {
   TEditedMolecule::CorrectStereoBond(*dbl);
   EXPECT_EQ(dbl->FBond->TB(1), 1);
   // Acyclic centre with two methyls and two ethyls: two equal pairs, the wedge goes.
-  auto pairs = Centre({{6, 4, 0, 0}, {6, 4, 1, 0}, {6, 4, -1, 0}, {6, 4, 0, 1}, {6, 4, 0, -1}, {6, 4, 0, 2}, {6, 4, 0, -2}},
-                      {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {4, 6}, {5, 7}});
+  auto pairs = Centre(
+      {{6, 4, 0, 0}, {6, 4, 1, 0}, {6, 4, -1, 0}, {6, 4, 0, 1}, {6, 4, 0, -1}, {6, 4, 0, 2}, {6, 4, 0, -2}},
+      {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {4, 6}, {5, 7}});
   TEditedMolecule::CorrectStereoBond(*pairs);
   EXPECT_EQ(pairs->FBond->TB(1), 1);
-  // The same kind of centre in a ring (1,1-dimethylcyclohexane-like: methyls pair, ring halves pair) keeps it:
-  // a spiro-free ring carbon with two methyl substituents and the two ring bonds.
-  auto ring = Centre({{6, 4, 0, 0},  {6, 4, 1, 0}, {6, 4, -1, 0}, {6, 4, 0.5f, 1}, {6, 4, -0.5f, 1}, {6, 4, 0.5f, 2},
-                      {6, 4, -0.5f, 2}, {6, 4, 0, 3}},
+  // The same kind of centre in a ring (1,1-dimethylcyclohexane-like: methyls pair, ring halves pair) keeps
+  // it: a spiro-free ring carbon with two methyl substituents and the two ring bonds.
+  auto ring = Centre({{6, 4, 0, 0},
+                      {6, 4, 1, 0},
+                      {6, 4, -1, 0},
+                      {6, 4, 0.5f, 1},
+                      {6, 4, -0.5f, 1},
+                      {6, 4, 0.5f, 2},
+                      {6, 4, -0.5f, 2},
+                      {6, 4, 0, 3}},
                      {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {4, 6}, {5, 7}, {6, 8}, {7, 8}});
   TEditedMolecule::CorrectStereoBond(*ring);
   EXPECT_EQ(ring->FBond->TB(1), btWedgeUp);

@@ -1,6 +1,7 @@
+#include "drawing/editedmolecule.h"
+
 #include <gtest/gtest.h>
 
-#include "drawing/editedmolecule.h"
 #include "molecule/tests/molbuilder.h"
 
 namespace {
@@ -199,7 +200,8 @@ TEST(AtomClassCodes, AtomAndBondCodes) {
   EXPECT_EQ(m.BondConversion(1), 21);
   const struct {
     int tb, db, code;
-  } bonds[] = {{2, 3, 12}, {1, 2, 8}, {2, 0, 22}, {1, 1, 1}, {1, 4, 13}, {2, 5, 18}, {3, 6, 27}, {1, 9, 29}, {8, 0, 20}};
+  } bonds[] = {{2, 3, 12}, {1, 2, 8},  {2, 0, 22}, {1, 1, 1}, {1, 4, 13},
+               {2, 5, 18}, {3, 6, 27}, {1, 9, 29}, {8, 0, 20}};
   for (const auto& c : bonds) {
     m.FBond->SetTB(1, c.tb);
     m.FBond->SetDB(1, static_cast<uint8_t>(c.db));
@@ -207,7 +209,8 @@ TEST(AtomClassCodes, AtomAndBondCodes) {
   }
   const struct {
     int na, cls;
-  } elements[] = {{6, 0}, {17, 14}, {80, 20}, {11, 21}, {56, 22}, {71, 23}, {99, 23}, {78, 31}, {1, 32}, {100, 32}};
+  } elements[] = {{6, 0},   {17, 14}, {80, 20}, {11, 21}, {56, 22},
+                  {71, 23}, {99, 23}, {78, 31}, {1, 32},  {100, 32}};
   for (const auto& e : elements) EXPECT_EQ(TEditedMolecule::ElementClass(e.na), e.cls) << e.na;
 }
 
