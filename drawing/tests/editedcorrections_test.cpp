@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "drawing/editedmolecule.h"
 #include "molecule/tests/molbuilder.h"
@@ -209,4 +212,127 @@ TEST(EditedCorrections, CorrectStereoBond) {
   for (uint32_t b = 1; b <= withH->FBond->NBonds(); ++b)
     if (withH->FBond->TB(b) == btWedgeUp || withH->FBond->TB(b) == btWedgeDown) ++wedgesLeft;
   EXPECT_EQ(wedgesLeft, 1);
+}
+
+// Symmetry classes of real structures agree with RDKit's. Rows made with RDKit 2022.09 by
+//   m = Chem.MolFromSmiles(s); ranks = Chem.CanonicalRankAtoms(m, breakTies=False)
+//   Chem.Kekulize(m, clearAromaticFlags=True)
+// printing the atomic numbers, the Kekule bonds (1-based atoms, order) and the ranks.
+TEST(EditedCorrections, AtomClassesMatchRDKitSymmetry) {
+  const struct {
+    const char* smiles;
+    std::vector<int> elements;
+    std::vector<std::array<int, 3>> bonds;
+    std::vector<int> ranks;
+  } cases[] = {
+      {"CC(C)(C)c1ccc(O)cc1",
+       {6, 6, 6, 6, 6, 6, 6, 6, 8, 6, 6},
+       {{1, 2, 1},
+        {2, 3, 1},
+        {2, 4, 1},
+        {2, 5, 1},
+        {5, 6, 2},
+        {6, 7, 1},
+        {7, 8, 2},
+        {8, 9, 1},
+        {8, 10, 1},
+        {10, 11, 2},
+        {11, 5, 1}},
+       {0, 10, 0, 0, 9, 6, 4, 8, 3, 4, 6}},
+      {"c1ccc2ccccc2c1",
+       {6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+       {{1, 2, 2},
+        {2, 3, 1},
+        {3, 4, 2},
+        {4, 5, 1},
+        {5, 6, 2},
+        {6, 7, 1},
+        {7, 8, 2},
+        {8, 9, 1},
+        {9, 10, 2},
+        {10, 1, 1},
+        {9, 4, 1}},
+       {0, 0, 4, 8, 4, 0, 0, 4, 8, 4}},
+      {"C1CCC2(CC1)CCCC2",
+       {6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+       {{1, 2, 1},
+        {2, 3, 1},
+        {3, 4, 1},
+        {4, 5, 1},
+        {5, 6, 1},
+        {4, 7, 1},
+        {7, 8, 1},
+        {8, 9, 1},
+        {9, 10, 1},
+        {6, 1, 1},
+        {10, 4, 1}},
+       {0, 1, 5, 9, 5, 1, 7, 3, 3, 7}},
+      {"CN1C=NC2=C1C(=O)N(C(=O)N2C)C",
+       {6, 7, 6, 7, 6, 6, 6, 8, 7, 6, 8, 7, 6, 6},
+       {{1, 2, 1},
+        {2, 3, 1},
+        {3, 4, 2},
+        {4, 5, 1},
+        {5, 6, 2},
+        {6, 7, 1},
+        {7, 8, 2},
+        {7, 9, 1},
+        {9, 10, 1},
+        {10, 11, 2},
+        {10, 12, 1},
+        {12, 13, 1},
+        {9, 14, 1},
+        {6, 2, 1},
+        {12, 5, 1}},
+       {1, 12, 5, 6, 10, 9, 7, 3, 11, 8, 4, 13, 2, 0}},
+      {"NCCc1ccc(O)c(O)c1",
+       {7, 6, 6, 6, 6, 6, 6, 8, 6, 8, 6},
+       {{1, 2, 1},
+        {2, 3, 1},
+        {3, 4, 1},
+        {4, 5, 2},
+        {5, 6, 1},
+        {6, 7, 2},
+        {7, 8, 1},
+        {7, 9, 1},
+        {9, 10, 1},
+        {9, 11, 2},
+        {11, 4, 1}},
+       {0, 6, 7, 8, 3, 4, 9, 1, 10, 2, 5}},
+      {"CC(C)CC(C)C",
+       {6, 6, 6, 6, 6, 6, 6},
+       {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}, {4, 5, 1}, {5, 6, 1}, {5, 7, 1}},
+       {0, 5, 0, 4, 5, 0, 0}},
+      {"c1ccc(cc1)P(c1ccccc1)c1ccccc1",
+       {6, 6, 6, 6, 6, 6, 15, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+       {{1, 2, 2},   {2, 3, 1},   {3, 4, 2},   {4, 5, 1},   {5, 6, 2},   {4, 7, 1},  {7, 8, 1},
+        {8, 9, 2},   {9, 10, 1},  {10, 11, 2}, {11, 12, 1}, {12, 13, 2}, {7, 14, 1}, {14, 15, 2},
+        {15, 16, 1}, {16, 17, 2}, {17, 18, 1}, {18, 19, 2}, {6, 1, 1},   {13, 8, 1}, {19, 14, 1}},
+       {0, 3, 9, 15, 9, 3, 18, 15, 9, 3, 0, 3, 9, 15, 9, 3, 0, 3, 9}},
+  };
+  for (const auto& c : cases) {
+    TSimpleMolecule m;
+    for (int na : c.elements) {
+      TSingleAtom a{};
+      TAtomArray::AtomZero(a);
+      a.NA = static_cast<uint8_t>(na);
+      a.NV = TAtomArray::ValencyOfAtom(na);
+      m.FAtom->Append(&a, 1);
+    }
+    for (const auto& b : c.bonds) {
+      TSingleBond rec{};
+      TBondArray::BondZero(rec);
+      rec.AT[0] = static_cast<uint16_t>(b[0]);
+      rec.AT[1] = static_cast<uint16_t>(b[1]);
+      rec.TB = static_cast<uint8_t>(b[2]);
+      m.FBond->Append(&rec, 1);
+    }
+    m.DefineConn();
+    const std::vector<int> classes = Classes(m);
+    ASSERT_EQ(classes.size(), c.ranks.size()) << c.smiles;
+    for (size_t i = 0; i < classes.size(); ++i)
+      for (size_t j = i + 1; j < classes.size(); ++j)
+        EXPECT_EQ(classes[i] == classes[j], c.ranks[i] == c.ranks[j])
+            << c.smiles << " atoms " << i + 1 << ", " << j + 1;
+  }
 }
