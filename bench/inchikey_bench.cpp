@@ -1,20 +1,20 @@
 // InChIKeys of real structures: the NCI and PubChem samples of Debian's rdkit-data package read
-// once, then every molecule's standard InChIKey made through the InChI library. Prints keys per
-// second, Open Babel's rate for the same files (obabel -oinchikey, timed in the same run) and the
-// ratio.
+// once with the SD reader, then every molecule's standard InChIKey made through the InChI
+// library. Prints keys per second, Open Babel's rate for the same files (obabel -oinchikey, timed
+// in the same run, reading included) and the ratio.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "formats/inchiintf.h"
 #include "formats/inchikey.h"
-#include "formats/tests/molfixture.h"
+#include "formats/tests/molfiletestutil.h"
 #include "platform/rtl/process.h"
+#include "platform/rtl/programstrings.h"
 
 namespace {
 
@@ -23,12 +23,8 @@ const std::vector<std::string> Files = {"/usr/share/RDKit/Data/NCI/first_200.pro
 
 std::vector<std::unique_ptr<TSimpleMolecule>> LoadAll() {
   std::vector<std::unique_ptr<TSimpleMolecule>> molecules;
-  for (const std::string& file : Files) {
-    std::ifstream in(file);
-    for (auto mol = std::make_unique<TSimpleMolecule>(); molfixture::ReadSDRecord(in, *mol);
-         mol = std::make_unique<TSimpleMolecule>())
-      molecules.push_back(std::move(mol));
-  }
+  for (const std::string& file : Files)
+    for (auto& mol : ReadSdFile(file)) molecules.push_back(std::move(mol));
   return molecules;
 }
 
@@ -47,6 +43,7 @@ double OpenBabelRate(size_t molecules) {
 }
 
 void BM_InChIKeys(benchmark::State& state) {
+  RegisterModuleStringTable(&ProgramStringTable());  // the element table is read from it
   if (!LoadInChILibrary()) {
     state.SkipWithError("the InChI library cannot be loaded");
     return;
@@ -65,8 +62,9 @@ void BM_InChIKeys(benchmark::State& state) {
   state.counters["keys_per_s"] = benchmark::Counter(ours, benchmark::Counter::kIsRate);
   const double obabel = OpenBabelRate(molecules.size());
   state.counters["obabel_keys_per_s"] = obabel;
-  state.counters["ratio_vs_obabel"] = benchmark::Counter(obabel > 0 ? ours / obabel : 0, benchmark::Counter::kIsRate);
-  benchmark::DoNotOptimize(keys);
+  state.counters["ratio_vs_obabel"] =
+      benchmark::Counter(obabel > 0 ? ours / obabel : 0, benchmark::Counter::kIsRate);
+  state.counters["keys_made"] = static_cast<double>(keys) / static_cast<double>(state.iterations());
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 extern "C" {
 
-using inchi_AtNum = int16_t;   // atom numbers and counts
-using inchi_SChar = int8_t;    // small signed values
+using inchi_AtNum = int16_t;  // atom numbers and counts
+using inchi_SChar = int8_t;   // small signed values
 using inchi_Coord = double;
 
 constexpr int inchi_MaxVal = 20;       // neighbours an atom record can list
@@ -19,9 +19,9 @@ constexpr int inchi_IsotopicShift = 10000;
 
 struct inchi_Atom {
   inchi_Coord x, y, z;
-  inchi_AtNum neighbor[inchi_MaxVal];       // 0-based atom indices
-  inchi_SChar bond_type[inchi_MaxVal];      // 1 single, 2 double, 3 triple, 4 alternating
-  inchi_SChar bond_stereo[inchi_MaxVal];    // 2D wedges, negative at the wide end
+  inchi_AtNum neighbor[inchi_MaxVal];     // 0-based atom indices
+  inchi_SChar bond_type[inchi_MaxVal];    // 1 single, 2 double, 3 triple, 4 alternating
+  inchi_SChar bond_stereo[inchi_MaxVal];  // 2D wedges, negative at the wide end
   char elname[inchi_AtomElLen];
   inchi_AtNum num_bonds;
   inchi_SChar num_iso_H[inchi_NumHIsotopes + 1];

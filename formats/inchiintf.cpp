@@ -31,7 +31,9 @@ const TInChIEntries& Loaded() {
 }
 }  // namespace
 
-AnsiString InChINotLoadedText() { return GetResString(sInChINotLoaded); }
+AnsiString InChINotLoadedText() {
+  return GetResString(sInChINotLoaded);
+}
 
 TInChILibrary::~TInChILibrary() {
   if (HMODULE handle = FHandle.exchange(nullptr)) FreeLibrary(handle);
@@ -85,16 +87,22 @@ TInChILibrary& InChILibrary() {
   return library;
 }
 
-std::vector<AnsiString> InChILibraryCandidates() { return {ProgramFolder() + LibraryName, LibraryName}; }
+std::vector<AnsiString> InChILibraryCandidates() {
+  return {ProgramFolder() + LibraryName, LibraryName};
+}
 
 bool LoadInChILibrary() {
   TInChILibrary& library = InChILibrary();
   return library.Loaded() || library.LoadFirst(InChILibraryCandidates());
 }
 
-void BindInChILibrary(const AnsiString& Path) { InChILibrary().Bind(Path); }
+void BindInChILibrary(const AnsiString& Path) {
+  InChILibrary().Bind(Path);
+}
 
-bool InChILibraryLoaded() { return InChILibrary().Loaded(); }
+bool InChILibraryLoaded() {
+  return InChILibrary().Loaded();
+}
 
 int InChI_GetINCHI(inchi_Input* Input, inchi_Output* Output) {
   std::lock_guard guard(CallLock());

@@ -82,7 +82,8 @@ void LeaveOpenWhereOnlyAddedHydrogens(std::vector<inchi_Atom>& Records, uint32_t
     for (int k = 0; k < r.num_bonds; ++k) {
       if (r.bond_type[k] != 2) continue;
       const int partner = r.neighbor[k];
-      if (!onlyAddedBeside(static_cast<int>(a), partner) && !onlyAddedBeside(partner, static_cast<int>(a))) continue;
+      if (!onlyAddedBeside(static_cast<int>(a), partner) && !onlyAddedBeside(partner, static_cast<int>(a)))
+        continue;
       r.bond_stereo[k] = inchi_BondStereoDoubleEither;
     }
   }

@@ -6,8 +6,8 @@
 #include "formats/inchikey.h"
 #include "formats/inchistructure.h"
 #include "molecule/drawingservices.h"
-#include "platform/rtl/files.h"
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/strtable.h"
@@ -17,7 +17,9 @@ namespace {
 constexpr int sNotInChIString = 3603;
 constexpr int sCancelledByUser = 3604;
 
-bool StartsWithInChI(const AnsiString& s) { return s.size() >= 5 && SameText(s.substr(0, 5), "InChI"); }
+bool StartsWithInChI(const AnsiString& s) {
+  return s.size() >= 5 && SameText(s.substr(0, 5), "InChI");
+}
 }  // namespace
 
 int ExportInChIList(TObject* Sender, const AnsiString& FileName, int Count, bool FixedH,

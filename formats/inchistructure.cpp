@@ -30,7 +30,8 @@ class TOutputGuard {
 
 bool BondExists(const TBondArray& bonds, uint16_t a1, uint16_t a2) {
   for (uint32_t b = 1; b <= bonds.NBonds(); ++b)
-    if ((bonds.AT(b, 1) == a1 && bonds.AT(b, 2) == a2) || (bonds.AT(b, 1) == a2 && bonds.AT(b, 2) == a1)) return true;
+    if ((bonds.AT(b, 1) == a1 && bonds.AT(b, 2) == a2) || (bonds.AT(b, 1) == a2 && bonds.AT(b, 2) == a1))
+      return true;
   return false;
 }
 
@@ -74,7 +75,8 @@ struct TVec {
   double x, y;
 };
 TVec UnitFrom(const TAtomArray& atoms, uint16_t from, uint16_t to) {
-  TVec v{static_cast<double>(atoms.RX(to)) - atoms.RX(from), static_cast<double>(atoms.RY(to)) - atoms.RY(from)};
+  TVec v{static_cast<double>(atoms.RX(to)) - atoms.RX(from),
+         static_cast<double>(atoms.RY(to)) - atoms.RY(from)};
   const double l = std::hypot(v.x, v.y);
   return l == 0 ? v : TVec{v.x / l, v.y / l};
 }
@@ -128,9 +130,9 @@ void MarkOpenDoubleBonds(TSimpleMolecule& Mol, const std::vector<std::pair<uint1
           const uint16_t other = bk.BN(end, k);
           if (other == b || bonds.TB(other) != btSingle) continue;
           if (pass == 1 && !Mol.canInsertEither(end, other, bk)) continue;
-        const uint16_t far = bonds.AT(other, 1) == end ? bonds.AT(other, 2) : bonds.AT(other, 1);
-        bonds.SetAT(other, 1, end);
-        bonds.SetAT(other, 2, far);
+          const uint16_t far = bonds.AT(other, 1) == end ? bonds.AT(other, 2) : bonds.AT(other, 1);
+          bonds.SetAT(other, 1, end);
+          bonds.SetAT(other, 2, far);
           bonds.SetTB(other, btWedgeEither);
           done = true;
         }
@@ -152,7 +154,8 @@ void DrawDoubleBond(TSimpleMolecule& Mol, const inchi_Stereo0D& s) {
     if (!((b1 == a[1] && b2 == a[2]) || (b1 == a[2] && b2 == a[1]))) continue;
     const TVec u = UnitFrom(*Mol.FAtom, a[1], a[0]), v = UnitFrom(*Mol.FAtom, a[2], a[3]);
     const double d = u.x * v.x + u.y * v.y;
-    if ((d < 0 && s.parity == 1) || (d > 0 && s.parity == 2)) DrawingServices().MirrorFragmentAtBond(Mol, static_cast<int>(b));
+    if ((d < 0 && s.parity == 1) || (d > 0 && s.parity == 2))
+      DrawingServices().MirrorFragmentAtBond(Mol, static_cast<int>(b));
     uint16_t ze = 0;
     Mol.AnalizeZE(static_cast<uint16_t>(b), ze);
     bonds.SetBStereo(b, ze);
@@ -168,7 +171,8 @@ void MoveWedgesOffHydrogens(TSimpleMolecule& Mol) {
     const uint16_t centre = bonds.AT(b, 1);
     uint32_t chosen = 0;
     for (uint32_t j = 1; j <= bonds.NBonds(); ++j) {
-      if (j == b || bonds.TB(j) != btSingle || (bonds.AT(j, 1) != centre && bonds.AT(j, 2) != centre)) continue;
+      if (j == b || bonds.TB(j) != btSingle || (bonds.AT(j, 1) != centre && bonds.AT(j, 2) != centre))
+        continue;
       if (chosen == 0 || bonds.DB(j) < 2) chosen = j;
     }
     if (chosen == 0) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/int32list.h"
@@ -9,6 +10,7 @@
 #include "core/undef.h"
 #include "formats/molfileformat.h"
 #include "formats/molfilemessages.h"
+#include "formats/molfilepasses.h"
 #include "formats/molfileprops.h"
 #include "molecule/grouplib.h"
 #include "molecule/simplemolecule.h"
@@ -703,4 +705,18 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
   CleanValences(mol);
   ResolveOpenDoubleBonds(mol);
   return InOutRes() == 0;
+}
+
+void NormaliseMolfileCharges(TSimpleMolecule& mol, bool checkAromatic) {
+  NormaliseCharges(mol, checkAromatic);
+}
+
+void ResolveMolfileOpenDoubleBonds(TSimpleMolecule& mol) {
+  ResolveOpenDoubleBonds(mol);
+}
+
+std::function<void(std::string_view, const AnsiString&)> MolfileGroupMarker(TSimpleMolecule& mol) {
+  auto groups = std::make_shared<TGroupCollapser>(mol);
+  return
+      [groups](std::string_view upperLine, const AnsiString& text) { groups->Apply(upperLine, text, true); };
 }

@@ -15,11 +15,21 @@ namespace {
 struct TVec {
   double x = 0, y = 0;
 };
-TVec operator+(TVec a, TVec b) { return {a.x + b.x, a.y + b.y}; }
-TVec operator-(TVec a, TVec b) { return {a.x - b.x, a.y - b.y}; }
-TVec operator*(double k, TVec a) { return {k * a.x, k * a.y}; }
-double Length(TVec v) { return std::hypot(v.x, v.y); }
-bool IsZero(TVec v) { return v.x == 0 && v.y == 0; }
+TVec operator+(TVec a, TVec b) {
+  return {a.x + b.x, a.y + b.y};
+}
+TVec operator-(TVec a, TVec b) {
+  return {a.x - b.x, a.y - b.y};
+}
+TVec operator*(double k, TVec a) {
+  return {k * a.x, k * a.y};
+}
+double Length(TVec v) {
+  return std::hypot(v.x, v.y);
+}
+bool IsZero(TVec v) {
+  return v.x == 0 && v.y == 0;
+}
 TVec Unit(TVec v) {
   const double l = Length(v);
   return l == 0 ? v : TVec{v.x / l, v.y / l};
@@ -28,8 +38,12 @@ TVec Turn(TVec v, double a) {
   const double c = std::cos(a), s = std::sin(a);
   return {v.x * c + v.y * s, -v.x * s + v.y * c};
 }
-double Cross(TVec a, TVec b) { return a.x * b.y - a.y * b.x; }
-int Sign(double v) { return (v > 0) - (v < 0); }
+double Cross(TVec a, TVec b) {
+  return a.x * b.y - a.y * b.x;
+}
+int Sign(double v) {
+  return (v > 0) - (v < 0);
+}
 constexpr double Deg = std::numbers::pi / 180;
 
 enum TPlaceKind { pkStart = 0, pkChain = 1, pkHangingRing = 2, pkFusedRing = 3, pkBridgedRing = 4 };
@@ -208,7 +222,8 @@ class TRuleLayout {
   }
 
   int OrderedIn(const TRing& ring) const {
-    return static_cast<int>(std::count_if(ring.Atoms.begin(), ring.Atoms.end(), [&](uint16_t a) { return FPlaced[a]; }));
+    return static_cast<int>(
+        std::count_if(ring.Atoms.begin(), ring.Atoms.end(), [&](uint16_t a) { return FPlaced[a]; }));
   }
 
   void Append(TOrderEntry e) {
@@ -234,7 +249,8 @@ class TRuleLayout {
     std::vector<uint16_t>& atoms = best->Atoms;
     const size_t m = atoms.size();
     if (static_cast<size_t>(bestCount) == m) return false;
-    while (!(FPlaced[atoms.front()] && !FPlaced[atoms.back()])) std::rotate(atoms.begin(), atoms.begin() + 1, atoms.end());
+    while (!(FPlaced[atoms.front()] && !FPlaced[atoms.back()]))
+      std::rotate(atoms.begin(), atoms.begin() + 1, atoms.end());
     const size_t b = static_cast<size_t>(bestCount);
     const TPlaceKind kind = b == 1 ? pkHangingRing : b == 2 ? pkFusedRing : pkBridgedRing;
     const auto newAtoms = static_cast<uint16_t>(m - b);
@@ -252,7 +268,8 @@ class TRuleLayout {
       if (Complete()) break;
       if (ChainStep()) continue;
       StartStep();
-      if (FOrder.size() == before && std::all_of(FRings.begin(), FRings.end(), [](auto& r) { return r.Used; }))
+      if (FOrder.size() == before &&
+          std::all_of(FRings.begin(), FRings.end(), [](auto& r) { return r.Used; }))
         break;  // nothing left that can be reached
     }
   }

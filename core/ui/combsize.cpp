@@ -35,7 +35,9 @@ TComboScaled::TComboScaled(TComponent* AOwner) : TComboBox(AOwner) {
   ChainFontChange(Font(), [this] { FontChanged(); });
 }
 
-int32_t TComboScaled::MeasureText(const AnsiString& text) { return ControlTextWidth(this, text); }
+int32_t TComboScaled::MeasureText(const AnsiString& text) {
+  return ControlTextWidth(this, text);
+}
 
 bool TComboScaled::ItemAdding(const AnsiString& text) {
   FMaxWidth = std::max(FMaxWidth, MeasureText(text));
@@ -45,7 +47,8 @@ bool TComboScaled::ItemAdding(const AnsiString& text) {
 void TComboScaled::FontChanged() {
   if (Items().Count() == 0) return;
   FMaxWidth = 0;
-  for (int32_t i = 0; i < Items().Count(); ++i) FMaxWidth = std::max(FMaxWidth, MeasureText(Items().Strings(i)));
+  for (int32_t i = 0; i < Items().Count(); ++i)
+    FMaxWidth = std::max(FMaxWidth, MeasureText(Items().Strings(i)));
 }
 
 void TComboScaled::Resize() {
@@ -70,10 +73,16 @@ void TComboScaled::CloseUp() {
 // ---- TListScaled ----
 
 TListScaled::TListScaled(TComponent* AOwner) : TListBox(AOwner) {
+  // The horizontal extent scrolls by pixels, as a list box's does; the list measures every
+  // item, so the first one can carry the extent.
+  List()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  List()->setUniformItemSizes(false);
   ChainFontChange(Font(), [this] { FontChanged(); });
 }
 
-int32_t TListScaled::GetTextWidth(const AnsiString& text) { return ControlTextWidth(this, text); }
+int32_t TListScaled::GetTextWidth(const AnsiString& text) {
+  return ControlTextWidth(this, text);
+}
 
 bool TListScaled::ItemAdding(const AnsiString& text) {
   int32_t w = GetTextWidth(text);
@@ -88,10 +97,17 @@ void TListScaled::FontChanged() {
   if (widest > 0) SetHorizontalExtent(widest + 4);
 }
 
-// The list lays its items out at the size of the first one, so that item carries the extent.
+// The first item carries the extent as its width.
 void TListScaled::SetHorizontalExtent(int32_t value) {
   FHorizontalExtent = value;
-  if (QListWidgetItem* first = List()->item(0)) first->setSizeHint(QSize(FHorizontalExtent, ItemHeight()));
+  QListWidgetItem* first = List()->item(0);
+  if (!first || first->sizeHint().width() == FHorizontalExtent) return;
+  first->setSizeHint(QSize(FHorizontalExtent, ItemHeight()));
+}
+
+void TListScaled::ItemDeleted(int32_t index) {
+  TListBox::ItemDeleted(index);
+  if (index == 0) SetHorizontalExtent(FHorizontalExtent);
 }
 
 void TListScaled::MakeItem(int32_t index) {

@@ -45,6 +45,7 @@ class TListScaled : public TListBox {
 
   virtual int32_t GetTextWidth(const AnsiString& text);
   bool ItemAdding(const AnsiString& text) override;
+  void ItemDeleted(int32_t index) override;
 
  protected:
   void MakeItem(int32_t index) override;

@@ -12,7 +12,8 @@ constexpr size_t MaxFaceNameLength = 50;
 const AnsiString CustomColorStem = "Custom";
 
 bool ContainsIgnoringCase(const std::vector<AnsiString>& names, const AnsiString& name) {
-  return std::any_of(names.begin(), names.end(), [&](const AnsiString& n) { return AnsiCompareText(n, name) == 0; });
+  return std::any_of(names.begin(), names.end(),
+                     [&](const AnsiString& n) { return AnsiCompareText(n, name) == 0; });
 }
 
 }  // namespace
@@ -71,7 +72,8 @@ void TFontComboBox::SetDevice(TFontDialogDevice value) {
 }
 
 AnsiString TFontComboBox::FontName() {
-  if (FIsRunState && ItemIndex() >= 0) FDefaultName = Items().Strings(ItemIndex()).substr(0, MaxFaceNameLength);
+  if (FIsRunState && ItemIndex() >= 0)
+    FDefaultName = Items().Strings(ItemIndex()).substr(0, MaxFaceNameLength);
   return FDefaultName;
 }
 

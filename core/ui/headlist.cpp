@@ -1,6 +1,5 @@
 #include "core/ui/headlist.h"
 
-
 #include "platform/gui/menus.h"
 
 namespace {

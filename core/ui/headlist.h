@@ -10,8 +10,8 @@
 
 enum THLBStyle : uint8_t { hlbStandard, hlbOwnerDraw };
 
-using THLBDrawCellEvent =
-    std::function<void(TWinControl* Control, int32_t Index, int32_t Col, const TRect& Rect, TOwnerDrawState State)>;
+using THLBDrawCellEvent = std::function<void(TWinControl* Control, int32_t Index, int32_t Col,
+                                             const TRect& Rect, TOwnerDrawState State)>;
 
 class THeaderListbox : public TCustomControl {
  public:

@@ -5,7 +5,9 @@ namespace {
 constexpr size_t MaxDrawnCaption = 255;
 }  // namespace
 
-TLabel3D::TLabel3D(TComponent* AOwner) : TLabel(AOwner) { SetBounds(Left(), Top(), Width() + 1, Height() + 1); }
+TLabel3D::TLabel3D(TComponent* AOwner) : TLabel(AOwner) {
+  SetBounds(Left(), Top(), Width() + 1, Height() + 1);
+}
 
 void TLabel3D::SetShadowColor(TColor value) {
   if (value == FShadowColor) return;

@@ -44,7 +44,9 @@ int32_t RangeResult(bool lowerGood, bool upperGood) {
   return lowerGood ? 0 : 1;
 }
 
-AnsiString IntegerText(int32_t value) { return value == UndefInteger ? AnsiString() : IntToStr(value); }
+AnsiString IntegerText(int32_t value) {
+  return value == UndefInteger ? AnsiString() : IntToStr(value);
+}
 
 }  // namespace
 
@@ -140,7 +142,8 @@ void TRangeEdit::Resize() {
   TCustomPanel::Resize();
   if (!FGrab) return;
   if (FLastWidth > 0) {
-    auto left = static_cast<int32_t>(std::nearbyint(static_cast<double>(ClientWidth()) * FGrab->Left() / FLastWidth));
+    auto left =
+        static_cast<int32_t>(std::nearbyint(static_cast<double>(ClientWidth()) * FGrab->Left() / FLastWidth));
     FEditFrom->SetWidth(left);
   }
   FLastWidth = ClientWidth();

@@ -44,7 +44,7 @@ bool ContainsQuery(const AnsiString& text, const AnsiString& query, bool WholeWo
   // Occurrences glued to a letter or digit are skipped; the search goes on after the start of
   // each one, so that any query (also one starting with the skip mark "~") ends.
   while (pos != AnsiString::npos) {
-    int before = static_cast<int>(pos);                   // 1-based position of the character before
+    int before = static_cast<int>(pos);                    // 1-based position of the character before
     int after = static_cast<int>(pos + query.size()) + 1;  // 1-based position of the one after
     if (!IsAlphaNumAt(text, before) && !IsAlphaNumAt(text, after)) return true;
     pos = text.find(query, pos + 1);
@@ -62,7 +62,8 @@ void TModifiedStringGrid::InvalidateMark(int32_t ARow) {
 }
 
 bool TModifiedStringGrid::GetSelection(uint32_t index) const {
-  if (index == 0 || index > static_cast<uint32_t>(std::max(0, DataRowCount())) || FixedCols() < 1) return false;
+  if (index == 0 || index > static_cast<uint32_t>(std::max(0, DataRowCount())) || FixedCols() < 1)
+    return false;
   return !Cells(MarkCol(), static_cast<int32_t>(index) + FixedRows() - 1).empty();
 }
 
@@ -110,7 +111,8 @@ void TModifiedStringGrid::DrawCell(int32_t ACol, int32_t ARow, const TRect& ARec
     canvas->Brush()->SetColor(clBlack);
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Pen()->SetColor(clBlack);
-    canvas->Polygon({Point(ARect.Right - 3, m), Point(ARect.Right - 13, m - 5), Point(ARect.Right - 13, m + 5)});
+    canvas->Polygon(
+        {Point(ARect.Right - 3, m), Point(ARect.Right - 13, m - 5), Point(ARect.Right - 13, m + 5)});
     canvas->Brush()->SetColor(saved);
   }
 }
@@ -158,7 +160,8 @@ void TModifiedStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int3
     WPARAM keys = MK_LBUTTON;
     if (Shift.Contains(ssShift)) keys |= MK_SHIFT;
     if (Shift.Contains(ssCtrl)) keys |= MK_CONTROL;
-    PostMessage(Handle(), WM_MOUSEMOVE, keys, static_cast<LPARAM>((static_cast<uint32_t>(Y) << 16) | (X & 0xFFFF)));
+    PostMessage(Handle(), WM_MOUSEMOVE, keys,
+                static_cast<LPARAM>((static_cast<uint32_t>(Y) << 16) | (X & 0xFFFF)));
   }
 }
 
@@ -269,7 +272,8 @@ void TModifiedStringGrid::SortRows(int32_t ColumnNo, int32_t RowStart) {
 
 // ---- searching ----
 
-void TModifiedStringGrid::ScanFromCurrent(const std::function<bool(int32_t dataRow)>& matches, int32_t notFoundText) {
+void TModifiedStringGrid::ScanFromCurrent(const std::function<bool(int32_t dataRow)>& matches,
+                                          int32_t notFoundText) {
   int32_t n = DataRowCount();
   if (n <= 0) return;
   int32_t current = RowSelection();
@@ -293,11 +297,12 @@ void TModifiedStringGrid::ScanFromCurrent(const std::function<bool(int32_t dataR
 }
 
 void TModifiedStringGrid::FindNextLabel() {
-  ScanFromCurrent([this](int32_t dataRow) { return GetSelection(static_cast<uint32_t>(dataRow)); }, SNoItemSelected);
+  ScanFromCurrent([this](int32_t dataRow) { return GetSelection(static_cast<uint32_t>(dataRow)); },
+                  SNoItemSelected);
 }
 
-void TModifiedStringGrid::StringSearch(const AnsiString& SQuery, bool IsSensitive, bool IsWord, bool IsSelectFound,
-                                       int32_t ColomnNo) {
+void TModifiedStringGrid::StringSearch(const AnsiString& SQuery, bool IsSensitive, bool IsWord,
+                                       bool IsSelectFound, int32_t ColomnNo) {
   if (DataRowCount() <= 0) return;
   AnsiString query = IsSensitive ? SQuery : UpperCase(SQuery);
   auto matches = [&](int32_t dataRow) {

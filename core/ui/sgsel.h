@@ -39,7 +39,8 @@ class TModifiedStringGrid : public TStringGrid {
   void FindNextLabel();
   // Moves to the next row whose cell in ColomnNo holds the query, or with IsSelectFound marks
   // every such row.
-  void StringSearch(const AnsiString& SQuery, bool IsSensitive, bool IsWord, bool IsSelectFound, int32_t ColomnNo);
+  void StringSearch(const AnsiString& SQuery, bool IsSensitive, bool IsWord, bool IsSelectFound,
+                    int32_t ColomnNo);
   int32_t GetRowsTotalHeight() const;
   int32_t GetCountForClient(int32_t CHeight) const;
 

@@ -41,9 +41,7 @@ TEST(InChILibrary, ProcessLibraryLoadsOnceAndAnswers) {
 
 TEST(InChILibrary, CandidatesAreTriedInOrderAndMissingFilesAreSkipped) {
   TempFolder folder;
-  {
-    std::ofstream(folder.File("libinchi.so.1")) << "not a library";
-  }
+  { std::ofstream(folder.File("libinchi.so.1")) << "not a library"; }
   TInChILibrary library;
   std::vector<AnsiString> absent = {folder.File("nothing.so"), folder.File("other.so")};
   EXPECT_FALSE(library.LoadFirst(absent));

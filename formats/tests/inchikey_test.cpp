@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
 #include "formats/inchiintf.h"
+#include "formats/tests/molfiletestutil.h"
 #include "formats/tests/molfixture.h"
 #include "formats/tests/testservices.h"
 
@@ -60,38 +63,70 @@ struct TReferenceSet {
   const char* Keys;
 };
 
-class ReferenceSet : public InChIKeyTest, public testing::WithParamInterface<TReferenceSet> {};
-
-TEST_P(ReferenceSet, StandardInChIAndKeyEqualOpenBabels) {
-  const TReferenceSet& set = GetParam();
-  std::ifstream sd(set.SDFile);
-  ASSERT_TRUE(sd) << set.SDFile;
-  const auto inchis = molfixture::ReadLines(std::string(ZARN_TEST_DATA_DIR) + "/" + set.InChIs);
-  const auto keys = molfixture::ReadLines(std::string(ZARN_TEST_DATA_DIR) + "/" + set.Keys);
-  ASSERT_EQ(inchis.size(), keys.size());
-  TSimpleMolecule mol;
-  size_t n = 0;
-  int mismatches = 0;
-  while (molfixture::ReadSDRecord(sd, mol)) {
-    ASSERT_LT(n, inchis.size());
-    const AnsiString inchi = InChIOf(mol);
-    const AnsiString key = KeyOf(mol);
-    if (inchi != inchis[n] || key != keys[n]) {
-      ++mismatches;
-      ADD_FAILURE() << "record " << n + 1 << " (" << mol.JCAMPTitle() << ")\n ours:   " << inchi
-                    << "\n theirs: " << inchis[n];
-    }
-    ++n;
-  }
-  EXPECT_EQ(n, inchis.size());
-  EXPECT_EQ(mismatches, 0);
+std::vector<std::unique_ptr<TSimpleMolecule>> ReadWithFixture(const char* path) {
+  std::vector<std::unique_ptr<TSimpleMolecule>> molecules;
+  std::ifstream in(path);
+  for (auto mol = std::make_unique<TSimpleMolecule>(); molfixture::ReadSDRecord(in, *mol);
+       mol = std::make_unique<TSimpleMolecule>())
+    molecules.push_back(std::move(mol));
+  return molecules;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RealSamples, ReferenceSet,
-    testing::Values(TReferenceSet{"/usr/share/RDKit/Data/NCI/first_200.props.sdf", "nci200.inchi", "nci200.inchikey"},
-                    TReferenceSet{"/usr/share/RDKit/Projects/DbCLI/testData/pubchem.200.sdf", "pubchem200.inchi",
-                                  "pubchem200.inchikey"}));
+// The InChI without its double-bond layer.
+AnsiString WithoutDoubleBondLayer(AnsiString inchi) {
+  const size_t b = inchi.find("/b");
+  if (b == AnsiString::npos) return inchi;
+  const size_t next = inchi.find('/', b + 1);
+  return inchi.erase(b, next == AnsiString::npos ? AnsiString::npos : next - b);
+}
+
+class ReferenceSet : public InChIKeyTest, public testing::WithParamInterface<TReferenceSet> {
+ protected:
+  // Compares every molecule's InChI and key with Open Babel's; returns the records that differ
+  // only in a double-bond layer ours has and Open Babel's lacks.
+  int Compare(const std::vector<std::unique_ptr<TSimpleMolecule>>& molecules) {
+    const TReferenceSet& set = GetParam();
+    const auto inchis = molfixture::ReadLines(std::string(ZARN_TEST_DATA_DIR) + "/" + set.InChIs);
+    const auto keys = molfixture::ReadLines(std::string(ZARN_TEST_DATA_DIR) + "/" + set.Keys);
+    EXPECT_EQ(molecules.size(), inchis.size()) << set.SDFile;
+    EXPECT_EQ(keys.size(), inchis.size());
+    int onlyGeometry = 0;
+    for (size_t n = 0; n < std::min(molecules.size(), inchis.size()); ++n) {
+      const AnsiString inchi = InChIOf(*molecules[n]);
+      const AnsiString key = KeyOf(*molecules[n]);
+      if (inchi == inchis[n] && key == keys[n]) continue;
+      if (WithoutDoubleBondLayer(inchi) == inchis[n]) {
+        ++onlyGeometry;
+        continue;
+      }
+      ADD_FAILURE() << "record " << n + 1 << "\n ours:   " << inchi << "\n theirs: " << inchis[n];
+    }
+    return onlyGeometry;
+  }
+};
+
+// Read with a reader that keeps every double bond the file leaves open: all equal.
+TEST_P(ReferenceSet, StandardInChIAndKeyEqualOpenBabels) {
+  EXPECT_EQ(Compare(ReadWithFixture(GetParam().SDFile)), 0);
+}
+
+// Read with the program's SD reader. It turns an open double bond into an either bond beside it
+// only where one of the neighbouring bonds may take it, so a few open double bonds next to a
+// carbonyl come back with their drawn geometry; everything else is equal.
+TEST_P(ReferenceSet, SDReaderMoleculesGiveOpenBabelsInChIs) {
+  std::vector<bool> ok;
+  const auto molecules = ReadSdFile(GetParam().SDFile, &ok);
+  EXPECT_EQ(std::count(ok.begin(), ok.end(), false), 0);
+  const int onlyGeometry = Compare(molecules);
+  EXPECT_LE(onlyGeometry, 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealSamples, ReferenceSet,
+                         testing::Values(TReferenceSet{"/usr/share/RDKit/Data/NCI/first_200.props.sdf",
+                                                       "nci200.inchi", "nci200.inchikey"},
+                                         TReferenceSet{
+                                             "/usr/share/RDKit/Projects/DbCLI/testData/pubchem.200.sdf",
+                                             "pubchem200.inchi", "pubchem200.inchikey"}));
 
 TEST_F(InChIKeyTest, InputRecordsCarryScaledCoordinatesIsotopesRadicalsAndBothBondEnds) {
   TSimpleMolecule mol;
@@ -106,8 +141,8 @@ TEST_F(InChIKeyTest, InputRecordsCarryScaledCoordinatesIsotopesRadicalsAndBothBo
   std::vector<inchi_Atom> r;
   FillInChIInput(mol, r);
   ASSERT_EQ(r.size(), 3u);
-  EXPECT_DOUBLE_EQ(r[1].x, 1.4);        // mean bond length 2 scaled to 1.4
-  EXPECT_DOUBLE_EQ(r[2].y, -1.4);       // y turned upwards
+  EXPECT_DOUBLE_EQ(r[1].x, 1.4);   // mean bond length 2 scaled to 1.4
+  EXPECT_DOUBLE_EQ(r[2].y, -1.4);  // y turned upwards
   EXPECT_STREQ(r[2].elname, "N");
   EXPECT_EQ(r[0].isotopic_mass, 10001);
   EXPECT_EQ(r[1].isotopic_mass, 10000);

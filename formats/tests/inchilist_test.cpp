@@ -67,8 +67,8 @@ class InChIListTest : public testing::Test {
 
 TEST_F(InChIListTest, ImportTakesInChIAndNameInEitherOrder) {
   AnsiString messages;
-  const auto records = Import(Write("a.inc", std::string(Aspirin) + "\tAspirin\r\nAspirin\t" + Aspirin + "\nAspirin\n"),
-                              messages);
+  const auto records = Import(
+      Write("a.inc", std::string(Aspirin) + "\tAspirin\r\nAspirin\t" + Aspirin + "\nAspirin\n"), messages);
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].Name, "Aspirin");
   EXPECT_EQ(records[0].InChI, Aspirin);
@@ -82,9 +82,9 @@ TEST_F(InChIListTest, ImportTakesInChIAndNameInEitherOrder) {
 TEST_F(InChIListTest, ImportReportsEmptyLinesAndEachDistinctErrorOnce) {
   AnsiString messages;
   const std::string bad = "InChI=1S/C2H6O/c1-2-3/h9H";
-  const auto records =
-      Import(Write("b.inc", std::string(Ethanol) + "\n\n" + bad + "\n" + bad + "\ninchi=nonsense\n" + bad + "\tNamed\n"),
-             messages);
+  const auto records = Import(Write("b.inc", std::string(Ethanol) + "\n\n" + bad + "\n" + bad +
+                                                 "\ninchi=nonsense\n" + bad + "\tNamed\n"),
+                              messages);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].InChI, Ethanol);
   EXPECT_EQ(records[1].Name, "Named");  // kept, and its failure is reported
@@ -99,7 +99,8 @@ TEST_F(InChIListTest, ImportReportsEmptyLinesAndEachDistinctErrorOnce) {
 
 TEST_F(InChIListTest, ImportCanBeCancelled) {
   AnsiString messages;
-  const auto records = Import(Write("c.inc", std::string(Ethanol) + "\n" + Aspirin + "\n" + Ethanol + "\n"), messages, 2);
+  const auto records =
+      Import(Write("c.inc", std::string(Ethanol) + "\n" + Aspirin + "\n" + Ethanol + "\n"), messages, 2);
   EXPECT_EQ(records.size(), 2u);
   EXPECT_EQ(messages, "Cancelled by user\r\n");
 }
@@ -124,7 +125,8 @@ class TSource {
 
 TEST_F(InChIListTest, ExportWritesTitlesOnlyWhenTheFirstStructureHasOne) {
   const std::string path = Path("out.inc");
-  EXPECT_EQ(ExportInChIList(nullptr, path, 2, false, nullptr, TSource({{"", Ethanol}, {"Aspirin", Aspirin}}), false),
+  EXPECT_EQ(ExportInChIList(nullptr, path, 2, false, nullptr, TSource({{"", Ethanol}, {"Aspirin", Aspirin}}),
+                            false),
             ilDone);
   EXPECT_EQ(Read(path), std::string(Ethanol) + "\r\n" + Aspirin + "\r\n");
   EXPECT_EQ(ExportInChIList(nullptr, path, 3, false, nullptr,
@@ -148,7 +150,8 @@ TEST_F(InChIListTest, ExportWithoutTitlesStopsAtAStructureWithoutInChIAndSaysSo)
 TEST_F(InChIListTest, ExportResultCodes) {
   const std::string path = Path("codes.inc");
   EXPECT_EQ(ExportInChIList(nullptr, path, 1, false, nullptr, nullptr, false), ilNoSource);
-  EXPECT_EQ(ExportInChIList(nullptr, Path("no/such/folder/x.inc"), 1, false, nullptr, TSource(TSource::TItems{{"", Ethanol}}), false),
+  EXPECT_EQ(ExportInChIList(nullptr, Path("no/such/folder/x.inc"), 1, false, nullptr,
+                            TSource(TSource::TItems{{"", Ethanol}}), false),
             ilCannotCreate);
   int calls = 0;
   EXPECT_EQ(ExportInChIList(
@@ -163,7 +166,7 @@ TEST_F(InChIListTest, ExportResultCodes) {
   EXPECT_EQ(calls, 2);
   TStringList lines;
   lines.LoadFromFile(path);
-  ASSERT_EQ(lines.Count(), 2);  // what was written before the cancel stays
+  ASSERT_EQ(lines.Count(), 2);                               // what was written before the cancel stays
   EXPECT_EQ(lines[0].rfind("InChI=1/", 0), 0u) << lines[0];  // fixed-H InChIs
 }
 

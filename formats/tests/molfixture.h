@@ -69,7 +69,8 @@ inline bool ReadMolfile(std::istream& in, TSimpleMolecule& mol) {
     std::string l;
     std::getline(in, l);
     const int element = TAtomArray::PositionOfAtom(Field(l, 31, 3));
-    const uint16_t a = AddAtom(mol, element, std::atof(Field(l, 0, 10).c_str()), -std::atof(Field(l, 10, 10).c_str()));
+    const uint16_t a =
+        AddAtom(mol, element, std::atof(Field(l, 0, 10).c_str()), -std::atof(Field(l, 10, 10).c_str()));
     const int massDiff = Int(l, 34, 2), charge = Int(l, 36, 3);
     if (massDiff != 0) mol.FAtom->SetIZ(a, static_cast<int8_t>(massDiff));
     if (charge > 0 && charge < 8) mol.FAtom->SetNC(a, chargeCode[charge]);
@@ -101,16 +102,20 @@ inline bool ReadMolfile(std::istream& in, TSimpleMolecule& mol) {
       if (tag == "M  CHG") mol.FAtom->SetNC(atom, value);
       if (tag == "M  RAD") mol.FAtom->SetRL(atom, value);
       if (tag == "M  ISO")
-        mol.FAtom->SetIZ(atom, static_cast<int8_t>(value - std::lround(TAtomArray::MassOfAtom(mol.FAtom->NA(atom)))));
+        mol.FAtom->SetIZ(
+            atom, static_cast<int8_t>(value - std::lround(TAtomArray::MassOfAtom(mol.FAtom->NA(atom)))));
     }
   }
   // As the program's readers do: a double bond of open configuration gets an either bond beside it.
   TBondArray& bonds = *mol.FBond;
   for (uint16_t d : openDouble) {
-    auto touches = [&](uint32_t b, uint16_t atom) { return bonds.AT(b, 1) == atom || bonds.AT(b, 2) == atom; };
+    auto touches = [&](uint32_t b, uint16_t atom) {
+      return bonds.AT(b, 1) == atom || bonds.AT(b, 2) == atom;
+    };
     bool done = false;
     for (uint32_t b = 1; b <= bonds.NBonds(); ++b)
-      if (bonds.TB(b) == btWedgeEither && (touches(b, bonds.AT(d, 1)) || touches(b, bonds.AT(d, 2)))) done = true;
+      if (bonds.TB(b) == btWedgeEither && (touches(b, bonds.AT(d, 1)) || touches(b, bonds.AT(d, 2))))
+        done = true;
     for (int end = 1; end <= 2 && !done; ++end) {
       const uint16_t atom = bonds.AT(d, end);
       for (uint32_t b = 1; b <= bonds.NBonds() && !done; ++b) {

@@ -14,7 +14,9 @@ struct P {
   double x, y;
 };
 
-P At(const TSimpleMolecule& m, int a) { return {m.FAtom->RX(a), m.FAtom->RY(a)}; }
+P At(const TSimpleMolecule& m, int a) {
+  return {m.FAtom->RX(a), m.FAtom->RY(a)};
+}
 double Dist(const TSimpleMolecule& m, int a, int b) {
   const P p = At(m, a), q = At(m, b);
   return std::hypot(p.x - q.x, p.y - q.y);
@@ -58,15 +60,17 @@ TEST(RuleLayout, HexaneIsACentredZigZag) {
   m->RedrawMolecule();
   ExpectUnitBonds(*m);
   for (int a = 2; a <= 5; ++a) EXPECT_NEAR(Angle(*m, a - 1, a, a + 1), 120, 1e-3);
-  for (int a = 1; a <= 3; ++a) EXPECT_LT(Side(*m, a + 1, a + 2, a) * Side(*m, a + 1, a + 2, a + 3), 0) << "trans " << a;
+  for (int a = 1; a <= 3; ++a)
+    EXPECT_LT(Side(*m, a + 1, a + 2, a) * Side(*m, a + 1, a + 2, a + 3), 0) << "trans " << a;
   const P after = Centre(*m, {1, 2, 3, 4, 5, 6});
   EXPECT_NEAR(after.x, before.x, 1e-4);
   EXPECT_NEAR(after.y, before.y, 1e-4);
 }
 
 TEST(RuleLayout, SubstituentLeavesABenzeneRingAlongTheBisector) {
-  auto m = Make({{6, 4, 0, 0}, {6, 4, 1, 3}, {6, 4, 2, 7}, {6, 4, 5, 5}, {6, 4, 4, 1}, {6, 4, 9, 9}, {8, 2, 3, 3}},
-                {{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}, {1, 7}});
+  auto m =
+      Make({{6, 4, 0, 0}, {6, 4, 1, 3}, {6, 4, 2, 7}, {6, 4, 5, 5}, {6, 4, 4, 1}, {6, 4, 9, 9}, {8, 2, 3, 3}},
+           {{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}, {1, 7}});
   m->RedrawMolecule();
   ExpectUnitBonds(*m);
   ExpectRegularRing(*m, {1, 2, 3, 4, 5, 6});
@@ -76,9 +80,27 @@ TEST(RuleLayout, SubstituentLeavesABenzeneRingAlongTheBisector) {
 
 TEST(RuleLayout, NaphthaleneRingsLieOnEitherSideOfTheSharedBond) {
   // Atoms 1-6 first ring, 5-6 shared, 7-10 the second ring.
-  auto m = Make({{6, 4, 0, 0}, {6, 4, 1, 0}, {6, 4, 2, 0}, {6, 4, 3, 0}, {6, 4, 4, 0}, {6, 4, 5, 0}, {6, 4, 6, 0},
-                 {6, 4, 7, 0}, {6, 4, 8, 0}, {6, 4, 9, 0}},
-                {{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}, {5, 7}, {7, 8, 2}, {8, 9}, {9, 10, 2}, {10, 6}});
+  auto m = Make({{6, 4, 0, 0},
+                 {6, 4, 1, 0},
+                 {6, 4, 2, 0},
+                 {6, 4, 3, 0},
+                 {6, 4, 4, 0},
+                 {6, 4, 5, 0},
+                 {6, 4, 6, 0},
+                 {6, 4, 7, 0},
+                 {6, 4, 8, 0},
+                 {6, 4, 9, 0}},
+                {{1, 2, 2},
+                 {2, 3},
+                 {3, 4, 2},
+                 {4, 5},
+                 {5, 6, 2},
+                 {6, 1},
+                 {5, 7},
+                 {7, 8, 2},
+                 {8, 9},
+                 {9, 10, 2},
+                 {10, 6}});
   m->RedrawMolecule();
   ExpectUnitBonds(*m);
   ExpectNoOverlap(*m);
@@ -90,8 +112,16 @@ TEST(RuleLayout, NaphthaleneRingsLieOnEitherSideOfTheSharedBond) {
 
 TEST(RuleLayout, SpiroRingContinuesStraightAwayFromTheFirstRing) {
   // Spiro[4.5]decane: atom 1 is shared by the five-ring 1-5 and the six-ring 1,6-10.
-  auto m = Make({{6, 4, 0, 0}, {6, 4, 1, 0}, {6, 4, 2, 0}, {6, 4, 3, 0}, {6, 4, 4, 0}, {6, 4, 5, 1}, {6, 4, 6, 1},
-                 {6, 4, 7, 1}, {6, 4, 8, 1}, {6, 4, 9, 1}},
+  auto m = Make({{6, 4, 0, 0},
+                 {6, 4, 1, 0},
+                 {6, 4, 2, 0},
+                 {6, 4, 3, 0},
+                 {6, 4, 4, 0},
+                 {6, 4, 5, 1},
+                 {6, 4, 6, 1},
+                 {6, 4, 7, 1},
+                 {6, 4, 8, 1},
+                 {6, 4, 9, 1}},
                 {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {1, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 1}});
   m->RedrawMolecule();
   ExpectUnitBonds(*m);
@@ -112,7 +142,8 @@ TEST(RuleLayout, AlkyneAndAlleneCarbonsContinueStraight) {
   EXPECT_NEAR(Angle(*alkyne, 1, 2, 3), 180, 1e-3);
   EXPECT_NEAR(Angle(*alkyne, 2, 3, 4), 180, 1e-3);
   EXPECT_NEAR(Angle(*alkyne, 3, 4, 5), 120, 1e-3);
-  auto allene = Make({{6, 4, 0, 0}, {6, 4, 1, 1}, {6, 4, 2, 3}, {6, 4, 3, 2}}, {{1, 2}, {2, 3, 2}, {3, 4, 2}});
+  auto allene =
+      Make({{6, 4, 0, 0}, {6, 4, 1, 1}, {6, 4, 2, 3}, {6, 4, 3, 2}}, {{1, 2}, {2, 3, 2}, {3, 4, 2}});
   allene->RedrawMolecule();
   EXPECT_NEAR(Angle(*allene, 2, 3, 4), 180, 1e-3);
 }
@@ -137,8 +168,9 @@ TEST(RuleLayout, WedgesAreExchangedWhereTheLayoutMirrorsACentre) {
   // 2-butanol with a wedge; drawn so that the layout comes out mirrored for one of the drawings.
   int exchanged = 0;
   for (int flip : {1, -1}) {
-    auto m = Make({{6, 4, 0, 0}, {6, 4, 1, 0.5f * flip}, {8, 2, 1, 1.5f * flip}, {6, 4, 2, 0}, {6, 4, 3, 0.5f * flip}},
-                  {{2, 1}, {2, 3, btWedgeUp}, {2, 4}, {4, 5}});
+    auto m = Make(
+        {{6, 4, 0, 0}, {6, 4, 1, 0.5f * flip}, {8, 2, 1, 1.5f * flip}, {6, 4, 2, 0}, {6, 4, 3, 0.5f * flip}},
+        {{2, 1}, {2, 3, btWedgeUp}, {2, 4}, {4, 5}});
     m->AllAboutCycles();
     uint16_t before = 0, after = 0;
     m->AnalizeRS(2, before, false);

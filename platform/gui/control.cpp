@@ -84,7 +84,12 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::FocusOut:
-      if (auto* wc = dynamic_cast<TWinControl*>(c)) Guarded(c, [&] { wc->DoExit(); });
+      if (auto* wc = dynamic_cast<TWinControl*>(c)) {
+        // The focus has already moved: the control losing it sees its successor as active.
+        if (auto* next = dynamic_cast<TWinControl*>(TControl::FromWidget(QApplication::focusWidget())))
+          if (TForm* form = GetParentForm(next)) form->NoteActiveControl(next);
+        Guarded(c, [&] { wc->DoExit(); });
+      }
       break;
     case QEvent::Enter:
       if (widget == c->Widget()) {

@@ -424,8 +424,15 @@ void TForm::Notification(TComponent* component, TOperation operation) {
 }
 
 void TForm::PaintWith(QPainter& painter) {
-  (void)painter;
-  if (OnPaint) OnPaint(this);
+  if (!OnPaint) return;
+  FCanvas.BeginPaint(painter, ClientWidth(), ClientHeight());
+  try {
+    OnPaint(this);
+  } catch (...) {
+    FCanvas.EndPaint();
+    throw;
+  }
+  FCanvas.EndPaint();
 }
 
 namespace {

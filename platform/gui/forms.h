@@ -77,6 +77,8 @@ class TForm : public TWinControl {
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* control);
 
+  // The canvas OnPaint draws on (valid inside OnPaint).
+  TCanvas* Canvas() { return &FCanvas; }
   // The window's icon; an empty one shows the application's.
   TIcon* Icon() { return &FIcon; }
 
@@ -135,6 +137,7 @@ class TForm : public TWinControl {
   TWinControl* FActiveControl = nullptr;
   TMainMenu* FMenu = nullptr;
   TIcon FIcon;
+  TControlCanvas FCanvas;
 };
 
 // Makes a form and fires its OnCreate, as creating a form does.

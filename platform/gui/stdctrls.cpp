@@ -688,7 +688,15 @@ void TComboBox::CloseUp() {
 
 void TComboBox::ItemInserted(int32_t index, bool added) {
   FSetting = true;
+  // Qt selects the first item put into an empty combo box; a VCL combo box keeps no selection
+  // and its text until the program or the user picks an item.
+  const bool hadNoSelection = Combo()->currentIndex() < 0;
+  const QString text = Combo()->currentText();
   Combo()->insertItem(index, ToQString(FItems.Strings(index)));
+  if (hadNoSelection && Combo()->currentIndex() >= 0) {
+    Combo()->setCurrentIndex(-1);
+    if (Combo()->isEditable()) Combo()->setEditText(text);
+  }
   FSetting = false;
   FHooks.Fire(added ? lcAdd : lcInsert, index);
 }

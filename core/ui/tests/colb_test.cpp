@@ -20,9 +20,13 @@ QRect InkBox(const QImage& image, const std::function<bool(QColor)>& ink) {
   return box;
 }
 
-bool IsBlack(QColor c) { return c.red() < 90 && c.green() < 90 && c.blue() < 90; }
+bool IsBlack(QColor c) {
+  return c.red() < 90 && c.green() < 90 && c.blue() < 90;
+}
 // Grey text or its white shadow on the yellow face.
-bool IsEmbossed(QColor c) { return c.blue() > 60; }
+bool IsEmbossed(QColor c) {
+  return c.blue() > 60;
+}
 
 TEST_F(ColBTest, DisabledColourButtonEmbossesItsCaptionAtTheTopLeft) {
   auto* button = Make<TColorButton>(10, 10, 80, 40);

@@ -1,6 +1,8 @@
 #include "core/ui/combsize.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QStyle>
 
 #include "core/ui/tests/uitest.h"
@@ -91,6 +93,17 @@ TEST_F(CombSizeTest, ListScrollRangeFollowsItsWidestItem) {
   EXPECT_EQ(list->HorizontalExtent(), w + 6 + 4);
   list->Items().Add("ab");
   EXPECT_EQ(list->HorizontalExtent(), w + 6 + 4);
+  form->Show();
+  ProcessEvents();
+  auto* view = qobject_cast<QListWidget*>(list->Widget());
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), w + 6 + 4 - view->viewport()->width());
+  // The extent outlives the items that set it, as the list's scroll range does.
+  list->Items().Delete(0);
+  list->Items().Delete(0);
+  ProcessEvents();
+  EXPECT_EQ(list->HorizontalExtent(), w + 6 + 4);
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), w + 6 + 4 - view->viewport()->width());
+  list->Items().Add(wide);
   // A new font measures again, without the offset.
   list->Font()->SetSize(14);
   EXPECT_EQ(list->HorizontalExtent(), list->GetTextWidth(wide) + 4);

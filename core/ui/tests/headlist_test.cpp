@@ -36,7 +36,12 @@ TEST(HeadListValues, EachSectionShowsItsDelimitedValue) {
       {"a;b;c;d", ';', 2, {"a", "b"}},
       {"", ' ', 2, {"", ""}},
       {"x;", ';', 3, {"x", "", ""}},
-      {"\xFF" "a\xFF" "b", '\xFF', 3, {"", "a", "b"}},
+      {"\xFF"
+       "a\xFF"
+       "b",
+       '\xFF',
+       3,
+       {"", "a", "b"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Cut(c.text, c.delim, c.columns), c.expected) << c.text;
 }
@@ -46,7 +51,8 @@ TEST_F(HeadListTest, CellsFollowTheSectionsAndOwnerDrawLeavesThemEmpty) {
   list->Sections()->Items(1)->SetWidth(80);
   list->Items().Add("alpha beta gamma");
   std::vector<std::pair<int32_t, TRect>> cells;
-  list->OnDrawCell = [&](TWinControl* control, int32_t index, int32_t col, const TRect& rect, TOwnerDrawState) {
+  list->OnDrawCell = [&](TWinControl* control, int32_t index, int32_t col, const TRect& rect,
+                         TOwnerDrawState) {
     EXPECT_EQ(control, list);
     EXPECT_EQ(index, 0);
     cells.push_back({col, rect});

@@ -50,10 +50,8 @@ TEST_F(RangeEditTest, TypedEndsAreTrimmedAndCheckedEndByEnd) {
     AnsiString from, to;
     int32_t result, lo, hi;
   } cases[] = {
-      {"   ", "7", 0, UndefInteger, 7},
-      {" 12 ", "$1F", 0, 12, 31},
-      {"12a", "3", 1, UndefInteger, 3},
-      {"4", "x", 2, 4, UndefInteger},
+      {"   ", "7", 0, UndefInteger, 7},          {" 12 ", "$1F", 0, 12, 31},
+      {"12a", "3", 1, UndefInteger, 3},          {"4", "x", 2, 4, UndefInteger},
       {"y", "x", 2, UndefInteger, UndefInteger},
   };
   for (const Case& c : cases) {

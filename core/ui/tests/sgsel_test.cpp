@@ -29,7 +29,8 @@ class GridTest : public CoreUiTest {
   }
   std::vector<bool> Marks(TModifiedStringGrid* grid) {
     std::vector<bool> marks;
-    for (int32_t d = 1; d <= grid->DataRowCount(); ++d) marks.push_back(grid->GetSelection(static_cast<uint32_t>(d)));
+    for (int32_t d = 1; d <= grid->DataRowCount(); ++d)
+      marks.push_back(grid->GetSelection(static_cast<uint32_t>(d)));
     return marks;
   }
 };
@@ -221,13 +222,14 @@ TEST(GridQuery, WholeWordsStandBetweenNonAlphanumerics) {
     AnsiString text, query;
     bool word, expected;
   } cases[] = {
-      {"the cat sat", "cat", true, true},        {"concatenate", "cat", true, false},
-      {"cat9 cat", "cat", true, true},           {"cat9 xcat", "cat", true, false},
-      {"(cat)", "cat", true, true},              {"concatenate", "cat", false, true},
-      {"a ~b ~bc", "~b", true, true},            {"~bc x~b", "~b", true, false},
-      {"aaa", "aa", true, false},                {"", "x", true, false},
+      {"the cat sat", "cat", true, true}, {"concatenate", "cat", true, false},
+      {"cat9 cat", "cat", true, true},    {"cat9 xcat", "cat", true, false},
+      {"(cat)", "cat", true, true},       {"concatenate", "cat", false, true},
+      {"a ~b ~bc", "~b", true, true},     {"~bc x~b", "~b", true, false},
+      {"aaa", "aa", true, false},         {"", "x", true, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(ContainsQuery(c.text, c.query, c.word), c.expected) << c.text << " / " << c.query;
+  for (const Case& c : cases)
+    EXPECT_EQ(ContainsQuery(c.text, c.query, c.word), c.expected) << c.text << " / " << c.query;
 }
 
 TEST_F(GridTest, StringSearchFindsMovesAndMarks) {
@@ -307,7 +309,8 @@ TEST_F(GridTest, ColumnColourFillsDataCellsAndPaintEventFollows) {
   // The selected row's mark shows its picture, the current row's mark the arrow.
   TRect mark = grid->CellRect(0, 2);
   TRect plain = grid->CellRect(0, 3);
-  EXPECT_NE(image.copy(mark.Left, mark.Top, mark.Width(), mark.Height()), image.copy(plain.Left, plain.Top, plain.Width(), plain.Height()));
+  EXPECT_NE(image.copy(mark.Left, mark.Top, mark.Width(), mark.Height()),
+            image.copy(plain.Left, plain.Top, plain.Width(), plain.Height()));
 }
 
 TEST_F(GridTest, RowHeightsAddUpWithTheirGridLines) {

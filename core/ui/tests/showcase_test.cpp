@@ -100,8 +100,8 @@ TEST_F(ShowcaseTest, EveryControlDrawsOnOneForm) {
   form->Show();
   ProcessEvents();
   int index = 0;
-  for (TControl* c : std::initializer_list<TControl*>{grid, headList, combo, list, range, fonts, colours, label,
-                                                     enabledButton, disabledButton, header})
+  for (TControl* c : std::initializer_list<TControl*>{grid, headList, combo, list, range, fonts, colours,
+                                                      label, enabledButton, disabledButton, header})
     EXPECT_TRUE(HasDrawing(c)) << "control " << index++;
 
   const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");

@@ -190,6 +190,8 @@ TEST_F(ControlsTest, ComboBoxSelectionAndItemsWithObjects) {
   TObject marker;
   combo->Items().Add("alpha");
   combo->Items().AddObject("beta", &marker);
+  EXPECT_EQ(combo->ItemIndex(), -1);  // adding items selects nothing
+  EXPECT_EQ(combo->Text(), "");
   std::vector<AnsiString> log;
   combo->OnChange = [&](TObject*) { log.push_back("change " + combo->Text()); };
   combo->SetItemIndex(0);  // in code: no event
@@ -200,6 +202,19 @@ TEST_F(ControlsTest, ComboBoxSelectionAndItemsWithObjects) {
   EXPECT_EQ(log, std::vector<AnsiString>{"change beta"});
   EXPECT_EQ(combo->Items().Objects(1), TObjSlot(&marker));
   EXPECT_EQ(combo->Items().IndexOfObject(&marker), 1);
+}
+
+TEST_F(ControlsTest, EditableComboBoxKeepsItsTextWhenItemsArrive) {
+  auto* combo = Make<TComboBox>(10, 10, 120, 21);
+  combo->SetText("typed");
+  combo->Items().Add("alpha");
+  combo->Items().Insert(0, "omega");
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_EQ(combo->Text(), "typed");
+  combo->SetItemIndex(1);
+  combo->Items().Insert(0, "first");  // the selection follows its item
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(combo->Text(), "alpha");
 }
 
 TEST_F(ControlsTest, ListBoxClickSelectsAndReportsItemChanges) {

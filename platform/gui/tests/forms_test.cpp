@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/messages.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/threads.h"
 
 using namespace gui_test;
 
@@ -189,6 +192,80 @@ TEST(Forms, MessagesPostedToAControlArriveThroughTheEventLoop) {
   EXPECT_EQ(target->Got, (std::vector<uint32_t>{WM_USER + 1, WM_USER + 2}));
   EXPECT_EQ(TWinControl::FindControl(target->Handle()), target);
   delete target;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Forms, OnPaintDrawsOnTheFormsCanvas) {
+  TForm* form = CreateForm<TForm>(Application);
+  form->SetBounds(0, 0, 100, 80);
+  form->OnPaint = [form](TObject*) {
+    form->Canvas()->Brush()->SetColor(clNavy);
+    form->Canvas()->FillRect(Rect(0, 0, 50, 80));
+  };
+  form->Show();
+  QImage image = Grab(form);
+  EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(0, 0, 128));
+  delete form;
+}
+
+TEST(Forms, ExitSeesTheControlThatTakesTheFocus) {
+  TDialog* dialog = CreateForm<TDialog>(Application);
+  dialog->Show();
+  dialog->Edit->SetFocus();
+  ProcessEvents();
+  TControl* activeAtExit = nullptr;
+  dialog->Edit->OnExit = [&](TObject*) { activeAtExit = Screen->ActiveControl(); };
+  dialog->OK->SetFocus();
+  ProcessEvents();
+  ASSERT_TRUE(dialog->OK->Focused());
+  EXPECT_EQ(activeAtExit, dialog->OK);
+  delete dialog;
+}
+
+}  // namespace
+
+namespace {
+
+// Reports progress to a label on the main thread, as worker threads do.
+class TCountingThread : public TThread {
+ public:
+  explicit TCountingThread(TLabel* label) : FLabel(label) {}
+  ~TCountingThread() override { StopAndWait(); }
+
+ protected:
+  void Execute() override {
+    for (int i = 1; i <= 3; ++i) Synchronize([this, i] { FLabel->SetCaption(std::to_string(i)); });
+    PostMessage(FLabel->Parent()->Handle(), WM_USER + 7);
+  }
+
+ private:
+  TLabel* FLabel;
+};
+
+TEST(Forms, WorkerThreadsReachTheWindowsThroughTheEventLoop) {
+  class TTarget : public TForm {
+   public:
+    using TForm::TForm;
+    bool Done = false;
+    void WndProc(TMessage& m) override { Done = Done || m.Msg == WM_USER + 7; }
+  };
+  auto* form = CreateForm<TTarget>(Application);
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  form->Handle();
+  form->Show();
+  TCountingThread thread(label);
+  thread.Start();
+  QElapsedTimer clock;
+  clock.start();
+  while (!form->Done && clock.elapsed() < 5000) Application->HandleMessage();
+  EXPECT_TRUE(form->Done);
+  EXPECT_EQ(label->Caption(), "3");
+  thread.WaitFor();
+  delete form;
 }
 
 }  // namespace
