@@ -19,6 +19,8 @@
 namespace {
 
 const char* const SampleFile = "/usr/share/RDKit/Data/NCI/first_200.props.sdf";
+// Structures a second drawn by our code in this run, for the ratio to RDKit's rate.
+double OwnRate = 0;
 
 int Field(const std::string& line, size_t from, size_t width) {
   return line.size() > from ? std::atoi(line.substr(from, width).c_str()) : 0;
@@ -72,6 +74,7 @@ void BM_DrawStructures(benchmark::State& state) {
   bitmap.SetSize(300, 200);
   TDrawMolecule work;
   work.FIOPT1 = hs_Hetero;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     for (int i = 0; i < 10000; i++) {
       work.MoleculeCopy(sample[static_cast<size_t>(i) % sample.size()].get());
@@ -81,6 +84,8 @@ void BM_DrawStructures(benchmark::State& state) {
       work.DisplayMolecule(bitmap.Canvas());
     }
   }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  OwnRate = 10000.0 * static_cast<double>(state.iterations()) / elapsed.count();
   state.counters["structures/s"] = benchmark::Counter(10000.0 * static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate);
 }
@@ -110,6 +115,7 @@ void BM_RDKitDrawStructures(benchmark::State& state) {
     }
     pclose(p);
     state.SetIterationTime(seconds);
+    if (seconds > 0) state.counters["ours/rdkit"] = OwnRate / (10000.0 / seconds);
   }
   state.counters["structures/s"] = benchmark::Counter(10000.0 * static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate);

@@ -16,11 +16,9 @@ void TDrawMolecule::FragmentOut(TCanvas* Canvas, const TListar* AE, const TLista
   const TColor baseColor = FReferenceColor[rcAtomsBonds];
   Canvas->Brush()->SetColor(FReferenceColor[rcBackground]);
   const uint32_t na = FAtom->NAtoms(), nb = FBond->NBonds();
-  const uint32_t size = ListarSize();
   const bool useLists = AE != nullptr && BE != nullptr;
   auto excludedAtom = [&](uint32_t a) { return useLists && a <= AE->MaxIndex() && AE->GetData(a) != 0; };
   auto excludedBond = [&](uint32_t b) { return useLists && b <= BE->MaxIndex() && BE->GetData(b) != 0; };
-  (void)size;
   const bool highlight = BL != nullptr && BL->MaxIndex() >= nb / 32;
   bool anyExcluded = false;
   try {

@@ -973,25 +973,6 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-void CollectFrom(TComponent* owner, std::vector<TControl*>& out) {
-  for (int32_t i = 0; i < owner->ComponentCount(); ++i) {
-    TComponent* c = owner->Components(i);
-    if (auto* control = dynamic_cast<TControl*>(c); control && control->OnDragOver) out.push_back(control);
-    CollectFrom(c, out);
-  }
-}
-
-}  // namespace
-
-std::vector<TControl*> CollectDragTargets() {
-  std::vector<TControl*> result;
-  if (!Screen) return result;
-  for (int32_t i = 0; i < Screen->FormCount(); ++i) CollectFrom(Screen->Forms(i), result);
-  return result;
-}
-
 TControl* FindDragTarget(const TPoint& screenPos, bool AllowDisabled) {
   QPoint global = ToQPoint(screenPos);
   QWidget* window = nullptr;

@@ -343,10 +343,5 @@ class TGraphicControl : public TControl {
   TControlCanvas FCanvas;
 };
 
-// The controls that accept a drag at a screen point and have a drag-over handler, used by the
-// drop-target highlight; owned by every form of the application, directly or further down.
-// (Also named CollectDragOverControls.)
-std::vector<TControl*> CollectDragTargets();
-
 // The control under a screen point (the enabled one, or its nearest enabled parent).
 TControl* FindDragTarget(const TPoint& screenPos, bool AllowDisabled);

@@ -113,9 +113,10 @@ void TForm::LayoutWindow() {
 }
 
 void TForm::ApplyGeometry() {
+  // Limits first: a fixed-border window's old fixed size would clamp the new geometry.
+  ApplyConstraints();
   FWindow->setGeometry(Left(), Top(), std::max(1, Width()), std::max(1, Height()));
   LayoutWindow();
-  ApplyConstraints();
 }
 
 void TForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {

@@ -896,16 +896,32 @@ int32_t TListBox::ClientHeight() const {
   return List()->contentsRect().height();
 }
 
+int32_t TListBox::ItemHeight() const {
+  if (FStyle != lbStandard) return FItemHeight;
+  const int32_t rows = List()->count() > 0 ? List()->sizeHintForRow(0) : -1;
+  return rows > 0 ? rows : List()->fontMetrics().height();
+}
+
+// Rows are where the view draws them; rows past the last item continue at the row height.
 TRect TListBox::ItemRect(int32_t index) const {
-  int32_t top = (index - TopIndex()) * FItemHeight;
-  return Rect(0, top, ClientWidth(), top + FItemHeight);
+  const int32_t count = List()->count();
+  if (index >= 0 && index < count) {
+    const QRect r = List()->visualItemRect(List()->item(index));
+    return Rect(0, r.top(), ClientWidth(), r.bottom() + 1);
+  }
+  const int32_t h = ItemHeight();
+  const int32_t base = count > 0 ? ItemRect(count - 1).Bottom : 0;
+  const int32_t top = index >= count ? base + (index - count) * h : (index - TopIndex()) * h;
+  return Rect(0, top, ClientWidth(), top + h);
 }
 
 int32_t TListBox::ItemAtPos(const TPoint& pos, bool Existing) const {
   if (pos.X < 0 || pos.X >= ClientWidth() || pos.Y < 0) return -1;
-  int32_t index = TopIndex() + pos.Y / FItemHeight;
-  if (index < FItems.Count()) return index;
-  return Existing ? -1 : FItems.Count();
+  const QModelIndex hit = List()->indexAt(QPoint(0, pos.Y));
+  if (hit.isValid()) return hit.row();
+  const int32_t count = FItems.Count();
+  if (count > 0 && pos.Y < ItemRect(count - 1).Bottom) return -1;  // between rows
+  return Existing ? -1 : count;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -335,7 +335,9 @@ class TListBox : public TWinControl, public IListItemsView {
   void SetTopIndex(int32_t v);
   TListBoxStyle Style() const { return FStyle; }
   void SetStyle(TListBoxStyle v);
-  int32_t ItemHeight() const { return FItemHeight; }
+  // Standard lists size their rows from the font, as the system list box does; owner-drawn ones
+  // use the height set here.
+  int32_t ItemHeight() const;
   void SetItemHeight(int32_t v);
   bool IntegralHeight() const { return FIntegralHeight; }
   void SetIntegralHeight(bool v) { FIntegralHeight = v; }

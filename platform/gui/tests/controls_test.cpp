@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QListWidget>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/gui/keys.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/sysutils.h"
 
 using namespace gui_test;
 
@@ -402,3 +404,23 @@ TEST_F(ControlsTest, ScreenListsTheFontsAndListsScrollSideways) {
 }
 
 }  // namespace
+
+TEST_F(ControlsTest, ListBoxItemRectsAreTheDrawnRows) {
+  for (TListBoxStyle style : {lbStandard, lbOwnerDrawFixed}) {
+    auto* list = Make<TListBox>(10, 10, 120, 200);
+    list->SetStyle(style);
+    for (int i = 0; i < 12; ++i) list->Items().Add("item " + IntToStr(i));
+    form->Show();
+    QCoreApplication::processEvents();
+    auto* view = qobject_cast<QListWidget*>(list->ClientWidget()->parentWidget());
+    ASSERT_NE(view, nullptr);
+    for (int i : {0, 5, 11}) {
+      const QRect drawn = view->visualItemRect(view->item(i));
+      const TRect r = list->ItemRect(i);
+      EXPECT_EQ(r.Top, drawn.top()) << "style " << style << " item " << i;
+      EXPECT_EQ(r.Bottom, drawn.bottom() + 1) << "style " << style << " item " << i;
+      EXPECT_EQ(list->ItemAtPos(TPoint{5, drawn.center().y()}, true), i);
+    }
+    delete list;
+  }
+}

@@ -4,11 +4,13 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/drag.h"
+#include "platform/gui/dragtargets.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/classes.h"
 
 using namespace gui_test;
 
@@ -106,9 +108,10 @@ TEST_F(DragMenuTest, ManualDragStartsAfterTheThresholdAndEscapeCancels) {
 
 TEST_F(DragMenuTest, CollectDragTargetsFindsControlsWithDragOverHandlers) {
   right->OnDragOver = [](TObject*, TObject*, int32_t, int32_t, TDragState, bool&) {};
-  auto targets = CollectDragTargets();
-  EXPECT_NE(std::find(targets.begin(), targets.end(), right), targets.end());
-  EXPECT_EQ(std::find(targets.begin(), targets.end(), left), targets.end());
+  TList targets;
+  CollectDragOverControls(&targets);
+  EXPECT_GE(targets.IndexOf(right), 0);
+  EXPECT_LT(targets.IndexOf(left), 0);
 }
 
 TEST_F(DragMenuTest, PopupMenuOnRightClickFiresTheChosenItem) {

@@ -123,6 +123,19 @@ TEST(Forms, AFormDesignedAt96PixelsPerInchKeepsItsSizes) {
   delete dialog;
 }
 
+TEST(Forms, AVisibleFixedBorderFormTakesTheSizeCodeGivesIt) {
+  TDialog* dialog = CreateForm<TDialog>(Application);
+  dialog->SetBorderStyle(bsDialog);
+  dialog->Show();
+  ProcessEvents();
+  dialog->SetClientWidth(300);
+  dialog->SetClientHeight(180);
+  ProcessEvents();
+  EXPECT_EQ(dialog->ClientWidget()->width(), 300);
+  EXPECT_EQ(dialog->ClientWidget()->height(), 180);
+  delete dialog;
+}
+
 TEST(Forms, ShowEventsAndActivation) {
   TDialog* dialog = CreateForm<TDialog>(Application);
   std::vector<AnsiString> log;
