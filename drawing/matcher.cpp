@@ -1,0 +1,811 @@
+// Query preparation and the backtracking substructure search.
+
+#include "drawing/matcher.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "core/virtarray.h"
+#include "molecule/atomarray.h"
+#include "molecule/bondarray.h"
+#include "platform/rtl/classes.h"
+
+struct TSubstructureMatcher::TStep {
+  bool atomStep = false;  // the start atom of a query fragment
+  uint16_t qb = 0;        // bond step: the query bond
+  uint16_t a1 = 0;        // atom step: the atom; bond step: the atom reached already
+  uint16_t a2 = 0;        // bond step: the other atom
+  bool newAtom = false;   // bond step: a2 is reached by this bond
+  std::vector<uint16_t> centres;  // stereocentres whose neighbours are all matched after this step
+  std::vector<uint32_t> sides;    // cis/trans conditions complete after this step
+};
+
+struct TSubstructureMatcher::TSide {
+  uint16_t p, x, y;  // the double bond and a bond at each of its ends
+  uint8_t scalar;    // side code of x and y about p in the query
+};
+
+namespace {
+
+constexpr size_t MaxEmbeddings = 1024;
+constexpr uint8_t asRingAromatic = 2;  // query atom flag: must sit in an aromatic ring
+
+bool IsWedge(int tb) { return tb == btWedgeUp || tb == btWedgeDown; }
+
+void FoldIsotopes(TSimpleMolecule& M) {
+  for (uint32_t i = 1; i <= M.FAtom->NAtoms(); ++i) {
+    if (M.FAtom->NA(i) == naDeuterium || M.FAtom->NA(i) == naTritium) M.FAtom->SetNA(i, 1);
+    M.FAtom->SetIZ(i, 0);
+  }
+}
+
+void SetFragIndex(TAtomArray& atoms, uint32_t i, uint16_t v) {
+  TSingleAtom a = atoms.Data(i);
+  a.FragIndex = v;
+  atoms.SetData(i, a);
+}
+
+}  // namespace
+
+TSubstructureMatcher::TSubstructureMatcher() = default;
+TSubstructureMatcher::~TSubstructureMatcher() = default;
+
+void TSubstructureMatcher::TakeOptions(const TSimpleMolecule& M) {
+  FIOPT10 = M.FIOPT10;
+  FIOPT11 = M.FIOPT11;
+  FIOPT12 = M.FIOPT12;
+  FIOPT13 = M.FIOPT13;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers on molecules
+
+bool TSubstructureMatcher::ATomBondChange(TSimpleMolecule& M) {
+  bool changed = false;
+  for (uint32_t b = 1; b <= M.FBond->NBonds(); ++b) {
+    const int tb = M.FBond->TB(b);
+    if (tb != btSingle && tb != btDouble) continue;
+    const uint16_t a1 = M.FBond->AT(b, 1), a2 = M.FBond->AT(b, 2);
+    const int c1 = M.FAtom->NC(a1), c2 = M.FAtom->NC(a2);
+    if (!((c1 < 0 && c2 > 0) || (c1 > 0 && c2 < 0))) continue;
+    M.FBond->SetTB(b, tb + 1);
+    M.FAtom->SetNC(a1, c1 > 0 ? c1 - 1 : c1 + 1);
+    M.FAtom->SetNC(a2, c2 > 0 ? c2 - 1 : c2 + 1);
+    changed = true;
+  }
+  if (changed) M.DefineConn();
+  return changed;
+}
+
+void TSubstructureMatcher::RemoveHydrogen(TSimpleMolecule& M, std::vector<uint16_t>* QHydr,
+                                          std::vector<int32_t>* Enum) {
+  M.DefineConn();
+  TAtomArray& A = *M.FAtom;
+  TBondArray& B = *M.FBond;
+  auto removable = [&](uint32_t i) {
+    return A.NA(i) == 1 && A.IZ(i) == 0 && A.NB(i) == 1 && A.NA(A.AC(i, 1)) != 1;
+  };
+  bool wedgeToH = false;
+  for (uint32_t b = 1; b <= B.NBonds(); ++b)
+    if (IsWedge(B.TB(b)) && (removable(B.AT(b, 1)) || removable(B.AT(b, 2)))) wedgeToH = true;
+  if (wedgeToH) {
+    M.EnumerateHydrogenStereobonds();
+    M.DefineConn();
+  }
+  const uint32_t n = A.NAtoms();
+  std::vector<int32_t> newNum(n + 1, 0);
+  std::vector<TSingleAtom> kept;
+  kept.reserve(n);
+  for (uint32_t i = 1; i <= n; ++i)
+    if (!removable(i)) {
+      kept.push_back(A.Data(i));
+      newNum[i] = static_cast<int32_t>(kept.size());
+    }
+  if (QHydr) QHydr->assign(kept.size() + 1, 0);
+  if (Enum) Enum->assign(n, 0);
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (newNum[i] == 0) {
+      const int32_t carrier = newNum[A.AC(i, 1)];
+      if (QHydr) ++(*QHydr)[carrier];
+      if (Enum) (*Enum)[i - 1] = -carrier;
+    } else if (Enum) {
+      (*Enum)[i - 1] = newNum[i];
+    }
+  }
+  if (kept.size() == n) return;
+  std::vector<TSingleBond> bonds;
+  for (uint32_t b = 1; b <= B.NBonds(); ++b) {
+    TSingleBond r = B.Data(b);
+    if (newNum[r.AT[0]] == 0 || newNum[r.AT[1]] == 0) continue;
+    r.AT[0] = static_cast<uint16_t>(newNum[r.AT[0]]);
+    r.AT[1] = static_cast<uint16_t>(newNum[r.AT[1]]);
+    bonds.push_back(r);
+  }
+  A.ReDim(static_cast<uint32_t>(kept.size()));
+  for (uint32_t i = 0; i < kept.size(); ++i) A.SetData(i + 1, kept[i]);
+  B.ReDim(static_cast<uint32_t>(bonds.size()));
+  for (uint32_t b = 0; b < bonds.size(); ++b) B.SetData(b + 1, bonds[b]);
+  M.DefineConn();
+}
+
+void TSubstructureMatcher::DefineAtomClasses(const TSimpleMolecule& M, std::vector<int32_t>& Classes) {
+  const uint32_t n = M.FAtom->NAtoms();
+  std::vector<int64_t> code(n + 1), next(n + 1);
+  std::vector<std::vector<uint16_t>> nbrs(n + 1);
+  for (uint32_t b = 1; b <= M.FBond->NBonds(); ++b) {
+    const uint16_t a1 = M.FBond->AT(b, 1), a2 = M.FBond->AT(b, 2);
+    if (a1 == 0 || a2 == 0 || a1 > n || a2 > n) continue;
+    nbrs[a1].push_back(static_cast<uint16_t>(b));
+    nbrs[a2].push_back(static_cast<uint16_t>(b));
+  }
+  for (uint32_t i = 1; i <= n; ++i) {
+    const TSingleAtom a = M.FAtom->Data(i);
+    code[i] = ((((int64_t{a.NA} * 32 + (a.NC + 8)) * 256 + (a.IZ + 128)) * 4 + (a.RL & 3)) * 32) + nbrs[i].size();
+  }
+  // Refine by the multiset of (bond type, neighbour class) until the number of classes is stable.
+  auto rank = [&](std::vector<int64_t>& c) {
+    std::vector<int64_t> sorted(c.begin() + 1, c.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (uint32_t i = 1; i <= n; ++i)
+      c[i] = std::lower_bound(sorted.begin(), sorted.end(), c[i]) - sorted.begin();
+    return sorted.size();
+  };
+  size_t classes = rank(code);
+  std::vector<std::pair<int64_t, int64_t>> around;
+  std::vector<std::vector<int64_t>> sigs(n + 1);
+  for (;;) {
+    for (uint32_t i = 1; i <= n; ++i) {
+      around.clear();
+      for (uint16_t b : nbrs[i]) {
+        const uint16_t o = M.FBond->AT(b, 1) == i ? M.FBond->AT(b, 2) : M.FBond->AT(b, 1);
+        int tb = M.FBond->TB(b);
+        if (tb >= btWedgeUp) tb = btSingle;
+        around.emplace_back(tb, code[o]);
+      }
+      std::sort(around.begin(), around.end());
+      sigs[i].assign(1, code[i]);
+      for (auto& [t, c] : around) {
+        sigs[i].push_back(t);
+        sigs[i].push_back(c);
+      }
+    }
+    std::vector<std::vector<int64_t>> sorted(sigs.begin() + 1, sigs.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (uint32_t i = 1; i <= n; ++i)
+      next[i] = std::lower_bound(sorted.begin(), sorted.end(), sigs[i]) - sorted.begin();
+    const size_t now = sorted.size();
+    code.swap(next);
+    if (now == classes) break;
+    classes = now;
+  }
+  // Number the classes 1, 2, ... by first appearance.
+  Classes.assign(n + 1, 0);
+  std::vector<int32_t> seen(classes + 1, 0);
+  int32_t counter = 0;
+  for (uint32_t i = 1; i <= n; ++i) {
+    int32_t& c = seen[static_cast<size_t>(code[i])];
+    if (c == 0) c = ++counter;
+    Classes[i] = c;
+  }
+}
+
+uint8_t TSubstructureMatcher::SProduct(const TSimpleMolecule& Molecule, int BR, int I1, int I2) {
+  const TBondArray& B = *Molecule.FBond;
+  const TAtomArray& A = *Molecule.FAtom;
+  const uint16_t b1 = B.AT(BR, 1), b2 = B.AT(BR, 2);
+  auto far = [&](int bond) {
+    const uint16_t x = B.AT(bond, 1), y = B.AT(bond, 2);
+    return x == b1 || x == b2 ? y : x;
+  };
+  const double vx = A.RX(b2) - A.RX(b1), vy = A.RY(b2) - A.RY(b1);
+  auto cross = [&](uint16_t a) { return vx * (A.RY(a) - A.RY(b1)) - vy * (A.RX(a) - A.RX(b1)); };
+  const double c1 = cross(far(I1)), c2 = cross(far(I2));
+  if (c1 == 0 || c2 == 0) return 0;
+  return (c1 > 0) == (c2 > 0) ? 1 : 2;
+}
+
+int TSubstructureMatcher::findSProduct(const TSimpleMolecule& sm, int an1, int an2, int anConnectedTo1,
+                                       int anConnectedTo2, int& BR) {
+  auto find = [&](int x, int y, bool last) {
+    int found = 0;
+    for (uint32_t b = 1; b <= sm.FBond->NBonds(); ++b) {
+      const int p = sm.FBond->AT(b, 1), q = sm.FBond->AT(b, 2);
+      if ((p == x && q == y) || (p == y && q == x)) {
+        found = static_cast<int>(b);
+        if (!last) break;
+      }
+    }
+    return found;
+  };
+  BR = find(an1, an2, true);
+  const int i1 = find(an1, anConnectedTo1, false), i2 = find(an2, anConnectedTo2, false);
+  if (BR == 0 || i1 == 0 || i2 == 0 || sm.FBond->DB(BR) != 0) return 0;
+  return SProduct(sm, BR, i1, i2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Query preparation
+
+int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
+  FIsQueryPrepare = false;
+  FStatus = -1;
+  FSteps.clear();
+  FSides.clear();
+  FQuery.reset();
+  if (!SMol || SMol->FAtom->NAtoms() == 0) return -1;
+  auto q = std::make_unique<TSimpleMolecule>();
+  q->MoleculeCopy(SMol);
+  q->DefineConn();
+  if (q->FAtom->NAtoms() == 1 && q->FAtom->NA(1) == 1) return -1;
+  try {
+    if (!FIOPT11) FoldIsotopes(*q);
+    RemoveHydrogen(*q, &FQHydr, &FQueryEnum);
+    if (FIOPT13 == sb_EqualDouble) ATomBondChange(*q);
+    q->DefineConn();
+    q->AllAboutCycles();
+    const uint32_t n = q->FAtom->NAtoms(), nb = q->FBond->NBonds();
+
+    FQAtoms.assign(n + 1, TSingleAtom{});
+    FQBonds.assign(nb + 1, TSingleBond{});
+    for (uint32_t i = 1; i <= n; ++i) FQAtoms[i] = q->FAtom->Data(i);
+    for (uint32_t b = 1; b <= nb; ++b) FQBonds[b] = q->FBond->Data(b);
+
+    // Query adjacency in bond-number order.
+    std::vector<std::vector<uint16_t>> bondsAt(n + 1);
+    for (uint32_t b = 1; b <= nb; ++b) {
+      bondsAt[FQBonds[b].AT[0]].push_back(static_cast<uint16_t>(b));
+      bondsAt[FQBonds[b].AT[1]].push_back(static_cast<uint16_t>(b));
+    }
+    FQNB.assign(n + 1, 0);
+    FIsolated.assign(n + 1, false);
+    for (uint32_t i = 1; i <= n; ++i) {
+      FQNB[i] = static_cast<uint16_t>(bondsAt[i].size());
+      FIsolated[i] = bondsAt[i].empty();
+    }
+
+    // Stereocentres: the descriptor each wedge gives its start atom, neighbours by atom number.
+    FQChirality.assign(n + 1, 0);
+    FChiralityDetected = false;
+    for (uint32_t b = 1; b <= nb; ++b) {
+      if (!IsWedge(FQBonds[b].TB)) continue;
+      const uint16_t a = FQBonds[b].AT[0];
+      if (FQChirality[a] == 0) FQChirality[a] = q->SingleAtomicDescriptor(a, static_cast<int>(b), false);
+      if (FQChirality[a] != 0) FChiralityDetected = true;
+    }
+
+    // Heavy-element counts for the formula filter.
+    std::fill(std::begin(FFormula), std::end(FFormula), 0);
+    for (uint32_t i = 1; i <= n; ++i) {
+      const TSingleAtom& a = FQAtoms[i];
+      if (a.NA == 1 || a.NA > 202 || (a.NA >= 141 && a.NA <= 149) || (a.Special & (asAtomList | asNegatedList)))
+        continue;
+      ++FFormula[a.NA];
+    }
+
+    // Search order: fragment by fragment, each walked from its start atom.
+    std::vector<uint16_t> atomNo(n + 1, 0), bondNo(nb + 1, 0), stepOfBond(nb + 1, 0);
+    FAtomOrder.assign(n + 1, 0);
+    uint16_t atomCounter = 0, bondCounter = 0;
+    // Fragments with more bonds are searched first: they reject sooner.
+    std::vector<std::vector<uint16_t>> fragments;
+    {
+      std::vector<bool> seen(n + 1, false);
+      for (uint32_t i = 1; i <= n; ++i) {
+        if (seen[i]) continue;
+        std::vector<uint16_t> frag{static_cast<uint16_t>(i)};
+        seen[i] = true;
+        for (size_t k = 0; k < frag.size(); ++k)
+          for (uint16_t b : bondsAt[frag[k]]) {
+            const uint16_t o = FQBonds[b].AT[0] == frag[k] ? FQBonds[b].AT[1] : FQBonds[b].AT[0];
+            if (!seen[o]) {
+              seen[o] = true;
+              frag.push_back(o);
+            }
+          }
+        std::sort(frag.begin(), frag.end());
+        fragments.push_back(std::move(frag));
+      }
+      std::stable_sort(fragments.begin(), fragments.end(),
+                       [](const auto& x, const auto& y) { return x.size() > y.size(); });
+    }
+    for (const auto& frag : fragments) {
+      uint16_t start = frag[0];
+      if (frag.size() > 2) {
+        auto preferred = [&](uint16_t a) { return FQAtoms[a].NA <= 200 && FQAtoms[a].NA != 6; };
+        for (size_t k = 1; k < frag.size(); ++k) {
+          const uint16_t p = frag[k];
+          const bool more = FQNB[p] > FQNB[start], cp = preferred(start), pp = preferred(p);
+          if ((more && !cp) || (pp && !cp) || (more && cp && pp)) start = p;
+        }
+      }
+      atomNo[start] = ++atomCounter;
+      TStep st;
+      st.atomStep = true;
+      st.a1 = start;
+      FSteps.push_back(st);
+      for (;;) {
+        uint16_t from = 0;
+        for (uint16_t a : frag) {
+          if (atomNo[a] == 0) continue;
+          for (uint16_t b : bondsAt[a])
+            if (bondNo[b] == 0) {
+              from = a;
+              break;
+            }
+          if (from) break;
+        }
+        if (from == 0) break;
+        uint16_t cur = from;
+        for (;;) {
+          uint16_t bond = 0;
+          for (uint16_t b : bondsAt[cur])
+            if (bondNo[b] == 0) {
+              bond = b;
+              break;
+            }
+          if (bond == 0) break;
+          bondNo[bond] = ++bondCounter;
+          TStep bs;
+          bs.qb = bond;
+          bs.a1 = cur;
+          bs.a2 = FQBonds[bond].AT[0] == cur ? FQBonds[bond].AT[1] : FQBonds[bond].AT[0];
+          bs.newAtom = atomNo[bs.a2] == 0;
+          stepOfBond[bond] = static_cast<uint16_t>(FSteps.size());
+          FSteps.push_back(bs);
+          if (!bs.newAtom) break;
+          atomNo[bs.a2] = ++atomCounter;
+          cur = bs.a2;
+        }
+      }
+    }
+    FAtomOrder = atomNo;
+
+    // A stereocentre is checked at the step that matches the last of its bonds.
+    for (uint32_t a = 1; a <= n; ++a) {
+      if (FQChirality[a] == 0) continue;
+      uint16_t last = 0;
+      for (uint16_t b : bondsAt[a]) last = std::max(last, stepOfBond[b]);
+      FSteps[last].centres.push_back(static_cast<uint16_t>(a));
+    }
+
+    // Cis/trans: a double bond whose geometry counts relates every bond pair at its two ends.
+    for (uint32_t p = 1; p <= nb; ++p) {
+      if (FQBonds[p].Special <= 2) continue;
+      const uint16_t a1 = FQBonds[p].AT[0], a2 = FQBonds[p].AT[1];
+      for (uint16_t x : bondsAt[a1]) {
+        if (x == p) continue;
+        for (uint16_t y : bondsAt[a2]) {
+          if (y == p) continue;
+          FSides.push_back(TSide{static_cast<uint16_t>(p), x, y,
+                                 SProduct(*q, static_cast<int>(p), x, y)});
+          const uint16_t last = std::max({stepOfBond[p], stepOfBond[x], stepOfBond[y]});
+          FSteps[last].sides.push_back(static_cast<uint32_t>(FSides.size() - 1));
+        }
+      }
+    }
+
+    // A five-membered ring with an A atom and a double bond at every other ring atom is aromatic.
+    for (uint32_t a = 1; a <= n; ++a) {
+      if (FQAtoms[a].NA != naAnyAtom) continue;
+      int five = 0;
+      bool aromatic = false;
+      for (uint16_t b : bondsAt[a]) {
+        if (FQBonds[b].DB == 6) ++five;
+        if (FQBonds[b].DB == 2 || FQBonds[b].DB == 3) aromatic = true;
+      }
+      if (five < 2 || aromatic) continue;
+      TBondConnection bk(n);
+      q->DefineBondConnection(bk);
+      TListar ring(WorkListSize);
+      uint16_t size = 0;
+      q->VaweBond(bondsAt[a][0], bk, size, ring);
+      if (size != 5) continue;
+      bool all = true;
+      for (int k = 1; k <= 5 && all; ++k) {
+        const uint16_t first = FQBonds[ring.Data(k)].AT[0];
+        if (first == a) continue;
+        bool dbl = false;
+        for (uint16_t b : bondsAt[first]) dbl = dbl || FQBonds[b].TB == btDouble;
+        all = dbl;
+      }
+      if (all)
+        for (int k = 1; k <= 5; ++k) FQBonds[ring.Data(k)].BEnumerator = 0xFFFF;
+    }
+
+    FQuery = std::move(q);
+    FStatus = nb == 0 ? -4 : 0;
+    FIsQueryPrepare = FStatus == 0;
+    return FStatus;
+  } catch (const std::exception&) {
+    FSteps.clear();
+    FQuery.reset();
+    FStatus = -3;
+    return -3;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The search
+
+bool TSubstructureMatcher::PrepareStructure(TSimpleMolecule& S, bool forAll) {
+  S.DefineConn();
+  if (FIOPT13 == sb_EqualDouble) ATomBondChange(S);
+  if (!FIOPT11) FoldIsotopes(S);
+  if (forAll)
+    for (uint32_t b = 1; b <= S.FBond->NBonds(); ++b) {
+      const int tb = S.FBond->TB(b);
+      if (tb == btWedgeEither || (FIOPT12 == ss_Ignore && IsWedge(tb))) S.FBond->SetTB(b, btSingle);
+    }
+  // Ring codes are always recomputed: a copied molecule may carry stale codes and flags.
+  S.AllAboutCycles();
+
+  const uint32_t ns = S.FAtom->NAtoms(), nsb = S.FBond->NBonds();
+  FSAtoms.resize(ns + 1);
+  FSBonds.resize(nsb + 1);
+  for (uint32_t i = 1; i <= ns; ++i) S.FAtom->GetItem(i, &FSAtoms[i]);
+  for (uint32_t b = 1; b <= nsb; ++b) S.FBond->GetItem(b, &FSBonds[b]);
+
+  // Formula filter.
+  if (!FormulaFilterDone) {
+    for (uint32_t i = 1; i <= ns; ++i) ++FSCount[FSAtoms[i].NA];
+    bool ok = true;
+    for (int c = 2; c <= 202 && ok; ++c)
+      if (FFormula[c] > FSCount[c]) ok = false;
+    for (uint32_t i = 1; i <= ns; ++i) FSCount[FSAtoms[i].NA] = 0;
+    if (!ok) return false;
+  }
+
+  FAdjStart.assign(ns + 2, 0);
+  for (uint32_t b = 1; b <= nsb; ++b) {
+    ++FAdjStart[FSBonds[b].AT[0] + 1];
+    ++FAdjStart[FSBonds[b].AT[1] + 1];
+  }
+  for (uint32_t i = 1; i <= ns + 1; ++i) FAdjStart[i] += FAdjStart[i - 1];
+  FAdjBond.resize(2 * nsb + 1);
+  FAdjAtom.resize(2 * nsb + 1);
+  FPos.assign(FAdjStart.begin(), FAdjStart.end());  // fill cursors
+  FSHydr.assign(ns + 1, 0);
+  FSUnsat.assign(ns + 1, 0);
+  FSWedgeStart.assign(ns + 1, 0);
+  FSRingArom.assign(ns + 1, 0);
+  for (uint32_t b = 1; b <= nsb; ++b) {
+    const TSingleBond& r = FSBonds[b];
+    for (int e = 0; e < 2; ++e) {
+      const uint16_t a = r.AT[e], o = r.AT[1 - e];
+      FAdjBond[FPos[a]] = static_cast<uint16_t>(b);
+      FAdjAtom[FPos[a]++] = o;
+      if (FSAtoms[o].NA == 1) ++FSHydr[a];
+      if (r.TB == btDouble || r.TB == btTriple) FSUnsat[a] = 1;
+      if (r.DB == 2 || r.DB == 3) FSRingArom[a] = 1;
+    }
+    if (IsWedge(r.TB)) FSWedgeStart[r.AT[0]] = 1;
+  }
+  return true;
+}
+
+bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
+  const uint32_t ns = static_cast<uint32_t>(FSAtoms.size() - 1), nq = static_cast<uint32_t>(FQAtoms.size() - 1);
+  const uint32_t nsb = static_cast<uint32_t>(FSBonds.size() - 1), nqb = static_cast<uint32_t>(FQBonds.size() - 1);
+  FAEQ.assign(size_t{ns + 1} * (nq + 1), 0);
+  for (uint32_t q = 1; q <= nq; ++q) {
+    const TSingleAtom& qa = FQAtoms[q];
+    bool any = false;
+    if (IncludedList) {
+      if (q - 1 < IncludedList->size()) {
+        const int32_t s = (*IncludedList)[q - 1];
+        if (s >= 1 && static_cast<uint32_t>(s) <= ns) FAEQ[size_t{static_cast<uint32_t>(s)} * (nq + 1) + q] = 1;
+      }
+      continue;
+    }
+    const bool isolated = FIsolated[q];
+    const bool centre = useStereoFilter && FQChirality[q] != 0;
+    for (uint32_t s = 1; s <= ns; ++s) {
+      const TSingleAtom& sa = FSAtoms[s];
+      if (!isolated && sa.NB < FQNB[q]) continue;
+      if ((qa.Special & asRingAromatic) && !FSRingArom[s]) continue;
+      if (centre && !FSWedgeStart[s]) continue;
+      if (forAll && sa.AStereo != 0) continue;
+      if (!TAtomArray::AtomEquivalent(sa, qa, FSHydr[s], FQHydr[q], FIOPT10, FIOPT11, CompareHard,
+                                      FRejectAnyInStructure, !isolated && FSUnsat[s]))
+        continue;
+      FAEQ[size_t{s} * (nq + 1) + q] = 1;
+      any = true;
+    }
+    if (!any) return false;
+  }
+  FBEQ.assign(size_t{nsb + 1} * (nqb + 1), 0);
+  for (uint32_t qb = 1; qb <= nqb; ++qb) {
+    const TSingleBond& qr = FQBonds[qb];
+    const uint16_t q1 = qr.AT[0], q2 = qr.AT[1];
+    bool any = false;
+    for (uint32_t sb = 1; sb <= nsb; ++sb) {
+      const TSingleBond& sr = FSBonds[sb];
+      const size_t s1 = sr.AT[0], s2 = sr.AT[1];
+      const bool fits = (FAEQ[s1 * (nq + 1) + q1] && FAEQ[s2 * (nq + 1) + q2]) ||
+                        (FAEQ[s2 * (nq + 1) + q1] && FAEQ[s1 * (nq + 1) + q2]);
+      if (!fits || !TBondArray::BondEquivalent(sr, qr, CompareHard)) continue;
+      FBEQ[size_t{sb} * (nqb + 1) + qb] = 1;
+      any = true;
+    }
+    if (!any) return false;
+  }
+  return true;
+}
+
+bool TSubstructureMatcher::StepChecks(size_t k, TSimpleMolecule& S) {
+  const TStep& st = FSteps[k];
+  for (uint32_t i : st.sides) {
+    const TSide& sd = FSides[i];
+    if (SProduct(S, FMatchQB[sd.p], FMatchQB[sd.x], FMatchQB[sd.y]) != sd.scalar) return false;
+  }
+  if (st.centres.empty() || ignoreStereo) return true;
+  TAtomArray& A = *S.FAtom;
+  bool ok = true;
+  for (uint16_t c : st.centres) {
+    const uint16_t s = FMatchQA[c];
+    for (uint32_t i = FAdjStart[s]; i < FAdjStart[s + 1]; ++i) {
+      const uint16_t o = FAdjAtom[i];
+      // Neighbours outside the match (explicit hydrogens, or atoms where the query has its
+      // implicit hydrogen) rank after all query neighbours.
+      SetFragIndex(A, o, FMatchSA[o] != 0 ? FMatchSA[o] : 0xFFFF);
+    }
+    int want = FQChirality[c];
+    if (FInvert) want = 3 - want;
+    ok = S.SingleAtomicDescriptor(s, 0, true) == want;
+    for (uint32_t i = FAdjStart[s]; i < FAdjStart[s + 1]; ++i) SetFragIndex(A, FAdjAtom[i], 0);
+    if (!ok) break;
+  }
+  return ok;
+}
+
+bool TSubstructureMatcher::TryStep(size_t k, TSimpleMolecule& S, bool /*forAll*/) {
+  const TStep& st = FSteps[k];
+  const size_t nq1 = FQAtoms.size();
+  if (st.atomStep) {
+    const uint32_t ns = static_cast<uint32_t>(FSAtoms.size() - 1);
+    for (uint32_t s = FPos[k] + 1; s <= ns; ++s) {
+      FPos[k] = s;
+      if (FMatchSA[s] || !FAEQ[s * nq1 + st.a1]) continue;
+      FMatchSA[s] = st.a1;
+      FMatchQA[st.a1] = static_cast<uint16_t>(s);
+      if (StepChecks(k, S)) return true;
+      FMatchSA[s] = 0;
+      FMatchQA[st.a1] = 0;
+    }
+    return false;
+  }
+  const uint16_t s1 = FMatchQA[st.a1];
+  const size_t nqb1 = FQBonds.size();
+  const uint32_t begin = FAdjStart[s1], end = FAdjStart[s1 + 1];
+  for (uint32_t i = begin + FPos[k]; i < end; ++i) {
+    FPos[k] = i - begin + 1;
+    const uint16_t sb = FAdjBond[i], s2 = FAdjAtom[i];
+    if (FMatchSB[sb] || !FBEQ[size_t{sb} * nqb1 + st.qb]) continue;
+    if (st.newAtom) {
+      if (FMatchSA[s2] || !FAEQ[size_t{s2} * nq1 + st.a2]) continue;
+      FMatchSA[s2] = st.a2;
+      FMatchQA[st.a2] = s2;
+    } else if (FMatchQA[st.a2] != s2) {
+      continue;
+    }
+    FMatchSB[sb] = st.qb;
+    FMatchQB[st.qb] = sb;
+    if (StepChecks(k, S)) return true;
+    UndoStep(k);
+  }
+  return false;
+}
+
+void TSubstructureMatcher::UndoStep(size_t k) {
+  const TStep& st = FSteps[k];
+  if (st.atomStep) {
+    FMatchSA[FMatchQA[st.a1]] = 0;
+    FMatchQA[st.a1] = 0;
+    return;
+  }
+  FMatchSB[FMatchQB[st.qb]] = 0;
+  FMatchQB[st.qb] = 0;
+  if (st.newAtom) {
+    FMatchSA[FMatchQA[st.a2]] = 0;
+    FMatchQA[st.a2] = 0;
+  }
+}
+
+TEmbedding TSubstructureMatcher::MakeEmbedding() const {
+  TEmbedding e(FQueryEnum.size());
+  for (size_t i = 0; i < FQueryEnum.size(); ++i) {
+    const int32_t q = FQueryEnum[i];
+    e[i] = q > 0 ? FMatchQA[static_cast<size_t>(q)] : -static_cast<int32_t>(FMatchQA[static_cast<size_t>(-q)]);
+  }
+  return e;
+}
+
+bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<TEmbedding>* All,
+                                  bool removeEquivalent, const std::vector<int32_t>* classes) {
+  const size_t n = FSteps.size();
+  FMatchQA.assign(FQAtoms.size(), 0);
+  FMatchQB.assign(FQBonds.size(), 0);
+  FMatchSA.assign(FSAtoms.size(), 0);
+  FMatchSB.assign(FSBonds.size(), 0);
+  FPos.assign(n + 1, 0);
+  std::set<std::vector<int32_t>> keys;
+  if (removeEquivalent && All)
+    for (const TEmbedding& e : *All) {
+      std::vector<int32_t> key;
+      for (int32_t c : e) key.push_back(c > 0 && static_cast<size_t>(c) < classes->size() ? (*classes)[c] : 0);
+      std::sort(key.begin(), key.end());
+      keys.insert(std::move(key));
+    }
+  size_t k = 0;
+  bool found = false;
+  for (;;) {
+    if (k == n) {
+      found = true;
+      if (!All) return true;
+      TEmbedding e = MakeEmbedding();
+      bool add = true;
+      if (removeEquivalent) {
+        std::vector<int32_t> key;
+        for (int32_t c : e) key.push_back(c > 0 && static_cast<size_t>(c) < classes->size() ? (*classes)[c] : 0);
+        std::sort(key.begin(), key.end());
+        add = keys.insert(std::move(key)).second;
+      }
+      if (add) All->push_back(std::move(e));
+      --k;
+      UndoStep(k);
+      continue;
+    }
+    if (k == 0 && All && All->size() >= MaxEmbeddings) break;
+    if (TryStep(k, S, forAll)) {
+      ++k;
+      FPos[k] = 0;
+    } else {
+      FPos[k] = 0;
+      if (k == 0) break;
+      --k;
+      UndoStep(k);
+    }
+  }
+  (void)forAll;
+  return found;
+}
+
+bool TSubstructureMatcher::FragmentSearch(TSimpleMolecule& Molecule1, TVirtArray* BondLabel) {
+  if (FStatus == -4 && FQuery) FIsQueryPrepare = true;
+  if (!FIsQueryPrepare || !FQuery || Molecule1.FAtom->NAtoms() == 0) return false;
+  try {
+    if (!PrepareStructure(Molecule1, false)) return false;
+    const bool stereo = FChiralityDetected && !ignoreStereo;
+    if (!BuildMatrices(false, stereo)) return false;
+    FInvert = false;
+    bool found = Search(Molecule1, false, nullptr, false, nullptr);
+    if (!found && stereo && FIOPT12 == ss_Replace &&
+        std::any_of(FSWedgeStart.begin(), FSWedgeStart.end(), [](uint8_t w) { return w != 0; })) {
+      FInvert = true;
+      found = Search(Molecule1, false, nullptr, false, nullptr);
+    }
+    if (found && BondLabel) {
+      const uint32_t words = Molecule1.FBond->NBonds() / 32 + 1;
+      if (BondLabel->MaxIndex() < words) BondLabel->ReDim(words);
+      std::fill(BondLabel->Memory(), BondLabel->Memory() + BondLabel->MemSize(), uint8_t{0});
+      for (size_t b = 1; b < FMatchQB.size(); ++b) {
+        const uint32_t sb = FMatchQB[b];
+        if (sb == 0) continue;
+        uint32_t* word = reinterpret_cast<uint32_t*>(BondLabel->ItemPtr((sb - 1) / 32 + 1));
+        *word |= uint32_t{1} << ((sb - 1) % 32);
+      }
+    }
+    return found;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void TSubstructureMatcher::FindAllInsertions(TSimpleMolecule& Molecule1, std::vector<TEmbedding>& All,
+                                             bool removeEquivalent) {
+  All.clear();
+  if (!FQuery || Molecule1.FAtom->NAtoms() == 0) return;
+  if (!FIsQueryPrepare && FStatus != -4) return;
+  TSimpleMolecule keep;
+  keep.MoleculeCopy(&Molecule1);
+  try {
+    if (PrepareStructure(Molecule1, true) && BuildMatrices(true, false)) {
+      std::vector<int32_t> classes;
+      if (removeEquivalent) DefineAtomClasses(Molecule1, classes);
+      FInvert = false;
+      Search(Molecule1, true, &All, removeEquivalent, &classes);
+      if (FIOPT12 == ss_Replace && FChiralityDetected && !ignoreStereo &&
+          std::any_of(FSWedgeStart.begin(), FSWedgeStart.end(), [](uint8_t w) { return w != 0; })) {
+        FInvert = true;
+        Search(Molecule1, true, &All, removeEquivalent, &classes);
+      }
+    }
+  } catch (const std::exception&) {
+    return;
+  }
+  Molecule1.MoleculeCopy(&keep);
+}
+
+int TSubstructureMatcher::GetQSMatch(int Index) const {
+  if (Index < 1 || static_cast<size_t>(Index) > FQueryEnum.size() || FMatchQA.empty()) return -1;
+  const int32_t q = FQueryEnum[static_cast<size_t>(Index - 1)];
+  const size_t a = static_cast<size_t>(std::abs(q));
+  if (a == 0 || a >= FMatchQA.size()) return -1;
+  return q > 0 ? FMatchQA[a] : -static_cast<int>(FMatchQA[a]);
+}
+
+int TSubstructureMatcher::GetAtomEnumeration(int Index) const {
+  if (Index < 1 || static_cast<size_t>(Index) > FQueryEnum.size()) return -1;
+  const int32_t q = FQueryEnum[static_cast<size_t>(Index - 1)];
+  const size_t a = static_cast<size_t>(std::abs(q));
+  if (a == 0 || a >= FAtomOrder.size()) return -1;
+  return q > 0 ? FAtomOrder[a] : -static_cast<int>(FAtomOrder[a]);
+}
+
+int TSubstructureMatcher::GetBQMatch(int Index) const {
+  if (Index < 1 || static_cast<size_t>(Index) >= FMatchQB.size()) return -1;
+  return FMatchQB[static_cast<size_t>(Index)];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fragment sets
+
+namespace {
+
+void SplitFragments(const TSimpleMolecule& SM, std::vector<std::unique_ptr<TSimpleMolecule>>& out) {
+  TSimpleMolecule work;
+  work.MoleculeCopy(&SM);
+  work.DefineConn();
+  TList list;
+  work.CreateFragmentList(&list);
+  for (int32_t i = 0; i < list.Count(); ++i) out.emplace_back(static_cast<TSimpleMolecule*>(list.Items(i)));
+}
+
+}  // namespace
+
+void PrepareQueryList(std::vector<std::unique_ptr<TSubstructureMatcher>>& EMList, const TSimpleMolecule& SM) {
+  EMList.clear();
+  std::vector<std::unique_ptr<TSimpleMolecule>> frags;
+  SplitFragments(SM, frags);
+  for (auto& f : frags) {
+    auto q = std::make_unique<TSubstructureMatcher>();
+    q->FIOPT10 = true;
+    q->FIOPT11 = true;
+    q->FIOPT13 = sb_EqualDouble;
+    q->FIOPT12 = ss_Ignore;
+    q->PrepareQuery(f.get());
+    EMList.push_back(std::move(q));
+  }
+}
+
+bool MatchFragmentSet(std::vector<std::unique_ptr<TSubstructureMatcher>>& EMList, const TSimpleMolecule& SM) {
+  std::vector<std::unique_ptr<TSimpleMolecule>> frags;
+  SplitFragments(SM, frags);
+  if (frags.size() != EMList.size()) return false;
+  for (auto& f : frags) TSubstructureMatcher::RemoveHydrogen(*f, nullptr, nullptr);
+  std::vector<bool> taken(frags.size(), false);
+  for (auto& q : EMList) {
+    const TSimpleMolecule* qm = q->Query();
+    if (!qm) return false;
+    const bool keepIgnore = q->ignoreStereo;
+    q->ignoreStereo = true;
+    bool placed = false;
+    for (size_t i = 0; i < frags.size() && !placed; ++i) {
+      if (taken[i]) continue;
+      TSimpleMolecule& f = *frags[i];
+      const uint32_t fa = f.FAtom->NAtoms(), qa = qm->FAtom->NAtoms();
+      if (fa == 1 || qa == 1) {
+        placed = fa == 1 && qa == 1 && f.FAtom->NA(1) == qm->FAtom->NA(1) && f.FAtom->NC(1) == qm->FAtom->NC(1);
+      } else if (fa == qa && f.FBond->NBonds() == qm->FBond->NBonds()) {
+        placed = q->FragmentSearch(f);
+      }
+      if (placed) taken[i] = true;
+    }
+    q->ignoreStereo = keepIgnore;
+    if (!placed) return false;
+  }
+  return true;
+}

@@ -1,0 +1,226 @@
+// Query preparation and substructure matching on small structures drawn by RDKit
+// (tests/data/match_fixtures.sdf, made by make_match_fixtures.py beside it).
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "drawing/matcher.h"
+#include "formats/sdfread.h"
+#include "molecule/simplemolecule.h"
+#include "platform/rtl/pascalfile.h"
+
+namespace {
+
+class Fixtures {
+ public:
+  static const Fixtures& Get() {
+    static const Fixtures f;
+    return f;
+  }
+  // A fresh copy of the named structure.
+  std::unique_ptr<TSimpleMolecule> Mol(const std::string& name) const {
+    auto it = FMols.find(name);
+    EXPECT_NE(it, FMols.end()) << name;
+    auto m = std::make_unique<TSimpleMolecule>();
+    if (it != FMols.end()) m->MoleculeCopy(it->second.get());
+    m->DefineConn();
+    return m;
+  }
+
+ private:
+  Fixtures() {
+    TextFile f;
+    AssignFile(f, std::string(ZARN_TEST_DATA_DIR) + "/match_fixtures.sdf");
+    Reset(f);
+    while (!Eof(f)) {
+      auto m = std::make_unique<TSimpleMolecule>();
+      AnsiString name, comment, line;
+      if (!SDFLoad(*m, f, name, comment, nullptr, true, nullptr, false)) break;
+      while (!Eof(f)) {
+        Readln(f, line);
+        if (line.rfind("$$$$", 0) == 0) break;
+      }
+      if (m->FAtom->NAtoms() > 0) FMols[name] = std::move(m);
+    }
+    CloseFile(f);
+  }
+  std::map<std::string, std::unique_ptr<TSimpleMolecule>> FMols;
+};
+
+struct Options {
+  bool iopt11 = true;
+  TOption12Flags stereo = ss_Exact;
+  bool ignoreStereo = false;
+};
+
+bool Found(const std::string& query, const std::string& structure, Options o = {}) {
+  TSubstructureMatcher m;
+  m.FIOPT11 = o.iopt11;
+  m.FIOPT12 = o.stereo;
+  m.ignoreStereo = o.ignoreStereo;
+  auto q = Fixtures::Get().Mol(query);
+  const int status = m.PrepareQuery(q.get());
+  EXPECT_TRUE(status == 0 || status == -4) << query << " status " << status;
+  auto s = Fixtures::Get().Mol(structure);
+  return m.FragmentSearch(*s);
+}
+
+TEST(PrepareQuery, StatusCodes) {
+  struct Case {
+    const char* name;
+    int status;
+    bool prepared;
+  } cases[] = {{"O", -4, false}, {"H", -1, false}, {"ethanol", 0, true}, {"twoO", -4, false}};
+  for (const Case& c : cases) {
+    TSubstructureMatcher m;
+    auto q = Fixtures::Get().Mol(c.name);
+    EXPECT_EQ(m.PrepareQuery(q.get()), c.status) << c.name;
+    EXPECT_EQ(m.IsQueryPrepare(), c.prepared) << c.name;
+  }
+  TSubstructureMatcher m;
+  EXPECT_EQ(m.PrepareQuery(nullptr), -1);
+  TSimpleMolecule empty;
+  EXPECT_EQ(m.PrepareQuery(&empty), -1);
+}
+
+TEST(PrepareQuery, StartAtomIsHeteroOrMostConnected) {
+  TSubstructureMatcher m;
+  auto ethanol = Fixtures::Get().Mol("ethanol");  // C-C-O
+  ASSERT_EQ(m.PrepareQuery(ethanol.get()), 0);
+  EXPECT_EQ(m.GetAtomEnumeration(3), 1);
+  EXPECT_EQ(m.GetAtomEnumeration(2), 2);
+  EXPECT_EQ(m.GetAtomEnumeration(1), 3);
+  auto propane = Fixtures::Get().Mol("propane");
+  ASSERT_EQ(m.PrepareQuery(propane.get()), 0);
+  EXPECT_EQ(m.GetAtomEnumeration(2), 1);
+}
+
+TEST(FragmentSearch, HitTable) {
+  struct Case {
+    const char* query;
+    const char* structure;
+    bool found;
+    Options options;
+  } cases[] = {
+      {"benzene_kekule", "toluene", true, {}},    // Kekule query, aromatic structure
+      {"benzene_kekule", "phenol", true, {}},
+      {"ethene", "toluene", false, {}},           // chain double bond vs aromatic ring bond
+      {"ethene", "hexadiene", true, {}},
+      {"methylcyclohexane", "toluene", false, {}},
+      {"pyridine", "toluene", false, {}},
+      {"toluene", "benzene_kekule", false, {}},
+      {"CH_explicit", "isobutane", true, {}},     // explicit H: the atom must carry one
+      {"CH_explicit", "neopentane", false, {}},
+      {"twoO", "water", false, {}},               // two O atoms need two structure atoms
+      {"twoO", "acetic", true, {}},
+      {"O", "water", true, {}},
+      {"nitro_sep", "nitro_neutral", true, {}},   // charge-separated bonds compared as neutral
+      {"nitro_neutral", "nitro_sep", true, {}},
+      {"deutero", "isobutane", false, {}},        // isotopes count
+      {"deutero", "isobutane", true, {false}},    // D folded into H
+      {"ethane", "methane", false, {}},           // structure without bonds
+      {"q_CC_CO", "s_CCO_CC", true, {}},          // fragments need backtracking between them
+      {"q_CC_CO", "ethanol", false, {}},
+      {"acetic", "alanine_S", true, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Found(c.query, c.structure, c.options), c.found) << c.query << " in " << c.structure;
+}
+
+TEST(FragmentSearch, StereoOptions) {
+  struct Case {
+    const char* structure;
+    Options options;
+    bool found;
+  } cases[] = {
+      {"alanine_S", {true, ss_Exact, false}, true},
+      {"alanine_R", {true, ss_Exact, false}, false},
+      {"alanine_R", {true, ss_Replace, false}, true},
+      {"alanine_R", {true, ss_Exact, true}, true},
+      {"alanine_R", {true, ss_Ignore, true}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Found("alanine_core_S", c.structure, c.options), c.found) << c.structure << " " << c.options.stereo;
+  }
+  EXPECT_TRUE(Found("alanine_S", "alanine_S", {}));
+  EXPECT_FALSE(Found("alanine_S", "alanine_R", {}));
+}
+
+TEST(FragmentSearch, CisTransMarkedDoubleBond) {
+  for (const char* target : {"butene_E", "butene_Z"}) {
+    TSubstructureMatcher m;
+    auto q = Fixtures::Get().Mol("butene_E");
+    for (uint32_t b = 1; b <= q->FBond->NBonds(); ++b)
+      if (q->FBond->TB(b) == btDouble) q->FBond->SetSpecial(b, 3);
+    ASSERT_EQ(m.PrepareQuery(q.get()), 0);
+    auto s = Fixtures::Get().Mol(target);
+    EXPECT_EQ(m.FragmentSearch(*s), std::string(target) == "butene_E") << target;
+  }
+}
+
+TEST(FragmentSearch, SideCodes) {
+  auto e = Fixtures::Get().Mol("butene_E");
+  auto z = Fixtures::Get().Mol("butene_Z");
+  int br = 0;
+  EXPECT_EQ(TSubstructureMatcher::findSProduct(*e, 2, 3, 1, 4, br), 2);
+  EXPECT_EQ(br, 2);
+  EXPECT_EQ(TSubstructureMatcher::findSProduct(*z, 2, 3, 1, 4, br), 1);
+  EXPECT_EQ(TSubstructureMatcher::findSProduct(*z, 1, 3, 1, 4, br), 0);
+}
+
+TEST(FragmentSearch, EmbeddingAndLabels) {
+  TSubstructureMatcher m;
+  auto q = Fixtures::Get().Mol("CH_explicit");  // H is atom 1, bonded to the centre (atom 2)
+  ASSERT_EQ(m.PrepareQuery(q.get()), 0);
+  auto s = Fixtures::Get().Mol("isobutane");  // C C(C) C: centre is atom 2
+  TVirtArray labels(1, 4);
+  ASSERT_TRUE(m.FragmentSearch(*s, &labels));
+  EXPECT_EQ(m.GetQSMatch(2), 2);
+  EXPECT_EQ(m.GetQSMatch(1), -2);
+  EXPECT_EQ(m.GetQSMatch(99), -1);
+  EXPECT_EQ(*reinterpret_cast<uint32_t*>(labels.ItemPtr(1)), 0x7u);  // all three bonds
+}
+
+TEST(FindAllInsertions, EthaneInPropane) {
+  TSubstructureMatcher m;
+  auto q = Fixtures::Get().Mol("ethane");
+  ASSERT_EQ(m.PrepareQuery(q.get()), 0);
+  auto s = Fixtures::Get().Mol("propane");
+  std::vector<TEmbedding> all;
+  m.FindAllInsertions(*s, all, false);
+  EXPECT_EQ(all.size(), 4u);
+  m.FindAllInsertions(*s, all, true);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(s->FAtom->NAtoms(), 3u);
+}
+
+TEST(FindAllInsertions, RemovedHydrogenCells) {
+  TSubstructureMatcher m;
+  auto q = Fixtures::Get().Mol("CH_explicit");
+  ASSERT_EQ(m.PrepareQuery(q.get()), 0);
+  auto s = Fixtures::Get().Mol("isobutane");
+  std::vector<TEmbedding> all;
+  m.FindAllInsertions(*s, all, false);
+  ASSERT_EQ(all.size(), 6u);  // three methyls in any order about the centre
+  for (const TEmbedding& e : all) {
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_EQ(e[1], 2);
+    EXPECT_EQ(e[0], -2);
+  }
+}
+
+TEST(MatchFragmentSet, IonsAgainstAtoms) {
+  std::vector<std::unique_ptr<TSubstructureMatcher>> list;
+  PrepareQueryList(list, *Fixtures::Get().Mol("NaCl_ions"));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_FALSE(MatchFragmentSet(list, *Fixtures::Get().Mol("NaCl_atoms")));
+  EXPECT_TRUE(MatchFragmentSet(list, *Fixtures::Get().Mol("NaCl_ions")));
+  PrepareQueryList(list, *Fixtures::Get().Mol("s_CCO_CC"));
+  EXPECT_TRUE(MatchFragmentSet(list, *Fixtures::Get().Mol("s_CCO_CC")));
+  EXPECT_FALSE(MatchFragmentSet(list, *Fixtures::Get().Mol("q_CC_CO")));
+  EXPECT_FALSE(MatchFragmentSet(list, *Fixtures::Get().Mol("ethanol")));
+}
+
+}  // namespace

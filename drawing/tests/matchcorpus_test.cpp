@@ -1,0 +1,94 @@
+// Hit sets of substructure queries over some three thousand real structures agree with RDKit's
+// (tests/data/match_judge.py writes the structures and queries and prints RDKit's hits).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "drawing/matcher.h"
+#include "formats/tests/molfiletestutil.h"
+#include "platform/rtl/process.h"
+
+namespace {
+
+TEST(MatchCorpus, HitSetsAgreeWithRDKit) {
+  MolfileScratch dir;
+  TProcessOptions options;
+  options.Program = "/usr/bin/python3";
+  options.Arguments = {std::string(ZARN_TEST_DATA_DIR) + "/match_judge.py", dir.Name("")};
+  options.CaptureOutput = true;
+  options.CaptureError = true;
+  const TProcessResult r = RunProcess(options);
+  ASSERT_EQ(r.ExitCode, 0) << r.Error;
+
+  const auto structures = ReadSdFile(dir.Name("structures.sdf"));
+  const auto queries = ReadSdFile(dir.Name("queries.sdf"));
+  ASSERT_GT(structures.size(), 2500u);
+  std::istringstream judged(r.Output);
+  std::string line;
+  // Structures whose aromatic bonds RDKit counts otherwise than the ring perception here (for
+  // instance rings with an exocyclic carbonyl, which RDKit calls aromatic) are left out.
+  ASSERT_TRUE(std::getline(judged, line));
+  std::vector<bool> comparable;
+  {
+    std::istringstream counts(line);
+    std::string word;
+    counts >> word;
+    ASSERT_EQ(word, "aromatic");
+    TSimpleMolecule work;
+    for (size_t i = 0; i < structures.size(); ++i) {
+      int rdkit = -1;
+      counts >> rdkit;
+      work.MoleculeCopy(structures[i].get());
+      work.DefineConn();
+      work.AllAboutCycles();
+      int ours = 0;
+      for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b) ours += work.FBond->DB(b) == 2 || work.FBond->DB(b) == 3;
+      comparable.push_back(ours == rdkit);
+    }
+  }
+  const size_t compared = static_cast<size_t>(std::count(comparable.begin(), comparable.end(), true));
+  EXPECT_GT(compared, structures.size() * 9 / 10);
+  size_t q = 0;
+  for (; std::getline(judged, line); ++q) {
+    ASSERT_LT(q, queries.size());
+    std::istringstream fields(line);
+    std::string name;
+    fields >> name;
+    std::set<int> expected{std::istream_iterator<int>(fields), std::istream_iterator<int>()};
+    ASSERT_EQ(name, queries[q]->MoleculeName());
+
+    TSubstructureMatcher m;
+    m.FIOPT12 = ss_Exact;
+    const int status = m.PrepareQuery(queries[q].get());
+    ASSERT_TRUE(status == 0 || status == -4) << name;
+    std::set<int> hits;
+    TSimpleMolecule work;
+    for (size_t i = 0; i < structures.size(); ++i) {
+      work.MoleculeCopy(structures[i].get());
+      work.DefineConn();
+      if (m.FragmentSearch(work)) hits.insert(static_cast<int>(i + 1));
+    }
+    for (size_t i = 0; i < structures.size(); ++i)
+      if (!comparable[i]) {
+        hits.erase(static_cast<int>(i + 1));
+        expected.erase(static_cast<int>(i + 1));
+      }
+    std::vector<int> onlyOurs, onlyTheirs;
+    std::set_difference(hits.begin(), hits.end(), expected.begin(), expected.end(), std::back_inserter(onlyOurs));
+    std::set_difference(expected.begin(), expected.end(), hits.begin(), hits.end(), std::back_inserter(onlyTheirs));
+    std::ostringstream diff;
+    for (int i : onlyOurs) diff << " +" << i;
+    for (int i : onlyTheirs) diff << " -" << i;
+    EXPECT_TRUE(onlyOurs.empty() && onlyTheirs.empty())
+        << name << ": " << hits.size() << " hits, RDKit " << expected.size() << ";" << diff.str();
+  }
+  EXPECT_EQ(q, queries.size());
+}
+
+}  // namespace
