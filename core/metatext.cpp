@@ -7,12 +7,11 @@
 
 #include "core/textutils.h"
 #include "core/undef.h"
+#include "platform/graphics/screenres.h"
 #include "platform/rtl/ansi.h"
 
 namespace {
 
-// The program's logical screen resolution, from which the starting font height comes.
-constexpr int32_t ScreenPixelsPerInch = 96;
 constexpr int32_t BadCoordinate = -(MetricCoordinateLimit + 1);
 constexpr double NoLimit = 1e10;
 

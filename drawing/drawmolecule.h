@@ -9,6 +9,7 @@
 
 #include "molecule/simplemolecule.h"
 #include "platform/graphics/gdidevice.h"
+#include "platform/graphics/screenres.h"
 
 class TCanvas;
 class TStrings;
@@ -161,5 +162,3 @@ bool DrawStructureInBitmap(const TSimpleMolecule& Molecule, TBitmap& Bitmap);
 // picture reached the right, top or bottom border (retry with a larger MarginFactor).
 bool RenderStructureBitmap(const TSimpleMolecule& Molecule, TBitmap& Bitmap, double MarginFactor);
 
-// The screen's logical pixels per inch.
-constexpr int ScreenPixelsPerInch = 96;

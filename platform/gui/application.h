@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/graphics/screenres.h"
 #include "platform/gui/component.h"
 #include "platform/gui/guitypes.h"
 #include "platform/rtl/messages.h"
@@ -119,7 +120,7 @@ extern TApplication* Application;
 class TScreen {
  public:
   // The logical resolution of every window and coordinate of the program.
-  int32_t PixelsPerInch() const { return 96; }
+  int32_t PixelsPerInch() const { return ScreenPixelsPerInch; }
   int32_t Width() const;
   int32_t Height() const;
   TCursor Cursor() const { return FCursor; }
