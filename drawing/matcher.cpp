@@ -244,6 +244,8 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
     if (!FIOPT11) FoldIsotopes(*q);
     RemoveHydrogen(*q, &FQHydr, &FQueryEnum);
     if (FIOPT13 == sb_EqualDouble) ATomBondChange(*q);
+    std::fill(std::begin(FRadicalsNumbers), std::end(FRadicalsNumbers), 0);
+    if (!fSaveRadicals) RemoveRGroups(*q);
     q->DefineConn();
     q->AllAboutCycles();
     const uint32_t n = q->FAtom->NAtoms(), nb = q->FBond->NBonds();
@@ -425,6 +427,61 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
     FStatus = -3;
     return -3;
   }
+}
+
+void TSubstructureMatcher::RemoveRGroups(TSimpleMolecule& q) {
+  q.DefineConn();
+  const uint32_t n = q.FAtom->NAtoms();
+  std::vector<int32_t> newNum(n + 1, 0), carrier(10, 0);
+  std::vector<bool> drop(n + 1, false);
+  for (uint32_t i = 1; i <= n; ++i) {
+    const int code = q.FAtom->NA(i);
+    if (code < 141 || code > 149 || q.FAtom->NB(i) != 1) continue;
+    const uint16_t nb = q.FAtom->AC(i, 1);
+    for (uint32_t b = 1; b <= q.FBond->NBonds(); ++b)
+      if ((q.FBond->AT(b, 1) == i || q.FBond->AT(b, 2) == i) && q.FBond->TB(b) == btSingle && q.FAtom->NA(nb) < 141) {
+        drop[i] = true;
+        carrier[code - 140] = nb;
+      }
+  }
+  int32_t next = 0;
+  for (uint32_t i = 1; i <= n; ++i)
+    if (!drop[i]) newNum[i] = ++next;
+  if (next == static_cast<int32_t>(n)) return;
+  for (int k = 1; k <= 9; ++k) FRadicalsNumbers[k] = carrier[k] ? newNum[carrier[k]] : 0;
+  std::vector<TSingleAtom> atoms;
+  std::vector<TSingleBond> bonds;
+  std::vector<uint16_t> hydr(1, 0);
+  for (uint32_t i = 1; i <= n; ++i)
+    if (!drop[i]) {
+      atoms.push_back(q.FAtom->Data(i));
+      hydr.push_back(i < FQHydr.size() ? FQHydr[i] : 0);
+    }
+  for (uint32_t b = 1; b <= q.FBond->NBonds(); ++b) {
+    TSingleBond r = q.FBond->Data(b);
+    if (drop[r.AT[0]] || drop[r.AT[1]]) continue;
+    r.AT[0] = static_cast<uint16_t>(newNum[r.AT[0]]);
+    r.AT[1] = static_cast<uint16_t>(newNum[r.AT[1]]);
+    bonds.push_back(r);
+  }
+  q.FAtom->ReDim(static_cast<uint32_t>(atoms.size()));
+  for (uint32_t i = 0; i < atoms.size(); ++i) q.FAtom->SetData(i + 1, atoms[i]);
+  q.FBond->ReDim(static_cast<uint32_t>(bonds.size()));
+  for (uint32_t b = 0; b < bonds.size(); ++b) q.FBond->SetData(b + 1, bonds[b]);
+  FQHydr = std::move(hydr);
+  // Drawn atoms now name the renumbered ones; a removed R-group atom names its carrier.
+  for (int32_t& e : FQueryEnum) {
+    const size_t a = static_cast<size_t>(std::abs(e));
+    if (a == 0) continue;
+    e = drop[a] ? 0 : (e > 0 ? newNum[a] : -newNum[a]);
+  }
+  q.DefineConn();
+}
+
+int TSubstructureMatcher::GetRadicalMatch(int Index) const {
+  if (Index < 1 || Index > 9) return 0;
+  const int q = FRadicalsNumbers[Index];
+  return q > 0 && static_cast<size_t>(q) < FMatchQA.size() ? FMatchQA[static_cast<size_t>(q)] : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

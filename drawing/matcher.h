@@ -36,6 +36,7 @@ class TSubstructureMatcher {
   bool FormulaFilterDone = false;        // the caller compared the gross formulas already
   bool FRejectAnyInStructure = false;    // a structure atom coded A matches nothing
   const std::vector<int32_t>* IncludedList = nullptr;  // fixed structure atom of every query atom
+  bool fSaveRadicals = false;  // false: R1..R9 atoms on a single bond become attachment marks
 
   // Copies the options of a molecule (FIOPT10..FIOPT13).
   void TakeOptions(const TSimpleMolecule& M);
@@ -62,6 +63,8 @@ class TSubstructureMatcher {
   int GetAtomEnumeration(int Index) const;
   // The structure bond matched to query bond Index (numbered as in the hydrogen-free query).
   int GetBQMatch(int Index) const;
+  // The structure atom matched to the atom that carried R-group Index (1..9); 0 when none.
+  int GetRadicalMatch(int Index) const;
   // The structure bonds and atoms of the last match (0 for unmatched), 1-based.
   const std::vector<uint16_t>& StructureAtomMatch() const { return FMatchSA; }
   // The prepared, hydrogen-free query (nullptr before preparation).
@@ -87,6 +90,8 @@ class TSubstructureMatcher {
  private:
   struct TStep;
   struct TSide;
+  // Deletes R1..R9 atoms bonded by one single bond, keeping their carriers for GetRadicalMatch.
+  void RemoveRGroups(TSimpleMolecule& q);
   bool PrepareStructure(TSimpleMolecule& S, bool forAll);
   bool BuildMatrices(bool forAll, bool useStereoFilter);
   bool Search(TSimpleMolecule& S, bool forAll, std::vector<TEmbedding>* All, bool removeEquivalent,
@@ -102,6 +107,7 @@ class TSubstructureMatcher {
   std::vector<uint16_t> FQHydr;             // removed hydrogens per query atom
   std::vector<int32_t> FQueryEnum;          // drawn atom -> query atom (see RemoveHydrogen)
   std::vector<uint16_t> FAtomOrder;         // query atom -> search-order number
+  int FRadicalsNumbers[10] = {};           // R-group k -> query atom that carried it
   std::vector<int> FQChirality;             // query atom -> descriptor 1/2, 0 none
   bool FChiralityDetected = false;
   std::vector<uint16_t> FQNB;               // neighbours per query atom

@@ -183,6 +183,22 @@ TEST(FragmentSearch, EmbeddingAndLabels) {
   EXPECT_EQ(*reinterpret_cast<uint32_t*>(labels.ItemPtr(1)), 0x7u);  // all three bonds
 }
 
+TEST(FragmentSearch, RGroupBecomesAttachmentMark) {
+  auto q = Fixtures::Get().Mol("acetic");  // C C(=O) O: the methyl becomes R1
+  q->FAtom->SetNA(1, 141);
+  auto s = Fixtures::Get().Mol("alanine_S");  // C C(N) C(=O) O: carboxyl carbon is atom 4
+  TSubstructureMatcher kept;
+  kept.fSaveRadicals = true;
+  ASSERT_EQ(kept.PrepareQuery(q.get()), 0);
+  EXPECT_FALSE(kept.FragmentSearch(*s));  // an R atom only matches R atoms
+  TSubstructureMatcher m;
+  ASSERT_EQ(m.PrepareQuery(q.get()), 0);
+  ASSERT_TRUE(m.FragmentSearch(*s));
+  EXPECT_EQ(m.GetRadicalMatch(1), 4);
+  EXPECT_EQ(m.GetRadicalMatch(2), 0);
+  EXPECT_EQ(m.GetQSMatch(2), 4);
+}
+
 TEST(FindAllInsertions, EthaneInPropane) {
   TSubstructureMatcher m;
   auto q = Fixtures::Get().Mol("ethane");
