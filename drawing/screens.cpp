@@ -1,0 +1,152 @@
+#include "drawing/screens.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "core/virtarray.h"
+#include "drawing/matcher.h"
+#include "drawing/screendict.h"
+#include "drawing/screenkeys.h"
+#include "molecule/simplemolecule.h"
+#include "platform/rtl/streams.h"
+
+namespace {
+
+struct TScreenEntry {
+  std::unique_ptr<TSubstructureMatcher> Query;
+  int32_t Key;
+  bool StructureOnly;
+};
+
+constexpr int SixRingKey = 163, SecondSixRingKey = 145, HighestDictionaryKey = 170;
+
+// The prepared queries keep per-search work buffers, so matching with them is serialised too.
+std::mutex DictionaryLock;
+std::vector<TScreenEntry>* Dictionary = nullptr;  // set once loaded, never freed before exit
+
+void LoadLocked(TStream& Stream) {
+  if (Dictionary != nullptr) return;
+  auto entries = std::make_unique<std::vector<TScreenEntry>>();
+  for (TScreenDictionaryRecord& r : ReadScreenDictionary(Stream)) {
+    auto q = std::make_unique<TSubstructureMatcher>();
+    q->FIOPT10 = false;
+    q->FIOPT11 = true;
+    q->FIOPT12 = ss_Ignore;
+    q->FIOPT13 = sb_EqualDouble;
+    q->PrepareQuery(r.Structure.get());
+    entries->push_back({std::move(q), r.Key, r.StructureOnly});
+  }
+  Dictionary = entries.release();
+}
+
+void SetSixRingKeys(TScreenEntry& e, TSimpleMolecule& work, uint8_t (&Keys)[ScreenKeyCount], bool QueryMode) {
+  TVirtArray label(0, 4);
+  if (!e.Query->FragmentSearch(work, &label)) return;
+  Keys[SixRingKey - 1] = 1;
+  std::vector<uint32_t> matched;
+  for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b) {
+    uint32_t word = 0;
+    label.GetItem((b - 1) / 32 + 1, &word);
+    if (word & (1u << ((b - 1) % 32))) matched.push_back(b);
+  }
+  if (matched.empty()) return;
+  // A second six-ring: an occurrence that avoids the lowest or the highest bond of the first (the
+  // query's ring bonds never take a bond that is not in a ring of the structure otherwise).
+  const TSimpleMolecule* query = e.Query->Query();
+  std::vector<TEmbedding> all;
+  e.Query->FindAllInsertions(work, all, false);
+  std::map<std::pair<int, int>, uint32_t> bondOf;
+  for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b) {
+    const int a1 = work.FBond->AT(b, 1), a2 = work.FBond->AT(b, 2);
+    bondOf[{std::min(a1, a2), std::max(a1, a2)}] = b;
+  }
+  auto avoids = [&](const TEmbedding& emb, uint32_t bond) {
+    for (uint32_t qb = 1; qb <= query->FBond->NBonds(); ++qb) {
+      const int s1 = emb[query->FBond->AT(qb, 1) - 1], s2 = emb[query->FBond->AT(qb, 2) - 1];
+      const auto it = bondOf.find({std::min(s1, s2), std::max(s1, s2)});
+      if (it != bondOf.end() && it->second == bond) return false;
+    }
+    return true;
+  };
+  bool second = false;
+  for (const TEmbedding& emb : all)
+    second = second || avoids(emb, matched.front()) || avoids(emb, matched.back());
+  if (second && !QueryMode) Keys[SecondSixRingKey - 1] = 1;
+}
+
+bool HasAnyAtomInFiveRing(const TSimpleMolecule& M) {
+  for (uint32_t b = 1; b <= M.FBond->NBonds(); ++b)
+    if (M.FBond->TB(b) == 1 && M.FBond->DB(b) == 6 &&
+        (M.FAtom->NA(M.FBond->AT(b, 1)) == naAnyAtom || M.FAtom->NA(M.FBond->AT(b, 2)) == naAnyAtom))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+void LoadScreensFromStream(TStream& Stream) {
+  std::lock_guard lock(DictionaryLock);
+  LoadLocked(Stream);
+}
+
+void EnsureScreensLoaded() {
+  std::lock_guard lock(DictionaryLock);
+  if (Dictionary != nullptr) return;
+  const std::vector<uint8_t> bytes = DecodeBuiltinScreenStream();
+  TMemoryStream s;
+  s.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  s.SetPosition(0);
+  LoadLocked(s);
+}
+
+bool ScreensLoaded() {
+  std::lock_guard lock(DictionaryLock);
+  return Dictionary != nullptr;
+}
+
+void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCount], bool QueryMode) {
+  std::fill(std::begin(Keys), std::end(Keys), 0);
+  std::lock_guard lock(DictionaryLock);
+  if (Dictionary == nullptr) return;
+  TSimpleMolecule work;
+  work.MoleculeCopy(&M);
+  TSubstructureMatcher::ATomBondChange(work);
+  TSubstructureMatcher::RemoveHydrogen(work, nullptr, nullptr);
+  work.DefineConn();
+  CalculateCountedScreenKeys(work, Keys, QueryMode);
+  TScreenEntry* sixRing = nullptr;
+  for (TScreenEntry& e : *Dictionary) {
+    if (e.Key == SixRingKey) {
+      sixRing = &e;
+      continue;
+    }
+    if (QueryMode && e.StructureOnly) continue;
+    if (e.Key >= 1 && e.Key <= HighestDictionaryKey && e.Query->FragmentSearch(work)) Keys[e.Key - 1] = 1;
+  }
+  if (sixRing != nullptr) SetSixRingKeys(*sixRing, work, Keys, QueryMode);
+}
+
+void CalculateScreenBits(const TSimpleMolecule& M, uint32_t* Words, int High, bool QueryMode) {
+  EnsureScreensLoaded();
+  uint8_t keys[ScreenKeyCount];
+  CalculateScreenKeys(M, keys, QueryMode);
+  if (HasAnyAtomInFiveRing(M)) {
+    TSimpleMolecule hetero;
+    hetero.MoleculeCopy(&M);
+    for (uint32_t b = 1; b <= hetero.FBond->NBonds(); ++b)
+      if (hetero.FBond->TB(b) == 1 && hetero.FBond->DB(b) == 6)
+        for (int e = 1; e <= 2; ++e)
+          if (hetero.FAtom->NA(hetero.FBond->AT(b, e)) == naAnyAtom)
+            hetero.FAtom->SetNA(hetero.FBond->AT(b, e), naHetero);
+    hetero.DefineConn();
+    hetero.DetermineFormula();
+    hetero.AllAboutCycles();
+    uint8_t other[ScreenKeyCount];
+    CalculateScreenKeys(hetero, other, QueryMode);
+    for (int k = 0; k < ScreenKeyCount; ++k) keys[k] = keys[k] && other[k];
+  }
+  ScreenKeysToBits(keys, Words, High);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Screen keys and the five screen words of a molecule: the counted keys plus the keys whose
+// dictionary structures occur in it. The dictionary is decoded and its queries prepared once per
+// program, on first use, under a lock; a load that fails raises and is tried again next time.
+
+#include <cstdint>
+
+#include "drawing/screenbits.h"
+
+class TSimpleMolecule;
+class TStream;
+
+// Loads the built-in dictionary unless loaded; raises when it cannot be loaded.
+void EnsureScreensLoaded();
+// Builds the dictionary from a dictionary stream unless one is loaded.
+void LoadScreensFromStream(TStream& Stream);
+bool ScreensLoaded();
+
+// The keys of M (key k at Keys[k - 1]); all clear while no dictionary is loaded. M is not changed.
+void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCount], bool QueryMode);
+// Words[0..High] from the keys of M, loading the dictionary first. An any-atom in a five-ring of M
+// (a query) keeps only the keys that hold both for it and for a hetero atom in its place.
+void CalculateScreenBits(const TSimpleMolecule& M, uint32_t* Words, int High, bool QueryMode);

@@ -1,0 +1,137 @@
+#include "drawing/screens.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "molecule/simplemolecule.h"
+
+namespace {
+
+struct BondSpec {
+  int a1, a2, tb = 1;
+};
+
+std::unique_ptr<TSimpleMolecule> Build(std::initializer_list<int> elements,
+                                       std::initializer_list<BondSpec> bonds) {
+  auto m = std::make_unique<TSimpleMolecule>();
+  m->FAtom->ReDim(static_cast<uint32_t>(elements.size()));
+  uint32_t i = 0;
+  for (int na : elements) {
+    ++i;
+    TSingleAtom rec{};
+    TAtomArray::AtomZero(rec);
+    m->FAtom->SetData(i, rec);
+    m->FAtom->SetNA(i, static_cast<uint8_t>(na));
+    m->FAtom->SetNV(i, TAtomTableLookups::ValencyOfAtom(na));
+    m->FAtom->SetRX(i, 30.0f * static_cast<float>(i));
+    m->FAtom->SetRY(i, 17.0f * static_cast<float>(i % 3));
+  }
+  m->FBond->ReDim(static_cast<uint32_t>(bonds.size()));
+  uint32_t k = 0;
+  for (const BondSpec& b : bonds) {
+    ++k;
+    TSingleBond rec{};
+    TBondArray::BondZero(rec);
+    m->FBond->SetData(k, rec);
+    m->FBond->SetTB(k, b.tb);
+    m->FBond->SetAT(k, 1, static_cast<uint16_t>(b.a1));
+    m->FBond->SetAT(k, 2, static_cast<uint16_t>(b.a2));
+  }
+  m->DefineConn();
+  m->DetermineFormula();
+  m->AllAboutCycles();
+  return m;
+}
+
+std::set<int> Bits(const TSimpleMolecule& m, bool queryMode) {
+  uint32_t w[5];
+  CalculateScreenBits(m, w, 4, queryMode);
+  std::set<int> out;
+  for (int n = 1; n <= 160; ++n)
+    if (w[(n - 1) / 32] & (1u << ((n - 1) % 32))) out.insert(n);
+  return out;
+}
+
+bool HasKey(const std::set<int>& bits, int key) {
+  return bits.count(ScreenKeyBit(key)) == 1;
+}
+
+std::unique_ptr<TSimpleMolecule> Benzene() {
+  return Build({6, 6, 6, 6, 6, 6}, {{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}});
+}
+
+std::unique_ptr<TSimpleMolecule> Naphthalene() {
+  return Build({6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, {{1, 2, 2},
+                                                {2, 3},
+                                                {3, 4, 2},
+                                                {4, 5},
+                                                {5, 6, 2},
+                                                {6, 1},
+                                                {5, 7},
+                                                {7, 8, 2},
+                                                {8, 9},
+                                                {9, 10, 2},
+                                                {10, 4}});
+}
+
+}  // namespace
+
+TEST(Screens, OneCarbonHasEmptyScreens) {
+  EXPECT_TRUE(Bits(*Build({6}, {}), false).empty());
+  EXPECT_TRUE(ScreensLoaded());
+}
+
+TEST(Screens, EthanolHydrogenKeysOnlyOutsideQueryMode) {
+  auto ethanol = Build({6, 6, 8}, {{1, 2}, {2, 3}});
+  const std::set<int> plain = Bits(*ethanol, false), query = Bits(*ethanol, true);
+  for (int key : {139, 160, 164}) EXPECT_TRUE(HasKey(plain, key)) << key;
+  EXPECT_FALSE(HasKey(query, 139));
+  EXPECT_FALSE(HasKey(query, 160));
+  EXPECT_TRUE(HasKey(query, 164));
+  // Query bits are a subset of the structure's own.
+  for (int bit : query) EXPECT_EQ(plain.count(bit), 1u) << bit;
+}
+
+TEST(Screens, SixRingKeys) {
+  const std::set<int> benzene = Bits(*Benzene(), false), naphthalene = Bits(*Naphthalene(), false);
+  for (int key : {162, 163, 165}) {
+    EXPECT_TRUE(HasKey(benzene, key)) << key;
+    EXPECT_TRUE(HasKey(naphthalene, key)) << key;
+  }
+  EXPECT_FALSE(HasKey(benzene, 145));
+  EXPECT_TRUE(HasKey(naphthalene, 145));
+  EXPECT_FALSE(HasKey(Bits(*Naphthalene(), true), 145));
+  for (const auto* bits : {&benzene, &naphthalene})
+    for (int never : {117, 119, 160}) EXPECT_EQ(bits->count(never), 0u) << never;
+}
+
+TEST(Screens, CommonBitsOfEqualScreens) {
+  uint32_t w[5];
+  CalculateScreenBits(*Naphthalene(), w, 4, false);
+  EXPECT_GT(CountBits(w, 4), 3);
+  EXPECT_EQ(CountCommonBits(w, 4, w), CountBits(w, 4));
+}
+
+TEST(Screens, ThreadsComputingAtOnceAgree) {
+  auto phenol =
+      Build({6, 6, 6, 6, 6, 6, 8}, {{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}, {1, 7}});
+  uint32_t expected[5];
+  CalculateScreenBits(*phenol, expected, 4, false);
+  std::vector<std::thread> threads;
+  std::vector<int> same(4, 0);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) {
+        uint32_t w[5];
+        CalculateScreenBits(*phenol, w, 4, false);
+        same[t] += std::equal(w, w + 5, expected);
+      }
+    });
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < 4; ++t) EXPECT_EQ(same[t], 20);
+}
