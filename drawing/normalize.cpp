@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "drawing/matcher.h"
 #include "molecule/auxarrays.h"
 #include "molecule/simplemolecule.h"
 
@@ -248,6 +249,13 @@ void NormalizeProtonsAndMetals(TSimpleMolecule& M) {
     }
   while (BreakOneMetalBond(M)) {
   }
+}
+
+void NormalizeStructure(TSimpleMolecule& M) {
+  TSubstructureMatcher::ATomBondChange(M);
+  M.DefineConn();
+  M.CorrectValencies();
+  NormalizeProtonsAndMetals(M);
 }
 
 void MarkFusedAromaticRings(TSimpleMolecule& M, const TBondConnection& BK) {

@@ -13,6 +13,9 @@ bool RemoveProton(TSimpleMolecule& M, int P, int Q);
 // rewritten with explicit hydrogens, hydroxylamine-like adducts split, protons moved within a
 // neutral molecule, metal single bonds broken into ions. Connections must be current.
 void NormalizeProtonsAndMetals(TSimpleMolecule& M);
+// The whole rewrite: charge-separated bonds neutralised, valences raised where the hydrogen count
+// stays, then NormalizeProtonsAndMetals.
+void NormalizeStructure(TSimpleMolecule& M);
 // Aromatic ring codes for azulene-like fused 7-5 systems drawn in a Kekule form; bonds of type 8
 // become aromatic. BK must be current.
 void MarkFusedAromaticRings(TSimpleMolecule& M, const TBondConnection& BK);

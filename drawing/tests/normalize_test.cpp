@@ -158,3 +158,15 @@ TEST(Normalize, TautomersOfHydroxypyridineMeet) {
   EXPECT_EQ(Bonds(*pyridone), Bonds(*hydroxy));
   for (const auto& b : Bonds(*pyridone)) EXPECT_EQ(b[2], 4);
 }
+
+TEST(Normalize, NormalizeStructureRunsTheWholeRewrite) {
+  // Glycine as a zwitterion with its ammonium drawn as N(+) and sodium chloride drawn bonded.
+  auto m = Build({{7, 5, 1}, {6, 4}, {6, 4}, {8, 2}, {8, 2, -1}, {11, 1}, {17, 1}},
+                 {{1, 2}, {2, 3}, {3, 4, 2}, {3, 5}, {6, 7}});
+  NormalizeStructure(*m);
+  EXPECT_EQ(m->FAtom->NV(1), 3);
+  EXPECT_EQ(m->FAtom->NC(1), 0);
+  EXPECT_EQ(m->FAtom->NC(5), 0);
+  EXPECT_EQ(m->FAtom->NC(6), 1);
+  EXPECT_EQ(m->FAtom->NC(7), -1);
+}
