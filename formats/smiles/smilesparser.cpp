@@ -470,6 +470,19 @@ void BuildMolecule(const TSmilesAtomList& atoms, TSimpleMolecule& M, bool Layout
         A.SetNV(a, A.NV(a) + h - d);
       }
     }
+    // An atom written without brackets takes the lowest normal valence that holds its bonds, as
+    // SMILES defines it, where the element's default valence is too small (P in phosphonates).
+    for (uint32_t a = 1; a <= A.NAtoms(); ++a) {
+      const uint16_t pos = A.Data(a).GroupID;
+      if (pos == 0 || pos > n || atoms[pos - 1].Bracket || A.NC(a) != 0) continue;
+      const int na = A.NA(a), v = A.CurrValence(a);
+      if (v <= A.NV(a)) continue;
+      for (int normal : na == 15 || na == 7 ? std::array<int, 2>{3, 5} : na == 16 ? std::array<int, 2>{4, 6} : std::array<int, 2>{0, 0})
+        if (normal >= v && normal > A.NV(a)) {
+          A.SetNV(a, normal);
+          break;
+        }
+    }
   } else {
     PlaceDoubleBondsByHydrogens(M, atoms);
   }

@@ -1,0 +1,89 @@
+// Reads the NCI sample of Debian's rdkit-data and compares each structure key with the one that
+// Open Babel gives for the same SMILES (obabel -ismi -oinchikey -xt, run here), and checks that
+// the laid-out structures keep their atoms apart.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "formats/inchiintf.h"
+#include "formats/smiles/smilesparser.h"
+#include "molecule/simplemolecule.h"
+
+namespace {
+
+constexpr const char* Sample = "/usr/share/RDKit/Data/NCI/first_5K.smi";
+
+std::map<std::string, std::string> OpenBabelKeys() {
+  std::map<std::string, std::string> keys;
+  FILE* p = popen("obabel -ismi /usr/share/RDKit/Data/NCI/first_5K.smi -oinchikey -xt 2>/dev/null", "r");
+  if (p == nullptr) return keys;
+  char line[512];
+  while (fgets(line, sizeof line, p) != nullptr) {
+    std::istringstream in(line);
+    std::string key, title;
+    if (in >> key >> title) keys[title] = key;
+  }
+  pclose(p);
+  return keys;
+}
+
+bool AtomsApart(const TSimpleMolecule& m) {
+  const TAtomArray& a = *m.FAtom;
+  const float len = m.AverageBondLength();
+  for (uint32_t i = 1; i <= a.NAtoms(); ++i)
+    for (uint32_t j = i + 1; j <= a.NAtoms(); ++j) {
+      const float dx = a.RX(i) - a.RX(j), dy = a.RY(i) - a.RY(j);
+      if (dx * dx + dy * dy < 0.25f * len * len) return false;
+    }
+  return true;
+}
+
+TEST(SmilesCorpus, KeysEqualOpenBabelsForTheNCISample) {
+  std::ifstream file(Sample);
+  if (!file) GTEST_SKIP() << "rdkit-data is not installed";
+  ASSERT_TRUE(LoadInChILibrary());
+  const auto reference = OpenBabelKeys();
+  ASSERT_GT(reference.size(), 4900u);
+  int compared = 0, differ = 0;
+  std::string line;
+  while (std::getline(file, line)) {
+    std::istringstream in(line);
+    std::string smiles, title;
+    in >> smiles >> title;
+    const auto ref = reference.find(title);
+    if (ref == reference.end()) continue;
+    AnsiString key;
+    SmilesToInChIKey(smiles, 999, key);
+    ++compared;
+    if (key != ref->second) {
+      ++differ;
+      ADD_FAILURE() << title << " " << smiles << " " << key << " " << ref->second;
+    }
+  }
+  EXPECT_GT(compared, 4900);
+  EXPECT_EQ(differ, 0);
+}
+
+TEST(SmilesCorpus, LaidOutAtomsStayApart) {
+  std::ifstream file(Sample);
+  if (!file) GTEST_SKIP() << "rdkit-data is not installed";
+  int read = 0, apart = 0;
+  std::string line;
+  while (std::getline(file, line)) {
+    TSimpleMolecule m;
+    if (!SmilesToMolecule(line.substr(0, line.find_first_of(" \t")), m, true)) continue;
+    ++read;
+    apart += AtomsApart(m) ? 1 : 0;
+  }
+  std::printf("%d of %d laid out without close atoms\n", apart, read);
+  EXPECT_GT(read, 4900);
+  // The rule layout alone leaves close atoms in about one structure in eight.
+  EXPECT_GE(apart * 100, read * 85);
+}
+
+}  // namespace
