@@ -1,0 +1,78 @@
+// Reads the 5,000 SMILES of the NCI sample (Debian's rdkit-data) with 2D layout, and RDKit's
+// parse plus 2D coordinates of the same sample in the same run, with the ratio of the rates.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formats/smiles/smilesparser.h"
+#include "molecule/simplemolecule.h"
+#include "platform/rtl/programstrings.h"
+
+namespace {
+
+constexpr const char* SampleFile = "/usr/share/RDKit/Data/NCI/first_5K.smi";
+double OwnRate = 0;
+
+std::vector<std::string> ReadSample() {
+  std::vector<std::string> lines;
+  std::ifstream in(SampleFile);
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find_first_of(" \t")));
+  return lines;
+}
+
+void BM_SmilesWithLayout(benchmark::State& state) {
+  RegisterModuleStringTable(&ProgramStringTable());  // the element table is read from it
+  const auto sample = ReadSample();
+  if (sample.empty()) {
+    state.SkipWithError("rdkit-data not installed");
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state)
+    for (const std::string& s : sample) {
+      TSimpleMolecule m;
+      benchmark::DoNotOptimize(SmilesToMolecule(s, m, true));
+    }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  const double done = static_cast<double>(sample.size()) * static_cast<double>(state.iterations());
+  OwnRate = done / elapsed.count();
+  state.counters["structures/s"] = benchmark::Counter(done, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SmilesWithLayout)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_RDKitSmilesWith2DCoords(benchmark::State& state) {
+  const std::string script =
+      "import time\n"
+      "from rdkit import Chem\n"
+      "from rdkit.Chem import rdDepictor\n"
+      "ss=[l.split()[0] for l in open('" + std::string(SampleFile) + "') if l.strip()]\n"
+      "t=time.perf_counter()\n"
+      "for s in ss:\n"
+      "  m=Chem.MolFromSmiles(s)\n"
+      "  if m: rdDepictor.Compute2DCoords(m)\n"
+      "print(time.perf_counter()-t, len(ss))\n";
+  std::ofstream("/tmp/zarn_rdkit_smiles.py") << script;
+  for (auto _ : state) {
+    FILE* p = popen("/usr/bin/python3 /tmp/zarn_rdkit_smiles.py 2>/dev/null", "r");
+    double seconds = 0, count = 0;
+    if (p == nullptr || std::fscanf(p, "%lf %lf", &seconds, &count) != 2) {
+      if (p != nullptr) pclose(p);
+      state.SkipWithError("RDKit not available");
+      return;
+    }
+    pclose(p);
+    state.SetIterationTime(seconds);
+    if (seconds > 0) {
+      state.counters["structures/s"] = count / seconds;
+      state.counters["ours/rdkit"] = OwnRate / (count / seconds);
+    }
+  }
+}
+BENCHMARK(BM_RDKitSmilesWith2DCoords)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
