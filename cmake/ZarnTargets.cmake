@@ -1,7 +1,8 @@
 # Shared build rules: every library and test program of the project is declared through these.
 
+# GCC 12 reports false -Wrestrict overlaps inside std::string at -O2 (a known compiler fault).
 set(ZARN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers -Wno-restrict)
 
 function(zarn_apply_options target)
   target_compile_options(${target} PRIVATE ${ZARN_WARNINGS})
