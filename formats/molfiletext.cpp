@@ -10,6 +10,7 @@
 #include "formats/molfilemessages.h"
 #include "formats/molfilepasses.h"
 #include "formats/molfileprops.h"
+#include "formats/molfilev3000.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
@@ -45,159 +46,27 @@ class TTextLines {
   std::string_view FText;
 };
 
-AnsiString Upper(std::string_view s) {
-  AnsiString u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return u;
-}
-
-std::vector<std::string_view> Tokens(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
-}
-
-void ResetDescriptors(TSimpleMolecule& mol, uint32_t n) {
-  TInt32List& d = *mol.atomicDescriptors();
-  d.Clear();
-  for (uint32_t i = 0; i < n; ++i) d.Add(0);
-}
-
 void AddLine(TStrings* titles, std::string_view line) {
   if (titles) titles->Add(AnsiString(line));
 }
 
 // The V3000 connection table from the lines' front; false when the text ends before its end.
 bool ReadV3000(TSimpleMolecule& mol, TTextLines& lines, TStrings* Titles, bool HeaderRead) {
-  TAtomArray& A = *mol.FAtom;
-  TBondArray& B = *mol.FBond;
   std::string_view line;
   if (!HeaderRead)
     for (int k = 0; k < 4; ++k) {
       if (!lines.Cut(line)) return false;
       AddLine(Titles, line);
     }
-  enum { inNothing, inAtoms, inBonds } block = inNothing;
-  bool inTable = false;
-  uint32_t nAtoms = 0, nBonds = 0, atomsRead = 0, bondsRead = 0, rGroup = 140;
+  TV3000Table table(mol, false);
   for (;;) {
     if (!lines.Cut(line)) return false;
     AddLine(Titles, line);
-    if (line == "M  END") break;
-    const AnsiString upper = Upper(line);
-    const std::vector<std::string_view> t = Tokens(upper);
-    const std::vector<std::string_view> raw = Tokens(line);
-    if (t.size() <= 2) continue;
-    const std::string_view key = t[2];
-    const std::string_view second = t.size() > 3 ? t[3] : std::string_view();
-    if (key == "BEGIN" && second == "CTAB") {
-      inTable = true;
-    } else if (key == "END" && second == "CTAB") {
-      break;
-    } else if (key == "BEGIN" && (second == "ATOM" || second == "BOND")) {
-      block = second == "ATOM" ? inAtoms : inBonds;
-    } else if (key == "END" && (second == "ATOM" || second == "BOND")) {
-      block = inNothing;
-    } else if (key == "COUNTS" && inTable) {
-      uint16_t na = 0, nb = 0;
-      if (!ParseMolfileCount(t.size() > 3 ? t[3] : "", na) ||
-          !ParseMolfileCount(t.size() > 4 ? t[4] : "", nb))
-        return false;
-      nAtoms = na;
-      nBonds = nb;
-      A.ReDim(nAtoms);
-      B.ReDim(nBonds);
-      ResetDescriptors(mol, nAtoms);
-      atomsRead = bondsRead = 0;
-    } else if (block == inAtoms && atomsRead < nAtoms && raw.size() >= 7) {
-      TSingleAtom atom{};
-      TAtomArray::AtomZero(atom);
-      const AnsiString symbol(raw[3]);
-      int code = 0;
-      if (symbol == "*") {
-        code = static_cast<int>(std::min<uint32_t>(++rGroup, 149));
-      } else {
-        code = TAtomArray::PositionOfAtom(symbol);
-        if (code == 0) {
-          mol.SetLastError(MolfileMessage(mmIllegalAtomSymbol) + "- " + symbol);
-          code = naAnyAtom;
-        }
-      }
-      atom.NA = static_cast<uint8_t>(code);
-      atom.NV = TAtomArray::ValencyOfAtom(code);
-      double x = 0, y = 0, z = 0;
-      MolfileFieldToReal(raw[4], x);
-      MolfileFieldToReal(raw[5], y);
-      MolfileFieldToReal(raw[6], z);
-      atom.RX = static_cast<float>(x);
-      atom.RY = static_cast<float>(-y);
-      atom.RZ = static_cast<float>(z);
-      int32_t v = 0;
-      std::size_t k = 7;
-      if (k < raw.size() && raw[k].find('=') == std::string_view::npos) {
-        if (TryStrToInt(raw[k], v) && v > 0) atom.AEnumerator = static_cast<uint16_t>(std::min(v, 65535));
-        ++k;
-      }
-      for (; k < t.size(); ++k) {
-        const std::size_t eq = t[k].find('=');
-        if (eq == std::string_view::npos || !TryStrToInt(t[k].substr(eq + 1), v)) continue;
-        const std::string_view name = t[k].substr(0, eq);
-        if (name == "CHG") {
-          atom.NC = static_cast<int8_t>(std::clamp(v, -7, 8));
-        } else if (name == "RAD") {
-          if (v > 0) atom.RL = static_cast<uint8_t>((atom.RL & ~3) | 1);
-        } else if (name == "VAL") {
-          if (v != 0) atom.NV = static_cast<uint8_t>(v < 0 || v > 8 ? 0 : v);
-        } else if (name == "MASS") {
-          if (v > 0)
-            atom.IZ = static_cast<int8_t>(
-                std::clamp<double>(std::nearbyint(v - TAtomArray::MassOfAtom(atom.NA)), -127, 127));
-        } else if (name == "CFG") {
-          if (v <= 2) mol.atomicDescriptors()->setAsLongint(static_cast<int32_t>(atomsRead), v);
-        }
-      }
-      A.SetData(++atomsRead, atom);
-    } else if (block == inBonds && bondsRead < nBonds && t.size() >= 6) {
-      TSingleBond bond{};
-      TBondArray::BondZero(bond);
-      int32_t type = 0, a1 = 0, a2 = 0;
-      const bool ok = TryStrToInt(t[3], type) && TryStrToInt(t[4], a1) && TryStrToInt(t[5], a2);
-      const bool atomsOk = ok && a1 >= 1 && a2 >= 1 && static_cast<uint32_t>(a1) <= nAtoms &&
-                           static_cast<uint32_t>(a2) <= nAtoms;
-      if (!atomsOk || type < 1 || type > 8) {
-        // The bond is left out.
-        AppendMolfileError(
-            mol, MolfileMessage(atomsOk ? mmIllegalBondType : mmIllegalBondAtom) + "- " + AnsiString(line));
-        B.ReDim(--nBonds);
-        continue;
-      }
-      bond.TB = static_cast<uint8_t>(type);
-      bond.AT[0] = static_cast<uint16_t>(a1);
-      bond.AT[1] = static_cast<uint16_t>(a2);
-      for (std::size_t k = 6; k < t.size(); ++k) {
-        int32_t v = 0;
-        if (t[k].substr(0, 4) == "CFG=" && TryStrToInt(t[k].substr(4), v) && type == 1) {
-          if (v == 1) bond.TB = btWedgeUp;
-          if (v == 2) bond.TB = btWedgeEither;
-          if (v == 3) bond.TB = btWedgeDown;
-        }
-      }
-      B.SetData(++bondsRead, bond);
-    }
+    const TV3000Table::TStep step = table.Line(line);
+    if (step == TV3000Table::tsFail) return false;
+    if (step == TV3000Table::tsEnd) break;
   }
-  // Fewer lines than the counts announced: the tables keep what was read.
-  if (atomsRead < A.NAtoms()) {
-    A.ReDim(atomsRead);
-    ResetDescriptors(mol, atomsRead);
-  }
-  if (bondsRead < B.NBonds()) B.ReDim(bondsRead);
+  table.Finish();
   return true;
 }
 
@@ -306,7 +175,7 @@ void ReadProperties(TSimpleMolecule& work, TTextLines& lines) {
   TAtomArray& A = *work.FAtom;
   std::string_view line;
   while (lines.Cut(line)) {
-    const AnsiString upper = Upper(line);
+    const AnsiString upper = MolfileUpper(line);
     if (upper.find("M  END") != AnsiString::npos) break;
     props.Apply(upper);
     if (upper.substr(0, 2) == "A ") {
@@ -349,7 +218,7 @@ bool ReadRecord(TSimpleMolecule& Molecule, TSimpleMolecule& work, TTextLines& li
   if (!ParseMolfileCount(MolfileColumns(counts, 1, 3), n) ||
       !ParseMolfileCount(MolfileColumns(counts, 4, 6), m))
     return false;
-  if (n == 0 && m == 0 && Upper(counts).find("V3000") != AnsiString::npos) {
+  if (n == 0 && m == 0 && MolfileUpper(counts).find("V3000") != AnsiString::npos) {
     if (!ReadV3000(work, lines, Titles, true)) return false;
     if (!work.GetLastError().empty()) Molecule.SetLastError(work.GetLastError());
   } else {
@@ -359,10 +228,10 @@ bool ReadRecord(TSimpleMolecule& Molecule, TSimpleMolecule& work, TTextLines& li
   }
 
   work.DefineConn();
-  ResetDescriptors(work, work.FAtom->NAtoms());
+  ResetMolfileDescriptors(work, work.FAtom->NAtoms());
   work.correctBadStereo();
   NormaliseMolfileCharges(work, false);
-  if (Upper(lines.Rest()).find("M  END") != AnsiString::npos) ReadProperties(work, lines);
+  if (MolfileUpper(lines.Rest()).find("M  END") != AnsiString::npos) ReadProperties(work, lines);
   ResolveMolfileOpenDoubleBonds(work);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "formats/molfilemessages.h"
 #include "formats/molfilepasses.h"
 #include "formats/molfileprops.h"
+#include "formats/molfilev3000.h"
 #include "molecule/grouplib.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/pascalfile.h"
@@ -25,40 +26,14 @@ void ReadMolLine(TextFile& F, AnsiString& line, TStrings* Lines) {
   if (Lines) Lines->Add(line);
 }
 
-std::vector<std::string_view> Tokens(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
-}
-
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
-}
-
-AnsiString Upper(std::string_view s) {
-  AnsiString u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return u;
 }
 
 void SetGroupID(TAtomArray& A, uint32_t atom, uint16_t id) {
   TSingleAtom rec = A.Data(atom);
   rec.GroupID = id;
   A.SetData(atom, rec);
-}
-
-// Resizes the molecule's parity list to n cells of 0.
-void ResetDescriptors(TSimpleMolecule& mol, uint32_t n) {
-  TInt32List& d = *mol.atomicDescriptors();
-  d.Clear();
-  for (uint32_t i = 0; i < n; ++i) d.Add(0);
 }
 
 // Step "sulfoxide" and "ammonium" of the reader: charge-separated S+-O- become S=O, and ammonium
@@ -207,7 +182,7 @@ class TGroupCollapser {
   bool Collapsed() const { return FStarted; }
 
   void Apply(std::string_view gLine, const AnsiString& text, bool collapse) {
-    const std::vector<std::string_view> t = Tokens(gLine.substr(1));
+    const std::vector<std::string_view> t = MolfileTokens(gLine.substr(1));
     int32_t a = 0, p = 0;
     const bool parsed = t.size() >= 2 && TryStrToInt(t[0], a) && TryStrToInt(t[1], p);
     const int32_t index = GroupLibIndex(text);
@@ -276,7 +251,7 @@ class TGroupCollapser {
 }  // namespace
 
 bool IsCountsLine(TextFile& F, std::string_view line) {
-  const std::vector<std::string_view> t = Tokens(line);
+  const std::vector<std::string_view> t = MolfileTokens(line);
   if (t.size() < 5) return false;
   for (int k = 0; k < 4; ++k) {
     int32_t v = 0;
@@ -293,8 +268,6 @@ bool IsCountsLine(TextFile& F, std::string_view line) {
 
 bool SDF3000Load(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Comment,
                  TStrings* /*StructureText*/, bool /*KeepCharges*/, TStrings* Lines, bool HeaderRead) {
-  TAtomArray& A = *mol.FAtom;
-  TBondArray& B = *mol.FBond;
   AnsiString line;
   if (!HeaderRead) {
     Name.clear();
@@ -305,130 +278,14 @@ bool SDF3000Load(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString
       if (k == 2) Comment = line;
     }
   }
-  enum { inNothing, inAtoms, inBonds } block = inNothing;
-  bool inTable = false;
-  uint32_t nAtoms = 0, nBonds = 0, atomsRead = 0, bondsRead = 0, rGroup = 140;
+  TV3000Table table(mol, true);
   while (!Eof(F)) {
     ReadMolLine(F, line, Lines);
-    if (line == "M  END") break;
-    const AnsiString upper = Upper(line);
-    std::vector<std::string_view> t = Tokens(upper);
-    const std::vector<std::string_view> raw = Tokens(line);
-    if (t.size() <= 2) continue;
-    const std::string_view key = t[2];
-    const std::string_view second = t.size() > 3 ? t[3] : std::string_view();
-    if (key == "BEGIN" && second == "CTAB") {
-      inTable = true;
-    } else if (key == "END" && second == "CTAB") {
-      break;
-    } else if (key == "BEGIN" && (second == "ATOM" || second == "BOND")) {
-      block = second == "ATOM" ? inAtoms : inBonds;
-    } else if (key == "END" && (second == "ATOM" || second == "BOND")) {
-      block = inNothing;
-    } else if (key == "COUNTS" && inTable) {
-      uint16_t na = 0, nb = 0;
-      if (!ParseMolfileField(mol, t.size() > 3 ? t[3] : "", mmIllegalAtomCount, na)) return false;
-      if (na >= 1000) {
-        mol.SetLastError(MolfileMessage(mmIllegalAtomCount));
-        return false;
-      }
-      if (!ParseMolfileField(mol, t.size() > 4 ? t[4] : "", mmIllegalBondCount, nb)) return false;
-      if (nb >= 2001) {
-        mol.SetLastError(MolfileMessage(mmIllegalBondCount));
-        return false;
-      }
-      nAtoms = na;
-      nBonds = nb;
-      A.ReDim(nAtoms);
-      B.ReDim(nBonds);
-      ResetDescriptors(mol, nAtoms);
-      atomsRead = bondsRead = 0;
-    } else if (block == inAtoms && atomsRead < nAtoms && raw.size() >= 7) {
-      TSingleAtom atom{};
-      TAtomArray::AtomZero(atom);
-      const AnsiString symbol(raw[3]);
-      int code = 0;
-      if (symbol == "*") {
-        code = static_cast<int>(++rGroup);
-      } else {
-        code = TAtomArray::PositionOfAtom(symbol);
-        if (code == 0) {
-          mol.SetLastError(MolfileMessage(mmIllegalAtomSymbol) + "- " + symbol);
-          code = naAnyAtom;
-        }
-      }
-      atom.NA = static_cast<uint8_t>(code);
-      atom.NV = TAtomArray::ValencyOfAtom(code);
-      double x = 0, y = 0, z = 0;
-      MolfileFieldToReal(raw[4], x);
-      MolfileFieldToReal(raw[5], y);
-      MolfileFieldToReal(raw[6], z);
-      atom.RX = static_cast<float>(x);
-      atom.RY = static_cast<float>(-y);
-      atom.RZ = static_cast<float>(z);
-      int32_t v = 0;
-      std::size_t k = 7;
-      if (k < raw.size() && raw[k].find('=') == std::string_view::npos) {
-        if (TryStrToInt(raw[k], v) && v > 0) atom.AEnumerator = static_cast<uint16_t>(std::min(v, 65535));
-        ++k;
-      }
-      for (; k < t.size(); ++k) {
-        const std::size_t eq = t[k].find('=');
-        if (eq == std::string_view::npos || !TryStrToInt(t[k].substr(eq + 1), v)) continue;
-        const std::string_view name = t[k].substr(0, eq);
-        if (name == "CHG") {
-          atom.NC = static_cast<int8_t>(std::clamp(v, -7, 8));
-        } else if (name == "RAD") {
-          if (v > 0) atom.RL = static_cast<uint8_t>((atom.RL & ~3) | 1);
-        } else if (name == "VAL") {
-          if (v != 0) atom.NV = static_cast<uint8_t>(v == -1 || v < 0 || v > 8 ? 0 : v);
-        } else if (name == "MASS") {
-          if (v > 0)
-            atom.IZ = static_cast<int8_t>(
-                std::clamp<double>(std::nearbyint(v - TAtomArray::MassOfAtom(atom.NA)), -127, 127));
-        } else if (name == "CFG") {
-          if (v <= 2) mol.atomicDescriptors()->setAsLongint(static_cast<int32_t>(atomsRead), v);
-        }
-      }
-      A.SetData(++atomsRead, atom);
-    } else if (block == inBonds && bondsRead < nBonds && t.size() >= 6) {
-      TSingleBond bond{};
-      TBondArray::BondZero(bond);
-      int32_t type = 0, a1 = 0, a2 = 0;
-      const bool ok = TryStrToInt(t[3], type) && TryStrToInt(t[4], a1) && TryStrToInt(t[5], a2);
-      if (!ok || a1 < 1 || a2 < 1 || static_cast<uint32_t>(a1) > nAtoms ||
-          static_cast<uint32_t>(a2) > nAtoms) {
-        AppendMolfileError(mol, MolfileMessage(mmIllegalBondAtom) + "- " + line);
-        --nBonds;  // the bond is left out
-        B.ReDim(nBonds);
-        continue;
-      }
-      if (type < 1 || type > 8) {
-        AppendMolfileError(mol, MolfileMessage(mmIllegalBondType) + "- " + line);
-        --nBonds;
-        B.ReDim(nBonds);
-        continue;
-      }
-      bond.TB = static_cast<uint8_t>(type);
-      bond.AT[0] = static_cast<uint16_t>(a1);
-      bond.AT[1] = static_cast<uint16_t>(a2);
-      for (std::size_t k = 6; k < t.size(); ++k) {
-        int32_t v = 0;
-        if (StartsWith(t[k], "CFG=") && TryStrToInt(t[k].substr(4), v) && type == 1) {
-          if (v == 1) bond.TB = btWedgeUp;
-          if (v == 2) bond.TB = btWedgeEither;
-          if (v == 3) bond.TB = btWedgeDown;
-        }
-      }
-      B.SetData(++bondsRead, bond);
-    }
+    const TV3000Table::TStep step = table.Line(line);
+    if (step == TV3000Table::tsFail) return false;
+    if (step == TV3000Table::tsEnd) break;
   }
-  // Fewer lines than the counts announced: the tables keep what was read.
-  if (atomsRead < A.NAtoms()) {
-    A.ReDim(atomsRead);
-    ResetDescriptors(mol, atomsRead);
-  }
-  if (bondsRead < B.NBonds()) B.ReDim(bondsRead);
+  table.Finish();
   return true;
 }
 
@@ -440,7 +297,7 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
   if (StructureText) StructureText->Clear();
   Name.clear();
   Comment.clear();
-  ResetDescriptors(mol, 0);
+  ResetMolfileDescriptors(mol, 0);
 
   // A record of data items only.
   FillAhead(F, 5);
@@ -498,7 +355,7 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
   } else {
     // Atom block.
     A.ReDim(n);
-    ResetDescriptors(mol, n);
+    ResetMolfileDescriptors(mol, n);
     uint32_t rGroup = 140, listAtoms = 0;
     for (uint32_t i = 1; i <= n; ++i) {
       if (Eof(F)) {
@@ -672,7 +529,7 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
     TMolfileProperties props(mol);
     while (read && !Eof(F)) {
       ReadMolLine(F, line, Lines);
-      const AnsiString upper = Upper(line);
+      const AnsiString upper = MolfileUpper(line);
       if (StartsWith(upper, "M  END")) break;
       props.Apply(upper);
       if (StartsWith(upper, "G ") && !mol.EnumeratorExport()) {
