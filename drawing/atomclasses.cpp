@@ -90,6 +90,10 @@ uint8_t TEditedMolecule::BondConversion(uint16_t BNB) const {
   }
 }
 
+// The walk takes the molecule as it stands: the class tables A and B and the connections BK come
+// from the caller and describe exactly these atoms and bonds, so abbreviation groups are not
+// expanded here (their atoms would lie outside the tables). Callers that want groups expanded, as
+// the structure codes do, expand them before they compute the tables.
 uint16_t TEditedMolecule::FragmentSecond(uint16_t Sphere, uint16_t ATT, uint16_t /*SecAt*/, const TListar& A,
                                          const TListar& B, TBondConnection& BK, TLongListar& WSphere) {
   const uint32_t n = FAtom->NAtoms();
