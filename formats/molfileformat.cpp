@@ -1,5 +1,6 @@
 #include "formats/molfileformat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -97,6 +98,19 @@ void ApplyChargeCode(int32_t code, TSingleAtom& atom) {
   }
   atom.NC = static_cast<int8_t>(charge < -7 ? -7 : (charge > 8 ? 8 : charge));
   atom.RL = static_cast<uint8_t>((atom.RL & ~3) | radical);
+}
+
+void ApplyAtomListLine(std::string_view line, int32_t entries, TSingleAtom& atom) {
+  entries = std::min(entries, 30);
+  if (line.size() >= 5 && (line[4] == 'T' || line[4] == 't'))
+    atom.Special = static_cast<uint8_t>((atom.Special & ~asAtomList) | asNegatedList);
+  std::fill(std::begin(atom.AList), std::end(atom.AList), 0);
+  int stored = 0;
+  for (int e = 1; e <= entries; ++e) {
+    int32_t code = 0;
+    if (MolfileFieldToInt(MolfileColumns(line, 4 * e + 7, 4 * e + 10), code) && code >= 1 && code <= 255)
+      atom.AList[stored++] = static_cast<uint8_t>(code);
+  }
 }
 
 void ApplyValenceField(int32_t field, TSingleAtom& atom) {

@@ -40,6 +40,9 @@ void AppendMolfileError(TSimpleMolecule& mol, const AnsiString& text);
 void ApplyChargeCode(int32_t code, TSingleAtom& atom);
 // Valence field (columns 49 to 51) into NV: 0 the element's default, 15 valence 0, else the value.
 void ApplyValenceField(int32_t field, TSingleAtom& atom);
+// One line of the atom list block into the list atom: "T" in column 5 negates the list, then the
+// first `entries` element codes (at most 30; codes outside 1..255 are skipped).
+void ApplyAtomListLine(std::string_view line, int32_t entries, TSingleAtom& atom);
 
 // The code that the writers put into columns 37 to 39. fileWriter: SDFSave (radical 2 gets 9),
 // else StructureToMolfile (any radical gives 4). separate: charge and radical together give 0, both

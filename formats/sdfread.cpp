@@ -484,17 +484,8 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
         mol.SetLastError("List is empty!");
         break;
       }
-      entries = std::min(entries, 30);
       TSingleAtom atom = A.Data(static_cast<uint32_t>(atomNo));
-      if (line.size() >= 5 && (line[4] == 'T' || line[4] == 't'))
-        atom.Special = static_cast<uint8_t>((atom.Special & ~asAtomList) | asNegatedList);
-      std::fill(std::begin(atom.AList), std::end(atom.AList), 0);
-      int stored = 0;
-      for (int e = 1; e <= entries; ++e) {
-        int32_t code = 0;
-        if (MolfileFieldToInt(MolfileColumns(line, 4 * e + 7, 4 * e + 10), code) && code >= 1 && code <= 255)
-          atom.AList[stored++] = static_cast<uint8_t>(code);
-      }
+      ApplyAtomListLine(line, entries, atom);
       A.SetData(static_cast<uint32_t>(atomNo), atom);
     }
 

@@ -15,38 +15,7 @@ TEmfDevice::TEmfDevice(const TDeviceCaps& reference, std::optional<TRect> frame)
     : FRef(reference), FFrame(frame) {}
 
 int TEmfDevice::GetDeviceCaps(int index) const {
-  switch (index) {
-    case HORZRES:
-      return FRef.Width;
-    case VERTRES:
-      return FRef.Height;
-    case LOGPIXELSX:
-      return FRef.DpiX;
-    case LOGPIXELSY:
-      return FRef.DpiY;
-    case HORZSIZE:
-      return RoundI(FRef.Width * 25.4 / FRef.DpiX);
-    case VERTSIZE:
-      return RoundI(FRef.Height * 25.4 / FRef.DpiY);
-    case PHYSICALWIDTH:
-      return FRef.PhysicalWidth != 0 ? FRef.PhysicalWidth : FRef.Width;
-    case PHYSICALHEIGHT:
-      return FRef.PhysicalHeight != 0 ? FRef.PhysicalHeight : FRef.Height;
-    case PHYSICALOFFSETX:
-      return FRef.OffsetX;
-    case PHYSICALOFFSETY:
-      return FRef.OffsetY;
-    case BITSPIXEL:
-      return 32;
-    case PLANES:
-      return 1;
-    case NUMCOLORS:
-      return -1;
-    case TECHNOLOGY:
-      return FRef.Technology;
-    default:
-      return 0;
-  }
+  return DeviceCapsValue(FRef, index);
 }
 
 // Text is measured at logical resolution where that is finer than the reference device, so

@@ -64,9 +64,7 @@ TPainterDevice::~TPainterDevice() {
   }
 }
 
-namespace {
-
-int CapsValue(const TDeviceCaps& caps, int index) {
+int DeviceCapsValue(const TDeviceCaps& caps, int index) {
   switch (index) {
     case HORZRES:
       return caps.Width;
@@ -101,14 +99,13 @@ int CapsValue(const TDeviceCaps& caps, int index) {
   }
 }
 
-}  // namespace
 
 int TInfoDevice::GetDeviceCaps(int index) const {
-  return CapsValue(FCaps, index);
+  return DeviceCapsValue(FCaps, index);
 }
 
 int TPainterDevice::GetDeviceCaps(int index) const {
-  return CapsValue(FCaps, index);
+  return DeviceCapsValue(FCaps, index);
 }
 
 QPoint TPainterDevice::Dev(int32_t x, int32_t y) const {

@@ -20,6 +20,9 @@ struct TDeviceCaps {
   int Technology = DT_RASDISPLAY;
 };
 
+// The value GetDeviceCaps reports for index on a device of these capabilities.
+int DeviceCapsValue(const TDeviceCaps& caps, int index);
+
 class TPainterDevice : public TGdiDevice {
  public:
   // Paints on image, which must outlive the device.
