@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/generatecoordinates.h"
 #include "formats/inchiintf.h"
 #include "formats/inchikey.h"
 #include "molecule/simplemolecule.h"
@@ -490,7 +491,7 @@ void BuildMolecule(const TSmilesAtomList& atoms, TSimpleMolecule& M, bool Layout
   M.AllAboutCycles();
   MarkUnspecifiedDoubleBonds(M, atoms);
   if (marks || Layout) {
-    M.RedrawMolecule();
+    GenerateCoordinates(M);
     M.DefineConn();
   }
   bool chiral = false;
