@@ -1,6 +1,7 @@
 #include "drawing/layerservices.h"
 
 #include "drawing/editedmolecule.h"
+#include "drawing/generatecoordinates.h"
 #include "molecule/drawingservices.h"
 
 void RegisterDrawingLayerServices() {
@@ -9,5 +10,6 @@ void RegisterDrawingLayerServices() {
     TEditedMolecule work;
     return work.CalculateAllIndeces(Source);
   };
+  services.GenerateCoordinates = [](TSimpleMolecule& Mol) { GenerateCoordinates(Mol); };
   RegisterDrawingServices(std::move(services));
 }
