@@ -7,6 +7,7 @@
 
 #include "core/virtarray.h"
 #include "drawing/fragmentpacking.h"
+#include "drawing/layoutclashes.h"
 #include "drawing/orientfragment.h"
 #include "drawing/overlaps.h"
 #include "drawing/templatelayout.h"
@@ -51,16 +52,19 @@ void MarkDoubleBondGeometry(TSimpleMolecule& f) {
   }
 }
 
-// Mirrors back every double bond whose geometry the layout turned over.
-void RestoreDoubleBondGeometry(TSimpleMolecule& f) {
+// Mirrors back every marked double bond whose geometry the layout turned over; true when one was.
+bool RestoreDoubleBondGeometry(TSimpleMolecule& f) {
   TBondArray& B = *f.FBond;
+  bool mirrored = false;
   for (uint32_t b = 1; b <= B.NBonds(); ++b) {
     if (B.BStereo(b) == 0) continue;
     uint16_t ze = 0;
     f.AnalizeZE(static_cast<uint16_t>(b), ze);
-    if (ze != B.BStereo(b)) MirrorFragmentAtBond(f, static_cast<int>(b));
+    if (ze == B.BStereo(b)) continue;
+    MirrorFragmentAtBond(f, static_cast<int>(b));
+    mirrored = true;
   }
-  for (uint32_t b = 1; b <= B.NBonds(); ++b) B.SetBStereo(b, 0);
+  return mirrored;
 }
 
 // The layout of one fragment with the fewest clashes: the rule layout or a template layout, and the
@@ -75,7 +79,10 @@ void LayOutFragment(TSimpleMolecule& f, float L) {
     MarkDoubleBondGeometry(f);
     k = TemplateLayout(f, k, 0);
     RestoreDoubleBondGeometry(f);
-    const int z = RemoveOverlaps(f);
+    int z = RemoveOverlaps(f);
+    // The clean-up reflects at chain bonds, double bonds among them: their geometry goes back.
+    if (RestoreDoubleBondGeometry(f)) z = CountLayoutClashes(f, false, f.AverageBondLength() / 6);
+    for (uint32_t b = 1; b <= f.FBond->NBonds(); ++b) f.FBond->SetBStereo(b, 0);
     if (z < best) {
       held->MoleculeCopy(&f);
       best = z;
@@ -95,7 +102,7 @@ void LayOutFragment(TSimpleMolecule& f, float L) {
 void PackFragments(TSimpleMolecule& w, const std::vector<uint32_t>& firstAtoms) {
   const TAtomArray& A = *w.FAtom;
   const float U = w.AverageBondLength();
-  TFragmentRects rects(static_cast<uint32_t>(firstAtoms.size()));
+  TVirtArray rects(static_cast<uint32_t>(firstAtoms.size()), sizeof(TFragmentRect));
   for (size_t f = 0; f < firstAtoms.size(); ++f) {
     const uint32_t from = firstAtoms[f], to = f + 1 < firstAtoms.size() ? firstAtoms[f + 1] : A.NAtoms() + 1;
     float minX = A.RX(from), maxX = minX, minY = A.RY(from), maxY = minY;
@@ -109,12 +116,13 @@ void PackFragments(TSimpleMolecule& w, const std::vector<uint32_t>& firstAtoms) 
     r.FirstAtom = static_cast<int32_t>(from);
     r.Width = maxX - minX + U;
     r.Height = maxY - minY + U;
-    rects.SetData(static_cast<uint32_t>(f + 1), r);
+    rects.PutItem(static_cast<uint32_t>(f + 1), &r);
   }
   PackFragmentRects(rects, 0.6666667f);
   TListar list(std::max<uint32_t>(A.NAtoms(), 1));
   for (uint32_t i = 1; i <= rects.MaxIndex(); ++i) {
-    const TFragmentRect r = rects.Data(i);
+    TFragmentRect r;
+    rects.GetItem(i, &r);
     uint16_t count = 0;
     bool test = false;
     w.MakeFragment(count, list, static_cast<uint16_t>(r.FirstAtom), 0, test);

@@ -1,6 +1,7 @@
 #include "drawing/templatelayout.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "core/virtarray.h"
@@ -21,6 +22,27 @@ int CycleRank(const TSimpleMolecule& m) {
   return static_cast<int>(m.FBond->NBonds()) - static_cast<int>(m.FAtom->NAtoms()) + 1;
 }
 
+// The number of ring bonds at each atom, largest first (ring codes must be current).
+std::vector<int> RingDegrees(const TSimpleMolecule& m) {
+  std::vector<int> d(m.FAtom->NAtoms() + 1, 0);
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b)
+    if (m.FBond->DB(b) > 1) {
+      ++d[m.FBond->AT(b, 1)];
+      ++d[m.FBond->AT(b, 2)];
+    }
+  d.erase(d.begin());
+  std::sort(d.begin(), d.end(), std::greater<>());
+  return d;
+}
+
+// Whether the fragment has enough rings and ring atoms for the template (necessary for a match).
+bool MayHold(const TLayoutTemplate& t, uint32_t atoms, uint32_t bonds, int rank, const std::vector<int>& degrees) {
+  if (t.Drawing->FAtom->NAtoms() > atoms || t.Drawing->FBond->NBonds() > bonds || t.CycleRank > rank) return false;
+  for (size_t k = 0; k < t.RingDegrees.size() && t.RingDegrees[k] > 0; ++k)
+    if (t.RingDegrees[k] > degrees[k]) return false;
+  return true;
+}
+
 std::unique_ptr<TLayoutTemplate> MakeTemplate(const AnsiString& text) {
   auto t = std::make_unique<TLayoutTemplate>();
   t->Drawing = std::make_unique<TSimpleMolecule>();
@@ -30,6 +52,7 @@ std::unique_ptr<TLayoutTemplate> MakeTemplate(const AnsiString& text) {
   d.DetermineFormula();
   d.AllAboutCycles();
   t->CycleRank = CycleRank(d);
+  t->RingDegrees = RingDegrees(d);
   // Only the shape counts: charges, radicals, isotopes and stereo are not compared.
   t->Query.FIOPT10 = false;
   t->Query.FIOPT11 = false;
@@ -50,11 +73,11 @@ uint16_t AtomByEnumerator(const TSimpleMolecule& m, uint16_t id) {
 int FindTemplate(const TSimpleMolecule& fragment, int first) {
   const uint32_t n = fragment.FAtom->NAtoms(), nb = fragment.FBond->NBonds();
   const int rank = CycleRank(fragment);
+  const std::vector<int> degrees = RingDegrees(fragment);
   TSimpleMolecule probe;
   for (int i = std::max(first, 0); i < LayoutTemplateCount(); ++i) {
     TLayoutTemplate& t = LayoutTemplate(i);
-    // A subgraph has no more atoms, bonds or independent rings than the graph holding it.
-    if (t.Drawing->FAtom->NAtoms() > n || t.Drawing->FBond->NBonds() > nb || t.CycleRank > rank) continue;
+    if (!MayHold(t, n, nb, rank, degrees)) continue;
     // The search may neutralise charge-separated bonds of what it searches: it gets a copy.
     probe.MoleculeCopy(&fragment);
     if (t.Query.FragmentSearch(probe) && !TemplateMatchHasExtraBond(t, fragment)) return i;
@@ -181,7 +204,8 @@ void LayOutWithTemplate(TSimpleMolecule& fragment, TLayoutTemplate& t) {
     work.addAsTemplate(sub, core, attach, 0, 0, true);
     if (work.FAtom->NAtoms() != before + sub.FAtom->NAtoms()) continue;
     // The added atoms come in the order in which the substituent is walked from its attachment
-    // atom; they take back their identities, and the new bond the cut bond's type and marks.
+    // atom; they take back their identities. The added bonds come in the substituent's order and
+    // take back their records (ring codes, double-bond marks), the new bond the cut bond's.
     uint16_t count = 0;
     bool test = false;
     TListar order(std::max<uint32_t>(WorkListSize, sub.FAtom->NAtoms() + 1));
@@ -189,6 +213,12 @@ void LayOutWithTemplate(TSimpleMolecule& fragment, TLayoutTemplate& t) {
     for (uint32_t k = 1; k <= count; ++k)
       work.FAtom->SetAEnumerator(before + k, sub.FAtom->AEnumerator(order.GetData(k)));
     if (work.FBond->NBonds() == bondsBefore + sub.FBond->NBonds() + 1) {
+      for (uint32_t k = 1; k <= sub.FBond->NBonds(); ++k) {
+        TSingleBond bond = sub.FBond->Data(k);
+        bond.AT[0] = work.FBond->AT(bondsBefore + k, 1);
+        bond.AT[1] = work.FBond->AT(bondsBefore + k, 2);
+        work.FBond->SetData(bondsBefore + k, bond);
+      }
       TSingleBond bond = s.Bond;
       bond.AT[s.AttachFirst ? 0 : 1] = static_cast<uint16_t>(before + 1);
       bond.AT[s.AttachFirst ? 1 : 0] = core;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "drawing/matcher.h"
 
@@ -17,7 +18,10 @@ class TSimpleMolecule;
 struct TLayoutTemplate {
   std::unique_ptr<TSimpleMolecule> Drawing;  // the template's atoms and bonds with coordinates
   TSubstructureMatcher Query;                // prepared from Drawing
-  int CycleRank = 0;                         // bonds - atoms + 1: a fragment needs at least as many
+  // What a fragment must have for the template to fit: as many independent rings (bonds - atoms
+  // + 1), and for the k-th most ring-bonded template atom an atom with as many ring bonds.
+  int CycleRank = 0;
+  std::vector<int> RingDegrees;  // ring bonds of each template atom, largest first
 };
 
 // The lock that serialises layouts; recursive, since layouts call one another.

@@ -107,6 +107,20 @@ TEST_F(GenerateCoordinatesTest, DoubleBondsKeepTheirGeometry) {
     m->AnalizeZE(2, after);
     EXPECT_EQ(after, ze) << side;
   }
+  // A pent-2-enyl chain on a cage that a template draws: the chain is laid out on its own and hung
+  // back on the cage.
+  for (const float y : {1.6f, 0.0f}) {
+    auto m = Make({{6, 4, 0, 0}, {6, 4, 0.5f, -0.8f}, {6, 4, -0.8f, -0.3f}, {6, 4, 0.3f, 0.9f}, {6, 4, -0.4f, 0.5f},
+                   {6, 4, 1, 0}, {6, 4, 1.5f, 0.8f}, {6, 4, 2.5f, 0.8f}, {6, 4, 3, y}},
+                  {{2, 1}, {1, 3}, {4, 1}, {5, 2}, {3, 5}, {5, 4}, {1, 6}, {6, 7}, {7, 8, 2}, {8, 9}});
+    m->AllAboutCycles();
+    uint16_t ze = 0, after = 0;
+    m->AnalizeZE(9, ze);
+    ASSERT_NE(ze, 0);
+    GenerateCoordinates(*m);
+    m->AnalizeZE(9, after);
+    EXPECT_EQ(after, ze) << y;
+  }
 }
 
 TEST_F(GenerateCoordinatesTest, WedgesKeepTheirCentresConfiguration) {
