@@ -9,6 +9,7 @@
 #include "core/virtarray.h"
 #include "drawing/layoutclashes.h"
 #include "drawing/tests/layoutmolecule.h"
+#include "molecule/drawingservices.h"
 
 namespace {
 
@@ -162,6 +163,14 @@ TEST(RemoveOverlaps, ReportsTheClashesLeftAndNeverWorsens) {
     EXPECT_LE(left, start) << "round " << round;
     EXPECT_EQ(left, CountLayoutClashes(*m, false, t)) << "round " << round;
   }
+}
+
+// The molecule model reaches the clash count and the reflection through the registered services.
+TEST(DrawingServices, CountAndMirrorAreRegistered) {
+  auto m = LayoutMolecule({{6, 0, 0}, {6, 2, 2}, {6, 0, 2}, {6, 2, 0}, {6, 3, 2}}, {{1, 2}, {3, 4}, {2, 5}});
+  EXPECT_EQ(DrawingServices().CountLayoutClashes(*m, false, 0.1f), 1);
+  DrawingServices().MirrorFragmentAtBond(*m, 1);
+  ExpectAt(*m, 5, 2, 3);
 }
 
 }  // namespace
