@@ -2,7 +2,6 @@
 // terminal carbons) are contracted away, so that members of a homologous series share codes.
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "drawing/editedmolecule.h"
@@ -64,7 +63,8 @@ void TEditedMolecule::calculateHomologIndeces(TSimpleMolecule& smIn, bool isChai
     if (bonds.size() == 2) {
       const uint32_t n1 = OtherEnd(work, bonds[0], atom), n2 = OtherEnd(work, bonds[1], atom);
       const std::vector<uint32_t> atN1 = BondsOf(work, n1);
-      const bool bonded = std::any_of(atN1.begin(), atN1.end(), [&](uint32_t b) { return OtherEnd(work, b, n1) == n2; });
+      const bool bonded =
+          std::any_of(atN1.begin(), atN1.end(), [&](uint32_t b) { return OtherEnd(work, b, n1) == n2; });
       if (!bonded) {
         TSingleBond joined = work.FBond->Data(bonds[1]);
         joined.AT[0] = static_cast<uint16_t>(n1);

@@ -63,7 +63,8 @@ int ValenceHydrogens(const TAtomArray& A, uint32_t i) {
 }
 
 void RestoreHydrogens(TAtomArray& A, uint32_t i, int Wanted) {
-  if (ValenceHydrogens(A, i) < Wanted) A.SetNV(i, A.CurrValence(i) + std::abs(A.NC(i)) + A.RadVal(i) + Wanted);
+  if (ValenceHydrogens(A, i) < Wanted)
+    A.SetNV(i, A.CurrValence(i) + std::abs(A.NC(i)) + A.RadVal(i) + Wanted);
 }
 
 struct TStructureCode {
@@ -94,7 +95,8 @@ float FragmentMass(const TSimpleMolecule& F, int Charge) {
   float mass = 0;
   for (uint32_t i = 1; i <= F.FAtom->NAtoms(); ++i) {
     if (F.FAtom->NA(i) == 1) continue;
-    mass = static_cast<float>(mass + TAtomTableLookups::MassOfAtom(F.FAtom->NA(i)) + F.FAtom->AStereo(i) * hydrogen);
+    mass = static_cast<float>(mass + TAtomTableLookups::MassOfAtom(F.FAtom->NA(i)) +
+                              F.FAtom->AStereo(i) * hydrogen);
   }
   if (Charge < 0) mass = static_cast<float>(mass - Charge * hydrogen);
   return mass;
@@ -159,9 +161,13 @@ bool TEditedMolecule::CalculateAllIndeces(TSimpleMolecule& Source) {
       CalculateScreenBits(*this, words, 4, FIsQuery);
     for (int k = 1; k <= 5; ++k) Source.SetScreens(k, words[k - 1]);
     NormalizeStructure(*this);
-    // Stored-format quirk: the atom's stereo byte keeps only counts 0..3, so an atom with four or
-    // more hydrogens (methane, ammonium) is parked with 0 and restored and weighed as such below.
-    for (uint32_t i = 1; i <= FAtom->NAtoms(); ++i) FAtom->SetAStereo(i, GetNH(static_cast<int>(i)));
+    // Stored-format quirk: the hydrogen count is parked in the atom's stereo byte, which keeps only
+    // 0..3, so an atom with four or more hydrogens (methane, ammonium) reads back 0 and is restored
+    // and weighed as such below.
+    for (uint32_t i = 1; i <= FAtom->NAtoms(); ++i) {
+      const int hydrogens = GetNH(static_cast<int>(i));
+      FAtom->SetAStereo(i, hydrogens > 3 ? 0 : hydrogens);
+    }
     AllAboutCycles();
     NormalizeForIndices(*this, nullptr);
     AllAboutCycles();
@@ -170,6 +176,8 @@ bool TEditedMolecule::CalculateAllIndeces(TSimpleMolecule& Source) {
     DefineConn();
   }
 
+  // D and T stay as atoms although the hydrogen counts parked above include them; the stored
+  // masses and restored valences count them twice, and stored records rely on that.
   for (uint32_t i = 1; i <= FAtom->NAtoms(); ++i) {
     if (FAtom->NA(i) != 1 || (FAtom->IZ(i) != 1 && FAtom->IZ(i) != 2)) continue;
     FAtom->SetNA(i, FAtom->IZ(i) == 1 ? naDeuterium : naTritium);
@@ -213,13 +221,16 @@ bool TEditedMolecule::CalculateAllIndeces(TSimpleMolecule& Source) {
   for (auto& fragment : fragments) {
     auto& f = dynamic_cast<TEditedMolecule&>(*fragment);
     for (uint32_t i = 1; i <= f.FAtom->NAtoms(); ++i)
-      if (f.FAtom->NA(i) >= FirstRGroupCode && f.FAtom->NA(i) <= LastRGroupCode) f.FAtom->SetNA(i, FirstRGroupCode);
+      if (f.FAtom->NA(i) >= FirstRGroupCode && f.FAtom->NA(i) <= LastRGroupCode)
+        f.FAtom->SetNA(i, FirstRGroupCode);
     const int charge = NeutralizeCharges(f);
     TBondConnection bk(f.ListarSize());
     f.DefineBondConnection(bk);
     TStructureCode r;
-    r.Code1 = static_cast<int32_t>(static_cast<uint32_t>(f.MakeUniqueSymbol(bk)) - static_cast<uint32_t>(charge));
-    r.Code2 = static_cast<int32_t>(static_cast<uint32_t>(f.MakeSecondSymbol(bk)) + static_cast<uint32_t>(charge));
+    r.Code1 =
+        static_cast<int32_t>(static_cast<uint32_t>(f.MakeUniqueSymbol(bk)) - static_cast<uint32_t>(charge));
+    r.Code2 =
+        static_cast<int32_t>(static_cast<uint32_t>(f.MakeSecondSymbol(bk)) + static_cast<uint32_t>(charge));
     r.Mass = FragmentMass(f, charge);
     r.Charge = static_cast<int8_t>(charge);
     const bool known = std::any_of(records.begin(), records.end(), [&](const TStructureCode& o) {

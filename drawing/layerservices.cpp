@@ -2,6 +2,8 @@
 
 #include "drawing/editedmolecule.h"
 #include "drawing/generatecoordinates.h"
+#include "drawing/layoutclashes.h"
+#include "drawing/overlaps.h"
 #include "molecule/drawingservices.h"
 
 void RegisterDrawingLayerServices() {
@@ -10,6 +12,8 @@ void RegisterDrawingLayerServices() {
     TEditedMolecule work;
     return work.CalculateAllIndeces(Source);
   };
-  services.GenerateCoordinates = [](TSimpleMolecule& Mol) { GenerateCoordinates(Mol); };
+  services.CountLayoutClashes = CountLayoutClashes;
+  services.MirrorFragmentAtBond = MirrorFragmentAtBond;
+  services.GenerateCoordinates = GenerateCoordinates;
   RegisterDrawingServices(std::move(services));
 }

@@ -108,9 +108,9 @@ int32_t SecondSymbolCode(std::vector<TFragmentCode> AtomPairs) {
   return static_cast<int32_t>(h);
 }
 
-// Stored codes rely on this exact merge: each pair of the fragment is compared with the fragment
-// list's own pairs at positions 1 to the molecule list's current length (not with the molecule's
-// pairs), so a fragment contributes exactly its pairs beyond the molecule list's length.
+// Stored-format quirk: each pair of the fragment is compared with the fragment list's own pairs at
+// positions 1 to the molecule list's current length, not with the molecule's pairs, so a fragment
+// contributes exactly its pairs beyond the molecule list's length. Stored code lists rely on it.
 void MergeFragmentCodes(TVirtArray& MoleculeList, const TVirtArray& FragmentList) {
   for (uint32_t k = 1; k <= FragmentList.MaxIndex(); ++k) {
     const TFragmentCode p = Pair(FragmentList, k);

@@ -2,11 +2,11 @@
 
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "drawing/editedmolecule.h"
 #include "molecule/drawingservices.h"
+#include "molecule/grouplib.h"
 #include "molecule/tests/molbuilder.h"
 
 namespace {
@@ -61,9 +61,8 @@ std::vector<TRecord> Records(const TSimpleMolecule& m) {
 }
 
 std::unique_ptr<TSimpleMolecule> Ethanol(bool explicitOH) {
-  auto m = Make({{6, 4}, {6, 4}, {8, 2}}, {{1, 2}, {2, 3}});
-  if (explicitOH) Fill(*m, {{6, 4}, {6, 4}, {8, 2}, {1, 1}}, {{1, 2}, {2, 3}, {3, 4}});
-  return m;
+  if (explicitOH) return Make({{6, 4}, {6, 4}, {8, 2}, {1, 1}}, {{1, 2}, {2, 3}, {3, 4}});
+  return Make({{6, 4}, {6, 4}, {8, 2}}, {{1, 2}, {2, 3}});
 }
 
 std::unique_ptr<TSimpleMolecule> Alcohol(int carbons) {
@@ -190,6 +189,59 @@ TEST(StructureIdentity, RegisteredServiceIsTheRealOne) {
   EXPECT_EQ(m->UnC1(), expected.UnC1);
   EXPECT_EQ(m->UnC2(), expected.UnC2);
   EXPECT_EQ(Bytes(*m->StrCodes(), 13), expected.Records);
+}
+
+}  // namespace
+
+namespace {
+
+// Benzoic acid, in full or with a COOH abbreviation group (atom 7).
+void BenzoicAcid(TSimpleMolecule& m, bool group) {
+  if (group)
+    Fill(m, {{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {naGroup, 1}},
+         {{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}, {2, 7}});
+  else
+    Fill(m, {{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {8, 2}, {8, 2}},
+         {{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}, {2, 7}, {7, 8, 2}, {7, 9}});
+  for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i) {
+    m.FAtom->SetRX(i, static_cast<float>(i % 3));
+    m.FAtom->SetRY(i, static_cast<float>(i / 3));
+  }
+  if (group) {
+    TSingleAtom g = m.FAtom->Data(7);
+    g.GroupID = static_cast<uint16_t>(GroupLibIndex("COOH"));
+    m.FAtom->SetData(7, g);
+  }
+}
+
+class GroupIdentity : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FreeGroupLibrary();
+    SetGroupLibraryFileName(ZARN_TARVIK_PATH);
+  }
+  static void TearDownTestSuite() { FreeGroupLibrary(); }
+};
+
+TEST_F(GroupIdentity, GroupsCountAsTheirFullStructure) {
+  TSimpleMolecule full, abbreviated;
+  BenzoicAcid(full, false);
+  BenzoicAcid(abbreviated, true);
+  ExpectSameCodes(Identity(abbreviated), Identity(full));
+  EXPECT_EQ(abbreviated.FAtom->NA(7), naGroup);  // the caller keeps its group
+
+  // The codes of a molecule that holds a group: expanded for the computation, given back after.
+  TEditedMolecule withGroup, expanded;
+  BenzoicAcid(withGroup, true);
+  BenzoicAcid(expanded, false);
+  TBondConnection bk(withGroup.ListarSize()), bkFull(expanded.ListarSize());
+  withGroup.DefineBondConnection(bk);
+  expanded.DefineBondConnection(bkFull);
+  EXPECT_EQ(withGroup.MakeUniqueSymbol(bk), expanded.MakeUniqueSymbol(bkFull));
+  EXPECT_EQ(withGroup.MakeSecondSymbol(bk), expanded.MakeSecondSymbol(bkFull));
+  EXPECT_EQ(Bytes(*withGroup.FragmentCodeList(), 8), Bytes(*expanded.FragmentCodeList(), 8));
+  EXPECT_EQ(withGroup.FAtom->NAtoms(), 7u);
+  EXPECT_EQ(withGroup.FAtom->NA(7), naGroup);
 }
 
 }  // namespace
