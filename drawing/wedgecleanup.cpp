@@ -119,6 +119,11 @@ bool CorrectWedgeBonds(TSimpleMolecule& Mol) {
 
   bool changed = false;
   while (MoveWedgesOnce(Mol, bk)) changed = true;
+  // The class steps only ever touch wedge and wavy bonds; most structures have none.
+  bool marked = false;
+  for (uint32_t b = 1; b <= bonds.NBonds() && !marked; ++b)
+    marked = IsWedge(bonds.TB(b)) || bonds.TB(b) == btWedgeEither;
+  if (!marked && !changed) return false;
 
   // Wedges at centres whose four neighbours fall into at most two classes mean nothing.
   TListar classes(1);
