@@ -86,8 +86,9 @@ TEST(SmilesCorpus, LaidOutAtomsStayApart) {
   }
   std::printf("%d of %d laid out without close atoms\n", apart, read);
   EXPECT_GT(read, 4900);
-  // The rule layout alone leaves close atoms in about one structure in eight.
-  EXPECT_GE(apart * 100, read * 85);
+  // Close atoms are left in cages drawn from templates (their perspective puts atoms close) and in
+  // metal chelates that the rule layout crowds.
+  EXPECT_GE(apart * 100, read * 98);
   SetMoleculeRandomSeed(std::nullopt);
 }
 
