@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "drawing/matcher.h"
+#include "core/virtarray.h"
+#include "drawing/editedmolecule.h"
 #include "formats/sdfread.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/pascalfile.h"
@@ -57,15 +58,15 @@ struct Options {
 };
 
 bool Found(const std::string& query, const std::string& structure, Options o = {}) {
-  TSubstructureMatcher m;
+  TEditedMolecule m;
   m.FIOPT11 = o.iopt11;
   m.FIOPT12 = o.stereo;
-  m.ignoreStereo = o.ignoreStereo;
+  m.SetignoreStereo(o.ignoreStereo);
   auto q = Fixtures::Get().Mol(query);
-  const int status = m.PrepareQuery(q.get());
+  const int status = m.PrepareQuery(q.get(), false);
   EXPECT_TRUE(status == 0 || status == -4) << query << " status " << status;
   auto s = Fixtures::Get().Mol(structure);
-  return m.FragmentSearch(*s);
+  return m.FragmentSearch(*s, nullptr);
 }
 
 TEST(PrepareQuery, StatusCodes) {
@@ -75,26 +76,26 @@ TEST(PrepareQuery, StatusCodes) {
     bool prepared;
   } cases[] = {{"O", -4, false}, {"H", -1, false}, {"ethanol", 0, true}, {"twoO", -4, false}};
   for (const Case& c : cases) {
-    TSubstructureMatcher m;
+    TEditedMolecule m;
     auto q = Fixtures::Get().Mol(c.name);
-    EXPECT_EQ(m.PrepareQuery(q.get()), c.status) << c.name;
+    EXPECT_EQ(m.PrepareQuery(q.get(), false), c.status) << c.name;
     EXPECT_EQ(m.IsQueryPrepare(), c.prepared) << c.name;
   }
-  TSubstructureMatcher m;
-  EXPECT_EQ(m.PrepareQuery(nullptr), -1);
+  TEditedMolecule m;
+  EXPECT_EQ(m.PrepareQuery(nullptr, false), -1);
   TSimpleMolecule empty;
-  EXPECT_EQ(m.PrepareQuery(&empty), -1);
+  EXPECT_EQ(m.PrepareQuery(&empty, false), -1);
 }
 
 TEST(PrepareQuery, StartAtomIsHeteroOrMostConnected) {
-  TSubstructureMatcher m;
+  TEditedMolecule m;
   auto ethanol = Fixtures::Get().Mol("ethanol");  // C-C-O
-  ASSERT_EQ(m.PrepareQuery(ethanol.get()), 0);
+  ASSERT_EQ(m.PrepareQuery(ethanol.get(), false), 0);
   EXPECT_EQ(m.GetAtomEnumeration(3), 1);
   EXPECT_EQ(m.GetAtomEnumeration(2), 2);
   EXPECT_EQ(m.GetAtomEnumeration(1), 3);
   auto propane = Fixtures::Get().Mol("propane");
-  ASSERT_EQ(m.PrepareQuery(propane.get()), 0);
+  ASSERT_EQ(m.PrepareQuery(propane.get(), false), 0);
   EXPECT_EQ(m.GetAtomEnumeration(2), 1);
 }
 
@@ -150,13 +151,13 @@ TEST(FragmentSearch, StereoOptions) {
 
 TEST(FragmentSearch, CisTransMarkedDoubleBond) {
   for (const char* target : {"butene_E", "butene_Z"}) {
-    TSubstructureMatcher m;
+    TEditedMolecule m;
     auto q = Fixtures::Get().Mol("butene_E");
     for (uint32_t b = 1; b <= q->FBond->NBonds(); ++b)
       if (q->FBond->TB(b) == btDouble) q->FBond->SetSpecial(b, 3);
-    ASSERT_EQ(m.PrepareQuery(q.get()), 0);
+    ASSERT_EQ(m.PrepareQuery(q.get(), false), 0);
     auto s = Fixtures::Get().Mol(target);
-    EXPECT_EQ(m.FragmentSearch(*s), std::string(target) == "butene_E") << target;
+    EXPECT_EQ(m.FragmentSearch(*s, nullptr), std::string(target) == "butene_E") << target;
   }
 }
 
@@ -164,16 +165,16 @@ TEST(FragmentSearch, SideCodes) {
   auto e = Fixtures::Get().Mol("butene_E");
   auto z = Fixtures::Get().Mol("butene_Z");
   int br = 0;
-  EXPECT_EQ(TSubstructureMatcher::findSProduct(*e, 2, 3, 1, 4, br), 2);
+  EXPECT_EQ(TEditedMolecule::findSProduct(*e, 2, 3, 1, 4, br), 2);
   EXPECT_EQ(br, 2);
-  EXPECT_EQ(TSubstructureMatcher::findSProduct(*z, 2, 3, 1, 4, br), 1);
-  EXPECT_EQ(TSubstructureMatcher::findSProduct(*z, 1, 3, 1, 4, br), 0);
+  EXPECT_EQ(TEditedMolecule::findSProduct(*z, 2, 3, 1, 4, br), 1);
+  EXPECT_EQ(TEditedMolecule::findSProduct(*z, 1, 3, 1, 4, br), 0);
 }
 
 TEST(FragmentSearch, EmbeddingAndLabels) {
-  TSubstructureMatcher m;
+  TEditedMolecule m;
   auto q = Fixtures::Get().Mol("CH_explicit");  // H is atom 1, bonded to the centre (atom 2)
-  ASSERT_EQ(m.PrepareQuery(q.get()), 0);
+  ASSERT_EQ(m.PrepareQuery(q.get(), false), 0);
   auto s = Fixtures::Get().Mol("isobutane");  // C C(C) C: centre is atom 2
   TVirtArray labels(1, 4);
   ASSERT_TRUE(m.FragmentSearch(*s, &labels));
@@ -187,38 +188,38 @@ TEST(FragmentSearch, RGroupBecomesAttachmentMark) {
   auto q = Fixtures::Get().Mol("acetic");  // C C(=O) O: the methyl becomes R1
   q->FAtom->SetNA(1, 141);
   auto s = Fixtures::Get().Mol("alanine_S");  // C C(N) C(=O) O: carboxyl carbon is atom 4
-  TSubstructureMatcher kept;
+  TEditedMolecule kept;
   kept.fSaveRadicals = true;
-  ASSERT_EQ(kept.PrepareQuery(q.get()), 0);
-  EXPECT_FALSE(kept.FragmentSearch(*s));  // an R atom only matches R atoms
-  TSubstructureMatcher m;
-  ASSERT_EQ(m.PrepareQuery(q.get()), 0);
-  ASSERT_TRUE(m.FragmentSearch(*s));
+  ASSERT_EQ(kept.PrepareQuery(q.get(), false), 0);
+  EXPECT_FALSE(kept.FragmentSearch(*s, nullptr));  // an R atom only matches R atoms
+  TEditedMolecule m;
+  ASSERT_EQ(m.PrepareQuery(q.get(), false), 0);
+  ASSERT_TRUE(m.FragmentSearch(*s, nullptr));
   EXPECT_EQ(m.GetRadicalMatch(1), 4);
   EXPECT_EQ(m.GetRadicalMatch(2), 0);
   EXPECT_EQ(m.GetQSMatch(2), 4);
 }
 
 TEST(FindAllInsertions, EthaneInPropane) {
-  TSubstructureMatcher m;
+  TEditedMolecule m;
   auto q = Fixtures::Get().Mol("ethane");
-  ASSERT_EQ(m.PrepareQuery(q.get()), 0);
+  ASSERT_EQ(m.PrepareQuery(q.get(), false), 0);
   auto s = Fixtures::Get().Mol("propane");
   std::vector<TEmbedding> all;
-  m.FindAllInsertions(*s, all, false);
+  m.FindAllInsertions(*s, all, nullptr, false);
   EXPECT_EQ(all.size(), 4u);
-  m.FindAllInsertions(*s, all, true);
+  m.FindAllInsertions(*s, all, nullptr, true);
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(s->FAtom->NAtoms(), 3u);
 }
 
 TEST(FindAllInsertions, RemovedHydrogenCells) {
-  TSubstructureMatcher m;
+  TEditedMolecule m;
   auto q = Fixtures::Get().Mol("CH_explicit");
-  ASSERT_EQ(m.PrepareQuery(q.get()), 0);
+  ASSERT_EQ(m.PrepareQuery(q.get(), false), 0);
   auto s = Fixtures::Get().Mol("isobutane");
   std::vector<TEmbedding> all;
-  m.FindAllInsertions(*s, all, false);
+  m.FindAllInsertions(*s, all, nullptr, false);
   ASSERT_EQ(all.size(), 6u);  // three methyls in any order about the centre
   for (const TEmbedding& e : all) {
     ASSERT_EQ(e.size(), 5u);
@@ -228,15 +229,15 @@ TEST(FindAllInsertions, RemovedHydrogenCells) {
 }
 
 TEST(MatchFragmentSet, IonsAgainstAtoms) {
-  std::vector<std::unique_ptr<TSubstructureMatcher>> list;
-  PrepareQueryList(list, *Fixtures::Get().Mol("NaCl_ions"));
+  std::vector<std::unique_ptr<TEditedMolecule>> list;
+  TEditedMolecule::PrepareQueryList(list, *Fixtures::Get().Mol("NaCl_ions"));
   ASSERT_EQ(list.size(), 2u);
-  EXPECT_FALSE(MatchFragmentSet(list, *Fixtures::Get().Mol("NaCl_atoms")));
-  EXPECT_TRUE(MatchFragmentSet(list, *Fixtures::Get().Mol("NaCl_ions")));
-  PrepareQueryList(list, *Fixtures::Get().Mol("s_CCO_CC"));
-  EXPECT_TRUE(MatchFragmentSet(list, *Fixtures::Get().Mol("s_CCO_CC")));
-  EXPECT_FALSE(MatchFragmentSet(list, *Fixtures::Get().Mol("q_CC_CO")));
-  EXPECT_FALSE(MatchFragmentSet(list, *Fixtures::Get().Mol("ethanol")));
+  EXPECT_FALSE(TEditedMolecule::MatchFragmentSet(list, *Fixtures::Get().Mol("NaCl_atoms")));
+  EXPECT_TRUE(TEditedMolecule::MatchFragmentSet(list, *Fixtures::Get().Mol("NaCl_ions")));
+  TEditedMolecule::PrepareQueryList(list, *Fixtures::Get().Mol("s_CCO_CC"));
+  EXPECT_TRUE(TEditedMolecule::MatchFragmentSet(list, *Fixtures::Get().Mol("s_CCO_CC")));
+  EXPECT_FALSE(TEditedMolecule::MatchFragmentSet(list, *Fixtures::Get().Mol("q_CC_CO")));
+  EXPECT_FALSE(TEditedMolecule::MatchFragmentSet(list, *Fixtures::Get().Mol("ethanol")));
 }
 
 }  // namespace
