@@ -10,6 +10,8 @@
 #include "core/virtarray.h"
 #include "drawing/editedmolecule.h"
 #include "formats/sdfread.h"
+#include "molecule/grouplib.h"
+#include "molecule/tests/molbuilder.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/pascalfile.h"
 
@@ -85,6 +87,28 @@ TEST(PrepareQuery, StatusCodes) {
   EXPECT_EQ(m.PrepareQuery(nullptr, false), -1);
   TSimpleMolecule empty;
   EXPECT_EQ(m.PrepareQuery(&empty, false), -1);
+  // Nothing but hydrogens leaves nothing to search for.
+  auto h2 = Make({{1, 1}, {1, 1}}, {{1, 2}});
+  EXPECT_EQ(m.PrepareQuery(h2.get(), false), -1);
+  EXPECT_FALSE(m.IsQueryPrepare());
+  EXPECT_FALSE(m.FragmentSearch(*Fixtures::Get().Mol("ethanol"), nullptr));
+}
+
+TEST(PrepareQuery, MoleculeHoldsTheQueryAsMatched) {
+  TEditedMolecule m;
+  m.FIOPT10 = false;
+  auto q = Fixtures::Get().Mol("CH_explicit");  // the hydrogen goes into a count
+  ASSERT_EQ(m.PrepareQuery(q.get(), false), 0);
+  EXPECT_EQ(m.FAtom->NAtoms(), q->FAtom->NAtoms() - 1);
+  EXPECT_FALSE(m.FIOPT10);  // options stay the molecule's own
+  EXPECT_FALSE(m.FIsQuery);
+  ASSERT_NE(m.QueryAQTested(), nullptr);
+  auto s = Fixtures::Get().Mol("isobutane");
+  ASSERT_TRUE(m.FragmentSearch(*s, nullptr));
+  const std::vector<uint16_t>& byQuery = *m.QueryAQTested();
+  const std::vector<uint16_t>& byStructure = *m.StructureMatch();
+  for (uint32_t a = 1; a <= m.FAtom->NAtoms(); ++a) EXPECT_EQ(byStructure[byQuery[a]], a);
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) EXPECT_NE((*m.QueryBQTested())[b], 0);
 }
 
 TEST(PrepareQuery, StartAtomIsHeteroOrMostConnected) {
@@ -241,3 +265,104 @@ TEST(MatchFragmentSet, IonsAgainstAtoms) {
 }
 
 }  // namespace
+
+TEST(FindAllInsertions, StepEventSeesEveryBondStep) {
+  TEditedMolecule m;
+  auto q = Fixtures::Get().Mol("ethane");
+  ASSERT_EQ(m.PrepareQuery(q.get(), false), 0);
+  auto s = Fixtures::Get().Mol("propane");
+  int assigned = 0, refused = 0;
+  const TNoticeAssignEvent note = [&](int BNQ, bool Test, const std::vector<uint32_t>& BQCOUNTER,
+                                      const std::vector<uint16_t>& AQTESTED, const std::vector<uint16_t>& BSTESTED,
+                                      const std::vector<uint16_t>& BQTESTED, const std::vector<uint16_t>& ASTESTED,
+                                      const TSimpleMolecule& QueryMol, const TSimpleMolecule& SMol) {
+    EXPECT_EQ(BNQ, 1);
+    EXPECT_EQ(&QueryMol == &SMol, false);
+    EXPECT_EQ(SMol.FAtom->NAtoms(), 3u);
+    EXPECT_GE(BQCOUNTER[1], 1u);
+    if (!Test) {
+      ++refused;
+      return;
+    }
+    ++assigned;
+    const uint16_t sb = BQTESTED[1];
+    EXPECT_EQ(BSTESTED[sb], 1);
+    for (uint32_t a = 1; a <= 2; ++a) EXPECT_EQ(ASTESTED[AQTESTED[a]], a);
+  };
+  std::vector<TEmbedding> all;
+  m.FindAllInsertions(*s, all, note, false);
+  EXPECT_EQ(all.size(), 4u);
+  EXPECT_EQ(assigned, 4);
+  EXPECT_GT(refused, 0);
+}
+
+TEST(FragmentSearch, ConnectedAtomBondOfRGroups) {
+  // Query R1-N(-R2)-C: both marks sit on the nitrogen. Structure: methylamine with an ethyl on N.
+  auto q = Make({{141, 1, 0, 0}, {7, 3, 1, 0}, {142, 1, 1, 1}, {6, 4, 2, 0}}, {{1, 2}, {2, 3}, {2, 4}});
+  auto s = Make({{6, 4}, {7, 3}, {6, 4}, {6, 4}}, {{1, 2}, {2, 3}, {3, 4}});
+  TEditedMolecule m;
+  ASSERT_EQ(m.PrepareQuery(q.get(), false), 0);
+  EXPECT_EQ(m.GetAtomConnectedWithRadical(1), m.GetAtomConnectedWithRadical(2));
+  ASSERT_TRUE(m.FragmentSearch(*s, nullptr));
+  ASSERT_EQ(m.GetRadicalMatch(1), 2);
+  std::vector<int32_t> bonds(3, 7), atoms(3, 7);
+  bool hydrogen = false;
+  // The query carbon took one of the structure's carbons; R1 and R2 share the other bond and
+  // the nitrogen's hydrogen.
+  m.GetConnectedAtomBond(1, *s, bonds, atoms, hydrogen);
+  const int free = m.GetQSMatch(4) == 1 ? 3 : 1;
+  EXPECT_EQ(atoms[0], free);
+  EXPECT_EQ(bonds[0], free == 1 ? 1 : 2);
+  EXPECT_EQ(bonds[1], 0);
+  EXPECT_TRUE(hydrogen);
+  // R2 asks for the second free bond, which the nitrogen does not have.
+  m.GetConnectedAtomBond(2, *s, bonds, atoms, hydrogen);
+  EXPECT_EQ(bonds[0], 0);
+  EXPECT_EQ(atoms[0], 0);
+  // No R3: nothing found, nothing written.
+  hydrogen = false;
+  m.GetConnectedAtomBond(3, *s, bonds, atoms, hydrogen);
+  EXPECT_FALSE(hydrogen);
+}
+
+class GroupMatch : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FreeGroupLibrary();
+    SetGroupLibraryFileName(ZARN_TARVIK_PATH);
+  }
+  static void TearDownTestSuite() { FreeGroupLibrary(); }
+  // Benzoic acid drawn as a ring with a COOH group atom.
+  static std::unique_ptr<TSimpleMolecule> Benzoic() {
+    auto m = Make({{6, 4, 0, 0}, {6, 4, 0.87f, 0.5f}, {6, 4, 0.87f, 1.5f}, {6, 4, 0, 2}, {6, 4, -0.87f, 1.5f},
+                   {6, 4, -0.87f, 0.5f}, {naGroup, 1, 1.73f, 0}},
+                  {{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}, {2, 7}});
+    TSingleAtom g = m->FAtom->Data(7);
+    g.GroupID = static_cast<uint16_t>(GroupLibIndex("COOH"));
+    m->FAtom->SetData(7, g);
+    return m;
+  }
+};
+
+TEST_F(GroupMatch, GroupsAreExpandedInQueryAndStructure) {
+  ASSERT_GT(GroupLibIndex("COOH"), 0);
+  TEditedMolecule acid;
+  ASSERT_EQ(acid.PrepareQuery(Fixtures::Get().Mol("acetic").get(), false), 0);
+  auto s = Benzoic();
+  EXPECT_TRUE(acid.FragmentSearch(*s, nullptr));
+  EXPECT_EQ(s->FAtom->NAtoms(), 7u);  // given back as drawn
+  EXPECT_EQ(s->FAtom->NA(7), naGroup);
+  std::vector<TEmbedding> all;
+  acid.FindAllInsertions(*s, all, nullptr, false);
+  EXPECT_EQ(all.size(), 1u);
+  EXPECT_EQ(s->FAtom->NAtoms(), 7u);
+
+  TEditedMolecule grouped;
+  auto q = Benzoic();
+  ASSERT_EQ(grouped.PrepareQuery(q.get(), false), 0);
+  EXPECT_EQ(grouped.FAtom->NAtoms(), 9u);
+  auto benzoic = Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {8, 2}, {8, 2}},
+                      {{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}, {2, 7}, {7, 8, 2}, {7, 9}});
+  EXPECT_TRUE(grouped.FragmentSearch(*benzoic, nullptr));
+  EXPECT_FALSE(grouped.FragmentSearch(*Fixtures::Get().Mol("toluene"), nullptr));
+}
