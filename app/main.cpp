@@ -1,3 +1,4 @@
+#include "drawing/layerservices.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/msgdialog.h"
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
   TApplication app(argc, argv);
   app.SetTitle("Zarn");
   RegisterModuleStringTable(&ProgramStringTable());
+  RegisterDrawingLayerServices();
   InstallGuiMessageBoxes();
   TForm* mainForm = nullptr;
   app.CreateForm(mainForm);

@@ -7,64 +7,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/sdfstructures.h"
 #include "drawing/editedmolecule.h"
-#include "formats/sdfread.h"
-#include "molecule/simplemolecule.h"
-#include "platform/rtl/pascalfile.h"
-#include "platform/rtl/process.h"
 
 namespace {
 
-std::string SdfPath() {
-  const char* env = std::getenv("ZARN_MOLFILE_SDF");
-  return env && *env ? env : "/tmp/zarn-molfile-bench.sdf";
-}
-
-std::string Run(const std::vector<AnsiString>& args) {
-  TProcessOptions options;
-  options.Program = "/usr/bin/python3";
-  options.Arguments = args;
-  options.CaptureOutput = true;
-  return RunProcess(options).Output;
-}
-
-std::vector<std::unique_ptr<TSimpleMolecule>> ReadAll(const std::string& path) {
-  std::vector<std::unique_ptr<TSimpleMolecule>> out;
-  TextFile f;
-  AssignFile(f, path);
-  SetTextBuf(f, 65536);
-  Reset(f);
-  AnsiString name, comment, line;
-  while (!Eof(f)) {
-    auto mol = std::make_unique<TSimpleMolecule>();
-    SDFLoad(*mol, f, name, comment, nullptr, true, nullptr, false);
-    mol->DefineConn();
-    mol->AllAboutCycles();
-    if (mol->FAtom->NAtoms() > 0) out.push_back(std::move(mol));
-    while (!Eof(f)) {
-      Readln(f, line);
-      if (line.compare(0, 4, "$$$$") == 0) break;
-    }
-  }
-  CloseFile(f);
-  return out;
-}
-
 void BM_FragmentSearch(benchmark::State& state) {
-  const std::string path = SdfPath();
-  if (!std::filesystem::exists(path)) Run({std::string(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", path});
-  const std::string dir = (std::filesystem::temp_directory_path() / "zarn-match-bench").string();
-  std::filesystem::create_directories(dir);
-  Run({std::string(ZARN_BENCH_DIR) + "/../drawing/tests/data/match_judge.py", dir, "0"});
-  const auto queries = ReadAll(dir + "/queries.sdf");
-  const auto structures = ReadAll(path);
+  const std::string path = BenchSdfPath();
+  const std::string dir = WriteBenchQueries();
+  const auto queries = ReadBenchStructures(dir + "/queries.sdf");
+  const auto structures = ReadBenchStructures(path);
   if (structures.size() < 100000) state.SkipWithError("fewer than 100,000 structures");
   std::vector<std::unique_ptr<TEditedMolecule>> matchers;
   for (const auto& q : queries) {
@@ -88,7 +45,8 @@ void BM_FragmentSearch(benchmark::State& state) {
   const double tests = static_cast<double>(matchers.size() * structures.size());
   state.counters["matches/s"] = tests / ours;
   state.counters["hits"] = static_cast<double>(hits);
-  std::istringstream rdkit(Run({std::string(ZARN_BENCH_DIR) + "/match_rdkit.py", dir + "/queries.sdf", path}));
+  std::istringstream rdkit(
+      RunBenchPython({std::string(ZARN_BENCH_DIR) + "/match_rdkit.py", dir + "/queries.sdf", path}));
   double seconds = 0, rdkitHits = 0;
   rdkit >> seconds >> rdkitHits;
   if (seconds > 0) {

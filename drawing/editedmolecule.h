@@ -165,6 +165,21 @@ class TEditedMolecule : public TDrawMolecule {
   const std::vector<uint16_t>* QueryBQTested() const;
   const std::vector<uint16_t>* StructureMatch() const;
 
+  // --- Identity data (indices.cpp, homologues.cpp) ---
+  // Computes Source's screens, structure codes UnC1 and UnC2, fragment code list and one
+  // structure-code record per distinct fragment on a normalised working copy that this molecule
+  // keeps. DataVersion 1 and 0 reproduce the codes of older databases. False (everything zero)
+  // for a Source without atoms; "Bad result" from the fragment-code sort reaches the caller.
+  virtual bool CalculateAllIndeces(TSimpleMolecule& Source);
+  // Code 1 of this molecule; BK holds its bond connections.
+  virtual int32_t MakeUniqueSymbol(TBondConnection& BK);
+  // Code 2 of this molecule; fills its fragment code list. BK holds its bond connections.
+  int32_t MakeSecondSymbol(TBondConnection& BK);
+  // Codes and weight of smIn with its chain (isChain) or ring (isRing) methylene groups contracted;
+  // with returnGomolog smIn becomes the contracted molecule.
+  void calculateHomologIndeces(TSimpleMolecule& smIn, bool isChain, bool isRing, int32_t& unC1, int32_t& unC2,
+                               float& mw, bool returnGomolog);
+
   // --- Properties ---
   uint8_t DataVersion() const { return FDataVersion; }
   void SetDataVersion(uint8_t v) { FDataVersion = v; }

@@ -20,22 +20,31 @@ void TEditedMolecule::SyncMatcher() {
 }
 
 int TEditedMolecule::PrepareQuery(TSimpleMolecule* SMol, bool calculateIndeces) {
-  (void)calculateIndeces;
+  // The copies below bring no options: this molecule keeps its own.
+  const bool o10 = FIOPT10, o11 = FIOPT11;
+  const TOption12Flags o12 = FIOPT12;
+  const TOption13Flags o13 = FIOPT13;
+  const auto restoreOptions = [&] {
+    FIOPT10 = o10;
+    FIOPT11 = o11;
+    FIOPT12 = o12;
+    FIOPT13 = o13;
+  };
+  if (calculateIndeces && SMol && SMol->FAtom->NAtoms() > 0) {
+    // SMol's own screens and codes, in query mode.
+    FIsQuery = true;
+    CalculateAllIndeces(*SMol);
+    FIsQuery = false;
+    restoreOptions();
+  }
   SyncMatcher();
   const int status = FMatcher->PrepareQuery(SMol);
   const TSimpleMolecule* query = FMatcher->Query();
   if (query == nullptr) return status;
   uint32_t screens[5];
   for (int k = 1; k <= 5; ++k) screens[k - 1] = SMol->Screens(k);
-  // The copy brings no options: this molecule keeps its own.
-  const bool o10 = FIOPT10, o11 = FIOPT11;
-  const TOption12Flags o12 = FIOPT12;
-  const TOption13Flags o13 = FIOPT13;
-  if (query != this) MoleculeCopy(query);
-  FIOPT10 = o10;
-  FIOPT11 = o11;
-  FIOPT12 = o12;
-  FIOPT13 = o13;
+  MoleculeCopy(query);
+  restoreOptions();
   for (int k = 1; k <= 5; ++k) SetScreens(k, screens[k - 1]);
   FIsQuery = false;
   return status;

@@ -20,6 +20,9 @@ struct TScreenEntry {
   std::unique_ptr<TSubstructureMatcher> Query;
   int32_t Key;
   bool StructureOnly;
+  // The structure asks for a chain bond. A query's chain bond may still land on a ring bond of a
+  // structure it finds, so such keys are not set for queries.
+  bool ChainBonds;
 };
 
 constexpr int SixRingKey = 163, SecondSixRingKey = 145, HighestDictionaryKey = 170;
@@ -37,8 +40,11 @@ void LoadLocked(TStream& Stream) {
     q->FIOPT11 = true;
     q->FIOPT12 = ss_Ignore;
     q->FIOPT13 = sb_EqualDouble;
+    const TBondArray& bonds = *r.Structure->FBond;
+    bool chain = false;
+    for (uint32_t b = 1; b <= bonds.NBonds(); ++b) chain = chain || bonds.Special(b) % 3 == 1;
     q->PrepareQuery(r.Structure.get());
-    entries->push_back({std::move(q), r.Key, r.StructureOnly});
+    entries->push_back({std::move(q), r.Key, r.StructureOnly, chain});
   }
   Dictionary = entries.release();
 }
@@ -124,7 +130,7 @@ void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCoun
       sixRing = &e;
       continue;
     }
-    if (QueryMode && e.StructureOnly) continue;
+    if (QueryMode && (e.StructureOnly || e.ChainBonds)) continue;
     if (e.Key >= 1 && e.Key <= HighestDictionaryKey && e.Query->FragmentSearch(work)) Keys[e.Key - 1] = 1;
   }
   if (sixRing != nullptr) SetSixRingKeys(*sixRing, work, Keys, QueryMode);

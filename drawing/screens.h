@@ -17,6 +17,8 @@ void LoadScreensFromStream(TStream& Stream);
 bool ScreensLoaded();
 
 // The keys of M (key k at Keys[k - 1]); all clear while no dictionary is loaded. M is not changed.
+// In query mode the dictionary structures that depend on hydrogens or charges, or that ask for a
+// chain bond, are not tried: a query's screen must not demand what the structures it finds lack.
 void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCount], bool QueryMode);
 // Words[0..High] from the keys of M, loading the dictionary first. An any-atom in a five-ring of M
 // (a query) keeps only the keys that hold both for it and for a hetero atom in its place.

@@ -25,15 +25,19 @@ TFragmentCode Pair(const TVirtArray& list, uint32_t i) {
 
 }  // namespace
 
-int32_t UniqueSymbolCode(const TSimpleMolecule& M, int DataVersion) {
+int32_t UniqueSymbolCode(const TSimpleMolecule& M, int DataVersion, const TBondConnection* BK) {
   const TAtomArray& atoms = *M.FAtom;
   const TBondArray& bonds = *M.FBond;
   const int n = static_cast<int>(atoms.NAtoms());
   if (n == 0) return 0;
   if (n == 1) return atoms.NC(1) + 100 * atoms.RL(1);
-  TBondConnection bk(0);
-  bk.ReDim(M.ListarSize());
-  M.DefineBondConnection(bk);
+  TBondConnection own(0);
+  if (BK == nullptr) {
+    own.ReDim(M.ListarSize());
+    M.DefineBondConnection(own);
+    BK = &own;
+  }
+  const TBondConnection& bk = *BK;
   std::vector<int32_t> code(n + 1);
   for (int i = 1; i <= n; ++i) {
     code[i] = static_cast<int32_t>(atoms.NA(i)) ^ static_cast<int32_t>(atoms.NC(i)) ^
@@ -104,9 +108,9 @@ int32_t SecondSymbolCode(std::vector<TFragmentCode> AtomPairs) {
   return static_cast<int32_t>(h);
 }
 
-// Stored codes rely on this exact merge: each pair of the fragment is compared with the fragment
-// list's own pairs at positions 1 to the molecule list's current length (not with the molecule's
-// pairs), so a fragment contributes exactly its pairs beyond the molecule list's length.
+// Stored-format quirk: each pair of the fragment is compared with the fragment list's own pairs at
+// positions 1 to the molecule list's current length, not with the molecule's pairs, so a fragment
+// contributes exactly its pairs beyond the molecule list's length. Stored code lists rely on it.
 void MergeFragmentCodes(TVirtArray& MoleculeList, const TVirtArray& FragmentList) {
   for (uint32_t k = 1; k <= FragmentList.MaxIndex(); ++k) {
     const TFragmentCode p = Pair(FragmentList, k);

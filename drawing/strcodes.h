@@ -8,6 +8,7 @@
 
 class TSimpleMolecule;
 class TVirtArray;
+class TBondConnection;
 
 struct TFragmentCode {
   int32_t C1, C2;
@@ -16,8 +17,9 @@ static_assert(sizeof(TFragmentCode) == 8);
 
 // Code 1 of a molecule (its groups already expanded): sphere-weighted atom and bond codes summed
 // over every start atom, the sum's single-precision bits. Connections must be current.
-// DataVersion 0 also mixes the valence into the atom codes.
-int32_t UniqueSymbolCode(const TSimpleMolecule& M, int DataVersion);
+// DataVersion 0 also mixes the valence into the atom codes. BK, when given, holds the bond
+// connections (else they are built here).
+int32_t UniqueSymbolCode(const TSimpleMolecule& M, int DataVersion, const TBondConnection* BK = nullptr);
 // Sorts a list of 8-byte code pairs by first and then second value and removes repeated pairs;
 // raises Exception "Bad result" when the list is not in order afterwards.
 void SortFragmentCodes(TVirtArray& List);

@@ -339,6 +339,7 @@ class TSimpleMolecule : public TObject {
   void SetUnC2(int32_t v) { FUnC2 = v; }
   const TFormula& BFormula() const { return FBruttoFormula; }
   TVirtArray* FragmentCodeList() const { return FFragmentCodeList.get(); }
+  TVirtArray* StrCodes() const { return FStrCodes.get(); }  // 13-byte records
   const AnsiString& JCAMPTitle() const { return FJCAMPTitle; }
   void SetJCAMPTitle(const AnsiString& v) { FJCAMPTitle = v; }
   uint32_t Screens(int Index) const { return FScreens[Index - 1]; }

@@ -11,25 +11,17 @@
 #include <vector>
 
 #include "drawing/editedmolecule.h"
-#include "formats/tests/molfiletestutil.h"
-#include "platform/rtl/process.h"
+#include "drawing/tests/matchcorpus.h"
 
 namespace {
 
 TEST(MatchCorpus, HitSetsAgreeWithRDKit) {
   MolfileScratch dir;
-  TProcessOptions options;
-  options.Program = "/usr/bin/python3";
-  options.Arguments = {std::string(ZARN_TEST_DATA_DIR) + "/match_judge.py", dir.Name("")};
-  options.CaptureOutput = true;
-  options.CaptureError = true;
-  const TProcessResult r = RunProcess(options);
-  ASSERT_EQ(r.ExitCode, 0) << r.Error;
-
-  const auto structures = ReadSdFile(dir.Name("structures.sdf"));
-  const auto queries = ReadSdFile(dir.Name("queries.sdf"));
-  ASSERT_GT(structures.size(), 2500u);
-  std::istringstream judged(r.Output);
+  TMatchCorpus corpus;
+  ASSERT_NO_FATAL_FAILURE(LoadMatchCorpus(dir, corpus));
+  const auto& structures = corpus.Structures;
+  const auto& queries = corpus.Queries;
+  std::istringstream judged(corpus.Judged);
   std::string line;
   // Structures whose aromatic bonds RDKit counts otherwise than the ring perception here (for
   // instance rings with an exocyclic carbonyl, which RDKit calls aromatic) are left out.

@@ -135,3 +135,14 @@ TEST(Screens, ThreadsComputingAtOnceAgree) {
   for (auto& th : threads) th.join();
   for (int t = 0; t < 4; ++t) EXPECT_EQ(same[t], 20);
 }
+
+TEST(Screens, ChainQueryFitsRingStructure) {
+  // An ether query drawn as a chain finds tetrahydrofuran, where its bonds are ring bonds: the
+  // query's screen must not ask for the chain ether key that the ring lacks.
+  auto ether = Build({6, 8, 6}, {{1, 2}, {2, 3}});
+  auto thf = Build({6, 6, 6, 6, 8}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}});
+  const std::set<int> query = Bits(*ether, true), ring = Bits(*thf, false);
+  for (int bit : query) EXPECT_EQ(ring.count(bit), 1u) << bit;
+  EXPECT_TRUE(HasKey(Bits(*ether, false), 126));
+  EXPECT_FALSE(HasKey(ring, 126));
+}

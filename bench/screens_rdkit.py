@@ -1,0 +1,25 @@
+#!/usr/bin/python3
+"""RDKit's side of screens_bench: reads the structures SD file and the queries SD file, computes the
+MACCS keys of every structure, then tests for every query and structure whether the structure has
+all bits of the query's keys. Prints the seconds spent on each (reading excluded) and the number of
+query-structure pairs that pass.
+
+Usage: screens_rdkit.py QUERIES.sdf STRUCTURES.sdf
+"""
+import sys
+import time
+
+from rdkit import Chem, DataStructs, RDLogger
+from rdkit.Chem import MACCSkeys
+
+RDLogger.DisableLog("rdApp.*")
+queries = [MACCSkeys.GenMACCSKeys(q) for q in Chem.SDMolSupplier(sys.argv[1]) if q is not None]
+structures = [m for m in Chem.SDMolSupplier(sys.argv[2]) if m is not None]
+start = time.perf_counter()
+keys = [MACCSkeys.GenMACCSKeys(m) for m in structures]
+computing = time.perf_counter() - start
+start = time.perf_counter()
+passing = 0
+for q in queries:
+    passing += sum(DataStructs.AllProbeBitsMatch(q, k) for k in keys)
+print(computing, time.perf_counter() - start, passing)
