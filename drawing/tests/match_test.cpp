@@ -109,6 +109,18 @@ TEST(PrepareQuery, MoleculeHoldsTheQueryAsMatched) {
   const std::vector<uint16_t>& byStructure = *m.StructureMatch();
   for (uint32_t a = 1; a <= m.FAtom->NAtoms(); ++a) EXPECT_EQ(byStructure[byQuery[a]], a);
   for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) EXPECT_NE((*m.QueryBQTested())[b], 0);
+
+  // With index computation the query takes over the screens computed for the drawn molecule.
+  auto phenol = Fixtures::Get().Mol("phenol");
+  ASSERT_EQ(m.PrepareQuery(phenol.get(), true), 0);
+  bool any = false;
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_EQ(m.Screens(k), phenol->Screens(k));
+    any = any || m.Screens(k) != 0;
+  }
+  EXPECT_TRUE(any);
+  EXPECT_FALSE(m.FIsQuery);
+  EXPECT_FALSE(m.FIOPT10);
 }
 
 TEST(PrepareQuery, StartAtomIsHeteroOrMostConnected) {
