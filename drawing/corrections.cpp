@@ -16,10 +16,12 @@ void TEditedMolecule::RemoveHydrogen(TSimpleMolecule& SMol, TListar* QHydr, TLon
   if (!FIOPT11)
     for (uint32_t i = 1; i <= n; ++i)
       if (A.NA(i) == naDeuterium || A.NA(i) == naTritium) A.SetNA(i, 1);
+  // A hydrogen drawn with a mass is deuterium or tritium written another way: with the isotope
+  // option it stays like them.
   std::vector<int32_t> newNum(n + 1, 0);
   int32_t kept = 0;
   for (uint32_t i = 1; i <= n; ++i)
-    if (A.NA(i) != 1) newNum[i] = ++kept;
+    if (A.NA(i) != 1 || (FIOPT11 && A.IZ(i) != 0)) newNum[i] = ++kept;
   // The number a deleted hydrogen had when it went: the atoms kept before it plus one.
   const auto numberAtDeletion = [&](uint32_t h) {
     int32_t before = 0;

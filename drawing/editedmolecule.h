@@ -74,7 +74,8 @@ class TEditedMolecule : public TDrawMolecule {
   int AtomConnectedWithRadical(int Index) const { return GetAtomConnectedWithRadical(Index); }
 
   // --- Corrections (corrections.cpp) ---
-  // Deletes the explicit hydrogens of SMol; QHydr counts those removed from each remaining atom,
+  // Deletes the explicit hydrogens of SMol (with FIOPT11 not D, T and hydrogens drawn with a
+  // mass; without it those go too); QHydr counts those removed from each remaining atom,
   // QENumerator maps old atom numbers to new ones (a hydrogen: minus its partner's new number).
   static void RemoveHydrogen(TSimpleMolecule& SMol, TListar* QHydr, TLongListar* QENumerator, bool FIOPT11);
   // Folds deuterium into hydrogen unless the isotope option is set.

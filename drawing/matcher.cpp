@@ -43,6 +43,10 @@ void FoldIsotopes(TSimpleMolecule& M) {
   }
 }
 
+bool IsPlainHydrogen(const TSimpleMolecule& M, uint32_t i) {
+  return M.FAtom->NA(i) == 1 && M.FAtom->IZ(i) == 0;
+}
+
 bool HasGroups(const TSimpleMolecule& M) {
   for (uint32_t i = 1; i <= M.FAtom->NAtoms(); ++i)
     if (M.FAtom->NA(i) == naGroup) return true;
@@ -64,7 +68,7 @@ void StructureClasses(const TSimpleMolecule& S, std::vector<int32_t>& classes) {
   classes.assign(n + 1, 0);
   uint32_t k = 0;
   for (uint32_t i = 1; i <= n; ++i) {
-    if (S.FAtom->NA(i) == 1 && S.FAtom->IZ(i) != 1) continue;
+    if (IsPlainHydrogen(S, i)) continue;
     if (++k <= computed.MaxIndex()) classes[i] = computed.Data(k);
   }
 }
@@ -330,18 +334,9 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
 }
 
 void TSubstructureMatcher::RemoveQueryHydrogens(TSimpleMolecule& q) {
-  // With isotopes counted, a hydrogen drawn with a mass stays a query atom of its own: it is held
-  // as deuterium while the plain hydrogens go.
-  std::vector<bool> isotopic(q.FAtom->NAtoms() + 1, false);
-  if (FIOPT11)
-    for (uint32_t i = 1; i <= q.FAtom->NAtoms(); ++i)
-      if (q.FAtom->NA(i) == 1 && q.FAtom->IZ(i) != 0) {
-        isotopic[i] = true;
-        q.FAtom->SetNA(i, naDeuterium);
-      }
   // A wedge drawn to a hydrogen keeps its centre: it moves onto a bond that stays.
   for (uint32_t b = 1; b <= q.FBond->NBonds(); ++b)
-    if (IsWedge(q.FBond->TB(b)) && (q.FAtom->NA(q.FBond->AT(b, 1)) == 1 || q.FAtom->NA(q.FBond->AT(b, 2)) == 1)) {
+    if (IsWedge(q.FBond->TB(b)) && (IsPlainHydrogen(q, q.FBond->AT(b, 1)) || IsPlainHydrogen(q, q.FBond->AT(b, 2)))) {
       q.EnumerateHydrogenStereobonds();
       q.DefineConn();
       break;
@@ -349,8 +344,6 @@ void TSubstructureMatcher::RemoveQueryHydrogens(TSimpleMolecule& q) {
   TListar hydr(1);
   TLongListar enumeration(1);
   TEditedMolecule::RemoveHydrogen(q, &hydr, &enumeration, FIOPT11);
-  for (uint32_t i = 1; i < isotopic.size(); ++i)
-    if (isotopic[i]) q.FAtom->SetNA(static_cast<uint32_t>(enumeration.Data(i)), 1);
   const uint32_t n = q.FAtom->NAtoms();
   FQHydr.assign(n + 1, 0);
   for (uint32_t i = 1; i <= n && i <= hydr.MaxIndex(); ++i) FQHydr[i] = hydr.Data(i);
