@@ -2,7 +2,6 @@
 // terminal carbons) are contracted away, so that members of a homologous series share codes.
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "drawing/editedmolecule.h"

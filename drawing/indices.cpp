@@ -176,6 +176,8 @@ bool TEditedMolecule::CalculateAllIndeces(TSimpleMolecule& Source) {
     DefineConn();
   }
 
+  // D and T stay as atoms although the hydrogen counts parked above include them; the stored
+  // masses and restored valences count them twice, and stored records rely on that.
   for (uint32_t i = 1; i <= FAtom->NAtoms(); ++i) {
     if (FAtom->NA(i) != 1 || (FAtom->IZ(i) != 1 && FAtom->IZ(i) != 2)) continue;
     FAtom->SetNA(i, FAtom->IZ(i) == 1 ? naDeuterium : naTritium);

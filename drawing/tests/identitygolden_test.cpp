@@ -1,8 +1,10 @@
 // The identity data of real structures (tests/data/identity_molecules.sdf, made by
 // make_identity_molecules.py) stays bit-exact: screens, structure codes, fragment codes and the
 // 13-byte structure-code records of every data version are compared with
-// tests/data/identity_golden.txt. ZARN_UPDATE_GOLDEN=1 rewrites that file (after a deliberate
-// format change only). The records carry the data unchanged through the molecule record.
+// tests/data/identity_golden.txt (columns: name, data version (-2: version 2 outside query
+// mode), screen words, UnC1, UnC2, fragment codes, structure-code records; bytes in hex).
+// ZARN_UPDATE_GOLDEN=1 rewrites that file (after a deliberate format change only). The records
+// carry the data unchanged through the molecule record.
 
 #include <gtest/gtest.h>
 
@@ -53,11 +55,14 @@ std::vector<std::string> ComputeLines() {
   std::vector<std::string> lines;
   for (size_t i = 0; i < molecules.size(); ++i) {
     EXPECT_TRUE(ok[i]) << i;
-    for (int dataVersion : {2, 1, 0}) {
+    // A new edited molecule computes query screens; the stored structures' screens are also
+    // computed outside query mode (the last line of each molecule).
+    for (int dataVersion : {2, 1, 0, -2}) {
       TSimpleMolecule m;
       m.MoleculeCopy(molecules[i].get());
       TEditedMolecule work;
-      work.SetDataVersion(static_cast<uint8_t>(dataVersion));
+      work.SetDataVersion(static_cast<uint8_t>(std::abs(dataVersion)));
+      work.FIsQuery = dataVersion > 0;
       EXPECT_TRUE(work.CalculateAllIndeces(m));
       lines.push_back(IdentityLine(m, molecules[i]->MoleculeName(), dataVersion));
     }
@@ -67,7 +72,7 @@ std::vector<std::string> ComputeLines() {
 
 TEST(StructureIdentityGolden, CodesOfRealStructuresStayBitExact) {
   const std::vector<std::string> lines = ComputeLines();
-  ASSERT_EQ(lines.size(), 120u);
+  ASSERT_EQ(lines.size(), 160u);
   const std::string golden = DataPath("identity_golden.txt");
   if (std::getenv("ZARN_UPDATE_GOLDEN")) {
     std::ofstream out(golden, std::ios::binary);
@@ -77,7 +82,9 @@ TEST(StructureIdentityGolden, CodesOfRealStructuresStayBitExact) {
   std::vector<std::string> expected;
   for (std::string l; std::getline(in, l);) expected.push_back(l);
   ASSERT_EQ(expected.size(), lines.size());
-  for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k], expected[k]);
+  for (size_t k = 0; k < lines.size(); ++k)
+    EXPECT_EQ(lines[k], expected[k]) << "after a deliberate change of the codes or screens, regenerate with "
+                                        "ZARN_UPDATE_GOLDEN=1 and review the difference";
 }
 
 TEST(StructureIdentityGolden, MoleculeRecordCarriesTheIdentityData) {

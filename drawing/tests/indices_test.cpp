@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "drawing/editedmolecule.h"
@@ -62,9 +61,8 @@ std::vector<TRecord> Records(const TSimpleMolecule& m) {
 }
 
 std::unique_ptr<TSimpleMolecule> Ethanol(bool explicitOH) {
-  auto m = Make({{6, 4}, {6, 4}, {8, 2}}, {{1, 2}, {2, 3}});
-  if (explicitOH) Fill(*m, {{6, 4}, {6, 4}, {8, 2}, {1, 1}}, {{1, 2}, {2, 3}, {3, 4}});
-  return m;
+  if (explicitOH) return Make({{6, 4}, {6, 4}, {8, 2}, {1, 1}}, {{1, 2}, {2, 3}, {3, 4}});
+  return Make({{6, 4}, {6, 4}, {8, 2}}, {{1, 2}, {2, 3}});
 }
 
 std::unique_ptr<TSimpleMolecule> Alcohol(int carbons) {
