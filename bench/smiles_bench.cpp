@@ -3,10 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -28,6 +26,7 @@ std::vector<std::string> ReadSample() {
 }
 
 void BM_SmilesWithLayout(benchmark::State& state) {
+  RegisterModuleStringTable(&ProgramStringTable());  // the element table is read from it
   const auto sample = ReadSample();
   if (sample.empty()) {
     state.SkipWithError("rdkit-data not installed");
@@ -77,15 +76,3 @@ void BM_RDKitSmilesWith2DCoords(benchmark::State& state) {
 BENCHMARK(BM_RDKitSmilesWith2DCoords)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The layout measures the structure font, which needs a GUI application object (headless); the
-// program's string table holds the element table.
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  RegisterModuleStringTable(&ProgramStringTable());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
