@@ -1,6 +1,8 @@
 #include "drawing/layerservices.h"
 
 #include "drawing/editedmolecule.h"
+#include "drawing/layoutclashes.h"
+#include "drawing/overlaps.h"
 #include "molecule/drawingservices.h"
 
 void RegisterDrawingLayerServices() {
@@ -9,5 +11,7 @@ void RegisterDrawingLayerServices() {
     TEditedMolecule work;
     return work.CalculateAllIndeces(Source);
   };
+  services.CountLayoutClashes = CountLayoutClashes;
+  services.MirrorFragmentAtBond = MirrorFragmentAtBond;
   RegisterDrawingServices(std::move(services));
 }

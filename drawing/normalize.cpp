@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "drawing/matcher.h"
+#include "drawing/editedmolecule.h"
 #include "molecule/auxarrays.h"
 #include "molecule/simplemolecule.h"
 
@@ -274,7 +274,7 @@ void NormalizeProtonsAndMetals(TSimpleMolecule& M) {
 }
 
 void NormalizeStructure(TSimpleMolecule& M) {
-  TSubstructureMatcher::ATomBondChange(M);
+  TEditedMolecule::ATomBondChange(M);
   M.DefineConn();
   M.CorrectValencies();
   NormalizeProtonsAndMetals(M);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "drawing/matcher.h"
+#include "drawing/editedmolecule.h"
 #include "molecule/atomarray.h"
 #include "molecule/bondarray.h"
 #include "molecule/simplemolecule.h"
@@ -42,7 +42,7 @@ std::unique_ptr<TSimpleMolecule> Normalised(const TSimpleMolecule& source) {
     broken = true;
   }
   if (broken) m->DefineConn();
-  TSubstructureMatcher::RemoveHydrogen(*m, nullptr, nullptr);
+  TEditedMolecule::RemoveHydrogen(*m, nullptr, nullptr, true);
   m->AllAboutCycles();
   return m;
 }
@@ -142,8 +142,8 @@ bool CompareUnderMapping(TSimpleMolecule& m1, const std::vector<uint16_t>& w1, T
       const uint16_t n1 = FirstNeighbour(m1, a1, a2, rank1), n2 = FirstNeighbour(m1, a2, a1, rank1);
       if (n1 == 0 || n2 == 0) continue;
       int br = 0;
-      const int c = TSubstructureMatcher::findSProduct(m1, a1, a2, n1, n2, br);
-      const int d = TSubstructureMatcher::findSProduct(m2, j1, j2, static_cast<int>(e[n1 - 1]),
+      const int c = TEditedMolecule::findSProduct(m1, a1, a2, n1, n2, br);
+      const int d = TEditedMolecule::findSProduct(m2, j1, j2, static_cast<int>(e[n1 - 1]),
                                                        static_cast<int>(e[n2 - 1]), br);
       if ((strict || (c != 0 && d != 0)) && c != d) result = false;
     }
@@ -193,18 +193,22 @@ bool StereoIdentical(const TSimpleMolecule& Molecule1, const TSimpleMolecule& Mo
     for (uint32_t i = 1; i <= m->FAtom->NAtoms(); ++i) m->FAtom->SetAStereo(i, 0);
     m->DefineConn();
   }
-  TSubstructureMatcher matcher;
-  matcher.FIOPT10 = true;
-  matcher.FIOPT11 = false;
-  matcher.FIOPT12 = ss_Ignore;
-  matcher.FIOPT13 = sb_EqualDouble;
-  matcher.ignoreStereo = true;
-  const int status = matcher.PrepareQuery(&queryCopy);
+  TEditedMolecule query;
+  query.FIOPT10 = true;
+  query.FIOPT11 = false;
+  query.FIOPT12 = ss_Ignore;
+  query.FIOPT13 = sb_EqualDouble;
+  query.SetignoreStereo(true);
+  const int status = query.PrepareQuery(&queryCopy, false);
   if (status != 0 && status != -4) return false;
   std::vector<TEmbedding> all;
-  matcher.FindAllInsertions(target, all, false);
-  std::vector<int32_t> classes;
-  TSubstructureMatcher::DefineAtomClasses(*m1, classes);
+  query.FindAllInsertions(target, all, nullptr, false);
+  // The first molecule is free of hydrogens, so the classes number its atoms as they stand.
+  TEditedMolecule classWork;
+  TLongListar computed(1);
+  query.DefineAtomClasses(*m1, computed, classWork);
+  std::vector<int32_t> classes(m1->FAtom->NAtoms() + 1, 0);
+  for (uint32_t i = 1; i < classes.size() && i <= computed.MaxIndex(); ++i) classes[i] = computed.Data(i);
   for (const TEmbedding& e : all) {
     if (e.size() != m1->FAtom->NAtoms()) continue;
     if (CompareUnderMapping(*m1, w1, *m2, w2, e, Flags, classes)) return true;

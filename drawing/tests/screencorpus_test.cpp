@@ -1,6 +1,7 @@
 // Screens are a true prefilter: over the real structures and queries of the match corpus, every
-// structure the matcher finds has every screen bit of the query. Prints how many query-structure
-// pairs the screens rule out.
+// structure the matcher finds has every screen bit of the query (both computed by the index
+// computation, the query's in query mode). Prints how many query-structure pairs the screens rule
+// out.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/editedmolecule.h"
 #include "drawing/matcher.h"
 #include "drawing/screens.h"
 #include "drawing/tests/matchcorpus.h"
@@ -19,19 +21,23 @@ namespace {
 
 using TScreen = std::array<uint32_t, ScreenWordCount>;
 
-// The screens as the index computation makes them: rings perceived first, aromatic bonds given
-// the aromatic ring code, queries in query mode.
+// The screens that the index computation gives M; a new edited molecule computes them in query
+// mode until it has prepared a query, so stored structures may carry screens of either mode.
 TScreen ScreenOf(const TSimpleMolecule& M, bool QueryMode) {
-  TSimpleMolecule work;
-  work.MoleculeCopy(&M);
-  work.DefineConn();
-  work.DetermineFormula();
-  work.AllAboutCycles();
-  for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b)
-    if (work.FBond->TB(b) == 4) work.FBond->SetDB(b, 3);
+  TSimpleMolecule source;
+  source.MoleculeCopy(&M);
+  TEditedMolecule work;
+  work.FIsQuery = QueryMode;
+  work.CalculateAllIndeces(source);
   TScreen s{};
-  CalculateScreenBits(work, s.data(), ScreenWordCount - 1, QueryMode);
+  for (int k = 1; k <= ScreenWordCount; ++k) s[k - 1] = source.Screens(k);
   return s;
+}
+
+bool Passes(const TScreen& Query, const TScreen& Structure) {
+  uint32_t missing = 0;
+  for (int w = 0; w < ScreenWordCount; ++w) missing |= Query[w] & ~Structure[w];
+  return missing == 0;
 }
 
 // The keys behind the bits that Query has and Structure lacks.
@@ -48,10 +54,11 @@ TEST(ScreenCorpus, NoMatchIsScreenedOut) {
   MolfileScratch dir;
   TMatchCorpus corpus;
   ASSERT_NO_FATAL_FAILURE(LoadMatchCorpus(dir, corpus));
-  std::vector<TScreen> screens;
-  for (const auto& s : corpus.Structures) screens.push_back(ScreenOf(*s, false));
+  // Each structure's screens outside query mode (as the engine recomputes them) and in it.
+  std::vector<std::array<TScreen, 2>> screens;
+  for (const auto& s : corpus.Structures) screens.push_back({ScreenOf(*s, false), ScreenOf(*s, true)});
 
-  size_t pairs = 0, hits = 0, screenedOut = 0;
+  size_t pairs = 0, hits = 0, screenedOut[2] = {};
   TSimpleMolecule work;
   for (const auto& q : corpus.Queries) {
     const TScreen qs = ScreenOf(*q, true);
@@ -59,22 +66,28 @@ TEST(ScreenCorpus, NoMatchIsScreenedOut) {
     m.FIOPT12 = ss_Exact;
     m.PrepareQuery(q.get());
     for (size_t i = 0; i < corpus.Structures.size(); ++i) {
-      bool passes = true;
-      for (int w = 0; w < ScreenWordCount; ++w) passes = passes && (qs[w] & ~screens[i][w]) == 0;
       work.MoleculeCopy(corpus.Structures[i].get());
       work.DefineConn();
       const bool hit = m.FragmentSearch(work);
       ++pairs;
       hits += hit;
-      screenedOut += !passes;
-      EXPECT_TRUE(passes || !hit) << q->MoleculeName() << " matches structure " << i + 1
-                                  << ", whose screen lacks keys" << MissingKeys(qs, screens[i]);
+      for (int mode = 0; mode < 2; ++mode) {
+        const bool passes = Passes(qs, screens[i][mode]);
+        screenedOut[mode] += !passes;
+        EXPECT_TRUE(passes || !hit) << q->MoleculeName() << " matches structure " << i + 1 << ", whose screen"
+                                    << (mode ? " in query mode" : "") << " lacks keys"
+                                    << MissingKeys(qs, screens[i][mode]);
+      }
     }
   }
   EXPECT_EQ(corpus.Queries.size(), 28u);
-  std::printf("Screens rule out %zu of %zu query-structure pairs (%.1f%%; %.1f%% of the %zu non-matching)\n",
-              screenedOut, pairs, 100.0 * static_cast<double>(screenedOut) / static_cast<double>(pairs),
-              100.0 * static_cast<double>(screenedOut) / static_cast<double>(pairs - hits), pairs - hits);
+  const double all = static_cast<double>(pairs), nonMatching = static_cast<double>(pairs - hits);
+  for (int mode = 0; mode < 2; ++mode)
+    std::printf(
+        "Screens%s rule out %zu of %zu query-structure pairs (%.1f%%; %.1f%% of the %zu not matching)\n",
+        mode ? " of structures in query mode" : "", screenedOut[mode], pairs,
+        100.0 * static_cast<double>(screenedOut[mode]) / all,
+        100.0 * static_cast<double>(screenedOut[mode]) / nonMatching, pairs - hits);
 }
 
 }  // namespace

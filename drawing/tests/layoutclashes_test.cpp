@@ -1,0 +1,107 @@
+#include "drawing/layoutclashes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "drawing/tests/layoutmolecule.h"
+
+namespace {
+
+TEST(HorizontalSegmentDistance, MeasuresAlongXWithinTheStretchedSegment) {
+  struct Case {
+    float x1, y1, x2, y2, px, py, expected;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 10, 3, 5, -3},              // left of a vertical segment
+      {0, 0, 10, 10, 2, 5, 3},              // on the line x = y
+      {0, 0, 10, 1, 0, 1.5f, 11.0049876f},  // beyond the end: x clamped to a tenth past it
+      {0, 0, 10, 0, 5, 0, 1e9},             // horizontal segment
+      {0, 0, 0, 10, 0, 11.5f, 1e9},         // beyond the stretched end
+      {0, 0, 0, 10, 0, -1, 1e9},            // exactly a tenth below
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(HorizontalSegmentDistance(c.x1, c.y1, c.x2, c.y2, c.px, c.py), c.expected)
+        << c.px << "," << c.py;
+}
+
+TEST(SegmentsClash, CrossingNearAndParallelSegments) {
+  EXPECT_TRUE(SegmentsClash(0, 0, 2, 2, 0, 2, 2, 0, 0.1f));      // an X
+  EXPECT_FALSE(SegmentsClash(0, 0, 1, 1, 3, 0, 4, 1, 0.1f));     // apart
+  EXPECT_TRUE(SegmentsClash(0, 0, 2, 0, 1, 0.05f, 1, 2, 0.1f));  // a T whose foot nearly touches
+  // Parallel vertical bonds one unit apart clash only when the tolerance exceeds 1.
+  EXPECT_TRUE(SegmentsClash(0, 0, 0, 1, 1, 0, 1, 1, 1.5f));
+  EXPECT_FALSE(SegmentsClash(0, 0, 0, 1, 1, 0, 1, 1, 0.9f));
+  // Parallel horizontal bonds never clash through the end-point test.
+  EXPECT_FALSE(SegmentsClash(0, 0, 10, 0, 0, 1, 10, 1, 1.5f));
+}
+
+TEST(CountLayoutClashes, CountsCrossingBondsAndCrowdedAtoms) {
+  // Two crossing bonds, and a third bond sharing an atom with the first.
+  auto m = LayoutMolecule({{6, 0, 0}, {6, 2, 2}, {6, 0, 2}, {6, 2, 0}, {6, 3, 3}}, {{1, 2}, {3, 4}, {2, 5}});
+  EXPECT_EQ(CountLayoutClashes(*m, false, 0.1f), 1);
+  EXPECT_EQ(CountLayoutClashes(*m, true, 0.1f), 1);
+  // Atoms closer than twice the distance count as pairs; distance 0 counts none.
+  auto crowded = LayoutMolecule({{6, 0, 0}, {6, 1, 0}, {6, 0, 5}, {6, 1, 5}, {6, 0.1f, 0}}, {{1, 2}, {3, 4}});
+  EXPECT_EQ(CountLayoutClashes(*crowded, false, 0.1f), 1);
+  EXPECT_EQ(CountLayoutClashes(*crowded, false, 0.04f), 0);
+  EXPECT_EQ(CountLayoutClashes(*crowded, false, 0), 0);
+  // Bonds sharing an atom never clash, and one bond has no clashes even on coinciding atoms.
+  auto v = LayoutMolecule({{6, 0, 0}, {6, 1, 0}, {6, 0.5f, 0}}, {{1, 2}, {1, 3}});
+  EXPECT_EQ(CountLayoutClashes(*v, false, 0), 0);
+  auto one = LayoutMolecule({{6, 0, 0}, {6, 0, 0}, {6, 0, 0}}, {{1, 2}});
+  EXPECT_EQ(CountLayoutClashes(*one, false, 1), 0);
+}
+
+// The sweep over sorted bonds and atoms must count exactly the pairs that testing every pair
+// counts.
+TEST(CountLayoutClashes, EqualsTheCountOverEveryPair) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> coord(0, 12);
+  for (int round = 0; round < 40; ++round) {
+    auto m = LayoutMolecule({}, {});
+    const uint32_t n = 30 + static_cast<uint32_t>(round);
+    m->FAtom->ReDim(n);
+    for (uint32_t i = 1; i <= n; ++i) {
+      TSingleAtom rec{};
+      TAtomArray::AtomZero(rec);
+      m->FAtom->SetData(i, rec);
+      m->FAtom->SetNA(i, 6);
+      // Some atoms on a coarse grid so that equal coordinates and touching extents occur.
+      const bool snap = i % 3 == 0;
+      m->FAtom->SetRX(i, snap ? static_cast<float>(static_cast<int>(coord(rng))) : coord(rng));
+      m->FAtom->SetRY(i, snap ? static_cast<float>(static_cast<int>(coord(rng))) : coord(rng));
+    }
+    m->FBond->ReDim(n - 1);
+    for (uint32_t b = 1; b < n; ++b) {
+      TSingleBond rec{};
+      TBondArray::BondZero(rec);
+      m->FBond->SetData(b, rec);
+      m->FBond->SetTB(b, 1);
+      m->FBond->SetAT(b, 1, static_cast<uint16_t>(b + 1));
+      m->FBond->SetAT(b, 2, static_cast<uint16_t>(std::uniform_int_distribution<uint32_t>(1, b)(rng)));
+    }
+    m->DefineConn();
+    for (float d : {0.0f, 0.2f, 1.0f}) {
+      int expected = 0;
+      const TBondArray& bonds = *m->FBond;
+      for (uint32_t i = 1; i <= bonds.NBonds(); ++i)
+        for (uint32_t j = i + 1; j <= bonds.NBonds(); ++j) {
+          const bool share = bonds.AT(i, 1) == bonds.AT(j, 1) || bonds.AT(i, 1) == bonds.AT(j, 2) ||
+                             bonds.AT(i, 2) == bonds.AT(j, 1) || bonds.AT(i, 2) == bonds.AT(j, 2);
+          if (!share && BondsClash(*m, static_cast<int>(i), static_cast<int>(j), d)) ++expected;
+        }
+      if (d > 0)
+        for (uint32_t i = 1; i <= n; ++i)
+          for (uint32_t j = i + 1; j <= n; ++j) {
+            const double dx = m->FAtom->RX(i) - m->FAtom->RX(j), dy = m->FAtom->RY(i) - m->FAtom->RY(j);
+            if (std::sqrt(dx * dx + dy * dy) < 2.0 * d) ++expected;
+          }
+      EXPECT_EQ(CountLayoutClashes(*m, false, d), expected) << "round " << round << " distance " << d;
+      EXPECT_EQ(CountLayoutClashes(*m, true, d), expected > 0 ? 1 : 0);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "drawing/overlaps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "core/virtarray.h"
+#include "drawing/layoutclashes.h"
+#include "drawing/tests/layoutmolecule.h"
+#include "molecule/drawingservices.h"
+
+namespace {
+
+std::vector<std::pair<float, float>> Coordinates(const TSimpleMolecule& m) {
+  std::vector<std::pair<float, float>> c;
+  for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i) c.emplace_back(m.FAtom->RX(i), m.FAtom->RY(i));
+  return c;
+}
+
+void ExpectAt(const TSimpleMolecule& m, uint32_t atom, float x, float y) {
+  EXPECT_NEAR(m.FAtom->RX(atom), x, 1e-5) << "atom " << atom;
+  EXPECT_NEAR(m.FAtom->RY(atom), y, 1e-5) << "atom " << atom;
+}
+
+TEST(MirrorFragmentAtBond, ReflectsTheFarSideAcrossTheBondLine) {
+  // 1-2-3-4 zigzag, 2-5 a methyl.
+  auto m = LayoutMolecule({{6, 0, 0}, {6, 1, 0}, {6, 1.5f, 0.8f}, {6, 2.5f, 0.8f}, {6, 1.5f, -0.8f}},
+                          {{1, 2}, {2, 3}, {3, 4}, {2, 5}});
+  MirrorFragmentAtBond(*m, 1);  // everything behind atom 2 flips across y = 0
+  ExpectAt(*m, 1, 0, 0);
+  ExpectAt(*m, 2, 1, 0);
+  ExpectAt(*m, 3, 1.5f, -0.8f);
+  ExpectAt(*m, 4, 2.5f, -0.8f);
+  ExpectAt(*m, 5, 1.5f, 0.8f);
+  // A terminal bond, bond 0 and a bond number beyond the table change nothing.
+  const auto before = Coordinates(*m);
+  for (int bond : {3, 4, 0, 9}) MirrorFragmentAtBond(*m, bond);
+  EXPECT_EQ(Coordinates(*m), before);
+}
+
+TEST(MirrorFragmentAtBond, TurnsAWholeRingSystemOverAtARingBond) {
+  auto m = LayoutMolecule({{6, 0, 0}, {6, 1, 0}, {6, 1, 1}, {6, 0, 1}, {6, 2, 2}},
+                          {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {3, 5}});
+  MirrorFragmentAtBond(*m, 1);
+  ExpectAt(*m, 1, 0, 0);
+  ExpectAt(*m, 2, 1, 0);
+  ExpectAt(*m, 3, 1, -1);
+  ExpectAt(*m, 4, 0, -1);
+  ExpectAt(*m, 5, 2, -2);
+}
+
+TEST(StretchBondFragment, DoublesTheBondByMovingTheSideOfItsFirstAtom) {
+  auto m = LayoutMolecule({{6, 0, 0}, {6, 10, 0}, {6, -1, 1}, {6, 11, 1}}, {{1, 2}, {1, 3}, {2, 4}});
+  StretchBondFragment(*m, 1);
+  EXPECT_FLOAT_EQ(m->BondLength(1), 20);
+  ExpectAt(*m, 1, -10, 0);
+  ExpectAt(*m, 3, -11, 1);
+  ExpectAt(*m, 2, 10, 0);
+  ExpectAt(*m, 4, 11, 1);
+  // A bond of length 0 moves its side by (1, 1).
+  auto z = LayoutMolecule({{6, 3, 3}, {6, 3, 3}, {6, 2, 3}}, {{1, 2}, {1, 3}});
+  StretchBondFragment(*z, 1);
+  ExpectAt(*z, 1, 4, 4);
+  ExpectAt(*z, 3, 3, 4);
+  ExpectAt(*z, 2, 3, 3);
+}
+
+TEST(NextCombination, CountsWithPositionZeroFastest) {
+  std::vector<int> counters{0, 0}, limits{2, 1};
+  std::vector<std::vector<int>> seen;
+  while (NextCombination(counters, 1, limits)) seen.push_back(counters);
+  const std::vector<std::vector<int>> expected{{1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(counters, (std::vector<int>{0, 0}));
+  // Positions beyond N are left alone.
+  std::vector<int> partial{1, 0, 5}, ones{1, 1, 1};
+  EXPECT_TRUE(NextCombination(partial, 1, ones));
+  EXPECT_EQ(partial, (std::vector<int>{0, 1, 5}));
+}
+
+TEST(DefineTopologyClasses, NumbersClassesByFirstAppearance) {
+  struct Case {
+    bool skeleton;
+    std::vector<uint16_t> expected;
+  };
+  // Ethanol with an explicit hydrogen on oxygen: C-C-O-H.
+  auto m = LayoutMolecule({{6, 0, 0}, {6, 1, 0}, {8, 2, 0}, {1, 3, 0}}, {{1, 2}, {2, 3}, {3, 4}});
+  for (const Case& c : {Case{false, {1, 2, 3, 4}}, Case{true, {1, 2, 2, 1}}}) {
+    TListar classes(1);
+    DefineTopologyClasses(*m, classes, c.skeleton);
+    ASSERT_EQ(classes.MaxIndex(), 4u);
+    std::vector<uint16_t> got;
+    for (uint32_t i = 1; i <= 4; ++i) got.push_back(classes.Data(i));
+    EXPECT_EQ(got, c.expected) << "skeleton " << c.skeleton;
+  }
+  EXPECT_EQ(m->FAtom->NA(3), 8);  // the molecule itself is not reduced
+}
+
+TEST(RemoveOverlaps, LeavesACleanLayoutAlone) {
+  auto m =
+      LayoutMolecule({{6, 0, 0}, {6, 1, 0}, {6, 1.5f, 0.87f}, {8, 2.5f, 0.87f}}, {{1, 2}, {2, 3}, {3, 4}});
+  const auto before = Coordinates(*m);
+  EXPECT_EQ(RemoveOverlaps(*m), 0);
+  EXPECT_EQ(Coordinates(*m), before);
+}
+
+TEST(RemoveOverlaps, ReflectsAChainEndOffACrossedBond) {
+  // A hexane chain bent back so that its last bond crosses bond 2-3.
+  auto m = LayoutMolecule({{6, 0, 0}, {6, 1, 0}, {6, 2, 0}, {6, 2, 1}, {6, 1, 1}, {6, 1.5f, -0.5f}},
+                          {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}});
+  ASSERT_EQ(CountLayoutClashes(*m, false, m->AverageBondLength() / 6), 1);
+  EXPECT_EQ(RemoveOverlaps(*m), 0);
+  ExpectAt(*m, 4, 2, 1);
+  ExpectAt(*m, 5, 3, 1);
+  ExpectAt(*m, 6, 2.5f, -0.5f);
+}
+
+TEST(RemoveOverlaps, StretchesABondWhenNoReflectionHelps) {
+  // Two substituents of one centre drawn on the same spot.
+  auto m = LayoutMolecule({{6, 0, 0}, {6, 1, 0}, {6, 0, 1}, {6, -1, 0}, {6, 1, 0}},
+                          {{1, 2}, {1, 3}, {1, 4}, {1, 5}});
+  EXPECT_EQ(RemoveOverlaps(*m), 0);
+  ExpectAt(*m, 2, 1, 0);
+  ExpectAt(*m, 1, -1, 0);
+  ExpectAt(*m, 5, 0, 0);
+  EXPECT_FLOAT_EQ(m->BondLength(1), 2);
+}
+
+// On crowded random trees the result is the clash count of the layout left behind, never more
+// than at the start.
+TEST(RemoveOverlaps, ReportsTheClashesLeftAndNeverWorsens) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> coord(0, 4);
+  for (int round = 0; round < 8; ++round) {
+    auto m = LayoutMolecule({}, {});
+    const uint32_t n = 10 + static_cast<uint32_t>(round);
+    m->FAtom->ReDim(n);
+    for (uint32_t i = 1; i <= n; ++i) {
+      TSingleAtom rec{};
+      TAtomArray::AtomZero(rec);
+      m->FAtom->SetData(i, rec);
+      m->FAtom->SetNA(i, 6);
+      m->FAtom->SetNV(i, 4);
+      m->FAtom->SetRX(i, coord(rng));
+      m->FAtom->SetRY(i, coord(rng));
+    }
+    m->FBond->ReDim(n - 1);
+    for (uint32_t b = 1; b < n; ++b) {
+      TSingleBond rec{};
+      TBondArray::BondZero(rec);
+      m->FBond->SetData(b, rec);
+      m->FBond->SetTB(b, 1);
+      m->FBond->SetAT(b, 1, static_cast<uint16_t>(std::uniform_int_distribution<uint32_t>(1, b)(rng)));
+      m->FBond->SetAT(b, 2, static_cast<uint16_t>(b + 1));
+    }
+    m->DefineConn();
+    m->AllAboutCycles();
+    const float t = m->AverageBondLength() / 6;
+    const int start = CountLayoutClashes(*m, false, t);
+    const int left = RemoveOverlaps(*m);
+    EXPECT_LE(left, start) << "round " << round;
+    EXPECT_EQ(left, CountLayoutClashes(*m, false, t)) << "round " << round;
+  }
+}
+
+// The molecule model reaches the clash count and the reflection through the registered services.
+TEST(DrawingServices, CountAndMirrorAreRegistered) {
+  auto m = LayoutMolecule({{6, 0, 0}, {6, 2, 2}, {6, 0, 2}, {6, 2, 0}, {6, 3, 2}}, {{1, 2}, {3, 4}, {2, 5}});
+  EXPECT_EQ(DrawingServices().CountLayoutClashes(*m, false, 0.1f), 1);
+  DrawingServices().MirrorFragmentAtBond(*m, 1);
+  ExpectAt(*m, 5, 2, 3);
+}
+
+}  // namespace
