@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/support/sdfstructures.h"
-#include "drawing/matcher.h"
+#include "drawing/editedmolecule.h"
 
 namespace {
 
@@ -23,11 +23,11 @@ void BM_FragmentSearch(benchmark::State& state) {
   const auto queries = ReadBenchStructures(dir + "/queries.sdf");
   const auto structures = ReadBenchStructures(path);
   if (structures.size() < 100000) state.SkipWithError("fewer than 100,000 structures");
-  std::vector<std::unique_ptr<TSubstructureMatcher>> matchers;
+  std::vector<std::unique_ptr<TEditedMolecule>> matchers;
   for (const auto& q : queries) {
-    matchers.push_back(std::make_unique<TSubstructureMatcher>());
+    matchers.push_back(std::make_unique<TEditedMolecule>());
     matchers.back()->FIOPT12 = ss_Exact;
-    matchers.back()->PrepareQuery(q.get());
+    matchers.back()->PrepareQuery(q.get(), false);
   }
   TSimpleMolecule work;
   size_t hits = 0;
@@ -38,7 +38,7 @@ void BM_FragmentSearch(benchmark::State& state) {
     for (auto& m : matchers)
       for (const auto& s : structures) {
         work.MoleculeCopy(s.get());
-        hits += m->FragmentSearch(work);
+        hits += m->FragmentSearch(work, nullptr);
       }
     ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }

@@ -5,56 +5,84 @@
 
 #include "drawing/editedmolecule.h"
 
-void TEditedMolecule::RemoveHydrogen(TEditedMolecule& SMol, TListar* QHydr, TLongListar* QENumerator,
+void TEditedMolecule::RemoveHydrogen(TSimpleMolecule& SMol, TListar* QHydr, TLongListar* QENumerator,
                                      bool FIOPT11) {
-  const uint32_t n = SMol.FAtom->NAtoms();
-  if (QENumerator) {
-    QENumerator->ReDim(n);
-    for (uint32_t i = 1; i <= n; ++i) QENumerator->PutData(i, static_cast<int32_t>(i));
-  }
-  if (QHydr) {
-    if (QHydr->MaxIndex() < n) QHydr->ReDim(n);
-    for (uint32_t i = 1; i <= QHydr->MaxIndex(); ++i) QHydr->PutData(i, 0);
-  }
+  // One pass over atoms and bonds gives what deleting the hydrogens one by one, from the first,
+  // would give: each hydrogen's partner is the far atom of its first bond that an earlier
+  // deletion left in place.
+  TAtomArray& A = *SMol.FAtom;
+  TBondArray& B = *SMol.FBond;
+  const uint32_t n = A.NAtoms();
   if (!FIOPT11)
     for (uint32_t i = 1; i <= n; ++i)
-      if (SMol.FAtom->NA(i) == naDeuterium || SMol.FAtom->NA(i) == naTritium) SMol.FAtom->SetNA(i, 1);
-  bool removed = false;
-  uint32_t h = 1;
-  while (h <= SMol.FAtom->NAtoms()) {
-    if (SMol.FAtom->NA(h) != 1) {
-      ++h;
-      continue;
+      if (A.NA(i) == naDeuterium || A.NA(i) == naTritium) A.SetNA(i, 1);
+  // A hydrogen drawn with a mass is deuterium or tritium written another way: with the isotope
+  // option it stays like them.
+  std::vector<int32_t> newNum(n + 1, 0);
+  int32_t kept = 0;
+  for (uint32_t i = 1; i <= n; ++i)
+    if (A.NA(i) != 1 || (FIOPT11 && A.IZ(i) != 0)) newNum[i] = ++kept;
+  // The number a deleted hydrogen had when it went: the atoms kept before it plus one.
+  const auto numberAtDeletion = [&](uint32_t h) {
+    int32_t before = 0;
+    for (uint32_t j = h; j > 1 && before == 0;)
+      before = newNum[--j];
+    return before + 1;
+  };
+  std::vector<uint16_t> partner(n + 1, 0);
+  for (uint32_t b = 1; b <= B.NBonds(); ++b) {
+    const uint16_t a1 = B.AT(b, 1), a2 = B.AT(b, 2);
+    if (a1 == 0 || a2 == 0 || a1 > n || a2 > n) continue;
+    // A bond goes with the first of its hydrogens to be deleted.
+    for (const auto& [h, o] : {std::pair{a1, a2}, std::pair{a2, a1}}) {
+      if (newNum[h] != 0 || partner[h] != 0) continue;
+      if (newNum[o] == 0 && o < h) continue;  // gone with the earlier hydrogen o
+      partner[h] = o;
     }
-    int partner = 0;
-    for (uint32_t b = 1; b <= SMol.FBond->NBonds() && partner == 0; ++b) {
-      if (SMol.FBond->AT(b, 1) == h)
-        partner = SMol.FBond->AT(b, 2);
-      else if (SMol.FBond->AT(b, 2) == h)
-        partner = SMol.FBond->AT(b, 1);
-    }
-    if (QHydr) {
-      if (partner != 0 && static_cast<uint32_t>(partner) <= QHydr->MaxIndex())
-        QHydr->PutData(static_cast<uint32_t>(partner),
-                       static_cast<uint16_t>(QHydr->Data(static_cast<uint32_t>(partner)) + 1));
-      if (h < SMol.FAtom->NAtoms() && h <= QHydr->MaxIndex()) QHydr->Delete(h, 1);
-    }
-    if (QENumerator) {
-      const int hn = static_cast<int>(h);
-      for (uint32_t c = 1; c <= QENumerator->MaxIndex(); ++c) {
-        int v = QENumerator->Data(c);
-        if (v == hn) v = -partner;  // adjusted below like the other references to the partner
-        if (v > hn)
-          --v;
-        else if (v < 0 && -v > hn)
-          ++v;
-        QENumerator->PutData(c, v);
-      }
-    }
-    SMol.DeleteAtom(h);
-    removed = true;
   }
-  if (removed) SMol.DefineConn();
+  const uint32_t removed = n - static_cast<uint32_t>(kept);
+  if (QENumerator) {
+    QENumerator->ReDim(n);
+    for (uint32_t i = 1; i <= n; ++i) {
+      int32_t v = newNum[i];
+      if (v == 0 && partner[i] != 0)
+        v = -(newNum[partner[i]] != 0 ? newNum[partner[i]] : numberAtDeletion(partner[i]));
+      QENumerator->PutData(i, v);
+    }
+  }
+  if (QHydr) {
+    // The cell of every deleted hydrogen leaves the list, except that of the last atom.
+    uint32_t cells = std::max(QHydr->MaxIndex(), n);
+    const bool lastGoes = n > 0 && newNum[n] == 0;
+    cells -= removed - (lastGoes ? 1 : 0);
+    QHydr->ReDim(cells);
+    for (uint32_t i = 1; i <= cells; ++i) QHydr->PutData(i, 0);
+    for (uint32_t h = 1; h <= n; ++h) {
+      if (newNum[h] != 0 || partner[h] == 0) continue;
+      const uint16_t p = partner[h];
+      const uint32_t cell = newNum[p] != 0 ? static_cast<uint32_t>(newNum[p]) : (p == n ? kept + 1u : 0u);
+      if (cell >= 1 && cell <= cells) QHydr->PutData(cell, static_cast<uint16_t>(QHydr->Data(cell) + 1));
+    }
+  }
+  if (removed == 0) return;
+  std::vector<TSingleAtom> atoms;
+  atoms.reserve(static_cast<size_t>(kept));
+  for (uint32_t i = 1; i <= n; ++i)
+    if (newNum[i] != 0) atoms.push_back(A.Data(i));
+  std::vector<TSingleBond> bonds;
+  for (uint32_t b = 1; b <= B.NBonds(); ++b) {
+    TSingleBond r = B.Data(b);
+    if (r.AT[0] == 0 || r.AT[1] == 0 || r.AT[0] > n || r.AT[1] > n) continue;
+    if (newNum[r.AT[0]] == 0 || newNum[r.AT[1]] == 0) continue;
+    r.AT[0] = static_cast<uint16_t>(newNum[r.AT[0]]);
+    r.AT[1] = static_cast<uint16_t>(newNum[r.AT[1]]);
+    bonds.push_back(r);
+  }
+  A.ReDim(static_cast<uint32_t>(atoms.size()));
+  for (uint32_t i = 0; i < atoms.size(); ++i) A.SetData(i + 1, atoms[i]);
+  B.ReDim(static_cast<uint32_t>(bonds.size()));
+  for (uint32_t b = 0; b < bonds.size(); ++b) B.SetData(b + 1, bonds[b]);
+  SMol.DefineConn();
 }
 
 void TEditedMolecule::CorrectFormula(TFormula& Form) const {
@@ -92,7 +120,8 @@ void TEditedMolecule::CorrectFormula(TFormula& Form) const {
   Form.ENumber[target - 1] = count;
 }
 
-void TEditedMolecule::ATomBondChange(TSimpleMolecule& SMol) {
+bool TEditedMolecule::ATomBondChange(TSimpleMolecule& SMol) {
+  bool changed = false;
   for (uint32_t b = 1; b <= SMol.FBond->NBonds(); ++b) {
     const int tb = SMol.FBond->TB(b);
     if (tb != 1 && tb != 2 && tb <= 8) continue;
@@ -103,7 +132,9 @@ void TEditedMolecule::ATomBondChange(TSimpleMolecule& SMol) {
     SMol.FAtom->SetNC(neg, SMol.FAtom->NC(neg) + 1);
     SMol.FAtom->SetNC(pos, SMol.FAtom->NC(pos) - 1);
     SMol.FBond->SetTB(b, tb <= 2 ? tb + 1 : 2);
+    changed = true;
   }
+  return changed;
 }
 
 bool TEditedMolecule::StereoBondChange(TSimpleMolecule& SMol, TOption12Flags FIOPT12) {

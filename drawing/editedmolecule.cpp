@@ -28,17 +28,9 @@ int Sign(float v) {
 
 }  // namespace
 
-TEditedMolecule::TEditedMolecule() : FSearchQueryList(std::make_unique<TList>()) {}
+TEditedMolecule::TEditedMolecule() = default;
 
-TEditedMolecule::~TEditedMolecule() {
-  // The prepared queries of further fragments; one that fails to go must not keep the others.
-  for (int32_t i = 0; i < FSearchQueryList->Count(); ++i) {
-    try {
-      delete static_cast<TEditedMolecule*>(FSearchQueryList->Items(i));
-    } catch (...) {
-    }
-  }
-}
+TEditedMolecule::~TEditedMolecule() = default;
 
 std::unique_ptr<TSimpleMolecule> TEditedMolecule::NewMolecule() const {
   return std::make_unique<TEditedMolecule>();
@@ -258,8 +250,4 @@ int TEditedMolecule::DeleteUnconnected() {
     }
   }
   return deleted;
-}
-
-int TEditedMolecule::GetAtomConnectedWithRadical(int Index) const {
-  return Index >= 1 && Index <= 9 ? FRadicalsNumbers[Index - 1] : 0;
 }

@@ -7,13 +7,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "drawing/drawmolecule.h"
+#include "drawing/matcher.h"
 #include "molecule/auxarrays.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/exception.h"
 
 class TInt32List;
+class TVirtArray;
 
 // Integer overflow; raised when a combination would exceed the molecule's atom or bond limit.
 ZARN_DECLARE_EXCEPTION(EIntOverflow, Exception)
@@ -71,13 +74,15 @@ class TEditedMolecule : public TDrawMolecule {
   int AtomConnectedWithRadical(int Index) const { return GetAtomConnectedWithRadical(Index); }
 
   // --- Corrections (corrections.cpp) ---
-  // Deletes the explicit hydrogens of SMol; QHydr counts those removed from each remaining atom,
+  // Deletes the explicit hydrogens of SMol (with FIOPT11 not D, T and hydrogens drawn with a
+  // mass; without it those go too); QHydr counts those removed from each remaining atom,
   // QENumerator maps old atom numbers to new ones (a hydrogen: minus its partner's new number).
-  static void RemoveHydrogen(TEditedMolecule& SMol, TListar* QHydr, TLongListar* QENumerator, bool FIOPT11);
+  static void RemoveHydrogen(TSimpleMolecule& SMol, TListar* QHydr, TLongListar* QENumerator, bool FIOPT11);
   // Folds deuterium into hydrogen unless the isotope option is set.
   void CorrectFormula(TFormula& Form) const;
-  // Neutralises charge-separated bonds by raising their order.
-  static void ATomBondChange(TSimpleMolecule& SMol);
+  // Neutralises charge-separated bonds by raising their order; true when a bond changed (the
+  // caller rebuilds the connections).
+  static bool ATomBondChange(TSimpleMolecule& SMol);
   static bool StereoBondChange(TSimpleMolecule& SMol, TOption12Flags FIOPT12);
   // Swaps the two wedge types.
   static void ExchangeStereo(TSimpleMolecule& QMol);
@@ -104,6 +109,63 @@ class TEditedMolecule : public TDrawMolecule {
   // Strips the molecule to its hetero rings and the double bonds on them.
   bool RemoveCondenced(bool DeleteDoubleAttached, bool DeleteSingleAttached);
 
+  // --- Query preparation and substructure search (editedquery.cpp) ---
+  // Makes this molecule the prepared query for SMol (a copy of SMol with abbreviation groups
+  // expanded, explicit hydrogens folded into counts and R-group marks taken off; the options
+  // FIOPT10..FIOPT13 and the query properties below are this molecule's). With calculateIndeces
+  // SMol's screens and codes are computed first and taken over. 0 prepared; -1 SMol missing,
+  // empty or a lone hydrogen; -3 an exception while the tables were built; -4 no bond (searchable
+  // all the same: FragmentSearch marks it prepared).
+  int PrepareQuery(TSimpleMolecule* SMol, bool calculateIndeces);
+  // Whether the prepared query occurs in Molecule1, which the search may change (see
+  // TSubstructureMatcher::FragmentSearch). BondLabel gets a bit for every matched structure bond.
+  virtual bool FragmentSearch(TSimpleMolecule& Molecule1, TVirtArray* BondLabel);
+  // Every embedding of the prepared query in Molecule1 (restored afterwards); NoteEvent, when
+  // set, sees every bond step; with removeEquivalent embeddings covering the same topological
+  // classes count once.
+  void FindAllInsertions(TSimpleMolecule& Molecule1, std::vector<TEmbedding>& All, const TNoticeAssignEvent& NoteEvent,
+                         bool removeEquivalent);
+  // One prepared query (exact options, stereo ignored) for every fragment of SM.
+  static void PrepareQueryList(std::vector<std::unique_ptr<TEditedMolecule>>& EMList, const TSimpleMolecule& SM);
+  // Whether SM consists of the fragments of the queries: as many fragments as queries and each
+  // query fitting a fragment of its own with the same atom and bond counts (stereo ignored).
+  static bool MatchFragmentSet(std::vector<std::unique_ptr<TEditedMolecule>>& EMList, const TSimpleMolecule& SM);
+  // After a match, by query atoms as drawn: the structure atom (negated for a removed hydrogen:
+  // that of its carrier); -1 out of range or without a match.
+  int GetQSMatch(int Index) const;
+  int QSMatch(int Index) const { return GetQSMatch(Index); }
+  // The search-order number of query atom Index as drawn (negated for a removed hydrogen).
+  int GetAtomEnumeration(int Index) const;
+  int AtomQueryEnumerator(int Index) const { return GetAtomEnumeration(Index); }
+  // The structure bond matched to query bond Index (bonds of this prepared query).
+  int GetBQMatch(int Index) const;
+  int BondQueryMatch(int Index) const { return GetBQMatch(Index); }
+  // The structure atom matched to the carrier of R-group Index (1..9); 0 when none.
+  int GetRadicalMatch(int Index) const;
+  int RadicalMatch(int Index) const { return GetRadicalMatch(Index); }
+  // For R-group RNumber after a match in SMol: the bond leaving the match at the carrier's match
+  // and its far atom (first cells of Bonds and Atoms), and whether that atom carries hydrogens.
+  void GetConnectedAtomBond(int RNumber, TSimpleMolecule& SMol, std::vector<int32_t>& Bonds,
+                            std::vector<int32_t>& Atoms, bool& HasHydrogen) const;
+  // The side code of bonds I1 and I2 about bond BR: 1 same side, 2 opposite, 0 on the line.
+  static uint8_t SProduct(const TSimpleMolecule& Molecule, int BR, int I1, int I2) {
+    return TSubstructureMatcher::SProduct(Molecule, BR, I1, I2);
+  }
+  static int findSProduct(const TSimpleMolecule& sm, int an1, int an2, int anConnectedTo1, int anConnectedTo2,
+                          int& BR) {
+    return TSubstructureMatcher::findSProduct(sm, an1, an2, anConnectedTo1, anConnectedTo2, BR);
+  }
+  // Turns sm, mirrored where that fits better, so that the part this query matches lies as the
+  // query is drawn, side groups at chain bonds on the query's sides; false (sm untouched) when the
+  // query does not occur in sm. Raises EInOutError before PrepareQuery.
+  bool renderStructure(TSimpleMolecule& sm);
+  // The last match, 1-based (empty before the first search): per query atom its structure atom,
+  // per query bond its structure bond, per structure atom its query atom. Query atoms and bonds
+  // are those of this prepared molecule.
+  const std::vector<uint16_t>* QueryAQTested() const;
+  const std::vector<uint16_t>* QueryBQTested() const;
+  const std::vector<uint16_t>* StructureMatch() const;
+
   // --- Identity data (indices.cpp, homologues.cpp) ---
   // Computes Source's screens, structure codes UnC1 and UnC2, fragment code list and one
   // structure-code record per distinct fragment on a normalised working copy that this molecule
@@ -120,7 +182,6 @@ class TEditedMolecule : public TDrawMolecule {
                                float& mw, bool returnGomolog);
 
   // --- Properties ---
-  const TListar* StructureMatch() const { return ASTested.get(); }
   uint8_t DataVersion() const { return FDataVersion; }
   void SetDataVersion(uint8_t v) { FDataVersion = v; }
   TInt32List* IncludedList() const { return FIncludedList; }
@@ -129,8 +190,8 @@ class TEditedMolecule : public TDrawMolecule {
   void SetFormulaFilterDone(bool v) { FFormulaFilterDone = v; }
   bool CompareHard() const { return FCompareHard; }
   void SetCompareHard(bool v) { FCompareHard = v; }
-  bool IsQueryPrepare() const { return FIsQueryPrepare; }
-  void SetIsQueryPrepare(bool v) { FIsQueryPrepare = v; }
+  bool IsQueryPrepare() const;
+  void SetIsQueryPrepare(bool v);
   bool DummyScreens() const { return FDummyScreens; }
   void SetDummyScreens(bool v) { FDummyScreens = v; }
   bool ignoreStereo() const { return FIgnoreStereo; }
@@ -142,45 +203,21 @@ class TEditedMolecule : public TDrawMolecule {
   // After a fusion: flips bond orders along alternating paths of the bonds above B0.
   void RepairNewBondOrders(uint32_t B0);
 
+  // Hands the options and query properties to the search engine.
+  void SyncMatcher();
+
   uint8_t FDataVersion = 2;
-  int32_t FRadicalsNumbers[9] = {};
+  std::unique_ptr<TSubstructureMatcher> FMatcher;  // the prepared query's search engine
 
  protected:
   bool FDummyScreens = false;
-  bool fSaveRadicals = false;
-  std::unique_ptr<TBondConnection> QueryBk;
-  std::unique_ptr<TListar> QueryQHydr;
-  std::unique_ptr<TListar> QueryAGer;
-  std::unique_ptr<TScalar> QueryStas;
-  std::unique_ptr<TListar> QueryBQCounter;
-  std::unique_ptr<TListar> QueryCurrentAssignment;
-  std::unique_ptr<TLongListar> QueryEnum;
-  std::unique_ptr<TListar> QueryInverse;
-  std::unique_ptr<TListar> FQueryChirality;
-  std::unique_ptr<TListar> FCheckChirality;
-  bool FChiralityDetected = false;
   bool FIgnoreStereo = false;
-  bool QueryTestSpace = false;
-  bool QueryStereoQ = false;
-  bool FIsQueryPrepare = false;
-  std::unique_ptr<TListar> ASTested;
-  std::unique_ptr<TListar> BSTested;
-  std::unique_ptr<TListar> BSTestedStore;
-  std::unique_ptr<TBondConnection> StructureBK;
-  std::unique_ptr<TEqualMatrix> AEQ;
-  std::unique_ptr<TEqualMatrix> BEQ;
   bool FFormulaFilterDone = false;
   bool FCompareHard = false;
-  TInt32List* FIncludedList = nullptr;      // not owned: the caller's fixed assignment
-  std::unique_ptr<TList> FSearchQueryList;  // owned TEditedMolecule items
+  TInt32List* FIncludedList = nullptr;  // not owned: the caller's fixed assignment
 
  public:
-  std::unique_ptr<TListar> QueryAQTested;
-  std::unique_ptr<TListar> QueryBQTested;
+  bool fSaveRadicals = false;  // R1..R9 atoms stay query atoms (no attachment marks)
   bool FIsQuery = true;
   bool FRejectAnyInStructure = false;
-
- protected:
-  // For the R-group labels R1..R9: the query atom that carried each.
-  int32_t& RadicalsNumber(int Index) { return FRadicalsNumbers[Index - 1]; }
 };

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/int32list.h"
 #include "core/virtarray.h"
+#include "drawing/editedmolecule.h"
+#include "formats/sgroups.h"
 #include "molecule/atomarray.h"
 #include "molecule/bondarray.h"
 #include "platform/rtl/classes.h"
@@ -40,6 +43,36 @@ void FoldIsotopes(TSimpleMolecule& M) {
   }
 }
 
+bool IsPlainHydrogen(const TSimpleMolecule& M, uint32_t i) {
+  return M.FAtom->NA(i) == 1 && M.FAtom->IZ(i) == 0;
+}
+
+bool HasGroups(const TSimpleMolecule& M) {
+  for (uint32_t i = 1; i <= M.FAtom->NAtoms(); ++i)
+    if (M.FAtom->NA(i) == naGroup) return true;
+  return false;
+}
+
+// Abbreviation groups written out in full, as matching compares them.
+void ExpandGroups(TSimpleMolecule& M) {
+  RemoveGroups(M, false, true, nullptr);
+  M.DefineConn();
+}
+
+// Topological classes by structure atom; 0 for the hydrogens that the class computation drops.
+void StructureClasses(const TSimpleMolecule& S, std::vector<int32_t>& classes) {
+  TEditedMolecule classMol, work;
+  TLongListar computed(1);
+  classMol.DefineAtomClasses(S, computed, work);
+  const uint32_t n = S.FAtom->NAtoms();
+  classes.assign(n + 1, 0);
+  uint32_t k = 0;
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (IsPlainHydrogen(S, i)) continue;
+    if (++k <= computed.MaxIndex()) classes[i] = computed.Data(k);
+  }
+}
+
 void SetFragIndex(TAtomArray& atoms, uint32_t i, uint16_t v) {
   TSingleAtom a = atoms.Data(i);
   a.FragIndex = v;
@@ -60,137 +93,6 @@ void TSubstructureMatcher::TakeOptions(const TSimpleMolecule& M) {
 
 // ---------------------------------------------------------------------------------------------
 // Helpers on molecules
-
-bool TSubstructureMatcher::ATomBondChange(TSimpleMolecule& M) {
-  bool changed = false;
-  for (uint32_t b = 1; b <= M.FBond->NBonds(); ++b) {
-    const int tb = M.FBond->TB(b);
-    if (tb != btSingle && tb != btDouble) continue;
-    const uint16_t a1 = M.FBond->AT(b, 1), a2 = M.FBond->AT(b, 2);
-    const int c1 = M.FAtom->NC(a1), c2 = M.FAtom->NC(a2);
-    if (!((c1 < 0 && c2 > 0) || (c1 > 0 && c2 < 0))) continue;
-    M.FBond->SetTB(b, tb + 1);
-    M.FAtom->SetNC(a1, c1 > 0 ? c1 - 1 : c1 + 1);
-    M.FAtom->SetNC(a2, c2 > 0 ? c2 - 1 : c2 + 1);
-    changed = true;
-  }
-  if (changed) M.DefineConn();
-  return changed;
-}
-
-void TSubstructureMatcher::RemoveHydrogen(TSimpleMolecule& M, std::vector<uint16_t>* QHydr,
-                                          std::vector<int32_t>* Enum) {
-  M.DefineConn();
-  TAtomArray& A = *M.FAtom;
-  TBondArray& B = *M.FBond;
-  auto removable = [&](uint32_t i) {
-    return A.NA(i) == 1 && A.IZ(i) == 0 && A.NB(i) == 1 && A.NA(A.AC(i, 1)) != 1;
-  };
-  bool wedgeToH = false;
-  for (uint32_t b = 1; b <= B.NBonds(); ++b)
-    if (IsWedge(B.TB(b)) && (removable(B.AT(b, 1)) || removable(B.AT(b, 2)))) wedgeToH = true;
-  if (wedgeToH) {
-    M.EnumerateHydrogenStereobonds();
-    M.DefineConn();
-  }
-  const uint32_t n = A.NAtoms();
-  std::vector<int32_t> newNum(n + 1, 0);
-  std::vector<TSingleAtom> kept;
-  kept.reserve(n);
-  for (uint32_t i = 1; i <= n; ++i)
-    if (!removable(i)) {
-      kept.push_back(A.Data(i));
-      newNum[i] = static_cast<int32_t>(kept.size());
-    }
-  if (QHydr) QHydr->assign(kept.size() + 1, 0);
-  if (Enum) Enum->assign(n, 0);
-  for (uint32_t i = 1; i <= n; ++i) {
-    if (newNum[i] == 0) {
-      const int32_t carrier = newNum[A.AC(i, 1)];
-      if (QHydr) ++(*QHydr)[carrier];
-      if (Enum) (*Enum)[i - 1] = -carrier;
-    } else if (Enum) {
-      (*Enum)[i - 1] = newNum[i];
-    }
-  }
-  if (kept.size() == n) return;
-  std::vector<TSingleBond> bonds;
-  for (uint32_t b = 1; b <= B.NBonds(); ++b) {
-    TSingleBond r = B.Data(b);
-    if (newNum[r.AT[0]] == 0 || newNum[r.AT[1]] == 0) continue;
-    r.AT[0] = static_cast<uint16_t>(newNum[r.AT[0]]);
-    r.AT[1] = static_cast<uint16_t>(newNum[r.AT[1]]);
-    bonds.push_back(r);
-  }
-  A.ReDim(static_cast<uint32_t>(kept.size()));
-  for (uint32_t i = 0; i < kept.size(); ++i) A.SetData(i + 1, kept[i]);
-  B.ReDim(static_cast<uint32_t>(bonds.size()));
-  for (uint32_t b = 0; b < bonds.size(); ++b) B.SetData(b + 1, bonds[b]);
-  M.DefineConn();
-}
-
-void TSubstructureMatcher::DefineAtomClasses(const TSimpleMolecule& M, std::vector<int32_t>& Classes) {
-  const uint32_t n = M.FAtom->NAtoms();
-  std::vector<int64_t> code(n + 1), next(n + 1);
-  std::vector<std::vector<uint16_t>> nbrs(n + 1);
-  for (uint32_t b = 1; b <= M.FBond->NBonds(); ++b) {
-    const uint16_t a1 = M.FBond->AT(b, 1), a2 = M.FBond->AT(b, 2);
-    if (a1 == 0 || a2 == 0 || a1 > n || a2 > n) continue;
-    nbrs[a1].push_back(static_cast<uint16_t>(b));
-    nbrs[a2].push_back(static_cast<uint16_t>(b));
-  }
-  for (uint32_t i = 1; i <= n; ++i) {
-    const TSingleAtom a = M.FAtom->Data(i);
-    code[i] = ((((int64_t{a.NA} * 32 + (a.NC + 8)) * 256 + (a.IZ + 128)) * 4 + (a.RL & 3)) * 32) + nbrs[i].size();
-  }
-  // Refine by the multiset of (bond type, neighbour class) until the number of classes is stable.
-  auto rank = [&](std::vector<int64_t>& c) {
-    std::vector<int64_t> sorted(c.begin() + 1, c.end());
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    for (uint32_t i = 1; i <= n; ++i)
-      c[i] = std::lower_bound(sorted.begin(), sorted.end(), c[i]) - sorted.begin();
-    return sorted.size();
-  };
-  size_t classes = rank(code);
-  std::vector<std::pair<int64_t, int64_t>> around;
-  std::vector<std::vector<int64_t>> sigs(n + 1);
-  for (;;) {
-    for (uint32_t i = 1; i <= n; ++i) {
-      around.clear();
-      for (uint16_t b : nbrs[i]) {
-        const uint16_t o = M.FBond->AT(b, 1) == i ? M.FBond->AT(b, 2) : M.FBond->AT(b, 1);
-        int tb = M.FBond->TB(b);
-        if (tb >= btWedgeUp) tb = btSingle;
-        around.emplace_back(tb, code[o]);
-      }
-      std::sort(around.begin(), around.end());
-      sigs[i].assign(1, code[i]);
-      for (auto& [t, c] : around) {
-        sigs[i].push_back(t);
-        sigs[i].push_back(c);
-      }
-    }
-    std::vector<std::vector<int64_t>> sorted(sigs.begin() + 1, sigs.end());
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    for (uint32_t i = 1; i <= n; ++i)
-      next[i] = std::lower_bound(sorted.begin(), sorted.end(), sigs[i]) - sorted.begin();
-    const size_t now = sorted.size();
-    code.swap(next);
-    if (now == classes) break;
-    classes = now;
-  }
-  // Number the classes 1, 2, ... by first appearance.
-  Classes.assign(n + 1, 0);
-  std::vector<int32_t> seen(classes + 1, 0);
-  int32_t counter = 0;
-  for (uint32_t i = 1; i <= n; ++i) {
-    int32_t& c = seen[static_cast<size_t>(code[i])];
-    if (c == 0) c = ++counter;
-    Classes[i] = c;
-  }
-}
 
 uint8_t TSubstructureMatcher::SProduct(const TSimpleMolecule& Molecule, int BR, int I1, int I2) {
   const TBondArray& B = *Molecule.FBond;
@@ -241,9 +143,11 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
   q->DefineConn();
   if (q->FAtom->NAtoms() == 1 && q->FAtom->NA(1) == 1) return -1;
   try {
+    if (HasGroups(*q)) ExpandGroups(*q);
     if (!FIOPT11) FoldIsotopes(*q);
-    RemoveHydrogen(*q, &FQHydr, &FQueryEnum);
-    if (FIOPT13 == sb_EqualDouble) ATomBondChange(*q);
+    RemoveQueryHydrogens(*q);
+    if (q->FAtom->NAtoms() == 0) return -1;  // nothing but hydrogens
+    if (FIOPT13 == sb_EqualDouble) TEditedMolecule::ATomBondChange(*q);
     std::fill(std::begin(FRadicalsNumbers), std::end(FRadicalsNumbers), 0);
     if (!fSaveRadicals) RemoveRGroups(*q);
     q->DefineConn();
@@ -429,6 +333,24 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
   }
 }
 
+void TSubstructureMatcher::RemoveQueryHydrogens(TSimpleMolecule& q) {
+  // A wedge drawn to a hydrogen keeps its centre: it moves onto a bond that stays.
+  for (uint32_t b = 1; b <= q.FBond->NBonds(); ++b)
+    if (IsWedge(q.FBond->TB(b)) && (IsPlainHydrogen(q, q.FBond->AT(b, 1)) || IsPlainHydrogen(q, q.FBond->AT(b, 2)))) {
+      q.EnumerateHydrogenStereobonds();
+      q.DefineConn();
+      break;
+    }
+  TListar hydr(1);
+  TLongListar enumeration(1);
+  TEditedMolecule::RemoveHydrogen(q, &hydr, &enumeration, FIOPT11);
+  const uint32_t n = q.FAtom->NAtoms();
+  FQHydr.assign(n + 1, 0);
+  for (uint32_t i = 1; i <= n && i <= hydr.MaxIndex(); ++i) FQHydr[i] = hydr.Data(i);
+  FQueryEnum.resize(enumeration.MaxIndex());
+  for (uint32_t i = 1; i <= enumeration.MaxIndex(); ++i) FQueryEnum[i - 1] = enumeration.Data(i);
+}
+
 void TSubstructureMatcher::RemoveRGroups(TSimpleMolecule& q) {
   q.DefineConn();
   const uint32_t n = q.FAtom->NAtoms();
@@ -489,7 +411,7 @@ int TSubstructureMatcher::GetRadicalMatch(int Index) const {
 
 bool TSubstructureMatcher::PrepareStructure(TSimpleMolecule& S, bool forAll) {
   S.DefineConn();
-  if (FIOPT13 == sb_EqualDouble) ATomBondChange(S);
+  if (FIOPT13 == sb_EqualDouble && TEditedMolecule::ATomBondChange(S)) S.DefineConn();
   if (!FIOPT11) FoldIsotopes(S);
   if (forAll)
     for (uint32_t b = 1; b <= S.FBond->NBonds(); ++b) {
@@ -551,8 +473,8 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     const TSingleAtom& qa = FQAtoms[q];
     bool any = false;
     if (IncludedList) {
-      if (q - 1 < IncludedList->size()) {
-        const int32_t s = (*IncludedList)[q - 1];
+      if (q - 1 < static_cast<uint32_t>(IncludedList->Count())) {
+        const int32_t s = IncludedList->getAsLongint(static_cast<int32_t>(q - 1));
         if (s >= 1 && static_cast<uint32_t>(s) <= ns) FAEQ[size_t{static_cast<uint32_t>(s)} * (nq + 1) + q] = 1;
       }
       continue;
@@ -680,8 +602,18 @@ TEmbedding TSubstructureMatcher::MakeEmbedding() const {
   return e;
 }
 
+void TSubstructureMatcher::Notify(size_t k, bool test, const TSimpleMolecule& S, const TNoticeAssignEvent& note) {
+  const TStep& st = FSteps[k];
+  if (st.atomStep) return;
+  FBQCounter.assign(FQBonds.size(), 0);
+  for (size_t j = 0; j < FSteps.size(); ++j)
+    if (!FSteps[j].atomStep) FBQCounter[FSteps[j].qb] = FPos[j];
+  note(st.qb, test, FBQCounter, FMatchQA, FMatchSB, FMatchQB, FMatchSA, *FQuery, S);
+}
+
 bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<TEmbedding>* All,
-                                  bool removeEquivalent, const std::vector<int32_t>* classes) {
+                                  bool removeEquivalent, const std::vector<int32_t>* classes,
+                                  const TNoticeAssignEvent* note) {
   const size_t n = FSteps.size();
   FMatchQA.assign(FQAtoms.size(), 0);
   FMatchQB.assign(FQBonds.size(), 0);
@@ -716,7 +648,9 @@ bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<T
       continue;
     }
     if (k == 0 && All && All->size() >= MaxEmbeddings) break;
-    if (TryStep(k, S, forAll)) {
+    const bool assigned = TryStep(k, S, forAll);
+    if (note) Notify(k, assigned, S, *note);
+    if (assigned) {
       ++k;
       FPos[k] = 0;
     } else {
@@ -733,16 +667,33 @@ bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<T
 bool TSubstructureMatcher::FragmentSearch(TSimpleMolecule& Molecule1, TVirtArray* BondLabel) {
   if (FStatus == -4 && FQuery) FIsQueryPrepare = true;
   if (!FIsQueryPrepare || !FQuery || Molecule1.FAtom->NAtoms() == 0) return false;
+  if (HasGroups(Molecule1)) {
+    TSimpleMolecule keep;
+    keep.MoleculeCopy(&Molecule1);
+    bool found = false;
+    try {
+      ExpandGroups(Molecule1);
+      found = Molecule1.FAtom->NAtoms() > 0 && SearchPrepared(Molecule1, BondLabel);
+    } catch (const std::exception&) {
+      found = false;
+    }
+    Molecule1.MoleculeCopy(&keep);
+    return found;
+  }
+  return SearchPrepared(Molecule1, BondLabel);
+}
+
+bool TSubstructureMatcher::SearchPrepared(TSimpleMolecule& Molecule1, TVirtArray* BondLabel) {
   try {
     if (!PrepareStructure(Molecule1, false)) return false;
     const bool stereo = FChiralityDetected && !ignoreStereo;
     if (!BuildMatrices(false, stereo)) return false;
     FInvert = false;
-    bool found = Search(Molecule1, false, nullptr, false, nullptr);
+    bool found = Search(Molecule1, false, nullptr, false, nullptr, nullptr);
     if (!found && stereo && FIOPT12 == ss_Replace &&
         std::any_of(FSWedgeStart.begin(), FSWedgeStart.end(), [](uint8_t w) { return w != 0; })) {
       FInvert = true;
-      found = Search(Molecule1, false, nullptr, false, nullptr);
+      found = Search(Molecule1, false, nullptr, false, nullptr, nullptr);
     }
     if (found && BondLabel) {
       const uint32_t words = Molecule1.FBond->NBonds() / 32 + 1;
@@ -762,22 +713,24 @@ bool TSubstructureMatcher::FragmentSearch(TSimpleMolecule& Molecule1, TVirtArray
 }
 
 void TSubstructureMatcher::FindAllInsertions(TSimpleMolecule& Molecule1, std::vector<TEmbedding>& All,
-                                             bool removeEquivalent) {
+                                             bool removeEquivalent, const TNoticeAssignEvent& NoteEvent) {
   All.clear();
   if (!FQuery || Molecule1.FAtom->NAtoms() == 0) return;
   if (!FIsQueryPrepare && FStatus != -4) return;
   TSimpleMolecule keep;
   keep.MoleculeCopy(&Molecule1);
   try {
-    if (PrepareStructure(Molecule1, true) && BuildMatrices(true, false)) {
+    if (HasGroups(Molecule1)) ExpandGroups(Molecule1);
+    if (Molecule1.FAtom->NAtoms() > 0 && PrepareStructure(Molecule1, true) && BuildMatrices(true, false)) {
       std::vector<int32_t> classes;
-      if (removeEquivalent) DefineAtomClasses(Molecule1, classes);
+      if (removeEquivalent) StructureClasses(Molecule1, classes);
+      const TNoticeAssignEvent* note = NoteEvent ? &NoteEvent : nullptr;
       FInvert = false;
-      Search(Molecule1, true, &All, removeEquivalent, &classes);
+      Search(Molecule1, true, &All, removeEquivalent, &classes, note);
       if (FIOPT12 == ss_Replace && FChiralityDetected && !ignoreStereo &&
           std::any_of(FSWedgeStart.begin(), FSWedgeStart.end(), [](uint8_t w) { return w != 0; })) {
         FInvert = true;
-        Search(Molecule1, true, &All, removeEquivalent, &classes);
+        Search(Molecule1, true, &All, removeEquivalent, &classes, note);
       }
     }
   } catch (const std::exception&) {
@@ -807,62 +760,31 @@ int TSubstructureMatcher::GetBQMatch(int Index) const {
   return FMatchQB[static_cast<size_t>(Index)];
 }
 
-// ---------------------------------------------------------------------------------------------
-// Fragment sets
-
-namespace {
-
-void SplitFragments(const TSimpleMolecule& SM, std::vector<std::unique_ptr<TSimpleMolecule>>& out) {
-  TSimpleMolecule work;
-  work.MoleculeCopy(&SM);
-  work.DefineConn();
-  TList list;
-  work.CreateFragmentList(&list);
-  for (int32_t i = 0; i < list.Count(); ++i) out.emplace_back(static_cast<TSimpleMolecule*>(list.Items(i)));
-}
-
-}  // namespace
-
-void PrepareQueryList(std::vector<std::unique_ptr<TSubstructureMatcher>>& EMList, const TSimpleMolecule& SM) {
-  EMList.clear();
-  std::vector<std::unique_ptr<TSimpleMolecule>> frags;
-  SplitFragments(SM, frags);
-  for (auto& f : frags) {
-    auto q = std::make_unique<TSubstructureMatcher>();
-    q->FIOPT10 = true;
-    q->FIOPT11 = true;
-    q->FIOPT13 = sb_EqualDouble;
-    q->FIOPT12 = ss_Ignore;
-    q->PrepareQuery(f.get());
-    EMList.push_back(std::move(q));
-  }
-}
-
-bool MatchFragmentSet(std::vector<std::unique_ptr<TSubstructureMatcher>>& EMList, const TSimpleMolecule& SM) {
-  std::vector<std::unique_ptr<TSimpleMolecule>> frags;
-  SplitFragments(SM, frags);
-  if (frags.size() != EMList.size()) return false;
-  for (auto& f : frags) TSubstructureMatcher::RemoveHydrogen(*f, nullptr, nullptr);
-  std::vector<bool> taken(frags.size(), false);
-  for (auto& q : EMList) {
-    const TSimpleMolecule* qm = q->Query();
-    if (!qm) return false;
-    const bool keepIgnore = q->ignoreStereo;
-    q->ignoreStereo = true;
-    bool placed = false;
-    for (size_t i = 0; i < frags.size() && !placed; ++i) {
-      if (taken[i]) continue;
-      TSimpleMolecule& f = *frags[i];
-      const uint32_t fa = f.FAtom->NAtoms(), qa = qm->FAtom->NAtoms();
-      if (fa == 1 || qa == 1) {
-        placed = fa == 1 && qa == 1 && f.FAtom->NA(1) == qm->FAtom->NA(1) && f.FAtom->NC(1) == qm->FAtom->NC(1);
-      } else if (fa == qa && f.FBond->NBonds() == qm->FBond->NBonds()) {
-        placed = q->FragmentSearch(f);
-      }
-      if (placed) taken[i] = true;
+void TSubstructureMatcher::GetConnectedAtomBond(int RNumber, TSimpleMolecule& SMol, std::vector<int32_t>& Bonds,
+                                                std::vector<int32_t>& Atoms, bool& HasHydrogen) const {
+  std::fill(Bonds.begin(), Bonds.end(), 0);
+  std::fill(Atoms.begin(), Atoms.end(), 0);
+  const int m = GetRadicalMatch(RNumber);
+  if (m <= 0 || static_cast<uint32_t>(m) > SMol.FAtom->NAtoms()) return;
+  // R-groups of lower numbers on the same match take the free bonds before this one.
+  int wanted = 1;
+  for (int k = 1; k < RNumber; ++k)
+    if (GetRadicalMatch(k) == m) ++wanted;
+  const uint16_t centre = static_cast<uint16_t>(m);
+  for (int j = 1; j <= SMol.FAtom->NB(centre); ++j) {
+    const uint16_t far = SMol.FAtom->AC(centre, j);
+    uint32_t bond = 0;
+    for (uint32_t b = 1; b <= SMol.FBond->NBonds() && bond == 0; ++b) {
+      const uint16_t a1 = SMol.FBond->AT(b, 1), a2 = SMol.FBond->AT(b, 2);
+      if ((a1 == centre && a2 == far) || (a2 == centre && a1 == far)) bond = b;
     }
-    q->ignoreStereo = keepIgnore;
-    if (!placed) return false;
+    if (bond == 0 || (bond < FMatchSB.size() && FMatchSB[bond] != 0)) continue;
+    if (--wanted > 0) continue;
+    if (Bonds.empty()) Bonds.resize(1);
+    if (Atoms.empty()) Atoms.resize(1);
+    Bonds[0] = static_cast<int32_t>(bond);
+    Atoms[0] = far;
+    break;
   }
-  return true;
+  HasHydrogen = SMol.GetNH(m) > 0;
 }

@@ -7,17 +7,29 @@
 // time searches with one matcher.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "molecule/atomrecords.h"
 #include "molecule/simplemolecule.h"
 
+class TInt32List;
 class TVirtArray;
 
 // One embedding: for every query atom as drawn, the structure atom matched to it; a removed query
 // hydrogen holds the negated structure atom matched to the atom that carried it.
 using TEmbedding = std::vector<int32_t>;
+
+// Called by FindAllInsertions after every bond step: the query bond, whether a structure bond was
+// assigned to it, and the search tables as they stand (1-based): per query bond the candidates of
+// its first atom's match tried so far, per query atom its structure atom, per structure bond its
+// query bond, per query bond its structure bond, per structure atom its query atom. Query atoms
+// and bonds are numbered as in QueryMol, the prepared query.
+using TNoticeAssignEvent = std::function<void(
+    int BNQ, bool Test, const std::vector<uint32_t>& BQCOUNTER, const std::vector<uint16_t>& AQTESTED,
+    const std::vector<uint16_t>& BSTESTED, const std::vector<uint16_t>& BQTESTED,
+    const std::vector<uint16_t>& ASTESTED, const TSimpleMolecule& QueryMol, const TSimpleMolecule& SMol)>;
 
 class TSubstructureMatcher {
  public:
@@ -35,26 +47,30 @@ class TSubstructureMatcher {
   bool CompareHard = false;              // atoms and bonds must be identical
   bool FormulaFilterDone = false;        // the caller compared the gross formulas already
   bool FRejectAnyInStructure = false;    // a structure atom coded A matches nothing
-  const std::vector<int32_t>* IncludedList = nullptr;  // fixed structure atom of every query atom
+  const TInt32List* IncludedList = nullptr;  // fixed structure atom of every query atom (0-based)
   bool fSaveRadicals = false;  // false: R1..R9 atoms on a single bond become attachment marks
 
   // Copies the options of a molecule (FIOPT10..FIOPT13).
   void TakeOptions(const TSimpleMolecule& M);
 
-  // Makes SMol the prepared query. 0 prepared; -1 missing, empty or a lone hydrogen; -3 an
-  // exception while the tables were built; -4 no bond (a query of single atoms: still searchable).
+  // Makes SMol the prepared query: abbreviation groups expanded, hydrogens folded into counts,
+  // R-group marks taken off. 0 prepared; -1 missing, empty or a lone hydrogen; -3 an exception
+  // while the tables were built; -4 no bond (a query of single atoms: still searchable).
   int PrepareQuery(const TSimpleMolecule* SMol);
   bool IsQueryPrepare() const { return FIsQueryPrepare; }
   void SetIsQueryPrepare(bool v) { FIsQueryPrepare = v; }
 
   // Whether the prepared query occurs in Molecule1 (which the search may change: connections and
   // rings rebuilt, charge-separated bonds neutralised, D and T folded without the isotope option).
-  // BondLabel, when given, gets a bit for every structure bond of the embedding.
+  // A structure with abbreviation groups is searched expanded and given back as it was; the match
+  // then numbers the expanded atoms. BondLabel, when given, gets a bit for every structure bond of
+  // the embedding.
   bool FragmentSearch(TSimpleMolecule& Molecule1, TVirtArray* BondLabel = nullptr);
-  // Every embedding of the query in Molecule1 (restored afterwards); with removeEquivalent two
-  // embeddings covering the same topological classes count once. No new start atom is taken
-  // once 1024 embeddings are listed.
-  void FindAllInsertions(TSimpleMolecule& Molecule1, std::vector<TEmbedding>& All, bool removeEquivalent);
+  // Every embedding of the query in Molecule1 (abbreviation groups expanded; restored afterwards);
+  // with removeEquivalent two embeddings covering the same topological classes count once. No new
+  // start atom is taken once 1024 embeddings are listed. NoteEvent, when set, sees every bond step.
+  void FindAllInsertions(TSimpleMolecule& Molecule1, std::vector<TEmbedding>& All, bool removeEquivalent,
+                         const TNoticeAssignEvent& NoteEvent = nullptr);
 
   // After a match, by query atoms as drawn: the structure atom (negated for a removed hydrogen:
   // that of its carrier); -1 out of range or without a match.
@@ -65,8 +81,19 @@ class TSubstructureMatcher {
   int GetBQMatch(int Index) const;
   // The structure atom matched to the atom that carried R-group Index (1..9); 0 when none.
   int GetRadicalMatch(int Index) const;
-  // The structure bonds and atoms of the last match (0 for unmatched), 1-based.
+  // The query atom that carried R-group Index (1..9); 0 when none.
+  int RadicalCarrier(int Index) const { return Index >= 1 && Index <= 9 ? FRadicalsNumbers[Index] : 0; }
+  // For R-group RNumber: the structure bond that leaves the match at the carrier's match m and its
+  // far atom, into the first cells of Bonds and Atoms (both cleared first; nothing written when m
+  // is 0). R-groups of lower numbers on the same carrier take m's earlier free bonds. HasHydrogen
+  // tells whether m carries hydrogens.
+  void GetConnectedAtomBond(int RNumber, TSimpleMolecule& SMol, std::vector<int32_t>& Bonds,
+                            std::vector<int32_t>& Atoms, bool& HasHydrogen) const;
+  // The last match, 1-based, in the prepared query's numbering: per structure atom its query atom,
+  // per query atom its structure atom, per query bond its structure bond (0 for unmatched).
   const std::vector<uint16_t>& StructureAtomMatch() const { return FMatchSA; }
+  const std::vector<uint16_t>& QueryAtomMatch() const { return FMatchQA; }
+  const std::vector<uint16_t>& QueryBondMatch() const { return FMatchQB; }
   // The prepared, hydrogen-free query (nullptr before preparation).
   const TSimpleMolecule* Query() const { return FQuery.get(); }
 
@@ -77,25 +104,19 @@ class TSubstructureMatcher {
   static int findSProduct(const TSimpleMolecule& sm, int an1, int an2, int anConnectedTo1, int anConnectedTo2,
                           int& BR);
 
-  // Topological classes of the atoms of M, numbered 1, 2, ... by first appearance (Classes[0]
-  // unused).
-  static void DefineAtomClasses(const TSimpleMolecule& M, std::vector<int32_t>& Classes);
-  // Deletes the explicit hydrogens of M (not isotopic ones, nor those on hydrogen or lone ones). QHydr[i] counts the
-  // hydrogens removed from new atom i; Enum[old - 1] is the new number, or minus the carrier's
-  // new number for a removed hydrogen. Wedges to hydrogens are moved onto other bonds first.
-  static void RemoveHydrogen(TSimpleMolecule& M, std::vector<uint16_t>* QHydr, std::vector<int32_t>* Enum);
-  // Neutralises charge-separated single and double bonds by raising their order; true on a change.
-  static bool ATomBondChange(TSimpleMolecule& M);
-
  private:
   struct TStep;
   struct TSide;
+  // Deletes the query's explicit hydrogens, counting them on their carriers (FQHydr, FQueryEnum).
+  void RemoveQueryHydrogens(TSimpleMolecule& q);
+  bool SearchPrepared(TSimpleMolecule& Molecule1, TVirtArray* BondLabel);
   // Deletes R1..R9 atoms bonded by one single bond, keeping their carriers for GetRadicalMatch.
   void RemoveRGroups(TSimpleMolecule& q);
   bool PrepareStructure(TSimpleMolecule& S, bool forAll);
   bool BuildMatrices(bool forAll, bool useStereoFilter);
   bool Search(TSimpleMolecule& S, bool forAll, std::vector<TEmbedding>* All, bool removeEquivalent,
-              const std::vector<int32_t>* classes);
+              const std::vector<int32_t>* classes, const TNoticeAssignEvent* note);
+  void Notify(size_t k, bool test, const TSimpleMolecule& S, const TNoticeAssignEvent& note);
   bool TryStep(size_t k, TSimpleMolecule& S, bool forAll);
   void UndoStep(size_t k);
   bool StepChecks(size_t k, TSimpleMolecule& S);
@@ -128,12 +149,7 @@ class TSubstructureMatcher {
   std::vector<uint8_t> FAEQ, FBEQ;  // [s * nq + q], [sb * nqb + qb]
   std::vector<uint16_t> FMatchQA, FMatchSA, FMatchQB, FMatchSB;
   std::vector<uint32_t> FPos;
+  std::vector<uint32_t> FBQCounter;  // per query bond, for the step event only
   int FSCount[256] = {};
   bool FInvert = false;
 };
-
-// Whether the molecule consists of the fragments of the queries: as many fragments as queries and
-// each query fitting a fragment of its own with the same atom and bond counts (stereo ignored).
-// Queries come from PrepareQueryList.
-void PrepareQueryList(std::vector<std::unique_ptr<TSubstructureMatcher>>& EMList, const TSimpleMolecule& SM);
-bool MatchFragmentSet(std::vector<std::unique_ptr<TSubstructureMatcher>>& EMList, const TSimpleMolecule& SM);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "drawing/matcher.h"
+#include "drawing/editedmolecule.h"
 #include "molecule/auxarrays.h"
 #include "molecule/simplemolecule.h"
 
@@ -14,7 +14,7 @@ bool Hetero(const TSimpleMolecule& M, int i) {
   return TAtomTableLookups::IsHetero(M.FAtom->NA(i));
 }
 
-// Valence left for hydrogens as the normal form counts it (no allowance for charged atoms).
+// Valence left for hydrogens, read from the atom's valence as it stands.
 int ImplicitH(const TSimpleMolecule& M, int i) {
   const TAtomArray& a = *M.FAtom;
   return a.NV(i) - a.CurrValence(i) - std::abs(a.NC(i)) - a.RL(i);
@@ -61,7 +61,9 @@ bool RewriteNitrogenOrBoron(TSimpleMolecule& M) {
     if (a.NA(i) != 7 && a.NA(i) != 5) continue;
     if (a.NV(i) == 5) {
       a.SetNV(i, 3);
-      const int shortfall = 5 - (a.CurrValence(i) + a.NC(i));
+      // The hydrogens the valence gave it become atoms; the charge counts by its size, so that a
+      // borate anion (B-, valence 5) gains no hydrogens it did not have.
+      const int shortfall = 5 - (a.CurrValence(i) + std::abs(a.NC(i)));
       for (int k = 0; k < shortfall; ++k) {
         if (!M.AddDefaultHydrogen(i, false)) break;
       }
@@ -219,20 +221,40 @@ void ConjugationPass(TSimpleMolecule& M, const TBondConnection& BK, const std::v
     if (!IsAromaticBond(M, b) && touches[bonds.AT(b, 1)] && touches[bonds.AT(b, 2)]) bonds.SetTB(b, 4);
 }
 
+// A charged nitrogen counts as pentavalent whatever valence it carries (the default one as drawn
+// or read from a file, the file's total valence, 0 after the reader's clean-up), as the hydrogen
+// count of the molecule model has it; only then do its hydrogens match the ones it is shown with.
+// Giving up a proton leaves it a plain trivalent nitrogen.
+bool PentavalentNitrogen(const TSimpleMolecule& M, int i) {
+  return M.FAtom->NA(i) == 7 && (M.FAtom->NV(i) == 5 || M.FAtom->NC(i) == 1);
+}
+
+// Q takes the proton as a hydrogen: its charge rises by one, and where its valence leaves no room
+// for one more hydrogen (a chloride read with valence 0) the valence grows to hold it.
+void TakeProton(TSimpleMolecule& M, int Q) {
+  const int before = M.GetImplicitNH(Q);
+  AddCharge(M, Q, 1);
+  if (M.GetImplicitNH(Q) > before) return;
+  const TAtomArray& a = *M.FAtom;
+  M.FAtom->SetNV(Q, a.CurrValence(Q) + std::abs(a.NC(Q)) + a.RL(Q) + before + 1);
+}
+
 }  // namespace
 
 bool RemoveProton(TSimpleMolecule& M, int P, int Q) {
-  if (ImplicitH(M, P) <= 0) {
+  const bool pentavalent = PentavalentNitrogen(M, P);
+  if ((pentavalent ? M.GetImplicitNH(P) : ImplicitH(M, P)) <= 0) {
     const int h = FirstHydrogenNeighbour(M, P);
     if (h == 0) return false;
-    AddCharge(M, Q, 1);
+    TakeProton(M, Q);
     AddCharge(M, P, -1);
+    if (pentavalent) M.FAtom->SetNV(P, 3);
     M.deleteAtom(h, true);
     return true;
   }
-  if (M.FAtom->NA(P) == 7 && M.FAtom->NV(P) == 5) {
+  if (pentavalent) {
     M.FAtom->SetNV(P, 3);
-    AddCharge(M, Q, 1);
+    TakeProton(M, Q);
     AddCharge(M, P, -1);
     return true;
   }
@@ -252,7 +274,7 @@ void NormalizeProtonsAndMetals(TSimpleMolecule& M) {
 }
 
 void NormalizeStructure(TSimpleMolecule& M) {
-  TSubstructureMatcher::ATomBondChange(M);
+  TEditedMolecule::ATomBondChange(M);
   M.DefineConn();
   M.CorrectValencies();
   NormalizeProtonsAndMetals(M);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/virtarray.h"
+#include "drawing/editedmolecule.h"
 #include "drawing/matcher.h"
 #include "drawing/screendict.h"
 #include "drawing/screenkeys.h"
@@ -119,8 +120,8 @@ void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCoun
   if (Dictionary == nullptr) return;
   TSimpleMolecule work;
   work.MoleculeCopy(&M);
-  TSubstructureMatcher::ATomBondChange(work);
-  TSubstructureMatcher::RemoveHydrogen(work, nullptr, nullptr);
+  TEditedMolecule::ATomBondChange(work);
+  TEditedMolecule::RemoveHydrogen(work, nullptr, nullptr, true);
   work.DefineConn();
   CalculateCountedScreenKeys(work, Keys, QueryMode);
   TScreenEntry* sixRing = nullptr;

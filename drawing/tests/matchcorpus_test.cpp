@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/matcher.h"
+#include "drawing/editedmolecule.h"
 #include "drawing/tests/matchcorpus.h"
 
 namespace {
@@ -55,16 +55,16 @@ TEST(MatchCorpus, HitSetsAgreeWithRDKit) {
     std::set<int> expected{std::istream_iterator<int>(fields), std::istream_iterator<int>()};
     ASSERT_EQ(name, queries[q]->MoleculeName());
 
-    TSubstructureMatcher m;
+    TEditedMolecule m;
     m.FIOPT12 = ss_Exact;
-    const int status = m.PrepareQuery(queries[q].get());
+    const int status = m.PrepareQuery(queries[q].get(), false);
     ASSERT_TRUE(status == 0 || status == -4) << name;
     std::set<int> hits;
     TSimpleMolecule work;
     for (size_t i = 0; i < structures.size(); ++i) {
       work.MoleculeCopy(structures[i].get());
       work.DefineConn();
-      if (m.FragmentSearch(work)) hits.insert(static_cast<int>(i + 1));
+      if (m.FragmentSearch(work, nullptr)) hits.insert(static_cast<int>(i + 1));
     }
     for (size_t i = 0; i < structures.size(); ++i)
       if (!comparable[i]) {

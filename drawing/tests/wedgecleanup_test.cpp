@@ -76,19 +76,27 @@ TEST_F(CorrectWedgeBondsTest, DropsAWedgeAtACentreWithTwoPairsOfEqualGroups) {
   EXPECT_EQ(m->FBond->TB(1), 1);
 }
 
-TEST_F(CorrectWedgeBondsTest, MovesARingWedgeOfAThreeBondCarbonToItsChainBond) {
-  // Methylcyclohexane with the wedge on a ring bond of the substituted carbon.
-  auto m = LayoutMolecule({{6, 0, 0},
-                           {6, 0.87f, 0.5f},
-                           {6, 0.87f, 1.5f},
-                           {6, 0, 2},
-                           {6, -0.87f, 1.5f},
-                           {6, -0.87f, 0.5f},
-                           {6, 0, -1}},
-                          {{1, 2, 10}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {7, 1}});
-  EXPECT_TRUE(CorrectWedgeBonds(*m));
-  EXPECT_EQ(Bonds(*m)[0], (BondState{1, 2, 1}));
-  EXPECT_EQ(Bonds(*m)[6], (BondState{1, 7, 10}));  // turned to start at the centre
+TEST_F(CorrectWedgeBondsTest, MovesARingWedgeOfAThreeBondCarbonOffTheRing) {
+  // A cyclohexane carbon carrying a methyl group or an explicit hydrogen as atom 7, with the
+  // wedge on a ring bond: it goes to the chain bond with its own type, or to the hydrogen bond
+  // with the other type, turned to start at the centre.
+  struct Case {
+    int element;
+    BondState moved;
+  };
+  for (const Case& c : {Case{6, {1, 7, 10}}, Case{1, {1, 7, 9}}}) {
+    auto m = LayoutMolecule({{6, 0, 0},
+                             {6, 0.87f, 0.5f},
+                             {6, 0.87f, 1.5f},
+                             {6, 0, 2},
+                             {6, -0.87f, 1.5f},
+                             {6, -0.87f, 0.5f},
+                             {c.element, 0, -1}},
+                            {{1, 2, 10}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {7, 1}});
+    EXPECT_TRUE(CorrectWedgeBonds(*m)) << c.element;
+    EXPECT_EQ(Bonds(*m)[0], (BondState{1, 2, 1})) << c.element;
+    EXPECT_EQ(Bonds(*m)[6], c.moved) << c.element;
+  }
 }
 
 TEST_F(CorrectWedgeBondsTest, KeepsWavyBondsOnlyAtStereogenicDoubleBonds) {

@@ -1,6 +1,7 @@
 #include "platform/graphics/painterdevice.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainterPath>
 #include <cmath>
 #include <numbers>
@@ -564,5 +565,6 @@ TDeviceCaps ScreenDeviceCaps() {
 }
 
 std::unique_ptr<TGdiDevice> CreateScreenDC() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
   return std::make_unique<TInfoDevice>(ScreenDeviceCaps());
 }

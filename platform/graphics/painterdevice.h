@@ -107,5 +107,6 @@ class TInfoDevice : public TGdiDevice {
 // The screen as a reference device: a logical 96 pixels per inch on a 1920 x 1080 desktop.
 TDeviceCaps ScreenDeviceCaps();
 // A device context of the screen for measuring text and asking capabilities; it draws nothing
-// (the screen itself is drawn on only in windows' paint events).
+// (the screen itself is drawn on only in windows' paint events). Null in a program without a
+// GUI application: fonts cannot be measured there, and callers fall back to fixed sizes.
 std::unique_ptr<TGdiDevice> CreateScreenDC();
