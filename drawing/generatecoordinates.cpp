@@ -43,11 +43,12 @@ void ScaleTo(TSimpleMolecule& m, float L) {
   if (a > 0) Scale(m, L / a);
 }
 
-void MarkDoubleBondGeometry(TSimpleMolecule& f) {
+// Marks every chain double bond with its E/Z descriptor (BStereo); with Keep false, none.
+void MarkDoubleBondGeometry(TSimpleMolecule& f, bool Keep) {
   TBondArray& B = *f.FBond;
   for (uint32_t b = 1; b <= B.NBonds(); ++b) {
     uint16_t ze = 0;
-    if (B.TB(b) == btDouble && B.DB(b) == 0) f.AnalizeZE(static_cast<uint16_t>(b), ze);
+    if (Keep && B.TB(b) == btDouble && B.DB(b) == 0) f.AnalizeZE(static_cast<uint16_t>(b), ze);
     B.SetBStereo(b, static_cast<uint8_t>(ze));
   }
 }
@@ -68,15 +69,16 @@ bool RestoreDoubleBondGeometry(TSimpleMolecule& f) {
 }
 
 // The layout of one fragment with the fewest clashes: the rule layout or a template layout, and the
-// layouts from later templates in turn while clashes remain.
-void LayOutFragment(TSimpleMolecule& f, float L) {
+// layouts from later templates in turn while clashes remain. With Drawn, double bonds keep the
+// geometry they have.
+void LayOutFragment(TSimpleMolecule& f, float L, bool Drawn) {
   for (uint32_t i = 1; i <= f.FAtom->NAtoms(); ++i) f.FAtom->SetAEnumerator(i, static_cast<uint16_t>(i));
   f.AllAboutCycles();
   int k = 0, best = 10000000;
   auto held = f.NewMolecule();
   held->MoleculeCopy(&f);
   while (k >= 0) {
-    MarkDoubleBondGeometry(f);
+    MarkDoubleBondGeometry(f, Drawn);
     k = TemplateLayout(f, k, 0);
     RestoreDoubleBondGeometry(f);
     int z = RemoveOverlaps(f);
@@ -143,7 +145,10 @@ void GenerateCoordinates(TSimpleMolecule& Mol) {
   TAtomArray& A = *M.FAtom;
   TBondArray& B = *M.FBond;
   M.DefineConn();
-  if (AllAtOnePoint(A)) {
+  // A structure without a drawing starts from random points; their double-bond geometry means
+  // nothing, so the layout need not keep it (kept, it would force crowded cis forms).
+  const bool drawn = !AllAtOnePoint(A);
+  if (!drawn) {
     RandomizeMolecule();
     for (uint32_t i = 1; i <= n; ++i) {
       A.SetRX(i, static_cast<float>(MoleculeRandomInt(static_cast<int>(n))));
@@ -185,7 +190,7 @@ void GenerateCoordinates(TSimpleMolecule& Mol) {
       fragments.push_back(std::move(f));
     }
   }
-  for (auto& f : fragments) LayOutFragment(*f, L);
+  for (auto& f : fragments) LayOutFragment(*f, L, drawn);
 
   // The fragments together again, each after the ones before.
   work->FAtom->ReDim(0);

@@ -7,9 +7,9 @@
 #include "core/virtarray.h"
 #include "molecule/simplemolecule.h"
 
-void MeasureFragmentInFrame(const TSimpleMolecule& Fragment, const TListar& Bonds, int BondCount, int Ref, float Tx,
-                            float Ty, int& NearVertical, float& X0, float& Y0, float& Width, float& Height, float& C,
-                            float& S) {
+void MeasureFragmentInFrame(const TSimpleMolecule& Fragment, const TListar& Bonds, int BondCount, int Ref,
+                            float Tx, float Ty, int& NearVertical, float& X0, float& Y0, float& Width,
+                            float& Height, float& C, float& S) {
   NearVertical = 0;
   X0 = Y0 = Width = Height = S = 0;
   C = 1;
@@ -104,8 +104,8 @@ void OrientFragment(TSimpleMolecule& Fragment, const TListar* Atoms, int AtomCou
     float bestC = 1, bestS = 0, bestScore = 0;
     for (const auto& [tx, ty] : {std::pair{0.8660254f, 0.5f}, std::pair{1.0f, 0.0f}})
       for (int k = 1; k <= secondCount; ++k) {
-        MeasureFragmentInFrame(Fragment, second, secondCount, second.GetData(static_cast<uint32_t>(k)), tx, ty,
-                               vertical, x0, y0, width, height, c, s);
+        MeasureFragmentInFrame(Fragment, second, secondCount, second.GetData(static_cast<uint32_t>(k)), tx,
+                               ty, vertical, x0, y0, width, height, c, s);
         const float score = width + static_cast<float>(vertical) * width / 10;
         if (score > bestScore) {
           bestScore = score;

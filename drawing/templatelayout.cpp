@@ -36,8 +36,10 @@ std::vector<int> RingDegrees(const TSimpleMolecule& m) {
 }
 
 // Whether the fragment has enough rings and ring atoms for the template (necessary for a match).
-bool MayHold(const TLayoutTemplate& t, uint32_t atoms, uint32_t bonds, int rank, const std::vector<int>& degrees) {
-  if (t.Drawing->FAtom->NAtoms() > atoms || t.Drawing->FBond->NBonds() > bonds || t.CycleRank > rank) return false;
+bool MayHold(const TLayoutTemplate& t, uint32_t atoms, uint32_t bonds, int rank,
+             const std::vector<int>& degrees) {
+  if (t.Drawing->FAtom->NAtoms() > atoms || t.Drawing->FBond->NBonds() > bonds || t.CycleRank > rank)
+    return false;
   for (size_t k = 0; k < t.RingDegrees.size() && t.RingDegrees[k] > 0; ++k)
     if (t.RingDegrees[k] > degrees[k]) return false;
   return true;
@@ -189,7 +191,8 @@ void LayOutWithTemplate(TSimpleMolecule& fragment, TLayoutTemplate& t) {
     uint16_t atomCount = 0, bondCount = 0;
     for (uint32_t a = e + 1u; a <= nw; ++a) atoms.PutData(++atomCount, static_cast<uint16_t>(a));
     for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b)
-      if (work.FBond->AT(b, 1) > e || work.FBond->AT(b, 2) > e) bonds.PutData(++bondCount, static_cast<uint16_t>(b));
+      if (work.FBond->AT(b, 1) > e || work.FBond->AT(b, 2) > e)
+        bonds.PutData(++bondCount, static_cast<uint16_t>(b));
     work.Redraw(atoms, bonds, atomCount, bondCount, 4, 0, 0, false);
     work.DefineConn();
   }
@@ -267,9 +270,13 @@ void FreeLayoutTemplates() {
   loaded = false;
 }
 
-int LayoutTemplateCount() { return static_cast<int>(Templates().size()); }
+int LayoutTemplateCount() {
+  return static_cast<int>(Templates().size());
+}
 
-TLayoutTemplate& LayoutTemplate(int Index) { return *Templates().at(static_cast<size_t>(Index)); }
+TLayoutTemplate& LayoutTemplate(int Index) {
+  return *Templates().at(static_cast<size_t>(Index));
+}
 
 bool TemplateMatchHasExtraBond(const TLayoutTemplate& Template, const TSimpleMolecule& Fragment) {
   const uint32_t n = Fragment.FAtom->NAtoms();
@@ -281,7 +288,8 @@ bool TemplateMatchHasExtraBond(const TLayoutTemplate& Template, const TSimpleMol
   std::vector<bool> covered(Fragment.FBond->NBonds() + 1, false);
   for (uint32_t qb = 1; qb <= Template.Drawing->FBond->NBonds(); ++qb) {
     const int b = Template.Query.GetBQMatch(static_cast<int>(qb));
-    if (b >= 1 && static_cast<uint32_t>(b) <= Fragment.FBond->NBonds()) covered[static_cast<uint32_t>(b)] = true;
+    if (b >= 1 && static_cast<uint32_t>(b) <= Fragment.FBond->NBonds())
+      covered[static_cast<uint32_t>(b)] = true;
   }
   for (uint32_t b = 1; b <= Fragment.FBond->NBonds(); ++b) {
     const uint16_t a1 = Fragment.FBond->AT(b, 1), a2 = Fragment.FBond->AT(b, 2);

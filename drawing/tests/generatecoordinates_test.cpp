@@ -46,8 +46,9 @@ TBox BoxOf(const TSimpleMolecule& m, uint32_t from, uint32_t to) {
 
 // Pentane drawn along a line: every atom at (k, 0) scaled by Length.
 std::unique_ptr<TSimpleMolecule> StraightPentane(float Length) {
-  return Make({{6, 4, 0, 0}, {6, 4, Length, 0}, {6, 4, 2 * Length, 0}, {6, 4, 3 * Length, 0}, {6, 4, 4 * Length, 0}},
-              {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
+  return Make(
+      {{6, 4, 0, 0}, {6, 4, Length, 0}, {6, 4, 2 * Length, 0}, {6, 4, 3 * Length, 0}, {6, 4, 4 * Length, 0}},
+      {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
 }
 
 }  // namespace
@@ -96,7 +97,11 @@ TEST_F(GenerateCoordinatesTest, KeepsTheAverageBondLengthAndChangesNothingButCoo
 TEST_F(GenerateCoordinatesTest, DoubleBondsKeepTheirGeometry) {
   // Hex-2-ene drawn cis and drawn trans, on a crooked drawing.
   for (const float side : {1.0f, -1.0f}) {
-    auto m = Make({{6, 4, 0, 1}, {6, 4, 0.2f, 0}, {6, 4, 1.3f, 0.1f}, {6, 4, 1.5f, side}, {6, 4, 2.5f, side * 1.2f},
+    auto m = Make({{6, 4, 0, 1},
+                   {6, 4, 0.2f, 0},
+                   {6, 4, 1.3f, 0.1f},
+                   {6, 4, 1.5f, side},
+                   {6, 4, 2.5f, side * 1.2f},
                    {6, 4, 3.1f, side * 2.1f}},
                   {{1, 2}, {2, 3, 2}, {3, 4}, {4, 5}, {5, 6}});
     m->AllAboutCycles();
@@ -110,8 +115,15 @@ TEST_F(GenerateCoordinatesTest, DoubleBondsKeepTheirGeometry) {
   // A pent-2-enyl chain on a cage that a template draws: the chain is laid out on its own and hung
   // back on the cage.
   for (const float y : {1.6f, 0.0f}) {
-    auto m = Make({{6, 4, 0, 0}, {6, 4, 0.5f, -0.8f}, {6, 4, -0.8f, -0.3f}, {6, 4, 0.3f, 0.9f}, {6, 4, -0.4f, 0.5f},
-                   {6, 4, 1, 0}, {6, 4, 1.5f, 0.8f}, {6, 4, 2.5f, 0.8f}, {6, 4, 3, y}},
+    auto m = Make({{6, 4, 0, 0},
+                   {6, 4, 0.5f, -0.8f},
+                   {6, 4, -0.8f, -0.3f},
+                   {6, 4, 0.3f, 0.9f},
+                   {6, 4, -0.4f, 0.5f},
+                   {6, 4, 1, 0},
+                   {6, 4, 1.5f, 0.8f},
+                   {6, 4, 2.5f, 0.8f},
+                   {6, 4, 3, y}},
                   {{2, 1}, {1, 3}, {4, 1}, {5, 2}, {3, 5}, {5, 4}, {1, 6}, {6, 7}, {7, 8, 2}, {8, 9}});
     m->AllAboutCycles();
     uint16_t ze = 0, after = 0;
@@ -129,8 +141,11 @@ TEST_F(GenerateCoordinatesTest, WedgesKeepTheirCentresConfiguration) {
   int turned = 0;
   for (const int wedge : {btWedgeUp, btWedgeDown})
     for (const float mirror : {1.0f, -1.0f}) {
-      auto m = Make({{6, 4, 0, 0}, {6, 4, mirror * 0.87f, -0.5f}, {8, 2, mirror * 0.87f, -1.5f},
-                     {6, 4, mirror * 1.73f, 0}, {6, 4, mirror * 2.6f, -0.5f}},
+      auto m = Make({{6, 4, 0, 0},
+                     {6, 4, mirror * 0.87f, -0.5f},
+                     {8, 2, mirror * 0.87f, -1.5f},
+                     {6, 4, mirror * 1.73f, 0},
+                     {6, 4, mirror * 2.6f, -0.5f}},
                     {{2, 1, wedge}, {2, 3}, {2, 4}, {4, 5}});
       m->AllAboutCycles();
       uint16_t rs = 0, after = 0;

@@ -1,3 +1,5 @@
+#include "drawing/templatelayout.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,14 +9,14 @@
 #include <utility>
 
 #include "drawing/orientfragment.h"
-#include "drawing/templatelayout.h"
 #include "molecule/tests/molbuilder.h"
 
 namespace {
 
 // Bicyclo[1.1.1]pentane, the cage of the first template string, with its atoms in the template's
 // order (bridgeheads 1 and 5).
-constexpr const char* CageTemplate = "05A53816506A53810000A00008692A99998857A6567442806020101030401050203050504";
+constexpr const char* CageTemplate =
+    "05A53816506A53810000A00008692A99998857A6567442806020101030401050203050504";
 
 void NumberAtoms(TSimpleMolecule& m) {
   for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i) m.FAtom->SetAEnumerator(i, static_cast<uint16_t>(i));
@@ -103,9 +105,10 @@ TEST(LayoutTemplates, ExtraBondAcrossTheMatchRejectsTheTemplate) {
   t.Query.FIOPT12 = ss_Ignore;
   ASSERT_EQ(t.Query.PrepareQuery(t.Drawing.get()), 0);
   // The cage alone, and the cage with a bond between two of its bridges.
-  auto plain = Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}}, {{2, 1}, {1, 3}, {4, 1}, {5, 2}, {3, 5}, {5, 4}});
-  auto bridged =
-      Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}}, {{2, 1}, {1, 3}, {4, 1}, {5, 2}, {3, 5}, {5, 4}, {2, 3}});
+  auto plain =
+      Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}}, {{2, 1}, {1, 3}, {4, 1}, {5, 2}, {3, 5}, {5, 4}});
+  auto bridged = Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}},
+                      {{2, 1}, {1, 3}, {4, 1}, {5, 2}, {3, 5}, {5, 4}, {2, 3}});
   for (auto* m : {plain.get(), bridged.get()}) m->AllAboutCycles();
   ASSERT_TRUE(t.Query.FragmentSearch(*plain));
   EXPECT_FALSE(TemplateMatchHasExtraBond(t, *plain));
