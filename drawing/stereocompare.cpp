@@ -2,15 +2,19 @@
 
 #include "drawing/stereocompare.h"
 
-#include <memory>
-#include <vector>
+#include <algorithm>
 
 #include "drawing/editedmolecule.h"
 #include "molecule/atomarray.h"
 #include "molecule/bondarray.h"
 #include "molecule/simplemolecule.h"
+#include "platform/rtl/classes.h"
+#include "platform/rtl/exception.h"
 
 namespace {
+
+constexpr int WedgeCodeBase = 10;
+constexpr int DownWedgeOffset = 30000;
 
 bool IsWedge(int tb) { return tb == btWedgeUp || tb == btWedgeDown; }
 
@@ -20,136 +24,85 @@ void SetFragIndex(TAtomArray& atoms, uint32_t i, uint16_t v) {
   atoms.SetData(i, a);
 }
 
-// A hydrogen-free copy with its bonds to metals broken (the metal keeps the electron pair's charge).
-std::unique_ptr<TSimpleMolecule> Normalised(const TSimpleMolecule& source) {
-  auto m = std::make_unique<TSimpleMolecule>();
-  m->MoleculeCopy(&source);
-  m->DefineConn();
-  bool broken = false;
-  for (uint32_t b = m->FBond->NBonds(); b >= 1; --b) {
-    const uint16_t a1 = m->FBond->AT(b, 1), a2 = m->FBond->AT(b, 2);
-    const bool m1 = TAtomArray::IsMetall(m->FAtom->NA(a1)), m2 = TAtomArray::IsMetall(m->FAtom->NA(a2));
-    if (!m1 && !m2) continue;
-    if (m1) {
-      m->FAtom->SetNC(a1, m->FAtom->NC(a1) + 1);
-      m->FAtom->SetNC(a2, m->FAtom->NC(a2) - 1);
-    }
-    if (m2) {
-      m->FAtom->SetNC(a2, m->FAtom->NC(a2) + 1);
-      m->FAtom->SetNC(a1, m->FAtom->NC(a1) - 1);
-    }
-    m->FBond->Delete(b, 1);
-    broken = true;
+std::vector<std::unique_ptr<TSimpleMolecule>> Fragments(TSimpleMolecule& M) {
+  M.DefineConn();
+  TList list;
+  M.CreateFragmentList(&list);
+  std::vector<std::unique_ptr<TSimpleMolecule>> out;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    out.emplace_back(static_cast<TSimpleMolecule*>(list.Items(i)));
+    out.back()->DefineConn();
+    out.back()->AllAboutCycles();
   }
-  if (broken) m->DefineConn();
-  TEditedMolecule::RemoveHydrogen(*m, nullptr, nullptr, true);
-  m->AllAboutCycles();
-  return m;
+  return out;
 }
 
-// The first wedge starting at every atom (0: none).
-std::vector<uint16_t> WedgeAt(const TSimpleMolecule& m) {
-  std::vector<uint16_t> w(m.FAtom->NAtoms() + 1, 0);
-  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b)
-    if (IsWedge(m.FBond->TB(b)) && w[m.FBond->AT(b, 1)] == 0) w[m.FBond->AT(b, 1)] = static_cast<uint16_t>(b);
-  return w;
-}
-
-int CountStereoElements(const TSimpleMolecule& m, const std::vector<uint16_t>& wedges) {
-  int n = 0;
-  for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i)
-    if (wedges[i] != 0 || m.FAtom->AStereo(i) != 0) ++n;
-  return n;
-}
-
-// Pairs of neighbours of atom i in one topological class; a centre with one or two such pairs
-// only has a configuration relative to other centres (ring cis/trans), more pairs none.
-int EquivalentPairs(const TSimpleMolecule& m, uint32_t i, const std::vector<int32_t>& classes) {
-  const int nb = m.FAtom->NB(i);
-  if (nb <= 2) return 1;
-  int pairs = 0;
-  for (int k = 1; k <= nb; ++k)
-    for (int l = k + 1; l <= nb; ++l)
-      if (classes[m.FAtom->AC(i, k)] == classes[m.FAtom->AC(i, l)]) ++pairs;
-  return pairs;
-}
-
-// The neighbour of a (other than b) first in the order of rank.
-uint16_t FirstNeighbour(const TSimpleMolecule& m, uint16_t a, uint16_t b, const std::vector<int32_t>& rank) {
-  uint16_t best = 0;
-  for (int k = 1; k <= m.FAtom->NB(a); ++k) {
-    const uint16_t x = m.FAtom->AC(a, k);
-    if (x != b && (best == 0 || rank[x] < rank[best])) best = x;
-  }
-  return best;
-}
-
-bool CompareUnderMapping(TSimpleMolecule& m1, const std::vector<uint16_t>& w1, TSimpleMolecule& m2,
-                         const std::vector<uint16_t>& w2, const TEmbedding& e, int32_t flags,
-                         const std::vector<int32_t>& classes) {
-  const uint32_t n = m1.FAtom->NAtoms();
-  const bool strict = flags & scStrict;
-  for (uint32_t j = 1; j <= m2.FAtom->NAtoms(); ++j) SetFragIndex(*m2.FAtom, j, 0);
-  for (uint32_t i = 1; i <= n; ++i) SetFragIndex(*m2.FAtom, static_cast<uint32_t>(e[i - 1]), static_cast<uint16_t>(i));
-  bool same = true, mirrored = true, relSame = true, relMirrored = true;
-  for (uint32_t i = 1; i <= n && (same || mirrored); ++i) {
-    const uint32_t j = static_cast<uint32_t>(e[i - 1]);
-    const int s1 = m1.FAtom->AStereo(i), s2 = m2.FAtom->AStereo(j);
-    if ((flags & scStoredMarks) && s1 != s2) same = mirrored = false;
-    const int pairs = EquivalentPairs(m1, i, classes);
-    if (pairs > 2) continue;
-    const bool relative = pairs > 0;
-    int c = 0, d = 0;
-    if (w1[i] != 0 || w2[j] != 0) {
-      // Parities with the neighbours of both atoms ranked by the first molecule's numbers.
-      if (w1[i] != 0) c = m1.SingleAtomicDescriptor(static_cast<int>(i), w1[i], false);
-      if (w2[j] != 0) d = m2.SingleAtomicDescriptor(static_cast<int>(j), w2[j], true);
-    } else {
-      c = s1 <= 2 ? s1 : 0;
-      d = s2 <= 2 ? s2 : 0;
-    }
-    if (c == 0 && d == 0) continue;
-    if (c == 0 || d == 0) {
-      if (strict) same = mirrored = relSame = relMirrored = false;
+// Wedges count once for the atom they start at (a further wedge there becomes a plain bond); any
+// other atom with a stored mark counts once.
+int CountStereoElements(TSimpleMolecule& m) {
+  const uint32_t n = m.FAtom->NAtoms();
+  std::vector<bool> counted(n + 1, false);
+  int count = 0;
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) {
+    if (!IsWedge(m.FBond->TB(b))) continue;
+    const uint16_t c = m.FBond->AT(b, 1);
+    if (counted[c]) {
+      m.FBond->SetTB(b, btSingle);
       continue;
     }
-    bool& keepSame = relative ? relSame : same;
-    bool& keepMirrored = relative ? relMirrored : mirrored;
-    if (c != d) keepSame = false;
-    if (c == d) keepMirrored = false;
+    counted[c] = true;
+    ++count;
   }
-  bool result = (same || ((flags & scMirrorIdentical) && mirrored)) && (relSame || relMirrored);
-  if (result && (flags & scDoubleBonds)) {
-    std::vector<int32_t> rank1(n + 1), rank2(m2.FAtom->NAtoms() + 1, 0x7FFFFFFF);
-    for (uint32_t i = 1; i <= n; ++i) {
-      rank1[i] = static_cast<int32_t>(i);
-      rank2[static_cast<uint32_t>(e[i - 1])] = static_cast<int32_t>(i);
+  for (uint32_t i = 1; i <= n; ++i)
+    if (!counted[i] && m.FAtom->AStereo(i) != 0) ++count;
+  return count;
+}
+
+// Bonds to metals go, from the last to the first; the metal takes the electron pair's charge.
+void BreakMetalBonds(TSimpleMolecule& m) {
+  bool broken = false;
+  for (uint32_t b = m.FBond->NBonds(); b >= 1; --b) {
+    const uint16_t a1 = m.FBond->AT(b, 1), a2 = m.FBond->AT(b, 2);
+    const bool m1 = TAtomArray::IsMetall(m.FAtom->NA(a1)), m2 = TAtomArray::IsMetall(m.FAtom->NA(a2));
+    if (!m1 && !m2) continue;
+    if (m1) {
+      m.FAtom->SetNC(a1, m.FAtom->NC(a1) + 1);
+      m.FAtom->SetNC(a2, m.FAtom->NC(a2) - 1);
     }
-    for (uint32_t b = 1; b <= m1.FBond->NBonds() && result; ++b) {
-      if (m1.FBond->TB(b) != btDouble || m1.FBond->DB(b) >= 2) continue;
-      const uint16_t a1 = m1.FBond->AT(b, 1), a2 = m1.FBond->AT(b, 2);
-      const uint16_t j1 = static_cast<uint16_t>(e[a1 - 1]), j2 = static_cast<uint16_t>(e[a2 - 1]);
-      int b2 = 0;
-      for (uint32_t x = 1; x <= m2.FBond->NBonds() && b2 == 0; ++x) {
-        const uint16_t p = m2.FBond->AT(x, 1), q = m2.FBond->AT(x, 2);
-        if ((p == j1 && q == j2) || (p == j2 && q == j1)) b2 = static_cast<int>(x);
-      }
-      if (b2 == 0) continue;
-      if ((flags & scStoredMarks) && m1.FBond->BStereo(b) != m2.FBond->BStereo(static_cast<uint32_t>(b2))) {
-        result = false;
-        break;
-      }
-      const uint16_t n1 = FirstNeighbour(m1, a1, a2, rank1), n2 = FirstNeighbour(m1, a2, a1, rank1);
-      if (n1 == 0 || n2 == 0) continue;
-      int br = 0;
-      const int c = TEditedMolecule::findSProduct(m1, a1, a2, n1, n2, br);
-      const int d = TEditedMolecule::findSProduct(m2, j1, j2, static_cast<int>(e[n1 - 1]),
-                                                       static_cast<int>(e[n2 - 1]), br);
-      if ((strict || (c != 0 && d != 0)) && c != d) result = false;
+    if (m2) {
+      m.FAtom->SetNC(a2, m.FAtom->NC(a2) + 1);
+      m.FAtom->SetNC(a1, m.FAtom->NC(a1) - 1);
     }
+    m.FBond->Delete(b, 1);
+    broken = true;
   }
-  for (uint32_t j = 1; j <= m2.FAtom->NAtoms(); ++j) SetFragIndex(*m2.FAtom, j, 0);
-  return result;
+  if (!broken) return;
+  m.DefineConn();
+  m.DetermineFormula();
+  m.AllAboutCycles();
+}
+
+// The one atom of a fragment of one atom: element and charge match.
+bool SameLoneAtom(const TSimpleMolecule& a, const TSimpleMolecule& b) {
+  return a.FAtom->NAtoms() == 1 && b.FAtom->NAtoms() == 1 && a.FAtom->NA(1) == b.FAtom->NA(1) &&
+         a.FAtom->NC(1) == b.FAtom->NC(1);
+}
+
+bool SameLoneAtomWithoutHydrogens(const TSimpleMolecule& a, const TSimpleMolecule& b) {
+  TSimpleMolecule x, y;
+  x.MoleculeCopy(&a);
+  y.MoleculeCopy(&b);
+  TEditedMolecule::RemoveHydrogen(x, nullptr, nullptr, true);
+  TEditedMolecule::RemoveHydrogen(y, nullptr, nullptr, true);
+  return SameLoneAtom(x, y);
+}
+
+bool TouchesBondOfType(const TSimpleMolecule& m, uint16_t atom, int type, bool chainOnly) {
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b)
+    if ((m.FBond->AT(b, 1) == atom || m.FBond->AT(b, 2) == atom) && m.FBond->TB(b) == type &&
+        (!chainOnly || m.FBond->DB(b) < 2))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -171,47 +124,290 @@ bool HasStereoInformation(const TSimpleMolecule& Molecule, int32_t Flags) {
   return false;
 }
 
+void PrepareStereoEnumerators(TSimpleMolecule& Molecule, int32_t Flags) {
+  TAtomArray& A = *Molecule.FAtom;
+  TBondArray& B = *Molecule.FBond;
+  const bool marks = Flags & scStoredMarks;
+  for (uint32_t i = 1; i <= A.NAtoms(); ++i) {
+    const int s = A.AStereo(i);
+    A.SetAEnumerator(i, static_cast<uint16_t>(s > 2 && !marks ? 0 : s));
+  }
+  for (uint32_t b = 1; b <= B.NBonds(); ++b) {
+    const int tb = B.TB(b);
+    const uint16_t c = B.AT(b, 1);
+    if (!IsWedge(tb) || A.AEnumerator(c) != 0) continue;
+    uint16_t rs = 0;
+    Molecule.AnalizeRS(c, rs, false);
+    if (rs == 0) rs = static_cast<uint16_t>(B.AT(b, 2) + WedgeCodeBase + (tb == btWedgeDown ? DownWedgeOffset : 0));
+    A.SetAEnumerator(c, rs);
+  }
+  if (marks)
+    for (uint32_t b = 1; b <= B.NBonds(); ++b) {
+      if (B.TB(b) != btWedgeEither) continue;
+      const uint16_t ends[2] = {B.AT(b, 1), B.AT(b, 2)};
+      if (TouchesBondOfType(Molecule, ends[0], btDouble, true) || TouchesBondOfType(Molecule, ends[1], btDouble, true))
+        continue;
+      for (uint16_t a : ends)
+        if (!TouchesBondOfType(Molecule, a, btDouble, false) && (A.NB(a) == 3 || A.NB(a) == 4)) A.SetAEnumerator(a, 3);
+    }
+  for (uint32_t b = 1; b <= B.NBonds(); ++b) {
+    const int s = B.BStereo(b);
+    B.SetBEnumerator(b, static_cast<uint16_t>(s > 2 ? 0 : s));
+  }
+  if (Flags & scDoubleBonds)
+    for (uint32_t b = 1; b <= B.NBonds(); ++b) {
+      if (B.TB(b) != btDouble || B.DB(b) >= 2 || B.BEnumerator(b) != 0) continue;
+      if (TouchesBondOfType(Molecule, B.AT(b, 1), btWedgeEither, false) ||
+          TouchesBondOfType(Molecule, B.AT(b, 2), btWedgeEither, false))
+        continue;
+      uint16_t ze = 0;
+      Molecule.AnalizeZE(static_cast<uint16_t>(b), ze);
+      B.SetBEnumerator(b, ze);
+    }
+}
+
+bool FindRelativeStereoGroups(const TSimpleMolecule& Molecule, TListar& Groups) {
+  const uint32_t nb = Molecule.FBond->NBonds();
+  if (Groups.MaxIndex() < nb) Groups.ReDim(nb);
+  for (uint32_t b = 1; b <= Groups.MaxIndex(); ++b) Groups.PutData(b, 0);
+  TEditedMolecule work;
+  work.MoleculeCopy(&Molecule);
+  work.DefineConn();
+  work.EnumerateHydrogenStereobonds();
+  TEditedMolecule::RemoveHydrogen(work, nullptr, nullptr, true);
+  work.DefineConn();
+  work.AllAboutCycles();
+  TEditedMolecule classWork;
+  TLongListar classes(1);
+  work.DefineAtomClasses(work, classes, classWork);
+  TAtomArray& A = *work.FAtom;
+  TBondArray& B = *work.FBond;
+  for (uint32_t b = 1; b <= B.NBonds(); ++b) B.SetBEnumerator(b, 0);
+  for (uint32_t i = 1; i <= A.NAtoms(); ++i) A.SetAEnumerator(i, A.AStereo(i) != 0 ? 1 : 0);
+  const auto classOf = [&](uint16_t a) { return a <= classes.MaxIndex() ? classes.Data(a) : 0; };
+  bool marked = false;
+  for (uint32_t b = 1; b <= B.NBonds(); ++b) {
+    if (!IsWedge(B.TB(b))) continue;
+    const uint16_t c = B.AT(b, 1);
+    const int n = A.NB(c);
+    int pairs = 0;
+    if (n <= 2) {
+      pairs = 1;
+    } else {
+      for (int j = 1; j <= n; ++j)
+        for (int k = j + 1; k <= n; ++k)
+          if (classOf(A.AC(c, j)) == classOf(A.AC(c, k))) ++pairs;
+    }
+    if (pairs > 2) {
+      A.SetAEnumerator(c, 0);
+    } else if (pairs > 0) {
+      B.SetBEnumerator(b, static_cast<uint16_t>(b));
+      marked = true;
+    } else if (n > 2) {
+      A.SetAEnumerator(c, 1);
+    }
+  }
+  if (!marked) return false;
+  // What stays are the ring systems and the marked wedges.
+  for (uint32_t b = B.NBonds(); b >= 1; --b)
+    if (B.BEnumerator(b) == 0 && B.DB(b) <= 2) B.Delete(b, 1);
+  work.DefineConn();
+  work.DetermineFormula();
+  bool formed = false;
+  int group = 0;
+  TListar fragment(std::max<uint32_t>(A.NAtoms(), 1));
+  for (uint32_t b = 1; b <= B.NBonds(); ++b) {
+    if (B.BEnumerator(b) == 0) continue;
+    ++group;
+    uint16_t count = 0;
+    bool test = false;
+    work.MakeFragment(count, fragment, B.AT(b, 1), 0, test);
+    std::vector<bool> inFragment(A.NAtoms() + 1, false);
+    for (uint32_t k = 1; k <= count; ++k) inFragment[fragment.Data(k)] = true;
+    inFragment[B.AT(b, 1)] = true;
+    for (uint32_t x = b; x <= B.NBonds(); ++x) {
+      const uint16_t original = B.BEnumerator(x);
+      if (original == 0 || !inFragment[B.AT(x, 1)]) continue;
+      if (original <= Groups.MaxIndex()) Groups.PutData(original, static_cast<uint16_t>(group));
+      B.SetBEnumerator(x, 0);
+      formed = true;
+    }
+  }
+  return formed;
+}
+
+std::vector<std::unique_ptr<TEditedMolecule>> PrepareStereoQueries(const TSimpleMolecule& Molecule, int32_t Flags,
+                                                                   std::vector<std::unique_ptr<TSimpleMolecule>>& Fragments) {
+  TSimpleMolecule copy;
+  copy.MoleculeCopy(&Molecule);
+  TEditedMolecule::RemoveHydrogen(copy, nullptr, nullptr, true);
+  Fragments = ::Fragments(copy);
+  std::vector<std::unique_ptr<TEditedMolecule>> queries;
+  for (auto& f : Fragments) {
+    PrepareStereoEnumerators(*f, Flags);
+    auto q = std::make_unique<TEditedMolecule>();
+    q->FIOPT12 = ss_Ignore;
+    q->FIOPT13 = sb_EqualDouble;
+    q->FIOPT10 = false;
+    q->FIOPT11 = false;
+    // The query is matched without stereo: its stereo bonds are plain while it is prepared.
+    std::vector<uint8_t> types(f->FBond->NBonds() + 1, 0);
+    for (uint32_t b = 1; b <= f->FBond->NBonds(); ++b) {
+      types[b] = static_cast<uint8_t>(f->FBond->TB(b));
+      if (types[b] >= btWedgeUp && types[b] <= btWedgeEither) f->FBond->SetTB(b, btSingle);
+    }
+    q->PrepareQuery(f.get(), false);
+    for (uint32_t b = 1; b <= f->FBond->NBonds(); ++b) f->FBond->SetTB(b, types[b]);
+    queries.push_back(std::move(q));
+  }
+  return queries;
+}
+
+int DescriptorWithWedge(TSimpleMolecule& Molecule, int Centre, int WedgeType, bool UseEnumerator, int FarAtom) {
+  const int n = static_cast<int>(Molecule.FAtom->NAtoms());
+  if (!IsWedge(WedgeType) || Centre < 1 || Centre > n || FarAtom < 1 || FarAtom > n) return 0;
+  uint32_t bond = 0;
+  for (uint32_t b = 1; b <= Molecule.FBond->NBonds() && bond == 0; ++b)
+    if (Molecule.FBond->AT(b, 1) == Centre && Molecule.FBond->AT(b, 2) == FarAtom) bond = b;
+  if (bond == 0) throw Exception("All bad");
+  const uint8_t type = static_cast<uint8_t>(Molecule.FBond->TB(bond));
+  Molecule.FBond->SetTB(bond, static_cast<uint8_t>(WedgeType));
+  const int d = Molecule.SingleAtomicDescriptor(Centre, static_cast<int>(bond), UseEnumerator);
+  Molecule.FBond->SetTB(bond, type);
+  return d;
+}
+
+bool CompareStereoUnderMapping(const TSimpleMolecule& Fragment1, TSimpleMolecule& Fragment2,
+                               const std::vector<int32_t>& Mapping, int32_t Flags, const std::vector<int32_t>& Groups) {
+  const uint32_t n1 = Fragment1.FAtom->NAtoms(), n2 = Fragment2.FAtom->NAtoms();
+  const auto image = [&](uint32_t i) -> uint32_t {
+    if (i - 1 >= Mapping.size()) return 0;
+    const int32_t j = Mapping[i - 1];
+    return j >= 1 && static_cast<uint32_t>(j) <= n2 ? static_cast<uint32_t>(j) : 0;
+  };
+  // Fragment2's neighbours are ranked in Fragment1's order.
+  for (uint32_t j = 1; j <= n2; ++j) SetFragIndex(*Fragment2.FAtom, j, 0);
+  for (uint32_t i = 1; i <= n1; ++i)
+    if (image(i) != 0) SetFragIndex(*Fragment2.FAtom, image(i), static_cast<uint16_t>(i));
+  TSimpleMolecule first;
+  first.MoleculeCopy(&Fragment1);
+  const bool strict = Flags & scStrict;
+  bool same = true, mirrored = true, relSame = true, relMirrored = true;
+  for (uint32_t i = 1; i <= n1 && (same || mirrored); ++i) {
+    const uint32_t j = image(i);
+    if (j == 0) continue;
+    if ((Flags & scStoredMarks) && Fragment1.FAtom->AStereo(i) != Fragment2.FAtom->AStereo(j)) same = mirrored = false;
+    const int c = Fragment1.FAtom->AEnumerator(i), d = Fragment2.FAtom->AEnumerator(j);
+    if (c == 0 && d == 0) continue;
+    if (c <= 2 && d <= 2) {
+      if (!strict && (c == 0 || d == 0)) continue;
+      if (c != d) same = false;
+      if ((c == 1 && d != 2) || (c == 2 && d != 1)) mirrored = false;
+    } else if (c == 3 || d == 3) {
+      if (c != d) same = mirrored = false;
+    } else if (c <= WedgeCodeBase || d <= WedgeCodeBase) {
+      if ((c != 0 && d != 0) || strict) same = mirrored = false;
+    } else {
+      const auto wedgeOf = [](int code, int& type, int& far) {
+        type = code >= DownWedgeOffset ? btWedgeDown : btWedgeUp;
+        far = code - WedgeCodeBase - (code >= DownWedgeOffset ? DownWedgeOffset : 0);
+      };
+      int t1, f1, t2, f2;
+      wedgeOf(c, t1, f1);
+      wedgeOf(d, t2, f2);
+      const int g = DescriptorWithWedge(first, static_cast<int>(i), t1, false, f1);
+      const int h = DescriptorWithWedge(Fragment2, static_cast<int>(j), t2, true, f2);
+      if (g <= 0 && h <= 0) continue;
+      const bool grouped = i < Groups.size() && Groups[i] != 0;
+      bool& keepSame = grouped ? relSame : same;
+      bool& keepMirrored = grouped ? relMirrored : mirrored;
+      if (g == h)
+        keepMirrored = false;
+      else
+        keepSame = false;
+    }
+  }
+  for (uint32_t j = 1; j <= n2; ++j) SetFragIndex(*Fragment2.FAtom, j, 0);
+  bool result = (same || (mirrored && (Flags & scMirrorIdentical))) && (relSame || relMirrored);
+  if (!result || !(Flags & scDoubleBonds)) return result;
+  for (uint32_t b = 1; b <= Fragment1.FBond->NBonds(); ++b) {
+    const uint32_t j1 = image(Fragment1.FBond->AT(b, 1)), j2 = image(Fragment1.FBond->AT(b, 2));
+    if (j1 == 0 || j2 == 0) continue;
+    uint32_t b2 = 0;
+    for (uint32_t x = 1; x <= Fragment2.FBond->NBonds() && b2 == 0; ++x) {
+      const uint16_t p = Fragment2.FBond->AT(x, 1), q = Fragment2.FBond->AT(x, 2);
+      if ((p == j1 && q == j2) || (p == j2 && q == j1)) b2 = x;
+    }
+    if (b2 == 0) continue;
+    if ((Flags & scStoredMarks) && Fragment1.FBond->BStereo(b) != Fragment2.FBond->BStereo(b2)) return false;
+    const int e1 = Fragment1.FBond->BEnumerator(b), e2 = Fragment2.FBond->BEnumerator(b2);
+    if ((strict || (e1 != 0 && e2 != 0)) && e1 != e2) return false;
+    if (!strict && ((e1 == 0 && Fragment2.FBond->BStereo(b2) != 0) || (e2 == 0 && Fragment1.FBond->BStereo(b) != 0)))
+      return false;
+  }
+  return true;
+}
+
 bool StereoIdentical(const TSimpleMolecule& Molecule1, const TSimpleMolecule& Molecule2, int32_t Flags) {
-  if (Flags & scStoredMarks) Flags |= scStrict | scDoubleBonds;
-  auto m1 = Normalised(Molecule1);
-  auto m2 = Normalised(Molecule2);
-  const std::vector<uint16_t> w1 = WedgeAt(*m1), w2 = WedgeAt(*m2);
-  if ((Flags & scStrict) && CountStereoElements(*m1, w1) != CountStereoElements(*m2, w2)) return false;
-  const bool h1 = HasStereoInformation(*m1, Flags), h2 = HasStereoInformation(*m2, Flags);
+  if (Flags & scStoredMarks) Flags = scStoredMarks | scDoubleBonds | scStrict;
+  TEditedMolecule m1, m2;
+  for (auto [from, to] : {std::pair{&Molecule1, &m1}, std::pair{&Molecule2, &m2}}) {
+    to->MoleculeCopy(from);
+    to->DefineConn();
+    TEditedMolecule::CorrectStereoBond(*to);
+    to->DefineConn();
+    to->AllAboutCycles();
+  }
+  if (CountStereoElements(m1) != CountStereoElements(m2) && (Flags & scStrict)) return false;
+  const bool h1 = HasStereoInformation(m1, Flags), h2 = HasStereoInformation(m2, Flags);
   if (!h1 && !h2) return true;
   if ((Flags & scStoredMarks) && h1 != h2) return false;
-  if (m1->FAtom->NAtoms() != m2->FAtom->NAtoms() || m1->FBond->NBonds() != m2->FBond->NBonds()) return false;
-  if (m1->FAtom->NAtoms() == 0) return true;
+  BreakMetalBonds(m1);
+  BreakMetalBonds(m2);
 
-  // Map the first molecule onto the second with stereo and stored marks set aside.
-  TSimpleMolecule queryCopy, target;
-  queryCopy.MoleculeCopy(m1.get());
-  target.MoleculeCopy(m2.get());
-  for (TSimpleMolecule* m : {&queryCopy, &target}) {
-    for (uint32_t b = 1; b <= m->FBond->NBonds(); ++b)
-      if (m->FBond->TB(b) >= btWedgeUp) m->FBond->SetTB(b, btSingle);
-    for (uint32_t i = 1; i <= m->FAtom->NAtoms(); ++i) m->FAtom->SetAStereo(i, 0);
-    m->DefineConn();
+  std::vector<std::unique_ptr<TSimpleMolecule>> firsts;
+  const auto queries = PrepareStereoQueries(m1, Flags, firsts);
+  auto seconds = Fragments(m2);
+  std::vector<std::vector<uint8_t>> marks;
+  for (auto& f : seconds) {
+    PrepareStereoEnumerators(*f, Flags);
+    std::vector<uint8_t> kept(f->FAtom->NAtoms() + 1, 0);
+    for (uint32_t i = 1; i <= f->FAtom->NAtoms(); ++i) kept[i] = static_cast<uint8_t>(f->FAtom->AStereo(i));
+    marks.push_back(std::move(kept));
   }
-  TEditedMolecule query;
-  query.FIOPT10 = true;
-  query.FIOPT11 = false;
-  query.FIOPT12 = ss_Ignore;
-  query.FIOPT13 = sb_EqualDouble;
-  query.SetignoreStereo(true);
-  const int status = query.PrepareQuery(&queryCopy, false);
-  if (status != 0 && status != -4) return false;
-  std::vector<TEmbedding> all;
-  query.FindAllInsertions(target, all, nullptr, false);
-  // The first molecule is free of hydrogens, so the classes number its atoms as they stand.
-  TEditedMolecule classWork;
-  TLongListar computed(1);
-  query.DefineAtomClasses(*m1, computed, classWork);
-  std::vector<int32_t> classes(m1->FAtom->NAtoms() + 1, 0);
-  for (uint32_t i = 1; i < classes.size() && i <= computed.MaxIndex(); ++i) classes[i] = computed.Data(i);
-  for (const TEmbedding& e : all) {
-    if (e.size() != m1->FAtom->NAtoms()) continue;
-    if (CompareUnderMapping(*m1, w1, *m2, w2, e, Flags, classes)) return true;
+  std::vector<bool> taken(seconds.size(), false);
+  for (size_t k = 0; k < firsts.size(); ++k) {
+    TSimpleMolecule& f1 = *firsts[k];
+    TEditedMolecule& query = *queries[k];
+    TListar bondGroups(1);
+    std::vector<int32_t> groups(f1.FAtom->NAtoms() + 1, 0);
+    if (FindRelativeStereoGroups(f1, bondGroups))
+      for (uint32_t b = 1; b <= f1.FBond->NBonds() && b <= bondGroups.MaxIndex(); ++b)
+        if (bondGroups.Data(b) != 0) groups[f1.FBond->AT(b, 1)] = bondGroups.Data(b);
+    bool matched = false;
+    for (size_t j = 0; j < seconds.size() && !matched; ++j) {
+      if (taken[j]) continue;
+      TSimpleMolecule& f2 = *seconds[j];
+      // Marked atoms would take no part in the embeddings.
+      for (uint32_t i = 1; i <= f2.FAtom->NAtoms(); ++i) f2.FAtom->SetAStereo(i, 0);
+      std::vector<TEmbedding> all;
+      query.FindAllInsertions(f2, all, nullptr, false);
+      for (uint32_t i = 1; i <= f2.FAtom->NAtoms(); ++i) f2.FAtom->SetAStereo(i, marks[j][i]);
+      if (all.empty()) {
+        matched = SameLoneAtom(f2, query) || SameLoneAtomWithoutHydrogens(f2, f1);
+      } else {
+        for (const TEmbedding& e : all) {
+          if (e.size() < f1.FAtom->NAtoms() || std::any_of(e.begin(), e.end(), [](int32_t c) { return c <= 0; }))
+            continue;
+          if (CompareStereoUnderMapping(f1, f2, e, Flags, groups)) {
+            matched = true;
+            break;
+          }
+        }
+      }
+      if (matched) taken[j] = true;
+    }
+    if (!matched) return false;
   }
-  return false;
+  return true;
 }

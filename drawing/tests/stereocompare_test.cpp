@@ -6,6 +6,10 @@
 #include <string>
 
 #include "drawing/stereocompare.h"
+
+#include "drawing/editedmolecule.h"
+#include "molecule/auxarrays.h"
+#include "platform/rtl/exception.h"
 #include "formats/tests/molfiletestutil.h"
 
 namespace {
@@ -86,3 +90,74 @@ TEST(StereoIdentical, LargeMoleculesAreCompared) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hydrogen-free copy with connections and rings, as the comparison sees a fragment.
+std::unique_ptr<TSimpleMolecule> Prepared(const std::string& name) {
+  auto m = Fixture(name);
+  TEditedMolecule::CorrectStereoBond(*m);
+  m->DefineConn();
+  m->AllAboutCycles();
+  return m;
+}
+
+std::vector<uint32_t> WedgeCentres(const TSimpleMolecule& m) {
+  std::vector<uint32_t> centres;
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b)
+    if (m.FBond->TB(b) == btWedgeUp || m.FBond->TB(b) == btWedgeDown) centres.push_back(m.FBond->AT(b, 1));
+  return centres;
+}
+
+}  // namespace
+
+TEST(StereoDescriptors, CentresRingRelationsAndDoubleBonds) {
+  // A true stereocentre gets a configuration; the ring centres of 1,4-dimethylcyclohexane only
+  // have one through their wedges, relative to each other.
+  auto alanine = Prepared("alanine_S");
+  PrepareStereoEnumerators(*alanine, 0);
+  ASSERT_EQ(WedgeCentres(*alanine).size(), 1u);
+  const int c = alanine->FAtom->AEnumerator(WedgeCentres(*alanine)[0]);
+  EXPECT_TRUE(c == 1 || c == 2) << c;
+  TListar groups(1);
+  EXPECT_FALSE(FindRelativeStereoGroups(*alanine, groups));
+
+  auto ring = Prepared("dmch_cis");
+  PrepareStereoEnumerators(*ring, 0);
+  const std::vector<uint32_t> centres = WedgeCentres(*ring);
+  ASSERT_EQ(centres.size(), 2u);
+  for (uint32_t a : centres) EXPECT_GT(ring->FAtom->AEnumerator(a), 10);
+  ASSERT_TRUE(FindRelativeStereoGroups(*ring, groups));
+  std::vector<int> grouped;
+  for (uint32_t b = 1; b <= ring->FBond->NBonds(); ++b)
+    if (ring->FBond->TB(b) == btWedgeUp || ring->FBond->TB(b) == btWedgeDown) grouped.push_back(groups.Data(b));
+  ASSERT_EQ(grouped.size(), 2u);
+  EXPECT_NE(grouped[0], 0);
+  EXPECT_EQ(grouped[0], grouped[1]);
+
+  // E and Z get different double-bond descriptors, only when double bonds are asked for.
+  auto e = Prepared("butene_E"), z = Prepared("butene_Z");
+  for (auto* m : {e.get(), z.get()}) PrepareStereoEnumerators(*m, scDoubleBonds);
+  EXPECT_NE(e->FBond->BEnumerator(2), 0);
+  EXPECT_NE(z->FBond->BEnumerator(2), 0);
+  EXPECT_NE(e->FBond->BEnumerator(2), z->FBond->BEnumerator(2));
+  PrepareStereoEnumerators(*e, 0);
+  EXPECT_EQ(e->FBond->BEnumerator(2), 0);
+}
+
+TEST(StereoDescriptors, DescriptorWithWedge) {
+  auto alanine = Prepared("alanine_S");
+  const uint32_t c = WedgeCentres(*alanine)[0];
+  int far = 0;
+  for (uint32_t b = 1; b <= alanine->FBond->NBonds(); ++b)
+    if (alanine->FBond->AT(b, 1) == c) far = alanine->FBond->AT(b, 2);
+  ASSERT_NE(far, 0);
+  const int up = DescriptorWithWedge(*alanine, static_cast<int>(c), btWedgeUp, false, far);
+  const int down = DescriptorWithWedge(*alanine, static_cast<int>(c), btWedgeDown, false, far);
+  EXPECT_TRUE((up == 1 && down == 2) || (up == 2 && down == 1)) << up << " " << down;
+  EXPECT_EQ(DescriptorWithWedge(*alanine, static_cast<int>(c), btSingle, false, far), 0);
+  EXPECT_EQ(DescriptorWithWedge(*alanine, 0, btWedgeUp, false, far), 0);
+  EXPECT_EQ(DescriptorWithWedge(*alanine, static_cast<int>(c), btWedgeUp, false, 99), 0);
+  // The bond must run from the centre: the other way round there is none.
+  EXPECT_THROW(DescriptorWithWedge(*alanine, far, btWedgeUp, false, static_cast<int>(c)), Exception);
+}
