@@ -1,6 +1,7 @@
 #include "drawing/layerservices.h"
 
 #include "drawing/editedmolecule.h"
+#include "drawing/generatecoordinates.h"
 #include "drawing/layoutclashes.h"
 #include "drawing/overlaps.h"
 #include "molecule/drawingservices.h"
@@ -13,5 +14,6 @@ void RegisterDrawingLayerServices() {
   };
   services.CountLayoutClashes = CountLayoutClashes;
   services.MirrorFragmentAtBond = MirrorFragmentAtBond;
+  services.GenerateCoordinates = GenerateCoordinates;
   RegisterDrawingServices(std::move(services));
 }

@@ -10,5 +10,5 @@ struct TLayoutTemplateGroup {
   int PiecesPerTemplate;
 };
 
-inline constexpr TLayoutTemplateGroup LayoutTemplateGroups[7] = {
-    {124,1}, {12,1}, {10,1}, {14,1}, {12,1}, {40,2}, {12,4}};
+inline constexpr TLayoutTemplateGroup LayoutTemplateGroups[7] = {{124, 1}, {12, 1}, {10, 1}, {14, 1},
+                                                                 {12, 1},  {40, 2}, {12, 4}};

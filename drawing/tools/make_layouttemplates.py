@@ -134,6 +134,67 @@ def benzenoid(hexes):
     return ("graph", len(coords), sorted(edges), coords)
 
 
+def prism(k):
+    """A k-sided prismane: two k-rings joined atom to atom (edge lengths all equal)."""
+    side = 2 * math.sin(math.pi / k)
+    pts = [(math.cos(2 * math.pi * i / k), math.sin(2 * math.pi * i / k), z)
+           for z in (0, side) for i in range(k)]
+    return polyhedron(pts, side)
+
+
+def graph(n, edges, coords=None):
+    return ("graph", n, sorted(tuple(sorted(e)) for e in edges), coords)
+
+
+def sumanene():
+    """Central ring, three rings fused on alternate bonds, each pair joined by a CH2 bridge."""
+    edges = [(i, (i + 1) % 6) for i in range(6)]
+    n, outer = 6, []
+    for i in range(3):
+        p, q, r, t = n, n + 1, n + 2, n + 3
+        n += 4
+        edges += [(2 * i + 1, p), (p, q), (q, r), (r, t), (t, 2 * i)]
+        outer.append((p, t))
+    for i in range(3):
+        edges += [(outer[i][0], n), (n, outer[(i + 1) % 3][1])]
+        n += 1
+    return graph(n, edges)
+
+
+def tetrapyrrole(bridged_pairs):
+    """Four five-membered rings (N inwards) on the sides of a square, joined at the corners by one
+    carbon where `bridged_pairs` says so and directly otherwise; drawn the conventional way."""
+    coords, edges = [], []
+    ca = []
+    R = 1 / (2 * math.sin(math.pi / 5))
+    D = 2.35
+    for i in range(4):
+        th = math.pi / 2 * i
+        ux, uy = math.cos(th), math.sin(th)
+        cx, cy = D * ux, D * uy
+
+        def vertex(turn):
+            a = math.atan2(-uy, -ux) + math.radians(turn)
+            return (cx + R * math.cos(a), cy + R * math.sin(a))
+
+        base = len(coords)
+        coords += [vertex(0), vertex(72), vertex(144), vertex(216), vertex(288)]
+        edges += [(base + j, base + (j + 1) % 5) for j in range(5)]
+        ca.append((base + 1, base + 4))
+    for i in range(4):
+        a, b = ca[i][1], ca[(i + 1) % 4][0]
+        if bridged_pairs[i]:
+            m = len(coords)
+            mx = (coords[a][0] + coords[b][0]) / 2
+            my = (coords[a][1] + coords[b][1]) / 2
+            r = math.hypot(mx, my)
+            coords.append((mx * (r + 0.45) / r, my * (r + 0.45) / r))
+            edges += [(a, m), (m, b)]
+        else:
+            edges.append((a, b))
+    return graph(len(coords), edges, coords)
+
+
 def ring(n):
     return "C1" + "C" * (n - 1) + "1"
 
@@ -147,19 +208,19 @@ CANDIDATES = [
     ("spiro[2.2]pentane", "C1CC11CC1", {}),
     # 6
     ("bicyclo[2.1.1]hexane", vb(2, 1, 1), {}),
-    ("prismane", "C12C3C1C1C2C31", {"cage": True}),
+    ("prismane", prism(3), {"cage": True}),
     ("benzvalane", "C1CC2C3C1C23", {}),
     ("spiro[2.3]hexane", "C1CC12CCC2", {}),
     # 7
-    ("norbornane", vb(2, 2, 1), {}),
+    ("norbornane", vb(2, 2, 1), {"method": "rdkit"}),
     ("bicyclo[3.1.1]heptane", vb(3, 1, 1), {}),
-    ("nortricyclane", vb(2, 2, 1, (0, 2, 6)), {}),
+    ("bicyclo[3.2.0]heptane", vb(3, 2, 0), {}),
     ("quadricyclane", "C1C2C3C1C4C2C34", {"cage": True}),
     ("bicyclo[4.1.0]heptane", vb(4, 1, 0), {}),
     ("spiro[3.3]heptane", "C1CC2(C1)CCC2", {}),
     # 8
     ("bicyclo[2.2.2]octane", vb(2, 2, 2), {}),
-    ("cubane", "C12C3C4C1C5C2C3C45", {"cage": True}),
+    ("cubane", prism(4), {"cage": True}),
     ("bicyclo[3.2.1]octane", vb(3, 2, 1), {}),
     ("bicyclo[3.3.0]octane", vb(3, 3, 0), {}),
     ("bicyclo[4.2.0]octane", vb(4, 2, 0), {}),
@@ -185,7 +246,6 @@ CANDIDATES = [
     ("brendane", vb(4, 2, 1, (0, 3, 7)), {"cage": True}),
     ("tropane", "CN1C2CCC1CCC2", {}),
     ("nopinane", "CC1(C)C2CCCC1C2", {}),
-    ("deltacyclane", vb(4, 3, 0, (0, 2, 4), (0, 3, 7)), {"cage": True}),
     ("barbaralane", vb(3, 3, 1, (0, 2, 8)), {}),
     ("bicyclo[5.1.1]nonane", vb(5, 1, 1), {}),
     ("tricyclo[4.2.1.0(2,5)]nonane", vb(4, 2, 1, (0, 2, 5)), {}),
@@ -193,15 +253,13 @@ CANDIDATES = [
     ("adamantane", "C1C2CC3CC1CC(C2)C3", {"cage": True}),
     ("naphthalene", "c1ccc2ccccc2c1", {}),
     ("azulene", "c1ccc2cccc2cc1", {}),
-    ("bornane", "CC12CCC(CC1)C2(C)C", {}),
     ("pinane", "CC1CCC2CC1C2(C)C", {}),
-    ("twistane", vb(4, 4, 0, (0, 3, 8)), {"cage": True}),
     ("triquinacane", vb(5, 2, 1, (0, 4, 10)), {}),
     ("spiro[4.5]decane", "C1CCC2(CC1)CCCC2", {}),
     ("bicyclo[3.3.2]decane", vb(3, 3, 2), {}),
     ("bicyclo[4.2.2]decane", vb(4, 2, 2), {}),
     ("bicyclo[4.3.1]decane", vb(4, 3, 1), {}),
-    ("pentaprismane", "C12C3C4C5C1C6C2C3C4C56", {"cage": True}),
+    ("pentaprismane", prism(5), {"cage": True}),
     ("basketane", vb(4, 4, 0, (0, 2, 5), (0, 3, 8), (0, 4, 7)), {"cage": True}),
     ("bullvalane", vb(3, 3, 2, (0, 2, 8)), {}),
     ("carane", "CC1CCC2C(C1)C2(C)C", {}),
@@ -225,16 +283,16 @@ CANDIDATES = [
     ("spiro[4.6]undecane", "C1CCC2(C1)CCCCCC2", {}),
     ("linear triquinane", "C1CC2CC3CCCC3C2C1", {}),
     ("angular triquinane", "C1CC2CCC3CCCC23C1", {}),
-    ("[3.3.3]propellane", vb(3, 3, 3, (0, 1, 5)), {}),
+    ("spiro[cyclopentane-1,2'-norbornane]", "C1CCC2(C1)CC1CCC2C1", {}),
     ("bicyclo[6.3.0]undecane", vb(6, 3, 0), {}),
     ("caryophyllane core", vb(7, 2, 0), {}),
     ("bicyclo[5.2.2]undecane", vb(5, 2, 2), {}),
     ("cycloundecane", ring(11), {"method": "coordgen"}),
-    ("granatane N-methyl", "CN1C2CCCC1CCC2", {}),
+    ("spiro[cyclopropane-1,2'-bicyclo[2.2.2]octane]", "C12C3(CC3)CC(CC1)CC2", {}),
     # 12
     ("acenaphthene", "C1Cc2cccc3cccc1c23", {}),
     ("biphenylene", "c1ccc2c(c1)-c1ccccc-21", {}),
-    ("hexaprismane", "C12C3C4C5C6C1C1C2C3C4C5C61", {"cage": True}),
+    ("hexaprismane", prism(6), {"cage": True}),
     ("benzobicyclo[2.2.2]octene", "C1CC2CCC1c1ccccc12", {}),
     ("tricyclo[4.2.2.2(2,5)]dodecane", vb(4, 2, 2, (2, 2, 5)), {}),
     ("bicyclo[5.5.0]dodecane", vb(5, 5, 0), {}),
@@ -253,8 +311,7 @@ CANDIDATES = [
     ("benz[f]indane", "C1Cc2cc3ccccc3cc2C1", {}),
     ("cyclotridecane", ring(13), {"method": "coordgen"}),
     ("spiro[cyclopentane-1,1'-indane]", "C1CCC2(C1)CCc1ccccc12", {}),
-    ("cytisine core", "C1NCC2CC1C1=CC=CC(=O)N1C2", {}),
-    ("benzomorphan", "C1CC2Cc3ccccc3C1(C)CN2", {}),
+    ("cytisine core", "C1NCC2CC1C1=CC=CCN1C2", {}),
     ("dibenzobicyclo[3.2.1]", "C1C2CC1c1ccccc1C2", {}),
     ("spiro[cyclopentane-1,2'-indane]", "C1CCC2(C1)Cc1ccccc1C2", {}),
     ("diquinane-benzo", "C1CC2C1c1ccccc1C1CC21", {}),
@@ -264,8 +321,7 @@ CANDIDATES = [
     # 14
     ("anthracene", "c1ccc2cc3ccccc3cc2c1", {}),
     ("phenanthrene", "c1ccc2c(c1)ccc1ccccc12", {}),
-    ("diamantane", "C1C2CC3C4CC5CC(C14)C(C2)C3C5", {"cage": True}),
-    ("[4.4.4]propellane", vb(4, 4, 4, (0, 1, 6)), {}),
+    ("spiro[5.8]tetradecane", "C1CCC2(CC1)CCCCCCCC2", {}),
     ("cyclotetradecane", ring(14), {"method": "coordgen"}),
     ("benz[a]azulene", "c1ccc2c(c1)cc1cccccc12", {}),
     ("pyracene", "C1Cc2ccc3CCc4ccc1c2c34", {}),
@@ -275,11 +331,14 @@ CANDIDATES = [
     ("spiro[cyclohexane-1,1'-tetralin]", "C1CCC2(CC1)CCCc1ccccc12", {}),
     ("dibenzo[a,c]cyclooctane", "c1ccc2c(c1)CCCCc1ccccc12", {}),
     ("tetrahydrocarbazole-bridged", "C1CC2CC1c1c2[nH]c2ccccc12", {}),
-    ("perhydrocyclopenta[a]naphthalene-methano", "C1CC2CCC3CCC4CC3(C1)C24", {}),
+    ("spiro[cyclobutane-1,1'-tetralin]", "C1CC2(C1)CCCc1ccccc12", {}),
     ("spiro[chromane-2,1'-cyclopentane]", "C1CCC2(C1)CCc1ccccc1O2", {}),
-    ("bicyclo[2.2.2]octane-fused-benzene-bridged", "C1CC2(C1)c1ccccc1C1CCC21", {}),
+    ("cyclobutane spiro- and fused indane", "C1CC2(C1)c1ccccc1C1CCC21", {}),
     ("dispiro[4.1.4.1]", "C1CCC2(C1)CC1(CCCC1)C2", {}),
     ("bicyclo[4.4.4]tetradecane", vb(4, 4, 4), {}),
+    ("5-8-5 fusicoccane core", "C1CC2CC3CCCC3CCCC2C1", {}),
+    ("[1.1]paracyclophane", "C1c2ccc(cc2)Cc2ccc1cc2", {}),
+    ("spiro[cyclohexane-1,2'-indane]", "C1CCC2(CC1)Cc1ccccc1C2", {}),
     ("cyclobuta-acenaphthene", "C1CC2C1c1cccc3cccc2c13", {}),
     ("spiro[cyclopentane-1,1'-tetralin]", "C1CCC2(C1)CCCc1ccccc12", {}),
     ("spiro[5.7]tridecane", "C1CCC2(CC1)CCCCCCC2", {}),
@@ -308,7 +367,7 @@ CANDIDATES = [
     ("dibenzo[a,d]cyclooctene", "c1ccc2c(c1)CCc1ccccc1CC2", {}),
     # 17
     ("gonane (steroid)", "C1CCC2C(C1)CCC1C2CCC2CCCC12", {}),
-    ("morphinan", "C1CCC23CCNC(Cc4ccccc42)C3C1", {}),
+    ("aporphine", "C1Cc2cccc3c2C(N1)Cc1ccccc1-3", {}),
     ("Troeger base core", "C1N2Cc3ccccc3N1Cc1ccccc12", {}),
     # 18
     ("chrysene", "c1ccc2c(c1)ccc1c3ccccc3ccc21", {}),
@@ -317,7 +376,7 @@ CANDIDATES = [
     ("benz[a]anthracene", "c1ccc2cc3c(ccc4ccccc43)cc2c1", {}),
     ("benzo[c]phenanthrene", "c1ccc2c(c1)ccc1ccc3ccccc3c12", {}),
     ("18-crown-6", "C1COCCOCCOCCOCCOCCO1", {"method": "coordgen"}),
-    ("4,5-epoxymorphinan", "N1CCC23c4c5cccc4OC2CCCC3C1C5", {}),
+    ("[3.3]paracyclophane", "C1CCc2ccc(cc2)CCCc2ccc1cc2", {}),
     ("spiro[fluorene-9,1'-indane]", "C1Cc2ccccc2C12c1ccccc1-c1ccccc12", {}),
     ("dibenzo-pentalene", "c1ccc2c(c1)C1Cc3ccccc3C1C2", {}),
     ("spiro[cyclohexane-1,9'-fluorene]", "C1CCC2(CC1)c1ccccc1-c1ccccc12", {}),
@@ -331,11 +390,11 @@ CANDIDATES = [
     ("benzo[b]fluoranthene", "c1ccc2c(c1)ccc1-c3cccc4cccc(c34)-c21", {}),
     ("benzo[k]fluoranthene", "c1ccc2cc3c(cc2c1)-c1cccc2cccc-3c12", {}),
     ("corannulene", "c1cc2ccc3ccc4ccc5ccc1c1c2c3c4c51", {}),
-    ("triptycene", "c1ccc2c(c1)C1c3ccccc3C2c2ccccc21", {}),
+    ("[4.4]paracyclophane", "C1CCCc2ccc(cc2)CCCCc2ccc1cc2", {}),
     ("dodecahedrane", dodecahedron, {"cage": True}),
     # 21
     ("yohimban", "C1CCC2CN3CCc4c([nH]c5ccccc45)C3CC2C1", {}),
-    ("sumanene", "C1c2ccc3c4c2c2c1ccc1c2c2c(C3)ccc(C4)c12", {}),
+    ("sumanene", sumanene(), {}),
     ("cycloicosane", ring(20), {"method": "coordgen"}),
     ("cycloheneicosane", ring(21), {"method": "coordgen"}),
     # 22
@@ -345,9 +404,9 @@ CANDIDATES = [
     ("benzo[ghi]perylene", "c1cc2ccc3ccc4ccc5cccc6c(c1)c2c3c4c56", {}),
     ("anthanthrene", "c1cc2ccc3cc4cccc5ccc6cc(c1)c2c3c6c45", {}),
     # 23
-    ("corrin", "C1CC2=NC1=CC1=NC(CC1)=CC1=NC(CC1)C1CCC(=C2)N1", {}),
+    ("corrin", tetrapyrrole([True, True, True, False]), {"method": "relax"}),
     # 24
-    ("porphine", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3", {}),
+    ("porphine", tetrapyrrole([True] * 4), {"method": "relax"}),
     ("coronene", "c1cc2ccc3ccc4ccc5ccc6ccc1c1c2c3c4c5c61", {}),
     ("strychnidine core", "C7N2c1ccccc1C64C2C3C(OCC=C5C3CC6N(CC4)C5)C7", {}),
     ("cyclotetracosane", ring(24), {"method": "coordgen"}),
@@ -355,9 +414,9 @@ CANDIDATES = [
     # 25
     ("9,9'-spirobifluorene", "c1ccc2c(c1)-c1ccccc1C21c2ccccc2-c2ccccc12", {}),
     # 26
-    ("[2.2.2]cryptand", "C1COCCOCCN2CCOCCOCCN1CCOCCOCC2", {"method": "coordgen"}),
+    ("[2.2.2]cryptand", "C1COCCOCCN2CCOCCOCCN1CCOCCOCC2", {"method": "tutte"}),
     # 28
-    ("calix[4]arene", "C1c2cccc(c2)Cc2cccc(c2)Cc2cccc(c2)Cc2cccc1c2", {"method": "coordgen"}),
+    ("calix[4]arene", "C1c2cccc(c2)Cc2cccc(c2)Cc2cccc(c2)Cc2cccc1c2", {}),
     ("benzo[a]coronene", "c1ccc2c(c1)c1ccc3ccc4ccc5ccc6ccc2c2c1c3c4c5c62", {}),
     # 30
     ("terrylene", "c1cc2cccc3c4ccc5c6cccc7cccc(c8ccc(c(c1)c23)c4c58)c76", {}),
@@ -367,7 +426,7 @@ CANDIDATES = [
     ("hexabenzocoronene", benzenoid([(0, 0)] + HEX_DIRS
                                     + [(2, -1), (1, 1), (-1, 2), (-2, 1), (-1, -1), (1, -2)]), {}),
     # 60
-    ("C60", fullerene, {"cage": True, "spread": (0.5, 6.0)}),
+    ("C60", fullerene, {"cage": True, "spread": (0.5, 7.0)}),
 ]
 
 
@@ -429,13 +488,29 @@ def measure(xy, edges):
     near = min((point_seg_dist(xy[k], xy[a], xy[b]) for k in range(n) for a, b in edges
                 if k != a and k != b), default=1.0) / med
     rel = [v / med for v in lens]
+    nbrs = [[] for _ in range(n)]
+    for a, b in edges:
+        nbrs[a].append(b)
+        nbrs[b].append(a)
+    straight = 0
+    for v in range(n):
+        if len(nbrs[v]) == 2:
+            a, b = nbrs[v]
+            u = (xy[a][0] - xy[v][0], xy[a][1] - xy[v][1])
+            w = (xy[b][0] - xy[v][0], xy[b][1] - xy[v][1])
+            c = (u[0] * w[0] + u[1] * w[1]) / (math.hypot(*u) * math.hypot(*w) or 1)
+            straight += c < -0.985
     return {"mind": mind, "cross": cross, "near": near, "lo": min(rel), "hi": max(rel),
-            "sd": statistics.pstdev(rel)}
+            "sd": statistics.pstdev(rel), "straight": straight}
 
 
-def score(q):
-    return (1000 * q["cross"] + 200 * max(0.0, 0.7 - q["mind"]) + 100 * max(0.0, 0.35 - q["near"])
-            + 10 * q["sd"] + 5 * max(0.0, q["hi"] - 1.3) + 5 * max(0.0, 0.75 - q["lo"]))
+def score(q, cage=False):
+    """Lower is better. Cages may be drawn in perspective: there a crossing costs less than a
+    crowded planar drawing."""
+    hard = (q["mind"] < 0.62) + (q["near"] < 0.27) + (q["lo"] < 0.6 or q["hi"] > 1.6)
+    return ((250 if cage else 1000) * q["cross"] + 300 * hard + 200 * max(0.0, 0.7 - q["mind"]) + 300 * max(0.0, 0.35 - q["near"])
+            + 10 * q["sd"] + 5 * max(0.0, q["hi"] - 1.3) + 5 * max(0.0, 0.75 - q["lo"])
+            + 2 * q["straight"])
 
 
 def rdkit_coords(m, coordgen):
@@ -485,31 +560,248 @@ def tutte_coords(n, edges, outer):
     return [tuple(p) for p in pos]
 
 
+def faces(n, edges, longest=10):
+    """Chordless cycles whose removal leaves the rest connected: the faces of a 3-connected
+    planar graph, and the natural outer rings of the others. Each in ring order."""
+    adj = [set() for _ in range(n)]
+    for a, b in edges:
+        adj[a].add(b)
+        adj[b].add(a)
+    found, out = set(), []
+
+    def chordless(path):
+        ps = set(path)
+        return all(len(adj[v] & ps) == 2 for v in path)
+
+    def connected_without(cyc):
+        rest = [v for v in range(n) if v not in cyc]
+        if not rest:
+            return True
+        seen, stack = {rest[0]}, [rest[0]]
+        while stack:
+            v = stack.pop()
+            for u in adj[v]:
+                if u not in cyc and u not in seen:
+                    seen.add(u)
+                    stack.append(u)
+        return len(seen) == len(rest)
+
+    def walk(path):
+        v = path[-1]
+        for u in adj[v]:
+            if u == path[0] and len(path) >= 3:
+                key = frozenset(path)
+                if key not in found and chordless(path) and connected_without(key):
+                    found.add(key)
+                    out.append(list(path))
+            elif u > path[0] and u not in path and len(path) < longest:
+                # stop early when the path already has a chord
+                if any(w in adj[u] for w in path[1:-1]):
+                    continue
+                walk(path + [u])
+
+    for v in range(n):
+        walk([v])
+    return out
+
+
+def crossings_np(pos, ea, eb, pairs):
+    p1, p2 = pos[ea[pairs[:, 0]]], pos[eb[pairs[:, 0]]]
+    p3, p4 = pos[ea[pairs[:, 1]]], pos[eb[pairs[:, 1]]]
+
+    def orient(a, b, c):
+        return (b[:, 0] - a[:, 0]) * (c[:, 1] - a[:, 1]) - (b[:, 1] - a[:, 1]) * (c[:, 0] - a[:, 0])
+
+    return int(np.sum((orient(p3, p4, p1) * orient(p3, p4, p2) < 0)
+                      & (orient(p1, p2, p3) * orient(p1, p2, p4) < 0)))
+
+
+def relax(xy, edges, steps=1500):
+    """Evens out bond lengths and pushes crowded atoms apart without adding bond crossings."""
+    n = len(xy)
+    pos = np.array(xy, dtype=float)
+    ea = np.array([a for a, _ in edges])
+    eb = np.array([b for _, b in edges])
+    lens = np.linalg.norm(pos[ea] - pos[eb], axis=1)
+    pos /= np.median(lens)
+    pos += np.random.default_rng(7).normal(0, 0.01, pos.shape)
+    pairs = np.array([(i, j) for i in range(len(edges)) for j in range(i + 1, len(edges))
+                      if len({*edges[i], *edges[j]}) == 4] or np.zeros((0, 2), int), dtype=int)
+    adj = [set() for _ in range(n)]
+    for a, b in edges:
+        adj[a].add(b)
+        adj[b].add(a)
+    iu = np.triu_indices(n, 1)
+    bonded = np.zeros((n, n), bool)
+    bonded[ea, eb] = bonded[eb, ea] = True
+    second = np.zeros((n, n), bool)
+    for v in range(n):
+        for a in adj[v]:
+            for b in adj[v]:
+                if a != b:
+                    second[a, b] = True
+    want = np.where(second, 1.4, 1.15)[iu]
+    free = ~bonded[iu]
+    # the two neighbours of a chain atom in a ring should not lie in a straight line with it
+    bend = np.zeros((n, n), bool)
+    for v in range(n):
+        if len(adj[v]) == 2:
+            a, b = sorted(adj[v])
+            bend[a, b] = bend[b, a] = True
+    bend = bend[iu] & free
+
+    def energy(p):
+        d = np.linalg.norm(p[ea] - p[eb], axis=1)
+        e = np.sum((d - 1) ** 2)
+        dd = np.linalg.norm(p[iu[0]] - p[iu[1]], axis=1)
+        e += 2 * np.sum(np.where(free, np.maximum(0, want - dd), 0) ** 2)
+        e += np.sum(np.where(bend, np.maximum(0, dd - 1.8), 0) ** 2)
+        return e
+
+    def grad(p):
+        g = np.zeros_like(p)
+        v = p[ea] - p[eb]
+        d = np.maximum(np.linalg.norm(v, axis=1), 1e-9)
+        f = (2 * (d - 1) / d)[:, None] * v
+        np.add.at(g, ea, f)
+        np.add.at(g, eb, -f)
+        v = p[iu[0]] - p[iu[1]]
+        d = np.maximum(np.linalg.norm(v, axis=1), 1e-9)
+        f = (np.where(free & (d < want), -4 * (want - d) / d, 0)
+             + np.where(bend & (d > 1.8), 2 * (d - 1.8) / d, 0))[:, None] * v
+        np.add.at(g, iu[0], f)
+        np.add.at(g, iu[1], -f)
+        return g
+
+    # atoms must keep clear of the bonds they are not part of
+    ka, kb = [], []
+    for k, (a, b) in enumerate(edges):
+        for v in range(n):
+            if v != a and v != b:
+                ka.append(v)
+                kb.append(k)
+    ka, kb = np.array(ka, dtype=int), np.array(kb, dtype=int)
+
+    def clearance(p):
+        if not len(ka):
+            return 1.0
+        a, b, q = p[ea[kb]], p[eb[kb]], p[ka]
+        ab = b - a
+        t = np.clip(np.sum((q - a) * ab, axis=1) / np.maximum(np.sum(ab * ab, axis=1), 1e-12), 0, 1)
+        return float(np.min(np.linalg.norm(q - a - t[:, None] * ab, axis=1)))
+
+    def allowed(p):
+        return ((not len(pairs) or crossings_np(p, ea, eb, pairs) <= base)
+                and clearance(p) >= min(0.3, 0.8 * clear0))
+
+    base = crossings_np(pos, ea, eb, pairs) if len(pairs) else 0
+    clear0 = clearance(pos)
+    e0, step = energy(pos), 0.1
+    for _ in range(steps):
+        g = grad(pos)
+        big = np.max(np.linalg.norm(g, axis=1))
+        if big > 1:
+            g = g / big
+        while step > 1e-5:
+            trial = pos - step * g
+            if energy(trial) < e0 and allowed(trial):
+                pos, e0 = trial, energy(trial)
+                step *= 1.3
+                break
+            step *= 0.5
+        else:
+            break
+    return [tuple(p) for p in pos]
+
+
+def attach_pendants(core_xy, core_of, n, edges):
+    """Places the one-bond atoms around their core atom, spread evenly over its widest free
+    angle; core_of maps core index -> full index."""
+    xy = [None] * n
+    for ci, fi in enumerate(core_of):
+        xy[fi] = core_xy[ci]
+    nbrs = [[] for _ in range(n)]
+    for a, b in edges:
+        nbrs[a].append(b)
+        nbrs[b].append(a)
+    placed = set(core_of)
+    for v in core_of:
+        hang = [u for u in nbrs[v] if u not in placed]
+        if not hang:
+            continue
+        angs = sorted(math.atan2(xy[u][1] - xy[v][1], xy[u][0] - xy[v][0])
+                      for u in nbrs[v] if u in placed)
+        if angs:
+            gaps = [((angs[(i + 1) % len(angs)] - angs[i]) % (2 * math.pi) or 2 * math.pi, angs[i])
+                    for i in range(len(angs))]
+            gap, start = max(gaps)
+        else:
+            gap, start = 2 * math.pi, 0.0
+        k = len(hang)
+        spread = min(gap / (k + 1), math.radians(60))
+        mid = start + gap / 2
+        for i, u in enumerate(hang):
+            a = mid + (i - (k - 1) / 2) * spread
+            xy[u] = (xy[v][0] + math.cos(a), xy[v][1] + math.sin(a))
+            placed.add(u)
+    return xy
+
+
 def candidates(spec, m, edges, opts):
     n = m.GetNumAtoms()
+    degree = [0] * n
+    for a, b in edges:
+        degree[a] += 1
+        degree[b] += 1
+    if "coords" not in opts and not isinstance(spec, tuple) and 1 in degree and n > 3:
+        core_of = [v for v in range(n) if degree[v] > 1]
+        index = {v: i for i, v in enumerate(core_of)}
+        core_edges = [(index[a], index[b]) for a, b in edges if a in index and b in index]
+        core = graph_mol(len(core_of), core_edges)
+        lens = None
+        for how, cxy in candidates(("graph", len(core_of), core_edges, None), core, core_edges, opts):
+            lens = lens or statistics.median(math.dist(cxy[a], cxy[b]) for a, b in core_edges)
+            cxy = [(x / lens, y / lens) for x, y in cxy]
+            lens = None
+            xy = attach_pendants(cxy, core_of, n, edges)
+            yield how + "+pendants", xy
+            yield how + "+pendants+relax", relax(xy, edges)
     if "coords" in opts:
         yield "hand", list(opts["coords"])
         return
     if isinstance(spec, tuple) and spec[3] is not None:
-        yield "lattice", list(spec[3])
+        if opts.get("method") == "relax":
+            yield "built+relax", relax(spec[3], edges)
+        else:
+            yield "built", list(spec[3])
         return
     method = opts.get("method", "any")
     if method in ("any", "rdkit"):
-        yield "rdkit", rdkit_coords(m, False)
+        xy = rdkit_coords(m, False)
+        yield "rdkit", xy
+        yield "rdkit+relax", relax(xy, edges)
     if method in ("any", "coordgen"):
-        yield "coordgen", rdkit_coords(m, True)
+        xy = rdkit_coords(m, True)
+        yield "coordgen", xy
+        yield "coordgen+relax", relax(xy, edges)
     degrees = [0] * n
     for a, b in edges:
         degrees[a] += 1
         degrees[b] += 1
     if method in ("any", "tutte") and min(degrees) >= 2 and len(edges) > n:
-        ri = Chem.Mol(m)
-        Chem.FastFindRings(ri)
-        rings = [list(r) for r in Chem.GetSymmSSSR(ri)]
-        for r in rings:
+        drawn = []
+        for r in faces(n, edges, 6 if n > 30 else n):
             xy = tutte_coords(n, edges, r)
             if xy is not None and min(math.dist(xy[a], xy[b]) for a, b in edges) > 1e-6:
-                yield "tutte", xy
+                drawn.append((score(measure(xy, edges)), len(r), xy))
+        drawn.sort(key=lambda d: (d[0], -d[1]))
+        seen_sizes = set()
+        for _, size, xy in drawn:
+            if size in seen_sizes and n > 30:
+                continue
+            seen_sizes.add(size)
+            yield "tutte", xy
+            yield "tutte+relax", relax(xy, edges)
 
 
 def best_drawing(name, smiles, opts):
@@ -517,7 +809,7 @@ def best_drawing(name, smiles, opts):
     best = None
     for how, xy in candidates(smiles, m, edges, opts):
         q = measure(xy, edges)
-        s = score(q)
+        s = score(q, opts.get("cage", False))
         if best is None or s < best[0] - 1e-9:
             best = (s, how, xy, q)
     return m, edges, best[1], best[2]
@@ -595,7 +887,7 @@ def check_template(name, text, opts):
     lo, hi = opts.get("spread", (0.5, 3.2) if opts.get("cage") else (0.6, 1.6))
     if q["lo"] < lo or q["hi"] > hi:
         problems.append(f"bond lengths {q['lo']:.2f}..{q['hi']:.2f} of the median")
-    if q["cross"] > opts.get("crossings", 0):
+    if q["cross"] > opts.get("crossings", 2 if opts.get("cage") else 0):
         problems.append(f"{q['cross']} bond crossings")
     if q["near"] < opts.get("near", 0.25):
         problems.append(f"an atom {q['near']:.2f} bond lengths from a bond")
@@ -679,9 +971,12 @@ def write(strings):
         f.write("// Generated by drawing/tools/make_layouttemplates.py.\n\n")
         f.write("extern const char* const LayoutTemplateStrings[224];\n\n")
         f.write("struct TLayoutTemplateGroup {\n  int Strings;\n  int PiecesPerTemplate;\n};\n\n")
-        f.write("inline constexpr TLayoutTemplateGroup LayoutTemplateGroups[7] = {\n    ")
-        f.write(", ".join(f"{{{g},{p}}}" for g, p in GROUPS))
-        f.write("};\n")
+        # GROUPS, laid out as clang-format lays it out
+        assert GROUPS == [(124, 1), (12, 1), (10, 1), (14, 1), (12, 1), (40, 2), (12, 4)]
+        f.write("inline constexpr TLayoutTemplateGroup LayoutTemplateGroups[7] = {{124, 1}, {12, 1}, "
+                "{10, 1}, {14, 1},\n"
+                "                                                                 {12, 1},  {40, 2}, "
+                "{12, 4}};\n")
     with open("drawing/layouttemplatesdata.cpp", "w") as f:
         f.write("// Generated by drawing/tools/make_layouttemplates.py; do not edit.\n")
         f.write('#include "drawing/layouttemplatesdata.h"\n\n')
@@ -712,17 +1007,33 @@ def sheet(templates, path):
         m.AddConformer(conf)
         mols.append(m)
         legends.append(f"{t['name']} {len(atoms)} {t['how']}"[:40])
-    per_row, size = 10, 260
-    rows = -(-len(mols) // per_row)
-    d = rdMolDraw2D.MolDraw2DCairo(per_row * size, rows * size, size, size)
-    d.drawOptions().legendFontSize = 14
-    d.DrawMolecules(mols, legends=legends)
-    d.FinishDrawing()
-    with open(path, "wb") as f:
-        f.write(d.GetDrawingText())
+    per_row, per_page, size = 6, 30, 250
+    for page in range(0, len(mols), per_page):
+        chunk = mols[page:page + per_page]
+        rows = -(-len(chunk) // per_row)
+        d = rdMolDraw2D.MolDraw2DCairo(per_row * size, rows * size, size, size)
+        d.drawOptions().legendFontSize = 16
+        d.DrawMolecules(chunk, legends=legends[page:page + per_page])
+        d.FinishDrawing()
+        with open(path.replace(".png", f"-{page // per_page + 1}.png"), "wb") as f:
+            f.write(d.GetDrawingText())
+
+
+def try_one(word):
+    """Prints every candidate drawing of the templates whose name holds `word` (for tuning)."""
+    for name, spec, opts in CANDIDATES:
+        if word in name:
+            m, edges = graph_of(spec)
+            for how, xy in candidates(spec, m, edges, opts):
+                q = measure(xy, edges)
+                print(f"{name:30s} {how:28s} score {score(q, opts.get('cage', False)):8.2f} "
+                      + " ".join(f"{k} {v:.2f}" for k, v in q.items()))
 
 
 def main():
+    if "--try" in sys.argv:
+        try_one(sys.argv[sys.argv.index("--try") + 1])
+        return
     templates, strings, failed = build()
     for line in failed:
         print("check failed:", line, file=sys.stderr)

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/generatecoordinates.h"
+#include "drawing/wedgecleanup.h"
 #include "formats/inchiintf.h"
 #include "formats/inchikey.h"
 #include "molecule/simplemolecule.h"
@@ -401,6 +403,40 @@ void MarkUnspecifiedDoubleBonds(TSimpleMolecule& M, const TSmilesAtomList& atoms
   }
 }
 
+// Stereo marks: every atom ranks by its position in the text; each chirality mark becomes a wedge
+// whose sense gives the written configuration.
+void PlaceWedges(TSimpleMolecule& M, const TSmilesAtomList& atoms) {
+  TAtomArray& A = *M.FAtom;
+  TBondArray& B = *M.FBond;
+  bool chiral = false;
+  for (const TSmilesAtom& p : atoms) chiral = chiral || p.Chirality != 0;
+  for (uint32_t a = 1; a <= A.NAtoms(); ++a) {
+    TSingleAtom atom = A.Data(a);
+    if (atom.GroupID == 0) throw EInOutError("Do not use groupID!");
+    atom.FragIndex = atom.GroupID;
+    A.SetData(a, atom);
+  }
+  if (!chiral) return;
+  for (uint32_t a = 1; a <= A.NAtoms(); ++a) {
+    const uint16_t pos = A.Data(a).GroupID;
+    const int mark = atoms[pos - 1].Chirality;
+    if (mark == 0) continue;
+    const int wb = FindWedgeBond(M, static_cast<int>(a));
+    if (wb == 0) continue;
+    if (B.AT(static_cast<uint32_t>(wb), 1) != a) {
+      B.SetAT(static_cast<uint32_t>(wb), 2, B.AT(static_cast<uint32_t>(wb), 1));
+      B.SetAT(static_cast<uint32_t>(wb), 1, static_cast<uint16_t>(a));
+    }
+    B.SetTB(static_cast<uint32_t>(wb), btWedgeUp);
+    const int value = M.SingleAtomicDescriptor(static_cast<int>(a), wb, false);
+    if (value < 1) {
+      B.SetTB(static_cast<uint32_t>(wb), btSingle);
+    } else if (value == mark) {
+      B.SetTB(static_cast<uint32_t>(wb), btWedgeDown);
+    }
+  }
+}
+
 void BuildMolecule(const TSmilesAtomList& atoms, TSimpleMolecule& M, bool Layout) {
   M.MoleculeZero();
   TAtomArray& A = *M.FAtom;
@@ -490,37 +526,11 @@ void BuildMolecule(const TSmilesAtomList& atoms, TSimpleMolecule& M, bool Layout
   M.AllAboutCycles();
   MarkUnspecifiedDoubleBonds(M, atoms);
   if (marks || Layout) {
-    M.RedrawMolecule();
+    GenerateCoordinates(M);
     M.DefineConn();
   }
-  bool chiral = false;
-  for (const TSmilesAtom& p : atoms) chiral = chiral || p.Chirality != 0;
-  if (!marks) return;
-  for (uint32_t a = 1; a <= A.NAtoms(); ++a) {
-    TSingleAtom atom = A.Data(a);
-    if (atom.GroupID == 0) throw EInOutError("Do not use groupID!");
-    atom.FragIndex = atom.GroupID;
-    A.SetData(a, atom);
-  }
-  if (!chiral) return;
-  for (uint32_t a = 1; a <= A.NAtoms(); ++a) {
-    const uint16_t pos = A.Data(a).GroupID;
-    const int mark = atoms[pos - 1].Chirality;
-    if (mark == 0) continue;
-    const int wb = FindWedgeBond(M, static_cast<int>(a));
-    if (wb == 0) continue;
-    if (B.AT(static_cast<uint32_t>(wb), 1) != a) {
-      B.SetAT(static_cast<uint32_t>(wb), 2, B.AT(static_cast<uint32_t>(wb), 1));
-      B.SetAT(static_cast<uint32_t>(wb), 1, static_cast<uint16_t>(a));
-    }
-    B.SetTB(static_cast<uint32_t>(wb), btWedgeUp);
-    const int value = M.SingleAtomicDescriptor(static_cast<int>(a), wb, false);
-    if (value < 1) {
-      B.SetTB(static_cast<uint32_t>(wb), btSingle);
-    } else if (value == mark) {
-      B.SetTB(static_cast<uint32_t>(wb), btWedgeDown);
-    }
-  }
+  if (marks) PlaceWedges(M, atoms);
+  if (Layout) CorrectWedgeBonds(M);
 }
 
 }  // namespace

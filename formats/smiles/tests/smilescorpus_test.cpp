@@ -1,6 +1,6 @@
 // Reads the NCI sample of Debian's rdkit-data and compares each structure key with the one that
 // Open Babel gives for the same SMILES (obabel -ismi -oinchikey -xt, run here), and checks that
-// the laid-out structures keep their atoms apart.
+// the laid-out structures keep their atoms apart and their double-bond geometry.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "formats/inchiintf.h"
+#include "drawing/generatecoordinates.h"
 #include "formats/smiles/smilesparser.h"
+#include "molecule/randomsource.h"
 #include "molecule/simplemolecule.h"
 
 namespace {
@@ -72,6 +75,7 @@ TEST(SmilesCorpus, KeysEqualOpenBabelsForTheNCISample) {
 TEST(SmilesCorpus, LaidOutAtomsStayApart) {
   std::ifstream file(Sample);
   if (!file) GTEST_SKIP() << "rdkit-data is not installed";
+  SetMoleculeRandomSeed(1);
   int read = 0, apart = 0;
   std::string line;
   while (std::getline(file, line)) {
@@ -82,8 +86,47 @@ TEST(SmilesCorpus, LaidOutAtomsStayApart) {
   }
   std::printf("%d of %d laid out without close atoms\n", apart, read);
   EXPECT_GT(read, 4900);
-  // The rule layout alone leaves close atoms in about one structure in eight.
-  EXPECT_GE(apart * 100, read * 85);
+  // Close atoms are left in cages drawn from templates (their perspective puts atoms close) and in
+  // metal chelates that the rule layout crowds.
+  EXPECT_GE(apart * 100, read * 98);
+  SetMoleculeRandomSeed(std::nullopt);
+}
+
+// Each structure drawn at random points: the layout keeps the geometry of every chain double bond,
+// those in substituents of template cores and those the clash removal reflected at included.
+TEST(SmilesCorpus, LayoutKeepsDoubleBondGeometry) {
+  std::ifstream file(Sample);
+  if (!file) GTEST_SKIP() << "rdkit-data is not installed";
+  SetMoleculeRandomSeed(3);
+  int checked = 0;
+  std::string line;
+  while (std::getline(file, line)) {
+    TSimpleMolecule m;
+    const std::string smiles = line.substr(0, line.find_first_of(" \t"));
+    if (!SmilesToMolecule(smiles, m, false)) continue;
+    m.AllAboutCycles();
+    for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i) {
+      m.FAtom->SetRX(i, static_cast<float>(MoleculeRandom() * 10));
+      m.FAtom->SetRY(i, static_cast<float>(MoleculeRandom() * 10));
+    }
+    std::vector<uint16_t> before(m.FBond->NBonds() + 1, 0);
+    bool any = false;
+    for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b)
+      if (m.FBond->TB(b) == btDouble && m.FBond->DB(b) == 0) {
+        m.AnalizeZE(static_cast<uint16_t>(b), before[b]);
+        any = any || before[b] != 0;
+      }
+    if (!any) continue;
+    ++checked;
+    GenerateCoordinates(m);
+    for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) {
+      uint16_t after = 0;
+      if (before[b] != 0) m.AnalizeZE(static_cast<uint16_t>(b), after);
+      EXPECT_EQ(after, before[b]) << smiles << " bond " << b;
+    }
+  }
+  EXPECT_GT(checked, 250);
+  SetMoleculeRandomSeed(std::nullopt);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "formats/inchiintf.h"
+#include "molecule/randomsource.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/exception.h"
 
@@ -109,6 +111,24 @@ TEST(SmilesToMolecule, LayoutGivesEveryAtomCoordinates) {
       const float dx = a.RX(i) - a.RX(j), dy = a.RY(i) - a.RY(j);
       EXPECT_GT(dx * dx + dy * dy, 0.25f * len * len) << i << " " << j;
     }
+}
+
+TEST(SmilesToMolecule, DoubleBondsWithoutWrittenGeometryAreLaidOutUncrowded) {
+  // Imines and azo compounds with ortho groups: drawn cis, their rings would lie on each other.
+  for (const char* smiles : {"COC1=CC=C(C=C1)C=NC2=C(O)C=CC=C2", "C1=CC=C(C=C1)C=NC(N=CC2=CC=CC=C2)C3=CC=CC=C3",
+                             "OC1=C(N=NC2=C3C=CC=CC3=CC=C2)C4=C(C=C(C=C4)S(O)(=O)=O)C=C1S(O)(=O)=O"})
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+      SetMoleculeRandomSeed(seed);
+      TSimpleMolecule m;
+      ASSERT_TRUE(SmilesToMolecule(smiles, m, true));
+      const float len = m.AverageBondLength();
+      float closest = 1e9f;
+      for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i)
+        for (uint32_t j = i + 1; j <= m.FAtom->NAtoms(); ++j)
+          closest = std::min(closest, std::hypot(m.FAtom->RX(i) - m.FAtom->RX(j), m.FAtom->RY(i) - m.FAtom->RY(j)));
+      EXPECT_GT(closest, 0.5f * len) << smiles << " seed " << seed;
+    }
+  SetMoleculeRandomSeed(std::nullopt);
 }
 
 TEST(SmilesToMolecule, ChiralityGivesAWedgeOfOppositeSenseForTheMirrorImage) {
