@@ -1,5 +1,6 @@
 #include "drawing/generatecoordinates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
