@@ -82,10 +82,14 @@ TEST_F(GenerateCoordinatesTest, KeepsTheAverageBondLengthAndChangesNothingButCoo
   EXPECT_NEAR(m->AverageBondLength(), 1.54f, 1e-3f);
   EXPECT_GT(MinAtomDistance(*m), 0.77f);
   for (uint32_t i = 1; i <= 5; ++i) {
-    TSingleAtom a = m->FAtom->Data(i), b = before->FAtom->Data(i);
-    a.RX = b.RX;
-    a.RY = b.RY;
-    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "atom " << i;
+    const TSingleAtom a = m->FAtom->Data(i), b = before->FAtom->Data(i);
+    EXPECT_EQ(std::tie(a.NA, a.NV, a.NC, a.IZ, a.RZ, a.RL, a.NB, a.CurrValence, a.Special, a.AStereo,
+                       a.AEnumerator, a.FragIndex, a.AFColor, a.ABColor, a.GroupID),
+              std::tie(b.NA, b.NV, b.NC, b.IZ, b.RZ, b.RL, b.NB, b.CurrValence, b.Special, b.AStereo,
+                       b.AEnumerator, b.FragIndex, b.AFColor, b.ABColor, b.GroupID))
+        << "atom " << i;
+    EXPECT_EQ(m->FAtom->ANum(i), before->FAtom->ANum(i));
+    EXPECT_EQ(std::memcmp(a.AC, b.AC, sizeof a.AC), 0);
   }
   for (uint32_t i = 1; i <= 4; ++i) {
     const TSingleBond a = m->FBond->Data(i), b = before->FBond->Data(i);
@@ -214,8 +218,14 @@ TEST_F(GenerateCoordinatesTest, AFailedLayoutLeavesTheCoordinates) {
 TEST_F(GenerateCoordinatesTest, LayoutsInParallelThreadsMatchTheSequentialOne) {
   // The cage with a chain: every layout searches the templates, whose matches are shared state.
   auto make = [] {
-    return Make({{6, 4, 0, 0}, {6, 4, 0.5f, -0.8f}, {6, 4, -0.8f, -0.3f}, {6, 4, 0.3f, 0.9f}, {6, 4, -0.4f, 0.5f},
-                 {6, 4, 1, 0}, {6, 4, 1.5f, 0.8f}, {8, 2, 2.5f, 0.8f}},
+    return Make({{6, 4, 0, 0},
+                 {6, 4, 0.5f, -0.8f},
+                 {6, 4, -0.8f, -0.3f},
+                 {6, 4, 0.3f, 0.9f},
+                 {6, 4, -0.4f, 0.5f},
+                 {6, 4, 1, 0},
+                 {6, 4, 1.5f, 0.8f},
+                 {8, 2, 2.5f, 0.8f}},
                 {{2, 1}, {1, 3}, {4, 1}, {5, 2}, {3, 5}, {5, 4}, {1, 6}, {6, 7}, {7, 8}});
   };
   auto expected = make();
