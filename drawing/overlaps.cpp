@@ -1,12 +1,14 @@
 #include "drawing/overlaps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "drawing/editedmolecule.h"
 #include "drawing/layoutclashes.h"
@@ -134,13 +136,45 @@ class TSubsetSearch {
     FFreezing.resize(n + 1);
     for (const TPair& p : Clashes) Watch(p);
     FStartPairs = FWatched.size();
+    FStartClashes = Clashes;
     FSavedX.resize(n);
     FSavedY.resize(n);
   }
 
-  // The lowest count; the layout judged becomes the winner's.
+  // The lowest count; the layout judged becomes the winner's. A large search runs its first
+  // levels' branches on all cores, each with its own copy of the layout and its own best; the
+  // best of the branches is the best of the whole.
   int Run() {
-    Visit(0, 0, 0);
+    const size_t n = FCandidates.size();
+    if (n < ParallelFrom) {
+      Visit(0, 0, 0);
+    } else {
+      const uint32_t branches = uint32_t{1} << SplitLevels;
+      std::vector<TSubsetSearch> searches;
+      std::vector<TLayoutClashes> layouts(branches, FLayout);
+      searches.reserve(branches);
+      for (uint32_t b = 0; b < branches; ++b) {
+        searches.emplace_back(layouts[b], FBonds, FCandidates, FStartClashes, FStartCount);
+        searches.back().FPrefix = b;
+      }
+      std::atomic<uint32_t> next{0};
+      const auto work = [&] {
+        for (uint32_t b = next++; b < branches; b = next++) searches[b].Visit(0, 0, 0);
+      };
+      const unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u), branches) - 1;
+      std::vector<std::thread> threads;
+      for (unsigned k = 0; k < helpers; ++k) threads.emplace_back(work);
+      work();
+      for (std::thread& t : threads) t.join();
+      for (TSubsetSearch& s : searches)
+        if (s.FBestSubset != 0 &&
+            (s.FBestCount < FBestCount || (s.FBestCount == FBestCount && s.FBestSubset < FBestSubset))) {
+          FBestCount = s.FBestCount;
+          FBestSubset = s.FBestSubset;
+          FBestX = std::move(s.FBestX);
+          FBestY = std::move(s.FBestY);
+        }
+    }
     if (FBestSubset != 0) {
       FLayout.X = FBestX;
       FLayout.Y = FBestY;
@@ -154,6 +188,8 @@ class TSubsetSearch {
     uint32_t Moves;  // the candidates that move one of its atoms
   };
   static constexpr size_t MaxWatched = 64;
+  static constexpr size_t ParallelFrom = 12;  // candidates
+  static constexpr size_t SplitLevels = 4;
 
   void Watch(const TPair& p) {
     const uint32_t moves = p.Atoms ? FMovedBy[p.First] | FMovedBy[p.Second]
@@ -175,7 +211,11 @@ class TSubsetSearch {
       if (Subset != 0) Judge(Subset);
       return;
     }
-    Visit(Level + 1, Subset, Frozen);
+    // A branch of a parallel search follows its own first choices only.
+    const bool restricted = FPrefix >= 0 && Level < SplitLevels;
+    const bool choose = restricted && (FPrefix >> Level & 1) != 0;
+    if (!choose) Visit(Level + 1, Subset, Frozen);
+    if (restricted && !choose) return;
     const TChainBond& c = *FCandidates[Level];
     const uint32_t chosen = Subset | uint32_t{1} << Level;
     if (c.behind2.size() <= 1) {
@@ -220,6 +260,8 @@ class TSubsetSearch {
   std::vector<TWatched> FWatched;  // the start's clashing pairs first
   TPairs FWatchedPairs, FFound;
   size_t FStartPairs = 0;
+  TPairs FStartClashes;
+  int64_t FPrefix = -1;  // in a branch of a parallel search, its choices of the first levels
   std::vector<std::vector<size_t>> FFreezing;        // per level, the watched pairs no later candidate moves
   std::vector<std::vector<float>> FSavedX, FSavedY;  // per level, the reflected atoms before
 };

@@ -267,9 +267,12 @@ int PlainRemoveOverlaps(TSimpleMolecule& m) {
 TEST(RemoveOverlaps, GivesTheLayoutOfTryingEverythingFromScratch) {
   std::mt19937 rng(5);
   int clashesLeft = 0;
-  for (int round = 0; round < 30; ++round) {
-    // A ring with trees hanging on it, crowded into a small square.
-    const uint32_t ring = round % 3 == 0 ? 0 : 6, n = ring + 8 + static_cast<uint32_t>(round % 7);
+  for (int round = 0; round < 36; ++round) {
+    // A ring with trees hanging on it, crowded into a small square; the last rounds grow long
+    // branched chains, whose many candidate bonds make a large subset search.
+    const bool chains = round >= 30;
+    const uint32_t ring = round % 3 == 0 || chains ? 0 : 6,
+                   n = chains ? 18 + static_cast<uint32_t>(round % 6) : ring + 8 + static_cast<uint32_t>(round % 7);
     std::uniform_real_distribution<float> coord(0, 2.0f + static_cast<float>(round % 4));
     auto m = LayoutMolecule({}, {});
     m->FAtom->ReDim(n);
@@ -284,8 +287,10 @@ TEST(RemoveOverlaps, GivesTheLayoutOfTryingEverythingFromScratch) {
     }
     std::vector<std::pair<uint32_t, uint32_t>> bonds;
     for (uint32_t i = 1; i <= ring; ++i) bonds.emplace_back(i, i % ring + 1);
-    for (uint32_t i = std::max<uint32_t>(ring, 1) + 1; i <= n; ++i)
-      bonds.emplace_back(std::uniform_int_distribution<uint32_t>(1, i - 1)(rng), i);
+    for (uint32_t i = std::max<uint32_t>(ring, 1) + 1; i <= n; ++i) {
+      const uint32_t from = chains ? std::max<int>(1, static_cast<int>(i) - 1 - static_cast<int>(rng() % 3)) : 1;
+      bonds.emplace_back(std::uniform_int_distribution<uint32_t>(from, i - 1)(rng), i);
+    }
     m->FBond->ReDim(static_cast<uint32_t>(bonds.size()));
     for (uint32_t b = 1; b <= bonds.size(); ++b) {
       TSingleBond rec{};
