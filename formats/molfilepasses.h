@@ -11,6 +11,11 @@ class TSimpleMolecule;
 // Charge-separated S+-O- become S=O and ammonium nitrogens get their hydrogens as atoms;
 // checkAromatic: an aromatic bond at the nitrogen excludes it.
 void NormaliseMolfileCharges(TSimpleMolecule& mol, bool checkAromatic);
+// A boron anion read with valence 3 or 4 that has room for hydrogens gets valence 5, so that it
+// carries the hydrogens that four bonds and the charge leave it: the file writer gives a B- of
+// valence above 3 the valence field 0 (as it does for N+), and other programs write the total
+// valence 4 for every B-. Four-bonded borates and atoms of any other valence stay as read.
+void RestoreBorateValences(TSimpleMolecule& mol);
 // Double bonds of open configuration: an either bond beside them, or the mark cleared in a ring.
 void ResolveMolfileOpenDoubleBonds(TSimpleMolecule& mol);
 // An applier for the "G " lines of one record (upper-cased line, group text): a known group is

@@ -223,6 +223,7 @@ bool ReadRecord(TSimpleMolecule& Molecule, TSimpleMolecule& work, TTextLines& li
   work.correctBadStereo();
   NormaliseMolfileCharges(work, false);
   if (MolfileUpper(lines.Rest()).find("M  END") != AnsiString::npos) ReadProperties(work, lines);
+  RestoreBorateValences(work);
   ResolveMolfileOpenDoubleBonds(work);
   return true;
 }

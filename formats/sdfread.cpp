@@ -551,12 +551,21 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
 
   mol.DefineConn();
   CleanValences(mol);
+  RestoreBorateValences(mol);
   ResolveOpenDoubleBonds(mol);
   return InOutRes() == 0;
 }
 
 void NormaliseMolfileCharges(TSimpleMolecule& mol, bool checkAromatic) {
   NormaliseCharges(mol, checkAromatic);
+}
+
+void RestoreBorateValences(TSimpleMolecule& mol) {
+  TAtomArray& A = *mol.FAtom;
+  for (uint32_t i = 1; i <= A.NAtoms(); ++i)
+    if (A.NA(i) == 5 && A.NC(i) == -1 && (A.NV(i) == 3 || A.NV(i) == 4) &&
+        A.CurrValence(i) + 1 + A.RadVal(i) < 5)
+      A.SetNV(i, 5);
 }
 
 void ResolveMolfileOpenDoubleBonds(TSimpleMolecule& mol) {
