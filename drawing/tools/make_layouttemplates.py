@@ -11,8 +11,8 @@ The coordinates come from RDKit (its own depiction or CoordGen), from a planar b
 embedding with equalised bond lengths for cages, or are written by hand where a chemist's
 conventional drawing is better; for each template the cleanest candidate is kept. Atoms that the
 drawing leaves no room for a substituent get the code "E" (see enclosed_atoms()), all others "A".
-Templates of 20 atoms and more are split into near-equal pieces in the last two groups; single
-strings may run longer than 255 characters. The generation fails when a drawing or the set breaks
+The 23 largest templates are split into near-equal pieces in the last two groups; single strings
+may run longer than 255 characters. The generation fails when a drawing or the set breaks
 one of the checks in check_template() and check_set().
 
 Run from the repository root:  /usr/bin/python3 drawing/tools/make_layouttemplates.py
@@ -316,9 +316,8 @@ CANDIDATES = [
     ("cyclotridecane", ring(13), {"method": "coordgen"}),
     ("spiro[cyclopentane-1,1'-indane]", "C1CCC2(C1)CCc1ccccc12", {}),
     ("cytisine core", "C1NCC2CC1C1=CC=CCN1C2", {}),
-    ("dibenzobicyclo[3.2.1]", "C1C2CC1c1ccccc1C2", {}),
+    ("benzobicyclo[3.1.1]heptene", "C1C2CC1c1ccccc1C2", {}),
     ("spiro[cyclopentane-1,2'-indane]", "C1CCC2(C1)Cc1ccccc1C2", {}),
-    ("diquinane-benzo", "C1CC2C1c1ccccc1C1CC21", {}),
     ("bicyclo[4.4.3]tridecane", vb(4, 4, 3), {}),
     ("spiro[4.8]tridecane", "C1CCC2(C1)CCCCCCCC2", {}),
     ("pleiadene core", "C1CCc2cccc3cccc(C1)c23", {}),
@@ -331,13 +330,13 @@ CANDIDATES = [
     ("pyracene", "C1Cc2ccc3CCc4ccc1c2c34", {}),
     ("spiro[cyclohexane-1,1'-indane]", "C1CCC2(CC1)CCc1ccccc12", {}),
     ("ketotifen core", "C1c2ccccc2C=Cc2sccc21", {}),
-    ("benzo[b]tropane fused", "C1CC2Cc3ccccc3CC1N2", {}),
+    ("benzo-fused tropane", "C1CC2Cc3ccccc3CC1N2", {}),
     ("spiro[cyclohexane-1,1'-tetralin]", "C1CCC2(CC1)CCCc1ccccc12", {}),
     ("dibenzo[a,c]cyclooctane", "c1ccc2c(c1)CCCCc1ccccc12", {}),
-    ("tetrahydrocarbazole-bridged", "C1CC2CC1c1c2[nH]c2ccccc12", {}),
+    ("norbornane-fused indole", "C1CC2CC1c1c2[nH]c2ccccc12", {}),
     ("spiro[cyclobutane-1,1'-tetralin]", "C1CC2(C1)CCCc1ccccc12", {}),
     ("spiro[chromane-2,1'-cyclopentane]", "C1CCC2(C1)CCc1ccccc1O2", {}),
-    ("cyclobutane spiro- and fused indane", "C1CC2(C1)c1ccccc1C1CCC21", {}),
+    ("angular 6-7-5 ring system", "C1CCC2C(C1)C1CCCC1CCC2", {}),
     ("dispiro[4.1.4.1]", "C1CCC2(C1)CC1(CCCC1)C2", {}),
     ("bicyclo[4.4.4]tetradecane", vb(4, 4, 4), {}),
     ("5-8-5 fusicoccane core", "C1CC2CC3CCCC3CCCC2C1", {}),
