@@ -25,8 +25,7 @@ void TEditedMolecule::RemoveHydrogen(TSimpleMolecule& SMol, TListar* QHydr, TLon
   // The number a deleted hydrogen had when it went: the atoms kept before it plus one.
   const auto numberAtDeletion = [&](uint32_t h) {
     int32_t before = 0;
-    for (uint32_t j = h; j > 1 && before == 0;)
-      before = newNum[--j];
+    for (uint32_t j = h; j > 1 && before == 0;) before = newNum[--j];
     return before + 1;
   };
   std::vector<uint16_t> partner(n + 1, 0);

@@ -1,5 +1,6 @@
 #include "drawing/generatecoordinates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -24,10 +25,16 @@ struct TStereoCentre {
   bool Repeated;  // an earlier record names the same atom
 };
 
+// Whether all atoms lie within 0.01 of each other in x and in y.
 bool AllAtOnePoint(const TAtomArray& A) {
-  for (uint32_t i = 2; i <= A.NAtoms(); ++i)
-    if (std::fabs(A.RX(i) - A.RX(1)) > 0.01f || std::fabs(A.RY(i) - A.RY(1)) > 0.01f) return false;
-  return true;
+  float minX = A.RX(1), maxX = minX, minY = A.RY(1), maxY = minY;
+  for (uint32_t i = 2; i <= A.NAtoms(); ++i) {
+    minX = std::min(minX, A.RX(i));
+    maxX = std::max(maxX, A.RX(i));
+    minY = std::min(minY, A.RY(i));
+    maxY = std::max(maxY, A.RY(i));
+  }
+  return maxX - minX <= 0.01f && maxY - minY <= 0.01f;
 }
 
 void Scale(TSimpleMolecule& m, float k) {

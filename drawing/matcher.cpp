@@ -15,11 +15,11 @@
 #include "platform/rtl/classes.h"
 
 struct TSubstructureMatcher::TStep {
-  bool atomStep = false;  // the start atom of a query fragment
-  uint16_t qb = 0;        // bond step: the query bond
-  uint16_t a1 = 0;        // atom step: the atom; bond step: the atom reached already
-  uint16_t a2 = 0;        // bond step: the other atom
-  bool newAtom = false;   // bond step: a2 is reached by this bond
+  bool atomStep = false;          // the start atom of a query fragment
+  uint16_t qb = 0;                // bond step: the query bond
+  uint16_t a1 = 0;                // atom step: the atom; bond step: the atom reached already
+  uint16_t a2 = 0;                // bond step: the other atom
+  bool newAtom = false;           // bond step: a2 is reached by this bond
   std::vector<uint16_t> centres;  // stereocentres whose neighbours are all matched after this step
   std::vector<uint32_t> sides;    // cis/trans conditions complete after this step
 };
@@ -34,7 +34,9 @@ namespace {
 constexpr size_t MaxEmbeddings = 1024;
 constexpr uint8_t asRingAromatic = 2;  // query atom flag: must sit in an aromatic ring
 
-bool IsWedge(int tb) { return tb == btWedgeUp || tb == btWedgeDown; }
+bool IsWedge(int tb) {
+  return tb == btWedgeUp || tb == btWedgeDown;
+}
 
 void FoldIsotopes(TSimpleMolecule& M) {
   for (uint32_t i = 1; i <= M.FAtom->NAtoms(); ++i) {
@@ -186,7 +188,8 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
     std::fill(std::begin(FFormula), std::end(FFormula), 0);
     for (uint32_t i = 1; i <= n; ++i) {
       const TSingleAtom& a = FQAtoms[i];
-      if (a.NA == 1 || a.NA > 202 || (a.NA >= 141 && a.NA <= 149) || (a.Special & (asAtomList | asNegatedList)))
+      if (a.NA == 1 || a.NA > 202 || (a.NA >= 141 && a.NA <= 149) ||
+          (a.Special & (asAtomList | asNegatedList)))
         continue;
       ++FFormula[a.NA];
     }
@@ -285,8 +288,7 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
         if (x == p) continue;
         for (uint16_t y : bondsAt[a2]) {
           if (y == p) continue;
-          FSides.push_back(TSide{static_cast<uint16_t>(p), x, y,
-                                 SProduct(*q, static_cast<int>(p), x, y)});
+          FSides.push_back(TSide{static_cast<uint16_t>(p), x, y, SProduct(*q, static_cast<int>(p), x, y)});
           const uint16_t last = std::max({stepOfBond[p], stepOfBond[x], stepOfBond[y]});
           FSteps[last].sides.push_back(static_cast<uint32_t>(FSides.size() - 1));
         }
@@ -336,7 +338,8 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
 void TSubstructureMatcher::RemoveQueryHydrogens(TSimpleMolecule& q) {
   // A wedge drawn to a hydrogen keeps its centre: it moves onto a bond that stays.
   for (uint32_t b = 1; b <= q.FBond->NBonds(); ++b)
-    if (IsWedge(q.FBond->TB(b)) && (IsPlainHydrogen(q, q.FBond->AT(b, 1)) || IsPlainHydrogen(q, q.FBond->AT(b, 2)))) {
+    if (IsWedge(q.FBond->TB(b)) &&
+        (IsPlainHydrogen(q, q.FBond->AT(b, 1)) || IsPlainHydrogen(q, q.FBond->AT(b, 2)))) {
       q.EnumerateHydrogenStereobonds();
       q.DefineConn();
       break;
@@ -361,7 +364,8 @@ void TSubstructureMatcher::RemoveRGroups(TSimpleMolecule& q) {
     if (code < 141 || code > 149 || q.FAtom->NB(i) != 1) continue;
     const uint16_t nb = q.FAtom->AC(i, 1);
     for (uint32_t b = 1; b <= q.FBond->NBonds(); ++b)
-      if ((q.FBond->AT(b, 1) == i || q.FBond->AT(b, 2) == i) && q.FBond->TB(b) == btSingle && q.FAtom->NA(nb) < 141) {
+      if ((q.FBond->AT(b, 1) == i || q.FBond->AT(b, 2) == i) && q.FBond->TB(b) == btSingle &&
+          q.FAtom->NA(nb) < 141) {
         drop[i] = true;
         carrier[code - 140] = nb;
       }
@@ -466,8 +470,10 @@ bool TSubstructureMatcher::PrepareStructure(TSimpleMolecule& S, bool forAll) {
 }
 
 bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
-  const uint32_t ns = static_cast<uint32_t>(FSAtoms.size() - 1), nq = static_cast<uint32_t>(FQAtoms.size() - 1);
-  const uint32_t nsb = static_cast<uint32_t>(FSBonds.size() - 1), nqb = static_cast<uint32_t>(FQBonds.size() - 1);
+  const uint32_t ns = static_cast<uint32_t>(FSAtoms.size() - 1),
+                 nq = static_cast<uint32_t>(FQAtoms.size() - 1);
+  const uint32_t nsb = static_cast<uint32_t>(FSBonds.size() - 1),
+                 nqb = static_cast<uint32_t>(FQBonds.size() - 1);
   FAEQ.assign(size_t{ns + 1} * (nq + 1), 0);
   for (uint32_t q = 1; q <= nq; ++q) {
     const TSingleAtom& qa = FQAtoms[q];
@@ -475,7 +481,8 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     if (IncludedList) {
       if (q - 1 < static_cast<uint32_t>(IncludedList->Count())) {
         const int32_t s = IncludedList->getAsLongint(static_cast<int32_t>(q - 1));
-        if (s >= 1 && static_cast<uint32_t>(s) <= ns) FAEQ[size_t{static_cast<uint32_t>(s)} * (nq + 1) + q] = 1;
+        if (s >= 1 && static_cast<uint32_t>(s) <= ns)
+          FAEQ[size_t{static_cast<uint32_t>(s)} * (nq + 1) + q] = 1;
       }
       continue;
     }
@@ -597,12 +604,14 @@ TEmbedding TSubstructureMatcher::MakeEmbedding() const {
   TEmbedding e(FQueryEnum.size());
   for (size_t i = 0; i < FQueryEnum.size(); ++i) {
     const int32_t q = FQueryEnum[i];
-    e[i] = q > 0 ? FMatchQA[static_cast<size_t>(q)] : -static_cast<int32_t>(FMatchQA[static_cast<size_t>(-q)]);
+    e[i] =
+        q > 0 ? FMatchQA[static_cast<size_t>(q)] : -static_cast<int32_t>(FMatchQA[static_cast<size_t>(-q)]);
   }
   return e;
 }
 
-void TSubstructureMatcher::Notify(size_t k, bool test, const TSimpleMolecule& S, const TNoticeAssignEvent& note) {
+void TSubstructureMatcher::Notify(size_t k, bool test, const TSimpleMolecule& S,
+                                  const TNoticeAssignEvent& note) {
   const TStep& st = FSteps[k];
   if (st.atomStep) return;
   FBQCounter.assign(FQBonds.size(), 0);
@@ -624,7 +633,8 @@ bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<T
   if (removeEquivalent && All)
     for (const TEmbedding& e : *All) {
       std::vector<int32_t> key;
-      for (int32_t c : e) key.push_back(c > 0 && static_cast<size_t>(c) < classes->size() ? (*classes)[c] : 0);
+      for (int32_t c : e)
+        key.push_back(c > 0 && static_cast<size_t>(c) < classes->size() ? (*classes)[c] : 0);
       std::sort(key.begin(), key.end());
       keys.insert(std::move(key));
     }
@@ -638,7 +648,8 @@ bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<T
       bool add = true;
       if (removeEquivalent) {
         std::vector<int32_t> key;
-        for (int32_t c : e) key.push_back(c > 0 && static_cast<size_t>(c) < classes->size() ? (*classes)[c] : 0);
+        for (int32_t c : e)
+          key.push_back(c > 0 && static_cast<size_t>(c) < classes->size() ? (*classes)[c] : 0);
         std::sort(key.begin(), key.end());
         add = keys.insert(std::move(key)).second;
       }
@@ -760,8 +771,9 @@ int TSubstructureMatcher::GetBQMatch(int Index) const {
   return FMatchQB[static_cast<size_t>(Index)];
 }
 
-void TSubstructureMatcher::GetConnectedAtomBond(int RNumber, TSimpleMolecule& SMol, std::vector<int32_t>& Bonds,
-                                                std::vector<int32_t>& Atoms, bool& HasHydrogen) const {
+void TSubstructureMatcher::GetConnectedAtomBond(int RNumber, TSimpleMolecule& SMol,
+                                                std::vector<int32_t>& Bonds, std::vector<int32_t>& Atoms,
+                                                bool& HasHydrogen) const {
   std::fill(Bonds.begin(), Bonds.end(), 0);
   std::fill(Atoms.begin(), Atoms.end(), 0);
   const int m = GetRadicalMatch(RNumber);

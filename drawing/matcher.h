@@ -39,16 +39,16 @@ class TSubstructureMatcher {
   TSubstructureMatcher& operator=(const TSubstructureMatcher&) = delete;
 
   // Matching options, read by PrepareQuery and by the searches.
-  bool FIOPT10 = true;                   // charge and radical must be equal
-  bool FIOPT11 = true;                   // isotopes count (D, T and mass differences)
-  TOption12Flags FIOPT12 = ss_Replace;   // stereo option
+  bool FIOPT10 = true;                  // charge and radical must be equal
+  bool FIOPT11 = true;                  // isotopes count (D, T and mass differences)
+  TOption12Flags FIOPT12 = ss_Replace;  // stereo option
   TOption13Flags FIOPT13 = sb_EqualDouble;
-  bool ignoreStereo = false;             // no configuration checks
-  bool CompareHard = false;              // atoms and bonds must be identical
-  bool FormulaFilterDone = false;        // the caller compared the gross formulas already
-  bool FRejectAnyInStructure = false;    // a structure atom coded A matches nothing
+  bool ignoreStereo = false;                 // no configuration checks
+  bool CompareHard = false;                  // atoms and bonds must be identical
+  bool FormulaFilterDone = false;            // the caller compared the gross formulas already
+  bool FRejectAnyInStructure = false;        // a structure atom coded A matches nothing
   const TInt32List* IncludedList = nullptr;  // fixed structure atom of every query atom (0-based)
-  bool fSaveRadicals = false;  // false: R1..R9 atoms on a single bond become attachment marks
+  bool fSaveRadicals = false;                // false: R1..R9 atoms on a single bond become attachment marks
 
   // Copies the options of a molecule (FIOPT10..FIOPT13).
   void TakeOptions(const TSimpleMolecule& M);
@@ -128,16 +128,16 @@ class TSubstructureMatcher {
   std::vector<uint16_t> FQHydr;             // removed hydrogens per query atom
   std::vector<int32_t> FQueryEnum;          // drawn atom -> query atom (see RemoveHydrogen)
   std::vector<uint16_t> FAtomOrder;         // query atom -> search-order number
-  int FRadicalsNumbers[10] = {};           // R-group k -> query atom that carried it
+  int FRadicalsNumbers[10] = {};            // R-group k -> query atom that carried it
   std::vector<int> FQChirality;             // query atom -> descriptor 1/2, 0 none
   bool FChiralityDetected = false;
-  std::vector<uint16_t> FQNB;               // neighbours per query atom
-  std::vector<bool> FIsolated;              // query atom without bonds
+  std::vector<uint16_t> FQNB;   // neighbours per query atom
+  std::vector<bool> FIsolated;  // query atom without bonds
   std::vector<TSingleAtom> FQAtoms;
   std::vector<TSingleBond> FQBonds;
   std::vector<TStep> FSteps;
   std::vector<TSide> FSides;
-  int FFormula[256] = {};                   // heavy-element counts of the query
+  int FFormula[256] = {};  // heavy-element counts of the query
 
   // Per-structure work, reused.
   std::vector<TSingleAtom> FSAtoms;

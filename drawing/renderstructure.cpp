@@ -19,7 +19,8 @@ struct TAlignment {
 // How the structure atoms Image[q] lie about their centroid against the query atoms q about
 // theirs: mean sine and cosine of the angles between the unit directions, and the sample
 // standard deviation of the cosines.
-TAlignment Measure(const TSimpleMolecule& Query, const TSimpleMolecule& S, const std::vector<uint16_t>& Image) {
+TAlignment Measure(const TSimpleMolecule& Query, const TSimpleMolecule& S,
+                   const std::vector<uint16_t>& Image) {
   double qx = 0, qy = 0, sx = 0, sy = 0;
   int n = 0;
   for (uint32_t q = 1; q < Image.size(); ++q) {
@@ -77,7 +78,8 @@ bool TEditedMolecule::renderStructure(TSimpleMolecule& sm) {
   std::vector<uint16_t> image(FAtom->NAtoms() + 1, 0);
   const std::vector<uint16_t>& byStructure = FMatcher->StructureAtomMatch();
   for (uint32_t s = 1; s < byStructure.size() && s <= ns; ++s)
-    if (byStructure[s] != 0 && byStructure[s] < image.size()) image[byStructure[s]] = static_cast<uint16_t>(s);
+    if (byStructure[s] != 0 && byStructure[s] < image.size())
+      image[byStructure[s]] = static_cast<uint16_t>(s);
 
   TSimpleMolecule mirror;
   mirror.MoleculeCopy(&sm);

@@ -16,7 +16,9 @@ namespace {
 constexpr int WedgeCodeBase = 10;
 constexpr int DownWedgeOffset = 30000;
 
-bool IsWedge(int tb) { return tb == btWedgeUp || tb == btWedgeDown; }
+bool IsWedge(int tb) {
+  return tb == btWedgeUp || tb == btWedgeDown;
+}
 
 void SetFragIndex(TAtomArray& atoms, uint32_t i, uint16_t v) {
   TSingleAtom a = atoms.Data(i);
@@ -117,7 +119,8 @@ bool HasStereoInformation(const TSimpleMolecule& Molecule, int32_t Flags) {
   for (uint32_t b = 1; b <= B.NBonds(); ++b) {
     const int tb = B.TB(b);
     if (IsWedge(tb)) return true;
-    if ((Flags & scDoubleBonds) && tb == btDouble && B.DB(b) < 2 && A.NB(B.AT(b, 1)) >= 2 && A.NB(B.AT(b, 2)) >= 2)
+    if ((Flags & scDoubleBonds) && tb == btDouble && B.DB(b) < 2 && A.NB(B.AT(b, 1)) >= 2 &&
+        A.NB(B.AT(b, 2)) >= 2)
       return true;
     if ((Flags & scStoredMarks) && tb == btWedgeEither) return true;
   }
@@ -138,17 +141,20 @@ void PrepareStereoEnumerators(TSimpleMolecule& Molecule, int32_t Flags) {
     if (!IsWedge(tb) || A.AEnumerator(c) != 0) continue;
     uint16_t rs = 0;
     Molecule.AnalizeRS(c, rs, false);
-    if (rs == 0) rs = static_cast<uint16_t>(B.AT(b, 2) + WedgeCodeBase + (tb == btWedgeDown ? DownWedgeOffset : 0));
+    if (rs == 0)
+      rs = static_cast<uint16_t>(B.AT(b, 2) + WedgeCodeBase + (tb == btWedgeDown ? DownWedgeOffset : 0));
     A.SetAEnumerator(c, rs);
   }
   if (marks)
     for (uint32_t b = 1; b <= B.NBonds(); ++b) {
       if (B.TB(b) != btWedgeEither) continue;
       const uint16_t ends[2] = {B.AT(b, 1), B.AT(b, 2)};
-      if (TouchesBondOfType(Molecule, ends[0], btDouble, true) || TouchesBondOfType(Molecule, ends[1], btDouble, true))
+      if (TouchesBondOfType(Molecule, ends[0], btDouble, true) ||
+          TouchesBondOfType(Molecule, ends[1], btDouble, true))
         continue;
       for (uint16_t a : ends)
-        if (!TouchesBondOfType(Molecule, a, btDouble, false) && (A.NB(a) == 3 || A.NB(a) == 4)) A.SetAEnumerator(a, 3);
+        if (!TouchesBondOfType(Molecule, a, btDouble, false) && (A.NB(a) == 3 || A.NB(a) == 4))
+          A.SetAEnumerator(a, 3);
     }
   for (uint32_t b = 1; b <= B.NBonds(); ++b) {
     const int s = B.BStereo(b);
@@ -236,8 +242,9 @@ bool FindRelativeStereoGroups(const TSimpleMolecule& Molecule, TListar& Groups) 
   return formed;
 }
 
-std::vector<std::unique_ptr<TEditedMolecule>> PrepareStereoQueries(const TSimpleMolecule& Molecule, int32_t Flags,
-                                                                   std::vector<std::unique_ptr<TSimpleMolecule>>& Fragments) {
+std::vector<std::unique_ptr<TEditedMolecule>> PrepareStereoQueries(
+    const TSimpleMolecule& Molecule, int32_t Flags,
+    std::vector<std::unique_ptr<TSimpleMolecule>>& Fragments) {
   TSimpleMolecule copy;
   copy.MoleculeCopy(&Molecule);
   TEditedMolecule::RemoveHydrogen(copy, nullptr, nullptr, true);
@@ -263,7 +270,8 @@ std::vector<std::unique_ptr<TEditedMolecule>> PrepareStereoQueries(const TSimple
   return queries;
 }
 
-int DescriptorWithWedge(TSimpleMolecule& Molecule, int Centre, int WedgeType, bool UseEnumerator, int FarAtom) {
+int DescriptorWithWedge(TSimpleMolecule& Molecule, int Centre, int WedgeType, bool UseEnumerator,
+                        int FarAtom) {
   const int n = static_cast<int>(Molecule.FAtom->NAtoms());
   if (!IsWedge(WedgeType) || Centre < 1 || Centre > n || FarAtom < 1 || FarAtom > n) return 0;
   uint32_t bond = 0;
@@ -278,7 +286,8 @@ int DescriptorWithWedge(TSimpleMolecule& Molecule, int Centre, int WedgeType, bo
 }
 
 bool CompareStereoUnderMapping(const TSimpleMolecule& Fragment1, TSimpleMolecule& Fragment2,
-                               const std::vector<int32_t>& Mapping, int32_t Flags, const std::vector<int32_t>& Groups) {
+                               const std::vector<int32_t>& Mapping, int32_t Flags,
+                               const std::vector<int32_t>& Groups) {
   const uint32_t n1 = Fragment1.FAtom->NAtoms(), n2 = Fragment2.FAtom->NAtoms();
   const auto image = [&](uint32_t i) -> uint32_t {
     if (i - 1 >= Mapping.size()) return 0;
@@ -296,7 +305,8 @@ bool CompareStereoUnderMapping(const TSimpleMolecule& Fragment1, TSimpleMolecule
   for (uint32_t i = 1; i <= n1 && (same || mirrored); ++i) {
     const uint32_t j = image(i);
     if (j == 0) continue;
-    if ((Flags & scStoredMarks) && Fragment1.FAtom->AStereo(i) != Fragment2.FAtom->AStereo(j)) same = mirrored = false;
+    if ((Flags & scStoredMarks) && Fragment1.FAtom->AStereo(i) != Fragment2.FAtom->AStereo(j))
+      same = mirrored = false;
     const int c = Fragment1.FAtom->AEnumerator(i), d = Fragment2.FAtom->AEnumerator(j);
     if (c == 0 && d == 0) continue;
     if (c <= 2 && d <= 2) {
@@ -342,7 +352,8 @@ bool CompareStereoUnderMapping(const TSimpleMolecule& Fragment1, TSimpleMolecule
     if ((Flags & scStoredMarks) && Fragment1.FBond->BStereo(b) != Fragment2.FBond->BStereo(b2)) return false;
     const int e1 = Fragment1.FBond->BEnumerator(b), e2 = Fragment2.FBond->BEnumerator(b2);
     if ((strict || (e1 != 0 && e2 != 0)) && e1 != e2) return false;
-    if (!strict && ((e1 == 0 && Fragment2.FBond->BStereo(b2) != 0) || (e2 == 0 && Fragment1.FBond->BStereo(b) != 0)))
+    if (!strict &&
+        ((e1 == 0 && Fragment2.FBond->BStereo(b2) != 0) || (e2 == 0 && Fragment1.FBond->BStereo(b) != 0)))
       return false;
   }
   return true;
@@ -397,7 +408,8 @@ bool StereoIdentical(const TSimpleMolecule& Molecule1, const TSimpleMolecule& Mo
         matched = SameLoneAtom(f2, query) || SameLoneAtomWithoutHydrogens(f2, f1);
       } else {
         for (const TEmbedding& e : all) {
-          if (e.size() < f1.FAtom->NAtoms() || std::any_of(e.begin(), e.end(), [](int32_t c) { return c <= 0; }))
+          if (e.size() < f1.FAtom->NAtoms() ||
+              std::any_of(e.begin(), e.end(), [](int32_t c) { return c <= 0; }))
             continue;
           if (CompareStereoUnderMapping(f1, f2, e, Flags, groups)) {
             matched = true;

@@ -38,15 +38,17 @@ bool FindRelativeStereoGroups(const TSimpleMolecule& Molecule, TListar& Groups);
 
 // Splits a hydrogen-free copy of Molecule into its fragments (into Fragments, each with its
 // descriptors) and returns one prepared query for each, in the same order.
-std::vector<std::unique_ptr<TEditedMolecule>> PrepareStereoQueries(const TSimpleMolecule& Molecule, int32_t Flags,
-                                                                   std::vector<std::unique_ptr<TSimpleMolecule>>& Fragments);
+std::vector<std::unique_ptr<TEditedMolecule>> PrepareStereoQueries(
+    const TSimpleMolecule& Molecule, int32_t Flags, std::vector<std::unique_ptr<TSimpleMolecule>>& Fragments);
 
 // Compares the descriptors of two fragments under Mapping (Fragment1's atom i is Fragment2's atom
 // Mapping[i - 1]); Groups[i] is the relative group of Fragment1's atom i (0 none).
 bool CompareStereoUnderMapping(const TSimpleMolecule& Fragment1, TSimpleMolecule& Fragment2,
-                               const std::vector<int32_t>& Mapping, int32_t Flags, const std::vector<int32_t>& Groups);
+                               const std::vector<int32_t>& Mapping, int32_t Flags,
+                               const std::vector<int32_t>& Groups);
 
 // The descriptor of Centre with the bond from Centre to FarAtom taken as wedge WedgeType (9 or 10),
 // neighbours ranked by atom number or, with UseEnumerator, by FragIndex; 0 for another wedge type
 // or an atom out of range. Raises Exception "All bad" when no bond runs from Centre to FarAtom.
-int DescriptorWithWedge(TSimpleMolecule& Molecule, int Centre, int WedgeType, bool UseEnumerator, int FarAtom);
+int DescriptorWithWedge(TSimpleMolecule& Molecule, int Centre, int WedgeType, bool UseEnumerator,
+                        int FarAtom);

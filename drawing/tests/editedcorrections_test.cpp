@@ -53,7 +53,25 @@ TEST(EditedCorrections, RemoveHydrogenCountsAndMapsMethanol) {
     Fill(d, {{6, 4}, {naDeuterium, 1}}, {{1, 2}});
     TEditedMolecule::RemoveHydrogen(d, nullptr, nullptr, iso);
     EXPECT_EQ(d.FAtom->NAtoms(), iso ? 2u : 1u);
+    // Deuterium drawn as a hydrogen with a mass goes and stays alike.
+    TEditedMolecule h;
+    Fill(h, {{1, 1}, {6, 4}}, {{1, 2}});
+    h.FAtom->SetIZ(1, 1);
+    TListar counts(1);
+    TEditedMolecule::RemoveHydrogen(h, &counts, nullptr, iso);
+    EXPECT_EQ(h.FAtom->NAtoms(), iso ? 2u : 1u);
+    EXPECT_EQ(counts.Data(iso ? 2 : 1), iso ? 0 : 1);
   }
+
+  // A hydrogen bonded only to hydrogen: the first takes the bond with it, the second is then alone.
+  TEditedMolecule h2;
+  Fill(h2, {{1, 1}, {1, 1}, {8, 2}}, {{1, 2}});
+  TLongListar map(1);
+  TEditedMolecule::RemoveHydrogen(h2, nullptr, &map, true);
+  ASSERT_EQ(h2.FAtom->NAtoms(), 1u);
+  EXPECT_EQ(map.Data(1), -1);
+  EXPECT_EQ(map.Data(2), 0);
+  EXPECT_EQ(map.Data(3), 1);
 }
 
 TEST(EditedCorrections, CorrectFormulaFoldsDeuterium) {

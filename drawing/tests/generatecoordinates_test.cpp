@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -81,10 +82,14 @@ TEST_F(GenerateCoordinatesTest, KeepsTheAverageBondLengthAndChangesNothingButCoo
   EXPECT_NEAR(m->AverageBondLength(), 1.54f, 1e-3f);
   EXPECT_GT(MinAtomDistance(*m), 0.77f);
   for (uint32_t i = 1; i <= 5; ++i) {
-    TSingleAtom a = m->FAtom->Data(i), b = before->FAtom->Data(i);
-    a.RX = b.RX;
-    a.RY = b.RY;
-    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "atom " << i;
+    const TSingleAtom a = m->FAtom->Data(i), b = before->FAtom->Data(i);
+    EXPECT_EQ(std::tie(a.NA, a.NV, a.NC, a.IZ, a.RZ, a.RL, a.NB, a.CurrValence, a.Special, a.AStereo,
+                       a.AEnumerator, a.FragIndex, a.AFColor, a.ABColor, a.GroupID),
+              std::tie(b.NA, b.NV, b.NC, b.IZ, b.RZ, b.RL, b.NB, b.CurrValence, b.Special, b.AStereo,
+                       b.AEnumerator, b.FragIndex, b.AFColor, b.ABColor, b.GroupID))
+        << "atom " << i;
+    EXPECT_EQ(m->FAtom->ANum(i), before->FAtom->ANum(i));
+    EXPECT_EQ(std::memcmp(a.AC, b.AC, sizeof a.AC), 0);
   }
   for (uint32_t i = 1; i <= 4; ++i) {
     const TSingleBond a = m->FBond->Data(i), b = before->FBond->Data(i);
@@ -208,4 +213,37 @@ TEST_F(GenerateCoordinatesTest, AFailedLayoutLeavesTheCoordinates) {
   for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i) xs.push_back(m.FAtom->RX(i));
   EXPECT_THROW(GenerateCoordinates(m), EIntOverflow);
   for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i) EXPECT_EQ(m.FAtom->RX(i), xs[i - 1]);
+}
+
+TEST_F(GenerateCoordinatesTest, LayoutsInParallelThreadsMatchTheSequentialOne) {
+  // The cage with a chain: every layout searches the templates, whose matches are shared state.
+  auto make = [] {
+    return Make({{6, 4, 0, 0},
+                 {6, 4, 0.5f, -0.8f},
+                 {6, 4, -0.8f, -0.3f},
+                 {6, 4, 0.3f, 0.9f},
+                 {6, 4, -0.4f, 0.5f},
+                 {6, 4, 1, 0},
+                 {6, 4, 1.5f, 0.8f},
+                 {8, 2, 2.5f, 0.8f}},
+                {{2, 1}, {1, 3}, {4, 1}, {5, 2}, {3, 5}, {5, 4}, {1, 6}, {6, 7}, {7, 8}});
+  };
+  auto expected = make();
+  GenerateCoordinates(*expected);
+  std::vector<int> differing(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < 20; ++k) {
+        auto m = make();
+        GenerateCoordinates(*m);
+        for (uint32_t i = 1; i <= m->FAtom->NAtoms(); ++i)
+          if (m->FAtom->RX(i) != expected->FAtom->RX(i) || m->FAtom->RY(i) != expected->FAtom->RY(i)) {
+            ++differing[static_cast<size_t>(t)];
+            break;
+          }
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(differing, std::vector<int>(4, 0));
 }

@@ -11,8 +11,8 @@
 #include "drawing/editedmolecule.h"
 #include "formats/sdfread.h"
 #include "molecule/grouplib.h"
-#include "molecule/tests/molbuilder.h"
 #include "molecule/simplemolecule.h"
+#include "molecule/tests/molbuilder.h"
 #include "platform/rtl/pascalfile.h"
 
 namespace {
@@ -142,28 +142,29 @@ TEST(FragmentSearch, HitTable) {
     bool found;
     Options options;
   } cases[] = {
-      {"benzene_kekule", "toluene", true, {}},    // Kekule query, aromatic structure
+      {"benzene_kekule", "toluene", true, {}},  // Kekule query, aromatic structure
       {"benzene_kekule", "phenol", true, {}},
-      {"ethene", "toluene", false, {}},           // chain double bond vs aromatic ring bond
+      {"ethene", "toluene", false, {}},  // chain double bond vs aromatic ring bond
       {"ethene", "hexadiene", true, {}},
       {"methylcyclohexane", "toluene", false, {}},
       {"pyridine", "toluene", false, {}},
       {"toluene", "benzene_kekule", false, {}},
-      {"CH_explicit", "isobutane", true, {}},     // explicit H: the atom must carry one
+      {"CH_explicit", "isobutane", true, {}},  // explicit H: the atom must carry one
       {"CH_explicit", "neopentane", false, {}},
-      {"twoO", "water", false, {}},               // two O atoms need two structure atoms
+      {"twoO", "water", false, {}},  // two O atoms need two structure atoms
       {"twoO", "acetic", true, {}},
       {"O", "water", true, {}},
-      {"nitro_sep", "nitro_neutral", true, {}},   // charge-separated bonds compared as neutral
+      {"nitro_sep", "nitro_neutral", true, {}},  // charge-separated bonds compared as neutral
       {"nitro_neutral", "nitro_sep", true, {}},
-      {"deutero", "isobutane", false, {}},        // isotopes count
-      {"deutero", "isobutane", true, {false}},    // D folded into H
-      {"ethane", "methane", false, {}},           // structure without bonds
-      {"q_CC_CO", "s_CCO_CC", true, {}},          // fragments need backtracking between them
+      {"deutero", "isobutane", false, {}},      // isotopes count
+      {"deutero", "isobutane", true, {false}},  // D folded into H
+      {"ethane", "methane", false, {}},         // structure without bonds
+      {"q_CC_CO", "s_CCO_CC", true, {}},        // fragments need backtracking between them
       {"q_CC_CO", "ethanol", false, {}},
       {"acetic", "alanine_S", true, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Found(c.query, c.structure, c.options), c.found) << c.query << " in " << c.structure;
+  for (const Case& c : cases)
+    EXPECT_EQ(Found(c.query, c.structure, c.options), c.found) << c.query << " in " << c.structure;
 }
 
 TEST(FragmentSearch, StereoOptions) {
@@ -172,14 +173,13 @@ TEST(FragmentSearch, StereoOptions) {
     Options options;
     bool found;
   } cases[] = {
-      {"alanine_S", {true, ss_Exact, false}, true},
-      {"alanine_R", {true, ss_Exact, false}, false},
-      {"alanine_R", {true, ss_Replace, false}, true},
-      {"alanine_R", {true, ss_Exact, true}, true},
+      {"alanine_S", {true, ss_Exact, false}, true},   {"alanine_R", {true, ss_Exact, false}, false},
+      {"alanine_R", {true, ss_Replace, false}, true}, {"alanine_R", {true, ss_Exact, true}, true},
       {"alanine_R", {true, ss_Ignore, true}, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Found("alanine_core_S", c.structure, c.options), c.found) << c.structure << " " << c.options.stereo;
+    EXPECT_EQ(Found("alanine_core_S", c.structure, c.options), c.found)
+        << c.structure << " " << c.options.stereo;
   }
   EXPECT_TRUE(Found("alanine_S", "alanine_S", {}));
   EXPECT_FALSE(Found("alanine_S", "alanine_R", {}));
@@ -284,23 +284,24 @@ TEST(FindAllInsertions, StepEventSeesEveryBondStep) {
   ASSERT_EQ(m.PrepareQuery(q.get(), false), 0);
   auto s = Fixtures::Get().Mol("propane");
   int assigned = 0, refused = 0;
-  const TNoticeAssignEvent note = [&](int BNQ, bool Test, const std::vector<uint32_t>& BQCOUNTER,
-                                      const std::vector<uint16_t>& AQTESTED, const std::vector<uint16_t>& BSTESTED,
-                                      const std::vector<uint16_t>& BQTESTED, const std::vector<uint16_t>& ASTESTED,
-                                      const TSimpleMolecule& QueryMol, const TSimpleMolecule& SMol) {
-    EXPECT_EQ(BNQ, 1);
-    EXPECT_EQ(&QueryMol == &SMol, false);
-    EXPECT_EQ(SMol.FAtom->NAtoms(), 3u);
-    EXPECT_GE(BQCOUNTER[1], 1u);
-    if (!Test) {
-      ++refused;
-      return;
-    }
-    ++assigned;
-    const uint16_t sb = BQTESTED[1];
-    EXPECT_EQ(BSTESTED[sb], 1);
-    for (uint32_t a = 1; a <= 2; ++a) EXPECT_EQ(ASTESTED[AQTESTED[a]], a);
-  };
+  const TNoticeAssignEvent note =
+      [&](int BNQ, bool Test, const std::vector<uint32_t>& BQCOUNTER, const std::vector<uint16_t>& AQTESTED,
+          const std::vector<uint16_t>& BSTESTED, const std::vector<uint16_t>& BQTESTED,
+          const std::vector<uint16_t>& ASTESTED, const TSimpleMolecule& QueryMol,
+          const TSimpleMolecule& SMol) {
+        EXPECT_EQ(BNQ, 1);
+        EXPECT_EQ(&QueryMol == &SMol, false);
+        EXPECT_EQ(SMol.FAtom->NAtoms(), 3u);
+        EXPECT_GE(BQCOUNTER[1], 1u);
+        if (!Test) {
+          ++refused;
+          return;
+        }
+        ++assigned;
+        const uint16_t sb = BQTESTED[1];
+        EXPECT_EQ(BSTESTED[sb], 1);
+        for (uint32_t a = 1; a <= 2; ++a) EXPECT_EQ(ASTESTED[AQTESTED[a]], a);
+      };
   std::vector<TEmbedding> all;
   m.FindAllInsertions(*s, all, note, false);
   EXPECT_EQ(all.size(), 4u);
@@ -346,8 +347,13 @@ class GroupMatch : public testing::Test {
   static void TearDownTestSuite() { FreeGroupLibrary(); }
   // Benzoic acid drawn as a ring with a COOH group atom.
   static std::unique_ptr<TSimpleMolecule> Benzoic() {
-    auto m = Make({{6, 4, 0, 0}, {6, 4, 0.87f, 0.5f}, {6, 4, 0.87f, 1.5f}, {6, 4, 0, 2}, {6, 4, -0.87f, 1.5f},
-                   {6, 4, -0.87f, 0.5f}, {naGroup, 1, 1.73f, 0}},
+    auto m = Make({{6, 4, 0, 0},
+                   {6, 4, 0.87f, 0.5f},
+                   {6, 4, 0.87f, 1.5f},
+                   {6, 4, 0, 2},
+                   {6, 4, -0.87f, 1.5f},
+                   {6, 4, -0.87f, 0.5f},
+                   {naGroup, 1, 1.73f, 0}},
                   {{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}, {2, 7}});
     TSingleAtom g = m->FAtom->Data(7);
     g.GroupID = static_cast<uint16_t>(GroupLibIndex("COOH"));

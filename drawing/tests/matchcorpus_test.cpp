@@ -1,6 +1,8 @@
 // Hit sets of substructure queries over some three thousand real structures agree with RDKit's
 // (tests/data/match_judge.py writes the structures and queries and prints RDKit's hits).
 
+#include "drawing/tests/matchcorpus.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "drawing/editedmolecule.h"
-#include "drawing/tests/matchcorpus.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ TEST(MatchCorpus, HitSetsAgreeWithRDKit) {
       work.DefineConn();
       work.AllAboutCycles();
       int ours = 0;
-      for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b) ours += work.FBond->DB(b) == 2 || work.FBond->DB(b) == 3;
+      for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b)
+        ours += work.FBond->DB(b) == 2 || work.FBond->DB(b) == 3;
       comparable.push_back(ours == rdkit);
     }
   }
@@ -72,8 +74,10 @@ TEST(MatchCorpus, HitSetsAgreeWithRDKit) {
         expected.erase(static_cast<int>(i + 1));
       }
     std::vector<int> onlyOurs, onlyTheirs;
-    std::set_difference(hits.begin(), hits.end(), expected.begin(), expected.end(), std::back_inserter(onlyOurs));
-    std::set_difference(expected.begin(), expected.end(), hits.begin(), hits.end(), std::back_inserter(onlyTheirs));
+    std::set_difference(hits.begin(), hits.end(), expected.begin(), expected.end(),
+                        std::back_inserter(onlyOurs));
+    std::set_difference(expected.begin(), expected.end(), hits.begin(), hits.end(),
+                        std::back_inserter(onlyTheirs));
     std::ostringstream diff;
     for (int i : onlyOurs) diff << " +" << i;
     for (int i : onlyTheirs) diff << " -" << i;

@@ -26,7 +26,8 @@ TPoints Shape(const TSimpleMolecule& M, const std::vector<uint32_t>& atoms) {
   cy /= atoms.size();
   TPoints p;
   for (uint32_t a : atoms)
-    p.emplace_back(std::round((M.FAtom->RX(a) - cx) * 1000) / 1000, std::round((M.FAtom->RY(a) - cy) * 1000) / 1000);
+    p.emplace_back(std::round((M.FAtom->RX(a) - cx) * 1000) / 1000,
+                   std::round((M.FAtom->RY(a) - cy) * 1000) / 1000);
   std::sort(p.begin(), p.end());
   return p;
 }
@@ -47,7 +48,8 @@ std::vector<uint32_t> AllAtoms(const TSimpleMolecule& m) {
 std::unique_ptr<TSimpleMolecule> Branched(float sign, float turn) {
   const float c = std::cos(turn), s = std::sin(turn);
   const float xy[5][2] = {{0, 0}, {1, 0.5f}, {1, 1.5f}, {2, 0}, {3, 0.5f}};
-  auto m = Make({{6, 4}, {6, 4}, {7, 3}, {6, 4}, {8, 2}, {6, 4}}, {{1, 2}, {2, 3}, {2, 4}, {4, 5}, {5, 6, 9}});
+  auto m =
+      Make({{6, 4}, {6, 4}, {7, 3}, {6, 4}, {8, 2}, {6, 4}}, {{1, 2}, {2, 3}, {2, 4}, {4, 5}, {5, 6, 9}});
   for (uint32_t i = 1; i <= 5; ++i) {
     const float x = sign * xy[i - 1][0], y = xy[i - 1][1];
     m->FAtom->SetRX(i, x * c - y * s + 7);

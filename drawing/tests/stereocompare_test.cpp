@@ -1,16 +1,16 @@
 // Stereo comparison of structures drawn by RDKit (tests/data/match_fixtures.sdf).
 
+#include "drawing/stereocompare.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "drawing/stereocompare.h"
-
 #include "drawing/editedmolecule.h"
+#include "formats/tests/molfiletestutil.h"
 #include "molecule/auxarrays.h"
 #include "platform/rtl/exception.h"
-#include "formats/tests/molfiletestutil.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(StereoIdentical, Table) {
       {"diol_cis", "diol_cis_mirror", 0, true},  // the meso form is its own mirror image
       {"diol_trans", "diol_trans_mirror", 0, false},
       {"diol_trans", "diol_trans_mirror", scMirrorIdentical, true},
-      {"dmch_cis", "dmch_cis_inv", 0, true},     // centres related only through the ring
+      {"dmch_cis", "dmch_cis_inv", 0, true},  // centres related only through the ring
       {"dmch_cis", "dmch_trans", 0, false},
       {"dmch_cis", "dmch_trans", scMirrorIdentical, false},
       {"alaninate_Na_bonded", "alaninate_ions", 0, true},  // metal bond broken into ions
@@ -59,7 +59,8 @@ TEST(StereoIdentical, Table) {
   };
   for (const Case& c : cases) {
     auto a = Fixture(c.first), b = Fixture(c.second);
-    EXPECT_EQ(StereoIdentical(*a, *b, c.flags), c.identical) << c.first << " / " << c.second << " flags " << c.flags;
+    EXPECT_EQ(StereoIdentical(*a, *b, c.flags), c.identical)
+        << c.first << " / " << c.second << " flags " << c.flags;
     EXPECT_EQ(a->FAtom->NAtoms(), Fixture(c.first)->FAtom->NAtoms());
   }
 }
@@ -130,7 +131,8 @@ TEST(StereoDescriptors, CentresRingRelationsAndDoubleBonds) {
   ASSERT_TRUE(FindRelativeStereoGroups(*ring, groups));
   std::vector<int> grouped;
   for (uint32_t b = 1; b <= ring->FBond->NBonds(); ++b)
-    if (ring->FBond->TB(b) == btWedgeUp || ring->FBond->TB(b) == btWedgeDown) grouped.push_back(groups.Data(b));
+    if (ring->FBond->TB(b) == btWedgeUp || ring->FBond->TB(b) == btWedgeDown)
+      grouped.push_back(groups.Data(b));
   ASSERT_EQ(grouped.size(), 2u);
   EXPECT_NE(grouped[0], 0);
   EXPECT_EQ(grouped[0], grouped[1]);

@@ -86,9 +86,9 @@ TEST(SmilesCorpus, LaidOutAtomsStayApart) {
   }
   std::printf("%d of %d laid out without close atoms\n", apart, read);
   EXPECT_GT(read, 4900);
-  // Close atoms are left in cages drawn from templates (their perspective puts atoms close) and in
-  // metal chelates that the rule layout crowds.
-  EXPECT_GE(apart * 100, read * 98);
+  // Close atoms are left mostly in metal chelates that the rule layout crowds, at centres with four
+  // or five chain neighbours, and at substituted bridges of cages drawn from templates.
+  EXPECT_GE(apart * 1000, read * 985);
   SetMoleculeRandomSeed(std::nullopt);
 }
 
