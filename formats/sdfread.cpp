@@ -586,7 +586,10 @@ void RestoreAmmoniumHydrogens(TSimpleMolecule& mol, const std::vector<int8_t>& c
     if (A.NA(i) != 7 || A.NC(i) != 1 || A.RadVal(i) != 0 || A.NV(i) < TAtomArray::ValencyOfAtom(7)) continue;
     if (i < chargesBefore.size() && chargesBefore[i] == 1) continue;
     if (A.Data(i).GroupID != 0 || (grouped && A.AEnumerator(i) != 0)) continue;
+    const uint32_t before = A.NAtoms();
     AddAmmoniumHydrogens(mol, i, checkAromatic);
+    // A valence field above the default counted these hydrogens; now atoms, they leave the default.
+    if (A.NAtoms() != before) A.SetNV(i, TAtomArray::ValencyOfAtom(7));
   }
 }
 

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,43 @@ std::string WithoutValences(const std::string& record) {
     start = end + 1;
   }
   return out;
+}
+
+// The record with the charges of its "M  CHG" lines also in the atom block, as this program and
+// Open Babel write them.
+std::string WithAtomBlockCharges(const std::string& record) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < record.size();) {
+    const size_t end = record.find('\n', start);
+    lines.push_back(record.substr(start, end - start));
+    start = end + 1;
+  }
+  for (const std::string& l : lines) {
+    if (l.rfind("M  CHG", 0) != 0) continue;
+    std::istringstream pairs(l.substr(6));
+    int count = 0, atom = 0, charge = 0;
+    pairs >> count;
+    while (count-- > 0 && pairs >> atom >> charge) {
+      char code[4];
+      std::snprintf(code, sizeof code, "%3d", 4 - charge);
+      lines[3 + atom].replace(36, 3, code);
+    }
+  }
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+// The atoms and bonds of a molecule without their coordinates.
+std::string Describe(const TSimpleMolecule& m) {
+  std::string s;
+  for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i)
+    s += std::to_string(m.FAtom->NA(i)) + "/" + std::to_string(m.FAtom->NC(i)) + "/" +
+         std::to_string(m.FAtom->NV(i)) + " ";
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b)
+    s += std::to_string(m.FBond->AT(b, 1)) + "-" + std::to_string(m.FBond->AT(b, 2)) + ":" +
+         std::to_string(m.FBond->TB(b)) + " ";
+  return s;
 }
 
 class CationHydrogensTest : public testing::Test {
@@ -192,9 +231,9 @@ TEST_F(CationHydrogensTest, SavedAndReadBackKeepTheirHydrogens) {
 
 TEST_F(CationHydrogensTest, RDKitMolfilesReadWithTheirHydrogens) {
   // Made by data/make_cations.py: ammonium and pyridinium ions, oxonium and sulfonium ions without
-  // hydrogens, a zwitterion and
-  // a charge-separated nitro group as RDKit writes them (charges only in "M  CHG" lines or CHG=
-  // fields), with RDKit's hydrogen count on the cation and formula, and Open Babel's InChI.
+  // hydrogens, a zwitterion and a charge-separated nitro group as RDKit writes them (charges only in
+  // "M  CHG" lines or CHG= fields), with RDKit's hydrogen count on the cation and formula, and Open
+  // Babel's InChI.
   for (const char* file : {"cations_rdkit.sdf", "cations_rdkit_v3000.sdf"}) {
     const auto records = Records(std::string(ZARN_TEST_DATA_DIR) + "/" + file);
     ASSERT_EQ(records.size(), 8u);
@@ -208,6 +247,14 @@ TEST_F(CationHydrogensTest, RDKitMolfilesReadWithTheirHydrogens) {
         for (auto& m : ReadBoth(form))
           EXPECT_EQ(Hydrogens(*m, std::stoi(r.Items.at("CATION_ATOM"))), expected);
       }
+      if (forms.size() < 2) continue;
+      // Without valence fields, the same molecule as from the form Open Babel and this program
+      // write, with the charges also in the atom block.
+      SCOPED_TRACE(file + (": " + forms[1]));
+      auto chargeLines = ReadBoth(forms[1]);
+      auto atomBlock = ReadBoth(WithAtomBlockCharges(forms[1]));
+      for (size_t k = 0; k < chargeLines.size(); ++k)
+        EXPECT_EQ(Describe(*chargeLines[k]), Describe(*atomBlock[k]));
     }
   }
 }
