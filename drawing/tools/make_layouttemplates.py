@@ -362,7 +362,7 @@ CANDIDATES = [
     ("spiro[cyclopentane-1,1'-acenaphthene]", "C1CCC2(C1)Cc1cccc3cccc2c13", {}),
     ("spiro[cyclobutane-1,9'-fluorene]", "C1CC2(C1)c1ccccc1-c1ccccc12", {}),
     ("aceanthrylene", "C1Cc2c3ccccc3cc3cccc1c23", {}),
-    ("1,6:8,13-bismethano[14]annulene", "C1=CC2=CC3=CC=CC(=C4)C3CC4=CC=CC1C2", {}),
+    ("4,5-epoxymorphinan (morphine)", "N1CCC23c4c5cccc4OC2CCCC3C1C5", {"cage": True, "crossings": 1}),
     ("dibenzo[a,d]cyclooctene", "c1ccc2c(c1)CCc1ccccc1CC2", {}),
     # 17
     ("gonane (steroid)", "C1CCC2C(C1)CCC1C2CCC2CCCC12", {}),
