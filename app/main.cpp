@@ -1,4 +1,5 @@
 #include "drawing/layerservices.h"
+#include "drawing/templatelayout.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/msgdialog.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   mainForm->SetBounds(0, 0, 1024, 700);
   mainForm->SetPosition(poScreenCenter);
   app.Run();
+  FreeLayoutTemplates();
   return 0;
 }

@@ -193,6 +193,9 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
         continue;
       ++FFormula[a.NA];
     }
+    FFormulaCodes.clear();
+    for (uint16_t c = 2; c <= 202; ++c)
+      if (FFormula[c] > 0) FFormulaCodes.push_back(c);
 
     // Search order: fragment by fragment, each walked from its start atom.
     std::vector<uint16_t> atomNo(n + 1, 0), bondNo(nb + 1, 0), stepOfBond(nb + 1, 0);
@@ -424,55 +427,113 @@ bool TSubstructureMatcher::PrepareStructure(TSimpleMolecule& S, bool forAll) {
     }
   // Ring codes are always recomputed: a copied molecule may carry stale codes and flags.
   S.AllAboutCycles();
+  LayOutStructure(S, FOwn);
+  FS = &FOwn;
+  return FormulaFilterDone || FormulaFits();
+}
 
+void TSubstructureMatcher::LayOutStructure(const TSimpleMolecule& S, TMatchStructure& T) {
   const uint32_t ns = S.FAtom->NAtoms(), nsb = S.FBond->NBonds();
-  FSAtoms.resize(ns + 1);
-  FSBonds.resize(nsb + 1);
-  for (uint32_t i = 1; i <= ns; ++i) S.FAtom->GetItem(i, &FSAtoms[i]);
-  for (uint32_t b = 1; b <= nsb; ++b) S.FBond->GetItem(b, &FSBonds[b]);
+  T.Atoms.resize(ns + 1);
+  T.Bonds.resize(nsb + 1);
+  for (uint32_t i = 1; i <= ns; ++i) S.FAtom->GetItem(i, &T.Atoms[i]);
+  for (uint32_t b = 1; b <= nsb; ++b) S.FBond->GetItem(b, &T.Bonds[b]);
+  std::fill(std::begin(T.Count), std::end(T.Count), 0);
+  for (uint32_t i = 1; i <= ns; ++i) ++T.Count[T.Atoms[i].NA];
 
-  // Formula filter.
-  if (!FormulaFilterDone) {
-    for (uint32_t i = 1; i <= ns; ++i) ++FSCount[FSAtoms[i].NA];
-    bool ok = true;
-    for (int c = 2; c <= 202 && ok; ++c)
-      if (FFormula[c] > FSCount[c]) ok = false;
-    for (uint32_t i = 1; i <= ns; ++i) FSCount[FSAtoms[i].NA] = 0;
-    if (!ok) return false;
-  }
-
-  FAdjStart.assign(ns + 2, 0);
+  T.AdjStart.assign(ns + 2, 0);
   for (uint32_t b = 1; b <= nsb; ++b) {
-    ++FAdjStart[FSBonds[b].AT[0] + 1];
-    ++FAdjStart[FSBonds[b].AT[1] + 1];
+    ++T.AdjStart[T.Bonds[b].AT[0] + 1];
+    ++T.AdjStart[T.Bonds[b].AT[1] + 1];
   }
-  for (uint32_t i = 1; i <= ns + 1; ++i) FAdjStart[i] += FAdjStart[i - 1];
-  FAdjBond.resize(2 * nsb + 1);
-  FAdjAtom.resize(2 * nsb + 1);
-  FPos.assign(FAdjStart.begin(), FAdjStart.end());  // fill cursors
-  FSHydr.assign(ns + 1, 0);
-  FSUnsat.assign(ns + 1, 0);
-  FSWedgeStart.assign(ns + 1, 0);
-  FSRingArom.assign(ns + 1, 0);
+  for (uint32_t i = 1; i <= ns + 1; ++i) T.AdjStart[i] += T.AdjStart[i - 1];
+  T.AdjBond.resize(2 * nsb + 1);
+  T.AdjAtom.resize(2 * nsb + 1);
+  thread_local std::vector<uint32_t> fill;  // cursors
+  fill.assign(T.AdjStart.begin(), T.AdjStart.end());
+  T.Hydr.assign(ns + 1, 0);
+  T.Unsat.assign(ns + 1, 0);
+  T.WedgeStart.assign(ns + 1, 0);
+  T.RingArom.assign(ns + 1, 0);
+  T.AnyWedge = false;
   for (uint32_t b = 1; b <= nsb; ++b) {
-    const TSingleBond& r = FSBonds[b];
+    const TSingleBond& r = T.Bonds[b];
     for (int e = 0; e < 2; ++e) {
       const uint16_t a = r.AT[e], o = r.AT[1 - e];
-      FAdjBond[FPos[a]] = static_cast<uint16_t>(b);
-      FAdjAtom[FPos[a]++] = o;
-      if (FSAtoms[o].NA == 1) ++FSHydr[a];
-      if (r.TB == btDouble || r.TB == btTriple) FSUnsat[a] = 1;
-      if (r.DB == 2 || r.DB == 3) FSRingArom[a] = 1;
+      T.AdjBond[fill[a]] = static_cast<uint16_t>(b);
+      T.AdjAtom[fill[a]++] = o;
+      if (T.Atoms[o].NA == 1) ++T.Hydr[a];
+      if (r.TB == btDouble || r.TB == btTriple) T.Unsat[a] = 1;
+      if (r.DB == 2 || r.DB == 3) T.RingArom[a] = 1;
     }
-    if (IsWedge(r.TB)) FSWedgeStart[r.AT[0]] = 1;
+    if (IsWedge(r.TB)) T.WedgeStart[r.AT[0]] = T.AnyWedge = true;
+  }
+}
+
+// The query's heavy elements, each as often as in the query, are all in the structure.
+bool TSubstructureMatcher::FormulaFits() const {
+  for (uint16_t c : FFormulaCodes)
+    if (FFormula[c] > FS->Count[c]) return false;
+  return true;
+}
+
+bool TSubstructureMatcher::PreparationIsStable(const TSimpleMolecule& Molecule1) const {
+  if (FIOPT13 != sb_EqualDouble || HasGroups(Molecule1)) return true;
+  for (uint32_t b = 1; b <= Molecule1.FBond->NBonds(); ++b) {
+    const int tb = Molecule1.FBond->TB(b);
+    if (tb != 1 && tb != 2 && tb <= 8) continue;
+    const int c1 = Molecule1.FAtom->NC(Molecule1.FBond->AT(b, 1));
+    const int c2 = Molecule1.FAtom->NC(Molecule1.FBond->AT(b, 2));
+    if ((c1 > 0 && c2 < 0) || (c1 < 0 && c2 > 0)) return false;
   }
   return true;
 }
 
+void TSubstructureMatcher::PrepareStructureTables(TSimpleMolecule& Molecule1, TMatchStructure& S) const {
+  S.FIOPT11 = FIOPT11;
+  S.FIOPT13 = FIOPT13;
+  S.Usable = false;
+  S.Molecule = &Molecule1;
+  S.Expanded.reset();
+  if (Molecule1.FAtom->NAtoms() == 0) return;
+  try {
+    if (HasGroups(Molecule1)) {
+      S.Expanded = std::make_unique<TSimpleMolecule>();
+      S.Expanded->MoleculeCopy(&Molecule1);
+      S.Molecule = S.Expanded.get();
+      ExpandGroups(*S.Molecule);
+      if (S.Molecule->FAtom->NAtoms() == 0) return;
+    }
+    TSimpleMolecule& m = *S.Molecule;
+    m.DefineConn();
+    if (FIOPT13 == sb_EqualDouble && TEditedMolecule::ATomBondChange(m)) m.DefineConn();
+    if (!FIOPT11) FoldIsotopes(m);
+    m.AllAboutCycles();
+    LayOutStructure(m, S);
+    S.Usable = true;
+  } catch (const std::exception&) {
+    S.Usable = false;
+  }
+}
+
+bool TSubstructureMatcher::FragmentSearchPrepared(TMatchStructure& S, TVirtArray* BondLabel) {
+  if (FStatus == -4 && FQuery) FIsQueryPrepare = true;
+  if (!FIsQueryPrepare || !FQuery || !S.Usable) return false;
+  try {
+    FS = &S;
+    const bool found = (FormulaFilterDone || FormulaFits()) && SearchTables(*S.Molecule, BondLabel);
+    FS = &FOwn;
+    return found;
+  } catch (const std::exception&) {
+    FS = &FOwn;
+    return false;
+  }
+}
+
 bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
-  const uint32_t ns = static_cast<uint32_t>(FSAtoms.size() - 1),
+  const uint32_t ns = static_cast<uint32_t>(FS->Atoms.size() - 1),
                  nq = static_cast<uint32_t>(FQAtoms.size() - 1);
-  const uint32_t nsb = static_cast<uint32_t>(FSBonds.size() - 1),
+  const uint32_t nsb = static_cast<uint32_t>(FS->Bonds.size() - 1),
                  nqb = static_cast<uint32_t>(FQBonds.size() - 1);
   FAEQ.assign(size_t{ns + 1} * (nq + 1), 0);
   for (uint32_t q = 1; q <= nq; ++q) {
@@ -489,13 +550,13 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     const bool isolated = FIsolated[q];
     const bool centre = useStereoFilter && FQChirality[q] != 0;
     for (uint32_t s = 1; s <= ns; ++s) {
-      const TSingleAtom& sa = FSAtoms[s];
+      const TSingleAtom& sa = FS->Atoms[s];
       if (!isolated && sa.NB < FQNB[q]) continue;
-      if ((qa.Special & asRingAromatic) && !FSRingArom[s]) continue;
-      if (centre && !FSWedgeStart[s]) continue;
+      if ((qa.Special & asRingAromatic) && !FS->RingArom[s]) continue;
+      if (centre && !FS->WedgeStart[s]) continue;
       if (forAll && sa.AStereo != 0) continue;
-      if (!TAtomArray::AtomEquivalent(sa, qa, FSHydr[s], FQHydr[q], FIOPT10, FIOPT11, CompareHard,
-                                      FRejectAnyInStructure, !isolated && FSUnsat[s]))
+      if (!TAtomArray::AtomEquivalent(sa, qa, FS->Hydr[s], FQHydr[q], FIOPT10, FIOPT11, CompareHard,
+                                      FRejectAnyInStructure, !isolated && FS->Unsat[s]))
         continue;
       FAEQ[size_t{s} * (nq + 1) + q] = 1;
       any = true;
@@ -508,7 +569,7 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     const uint16_t q1 = qr.AT[0], q2 = qr.AT[1];
     bool any = false;
     for (uint32_t sb = 1; sb <= nsb; ++sb) {
-      const TSingleBond& sr = FSBonds[sb];
+      const TSingleBond& sr = FS->Bonds[sb];
       const size_t s1 = sr.AT[0], s2 = sr.AT[1];
       const bool fits = (FAEQ[s1 * (nq + 1) + q1] && FAEQ[s2 * (nq + 1) + q2]) ||
                         (FAEQ[s2 * (nq + 1) + q1] && FAEQ[s1 * (nq + 1) + q2]);
@@ -532,8 +593,8 @@ bool TSubstructureMatcher::StepChecks(size_t k, TSimpleMolecule& S) {
   bool ok = true;
   for (uint16_t c : st.centres) {
     const uint16_t s = FMatchQA[c];
-    for (uint32_t i = FAdjStart[s]; i < FAdjStart[s + 1]; ++i) {
-      const uint16_t o = FAdjAtom[i];
+    for (uint32_t i = FS->AdjStart[s]; i < FS->AdjStart[s + 1]; ++i) {
+      const uint16_t o = FS->AdjAtom[i];
       // Neighbours outside the match (explicit hydrogens, or atoms where the query has its
       // implicit hydrogen) rank after all query neighbours.
       SetFragIndex(A, o, FMatchSA[o] != 0 ? FMatchSA[o] : 0xFFFF);
@@ -541,7 +602,7 @@ bool TSubstructureMatcher::StepChecks(size_t k, TSimpleMolecule& S) {
     int want = FQChirality[c];
     if (FInvert) want = 3 - want;
     ok = S.SingleAtomicDescriptor(s, 0, true) == want;
-    for (uint32_t i = FAdjStart[s]; i < FAdjStart[s + 1]; ++i) SetFragIndex(A, FAdjAtom[i], 0);
+    for (uint32_t i = FS->AdjStart[s]; i < FS->AdjStart[s + 1]; ++i) SetFragIndex(A, FS->AdjAtom[i], 0);
     if (!ok) break;
   }
   return ok;
@@ -551,7 +612,7 @@ bool TSubstructureMatcher::TryStep(size_t k, TSimpleMolecule& S, bool /*forAll*/
   const TStep& st = FSteps[k];
   const size_t nq1 = FQAtoms.size();
   if (st.atomStep) {
-    const uint32_t ns = static_cast<uint32_t>(FSAtoms.size() - 1);
+    const uint32_t ns = static_cast<uint32_t>(FS->Atoms.size() - 1);
     for (uint32_t s = FPos[k] + 1; s <= ns; ++s) {
       FPos[k] = s;
       if (FMatchSA[s] || !FAEQ[s * nq1 + st.a1]) continue;
@@ -565,10 +626,10 @@ bool TSubstructureMatcher::TryStep(size_t k, TSimpleMolecule& S, bool /*forAll*/
   }
   const uint16_t s1 = FMatchQA[st.a1];
   const size_t nqb1 = FQBonds.size();
-  const uint32_t begin = FAdjStart[s1], end = FAdjStart[s1 + 1];
+  const uint32_t begin = FS->AdjStart[s1], end = FS->AdjStart[s1 + 1];
   for (uint32_t i = begin + FPos[k]; i < end; ++i) {
     FPos[k] = i - begin + 1;
-    const uint16_t sb = FAdjBond[i], s2 = FAdjAtom[i];
+    const uint16_t sb = FS->AdjBond[i], s2 = FS->AdjAtom[i];
     if (FMatchSB[sb] || !FBEQ[size_t{sb} * nqb1 + st.qb]) continue;
     if (st.newAtom) {
       if (FMatchSA[s2] || !FAEQ[size_t{s2} * nq1 + st.a2]) continue;
@@ -626,8 +687,8 @@ bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<T
   const size_t n = FSteps.size();
   FMatchQA.assign(FQAtoms.size(), 0);
   FMatchQB.assign(FQBonds.size(), 0);
-  FMatchSA.assign(FSAtoms.size(), 0);
-  FMatchSB.assign(FSBonds.size(), 0);
+  FMatchSA.assign(FS->Atoms.size(), 0);
+  FMatchSB.assign(FS->Bonds.size(), 0);
   FPos.assign(n + 1, 0);
   std::set<std::vector<int32_t>> keys;
   if (removeEquivalent && All)
@@ -696,13 +757,19 @@ bool TSubstructureMatcher::FragmentSearch(TSimpleMolecule& Molecule1, TVirtArray
 
 bool TSubstructureMatcher::SearchPrepared(TSimpleMolecule& Molecule1, TVirtArray* BondLabel) {
   try {
-    if (!PrepareStructure(Molecule1, false)) return false;
+    return PrepareStructure(Molecule1, false) && SearchTables(Molecule1, BondLabel);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TSubstructureMatcher::SearchTables(TSimpleMolecule& Molecule1, TVirtArray* BondLabel) {
+  try {
     const bool stereo = FChiralityDetected && !ignoreStereo;
     if (!BuildMatrices(false, stereo)) return false;
     FInvert = false;
     bool found = Search(Molecule1, false, nullptr, false, nullptr, nullptr);
-    if (!found && stereo && FIOPT12 == ss_Replace &&
-        std::any_of(FSWedgeStart.begin(), FSWedgeStart.end(), [](uint8_t w) { return w != 0; })) {
+    if (!found && stereo && FIOPT12 == ss_Replace && FS->AnyWedge) {
       FInvert = true;
       found = Search(Molecule1, false, nullptr, false, nullptr, nullptr);
     }
@@ -738,8 +805,7 @@ void TSubstructureMatcher::FindAllInsertions(TSimpleMolecule& Molecule1, std::ve
       const TNoticeAssignEvent* note = NoteEvent ? &NoteEvent : nullptr;
       FInvert = false;
       Search(Molecule1, true, &All, removeEquivalent, &classes, note);
-      if (FIOPT12 == ss_Replace && FChiralityDetected && !ignoreStereo &&
-          std::any_of(FSWedgeStart.begin(), FSWedgeStart.end(), [](uint8_t w) { return w != 0; })) {
+      if (FIOPT12 == ss_Replace && FChiralityDetected && !ignoreStereo && FS->AnyWedge) {
         FInvert = true;
         Search(Molecule1, true, &All, removeEquivalent, &classes, note);
       }

@@ -31,6 +31,25 @@ using TNoticeAssignEvent = std::function<void(
     const std::vector<uint16_t>& BSTESTED, const std::vector<uint16_t>& BQTESTED,
     const std::vector<uint16_t>& ASTESTED, const TSimpleMolecule& QueryMol, const TSimpleMolecule& SMol)>;
 
+// A structure laid out for searching: made once by TSubstructureMatcher::PrepareStructureTables and
+// then searched by any number of matchers with the same FIOPT11 and FIOPT13, as long as the
+// molecule it was made from (Molecule) stays as the preparation left it. Tables are 1-based.
+struct TMatchStructure {
+  TSimpleMolecule* Molecule = nullptr;  // the molecule searched (Expanded when it had groups)
+  std::unique_ptr<TSimpleMolecule> Expanded;
+  bool Usable = false;  // false: abbreviation groups that could not be expanded, or no atoms left
+  bool FIOPT11 = true;
+  TOption13Flags FIOPT13 = sb_EqualDouble;
+  std::vector<TSingleAtom> Atoms;
+  std::vector<TSingleBond> Bonds;
+  std::vector<uint32_t> AdjStart;  // CSR adjacency in bond-number order
+  std::vector<uint16_t> AdjBond, AdjAtom;
+  std::vector<uint16_t> Hydr;  // explicit hydrogens per atom
+  std::vector<uint8_t> Unsat, WedgeStart, RingArom;
+  bool AnyWedge = false;
+  int Count[256] = {};  // atoms per atom code
+};
+
 class TSubstructureMatcher {
  public:
   TSubstructureMatcher();
@@ -66,6 +85,19 @@ class TSubstructureMatcher {
   // then numbers the expanded atoms. BondLabel, when given, gets a bit for every structure bond of
   // the embedding.
   bool FragmentSearch(TSimpleMolecule& Molecule1, TVirtArray* BondLabel = nullptr);
+  // Prepares Molecule1 as FragmentSearch prepares it, once for many searches: Molecule1 is changed as
+  // one FragmentSearch would change it (a structure with abbreviation groups is expanded into a copy
+  // held by S instead, as the search restores the original). Only this matcher's FIOPT11 and
+  // FIOPT13 shape the result.
+  void PrepareStructureTables(TSimpleMolecule& Molecule1, TMatchStructure& S) const;
+  // FragmentSearch on a structure prepared by PrepareStructureTables of a matcher with the same
+  // FIOPT11 and FIOPT13: the same result as FragmentSearch on the molecule S was made from, as
+  // long as every FragmentSearch would prepare that molecule alike (see PreparationIsStable).
+  bool FragmentSearchPrepared(TMatchStructure& S, TVirtArray* BondLabel = nullptr);
+  // Whether FragmentSearch, called again and again on Molecule1, prepares it alike every time. Not
+  // so when a charge-separated bond is left that neutralising would change (a 2+ atom next to a
+  // 2- atom stays charged after one step): each search then takes it one step further.
+  bool PreparationIsStable(const TSimpleMolecule& Molecule1) const;
   // Every embedding of the query in Molecule1 (abbreviation groups expanded; restored afterwards);
   // with removeEquivalent two embeddings covering the same topological classes count once. No new
   // start atom is taken once 1024 embeddings are listed. NoteEvent, when set, sees every bond step.
@@ -110,6 +142,9 @@ class TSubstructureMatcher {
   // Deletes the query's explicit hydrogens, counting them on their carriers (FQHydr, FQueryEnum).
   void RemoveQueryHydrogens(TSimpleMolecule& q);
   bool SearchPrepared(TSimpleMolecule& Molecule1, TVirtArray* BondLabel);
+  bool SearchTables(TSimpleMolecule& Molecule1, TVirtArray* BondLabel);
+  static void LayOutStructure(const TSimpleMolecule& S, TMatchStructure& T);
+  bool FormulaFits() const;
   // Deletes R1..R9 atoms bonded by one single bond, keeping their carriers for GetRadicalMatch.
   void RemoveRGroups(TSimpleMolecule& q);
   bool PrepareStructure(TSimpleMolecule& S, bool forAll);
@@ -139,17 +174,13 @@ class TSubstructureMatcher {
   std::vector<TSide> FSides;
   int FFormula[256] = {};  // heavy-element counts of the query
 
-  // Per-structure work, reused.
-  std::vector<TSingleAtom> FSAtoms;
-  std::vector<TSingleBond> FSBonds;
-  std::vector<uint32_t> FAdjStart;  // CSR adjacency of the structure
-  std::vector<uint16_t> FAdjBond, FAdjAtom;
-  std::vector<uint16_t> FSHydr;
-  std::vector<uint8_t> FSUnsat, FSWedgeStart, FSRingArom;
+  // Per-structure work, reused; FS is the structure being searched (FOwn or a caller's).
+  TMatchStructure FOwn;
+  const TMatchStructure* FS = &FOwn;
+  std::vector<uint16_t> FFormulaCodes;  // codes with FFormula > 0, ascending
   std::vector<uint8_t> FAEQ, FBEQ;  // [s * nq + q], [sb * nqb + qb]
   std::vector<uint16_t> FMatchQA, FMatchSA, FMatchQB, FMatchSB;
   std::vector<uint32_t> FPos;
   std::vector<uint32_t> FBQCounter;  // per query bond, for the step event only
-  int FSCount[256] = {};
   bool FInvert = false;
 };

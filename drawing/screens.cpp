@@ -125,14 +125,21 @@ void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCoun
   work.DefineConn();
   CalculateCountedScreenKeys(work, Keys, QueryMode);
   TScreenEntry* sixRing = nullptr;
+  // Every search would prepare the structure alike (the dictionary's queries share the options that
+  // shape it), so it is prepared once; unless each search would neutralise it further.
+  static TMatchStructure prepared;  // guarded by the lock
+  const bool once = Dictionary->empty() || Dictionary->front().Query->PreparationIsStable(work);
+  if (once && !Dictionary->empty()) Dictionary->front().Query->PrepareStructureTables(work, prepared);
   for (TScreenEntry& e : *Dictionary) {
     if (e.Key == SixRingKey) {
       sixRing = &e;
       continue;
     }
     if (QueryMode && (e.StructureOnly || e.ChainBonds)) continue;
-    if (e.Key >= 1 && e.Key <= HighestDictionaryKey && e.Query->FragmentSearch(work)) Keys[e.Key - 1] = 1;
+    if (e.Key < 1 || e.Key > HighestDictionaryKey) continue;
+    if (once ? e.Query->FragmentSearchPrepared(prepared) : e.Query->FragmentSearch(work)) Keys[e.Key - 1] = 1;
   }
+  prepared.Molecule = nullptr;
   if (sixRing != nullptr) SetSixRingKeys(*sixRing, work, Keys, QueryMode);
 }
 

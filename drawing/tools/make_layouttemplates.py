@@ -9,8 +9,11 @@ template bond is an "any" bond, so only the graph and the drawing matter.
 
 The coordinates come from RDKit (its own depiction or CoordGen), from a planar barycentric
 embedding with equalised bond lengths for cages, or are written by hand where a chemist's
-conventional drawing is better; for each template the cleanest candidate is kept. The generation
-fails when a drawing or the set breaks one of the checks in check_template() and check_set().
+conventional drawing is better; for each template the cleanest candidate is kept. Atoms that the
+drawing leaves no room for a substituent get the code "E" (see enclosed_atoms()), all others "A".
+The 23 largest templates are split into near-equal pieces in the last two groups; single strings
+may run longer than 255 characters. The generation fails when a drawing or the set breaks
+one of the checks in check_template() and check_set().
 
 Run from the repository root:  /usr/bin/python3 drawing/tools/make_layouttemplates.py
 Optional: --sheet FILE.png draws every template on a contact sheet for a visual check.
@@ -23,7 +26,6 @@ import numpy as np
 from rdkit import Chem
 from rdkit.Chem import rdDepictor
 from rdkit.Chem.Draw import rdMolDraw2D
-from rdkit.Geometry import Point2D
 
 # The first template is fixed: bicyclo[1.1.1]pentane in perspective.
 FIRST = "05A53816506A53810000A00008692A99998857A6567442806020101030401050203050504"
@@ -38,8 +40,8 @@ SIZES = {5: 3, 6: 4, 7: 6, 8: 13, 9: 16, 10: 18, 11: 21, 12: 14, 13: 14, 14: 18,
 
 
 def vb(a, b, c, *bridges):
-    """SMILES-free graph of a von Baeyer ring system bicyclo[a.b.c] with secondary bridges
-    (atoms, x, y); atoms numbered from 1 as in the name."""
+    """SMILES of the von Baeyer ring system bicyclo[a.b.c] with secondary bridges (atoms, x, y),
+    atoms numbered from 1 as in the name."""
     edges = []
     ring = list(range(1, a + b + 3))
     for i in range(len(ring)):
@@ -104,14 +106,11 @@ def cyclic(v):
     return [v, (v[1], v[2], v[0]), (v[2], v[0], v[1])]
 
 
-def even_perms(v):
-    return cyclic(v)
-
-
 dodecahedron = polyhedron(sorted({p for v in [(1, 1, 1)] + cyclic((0, 1 / PHI, PHI)) for p in signed(v)}),
                           2 / PHI)
+# C60: the even (here: cyclic) permutations of three coordinate triples, all sign changes
 fullerene = polyhedron(sorted({p for base in [(0, 1, 3 * PHI), (1, 2 + PHI, 2 * PHI), (PHI, 2, PHI ** 3)]
-                               for v in even_perms(base) for p in signed(v)}), 2)
+                               for v in cyclic(base) for p in signed(v)}), 2)
 
 HEX_DIRS = [(1, 0), (0, 1), (-1, 1), (-1, 0), (0, -1), (1, -1)]
 
@@ -199,9 +198,10 @@ def ring(n):
     return "C1" + "C" * (n - 1) + "1"
 
 
-# (name, SMILES of the core, options). Options: method ("rdkit", "coordgen", "tutte", "any"),
-# crossings (allowed bond crossings), spread (allowed bond length range relative to the median),
-# coords (hand-written coordinates in SMILES atom order), exact (atom indices coded "E").
+# (name, SMILES of the core or a built graph, options). Options: method ("rdkit", "coordgen",
+# "tutte", "relax", "any"), cage (may be drawn in perspective, with crossings), crossings (allowed
+# bond crossings), spread (allowed bond length range relative to the median), coords (hand-written
+# coordinates in SMILES atom order).
 CANDIDATES = [
     # 5 atoms
     ("bicyclo[2.1.0]pentane", "C1CC2CC12", {}),
@@ -312,9 +312,8 @@ CANDIDATES = [
     ("cyclotridecane", ring(13), {"method": "coordgen"}),
     ("spiro[cyclopentane-1,1'-indane]", "C1CCC2(C1)CCc1ccccc12", {}),
     ("cytisine core", "C1NCC2CC1C1=CC=CCN1C2", {}),
-    ("dibenzobicyclo[3.2.1]", "C1C2CC1c1ccccc1C2", {}),
+    ("benzobicyclo[3.1.1]heptene", "C1C2CC1c1ccccc1C2", {}),
     ("spiro[cyclopentane-1,2'-indane]", "C1CCC2(C1)Cc1ccccc1C2", {}),
-    ("diquinane-benzo", "C1CC2C1c1ccccc1C1CC21", {}),
     ("bicyclo[4.4.3]tridecane", vb(4, 4, 3), {}),
     ("spiro[4.8]tridecane", "C1CCC2(C1)CCCCCCCC2", {}),
     ("pleiadene core", "C1CCc2cccc3cccc(C1)c23", {}),
@@ -327,13 +326,13 @@ CANDIDATES = [
     ("pyracene", "C1Cc2ccc3CCc4ccc1c2c34", {}),
     ("spiro[cyclohexane-1,1'-indane]", "C1CCC2(CC1)CCc1ccccc12", {}),
     ("ketotifen core", "C1c2ccccc2C=Cc2sccc21", {}),
-    ("benzo[b]tropane fused", "C1CC2Cc3ccccc3CC1N2", {}),
+    ("benzo-fused tropane", "C1CC2Cc3ccccc3CC1N2", {}),
     ("spiro[cyclohexane-1,1'-tetralin]", "C1CCC2(CC1)CCCc1ccccc12", {}),
     ("dibenzo[a,c]cyclooctane", "c1ccc2c(c1)CCCCc1ccccc12", {}),
-    ("tetrahydrocarbazole-bridged", "C1CC2CC1c1c2[nH]c2ccccc12", {}),
+    ("norbornane-fused indole", "C1CC2CC1c1c2[nH]c2ccccc12", {}),
     ("spiro[cyclobutane-1,1'-tetralin]", "C1CC2(C1)CCCc1ccccc12", {}),
     ("spiro[chromane-2,1'-cyclopentane]", "C1CCC2(C1)CCc1ccccc1O2", {}),
-    ("cyclobutane spiro- and fused indane", "C1CC2(C1)c1ccccc1C1CCC21", {}),
+    ("angular 6-7-5 ring system", "C1CCC2C(C1)C1CCCC1CCC2", {}),
     ("dispiro[4.1.4.1]", "C1CCC2(C1)CC1(CCCC1)C2", {}),
     ("bicyclo[4.4.4]tetradecane", vb(4, 4, 4), {}),
     ("5-8-5 fusicoccane core", "C1CC2CC3CCCC3CCCC2C1", {}),
@@ -363,7 +362,7 @@ CANDIDATES = [
     ("spiro[cyclopentane-1,1'-acenaphthene]", "C1CCC2(C1)Cc1cccc3cccc2c13", {}),
     ("spiro[cyclobutane-1,9'-fluorene]", "C1CC2(C1)c1ccccc1-c1ccccc12", {}),
     ("aceanthrylene", "C1Cc2c3ccccc3cc3cccc1c23", {}),
-    ("1,6:8,13-bismethano[14]annulene", "C1=CC2=CC3=CC=CC(=C4)C3CC4=CC=CC1C2", {}),
+    ("4,5-epoxymorphinan (morphine)", "N1CCC23c4c5cccc4OC2CCCC3C1C5", {"cage": True, "crossings": 1}),
     ("dibenzo[a,d]cyclooctene", "c1ccc2c(c1)CCc1ccccc1CC2", {}),
     # 17
     ("gonane (steroid)", "C1CCC2C(C1)CCC1C2CCC2CCCC12", {}),
@@ -439,7 +438,7 @@ def graph_of(spec):
         return m, list(spec[2])
     m = Chem.MolFromSmiles(spec)
     if m is None:
-        raise SystemExit(f"bad SMILES {smiles}")
+        raise SystemExit(f"bad SMILES {spec}")
     m = Chem.RemoveHs(m)
     edges = [(b.GetBeginAtomIdx(), b.GetEndAtomIdx()) for b in m.GetBonds()]
     return m, edges
@@ -804,10 +803,10 @@ def candidates(spec, m, edges, opts):
             yield "tutte+relax", relax(xy, edges)
 
 
-def best_drawing(name, smiles, opts):
-    m, edges = graph_of(smiles)
+def best_drawing(spec, opts):
+    m, edges = graph_of(spec)
     best = None
-    for how, xy in candidates(smiles, m, edges, opts):
+    for how, xy in candidates(spec, m, edges, opts):
         q = measure(xy, edges)
         s = score(q, opts.get("cage", False))
         if best is None or s < best[0] - 1e-9:
@@ -827,6 +826,51 @@ def scale_unit(xy):
     # y grows downwards on the screen
     y1 = max(ys)
     return [(round((x - x0) * f, 4), round((y1 - y) * f, 4)) for x, y in xy]
+
+
+def point_in_polygon(p, poly):
+    inside = False
+    for i in range(len(poly)):
+        (x1, y1), (x2, y2) = poly[i], poly[(i + 1) % len(poly)]
+        if (y1 > p[1]) != (y2 > p[1]) and p[0] < x1 + (p[1] - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
+def enclosed_atoms(xy, edges):
+    """Atoms with fewer than four neighbours that have no free side in the drawing: a bond
+    along the middle of any of their free angles would end inside a ring, next to an atom, or
+    cross a bond. A substituent there cannot be drawn, so these atoms get the code "E"."""
+    n = len(xy)
+    med = statistics.median(math.dist(xy[a], xy[b]) for a, b in edges)
+    nbrs = [[] for _ in range(n)]
+    for a, b in edges:
+        nbrs[a].append(b)
+        nbrs[b].append(a)
+    rings = faces(n, edges, 6 if n > 30 else n)
+    rwm = graph_mol(n, edges)
+    rings += [list(r) for r in Chem.GetSymmSSSR(rwm)]
+    polys = [[xy[i] for i in r] for r in rings]
+    out = set()
+    for v in range(n):
+        if len(nbrs[v]) >= 4 or len(nbrs[v]) < 2:
+            continue
+        angs = sorted(math.atan2(xy[u][1] - xy[v][1], xy[u][0] - xy[v][0]) for u in nbrs[v])
+        gaps = [((angs[(i + 1) % len(angs)] - angs[i]) % (2 * math.pi), angs[i])
+                for i in range(len(angs))]
+
+        def free(gap, start):
+            a = start + gap / 2
+            tip = (xy[v][0] + med * math.cos(a), xy[v][1] + med * math.sin(a))
+            return not (any(point_in_polygon(tip, poly) for poly in polys)
+                        or any(math.dist(tip, xy[u]) < 0.5 * med for u in range(n) if u != v)
+                        or any(seg_cross(xy[v], tip, xy[a1], xy[b1]) for a1, b1 in edges
+                               if v not in (a1, b1)))
+
+        blocked = not any(free(g, st) for g, st in gaps if g >= math.radians(90))
+        if blocked:
+            out.add(v)
+    return out
 
 
 def template_text(xy, edges, exact):
@@ -938,8 +982,9 @@ def build():
     failed = []
     for n in sorted(chosen):
         for name, smiles, opts in chosen[n]:
-            m, edges, how, xy = best_drawing(name, smiles, opts)
-            text = template_text(scale_unit(xy), edges, set(opts.get("exact", ())))
+            m, edges, how, xy = best_drawing(smiles, opts)
+            unit = scale_unit(xy)
+            text = template_text(unit, edges, enclosed_atoms(unit, edges))
             t = {"name": name, "text": text, "how": how, "opts": opts, "smiles": smiles if isinstance(smiles, str) else None}
             problems = check_template(name, text, opts)
             if problems:
