@@ -212,7 +212,10 @@ CANDIDATES = [
     ("benzvalane", "C1CC2C3C1C23", {}),
     ("spiro[2.3]hexane", "C1CC12CCC2", {}),
     # 7
-    ("norbornane", vb(2, 2, 1), {"method": "rdkit"}),
+    # The one-atom bridge outside, where its substituents (the gem-dimethyl of camphor and bornane)
+    # have room; one two-atom bridge drawn across the inside.
+    ("norbornane", "C1CC2CCC1C2", {"coords": [(0.38, 0.0), (-0.38, 0.0), (-0.95, 0.2), (-0.5, -0.65),
+                                               (0.5, -0.65), (0.95, 0.2), (0.0, 0.85)]}),
     ("bicyclo[3.1.1]heptane", vb(3, 1, 1), {}),
     ("bicyclo[3.2.0]heptane", vb(3, 2, 0), {}),
     ("quadricyclane", "C1C2C3C1C4C2C34", {"cage": True}),
