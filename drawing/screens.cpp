@@ -49,9 +49,12 @@ void LoadLocked(TStream& Stream) {
   Dictionary = entries.release();
 }
 
-void SetSixRingKeys(TScreenEntry& e, TSimpleMolecule& work, uint8_t (&Keys)[ScreenKeyCount], bool QueryMode) {
+// Prepared is work's search tables when the searches may share them, else nullptr.
+void SetSixRingKeys(TScreenEntry& e, TSimpleMolecule& work, TMatchStructure* prepared,
+                    uint8_t (&Keys)[ScreenKeyCount], bool QueryMode) {
   TVirtArray label(0, 4);
-  if (!e.Query->FragmentSearch(work, &label)) return;
+  if (!(prepared ? e.Query->FragmentSearchPrepared(*prepared, &label) : e.Query->FragmentSearch(work, &label)))
+    return;
   Keys[SixRingKey - 1] = 1;
   std::vector<uint32_t> matched;
   for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b) {
@@ -139,8 +142,8 @@ void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCoun
     if (e.Key < 1 || e.Key > HighestDictionaryKey) continue;
     if (once ? e.Query->FragmentSearchPrepared(prepared) : e.Query->FragmentSearch(work)) Keys[e.Key - 1] = 1;
   }
+  if (sixRing != nullptr) SetSixRingKeys(*sixRing, work, once ? &prepared : nullptr, Keys, QueryMode);
   prepared.Molecule = nullptr;
-  if (sixRing != nullptr) SetSixRingKeys(*sixRing, work, Keys, QueryMode);
 }
 
 void CalculateScreenBits(const TSimpleMolecule& M, uint32_t* Words, int High, bool QueryMode) {
