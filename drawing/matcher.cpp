@@ -440,12 +440,6 @@ void TSubstructureMatcher::LayOutStructure(const TSimpleMolecule& S, TMatchStruc
   for (uint32_t b = 1; b <= nsb; ++b) S.FBond->GetItem(b, &T.Bonds[b]);
   std::fill(std::begin(T.Count), std::end(T.Count), 0);
   for (uint32_t i = 1; i <= ns; ++i) ++T.Count[T.Atoms[i].NA];
-  T.CodeStart.assign(257, 0);
-  for (int c = 0; c < 256; ++c) T.CodeStart[c + 1] = T.CodeStart[c] + static_cast<uint32_t>(T.Count[c]);
-  T.ByCode.resize(ns);
-  thread_local std::vector<uint32_t> next;
-  next.assign(T.CodeStart.begin(), T.CodeStart.end() - 1);
-  for (uint32_t i = 1; i <= ns; ++i) T.ByCode[next[T.Atoms[i].NA]++] = static_cast<uint16_t>(i);
 
   T.AdjStart.assign(ns + 2, 0);
   for (uint32_t b = 1; b <= nsb; ++b) {
@@ -558,10 +552,9 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     // An element (not a generic atom, list or R-group) matches only atoms of the same code.
     const bool sameCode = CompareHard || (qa.NA <= 200 && (qa.NA < 141 || qa.NA > 149) &&
                                           !(qa.Special & (asAtomList | asNegatedList)));
-    const uint32_t from = sameCode ? FS->CodeStart[qa.NA] : 0, to = sameCode ? FS->CodeStart[qa.NA + 1] : ns;
-    for (uint32_t k = from; k < to; ++k) {
-      const uint32_t s = sameCode ? FS->ByCode[k] : k + 1;
+    for (uint32_t s = 1; s <= ns; ++s) {
       const TSingleAtom& sa = FS->Atoms[s];
+      if (sameCode && sa.NA != qa.NA) continue;
       if (!isolated && sa.NB < FQNB[q]) continue;
       if ((qa.Special & asRingAromatic) && !FS->RingArom[s]) continue;
       if (centre && !FS->WedgeStart[s]) continue;

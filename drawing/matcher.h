@@ -48,8 +48,6 @@ struct TMatchStructure {
   std::vector<uint8_t> Unsat, WedgeStart, RingArom;
   bool AnyWedge = false;
   int Count[256] = {};  // atoms per atom code
-  std::vector<uint16_t> ByCode;        // atoms in order of code, then number
-  std::vector<uint32_t> CodeStart;     // atoms of code c: ByCode[CodeStart[c] .. CodeStart[c + 1])
 };
 
 class TSubstructureMatcher {
