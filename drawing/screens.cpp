@@ -56,6 +56,7 @@ void SetSixRingKeys(TScreenEntry& e, TSimpleMolecule& work, TMatchStructure* pre
   if (!(prepared ? e.Query->FragmentSearchPrepared(*prepared, &label) : e.Query->FragmentSearch(work, &label)))
     return;
   Keys[SixRingKey - 1] = 1;
+  if (QueryMode) return;  // a query never sets the second six-ring key
   std::vector<uint32_t> matched;
   for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b) {
     uint32_t word = 0;
@@ -84,7 +85,7 @@ void SetSixRingKeys(TScreenEntry& e, TSimpleMolecule& work, TMatchStructure* pre
   bool second = false;
   for (const TEmbedding& emb : all)
     second = second || avoids(emb, matched.front()) || avoids(emb, matched.back());
-  if (second && !QueryMode) Keys[SecondSixRingKey - 1] = 1;
+  if (second) Keys[SecondSixRingKey - 1] = 1;
 }
 
 bool HasAnyAtomInFiveRing(const TSimpleMolecule& M) {
