@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "molecule/simplemolecule.h"
@@ -24,12 +25,6 @@ double Signed(double numerator) {
 bool Within(double v, double a, double b, double t) {
   return v >= std::min(a, b) - t && v <= std::max(a, b) + t;
 }
-
-struct TSegment {
-  double minX, maxX, minY, maxY;
-  uint16_t a1, a2;
-  int bond;
-};
 
 bool Finite(float v) {
   return std::isfinite(v);
@@ -88,58 +83,192 @@ bool BondsClash(const TSimpleMolecule& Mol, int Bond1, int Bond2, float Toleranc
   return SegmentsClash(xa1, ya1, xa2, ya2, xb1, yb1, xb2, yb2, Tolerance);
 }
 
-// Each pair is tested only when its x extents come within the tolerance: a sweep over the bonds
-// sorted by their left ends gives exactly the pairs that the extent test of BondsClash would not
-// reject, so the count equals that of testing every pair.
 int CountLayoutClashes(const TSimpleMolecule& Mol, bool StopAtFirst, float Distance) {
+  TLayoutClashes clashes(Mol, Distance);
+  return clashes.CountAll(StopAtFirst ? 1 : std::numeric_limits<int>::max());
+}
+
+TLayoutClashes::TLayoutClashes(const TSimpleMolecule& Mol, float Distance)
+    : FDistance(Distance), FTolerance(Distance), FLimit(2 * FTolerance),
+      // The atom window is a little wider than the limit so that rounding never drops a close pair.
+      FWindow(FLimit * (1 + 1e-6) + 1e-12) {
   const TBondArray& bonds = *Mol.FBond;
   const TAtomArray& atoms = *Mol.FAtom;
   const uint32_t nb = bonds.NBonds(), na = atoms.NAtoms();
-  if (nb < 2) return 0;
-  const double t = Distance;
-  int count = 0;
-  std::vector<TSegment> segs;
-  segs.reserve(nb);
+  FEmpty = nb < 2;
+  X.resize(na + 1);
+  Y.resize(na + 1);
+  for (uint32_t i = 1; i <= na; ++i) {
+    X[i] = atoms.RX(i);
+    Y[i] = atoms.RY(i);
+  }
+  FA1.assign(nb + 1, 0);
+  FA2.assign(nb + 1, 0);
   for (uint32_t b = 1; b <= nb; ++b) {
     const uint16_t a1 = bonds.AT(b, 1), a2 = bonds.AT(b, 2);
-    if (a1 == 0 || a2 == 0 || a1 > na || a2 > na) continue;
-    const float x1 = atoms.RX(a1), y1 = atoms.RY(a1), x2 = atoms.RX(a2), y2 = atoms.RY(a2);
-    if (!Finite(x1) || !Finite(y1) || !Finite(x2) || !Finite(y2)) continue;  // never clashes
-    segs.push_back({std::min<double>(x1, x2), std::max<double>(x1, x2), std::min<double>(y1, y2),
-                    std::max<double>(y1, y2), a1, a2, static_cast<int>(b)});
+    if (a1 == 0 || a2 == 0 || a1 > na || a2 > na) continue;  // never clashes
+    FA1[b] = a1;
+    FA2[b] = a2;
   }
-  std::sort(segs.begin(), segs.end(), [](const TSegment& p, const TSegment& q) { return p.minX < q.minX; });
-  for (size_t i = 0; i < segs.size(); ++i) {
-    const TSegment& s = segs[i];
-    for (size_t j = i + 1; j < segs.size() && segs[j].minX - s.maxX <= t; ++j) {
-      const TSegment& r = segs[j];
-      if (s.a1 == r.a1 || s.a1 == r.a2 || s.a2 == r.a1 || s.a2 == r.a2) continue;
-      if (r.minY - s.maxY > t || s.minY - r.maxY > t) continue;
-      // The lower bond first, as a scan over all pairs would take them.
-      if (!BondsClash(Mol, std::min(s.bond, r.bond), std::max(s.bond, r.bond), Distance)) continue;
-      ++count;
-      if (StopAtFirst) return count;
+  FMoved.assign(na + 1, 0);
+  FBox.resize(nb + 1);
+}
+
+TLayoutClashes::TBox TLayoutClashes::Box(uint32_t Bond) const {
+  const uint16_t a1 = FA1[Bond], a2 = FA2[Bond];
+  if (a1 == 0) return {0, 0, 0, 0, false};
+  const float x1 = X[a1], y1 = Y[a1], x2 = X[a2], y2 = Y[a2];
+  if (!Finite(x1) || !Finite(y1) || !Finite(x2) || !Finite(y2)) return {0, 0, 0, 0, false};
+  return {std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2), true};
+}
+
+void TLayoutClashes::Boxes() {
+  for (uint32_t b = 1; b < FBox.size(); ++b) FBox[b] = Box(b);
+}
+
+bool TLayoutClashes::ShareAtom(uint32_t P, uint32_t Q) const {
+  return FA1[P] == FA1[Q] || FA1[P] == FA2[Q] || FA2[P] == FA1[Q] || FA2[P] == FA2[Q];
+}
+
+// As BondsClash: the extent test, then the segments with the lower bond first.
+bool TLayoutClashes::BondPairClashes(uint32_t P, uint32_t Q, const TBox& BP, const TBox& BQ) const {
+  const double t = FTolerance;
+  if (double{BP.MinX} - BQ.MaxX > t || double{BQ.MinX} - BP.MaxX > t) return false;
+  if (double{BP.MinY} - BQ.MaxY > t || double{BQ.MinY} - BP.MaxY > t) return false;
+  return SegmentsClash(X[FA1[P]], Y[FA1[P]], X[FA2[P]], Y[FA2[P]], X[FA1[Q]], Y[FA1[Q]], X[FA2[Q]], Y[FA2[Q]],
+                       FDistance);
+}
+
+bool TLayoutClashes::AtomFinite(uint32_t I) const {
+  return Finite(X[I]) && Finite(Y[I]);
+}
+
+bool TLayoutClashes::AtomPairClashes(uint32_t I, uint32_t J) const {
+  const double dx = double{X[J]} - X[I];
+  if (std::abs(dx) > FWindow) return false;
+  const double dy = double{Y[J]} - Y[I];
+  return std::sqrt(dx * dx + dy * dy) < FLimit;
+}
+
+bool TLayoutClashes::BondMoved(uint32_t Bond) const {
+  return FA1[Bond] != 0 && (FMoved[FA1[Bond]] != 0 || FMoved[FA2[Bond]] != 0);
+}
+
+// A pair is tested only when the x extents come within the tolerance: over the bonds sorted by
+// their left ends that gives exactly the pairs that the extent test would not reject.
+int TLayoutClashes::Sweep(bool MovedOnly, int Limit, std::vector<TPair>* Pairs) {
+  int count = 0;
+  const auto found = [&](uint32_t p, uint32_t q, bool atoms) {
+    ++count;
+    if (Pairs) Pairs->push_back({std::min(p, q), std::max(p, q), atoms});
+    return count >= Limit;
+  };
+  FOrder.clear();
+  for (uint32_t b = 1; b < FBox.size(); ++b)
+    if (FBox[b].Valid) FOrder.push_back(b);
+  std::sort(FOrder.begin(), FOrder.end(), [&](uint32_t p, uint32_t q) { return FBox[p].MinX < FBox[q].MinX; });
+  const double t = FTolerance;
+  for (size_t i = 0; i < FOrder.size(); ++i) {
+    const uint32_t s = FOrder[i];
+    const TBox& sb = FBox[s];
+    const bool sMoved = MovedOnly && BondMoved(s);
+    for (size_t j = i + 1; j < FOrder.size(); ++j) {
+      const uint32_t r = FOrder[j];
+      const TBox& rb = FBox[r];
+      if (!(double{rb.MinX} - sb.MaxX <= t)) break;
+      if (MovedOnly && !sMoved && !BondMoved(r)) continue;
+      if (double{rb.MinY} - sb.MaxY > t || double{sb.MinY} - rb.MaxY > t || ShareAtom(s, r)) continue;
+      const bool clash = s < r ? BondPairClashes(s, r, sb, rb) : BondPairClashes(r, s, rb, sb);
+      if (clash && found(s, r, false)) return count;
     }
   }
-  if (Distance > 0) {
-    const double limit = 2 * t;
-    std::vector<uint32_t> order;
-    order.reserve(na);
-    for (uint32_t i = 1; i <= na; ++i)
-      if (Finite(atoms.RX(i)) && Finite(atoms.RY(i))) order.push_back(i);
-    std::sort(order.begin(), order.end(), [&](uint32_t p, uint32_t q) { return atoms.RX(p) < atoms.RX(q); });
-    // The window is a little wider than the limit so that rounding never drops a close pair.
-    const double window = limit * (1 + 1e-6) + 1e-12;
-    for (size_t i = 0; i < order.size(); ++i) {
-      const double xi = atoms.RX(order[i]), yi = atoms.RY(order[i]);
-      for (size_t j = i + 1; j < order.size(); ++j) {
-        const double dx = atoms.RX(order[j]) - xi;
-        if (dx > window) break;
-        const double dy = atoms.RY(order[j]) - yi;
-        if (std::sqrt(dx * dx + dy * dy) >= limit) continue;
-        ++count;
-        if (StopAtFirst) return count;
-      }
+  if (!(FDistance > 0)) return count;
+  FOrder.clear();
+  for (uint32_t i = 1; i < X.size(); ++i)
+    if (AtomFinite(i)) FOrder.push_back(i);
+  std::sort(FOrder.begin(), FOrder.end(), [&](uint32_t p, uint32_t q) { return X[p] < X[q]; });
+  for (size_t i = 0; i < FOrder.size(); ++i) {
+    const uint32_t a = FOrder[i];
+    const double xi = X[a], yi = Y[a];
+    for (size_t j = i + 1; j < FOrder.size(); ++j) {
+      const uint32_t c = FOrder[j];
+      const double dx = X[c] - xi;
+      if (dx > FWindow) break;
+      if (MovedOnly && FMoved[a] == 0 && FMoved[c] == 0) continue;
+      const double dy = Y[c] - yi;
+      if (std::sqrt(dx * dx + dy * dy) < FLimit && found(a, c, true)) return count;
+    }
+  }
+  return count;
+}
+
+int TLayoutClashes::CountAll(int Limit, std::vector<TPair>* Pairs) {
+  if (FEmpty) return 0;
+  Boxes();
+  return Sweep(false, Limit, Pairs);
+}
+
+void TLayoutClashes::Mark(const std::vector<uint16_t>& Atoms) {
+  for (uint16_t a : Atoms) ++FMoved[a];
+}
+
+void TLayoutClashes::Unmark(const std::vector<uint16_t>& Atoms) {
+  for (uint16_t a : Atoms) --FMoved[a];
+}
+
+bool TLayoutClashes::Touches(const TPair& Pair) const {
+  if (Pair.Atoms) return FMoved[Pair.First] != 0 || FMoved[Pair.Second] != 0;
+  return BondMoved(Pair.First) || BondMoved(Pair.Second);
+}
+
+bool TLayoutClashes::Clashes(const TPair& Pair) const {
+  const uint32_t p = Pair.First, q = Pair.Second;
+  if (Pair.Atoms) return FDistance > 0 && AtomFinite(p) && AtomFinite(q) && AtomPairClashes(p, q);
+  if (FEmpty || ShareAtom(p, q)) return false;
+  const TBox bp = Box(p), bq = Box(q);
+  return bp.Valid && bq.Valid && BondPairClashes(p, q, bp, bq);
+}
+
+int TLayoutClashes::CountMoved(int Limit, std::vector<TPair>* Pairs, const std::vector<TPair>* First) {
+  if (FEmpty) return 0;
+  if (First) {
+    int likely = 0;
+    for (const TPair& p : *First)
+      if (Touches(p) && Clashes(p) && ++likely >= Limit) return Limit;
+  }
+  Boxes();
+  FMovedAtoms.clear();
+  FMovedBonds.clear();
+  for (uint32_t a = 1; a < X.size(); ++a)
+    if (FMoved[a] != 0) FMovedAtoms.push_back(a);
+  for (uint32_t b = 1; b < FBox.size(); ++b)
+    if (BondMoved(b)) FMovedBonds.push_back(b);
+  const size_t nb = FBox.size() - 1, na = X.size() - 1;
+  // Testing each moved member against everything costs more than the sweeps once many moved.
+  if (FMovedBonds.size() * nb + FMovedAtoms.size() * na > 16 * (nb + na)) return Sweep(true, Limit, Pairs);
+  int count = 0;
+  const auto found = [&](uint32_t p, uint32_t q, bool atoms) {
+    ++count;
+    if (Pairs) Pairs->push_back({std::min(p, q), std::max(p, q), atoms});
+    return count >= Limit;
+  };
+  for (uint32_t p : FMovedBonds) {
+    const TBox& bp = FBox[p];
+    if (!bp.Valid) continue;
+    for (uint32_t q = 1; q <= nb; ++q) {
+      // A pair of moved bonds is tested once, from its lower member.
+      const TBox& bq = FBox[q];
+      if (!bq.Valid || (q <= p && BondMoved(q)) || ShareAtom(p, q)) continue;
+      const bool clash = p < q ? BondPairClashes(p, q, bp, bq) : BondPairClashes(q, p, bq, bp);
+      if (clash && found(p, q, false)) return count;
+    }
+  }
+  if (!(FDistance > 0)) return count;
+  for (uint32_t i : FMovedAtoms) {
+    if (!AtomFinite(i)) continue;
+    for (uint32_t j = 1; j <= na; ++j) {
+      if ((j <= i && FMoved[j] != 0) || !AtomFinite(j)) continue;
+      if (AtomPairClashes(i, j) && found(i, j, true)) return count;
     }
   }
   return count;

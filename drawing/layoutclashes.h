@@ -17,3 +17,65 @@ bool BondsClash(const TSimpleMolecule& Mol, int Bond1, int Bond2, float Toleranc
 // Pairs of clashing bonds that share no atom plus, when Distance > 0, pairs of atoms closer than
 // 2 * Distance. StopAtFirst returns 1 at the first clash. 0 with fewer than two bonds.
 int CountLayoutClashes(const TSimpleMolecule& Mol, bool StopAtFirst, float Distance);
+
+#include <cstdint>
+#include <vector>
+
+// The clashes of one molecule's layout, judged over coordinates held in plain arrays, for judging
+// many trial layouts: after some atoms move, only the pairs with a moved member can change, so a
+// trial tests just those. Every count equals CountLayoutClashes of the same coordinates.
+class TLayoutClashes {
+ public:
+  // A clashing pair: two bond numbers or two atom numbers, First < Second.
+  struct TPair {
+    uint32_t First, Second;
+    bool Atoms;
+    bool operator==(const TPair&) const = default;
+  };
+
+  // Takes the molecule's bonds and coordinates; the molecule is not used afterwards.
+  TLayoutClashes(const TSimpleMolecule& Mol, float Distance);
+
+  // The coordinates judged (1-based, as the atoms are numbered); callers move atoms at will.
+  std::vector<float> X, Y;
+
+  // The clashing pairs of the whole layout, counted up to Limit; appended to Pairs when given.
+  int CountAll(int Limit, std::vector<TPair>* Pairs = nullptr);
+
+  // Marks atoms as moved; marks add up, so that marking twice needs unmarking twice.
+  void Mark(const std::vector<uint16_t>& Atoms);
+  void Unmark(const std::vector<uint16_t>& Atoms);
+  // Whether a pair has a moved member.
+  bool Touches(const TPair& Pair) const;
+  // Whether a pair clashes.
+  bool Clashes(const TPair& Pair) const;
+  // The clashing pairs with a moved member, counted up to Limit and appended to Pairs when given.
+  // Likely pairs in First (distinct) are tested before all others: when Limit of them clash, the
+  // result is Limit at once and Pairs stays as it was.
+  int CountMoved(int Limit, std::vector<TPair>* Pairs = nullptr, const std::vector<TPair>* First = nullptr);
+
+ private:
+  struct TBox {
+    float MinX, MaxX, MinY, MaxY;
+    bool Valid;  // both atoms exist and lie at finite coordinates
+  };
+  TBox Box(uint32_t Bond) const;
+  void Boxes();  // FBox of every bond
+  bool ShareAtom(uint32_t P, uint32_t Q) const;
+  // P < Q, both valid, sharing no atom; boxes as given.
+  bool BondPairClashes(uint32_t P, uint32_t Q, const TBox& BP, const TBox& BQ) const;
+  bool AtomFinite(uint32_t I) const;
+  bool AtomPairClashes(uint32_t I, uint32_t J) const;  // both finite
+  bool BondMoved(uint32_t Bond) const;
+  // The pairs found by sweeps over bonds and atoms sorted by x (FBox current); with MovedOnly only
+  // those with a moved member.
+  int Sweep(bool MovedOnly, int Limit, std::vector<TPair>* Pairs);
+
+  float FDistance;
+  double FTolerance, FLimit, FWindow;
+  bool FEmpty;                     // fewer than two bonds: never a clash
+  std::vector<uint16_t> FA1, FA2;  // bond atoms (both 0 for an atom number out of range)
+  std::vector<uint16_t> FMoved;    // marks per atom
+  std::vector<TBox> FBox;          // scratch: the bonds' extents
+  std::vector<uint32_t> FOrder, FMovedAtoms, FMovedBonds;  // scratch
+};

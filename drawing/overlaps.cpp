@@ -1,9 +1,14 @@
 #include "drawing/overlaps.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdio>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "drawing/editedmolecule.h"
 #include "drawing/layoutclashes.h"
@@ -31,48 +36,36 @@ std::vector<uint16_t> Side(const TSimpleMolecule& Mol, uint16_t From, uint16_t E
   return atoms;
 }
 
-// Reflects Atoms across the line of the bond from A1 to A2.
-void Reflect(TAtomArray& atoms, const std::vector<uint16_t>& Atoms, uint16_t A1, uint16_t A2) {
-  const double x0 = atoms.RX(A1), y0 = atoms.RY(A1);
-  const double bx = atoms.RX(A2) - x0, by = atoms.RY(A2) - y0;
-  const double len = std::sqrt(bx * bx + by * by);
-  if (len <= 1e-6) return;
-  const double ux = bx / len, uy = by / len;
-  const double c = ux * ux - uy * uy, s = 2 * ux * uy;
-  for (uint16_t a : Atoms) {
-    const double dx = atoms.RX(a) - x0, dy = atoms.RY(a) - y0;
-    atoms.SetRX(a, static_cast<float>(x0 + dx * c + dy * s));
-    atoms.SetRY(a, static_cast<float>(y0 + dx * s - dy * c));
+// The reflection across the line through (x0, y0) and (x2, y2); none when the points lie closer
+// than 1e-6.
+struct TMirrorLine {
+  double X0, Y0, C = 1, S = 0;
+  bool Valid;
+  TMirrorLine(float x0, float y0, float x2, float y2) : X0(x0), Y0(y0) {
+    const double bx = x2 - X0, by = y2 - Y0;
+    const double len = std::sqrt(bx * bx + by * by);
+    Valid = !(len <= 1e-6);
+    if (!Valid) return;
+    const double ux = bx / len, uy = by / len;
+    C = ux * ux - uy * uy;
+    S = 2 * ux * uy;
   }
-}
+  void Apply(float& x, float& y) const {
+    const double dx = x - X0, dy = y - Y0;
+    x = static_cast<float>(X0 + dx * C + dy * S);
+    y = static_cast<float>(Y0 + dx * S - dy * C);
+  }
+};
 
-// Moves Atoms (the side of A1) by the vector from A2 to A1.
-void Stretch(TAtomArray& atoms, const std::vector<uint16_t>& Atoms, uint16_t A1, uint16_t A2) {
-  double dx = double{atoms.RX(A1)} - atoms.RX(A2), dy = double{atoms.RY(A1)} - atoms.RY(A2);
-  if (dx == 0 && dy == 0) dx = dy = 1;
-  for (uint16_t a : Atoms) {
-    atoms.SetRX(a, static_cast<float>(atoms.RX(a) + dx));
-    atoms.SetRY(a, static_cast<float>(atoms.RY(a) + dy));
+// The move by the vector from (x2, y2) to (x1, y1), or by (1, 1) when that is 0.
+struct TShift {
+  double DX, DY;
+  TShift(float x1, float y1, float x2, float y2) : DX(double{x1} - x2), DY(double{y1} - y2) {
+    if (DX == 0 && DY == 0) DX = DY = 1;
   }
-}
-
-// The coordinates of every atom, to hold a layout and to return to it.
-struct TLayout {
-  std::vector<float> x, y;
-  void Take(const TAtomArray& atoms) {
-    const uint32_t n = atoms.NAtoms();
-    x.resize(n + 1);
-    y.resize(n + 1);
-    for (uint32_t i = 1; i <= n; ++i) {
-      x[i] = atoms.RX(i);
-      y[i] = atoms.RY(i);
-    }
-  }
-  void Give(TAtomArray& atoms) const {
-    for (uint32_t i = 1; i < x.size(); ++i) {
-      atoms.SetRX(i, x[i]);
-      atoms.SetRY(i, y[i]);
-    }
+  void Apply(float& x, float& y) const {
+    x = static_cast<float>(x + DX);
+    y = static_cast<float>(y + DY);
   }
 };
 
@@ -84,6 +77,195 @@ struct TChainBond {
   std::vector<uint16_t> behind1;  // stretched: reached from atom 1 without atom 2
 };
 
+using TPair = TLayoutClashes::TPair;
+using TPairs = std::vector<TPair>;
+
+// MirrorFragmentAtBond on the judged coordinates.
+void Mirror(TLayoutClashes& Layout, const TChainBond& c) {
+  if (c.behind2.size() <= 1) return;
+  const TMirrorLine line(Layout.X[c.a1], Layout.Y[c.a1], Layout.X[c.a2], Layout.Y[c.a2]);
+  if (!line.Valid) return;
+  for (uint16_t a : c.behind2) line.Apply(Layout.X[a], Layout.Y[a]);
+}
+
+// StretchBondFragment on the judged coordinates.
+void Stretch(TLayoutClashes& Layout, const TChainBond& c) {
+  const TShift shift(Layout.X[c.a1], Layout.Y[c.a1], Layout.X[c.a2], Layout.Y[c.a2]);
+  for (uint16_t a : c.behind1) shift.Apply(Layout.X[a], Layout.Y[a]);
+}
+
+void Save(const TLayoutClashes& Layout, const std::vector<uint16_t>& Atoms, std::vector<float>& X,
+          std::vector<float>& Y) {
+  X.clear();
+  Y.clear();
+  for (uint16_t a : Atoms) {
+    X.push_back(Layout.X[a]);
+    Y.push_back(Layout.Y[a]);
+  }
+}
+
+void Restore(TLayoutClashes& Layout, const std::vector<uint16_t>& Atoms, const std::vector<float>& X,
+             const std::vector<float>& Y) {
+  for (size_t k = 0; k < Atoms.size(); ++k) {
+    Layout.X[Atoms[k]] = X[k];
+    Layout.Y[Atoms[k]] = Y[k];
+  }
+}
+
+// The reflections at every subset of a few candidate bonds (at most 16), each subset's bonds in
+// order from one start layout; of the lowest count below the start's, the subset that comes first
+// when counting with the first candidate fastest wins.
+//
+// The subsets are walked depth first, one candidate per level, so that one reflection serves every
+// subset that begins with the same choices; as the winner is defined by its count and its number,
+// the order of the walk does not change it. A subset's count is the start's less the start's
+// clashing pairs it moves plus the pairs with a moved member that clash after its reflections.
+// Watched pairs (those clashing at the start or in a subset tried) whose atoms no later candidate
+// moves keep their clash through the rest of a branch: once they clash as often as the best count,
+// the branch can bring nothing better.
+class TSubsetSearch {
+ public:
+  TSubsetSearch(TLayoutClashes& Layout, const TBondArray& Bonds, const std::vector<const TChainBond*>& Candidates,
+                const TPairs& Clashes, int Count)
+      : FLayout(Layout), FBonds(Bonds), FCandidates(Candidates), FStartCount(Count), FBestCount(Count) {
+    const size_t n = FCandidates.size();
+    FMovedBy.assign(FLayout.X.size(), 0);
+    for (size_t k = 0; k < n; ++k)
+      if (FCandidates[k]->behind2.size() > 1)
+        for (uint16_t a : FCandidates[k]->behind2) FMovedBy[a] |= uint32_t{1} << k;
+    FFreezing.resize(n + 1);
+    for (const TPair& p : Clashes) Watch(p);
+    FStartPairs = FWatched.size();
+    FStartClashes = Clashes;
+    FSavedX.resize(n);
+    FSavedY.resize(n);
+  }
+
+  // The lowest count; the layout judged becomes the winner's. A large search runs its first
+  // levels' branches on all cores, each with its own copy of the layout and its own best; the
+  // best of the branches is the best of the whole.
+  int Run() {
+    const size_t n = FCandidates.size();
+    if (n < ParallelFrom) {
+      Visit(0, 0, 0);
+    } else {
+      const uint32_t branches = uint32_t{1} << SplitLevels;
+      std::vector<TSubsetSearch> searches;
+      std::vector<TLayoutClashes> layouts(branches, FLayout);
+      searches.reserve(branches);
+      for (uint32_t b = 0; b < branches; ++b) {
+        searches.emplace_back(layouts[b], FBonds, FCandidates, FStartClashes, FStartCount);
+        searches.back().FPrefix = b;
+      }
+      std::atomic<uint32_t> next{0};
+      const auto work = [&] {
+        for (uint32_t b = next++; b < branches; b = next++) searches[b].Visit(0, 0, 0);
+      };
+      const unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u), branches) - 1;
+      std::vector<std::thread> threads;
+      for (unsigned k = 0; k < helpers; ++k) threads.emplace_back(work);
+      work();
+      for (std::thread& t : threads) t.join();
+      for (TSubsetSearch& s : searches)
+        if (s.FBestSubset != 0 &&
+            (s.FBestCount < FBestCount || (s.FBestCount == FBestCount && s.FBestSubset < FBestSubset))) {
+          FBestCount = s.FBestCount;
+          FBestSubset = s.FBestSubset;
+          FBestX = std::move(s.FBestX);
+          FBestY = std::move(s.FBestY);
+        }
+    }
+    if (FBestSubset != 0) {
+      FLayout.X = FBestX;
+      FLayout.Y = FBestY;
+    }
+    return FBestCount;
+  }
+
+ private:
+  struct TWatched {
+    TPair Pair;
+    uint32_t Moves;  // the candidates that move one of its atoms
+  };
+  static constexpr size_t MaxWatched = 64;
+  static constexpr size_t ParallelFrom = 12;  // candidates
+  static constexpr size_t SplitLevels = 4;
+
+  void Watch(const TPair& p) {
+    const uint32_t moves = p.Atoms ? FMovedBy[p.First] | FMovedBy[p.Second]
+                                   : FMovedBy[FBonds.AT(p.First, 1)] | FMovedBy[FBonds.AT(p.First, 2)] |
+                                         FMovedBy[FBonds.AT(p.Second, 1)] | FMovedBy[FBonds.AT(p.Second, 2)];
+    FFreezing[static_cast<size_t>(std::bit_width(moves))].push_back(FWatched.size());
+    FWatched.push_back({p, moves});
+    FWatchedPairs.push_back(p);
+  }
+
+  // Level: the next candidate to choose; Subset: the choices so far (the branch's subsets are
+  // numbered from Subset on); Frozen: watched pairs that clash and that no candidate from Level on
+  // moves.
+  void Visit(size_t Level, uint32_t Subset, int Frozen) {
+    for (size_t i : FFreezing[Level])
+      if (FLayout.Clashes(FWatched[i].Pair)) ++Frozen;
+    if (Frozen > FBestCount || (Frozen == FBestCount && Subset >= FBestSubset)) return;
+    if (Level == FCandidates.size()) {
+      if (Subset != 0) Judge(Subset);
+      return;
+    }
+    // A branch of a parallel search follows its own first choices only.
+    const bool restricted = FPrefix >= 0 && Level < SplitLevels;
+    const bool choose = restricted && (FPrefix >> Level & 1) != 0;
+    if (!choose) Visit(Level + 1, Subset, Frozen);
+    if (restricted && !choose) return;
+    const TChainBond& c = *FCandidates[Level];
+    const uint32_t chosen = Subset | uint32_t{1} << Level;
+    if (c.behind2.size() <= 1) {
+      Visit(Level + 1, chosen, Frozen);
+      return;
+    }
+    Save(FLayout, c.behind2, FSavedX[Level], FSavedY[Level]);
+    Mirror(FLayout, c);
+    FLayout.Mark(c.behind2);
+    Visit(Level + 1, chosen, Frozen);
+    FLayout.Unmark(c.behind2);
+    Restore(FLayout, c.behind2, FSavedX[Level], FSavedY[Level]);
+  }
+
+  void Judge(uint32_t Subset) {
+    int before = 0;
+    for (size_t i = 0; i < FStartPairs; ++i)
+      if ((FWatched[i].Moves & Subset) != 0) ++before;
+    // The subset wins with fewer clashes than the best, or as many and a lower number.
+    const int below = FBestCount - FStartCount + before + (Subset < FBestSubset ? 1 : 0);
+    if (below <= 0) return;
+    FFound.clear();
+    const int after = FLayout.CountMoved(below, &FFound);
+    for (const TPair& p : FFound)
+      if (FWatched.size() < MaxWatched && std::find(FWatchedPairs.begin(), FWatchedPairs.end(), p) == FWatchedPairs.end())
+        Watch(p);
+    if (after >= below) return;
+    FBestCount = FStartCount - before + after;
+    FBestSubset = Subset;
+    FBestX = FLayout.X;
+    FBestY = FLayout.Y;
+  }
+
+  TLayoutClashes& FLayout;
+  const TBondArray& FBonds;
+  const std::vector<const TChainBond*>& FCandidates;
+  const int FStartCount;
+  int FBestCount;
+  uint32_t FBestSubset = 0;  // 0: the start layout
+  std::vector<float> FBestX, FBestY;
+  std::vector<uint32_t> FMovedBy;  // per atom, the candidates that move it
+  std::vector<TWatched> FWatched;  // the start's clashing pairs first
+  TPairs FWatchedPairs, FFound;
+  size_t FStartPairs = 0;
+  TPairs FStartClashes;
+  int64_t FPrefix = -1;  // in a branch of a parallel search, its choices of the first levels
+  std::vector<std::vector<size_t>> FFreezing;        // per level, the watched pairs no later candidate moves
+  std::vector<std::vector<float>> FSavedX, FSavedY;  // per level, the reflected atoms before
+};
+
 }  // namespace
 
 void MirrorFragmentAtBond(TSimpleMolecule& Mol, int Bond) {
@@ -92,14 +274,29 @@ void MirrorFragmentAtBond(TSimpleMolecule& Mol, int Bond) {
   const uint16_t a2 = Mol.FBond->AT(static_cast<uint32_t>(Bond), 2);
   const std::vector<uint16_t> side = Side(Mol, a2, a1);
   if (side.size() <= 1) return;
-  Reflect(*Mol.FAtom, side, a1, a2);
+  TAtomArray& atoms = *Mol.FAtom;
+  const TMirrorLine line(atoms.RX(a1), atoms.RY(a1), atoms.RX(a2), atoms.RY(a2));
+  if (!line.Valid) return;
+  for (uint16_t a : side) {
+    float x = atoms.RX(a), y = atoms.RY(a);
+    line.Apply(x, y);
+    atoms.SetRX(a, x);
+    atoms.SetRY(a, y);
+  }
 }
 
 void StretchBondFragment(TSimpleMolecule& Mol, int Bond) {
   if (!ValidBond(Mol, Bond)) return;
   const uint16_t a1 = Mol.FBond->AT(static_cast<uint32_t>(Bond), 1);
   const uint16_t a2 = Mol.FBond->AT(static_cast<uint32_t>(Bond), 2);
-  Stretch(*Mol.FAtom, Side(Mol, a1, a2), a1, a2);
+  TAtomArray& atoms = *Mol.FAtom;
+  const TShift shift(atoms.RX(a1), atoms.RY(a1), atoms.RX(a2), atoms.RY(a2));
+  for (uint16_t a : Side(Mol, a1, a2)) {
+    float x = atoms.RX(a), y = atoms.RY(a);
+    shift.Apply(x, y);
+    atoms.SetRX(a, x);
+    atoms.SetRY(a, y);
+  }
 }
 
 void DefineTopologyClasses(const TSimpleMolecule& Mol, TListar& Classes, bool SkeletonOnly) {
@@ -161,11 +358,17 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
   TAtomArray& atoms = *Mol.FAtom;
   const TBondArray& bonds = *Mol.FBond;
   const float t = static_cast<float>(Mol.AverageBondLength() / 6.0);
-  const auto count = [&] { return CountLayoutClashes(Mol, false, t); };
-  int best = count();
+  constexpr int All = std::numeric_limits<int>::max();
+  // Each layout tried differs from the one held in the atoms that a few reflections moved: only
+  // pairs with a moved member can change their part of the count, and a try matters only when it
+  // ends below the best count, so most tries are decided from the held layout's clashing pairs.
+  TLayoutClashes layout(Mol, t);
+  TPairs clashes;  // those of the layout held
+  int best = layout.CountAll(All, &clashes);
   if (best == 0) return 0;
-  TLayout held;
-  held.Take(atoms);
+  const auto touched = [&layout](const TPairs& pairs) {
+    return static_cast<int>(std::count_if(pairs.begin(), pairs.end(), [&](const TPair& p) { return layout.Touches(p); }));
+  };
 
   std::vector<TChainBond> chain;
   for (uint32_t b = 1; b <= bonds.NBonds(); ++b) {
@@ -173,37 +376,57 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
     const uint16_t a1 = bonds.AT(b, 1), a2 = bonds.AT(b, 2);
     chain.push_back({static_cast<int>(b), a1, a2, Side(Mol, a2, a1), Side(Mol, a1, a2)});
   }
-  const auto mirror = [&](const TChainBond& c) {
-    if (c.behind2.size() > 1) Reflect(atoms, c.behind2, c.a1, c.a2);
-  };
 
-  // Greedy reflection, pass after pass while a pass helps.
+  // Greedy reflection, pass after pass while a pass helps. A reflection that moves no member of a
+  // clashing pair cannot lower the count.
+  std::vector<float> savedX, savedY;
+  TPairs fresh;
   for (bool improved = true; improved && best > 0;) {
     improved = false;
     for (const TChainBond& c : chain) {
       if (c.behind2.size() <= 1) continue;  // a terminal bond: nothing moves
-      mirror(c);
-      const int z = count();
-      if (z < best) {
-        best = z;
-        held.Take(atoms);
-        improved = true;
-        if (best == 0) break;
-      } else {
-        held.Give(atoms);
+      layout.Mark(c.behind2);
+      const int before = touched(clashes);
+      bool kept = false;
+      if (before > 0) {
+        Save(layout, c.behind2, savedX, savedY);
+        Mirror(layout, c);
+        fresh.clear();
+        const int after = layout.CountMoved(before, &fresh, &clashes);
+        kept = after < before;
+        if (kept) {
+          best += after - before;
+          std::erase_if(clashes, [&](const TPair& p) { return layout.Touches(p); });
+          clashes.insert(clashes.end(), fresh.begin(), fresh.end());
+          improved = true;
+        } else {
+          Restore(layout, c.behind2, savedX, savedY);
+        }
       }
+      layout.Unmark(c.behind2);
+      if (kept && best == 0) break;
     }
   }
 
   // Every subset of a few bonds whose reflection can change the drawing.
   if (best > 0) {
+    const auto movesAClash = [&](const TChainBond& c) {
+      if (c.behind2.size() <= 1) return false;
+      layout.Mark(c.behind2);
+      const bool moves = touched(clashes) > 0;
+      layout.Unmark(c.behind2);
+      return moves;
+    };
+    // Without a bond that could be a candidate and moves a clashing pair, no subset helps.
+    const bool worth = std::any_of(chain.begin(), chain.end(), [&](const TChainBond& c) {
+      return atoms.NB(c.a1) >= 2 && atoms.NB(c.a2) >= 2 && movesAClash(c);
+    });
     TListar classes(1);
-    DefineTopologyClasses(Mol, classes, true);
-    const auto neighbour = [&](uint16_t a, int k) { return atoms.AC(a, k); };
+    if (worth) DefineTopologyClasses(Mol, classes, true);
     const auto oneClassBeside = [&](uint16_t a, uint16_t partner) {
       int cls = -1;
       for (int k = 1; k <= atoms.NB(a); ++k) {
-        const uint16_t x = neighbour(a, k);
+        const uint16_t x = atoms.AC(a, k);
         if (x == partner) continue;
         const int cx = x <= classes.MaxIndex() ? classes.Data(x) : 0;
         if (cls == -1)
@@ -215,6 +438,7 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
     };
     std::vector<const TChainBond*> candidates;
     for (const TChainBond& c : chain) {
+      if (!worth) break;
       const int n1 = atoms.NB(c.a1), n2 = atoms.NB(c.a2);
       if (n1 < 2 || n2 < 2) continue;
       if (!(n1 == 2 && n2 == 2)) {
@@ -224,57 +448,52 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
       }
       candidates.push_back(&c);
     }
-    if (!candidates.empty() && candidates.size() <= 16) {
-      const TLayout start = held;
-      TLayout bestLayout = held;
-      const int last = static_cast<int>(candidates.size()) - 1;
-      std::vector<int> digits(candidates.size(), 0), limits(candidates.size(), 1);
-      while (best > 0 && NextCombination(digits, last, limits)) {
-        start.Give(atoms);
-        for (size_t k = 0; k < candidates.size(); ++k)
-          if (digits[k] != 0) mirror(*candidates[k]);
-        const int z = count();
-        if (z < best) {
-          best = z;
-          bestLayout.Take(atoms);
-        }
-      }
-      bestLayout.Give(atoms);
-    }
+    if (!candidates.empty() && candidates.size() <= 16)
+      best = TSubsetSearch(layout, bonds, candidates, clashes, best).Run();
   }
 
   // Stretching a chain bond, alone or with a reflection, as a last resort.
   if (best > 0) {
-    best = count();
-    TLayout current, variant;
+    best = layout.CountAll(All);
+    std::vector<float> currentX, currentY, variantX, variantY;
     while (best > 0) {
-      current.Take(atoms);
+      currentX = layout.X;
+      currentY = layout.Y;
       int passBest = best;
       bool found = false;
       for (const TChainBond& c : chain) {
-        current.Give(atoms);
-        Stretch(atoms, c.behind1, c.a1, c.a2);
-        int z = count();
+        layout.X = currentX;
+        layout.Y = currentY;
+        Stretch(layout, c);
+        int z = layout.CountAll(passBest);
         if (z < passBest) {
           passBest = z;
-          variant.Take(atoms);
+          variantX = layout.X;
+          variantY = layout.Y;
           found = true;
         }
-        mirror(c);
-        z = count();
+        Mirror(layout, c);
+        z = layout.CountAll(passBest);
         if (z < passBest) {
           passBest = z;
-          variant.Take(atoms);
+          variantX = layout.X;
+          variantY = layout.Y;
           found = true;
         }
       }
       if (!found) {
-        current.Give(atoms);
+        layout.X = currentX;
+        layout.Y = currentY;
         break;
       }
-      variant.Give(atoms);
+      layout.X = variantX;
+      layout.Y = variantY;
       best = passBest;
     }
+  }
+  for (uint32_t i = 1; i <= atoms.NAtoms(); ++i) {
+    atoms.SetRX(i, layout.X[i]);
+    atoms.SetRY(i, layout.Y[i]);
   }
   return best;
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/types.h"
 
@@ -11,6 +12,15 @@ class TSimpleMolecule;
 // Charge-separated S+-O- become S=O and ammonium nitrogens get their hydrogens as atoms;
 // checkAromatic: an aromatic bond at the nitrogen excludes it.
 void NormaliseMolfileCharges(TSimpleMolecule& mol, bool checkAromatic);
+// The atoms' charges (index 1 up) as NormaliseMolfileCharges saw them, for RestoreAmmoniumHydrogens.
+std::vector<int8_t> MolfileCharges(const TSimpleMolecule& mol);
+// Most programs write charges only in "M  CHG" lines or V3000 CHG= fields, which come after the
+// ammonium rule of NormaliseMolfileCharges: a nitrogen that such a field made +1 (its charge in
+// chargesBefore was not +1) gets its hydrogens as atoms by the same rule, so that formula and InChI
+// count them. Left as read: a charged radical (the writer puts its charge only in those lines) and
+// a nitrogen whose valence the file gave below the default, which says it carries fewer hydrogens.
+void RestoreAmmoniumHydrogens(TSimpleMolecule& mol, const std::vector<int8_t>& chargesBefore,
+                              bool checkAromatic);
 // A boron anion read with valence 3 or 4 that has room for hydrogens gets valence 5, so that it
 // carries the hydrogens that four bonds and the charge leave it: the file writer gives a B- of
 // valence above 3 the valence field 0 (as it does for N+), and other programs write the total

@@ -222,7 +222,9 @@ bool ReadRecord(TSimpleMolecule& Molecule, TSimpleMolecule& work, TTextLines& li
   ResetMolfileDescriptors(work, work.FAtom->NAtoms());
   work.correctBadStereo();
   NormaliseMolfileCharges(work, false);
+  const std::vector<int8_t> chargesBefore = MolfileCharges(work);
   if (MolfileUpper(lines.Rest()).find("M  END") != AnsiString::npos) ReadProperties(work, lines);
+  RestoreAmmoniumHydrogens(work, chargesBefore, false);
   RestoreBorateValences(work);
   ResolveMolfileOpenDoubleBonds(work);
   return true;

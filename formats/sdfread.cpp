@@ -36,6 +36,21 @@ void SetGroupID(TAtomArray& A, uint32_t atom, uint16_t id) {
   A.SetData(atom, rec);
 }
 
+// An ammonium nitrogen (charge +1, no negatively charged neighbour; checkAromatic: no aromatic
+// bond) gets the hydrogens that its charge gives it as atoms.
+void AddAmmoniumHydrogens(TSimpleMolecule& mol, uint32_t i, bool checkAromatic) {
+  TAtomArray& A = *mol.FAtom;
+  TBondArray& B = *mol.FBond;
+  bool skip = false;
+  for (int k = 1; k <= A.NB(i) && !skip; ++k) skip = A.NC(A.AC(i, k)) < 0;
+  if (checkAromatic)
+    for (uint32_t b = 1; b <= B.NBonds() && !skip; ++b)
+      skip = B.TB(b) == btAromatic && (B.AT(b, 1) == i || B.AT(b, 2) == i);
+  if (skip) return;
+  const int count = 5 - A.CurrValence(i) - std::abs(A.NC(i)) - A.RadVal(i);
+  for (int h = 0; h < count; ++h) mol.AddDefaultHydrogen(static_cast<int>(i), false);
+}
+
 // Step "sulfoxide" and "ammonium" of the reader: charge-separated S+-O- become S=O, and ammonium
 // nitrogens get their hydrogens as atoms. checkAromatic: an aromatic bond at the nitrogen excludes it.
 void NormaliseCharges(TSimpleMolecule& mol, bool checkAromatic) {
@@ -65,17 +80,8 @@ void NormaliseCharges(TSimpleMolecule& mol, bool checkAromatic) {
     A.SetNC(oxygen, 0);
     B.SetTB(b, btDouble);
   }
-  for (uint32_t i = 1; i <= nAtoms; ++i) {
-    if (A.NA(i) != 7 || A.NC(i) != 1) continue;
-    bool skip = false;
-    for (int k = 1; k <= A.NB(i) && !skip; ++k) skip = A.NC(A.AC(i, k)) < 0;
-    if (checkAromatic)
-      for (uint32_t b = 1; b <= B.NBonds() && !skip; ++b)
-        skip = B.TB(b) == btAromatic && (B.AT(b, 1) == i || B.AT(b, 2) == i);
-    if (skip) continue;
-    const int count = 5 - A.CurrValence(i) - std::abs(A.NC(i)) - A.RadVal(i);
-    for (int h = 0; h < count; ++h) mol.AddDefaultHydrogen(static_cast<int>(i), false);
-  }
+  for (uint32_t i = 1; i <= nAtoms; ++i)
+    if (A.NA(i) == 7 && A.NC(i) == 1) AddAmmoniumHydrogens(mol, i, checkAromatic);
 }
 
 // Deletes the atoms whose AEnumerator is set, with the bonds that touch them; the numbers of the
@@ -349,6 +355,7 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
   if (!ParseMolfileField(mol, MolfileColumns(counts, 16, 18), mmIllegalTextCount, nTexts)) nTexts = 0;
 
   const bool v3000 = n == 0 && m == 0 && counts.find("V3000") != AnsiString::npos;
+  std::vector<int8_t> chargesBefore;  // as the ammonium rule saw them
   if (v3000) {
     if (!SDF3000Load(mol, F, Name, Comment, StructureText, KeepCharges, Lines, true)) return false;
     mol.DefineConn();  // the parities and groups below need the neighbour lists
@@ -492,6 +499,7 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
     mol.DefineConn();
     mol.correctBadStereo();
     if (!KeepCharges) NormaliseCharges(mol, true);
+    chargesBefore = MolfileCharges(mol);
 
     // Structure text block.
     if (nTexts > 0 && StructureText) {
@@ -530,6 +538,7 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
       }
     }
   }
+  if (!KeepCharges) RestoreAmmoniumHydrogens(mol, chargesBefore, true);
 
   // Parities into wedges; collapsed groups lose their drawn atoms.
   TInt32List& parities = *mol.atomicDescriptors();
@@ -558,6 +567,30 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
 
 void NormaliseMolfileCharges(TSimpleMolecule& mol, bool checkAromatic) {
   NormaliseCharges(mol, checkAromatic);
+}
+
+std::vector<int8_t> MolfileCharges(const TSimpleMolecule& mol) {
+  std::vector<int8_t> charges(mol.FAtom->NAtoms() + 1, 0);
+  for (uint32_t i = 1; i <= mol.FAtom->NAtoms(); ++i) charges[i] = mol.FAtom->NC(i);
+  return charges;
+}
+
+void RestoreAmmoniumHydrogens(TSimpleMolecule& mol, const std::vector<int8_t>& chargesBefore,
+                              bool checkAromatic) {
+  TAtomArray& A = *mol.FAtom;
+  const uint32_t n = A.NAtoms();
+  // Atoms that a collapsed group stands for keep what they have: they are to go with the group.
+  bool grouped = false;
+  for (uint32_t i = 1; i <= n && !grouped; ++i) grouped = A.Data(i).GroupID != 0;
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (A.NA(i) != 7 || A.NC(i) != 1 || A.RadVal(i) != 0 || A.NV(i) < TAtomArray::ValencyOfAtom(7)) continue;
+    if (i < chargesBefore.size() && chargesBefore[i] == 1) continue;
+    if (A.Data(i).GroupID != 0 || (grouped && A.AEnumerator(i) != 0)) continue;
+    const uint32_t before = A.NAtoms();
+    AddAmmoniumHydrogens(mol, i, checkAromatic);
+    // A valence field above the default counted these hydrogens; now atoms, they leave the default.
+    if (A.NAtoms() != before) A.SetNV(i, TAtomArray::ValencyOfAtom(7));
+  }
 }
 
 void RestoreBorateValences(TSimpleMolecule& mol) {

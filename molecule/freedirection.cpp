@@ -122,8 +122,11 @@ void TSimpleMolecule::UnitVector(uint16_t AN, float& XV, float& YV) const {
       YV = FallbackY;
       return;
     }
-    XV = -w[0].y;
-    YV = -w[0].x;
+    // The perpendicular on the side of the reflection (-d.y, -d.x): the same as that reflection
+    // for bonds along an axis, and still at right angles to the line for slanted bonds.
+    const float cosTwice = w[0].x * w[0].x - w[0].y * w[0].y;
+    XV = cosTwice >= 0 ? w[0].y : -w[0].y;
+    YV = cosTwice >= 0 ? -w[0].x : w[0].x;
   } else if (nb == 3) {
     int pick = 0;
     float best = 0;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <set>
 #include <random>
 #include <vector>
 
@@ -163,6 +165,160 @@ TEST(RemoveOverlaps, ReportsTheClashesLeftAndNeverWorsens) {
     EXPECT_LE(left, start) << "round " << round;
     EXPECT_EQ(left, CountLayoutClashes(*m, false, t)) << "round " << round;
   }
+}
+
+// RemoveOverlaps decides most tries from the pairs that a try moves and walks the subsets in
+// its own order; its layout must still be, bit for bit, the one that trying every reflection and
+// counting every pair from scratch gives.
+int PlainRemoveOverlaps(TSimpleMolecule& m) {
+  const float t = static_cast<float>(m.AverageBondLength() / 6.0);
+  const auto count = [&] { return CountLayoutClashes(m, false, t); };
+  const auto give = [&](const std::vector<std::pair<float, float>>& c) {
+    for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i) {
+      m.FAtom->SetRX(i, c[i - 1].first);
+      m.FAtom->SetRY(i, c[i - 1].second);
+    }
+  };
+  int best = count();
+  if (best == 0) return 0;
+  std::vector<int> chain;
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b)
+    if (m.FBond->DB(b) == 0) chain.push_back(static_cast<int>(b));
+  auto held = Coordinates(m);
+  for (bool improved = true; improved && best > 0;) {
+    improved = false;
+    for (int b : chain) {
+      MirrorFragmentAtBond(m, b);
+      const int z = count();
+      if (z < best) {
+        best = z;
+        held = Coordinates(m);
+        improved = true;
+        if (best == 0) break;
+      } else {
+        give(held);
+      }
+    }
+  }
+  if (best > 0) {
+    TListar classes(1);
+    DefineTopologyClasses(m, classes, true);
+    const auto oneClassBeside = [&](uint16_t a, uint16_t partner) {
+      std::set<int> seen;
+      for (int k = 1; k <= m.FAtom->NB(a); ++k)
+        if (m.FAtom->AC(a, k) != partner) seen.insert(classes.Data(m.FAtom->AC(a, k)));
+      return seen.size() <= 1;
+    };
+    std::vector<int> candidates;
+    for (int b : chain) {
+      const uint16_t a1 = m.FBond->AT(static_cast<uint32_t>(b), 1), a2 = m.FBond->AT(static_cast<uint32_t>(b), 2);
+      const int n1 = m.FAtom->NB(a1), n2 = m.FAtom->NB(a2);
+      if (n1 < 2 || n2 < 2) continue;
+      if (!(n1 == 2 && n2 == 2) && (n1 <= 2 || oneClassBeside(a1, a2)) && (n2 <= 2 || oneClassBeside(a2, a1)))
+        continue;
+      candidates.push_back(b);
+    }
+    if (!candidates.empty() && candidates.size() <= 16) {
+      const auto start = held;
+      auto bestLayout = held;
+      std::vector<int> digits(candidates.size(), 0), limits(candidates.size(), 1);
+      while (best > 0 && NextCombination(digits, static_cast<int>(candidates.size()) - 1, limits)) {
+        give(start);
+        for (size_t k = 0; k < candidates.size(); ++k)
+          if (digits[k] != 0) MirrorFragmentAtBond(m, candidates[k]);
+        const int z = count();
+        if (z < best) {
+          best = z;
+          bestLayout = Coordinates(m);
+        }
+      }
+      give(bestLayout);
+    }
+  }
+  if (best > 0) {
+    best = count();
+    while (best > 0) {
+      const auto current = Coordinates(m);
+      auto variant = current;
+      int passBest = best;
+      for (int b : chain) {
+        give(current);
+        StretchBondFragment(m, b);
+        for (int step = 0; step < 2; ++step) {
+          if (step == 1) MirrorFragmentAtBond(m, b);
+          const int z = count();
+          if (z < passBest) {
+            passBest = z;
+            variant = Coordinates(m);
+          }
+        }
+      }
+      if (passBest == best) {
+        give(current);
+        break;
+      }
+      give(variant);
+      best = passBest;
+    }
+  }
+  return best;
+}
+
+TEST(RemoveOverlaps, GivesTheLayoutOfTryingEverythingFromScratch) {
+  std::mt19937 rng(5);
+  int clashesLeft = 0;
+  for (int round = 0; round < 36; ++round) {
+    // A ring with trees hanging on it, crowded into a small square; the last rounds grow long
+    // branched chains, whose many candidate bonds make a large subset search.
+    const bool chains = round >= 30;
+    const uint32_t ring = round % 3 == 0 || chains ? 0 : 6,
+                   n = chains ? 18 + static_cast<uint32_t>(round % 6) : ring + 8 + static_cast<uint32_t>(round % 7);
+    std::uniform_real_distribution<float> coord(0, 2.0f + static_cast<float>(round % 4));
+    auto m = LayoutMolecule({}, {});
+    m->FAtom->ReDim(n);
+    for (uint32_t i = 1; i <= n; ++i) {
+      TSingleAtom rec{};
+      TAtomArray::AtomZero(rec);
+      m->FAtom->SetData(i, rec);
+      m->FAtom->SetNA(i, i % 5 == 0 ? 8 : 6);
+      m->FAtom->SetNV(i, i % 5 == 0 ? 2 : 4);
+      m->FAtom->SetRX(i, coord(rng));
+      m->FAtom->SetRY(i, coord(rng));
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> bonds;
+    for (uint32_t i = 1; i <= ring; ++i) bonds.emplace_back(i, i % ring + 1);
+    for (uint32_t i = std::max<uint32_t>(ring, 1) + 1; i <= n; ++i) {
+      const uint32_t from = chains ? std::max<int>(1, static_cast<int>(i) - 1 - static_cast<int>(rng() % 3)) : 1;
+      bonds.emplace_back(std::uniform_int_distribution<uint32_t>(from, i - 1)(rng), i);
+    }
+    m->FBond->ReDim(static_cast<uint32_t>(bonds.size()));
+    for (uint32_t b = 1; b <= bonds.size(); ++b) {
+      TSingleBond rec{};
+      TBondArray::BondZero(rec);
+      m->FBond->SetData(b, rec);
+      m->FBond->SetTB(b, 1);
+      // Either direction, so that the reflected side is sometimes the larger one.
+      const bool swap = (b + static_cast<uint32_t>(round)) % 3 == 0;
+      m->FBond->SetAT(b, 1, static_cast<uint16_t>(swap ? bonds[b - 1].second : bonds[b - 1].first));
+      m->FBond->SetAT(b, 2, static_cast<uint16_t>(swap ? bonds[b - 1].first : bonds[b - 1].second));
+    }
+    m->DefineConn();
+    m->DetermineFormula();
+    m->AllAboutCycles();
+    TSimpleMolecule plain;
+    plain.MoleculeCopy(m.get());
+    const int expectedLeft = PlainRemoveOverlaps(plain);
+    const int left = RemoveOverlaps(*m);
+    EXPECT_EQ(left, expectedLeft) << round;
+    const auto got = Coordinates(*m), expected = Coordinates(plain);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(got[i].first), std::bit_cast<uint32_t>(expected[i].first)) << round << " atom " << i + 1;
+      EXPECT_EQ(std::bit_cast<uint32_t>(got[i].second), std::bit_cast<uint32_t>(expected[i].second)) << round << " atom " << i + 1;
+    }
+    clashesLeft += left > 0;
+  }
+  EXPECT_GT(clashesLeft, 0);  // some layouts keep clashes, so every stage ran
 }
 
 // The molecule model reaches the clash count and the reflection through the registered services.

@@ -26,7 +26,6 @@ import numpy as np
 from rdkit import Chem
 from rdkit.Chem import rdDepictor
 from rdkit.Chem.Draw import rdMolDraw2D
-from rdkit.Geometry import Point2D
 
 # The first template is fixed: bicyclo[1.1.1]pentane in perspective.
 FIRST = "05A53816506A53810000A00008692A99998857A6567442806020101030401050203050504"
@@ -41,8 +40,8 @@ SIZES = {5: 3, 6: 4, 7: 6, 8: 13, 9: 16, 10: 18, 11: 21, 12: 14, 13: 14, 14: 18,
 
 
 def vb(a, b, c, *bridges):
-    """SMILES-free graph of a von Baeyer ring system bicyclo[a.b.c] with secondary bridges
-    (atoms, x, y); atoms numbered from 1 as in the name."""
+    """SMILES of the von Baeyer ring system bicyclo[a.b.c] with secondary bridges (atoms, x, y),
+    atoms numbered from 1 as in the name."""
     edges = []
     ring = list(range(1, a + b + 3))
     for i in range(len(ring)):
@@ -107,14 +106,11 @@ def cyclic(v):
     return [v, (v[1], v[2], v[0]), (v[2], v[0], v[1])]
 
 
-def even_perms(v):
-    return cyclic(v)
-
-
 dodecahedron = polyhedron(sorted({p for v in [(1, 1, 1)] + cyclic((0, 1 / PHI, PHI)) for p in signed(v)}),
                           2 / PHI)
+# C60: the even (here: cyclic) permutations of three coordinate triples, all sign changes
 fullerene = polyhedron(sorted({p for base in [(0, 1, 3 * PHI), (1, 2 + PHI, 2 * PHI), (PHI, 2, PHI ** 3)]
-                               for v in even_perms(base) for p in signed(v)}), 2)
+                               for v in cyclic(base) for p in signed(v)}), 2)
 
 HEX_DIRS = [(1, 0), (0, 1), (-1, 1), (-1, 0), (0, -1), (1, -1)]
 
@@ -216,7 +212,10 @@ CANDIDATES = [
     ("benzvalane", "C1CC2C3C1C23", {}),
     ("spiro[2.3]hexane", "C1CC12CCC2", {}),
     # 7
-    ("norbornane", vb(2, 2, 1), {"method": "rdkit"}),
+    # The one-atom bridge outside, where its substituents (the gem-dimethyl of camphor and bornane)
+    # have room; one two-atom bridge drawn across the inside.
+    ("norbornane", "C1CC2CCC1C2", {"coords": [(0.38, 0.0), (-0.38, 0.0), (-0.95, 0.2), (-0.5, -0.65),
+                                               (0.5, -0.65), (0.95, 0.2), (0.0, 0.85)]}),
     ("bicyclo[3.1.1]heptane", vb(3, 1, 1), {}),
     ("bicyclo[3.2.0]heptane", vb(3, 2, 0), {}),
     ("quadricyclane", "C1C2C3C1C4C2C34", {"cage": True}),
@@ -366,7 +365,7 @@ CANDIDATES = [
     ("spiro[cyclopentane-1,1'-acenaphthene]", "C1CCC2(C1)Cc1cccc3cccc2c13", {}),
     ("spiro[cyclobutane-1,9'-fluorene]", "C1CC2(C1)c1ccccc1-c1ccccc12", {}),
     ("aceanthrylene", "C1Cc2c3ccccc3cc3cccc1c23", {}),
-    ("1,6:8,13-bismethano[14]annulene", "C1=CC2=CC3=CC=CC(=C4)C3CC4=CC=CC1C2", {}),
+    ("4,5-epoxymorphinan (morphine)", "N1CCC23c4c5cccc4OC2CCCC3C1C5", {"cage": True, "crossings": 1}),
     ("dibenzo[a,d]cyclooctene", "c1ccc2c(c1)CCc1ccccc1CC2", {}),
     # 17
     ("gonane (steroid)", "C1CCC2C(C1)CCC1C2CCC2CCCC12", {}),
@@ -442,7 +441,7 @@ def graph_of(spec):
         return m, list(spec[2])
     m = Chem.MolFromSmiles(spec)
     if m is None:
-        raise SystemExit(f"bad SMILES {smiles}")
+        raise SystemExit(f"bad SMILES {spec}")
     m = Chem.RemoveHs(m)
     edges = [(b.GetBeginAtomIdx(), b.GetEndAtomIdx()) for b in m.GetBonds()]
     return m, edges
@@ -807,10 +806,10 @@ def candidates(spec, m, edges, opts):
             yield "tutte+relax", relax(xy, edges)
 
 
-def best_drawing(name, smiles, opts):
-    m, edges = graph_of(smiles)
+def best_drawing(spec, opts):
+    m, edges = graph_of(spec)
     best = None
-    for how, xy in candidates(smiles, m, edges, opts):
+    for how, xy in candidates(spec, m, edges, opts):
         q = measure(xy, edges)
         s = score(q, opts.get("cage", False))
         if best is None or s < best[0] - 1e-9:
@@ -986,7 +985,7 @@ def build():
     failed = []
     for n in sorted(chosen):
         for name, smiles, opts in chosen[n]:
-            m, edges, how, xy = best_drawing(name, smiles, opts)
+            m, edges, how, xy = best_drawing(smiles, opts)
             unit = scale_unit(xy)
             text = template_text(unit, edges, enclosed_atoms(unit, edges))
             t = {"name": name, "text": text, "how": how, "opts": opts, "smiles": smiles if isinstance(smiles, str) else None}

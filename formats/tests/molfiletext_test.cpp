@@ -6,6 +6,7 @@
 
 #include "formats/sdfwrite.h"
 #include "molecule/drawingservices.h"
+#include "molecule/randomsource.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
@@ -70,14 +71,18 @@ std::string Describe(const TSimpleMolecule& mol) {
 }
 
 TEST(MolfileToStructure, ReadsAllLineBreaksAlikeWithTitlesAndProperties) {
+  SetMoleculeRandomSeed(7);  // the added hydrogen lands on the same place in every read
   TSimpleMolecule crlf;
   TStringList titles;
   titles.Add("stale");
   ASSERT_TRUE(MolfileToStructure(&crlf, kToluene, &titles)) << crlf.GetLastError();
   EXPECT_EQ(Joined(titles), "toluene|comment line|  -ISIS-  program line|>  <ID>|42||");
   const TAtomArray& A = *crlf.FAtom;
-  ASSERT_EQ(A.NAtoms(), 7u);
-  EXPECT_EQ(crlf.FBond->NBonds(), 7u);
+  // The nitrogen that the charge line makes a pyridinium ion gets its hydrogen as atom 8.
+  ASSERT_EQ(A.NAtoms(), 8u);
+  EXPECT_EQ(crlf.FBond->NBonds(), 8u);
+  EXPECT_EQ(A.NA(8), 1);
+  EXPECT_EQ(crlf.FBond->AT(8, 1), 6);
   EXPECT_EQ(A.NA(6), 7);
   EXPECT_EQ(A.NC(6), 1);
   EXPECT_EQ(A.NV(6), 3);  // the charge line leaves the valence as it is
@@ -94,6 +99,7 @@ TEST(MolfileToStructure, ReadsAllLineBreaksAlikeWithTitlesAndProperties) {
     ASSERT_TRUE(MolfileToStructure(&other, Replace(kToluene, "\r\n", eol), nullptr));
     EXPECT_EQ(Describe(other), Describe(crlf));
   }
+  SetMoleculeRandomSeed(std::nullopt);
 }
 
 TEST(MolfileToStructure, ShortHeaderAndSymbols) {

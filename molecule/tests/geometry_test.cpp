@@ -37,6 +37,13 @@ TEST(FreeDirection, ByNumberOfNeighbours) {
   ExpectDirection(*line, 1, 0, -1, "straight, first neighbour on +x");
   auto line2 = Make({{6, 4, 0, 0}, {6, 4, -1, 0}, {6, 4, 1, 0}}, {{1, 2}, {1, 3}});
   ExpectDirection(*line2, 1, 0, 1, "straight, first neighbour on -x");
+  auto vertical = Make({{6, 4, 0, 0}, {6, 4, 0, 1}, {6, 4, 0, -1}}, {{1, 2}, {1, 3}});
+  ExpectDirection(*vertical, 1, -1, 0, "straight, first neighbour on +y");
+  // A slanted straight line still gets a new bond at right angles to it.
+  auto slanted30 = Make({{6, 4, 0, 0}, {6, 4, S3, 0.5f}, {6, 4, -S3, -0.5f}}, {{1, 2}, {1, 3}});
+  ExpectDirection(*slanted30, 1, 0.5f, -S3, "straight at 30 degrees");
+  auto slanted60 = Make({{6, 4, 0, 0}, {6, 4, 0.5f, S3}, {6, 4, -0.5f, -S3}}, {{1, 2}, {1, 3}});
+  ExpectDirection(*slanted60, 1, -S3, 0.5f, "straight at 60 degrees");
   // Outer bisector of neighbours at angles whose sum points at (0.49, 0.87): snapped to the grid.
   const float a = std::atan2(0.87f, 0.49f) + static_cast<float>(std::numbers::pi);
   auto near = Make({{6, 4, 0, 0},
