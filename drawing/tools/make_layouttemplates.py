@@ -77,7 +77,10 @@ def graph_mol(n, edges):
     for a, b in edges:
         rw.AddBond(a, b, Chem.BondType.SINGLE)
     m = rw.GetMol()
-    Chem.SanitizeMol(m)
+    # a metal centre has more bonds than a carbon may: its valence is not checked
+    degree = [a.GetDegree() for a in m.GetAtoms()]
+    Chem.SanitizeMol(m, Chem.SANITIZE_ALL ^ Chem.SANITIZE_PROPERTIES if max(degree, default=0) > 4
+                     else Chem.SANITIZE_ALL)
     return m
 
 
@@ -191,6 +194,41 @@ def tetrapyrrole(bridged_pairs):
             edges += [(a, m), (m, b)]
         else:
             edges.append((a, b))
+    return graph(len(coords), edges, coords)
+
+
+def chelate(sizes, span):
+    """A metal (atom 0) in the centre with one chelate ring of each size around it, evenly turned;
+    each ring takes `span` degrees at the metal and its other atoms lie on an arc bulging outwards
+    with bond-length steps."""
+    coords, edges = [(0.0, 0.0)], []
+    half = math.radians(span) / 2
+    for k, size in enumerate(sizes):
+        axis = math.pi / 2 + 2 * math.pi * k / len(sizes)
+        # the ring's far atoms on a circle through both donors, centred on the axis at distance c
+        steps = size - 2
+
+        def chord(c):
+            r = math.hypot(math.sin(half), c - math.cos(half))
+            near = math.atan2(math.sin(half), c - math.cos(half))
+            return 2 * r * math.sin((2 * math.pi - 2 * near) / (2 * steps)), r, near
+
+        lo, hi = -3.0, 3.0
+        for _ in range(100):
+            mid = (lo + hi) / 2
+            lo, hi = (lo, mid) if chord(mid)[0] > 1 else (mid, hi)
+        c = (lo + hi) / 2
+        _, r, near = chord(c)
+        first = len(coords)
+        for j in range(steps + 1):
+            # from one donor round the far side to the other
+            t = near + j * (2 * math.pi - 2 * near) / steps
+            lx, ly = r * math.sin(t), c - r * math.cos(t)
+            coords.append((lx * math.cos(axis - math.pi / 2) - ly * math.sin(axis - math.pi / 2),
+                           lx * math.sin(axis - math.pi / 2) + ly * math.cos(axis - math.pi / 2)))
+        ring_atoms = list(range(first, len(coords)))
+        edges += [(0, ring_atoms[0]), (0, ring_atoms[-1])]
+        edges += [(ring_atoms[j], ring_atoms[j + 1]) for j in range(len(ring_atoms) - 1)]
     return graph(len(coords), edges, coords)
 
 
@@ -317,7 +355,9 @@ CANDIDATES = [
     ("cytisine core", "C1NCC2CC1C1=CC=CCN1C2", {}),
     ("benzobicyclo[3.1.1]heptene", "C1C2CC1c1ccccc1C2", {}),
     ("spiro[cyclopentane-1,2'-indane]", "C1CCC2(C1)Cc1ccccc1C2", {}),
-    ("bicyclo[4.4.3]tridecane", vb(4, 4, 3), {}),
+    # a six-coordinate metal with three chelate rings (ethylenediamine, oxalate): the rings 40 degrees
+    # apart, so that the donor atoms of neighbouring rings keep clear of each other
+    ("tris-chelate, five-membered rings", chelate([5, 5, 5], 80), {}),
     ("spiro[4.8]tridecane", "C1CCC2(C1)CCCCCCCC2", {}),
     ("pleiadene core", "C1CCc2cccc3cccc(C1)c23", {}),
     # 14
@@ -363,7 +403,7 @@ CANDIDATES = [
     ("ergoline", "C1CC2C(CN1)Cc1c[nH]c3cccc2c13", {}),
     ("cyclohexadecane", ring(16), {"method": "coordgen"}),
     ("spiro[cyclopentane-1,1'-acenaphthene]", "C1CCC2(C1)Cc1cccc3cccc2c13", {}),
-    ("spiro[cyclobutane-1,9'-fluorene]", "C1CC2(C1)c1ccccc1-c1ccccc12", {}),
+    ("tris-chelate, six-membered rings (acetylacetonate)", chelate([6, 6, 6], 80), {}),
     ("aceanthrylene", "C1Cc2c3ccccc3cc3cccc1c23", {}),
     ("4,5-epoxymorphinan (morphine)", "N1CCC23c4c5cccc4OC2CCCC3C1C5", {"cage": True, "crossings": 1}),
     ("dibenzo[a,d]cyclooctene", "c1ccc2c(c1)CCc1ccccc1CC2", {}),
