@@ -549,8 +549,12 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     }
     const bool isolated = FIsolated[q];
     const bool centre = useStereoFilter && FQChirality[q] != 0;
+    // An element (not a generic atom, list or R-group) matches only atoms of the same code.
+    const bool sameCode = CompareHard || (qa.NA <= 200 && (qa.NA < 141 || qa.NA > 149) &&
+                                          !(qa.Special & (asAtomList | asNegatedList)));
     for (uint32_t s = 1; s <= ns; ++s) {
       const TSingleAtom& sa = FS->Atoms[s];
+      if (sameCode && sa.NA != qa.NA) continue;
       if (!isolated && sa.NB < FQNB[q]) continue;
       if ((qa.Special & asRingAromatic) && !FS->RingArom[s]) continue;
       if (centre && !FS->WedgeStart[s]) continue;

@@ -49,10 +49,14 @@ void LoadLocked(TStream& Stream) {
   Dictionary = entries.release();
 }
 
-void SetSixRingKeys(TScreenEntry& e, TSimpleMolecule& work, uint8_t (&Keys)[ScreenKeyCount], bool QueryMode) {
+// Prepared is work's search tables when the searches may share them, else nullptr.
+void SetSixRingKeys(TScreenEntry& e, TSimpleMolecule& work, TMatchStructure* prepared,
+                    uint8_t (&Keys)[ScreenKeyCount], bool QueryMode) {
   TVirtArray label(0, 4);
-  if (!e.Query->FragmentSearch(work, &label)) return;
+  if (!(prepared ? e.Query->FragmentSearchPrepared(*prepared, &label) : e.Query->FragmentSearch(work, &label)))
+    return;
   Keys[SixRingKey - 1] = 1;
+  if (QueryMode) return;  // a query never sets the second six-ring key
   std::vector<uint32_t> matched;
   for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b) {
     uint32_t word = 0;
@@ -81,7 +85,7 @@ void SetSixRingKeys(TScreenEntry& e, TSimpleMolecule& work, uint8_t (&Keys)[Scre
   bool second = false;
   for (const TEmbedding& emb : all)
     second = second || avoids(emb, matched.front()) || avoids(emb, matched.back());
-  if (second && !QueryMode) Keys[SecondSixRingKey - 1] = 1;
+  if (second) Keys[SecondSixRingKey - 1] = 1;
 }
 
 bool HasAnyAtomInFiveRing(const TSimpleMolecule& M) {
@@ -139,8 +143,8 @@ void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCoun
     if (e.Key < 1 || e.Key > HighestDictionaryKey) continue;
     if (once ? e.Query->FragmentSearchPrepared(prepared) : e.Query->FragmentSearch(work)) Keys[e.Key - 1] = 1;
   }
+  if (sixRing != nullptr) SetSixRingKeys(*sixRing, work, once ? &prepared : nullptr, Keys, QueryMode);
   prepared.Molecule = nullptr;
-  if (sixRing != nullptr) SetSixRingKeys(*sixRing, work, Keys, QueryMode);
 }
 
 void CalculateScreenBits(const TSimpleMolecule& M, uint32_t* Words, int High, bool QueryMode) {

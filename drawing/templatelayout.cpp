@@ -45,6 +45,98 @@ bool MayHold(const TLayoutTemplate& t, uint32_t atoms, uint32_t bonds, int rank,
   return true;
 }
 
+// The ring systems of a molecule: the connected parts left when every bond on no ring (a bridge)
+// is taken away, each with its atom and bond counts and the bonds of each of its atoms within it,
+// largest first. Found from the bonds themselves, so that no limit of the ring perception counts.
+struct TRingPart {
+  uint32_t Atoms = 0, Bonds = 0;
+  std::vector<int> Degrees;
+};
+
+std::vector<TRingPart> RingParts(const TSimpleMolecule& m) {
+  const uint32_t n = m.FAtom->NAtoms(), nb = m.FBond->NBonds();
+  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> next(n + 1);  // (atom, bond)
+  for (uint32_t b = 1; b <= nb; ++b) {
+    const uint32_t a1 = m.FBond->AT(b, 1), a2 = m.FBond->AT(b, 2);
+    if (a1 < 1 || a1 > n || a2 < 1 || a2 > n || a1 == a2) continue;
+    next[a1].emplace_back(a2, b);
+    next[a2].emplace_back(a1, b);
+  }
+  // Bridges by a depth-first walk: a bond is one when nothing below it reaches above it.
+  std::vector<uint32_t> order(n + 1, 0), low(n + 1, 0);
+  std::vector<bool> bridge(nb + 1, false);
+  struct TStep {
+    uint32_t Atom, Via;
+    size_t Next;
+  };
+  std::vector<TStep> stack;
+  uint32_t counter = 0;
+  for (uint32_t root = 1; root <= n; ++root) {
+    if (order[root] != 0) continue;
+    order[root] = low[root] = ++counter;
+    stack.push_back({root, 0, 0});
+    while (!stack.empty()) {
+      TStep& s = stack.back();
+      if (s.Next < next[s.Atom].size()) {
+        const auto [to, bond] = next[s.Atom][s.Next++];
+        if (bond == s.Via) continue;
+        if (order[to] != 0) {
+          low[s.Atom] = std::min(low[s.Atom], order[to]);
+        } else {
+          order[to] = low[to] = ++counter;
+          stack.push_back({to, bond, 0});
+        }
+        continue;
+      }
+      const TStep done = s;
+      stack.pop_back();
+      if (stack.empty()) break;
+      const uint32_t parent = stack.back().Atom;
+      low[parent] = std::min(low[parent], low[done.Atom]);
+      if (low[done.Atom] > order[parent]) bridge[done.Via] = true;
+    }
+  }
+  std::vector<int> degree(n + 1, 0), part(n + 1, -1);
+  for (uint32_t a = 1; a <= n; ++a)
+    for (const auto& [to, bond] : next[a])
+      if (!bridge[bond]) ++degree[a];
+  std::vector<TRingPart> parts;
+  std::vector<uint32_t> todo;
+  for (uint32_t a = 1; a <= n; ++a) {
+    if (degree[a] == 0 || part[a] >= 0) continue;
+    TRingPart p;
+    part[a] = static_cast<int>(parts.size());
+    todo.assign(1, a);
+    while (!todo.empty()) {
+      const uint32_t x = todo.back();
+      todo.pop_back();
+      ++p.Atoms;
+      p.Degrees.push_back(degree[x]);
+      p.Bonds += static_cast<uint32_t>(degree[x]);
+      for (const auto& [to, bond] : next[x])
+        if (!bridge[bond] && part[to] < 0) {
+          part[to] = part[a];
+          todo.push_back(to);
+        }
+    }
+    p.Bonds /= 2;
+    std::sort(p.Degrees.begin(), p.Degrees.end(), std::greater<>());
+    parts.push_back(std::move(p));
+  }
+  return parts;
+}
+
+// Whether a ring system of the fragment is large and connected enough for the template.
+bool PartMayHold(const TLayoutTemplate& t, const TRingPart& p) {
+  const uint32_t atoms = t.Drawing->FAtom->NAtoms(), bonds = t.Drawing->FBond->NBonds();
+  if (p.Atoms < atoms || p.Bonds < bonds ||
+      static_cast<int>(p.Bonds) - static_cast<int>(p.Atoms) + 1 < t.CycleRank)
+    return false;
+  for (size_t k = 0; k < t.Degrees.size(); ++k)
+    if (t.Degrees[k] > p.Degrees[k]) return false;
+  return true;
+}
+
 std::unique_ptr<TLayoutTemplate> MakeTemplate(const AnsiString& text) {
   auto t = std::make_unique<TLayoutTemplate>();
   t->Drawing = std::make_unique<TSimpleMolecule>();
@@ -55,6 +147,9 @@ std::unique_ptr<TLayoutTemplate> MakeTemplate(const AnsiString& text) {
   d.AllAboutCycles();
   t->CycleRank = CycleRank(d);
   t->RingDegrees = RingDegrees(d);
+  const std::vector<TRingPart> parts = RingParts(d);
+  t->RingSystem = parts.size() == 1 && parts[0].Atoms == d.FAtom->NAtoms() && parts[0].Bonds == d.FBond->NBonds();
+  if (t->RingSystem) t->Degrees = parts[0].Degrees;
   // Only the shape counts: charges, radicals, isotopes and stereo are not compared.
   t->Query.FIOPT10 = false;
   t->Query.FIOPT11 = false;
@@ -76,10 +171,17 @@ int FindTemplate(const TSimpleMolecule& fragment, int first) {
   const uint32_t n = fragment.FAtom->NAtoms(), nb = fragment.FBond->NBonds();
   const int rank = CycleRank(fragment);
   const std::vector<int> degrees = RingDegrees(fragment);
+  // The search writes abbreviation groups out in full: their ring systems are not the fragment's.
+  bool groups = false;
+  for (uint32_t a = 1; a <= n; ++a) groups = groups || fragment.FAtom->NA(a) == naGroup;
+  const std::vector<TRingPart> parts = groups ? std::vector<TRingPart>() : RingParts(fragment);
   TSimpleMolecule probe;
   for (int i = std::max(first, 0); i < LayoutTemplateCount(); ++i) {
     TLayoutTemplate& t = LayoutTemplate(i);
     if (!MayHold(t, n, nb, rank, degrees)) continue;
+    if (t.RingSystem && !groups &&
+        std::none_of(parts.begin(), parts.end(), [&](const TRingPart& p) { return PartMayHold(t, p); }))
+      continue;
     // The search may neutralise charge-separated bonds of what it searches: it gets a copy.
     probe.MoleculeCopy(&fragment);
     if (t.Query.FragmentSearch(probe) && !TemplateMatchHasExtraBond(t, fragment)) return i;

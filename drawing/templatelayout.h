@@ -22,6 +22,11 @@ struct TLayoutTemplate {
   // + 1), and for the k-th most ring-bonded template atom an atom with as many ring bonds.
   int CycleRank = 0;
   std::vector<int> RingDegrees;  // ring bonds of each template atom, largest first
+  // Whether every bond lies on a ring of the template and all hang together: a match then lies
+  // within one ring system of the fragment, which needs as many atoms, bonds and rings and, for
+  // the k-th best-connected template atom, an atom with as many bonds in that ring system.
+  bool RingSystem = false;
+  std::vector<int> Degrees;  // bonds of each template atom, largest first
 };
 
 // The lock that serialises layouts; recursive, since layouts call one another.

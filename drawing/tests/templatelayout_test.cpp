@@ -201,3 +201,21 @@ TEST(OrientFragment, ChainCentreWithFourBondsLaysItsLastBondAlongX) {
   EXPECT_NEAR(m->FAtom->RY(1), m->FAtom->RY(5), 1e-5);
   EXPECT_NEAR(m->FAtom->RX(1) - m->FAtom->RX(5), 1.0f, 1e-5);  // from atom 5 towards the centre: +x
 }
+
+// The search skips templates that no ring system of a fragment can hold; every template must still
+// be found in a fragment that is its own ring system drawn in carbon.
+TEST(LayoutTemplates, EachTemplateIsFoundInItsOwnRingSystem) {
+  LoadLayoutTemplates();
+  for (int i = 0; i < LayoutTemplateCount(); ++i) {
+    TSimpleMolecule fragment;
+    fragment.MoleculeCopy(LayoutTemplate(i).Drawing.get());
+    for (uint32_t a = 1; a <= fragment.FAtom->NAtoms(); ++a) {
+      fragment.FAtom->SetNA(a, 6);
+      fragment.FAtom->SetNV(a, 4);
+      fragment.FAtom->SetSpecial(a, 0);
+    }
+    for (uint32_t b = 1; b <= fragment.FBond->NBonds(); ++b) fragment.FBond->SetTB(b, btSingle);
+    NumberAtoms(fragment);
+    EXPECT_EQ(TemplateLayout(fragment, i, 0), i + 1) << "template " << i;
+  }
+}
