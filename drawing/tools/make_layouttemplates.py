@@ -232,6 +232,19 @@ def chelate(sizes, span):
     return graph(len(coords), edges, coords)
 
 
+def metallocene():
+    """The metal (atom 0) between two cyclopentadienyl rings seen in perspective, one above and one
+    below, each with a corner towards the metal; the metal is bonded to every ring atom."""
+    coords, edges = [(0.0, 0.0)], []
+    for side in (1, -1):
+        first = len(coords)
+        for k in range(5):
+            t = math.radians(-90 * side + 72 * k)
+            coords.append((math.cos(t), side * 1.5 + 0.5 * math.sin(t)))
+        edges += [(first + k, first + (k + 1) % 5) for k in range(5)] + [(0, first + k) for k in range(5)]
+    return graph(len(coords), edges, coords)
+
+
 def ring(n):
     return "C1" + "C" * (n - 1) + "1"
 
@@ -321,7 +334,7 @@ CANDIDATES = [
     ("cyclopropa[b]naphthalene", "C1c2cc3ccccc3cc21", {}),
     ("tricyclo[5.2.2.0(2,6)]undecane", vb(5, 2, 2, (0, 2, 6)), {}),
     ("bicyclo[5.3.1]undecane", vb(5, 3, 1), {}),
-    ("spiro[4.6]undecane", "C1CCC2(C1)CCCCCC2", {}),
+    ("ferrocene", metallocene(), {"cage": True, "crossings": 4}),
     ("linear triquinane", "C1CC2CC3CCCC3C2C1", {}),
     ("angular triquinane", "C1CC2CCC3CCCC23C1", {}),
     ("spiro[cyclopentane-1,2'-norbornane]", "C1CCC2(C1)CC1CCC2C1", {}),
@@ -432,7 +445,7 @@ CANDIDATES = [
     ("benzo[b]fluoranthene", "c1ccc2c(c1)ccc1-c3cccc4cccc(c34)-c21", {}),
     ("benzo[k]fluoranthene", "c1ccc2cc3c(cc2c1)-c1cccc2cccc-3c12", {}),
     ("corannulene", "c1cc2ccc3ccc4ccc5ccc1c1c2c3c4c51", {}),
-    ("[4.4]paracyclophane", "C1CCCc2ccc(cc2)CCCCc2ccc1cc2", {}),
+    ("triptycene", "c1ccc2c(c1)C1c3ccccc3C2c2ccccc21", {"cage": True, "method": "coordgen"}),
     ("dodecahedrane", dodecahedron, {"cage": True}),
     # 21
     ("yohimban", "C1CCC2CN3CCc4c([nH]c5ccccc45)C3CC2C1", {}),

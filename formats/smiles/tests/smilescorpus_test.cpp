@@ -90,7 +90,7 @@ TEST(SmilesCorpus, LaidOutAtomsStayApart) {
   // with four or five chain neighbours, in bicyclic cages substituted on both two-atom bridges, and
   // where a clean-up that counts only atoms closer than a third of a bond leaves pairs a little
   // further.
-  EXPECT_GE(apart * 1000, read * 991);
+  EXPECT_GE(apart * 1000, read * 992);
   SetMoleculeRandomSeed(std::nullopt);
 }
 
