@@ -84,14 +84,22 @@ bool BondsClash(const TSimpleMolecule& Mol, int Bond1, int Bond2, float Toleranc
 }
 
 int CountLayoutClashes(const TSimpleMolecule& Mol, bool StopAtFirst, float Distance) {
-  TLayoutClashes clashes(Mol, Distance);
+  // Counts come often: the arrays are kept from one count to the next.
+  thread_local TLayoutClashes clashes;
+  clashes.Reset(Mol, Distance);
   return clashes.CountAll(StopAtFirst ? 1 : std::numeric_limits<int>::max());
 }
 
-TLayoutClashes::TLayoutClashes(const TSimpleMolecule& Mol, float Distance)
-    : FDistance(Distance), FTolerance(Distance), FLimit(2 * FTolerance),
-      // The atom window is a little wider than the limit so that rounding never drops a close pair.
-      FWindow(FLimit * (1 + 1e-6) + 1e-12) {
+TLayoutClashes::TLayoutClashes(const TSimpleMolecule& Mol, float Distance) {
+  Reset(Mol, Distance);
+}
+
+void TLayoutClashes::Reset(const TSimpleMolecule& Mol, float Distance) {
+  FDistance = Distance;
+  FTolerance = Distance;
+  FLimit = 2 * FTolerance;
+  // The atom window is a little wider than the limit so that rounding never drops a close pair.
+  FWindow = FLimit * (1 + 1e-6) + 1e-12;
   const TBondArray& bonds = *Mol.FBond;
   const TAtomArray& atoms = *Mol.FAtom;
   const uint32_t nb = bonds.NBonds(), na = atoms.NAtoms();
@@ -110,7 +118,7 @@ TLayoutClashes::TLayoutClashes(const TSimpleMolecule& Mol, float Distance)
     FA1[b] = a1;
     FA2[b] = a2;
   }
-  FMoved.assign(na + 1, 0);
+  FMoved.clear();  // sized by the first mark
   FBox.resize(nb + 1);
 }
 
@@ -151,7 +159,7 @@ bool TLayoutClashes::AtomPairClashes(uint32_t I, uint32_t J) const {
 }
 
 bool TLayoutClashes::BondMoved(uint32_t Bond) const {
-  return FA1[Bond] != 0 && (FMoved[FA1[Bond]] != 0 || FMoved[FA2[Bond]] != 0);
+  return !FMoved.empty() && FA1[Bond] != 0 && (FMoved[FA1[Bond]] != 0 || FMoved[FA2[Bond]] != 0);
 }
 
 // A pair is tested only when the x extents come within the tolerance: over the bonds sorted by
@@ -166,8 +174,8 @@ int TLayoutClashes::Sweep(bool MovedOnly, int Limit, std::vector<TPair>* Pairs) 
   FOrder.clear();
   for (uint32_t b = 1; b < FBox.size(); ++b)
     if (FBox[b].Valid) FOrder.push_back(b);
-  std::sort(FOrder.begin(), FOrder.end(), [&](uint32_t p, uint32_t q) { return FBox[p].MinX < FBox[q].MinX; });
   const double t = FTolerance;
+  std::sort(FOrder.begin(), FOrder.end(), [&](uint32_t p, uint32_t q) { return FBox[p].MinX < FBox[q].MinX; });
   for (size_t i = 0; i < FOrder.size(); ++i) {
     const uint32_t s = FOrder[i];
     const TBox& sb = FBox[s];
@@ -209,6 +217,7 @@ int TLayoutClashes::CountAll(int Limit, std::vector<TPair>* Pairs) {
 }
 
 void TLayoutClashes::Mark(const std::vector<uint16_t>& Atoms) {
+  if (FMoved.empty()) FMoved.assign(X.size(), 0);
   for (uint16_t a : Atoms) ++FMoved[a];
 }
 
@@ -217,6 +226,7 @@ void TLayoutClashes::Unmark(const std::vector<uint16_t>& Atoms) {
 }
 
 bool TLayoutClashes::Touches(const TPair& Pair) const {
+  if (FMoved.empty()) return false;
   if (Pair.Atoms) return FMoved[Pair.First] != 0 || FMoved[Pair.Second] != 0;
   return BondMoved(Pair.First) || BondMoved(Pair.Second);
 }
@@ -230,7 +240,7 @@ bool TLayoutClashes::Clashes(const TPair& Pair) const {
 }
 
 int TLayoutClashes::CountMoved(int Limit, std::vector<TPair>* Pairs, const std::vector<TPair>* First) {
-  if (FEmpty) return 0;
+  if (FEmpty || FMoved.empty()) return 0;
   if (First) {
     int likely = 0;
     for (const TPair& p : *First)

@@ -35,6 +35,9 @@ class TLayoutClashes {
 
   // Takes the molecule's bonds and coordinates; the molecule is not used afterwards.
   TLayoutClashes(const TSimpleMolecule& Mol, float Distance);
+  TLayoutClashes() = default;
+  // Takes another molecule, reusing the arrays; every atom unmarked.
+  void Reset(const TSimpleMolecule& Mol, float Distance);
 
   // The coordinates judged (1-based, as the atoms are numbered); callers move atoms at will.
   std::vector<float> X, Y;
@@ -71,11 +74,11 @@ class TLayoutClashes {
   // those with a moved member.
   int Sweep(bool MovedOnly, int Limit, std::vector<TPair>* Pairs);
 
-  float FDistance;
-  double FTolerance, FLimit, FWindow;
-  bool FEmpty;                     // fewer than two bonds: never a clash
+  float FDistance = 0;
+  double FTolerance = 0, FLimit = 0, FWindow = 0;
+  bool FEmpty = true;              // fewer than two bonds: never a clash
   std::vector<uint16_t> FA1, FA2;  // bond atoms (both 0 for an atom number out of range)
-  std::vector<uint16_t> FMoved;    // marks per atom
+  std::vector<uint16_t> FMoved;    // marks per atom; empty before the first
   std::vector<TBox> FBox;          // scratch: the bonds' extents
   std::vector<uint32_t> FOrder, FMovedAtoms, FMovedBonds;  // scratch
 };
