@@ -77,7 +77,10 @@ def graph_mol(n, edges):
     for a, b in edges:
         rw.AddBond(a, b, Chem.BondType.SINGLE)
     m = rw.GetMol()
-    Chem.SanitizeMol(m)
+    # a metal centre has more bonds than a carbon may: its valence is not checked
+    degree = [a.GetDegree() for a in m.GetAtoms()]
+    Chem.SanitizeMol(m, Chem.SANITIZE_ALL ^ Chem.SANITIZE_PROPERTIES if max(degree, default=0) > 4
+                     else Chem.SANITIZE_ALL)
     return m
 
 
@@ -194,6 +197,54 @@ def tetrapyrrole(bridged_pairs):
     return graph(len(coords), edges, coords)
 
 
+def chelate(sizes, span):
+    """A metal (atom 0) in the centre with one chelate ring of each size around it, evenly turned;
+    each ring takes `span` degrees at the metal and its other atoms lie on an arc bulging outwards
+    with bond-length steps."""
+    coords, edges = [(0.0, 0.0)], []
+    half = math.radians(span) / 2
+    for k, size in enumerate(sizes):
+        axis = math.pi / 2 + 2 * math.pi * k / len(sizes)
+        # the ring's far atoms on a circle through both donors, centred on the axis at distance c
+        steps = size - 2
+
+        def chord(c):
+            r = math.hypot(math.sin(half), c - math.cos(half))
+            near = math.atan2(math.sin(half), c - math.cos(half))
+            return 2 * r * math.sin((2 * math.pi - 2 * near) / (2 * steps)), r, near
+
+        lo, hi = -3.0, 3.0
+        for _ in range(100):
+            mid = (lo + hi) / 2
+            lo, hi = (lo, mid) if chord(mid)[0] > 1 else (mid, hi)
+        c = (lo + hi) / 2
+        _, r, near = chord(c)
+        first = len(coords)
+        for j in range(steps + 1):
+            # from one donor round the far side to the other
+            t = near + j * (2 * math.pi - 2 * near) / steps
+            lx, ly = r * math.sin(t), c - r * math.cos(t)
+            coords.append((lx * math.cos(axis - math.pi / 2) - ly * math.sin(axis - math.pi / 2),
+                           lx * math.sin(axis - math.pi / 2) + ly * math.cos(axis - math.pi / 2)))
+        ring_atoms = list(range(first, len(coords)))
+        edges += [(0, ring_atoms[0]), (0, ring_atoms[-1])]
+        edges += [(ring_atoms[j], ring_atoms[j + 1]) for j in range(len(ring_atoms) - 1)]
+    return graph(len(coords), edges, coords)
+
+
+def metallocene():
+    """The metal (atom 0) between two cyclopentadienyl rings seen in perspective, one above and one
+    below, each with a corner towards the metal; the metal is bonded to every ring atom."""
+    coords, edges = [(0.0, 0.0)], []
+    for side in (1, -1):
+        first = len(coords)
+        for k in range(5):
+            t = math.radians(-90 * side + 72 * k)
+            coords.append((math.cos(t), side * 1.5 + 0.5 * math.sin(t)))
+        edges += [(first + k, first + (k + 1) % 5) for k in range(5)] + [(0, first + k) for k in range(5)]
+    return graph(len(coords), edges, coords)
+
+
 def ring(n):
     return "C1" + "C" * (n - 1) + "1"
 
@@ -283,7 +334,7 @@ CANDIDATES = [
     ("cyclopropa[b]naphthalene", "C1c2cc3ccccc3cc21", {}),
     ("tricyclo[5.2.2.0(2,6)]undecane", vb(5, 2, 2, (0, 2, 6)), {}),
     ("bicyclo[5.3.1]undecane", vb(5, 3, 1), {}),
-    ("spiro[4.6]undecane", "C1CCC2(C1)CCCCCC2", {}),
+    ("ferrocene", metallocene(), {"cage": True, "crossings": 4}),
     ("linear triquinane", "C1CC2CC3CCCC3C2C1", {}),
     ("angular triquinane", "C1CC2CCC3CCCC23C1", {}),
     ("spiro[cyclopentane-1,2'-norbornane]", "C1CCC2(C1)CC1CCC2C1", {}),
@@ -317,7 +368,9 @@ CANDIDATES = [
     ("cytisine core", "C1NCC2CC1C1=CC=CCN1C2", {}),
     ("benzobicyclo[3.1.1]heptene", "C1C2CC1c1ccccc1C2", {}),
     ("spiro[cyclopentane-1,2'-indane]", "C1CCC2(C1)Cc1ccccc1C2", {}),
-    ("bicyclo[4.4.3]tridecane", vb(4, 4, 3), {}),
+    # a six-coordinate metal with three chelate rings (ethylenediamine, oxalate): the rings 40 degrees
+    # apart, so that the donor atoms of neighbouring rings keep clear of each other
+    ("tris-chelate, five-membered rings", chelate([5, 5, 5], 80), {}),
     ("spiro[4.8]tridecane", "C1CCC2(C1)CCCCCCCC2", {}),
     ("pleiadene core", "C1CCc2cccc3cccc(C1)c23", {}),
     # 14
@@ -363,7 +416,7 @@ CANDIDATES = [
     ("ergoline", "C1CC2C(CN1)Cc1c[nH]c3cccc2c13", {}),
     ("cyclohexadecane", ring(16), {"method": "coordgen"}),
     ("spiro[cyclopentane-1,1'-acenaphthene]", "C1CCC2(C1)Cc1cccc3cccc2c13", {}),
-    ("spiro[cyclobutane-1,9'-fluorene]", "C1CC2(C1)c1ccccc1-c1ccccc12", {}),
+    ("tris-chelate, six-membered rings (acetylacetonate)", chelate([6, 6, 6], 80), {}),
     ("aceanthrylene", "C1Cc2c3ccccc3cc3cccc1c23", {}),
     ("4,5-epoxymorphinan (morphine)", "N1CCC23c4c5cccc4OC2CCCC3C1C5", {"cage": True, "crossings": 1}),
     ("dibenzo[a,d]cyclooctene", "c1ccc2c(c1)CCc1ccccc1CC2", {}),
@@ -392,7 +445,7 @@ CANDIDATES = [
     ("benzo[b]fluoranthene", "c1ccc2c(c1)ccc1-c3cccc4cccc(c34)-c21", {}),
     ("benzo[k]fluoranthene", "c1ccc2cc3c(cc2c1)-c1cccc2cccc-3c12", {}),
     ("corannulene", "c1cc2ccc3ccc4ccc5ccc1c1c2c3c4c51", {}),
-    ("[4.4]paracyclophane", "C1CCCc2ccc(cc2)CCCCc2ccc1cc2", {}),
+    ("triptycene", "c1ccc2c(c1)C1c3ccccc3C2c2ccccc21", {"cage": True, "method": "coordgen"}),
     ("dodecahedrane", dodecahedron, {"cage": True}),
     # 21
     ("yohimban", "C1CCC2CN3CCc4c([nH]c5ccccc45)C3CC2C1", {}),
