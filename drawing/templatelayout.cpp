@@ -175,16 +175,28 @@ int FindTemplate(const TSimpleMolecule& fragment, int first) {
   bool groups = false;
   for (uint32_t a = 1; a <= n; ++a) groups = groups || fragment.FAtom->NA(a) == naGroup;
   const std::vector<TRingPart> parts = groups ? std::vector<TRingPart>() : RingParts(fragment);
+  // The search may neutralise charge-separated bonds of what it searches: it gets a copy. Every
+  // template shares the options that shape that copy, so it is prepared once, at the first search,
+  // unless searching it would change it further each time.
   TSimpleMolecule probe;
+  TMatchStructure prepared;
+  bool once = false, ready = false;
   for (int i = std::max(first, 0); i < LayoutTemplateCount(); ++i) {
     TLayoutTemplate& t = LayoutTemplate(i);
     if (!MayHold(t, n, nb, rank, degrees)) continue;
     if (t.RingSystem && !groups &&
         std::none_of(parts.begin(), parts.end(), [&](const TRingPart& p) { return PartMayHold(t, p); }))
       continue;
-    // The search may neutralise charge-separated bonds of what it searches: it gets a copy.
-    probe.MoleculeCopy(&fragment);
-    if (t.Query.FragmentSearch(probe) && !TemplateMatchHasExtraBond(t, fragment)) return i;
+    if (!ready) {
+      ready = true;
+      probe.MoleculeCopy(&fragment);
+      once = t.Query.PreparationIsStable(probe);
+      if (once) t.Query.PrepareStructureTables(probe, prepared);
+    } else if (!once) {
+      probe.MoleculeCopy(&fragment);
+    }
+    const bool found = once ? t.Query.FragmentSearchPrepared(prepared) : t.Query.FragmentSearch(probe);
+    if (found && !TemplateMatchHasExtraBond(t, fragment)) return i;
   }
   return -1;
 }
