@@ -187,7 +187,7 @@ class TSubsetSearch {
     TPair Pair;
     uint32_t Moves;  // the candidates that move one of its atoms
   };
-  static constexpr size_t MaxWatched = 64;
+  static constexpr size_t MaxWatched = 512;
   static constexpr size_t ParallelFrom = 12;  // candidates
   static constexpr size_t SplitLevels = 4;
 
