@@ -148,21 +148,6 @@ def graph(n, edges, coords=None):
     return ("graph", n, sorted(tuple(sorted(e)) for e in edges), coords)
 
 
-def sumanene():
-    """Central ring, three rings fused on alternate bonds, each pair joined by a CH2 bridge."""
-    edges = [(i, (i + 1) % 6) for i in range(6)]
-    n, outer = 6, []
-    for i in range(3):
-        p, q, r, t = n, n + 1, n + 2, n + 3
-        n += 4
-        edges += [(2 * i + 1, p), (p, q), (q, r), (r, t), (t, 2 * i)]
-        outer.append((p, t))
-    for i in range(3):
-        edges += [(outer[i][0], n), (n, outer[(i + 1) % 3][1])]
-        n += 1
-    return graph(n, edges)
-
-
 def tetrapyrrole(bridged_pairs):
     """Four five-membered rings (N inwards) on the sides of a square, joined at the corners by one
     carbon where `bridged_pairs` says so and directly otherwise; drawn the conventional way."""
@@ -197,20 +182,30 @@ def tetrapyrrole(bridged_pairs):
     return graph(len(coords), edges, coords)
 
 
-def chelate(sizes, span):
-    """A metal (atom 0) in the centre with one chelate ring of each size around it, evenly turned;
-    each ring takes `span` degrees at the metal and its other atoms lie on an arc bulging outwards
-    with bond-length steps."""
+def chelate(items, span, bond=1.0):
+    """A metal (atom 0) in the centre with, counter-clockwise, a chelate ring of each size in
+    `items` (1: a single ligand atom), evenly spaced. A ring takes `span` degrees at the metal,
+    its donors `bond` from it; its other atoms lie on an arc bulging outwards with bond-length
+    steps."""
     coords, edges = [(0.0, 0.0)], []
     half = math.radians(span) / 2
-    for k, size in enumerate(sizes):
-        axis = math.pi / 2 + 2 * math.pi * k / len(sizes)
+    width = [2 * half if size > 1 else 0.0 for size in items]
+    gap = (2 * math.pi - sum(width)) / len(items)
+    axis = math.pi / 2 - width[0] / 2 - gap
+    for k, size in enumerate(items):
+        axis += width[k - 1] / 2 + gap + width[k] / 2 if k else width[0] / 2 + gap
+        turn = axis - math.pi / 2
+        if size == 1:
+            coords.append((bond * math.cos(axis), bond * math.sin(axis)))
+            edges.append((0, len(coords) - 1))
+            continue
         # the ring's far atoms on a circle through both donors, centred on the axis at distance c
         steps = size - 2
+        dx, dy = bond * math.sin(half), bond * math.cos(half)
 
         def chord(c):
-            r = math.hypot(math.sin(half), c - math.cos(half))
-            near = math.atan2(math.sin(half), c - math.cos(half))
+            r = math.hypot(dx, c - dy)
+            near = math.atan2(dx, c - dy)
             return 2 * r * math.sin((2 * math.pi - 2 * near) / (2 * steps)), r, near
 
         lo, hi = -3.0, 3.0
@@ -224,8 +219,7 @@ def chelate(sizes, span):
             # from one donor round the far side to the other
             t = near + j * (2 * math.pi - 2 * near) / steps
             lx, ly = r * math.sin(t), c - r * math.cos(t)
-            coords.append((lx * math.cos(axis - math.pi / 2) - ly * math.sin(axis - math.pi / 2),
-                           lx * math.sin(axis - math.pi / 2) + ly * math.cos(axis - math.pi / 2)))
+            coords.append((lx * math.cos(turn) - ly * math.sin(turn), lx * math.sin(turn) + ly * math.cos(turn)))
         ring_atoms = list(range(first, len(coords)))
         edges += [(0, ring_atoms[0]), (0, ring_atoms[-1])]
         edges += [(ring_atoms[j], ring_atoms[j + 1]) for j in range(len(ring_atoms) - 1)]
@@ -328,7 +322,9 @@ CANDIDATES = [
     ("homoadamantane", vb(4, 3, 1, (1, 3, 8)), {"cage": True}),
     ("bicyclo[3.3.3]undecane", vb(3, 3, 3), {}),
     ("bicyclo[4.4.1]undecane", vb(4, 4, 1), {}),
-    ("bicyclo[4.3.2]undecane", vb(4, 3, 2), {}),
+    # two chelate rings and two single ligands (cis- or trans-[Co(en)2X2]), the single ones between
+    # the rings
+    ("bis-chelate with two further ligands", chelate([5, 1, 5, 1], 80), {}),
     ("PCU cage", vb(5, 4, 0, (0, 2, 6), (0, 3, 10), (0, 5, 9)), {"cage": True}),
     ("trishomocubane", vb(6, 3, 0, (0, 2, 6), (0, 3, 10), (0, 5, 9)), {"cage": True}),
     ("cyclopropa[b]naphthalene", "C1c2cc3ccccc3cc21", {}),
@@ -449,7 +445,8 @@ CANDIDATES = [
     ("dodecahedrane", dodecahedron, {"cage": True}),
     # 21
     ("yohimban", "C1CCC2CN3CCc4c([nH]c5ccccc45)C3CC2C1", {}),
-    ("sumanene", sumanene(), {}),
+    # eight-coordinate: longer bonds to the metal leave room between the rings
+    ("tetrakis-chelate, six-membered rings (acetylacetonate)", chelate([6, 6, 6, 6], 50, 1.4), {}),
     ("cycloicosane", ring(20), {"method": "coordgen"}),
     ("cycloheneicosane", ring(21), {"method": "coordgen"}),
     # 22

@@ -86,11 +86,10 @@ TEST(SmilesCorpus, LaidOutAtomsStayApart) {
   }
   std::printf("%d of %d laid out without close atoms\n", apart, read);
   EXPECT_GT(read, 4900);
-  // Close atoms are left mostly at metals with two chelate rings and further ligands, at centres
-  // with four or five chain neighbours, in bicyclic cages substituted on both two-atom bridges, and
-  // where a clean-up that counts only atoms closer than a third of a bond leaves pairs a little
-  // further.
-  EXPECT_GE(apart * 1000, read * 992);
+  // Close atoms are left mostly at centres with four or five chain neighbours, in bicyclic cages
+  // substituted on both two-atom bridges, at metals with several chelating ring systems, and where
+  // a clean-up that counts only atoms closer than a third of a bond leaves pairs a little further.
+  EXPECT_GE(apart * 1000, read * 994);
   SetMoleculeRandomSeed(std::nullopt);
 }
 
