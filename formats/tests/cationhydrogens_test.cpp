@@ -115,25 +115,9 @@ class CationHydrogensTest : public testing::Test {
   }
   void TearDown() override { SetMoleculeRandomSeed(std::nullopt); }
 
-  std::string Save(TSimpleMolecule& m) {
-    TextFile f;
-    AssignFile(f, scratch.Name("w.sdf"));
-    Rewrite(f);
-    EXPECT_TRUE(SDFSave(m, f, "", "", nullptr, 0, true));
-    Writeln(f, "M  END");
-    Writeln(f, "$$$$");
-    CloseFile(f);
-    return MolfileScratch::Read(scratch.Name("w.sdf"));
-  }
-
-  // The record as the file reader and as the text reader give it.
+  std::string Save(TSimpleMolecule& m) { return SaveSdRecord(scratch, m); }
   std::vector<std::unique_ptr<TSimpleMolecule>> ReadBoth(const std::string& record) {
-    auto read = ReadSdFile(scratch.Write("r.sdf", record));
-    EXPECT_EQ(read.size(), 1u);
-    auto text = std::make_unique<TSimpleMolecule>();
-    EXPECT_TRUE(MolfileToStructure(text.get(), record, nullptr));
-    read.push_back(std::move(text));
-    return read;
+    return ReadWithBothReaders(scratch, record);
   }
 
   MolfileScratch scratch;

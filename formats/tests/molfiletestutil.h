@@ -1,5 +1,6 @@
 #pragma once
-// Helpers of the molfile tests: scratch files, reading whole SD files record by record.
+// Helpers of the molfile tests: scratch files, reading whole SD files record by record, saving a
+// molecule as an SD record and reading a record with both molfile readers.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/molfiletext.h"
 #include "formats/sdfread.h"
+#include "formats/sdfwrite.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/pascalfile.h"
 
@@ -70,4 +73,27 @@ inline std::vector<std::unique_ptr<TSimpleMolecule>> ReadSdFile(const AnsiString
   }
   CloseFile(f);
   return result;
+}
+
+// The bytes of Mol saved as one SD record (through a scratch file, as the program saves).
+inline std::string SaveSdRecord(const MolfileScratch& scratch, TSimpleMolecule& Mol) {
+  TextFile f;
+  AssignFile(f, scratch.Name("w.sdf"));
+  Rewrite(f);
+  EXPECT_TRUE(SDFSave(Mol, f, "", "", nullptr, 0, true));
+  Writeln(f, "M  END");
+  Writeln(f, "$$$$");
+  CloseFile(f);
+  return MolfileScratch::Read(scratch.Name("w.sdf"));
+}
+
+// The record as the file reader and as the text reader give it, in that order.
+inline std::vector<std::unique_ptr<TSimpleMolecule>> ReadWithBothReaders(const MolfileScratch& scratch,
+                                                                         const std::string& record) {
+  auto read = ReadSdFile(scratch.Write("r.sdf", record));
+  EXPECT_EQ(read.size(), 1u);
+  auto text = std::make_unique<TSimpleMolecule>();
+  EXPECT_TRUE(MolfileToStructure(text.get(), record, nullptr));
+  read.push_back(std::move(text));
+  return read;
 }
