@@ -3,8 +3,10 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "molecule/simplemolecule.h"
+#include "molecule/tests/molbuilder.h"
 
 struct TLayoutAtom {
   int element;
@@ -30,29 +32,12 @@ inline int LayoutValence(int element) {
 // Connections, formula and ring codes are current.
 inline std::unique_ptr<TSimpleMolecule> LayoutMolecule(std::initializer_list<TLayoutAtom> atoms,
                                                        std::initializer_list<TLayoutBond> bonds) {
+  std::vector<AtomSpec> atomSpecs;
+  for (const TLayoutAtom& a : atoms) atomSpecs.push_back({a.element, LayoutValence(a.element), a.x, a.y});
+  std::vector<BondSpec> bondSpecs;
+  for (const TLayoutBond& b : bonds) bondSpecs.push_back({b.a1, b.a2, b.type});
   auto m = std::make_unique<TSimpleMolecule>();
-  m->FAtom->ReDim(static_cast<uint32_t>(atoms.size()));
-  uint32_t i = 0;
-  for (const TLayoutAtom& a : atoms) {
-    TSingleAtom rec{};
-    TAtomArray::AtomZero(rec);
-    m->FAtom->SetData(++i, rec);
-    m->FAtom->SetNA(i, static_cast<uint8_t>(a.element));
-    m->FAtom->SetNV(i, LayoutValence(a.element));
-    m->FAtom->SetRX(i, a.x);
-    m->FAtom->SetRY(i, a.y);
-  }
-  m->FBond->ReDim(static_cast<uint32_t>(bonds.size()));
-  uint32_t k = 0;
-  for (const TLayoutBond& b : bonds) {
-    TSingleBond rec{};
-    TBondArray::BondZero(rec);
-    m->FBond->SetData(++k, rec);
-    m->FBond->SetTB(k, b.type);
-    m->FBond->SetAT(k, 1, static_cast<uint16_t>(b.a1));
-    m->FBond->SetAT(k, 2, static_cast<uint16_t>(b.a2));
-  }
-  m->DefineConn();
+  FillFrom(*m, atomSpecs, bondSpecs);
   m->DetermineFormula();
   m->AllAboutCycles();
   return m;

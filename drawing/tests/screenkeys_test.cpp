@@ -5,41 +5,23 @@
 #include <initializer_list>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "molecule/simplemolecule.h"
+#include "molecule/tests/molbuilder.h"
 
 namespace {
 
-struct BondSpec {
-  int a1, a2, tb = 1;
-};
-
+// Atoms by element with their usual valence, spread along x so that nothing coincides.
 std::unique_ptr<TSimpleMolecule> Build(std::initializer_list<int> elements,
                                        std::initializer_list<BondSpec> bonds) {
-  auto m = std::make_unique<TSimpleMolecule>();
-  m->FAtom->ReDim(static_cast<uint32_t>(elements.size()));
-  uint32_t i = 0;
+  std::vector<AtomSpec> atoms;
   for (int na : elements) {
-    ++i;
-    TSingleAtom rec{};
-    TAtomArray::AtomZero(rec);
-    m->FAtom->SetData(i, rec);
-    m->FAtom->SetNA(i, static_cast<uint8_t>(na));
-    m->FAtom->SetNV(i, TAtomTableLookups::ValencyOfAtom(na));
-    m->FAtom->SetRX(i, 30.0f * static_cast<float>(i));
+    const int i = static_cast<int>(atoms.size()) + 1;
+    atoms.push_back({na, TAtomTableLookups::ValencyOfAtom(na), 30.0f * static_cast<float>(i), 0.0f});
   }
-  m->FBond->ReDim(static_cast<uint32_t>(bonds.size()));
-  uint32_t k = 0;
-  for (const BondSpec& b : bonds) {
-    ++k;
-    TSingleBond rec{};
-    TBondArray::BondZero(rec);
-    m->FBond->SetData(k, rec);
-    m->FBond->SetTB(k, b.tb);
-    m->FBond->SetAT(k, 1, static_cast<uint16_t>(b.a1));
-    m->FBond->SetAT(k, 2, static_cast<uint16_t>(b.a2));
-  }
-  m->DefineConn();
+  auto m = std::make_unique<TSimpleMolecule>();
+  FillFrom(*m, atoms, bonds);
   m->AllAboutCycles();
   return m;
 }

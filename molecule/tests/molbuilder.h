@@ -17,8 +17,9 @@ struct BondSpec {
   int A1, A2, TB = 1;
 };
 
-inline void Fill(TSimpleMolecule& m, std::initializer_list<AtomSpec> atoms,
-                 std::initializer_list<BondSpec> bonds) {
+// Atoms and bonds from any ranges of AtomSpec and BondSpec; connections are current.
+template <class Atoms, class Bonds>
+void FillFrom(TSimpleMolecule& m, const Atoms& atoms, const Bonds& bonds) {
   m.FAtom->ReDim(0);
   m.FBond->ReDim(0);
   for (const AtomSpec& a : atoms) {
@@ -39,6 +40,11 @@ inline void Fill(TSimpleMolecule& m, std::initializer_list<AtomSpec> atoms,
     m.FBond->Append(&rec, 1);
   }
   m.DefineConn();
+}
+
+inline void Fill(TSimpleMolecule& m, std::initializer_list<AtomSpec> atoms,
+                 std::initializer_list<BondSpec> bonds) {
+  FillFrom(m, atoms, bonds);
 }
 
 inline std::unique_ptr<TSimpleMolecule> Make(std::initializer_list<AtomSpec> atoms,
