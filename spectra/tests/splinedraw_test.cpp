@@ -178,6 +178,27 @@ TEST(SplineDraw, DerivativeInLabelColour) {
   EXPECT_EQ(rec.Canvas.Pen()->Color(), clBlack);  // restored
 }
 
+TEST(SplineDraw, StraightSegmentsBetweenPoints) {
+  TFloatListar x(0), y(0);
+  for (const auto& [xv, yv] : {std::pair{0.0f, 0.0f}, {1.0f, 10.0f}, {5.0f, 0.0f}, {10.0f, 10.0f}}) {
+    x.Append(&xv, 1);
+    y.Append(&yv, 1);
+  }
+  TSplineSpectrum s(0);
+  ASSERT_TRUE(s.ChangeGraphics(&x, &y, nullptr, nullptr, nullptr, 0));
+  ASSERT_FALSE(s.IsEquidistant());
+  s.SetDrawType(dtLine);
+  const TRect r{0, 0, 91, 100};
+  TRecorder rec;
+  s.DrawSpectrum(&rec.Canvas, r, r, nullptr, 0, 11, 10, -1);
+  // Column 27 is x = 3, halfway down from the point (1, 10) to (5, 0).
+  const auto at = std::find_if(rec.Device.Segments.begin(), rec.Device.Segments.end(),
+                               [](const auto& seg) { return seg.B.X == 27; });
+  ASSERT_NE(at, rec.Device.Segments.end());
+  EXPECT_EQ(at->B.Y, 50);
+  EXPECT_EQ(rec.Device.Ellipses.size(), 2u);  // the inner points; the end points lie on the view's edges
+}
+
 TEST(SplineDraw, PointsInsideTheView) {
   auto s = Sampled(0, 10, 5, [](double x) { return x; });
   s->SetDrawType(dtPoint);
