@@ -12,6 +12,7 @@ packages=(
   locales-all
   xvfb xauth fontconfig fonts-liberation2 fonts-dejavu-core
   python3 python3-rdkit rdkit-data
+  desktop-file-utils shared-mime-info
 )
 
 missing=()
