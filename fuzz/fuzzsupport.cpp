@@ -41,12 +41,12 @@ void InitFuzzing() {
 
 namespace {
 
-// The scratch folder of this process, removed at exit.
+// The scratch folder of this process, removed at exit (the name outlives the exit handlers).
 const std::string& ScratchFolder() {
-  static const std::string folder = [] {
+  static const std::string& folder = *[] {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/zarn-fuzz-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
+    auto pattern = new std::string(std::string(tmp && tmp[0] ? tmp : "/tmp") + "/zarn-fuzz-XXXXXX");
+    if (!::mkdtemp(pattern->data())) std::abort();
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(ScratchFolder(), ec);
