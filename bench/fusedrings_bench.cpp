@@ -4,7 +4,6 @@
 // opened and closed once) and buckminsterfullerene (a 60-atom cage).
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -60,7 +59,9 @@ void BM_RDKitFusedRings2DCoords(benchmark::State& state) {
                          "from rdkit.Chem import rdDepictor\n"
                          "t=time.perf_counter()\n"
                          "for i in range(5):\n"
-                         "  m=Chem.MolFromSmiles('" << smiles << "')\n"
+                         "  m=Chem.MolFromSmiles('"
+                      << smiles
+                      << "')\n"
                          "  rdDepictor.Compute2DCoords(m)\n"
                          "print((time.perf_counter()-t)/5)\n";
   for (auto _ : state) {
@@ -78,6 +79,11 @@ void BM_RDKitFusedRings2DCoords(benchmark::State& state) {
   std::remove(path);
   state.SetLabel(state.range(0) == 0 ? "ladder, 200 atoms" : "fullerene, 60 atoms");
 }
-BENCHMARK(BM_RDKitFusedRings2DCoords)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RDKitFusedRings2DCoords)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

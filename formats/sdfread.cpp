@@ -609,7 +609,8 @@ void RestoreDonorHydrogens(TSimpleMolecule& mol, const std::vector<int>& statedV
   for (uint32_t i = 1; i <= n && !grouped; ++i) grouped = A.Data(i).GroupID != 0;
   std::vector<char> aromatic(n + 1, 0);
   for (uint32_t b = 1; b <= B.NBonds(); ++b)
-    if (B.TB(b) == btAromatic && B.AT(b, 1) <= n && B.AT(b, 2) <= n) aromatic[B.AT(b, 1)] = aromatic[B.AT(b, 2)] = 1;
+    if (B.TB(b) == btAromatic && B.AT(b, 1) <= n && B.AT(b, 2) <= n)
+      aromatic[B.AT(b, 1)] = aromatic[B.AT(b, 2)] = 1;
   for (uint32_t i = 1; i <= n; ++i) {
     const int na = A.NA(i), def = TAtomArray::ValencyOfAtom(na);
     // The valence the file stated for the atom; -1 when it left the field empty.

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "drawing/layerservices.h"
-#include "fuzz/fuzztarget.h"
 #include "fuzz/fuzzregistry.h"
+#include "fuzz/fuzztarget.h"
 #include "platform/rtl/mainqueue.h"
 #include "platform/rtl/programstrings.h"
 

@@ -24,8 +24,8 @@ std::string FuzzScratchFile(const uint8_t* data, size_t size, const char* extens
 #ifdef ZARN_FUZZ_MAIN
 #define ZARN_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #else
-#define ZARN_FUZZ_TARGET(name)                                                                 \
-  static int FuzzEntry_##name(const uint8_t* data, size_t size);                               \
-  static const TFuzzTargetRegistration fuzzRegistration_##name(#name, FuzzEntry_##name);       \
+#define ZARN_FUZZ_TARGET(name)                                                           \
+  static int FuzzEntry_##name(const uint8_t* data, size_t size);                         \
+  static const TFuzzTargetRegistration fuzzRegistration_##name(#name, FuzzEntry_##name); \
   static int FuzzEntry_##name(const uint8_t* data, size_t size)
 #endif

@@ -1,10 +1,10 @@
 #include "formats/smiles/smilesparser.h"
 
 #include <array>
-#include <iterator>
-#include <string>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -191,8 +191,8 @@ class TSmilesParser {
         if (el == MaxLabels) continue;
         for (const uint16_t partner : atom.Partners)
           if (partner == e)
-            throw EConvertError("Ring closure " + std::to_string(label - 1) + " bonds atoms " + std::to_string(e) +
-                                " and " + std::to_string(n) + " a second time");
+            throw EConvertError("Ring closure " + std::to_string(label - 1) + " bonds atoms " +
+                                std::to_string(e) + " and " + std::to_string(n) + " a second time");
         if (slot == MaxPartners)
           throw EConvertError("More than " + std::to_string(MaxPartners - 1) + " ring closures at atom " +
                               std::to_string(n));
@@ -301,7 +301,8 @@ class TSmilesParser {
       atom.Partners[0] = static_cast<uint16_t>(prev);
       atom.BondTypes[0] = static_cast<uint8_t>(type);
     }
-    if (fAtoms.size() >= UINT16_MAX) throw EConvertError("More than " + std::to_string(UINT16_MAX) + " atoms");
+    if (fAtoms.size() >= UINT16_MAX)
+      throw EConvertError("More than " + std::to_string(UINT16_MAX) + " atoms");
     fAtoms.push_back(atom);
     return used;
   }
@@ -472,7 +473,8 @@ void CheckNeighbourCounts(const TSmilesAtomList& atoms) {
       if (partner == 0 || atoms[i - 1].BondTypes[static_cast<std::size_t>(s)] == 0) continue;
       for (const std::size_t a : {i, static_cast<std::size_t>(partner)})
         if (++count[a] > limit)
-          throw EConvertError("Atom " + std::to_string(a) + " has more than " + std::to_string(limit) + " bonds");
+          throw EConvertError("Atom " + std::to_string(a) + " has more than " + std::to_string(limit) +
+                              " bonds");
     }
 }
 

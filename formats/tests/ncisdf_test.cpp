@@ -24,7 +24,9 @@
 
 namespace {
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(const std::string& s) {
+  return "'" + s + "'";
+}
 
 // Open Babel's InChIKeys of an SD file by record title; records without a key are missing.
 std::map<std::string, std::string> OpenBabelKeys(const std::string& path) {

@@ -19,7 +19,9 @@ struct TSdfFault {
   const char* Error;
 };
 
-void PrintTo(const TSdfFault& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TSdfFault& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class SdfReaderFaults : public testing::TestWithParam<TSdfFault> {};
 

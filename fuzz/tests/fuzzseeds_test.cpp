@@ -45,8 +45,9 @@ TEST_P(FuzzSeeds, TargetComesThroughItsSeedsAndFormerFaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzSeeds,
-                         ::testing::Values("sdfload", "molfiletext", "jcampcs", "jme", "smiles", "smileslayout",
-                                           "molrecord", "inchilist", "emf", "wmf", "pictures"),
+                         ::testing::Values("sdfload", "molfiletext", "jcampcs", "jme", "smiles",
+                                           "smileslayout", "molrecord", "inchilist", "emf", "wmf",
+                                           "pictures"),
                          [](const auto& p) { return p.param; });
 
 }  // namespace

@@ -21,7 +21,9 @@ struct TFaultCase {
   const char* Message;  // a part of the error's text
 };
 
-void PrintTo(const TFaultCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TFaultCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class SmilesFaults : public testing::TestWithParam<TFaultCase> {};
 
@@ -49,7 +51,8 @@ std::string Branches(int doubles) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmilesFaults,
     testing::Values(TFaultCase{"label_closed_on_its_own_atom", "C11", "closes on the atom that opened it"},
-                    TFaultCase{"label_on_its_own_atom_in_a_ring", "C1CC22C1", "closes on the atom that opened it"},
+                    TFaultCase{"label_on_its_own_atom_in_a_ring", "C1CC22C1",
+                               "closes on the atom that opened it"},
                     TFaultCase{"two_labels_bond_one_pair", "C12C12", "a second time"},
                     TFaultCase{"label_repeats_the_chain_bond", "C1C1", "a second time"},
                     TFaultCase{"twenty_double_branches", Branches(20), "has more than 20 bonds"},
@@ -93,7 +96,8 @@ TEST(SmilesLimits, LargeFusedRingSystemLaysOut) {
   ASSERT_EQ(m.FAtom->NAtoms(), 200u);
   EXPECT_EQ(m.FBond->NBonds(), 200u - 1 + 99);
   float minX = m.FAtom->RX(1), maxX = minX;
-  for (uint32_t a = 2; a <= 200; ++a) minX = std::min(minX, m.FAtom->RX(a)), maxX = std::max(maxX, m.FAtom->RX(a));
+  for (uint32_t a = 2; a <= 200; ++a)
+    minX = std::min(minX, m.FAtom->RX(a)), maxX = std::max(maxX, m.FAtom->RX(a));
   EXPECT_GT(maxX, minX);
 }
 
