@@ -35,10 +35,13 @@ void BM_FusedRingsLayout(benchmark::State& state) {
   RegisterModuleStringTable(&ProgramStringTable());  // the element table is read from it
   const std::string smiles = state.range(0) == 0 ? Ladder() : kFullerene;
   const auto start = std::chrono::steady_clock::now();
+  uint32_t atoms = 0;
   for (auto _ : state) {
     TSimpleMolecule m;
     benchmark::DoNotOptimize(SmilesToMolecule(smiles, m, true));
+    atoms = m.FAtom->NAtoms();
   }
+  state.counters["atoms"] = atoms;
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   OwnSeconds[state.range(0)] = elapsed.count() / static_cast<double>(state.iterations());
   state.SetLabel(state.range(0) == 0 ? "ladder, 200 atoms" : "fullerene, 60 atoms");

@@ -21,7 +21,7 @@ bool loaded = false;
 // The work one template's search may take before the rule layout is used instead: a template
 // that does not fit a large ring system can otherwise take its search through every way of
 // placing its rings there.
-constexpr uint64_t TemplateSearchSteps = 1000000;
+constexpr uint64_t TemplateSearchSteps = 200000;
 
 int CycleRank(const TSimpleMolecule& m) {
   return static_cast<int>(m.FBond->NBonds()) - static_cast<int>(m.FAtom->NAtoms()) + 1;
