@@ -48,7 +48,7 @@ bool ProbeServicePlugin(HMODULE HLibrary, const AnsiString& DLLName, int32_t DLL
           record.FServiceData = bytes.substr(0, bytes.find('\0'));
         }
         if (getMenuItemName) {
-          char buffer[kMenuItemNameBuffer + 1] = {};
+          char buffer[kMenuItemNameBuffer] = {};
           // The count is the plug-in's word: only what lies inside the buffer is read.
           const int32_t length = std::min(getMenuItemName(buffer, kMenuItemNameBuffer), kMenuItemNameBuffer);
           if (length >= 1) record.FMenuItemName = BufferText(buffer, static_cast<size_t>(length));

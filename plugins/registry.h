@@ -26,9 +26,6 @@ class TPluginRegistry : public TObject {
   TRecord GetRecord(int64_t Index) const { return FRecords[Checked(Index)]; }
   void SetRecord(int64_t Index, const TRecord& Value) { FRecords[Checked(Index)] = Value; }
   void Append(TRecord Value) { FRecords.push_back(std::move(Value)); }
-  void Delete(int64_t Index) {
-    FRecords.erase(FRecords.begin() + static_cast<std::ptrdiff_t>(Checked(Index)));
-  }
   void Clear() { FRecords.clear(); }
 
   // 0 when no record names the library; -1 when the first record that does has the same date and

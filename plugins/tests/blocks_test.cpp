@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/rtl/hostabi.h"
+#include "plugins/pluginmetafile.h"
 #include "plugins/plugintext.h"
 #include "plugins/probing.h"
 #include "plugins/tests/testlibraries.h"
@@ -61,6 +62,18 @@ TEST(PluginBlocks, GetTextIsTakenAfterTheLibraryIsFreed) {
   FreeLibrary(library);
   EXPECT_EQ(TakePluginText(text), "value");
   EXPECT_EQ(TakePluginText(nullptr), "");
+}
+
+TEST(PluginBlocks, MetafileBlockBecomesAMetafileAndIsFreed) {
+  TLoadedTestPlugin plugin("tp_data");
+  auto getMetafile = plugin.Export<TGetMetafileProc>("GetMetafile");
+  int32_t width = 1000, height = 500, resolution = 96;
+  HENHMETAFILE metafile = TakePluginMetafile(getMetafile(1, "x", nullptr, &width, &height, &resolution));
+  ASSERT_NE(metafile, nullptr);
+  EXPECT_EQ(GetEnhMetaFileBits(metafile, 0, nullptr), 88u);
+  DeleteEnhMetaFile(metafile);
+  EXPECT_EQ(TakePluginMetafile(getMetafile(4, "junk", nullptr, &width, &height, &resolution)), nullptr);
+  EXPECT_EQ(TakePluginMetafile(nullptr), nullptr);
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ const TRecordCase kRecordCases[] = {
        EXPECT_STREQ(description.data(), "Sample data\r\nFirst verb\r\nSecond verb");
        EXPECT_STREQ(field.data(), "Sample data");
        EXPECT_EQ((std::vector<bool>{hasMenu, isSearch, isMetafile, isText, isWindow}),
-                 (std::vector<bool>{true, true, false, true, false}));
+                 (std::vector<bool>{true, true, true, true, false}));
      }},
     {"SecondDataTypeWithTheSameGUIDIsReported",
      [] {

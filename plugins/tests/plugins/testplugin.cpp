@@ -61,6 +61,16 @@ TP_EXPORT char* GetText(int32_t DataSize, const void* Data) {
 TP_EXPORT ZarnBool SetQuery(const void*, int32_t, ZarnBool*) {
   return 0;
 }
+// An empty picture: the 88-byte header record of an enhanced metafile, or no metafile when the
+// data says "junk".
+TP_EXPORT HGLOBAL GetMetafile(int32_t DataSize, const void* Data, const void*, int32_t*, int32_t*, int32_t*) {
+  unsigned char header[88] = {};
+  const uint32_t fields[][2] = {{0, 1}, {4, sizeof header}, {40, 0x464D4520}, {48, sizeof header}, {52, 1}};
+  for (const auto& [offset, value] : fields)
+    for (int i = 0; i < 4; ++i) header[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+  if (DataSize == 4 && std::memcmp(Data, "junk", 4) == 0) return BlockWith("junk", 4);
+  return BlockWith(header, sizeof header);
+}
 #endif
 
 #ifdef TP_RAISING
@@ -157,7 +167,11 @@ TP_EXPORT void GetChemFormatName(HGLOBAL Block) {
 #else
   static const char kTexts[] = "7\0Plain\0xyzfile";
 #endif
-  std::memcpy(GlobalLock(Block), kTexts, sizeof kTexts);
+  char* bytes = static_cast<char*>(GlobalLock(Block));
+  // Only a zero-filled block of 65,500 bytes gets a valid type.
+  bool zeroFilled = GlobalSize(Block) == 65500;
+  for (size_t i = 0; zeroFilled && i < 65500; ++i) zeroFilled = bytes[i] == 0;
+  std::memcpy(bytes, zeroFilled ? kTexts : "wrong block", zeroFilled ? sizeof kTexts : 12);
   GlobalUnlock(Block);
 }
 #endif
