@@ -57,6 +57,14 @@ function(zarn_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
 endfunction()
 
+# zarn_export_host_abi(<executable>)
+# The executable exports its symbols to the plug-ins it loads (-rdynamic), among them the block
+# functions of the host interface, which are linked in even when nothing in it calls them.
+function(zarn_export_host_abi target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_options(${target} PRIVATE LINKER:--undefined=GlobalAlloc)
+endfunction()
+
 # zarn_bitmap_resources(<target> FILES <pictures...>)
 # Compiles pictures into the program's named bitmaps (platform/graphics/bitmapresources.h): each file,
 # NAME.xpm, NAME.bmp or NAME.png, becomes the resource NAME.
