@@ -12,6 +12,10 @@ int ReadCallback(void* context, char* buffer, int len) {
   return static_cast<TPackage::TPart*>(context)->Read(buffer, len);
 }
 
+// libxml2 reports some faults through its generic handler whatever the parser options; the reader
+// reports them as read faults instead.
+void NoMessages(void* /*context*/, const char* /*message*/, ...) {}
+
 std::string_view View(const xmlChar* text) {
   return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
 }
@@ -22,6 +26,7 @@ TXml::TXml(const TPackage& package, const std::string& partName)
     : FPart(package, partName), FPartName(partName) {
   static std::once_flag init;
   std::call_once(init, [] { xmlInitParser(); });
+  xmlSetGenericErrorFunc(nullptr, NoMessages);  // per thread
   // No entity substitution, no DTD loading or attribute defaults, no network, no messages.
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   FReader = xmlReaderForIO(ReadCallback, nullptr, &FPart, nullptr, nullptr, options);
