@@ -133,6 +133,10 @@ class TScreen {
   int32_t FormCount() const { return static_cast<int32_t>(FForms.size()); }
   TForm* Forms(int32_t index) const { return FForms.at(static_cast<size_t>(index)); }
 
+  // Fires when another form becomes active (an MDI frame's active child counts as the active
+  // form); Sender is that form. Code may fire it too.
+  TNotifyEvent OnActiveFormChange;
+
   void AddForm(TForm* form);
   void RemoveForm(TForm* form);
   void SetActiveForm(TForm* form) { FActiveForm = form; }
