@@ -2,6 +2,9 @@
 // once with the SD reader, then every molecule's standard InChIKey made through the InChI
 // library. Prints keys per second, Open Babel's rate for the same files (obabel -oinchikey, timed
 // in the same run, reading included) and the ratio.
+// BM_ReadAndInChIKeys reads the SD file of molfile_bench (at least 100,000 records, see
+// bench/support/sdfstructures.h) record by record and makes each record's key, on one thread,
+// beside obabel -oinchikey over the same file.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/sdfstructures.h"
 #include "formats/inchiintf.h"
 #include "formats/inchikey.h"
 #include "formats/tests/molfiletestutil.h"
@@ -28,12 +32,12 @@ std::vector<std::unique_ptr<TSimpleMolecule>> LoadAll() {
   return molecules;
 }
 
-// Open Babel's keys per second over the same files.
-double OpenBabelRate(size_t molecules) {
+// Open Babel's keys per second over the files.
+double OpenBabelRate(size_t molecules, const std::vector<std::string>& files = Files) {
   TProcessOptions options;
   options.Program = "obabel";
   options.Arguments = {"-isdf"};
-  for (const std::string& f : Files) options.Arguments.push_back(f);
+  for (const std::string& f : files) options.Arguments.push_back(f);
   options.Arguments.insert(options.Arguments.end(), {"-oinchikey", "-O", "/dev/null"});
   options.CaptureError = true;
   const auto start = std::chrono::steady_clock::now();
@@ -67,6 +71,47 @@ void BM_InChIKeys(benchmark::State& state) {
   state.counters["keys_made"] = static_cast<double>(keys) / static_cast<double>(state.iterations());
 }
 
+void BM_ReadAndInChIKeys(benchmark::State& state) {
+  RegisterModuleStringTable(&ProgramStringTable());
+  if (!LoadInChILibrary()) {
+    state.SkipWithError("the InChI library cannot be loaded");
+    return;
+  }
+  const std::string path = BenchSdfPath();
+  size_t records = 0, keys = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    TextFile f;
+    AssignFile(f, path);
+    SetTextBuf(f, 65536);
+    Reset(f);
+    AnsiString name, comment, line, key;
+    while (!Eof(f)) {
+      TSimpleMolecule mol;
+      SDFLoad(mol, f, name, comment, nullptr, false, nullptr, false);
+      ++records;
+      key.clear();
+      GetInChIKey(mol, key, false);
+      keys += !key.empty();
+      while (!Eof(f)) {
+        Readln(f, line);
+        if (line.compare(0, 4, "$$$$") == 0) break;
+      }
+    }
+    CloseFile(f);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double ours = static_cast<double>(records) / seconds;
+  const double obabel = OpenBabelRate(records / state.iterations(), {path});
+  state.counters["records"] = static_cast<double>(records / state.iterations());
+  state.counters["keys_made"] = static_cast<double>(keys / state.iterations());
+  state.counters["records_per_s"] = ours;
+  state.counters["obabel_records_per_s"] = obabel;
+  state.counters["ratio_vs_obabel"] = obabel > 0 ? ours / obabel : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_InChIKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndInChIKeys)->Unit(benchmark::kSecond)->Iterations(1);

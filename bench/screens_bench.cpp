@@ -2,7 +2,8 @@
 // least 100,000 records) and screens the queries of drawing/tests/data/match_judge.py (their
 // screens computed in query mode) against them. Prints both rates (structures per second, and
 // query x structure screen tests per second) and RDKit's rates for its MACCS keys on the same
-// structures and queries, measured in the same run (bench/screens_rdkit.py, reading excluded),
+// structures and queries, and its rate for its pattern fingerprints (its own substructure screen)
+// on the same structures, measured in the same run (bench/screens_rdkit.py, reading excluded),
 // with the ratios.
 
 #include <benchmark/benchmark.h>
@@ -69,14 +70,18 @@ void BM_Screens(benchmark::State& state) {
   state.counters["passing"] = static_cast<double>(passing) / tests;
   std::istringstream rdkit(
       RunBenchPython({std::string(ZARN_BENCH_DIR) + "/screens_rdkit.py", dir + "/queries.sdf", path}));
-  double rdkitComputing = 0, rdkitScreening = 0, rdkitPassing = 0;
-  rdkit >> rdkitComputing >> rdkitScreening >> rdkitPassing;
+  double rdkitComputing = 0, rdkitScreening = 0, rdkitPassing = 0, rdkitPattern = 0;
+  rdkit >> rdkitComputing >> rdkitScreening >> rdkitPassing >> rdkitPattern;
   if (rdkitComputing > 0 && rdkitScreening > 0) {
     state.counters["rdkit maccs/s"] = n / rdkitComputing;
     state.counters["rdkit tests/s"] = tests / rdkitScreening;
     state.counters["rdkit passing"] = rdkitPassing / tests;
     state.counters["ratio screens"] = rdkitComputing / computing;
     state.counters["ratio tests"] = rdkitScreening / screening;
+  }
+  if (rdkitPattern > 0) {
+    state.counters["rdkit pattern fps/s"] = n / rdkitPattern;
+    state.counters["ratio screens vs pattern"] = rdkitPattern / computing;
   }
 }
 BENCHMARK(BM_Screens)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """RDKit's side of screens_bench: reads the structures SD file and the queries SD file, computes the
 MACCS keys of every structure, then tests for every query and structure whether the structure has
-all bits of the query's keys. Prints the seconds spent on each (reading excluded) and the number of
-query-structure pairs that pass.
+all bits of the query's keys. Prints the seconds spent on each (reading excluded), the number of
+query-structure pairs that pass, and the seconds spent on the pattern fingerprints (RDKit's own
+substructure screen) of every structure.
 
 Usage: screens_rdkit.py QUERIES.sdf STRUCTURES.sdf
 """
@@ -22,4 +23,8 @@ start = time.perf_counter()
 passing = 0
 for q in queries:
     passing += sum(DataStructs.AllProbeBitsMatch(q, k) for k in keys)
-print(computing, time.perf_counter() - start, passing)
+screening = time.perf_counter() - start
+start = time.perf_counter()
+for m in structures:
+    Chem.PatternFingerprint(m)
+print(computing, screening, passing, time.perf_counter() - start)

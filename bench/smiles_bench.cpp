@@ -1,14 +1,18 @@
 // Reads the 5,000 SMILES of the NCI sample (Debian's rdkit-data) with 2D layout, and RDKit's
 // parse plus 2D coordinates of the same sample in the same run, with the ratio of the rates.
+// Our layout runs on one core (no helper threads) and with its helper threads; each run prints
+// the slowest structure's time.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "drawing/layouthelpers.h"
 #include "formats/smiles/smilesparser.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/programstrings.h"
@@ -16,7 +20,7 @@
 namespace {
 
 constexpr const char* SampleFile = "/usr/share/RDKit/Data/NCI/first_5K.smi";
-double OwnRate = 0;
+double OwnRate[2] = {};  // one core, with helpers
 
 std::vector<std::string> ReadSample() {
   std::vector<std::string> lines;
@@ -25,6 +29,7 @@ std::vector<std::string> ReadSample() {
   return lines;
 }
 
+// Argument 0: one core; 1: with the layout's helper threads.
 void BM_SmilesWithLayout(benchmark::State& state) {
   RegisterModuleStringTable(&ProgramStringTable());  // the element table is read from it
   const auto sample = ReadSample();
@@ -32,18 +37,27 @@ void BM_SmilesWithLayout(benchmark::State& state) {
     state.SkipWithError("rdkit-data not installed");
     return;
   }
+  const unsigned helpers = LayoutHelperCount();
+  const bool threaded = state.range(0) != 0;
+  SetLayoutHelperCount(threaded ? helpers : 0);
+  double slowest = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state)
     for (const std::string& s : sample) {
+      const auto one = std::chrono::steady_clock::now();
       TSimpleMolecule m;
       benchmark::DoNotOptimize(SmilesToMolecule(s, m, true));
+      slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - one).count());
     }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  SetLayoutHelperCount(helpers);
   const double done = static_cast<double>(sample.size()) * static_cast<double>(state.iterations());
-  OwnRate = done / elapsed.count();
+  OwnRate[threaded] = done / elapsed.count();
   state.counters["structures/s"] = benchmark::Counter(done, benchmark::Counter::kIsRate);
+  state.counters["slowest_ms"] = slowest * 1000;
+  state.counters["helpers"] = threaded ? helpers : 0;
 }
-BENCHMARK(BM_SmilesWithLayout)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmilesWithLayout)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_RDKitSmilesWith2DCoords(benchmark::State& state) {
   const std::string script =
@@ -69,7 +83,8 @@ void BM_RDKitSmilesWith2DCoords(benchmark::State& state) {
     state.SetIterationTime(seconds);
     if (seconds > 0) {
       state.counters["structures/s"] = count / seconds;
-      state.counters["ours/rdkit"] = OwnRate / (count / seconds);
+      state.counters["ours/rdkit one core"] = OwnRate[0] / (count / seconds);
+      state.counters["ours/rdkit threaded"] = OwnRate[1] / (count / seconds);
     }
   }
 }

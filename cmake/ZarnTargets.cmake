@@ -76,3 +76,23 @@ function(zarn_tests name)
     gtest_discover_tests(${discovery} PROPERTIES ${environment} LABELS "${ARG_LABELS}")
   endif()
 endfunction()
+
+# zarn_export_host_abi(<executable>)
+# The executable exports its symbols to the plug-ins it loads (-rdynamic), among them the block
+# functions of the host interface, which are linked in even when nothing in it calls them.
+function(zarn_export_host_abi target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_options(${target} PRIVATE LINKER:--undefined=GlobalAlloc)
+endfunction()
+
+# zarn_bitmap_resources(<target> FILES <pictures...>)
+# Compiles pictures into the program's named bitmaps (platform/graphics/bitmapresources.h): each file,
+# NAME.xpm, NAME.bmp or NAME.png, becomes the resource NAME.
+function(zarn_bitmap_resources target)
+  cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+  foreach(file ${ARG_FILES})
+    get_filename_component(name ${file} NAME)
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${name})
+  endforeach()
+  qt_add_resources(${target} ${target}_bitmaps PREFIX /zarn/bitmaps FILES ${ARG_FILES})
+endfunction()

@@ -440,6 +440,14 @@ void TSubstructureMatcher::LayOutStructure(const TSimpleMolecule& S, TMatchStruc
   for (uint32_t b = 1; b <= nsb; ++b) S.FBond->GetItem(b, &T.Bonds[b]);
   std::fill(std::begin(T.Count), std::end(T.Count), 0);
   for (uint32_t i = 1; i <= ns; ++i) ++T.Count[T.Atoms[i].NA];
+  T.CodeStart.assign(257, 0);
+  for (int c = 0; c < 256; ++c) T.CodeStart[c + 1] = T.CodeStart[c] + static_cast<uint32_t>(T.Count[c]);
+  T.ByCode.resize(ns);
+  {
+    thread_local std::vector<uint32_t> next;
+    next.assign(T.CodeStart.begin(), T.CodeStart.end() - 1);
+    for (uint32_t i = 1; i <= ns; ++i) T.ByCode[next[T.Atoms[i].NA]++] = static_cast<uint16_t>(i);
+  }
 
   T.AdjStart.assign(ns + 2, 0);
   for (uint32_t b = 1; b <= nsb; ++b) {
@@ -530,20 +538,27 @@ bool TSubstructureMatcher::FragmentSearchPrepared(TMatchStructure& S, TVirtArray
   }
 }
 
+// Only the structure atoms of a query atom's own code are tried where the code must be equal, and
+// a query bond is tried only on the bonds at the structure atoms that its first atom may take.
 bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
   const uint32_t ns = static_cast<uint32_t>(FS->Atoms.size() - 1),
                  nq = static_cast<uint32_t>(FQAtoms.size() - 1);
   const uint32_t nsb = static_cast<uint32_t>(FS->Bonds.size() - 1),
                  nqb = static_cast<uint32_t>(FQBonds.size() - 1);
   FAEQ.assign(size_t{ns + 1} * (nq + 1), 0);
+  FCand.clear();
+  FCandStart.assign(nq + 1, 0);
   for (uint32_t q = 1; q <= nq; ++q) {
+    FCandStart[q - 1] = static_cast<uint32_t>(FCand.size());
     const TSingleAtom& qa = FQAtoms[q];
     bool any = false;
     if (IncludedList) {
       if (q - 1 < static_cast<uint32_t>(IncludedList->Count())) {
         const int32_t s = IncludedList->getAsLongint(static_cast<int32_t>(q - 1));
-        if (s >= 1 && static_cast<uint32_t>(s) <= ns)
+        if (s >= 1 && static_cast<uint32_t>(s) <= ns) {
           FAEQ[size_t{static_cast<uint32_t>(s)} * (nq + 1) + q] = 1;
+          FCand.push_back(static_cast<uint16_t>(s));
+        }
       }
       continue;
     }
@@ -552,34 +567,45 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     // An element (not a generic atom, list or R-group) matches only atoms of the same code.
     const bool sameCode = CompareHard || (qa.NA <= 200 && (qa.NA < 141 || qa.NA > 149) &&
                                           !(qa.Special & (asAtomList | asNegatedList)));
-    for (uint32_t s = 1; s <= ns; ++s) {
+    const auto tryAtom = [&](uint32_t s) {
       const TSingleAtom& sa = FS->Atoms[s];
-      if (sameCode && sa.NA != qa.NA) continue;
-      if (!isolated && sa.NB < FQNB[q]) continue;
-      if ((qa.Special & asRingAromatic) && !FS->RingArom[s]) continue;
-      if (centre && !FS->WedgeStart[s]) continue;
-      if (forAll && sa.AStereo != 0) continue;
+      if (!isolated && sa.NB < FQNB[q]) return;
+      if ((qa.Special & asRingAromatic) && !FS->RingArom[s]) return;
+      if (centre && !FS->WedgeStart[s]) return;
+      if (forAll && sa.AStereo != 0) return;
       if (!TAtomArray::AtomEquivalent(sa, qa, FS->Hydr[s], FQHydr[q], FIOPT10, FIOPT11, CompareHard,
                                       FRejectAnyInStructure, !isolated && FS->Unsat[s]))
-        continue;
+        return;
       FAEQ[size_t{s} * (nq + 1) + q] = 1;
+      FCand.push_back(static_cast<uint16_t>(s));
       any = true;
+    };
+    if (sameCode) {
+      for (uint32_t k = FS->CodeStart[qa.NA]; k < FS->CodeStart[qa.NA + 1]; ++k) tryAtom(FS->ByCode[k]);
+    } else {
+      for (uint32_t s = 1; s <= ns; ++s) tryAtom(s);
     }
     if (!any) return false;
   }
+  FCandStart[nq] = static_cast<uint32_t>(FCand.size());
+  // A bond fits when one end may take the query bond's first atom and the other its second.
   FBEQ.assign(size_t{nsb + 1} * (nqb + 1), 0);
   for (uint32_t qb = 1; qb <= nqb; ++qb) {
     const TSingleBond& qr = FQBonds[qb];
     const uint16_t q1 = qr.AT[0], q2 = qr.AT[1];
+    if (q1 < 1 || q1 > nq || q2 < 1 || q2 > nq) return false;
     bool any = false;
-    for (uint32_t sb = 1; sb <= nsb; ++sb) {
-      const TSingleBond& sr = FS->Bonds[sb];
-      const size_t s1 = sr.AT[0], s2 = sr.AT[1];
-      const bool fits = (FAEQ[s1 * (nq + 1) + q1] && FAEQ[s2 * (nq + 1) + q2]) ||
-                        (FAEQ[s2 * (nq + 1) + q1] && FAEQ[s1 * (nq + 1) + q2]);
-      if (!fits || !TBondArray::BondEquivalent(sr, qr, CompareHard)) continue;
-      FBEQ[size_t{sb} * (nqb + 1) + qb] = 1;
-      any = true;
+    for (uint32_t c = FCandStart[q1 - 1]; c < FCandStart[q1]; ++c) {
+      const uint16_t s1 = FCand[c];
+      for (uint32_t i = FS->AdjStart[s1]; i < FS->AdjStart[s1 + 1]; ++i) {
+        const uint16_t sb = FS->AdjBond[i];
+        uint8_t& fit = FBEQ[size_t{sb} * (nqb + 1) + qb];
+        if (fit || !FAEQ[size_t{FS->AdjAtom[i]} * (nq + 1) + q2] ||
+            !TBondArray::BondEquivalent(FS->Bonds[sb], qr, CompareHard))
+          continue;
+        fit = 1;
+        any = true;
+      }
     }
     if (!any) return false;
   }

@@ -48,6 +48,8 @@ struct TMatchStructure {
   std::vector<uint8_t> Unsat, WedgeStart, RingArom;
   bool AnyWedge = false;
   int Count[256] = {};  // atoms per atom code
+  std::vector<uint32_t> CodeStart;  // the atoms of code c are ByCode[CodeStart[c] .. CodeStart[c + 1])
+  std::vector<uint16_t> ByCode;     // atom numbers by code, ascending within a code
 };
 
 class TSubstructureMatcher {
@@ -179,6 +181,8 @@ class TSubstructureMatcher {
   const TMatchStructure* FS = &FOwn;
   std::vector<uint16_t> FFormulaCodes;  // codes with FFormula > 0, ascending
   std::vector<uint8_t> FAEQ, FBEQ;  // [s * nq + q], [sb * nqb + qb]
+  std::vector<uint32_t> FCandStart;  // the structure atoms of query atom q: FCand[FCandStart[q - 1] ..]
+  std::vector<uint16_t> FCand;
   std::vector<uint16_t> FMatchQA, FMatchSA, FMatchQB, FMatchSB;
   std::vector<uint32_t> FPos;
   std::vector<uint32_t> FBQCounter;  // per query bond, for the step event only

@@ -6,6 +6,7 @@
 
 #include "drawing/editedmolecule.h"
 #include "molecule/auxarrays.h"
+#include "molecule/randomsource.h"
 #include "molecule/simplemolecule.h"
 
 namespace {
@@ -64,6 +65,7 @@ bool RewriteNitrogenOrBoron(TSimpleMolecule& M) {
       // The hydrogens the valence gave it become atoms; the charge counts by its size, so that a
       // borate anion (B-, valence 5) gains no hydrogens it did not have.
       const int shortfall = 5 - (a.CurrValence(i) + std::abs(a.NC(i)));
+      RandomizeMolecule();
       for (int k = 0; k < shortfall; ++k) {
         if (!M.AddDefaultHydrogen(i, false)) break;
       }

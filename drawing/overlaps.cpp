@@ -1,16 +1,15 @@
 #include "drawing/overlaps.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
-#include <thread>
 
 #include "drawing/editedmolecule.h"
+#include "drawing/layouthelpers.h"
 #include "drawing/layoutclashes.h"
 #include "molecule/simplemolecule.h"
 
@@ -142,11 +141,11 @@ class TSubsetSearch {
   }
 
   // The lowest count; the layout judged becomes the winner's. A large search runs its first
-  // levels' branches on all cores, each with its own copy of the layout and its own best; the
-  // best of the branches is the best of the whole.
+  // levels' branches on the layout's helper threads too, each with its own copy of the layout and
+  // its own best; the best of the branches is the best of the whole.
   int Run() {
     const size_t n = FCandidates.size();
-    if (n < ParallelFrom) {
+    if (n < ParallelFrom || LayoutHelperCount() == 0) {
       Visit(0, 0, 0);
     } else {
       const uint32_t branches = uint32_t{1} << SplitLevels;
@@ -157,15 +156,7 @@ class TSubsetSearch {
         searches.emplace_back(layouts[b], FBonds, FCandidates, FStartClashes, FStartCount);
         searches.back().FPrefix = b;
       }
-      std::atomic<uint32_t> next{0};
-      const auto work = [&] {
-        for (uint32_t b = next++; b < branches; b = next++) searches[b].Visit(0, 0, 0);
-      };
-      const unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u), branches) - 1;
-      std::vector<std::thread> threads;
-      for (unsigned k = 0; k < helpers; ++k) threads.emplace_back(work);
-      work();
-      for (std::thread& t : threads) t.join();
+      RunLayoutTasks(branches, [&searches](size_t b) { searches[b].Visit(0, 0, 0); });
       for (TSubsetSearch& s : searches)
         if (s.FBestSubset != 0 &&
             (s.FBestCount < FBestCount || (s.FBestCount == FBestCount && s.FBestSubset < FBestSubset))) {

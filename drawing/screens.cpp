@@ -124,9 +124,12 @@ void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCoun
   if (Dictionary == nullptr) return;
   TSimpleMolecule work;
   work.MoleculeCopy(&M);
-  TEditedMolecule::ATomBondChange(work);
+  const bool neutralised = TEditedMolecule::ATomBondChange(work);
   TEditedMolecule::RemoveHydrogen(work, nullptr, nullptr, true);
   work.DefineConn();
+  // The matcher sees a charge-separated ring (a pyridine N-oxide drawn N+-C-) neutralised and
+  // aromatic, so the counted keys must read the ring codes of the neutral form too.
+  if (neutralised) work.AllAboutCycles();
   CalculateCountedScreenKeys(work, Keys, QueryMode);
   TScreenEntry* sixRing = nullptr;
   // Every search would prepare the structure alike (the dictionary's queries share the options that

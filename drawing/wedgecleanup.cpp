@@ -178,12 +178,13 @@ bool CorrectWedgeBonds(TSimpleMolecule& Mol) {
     changed = true;
   }
   if (!changed) return false;
+  // Wedges taken from atoms that are no centres keep the changes whatever the keys say.
+  if (removedAtNonCentre) return true;
 
   // The key of the untouched structure is that of the held copy. A key that cannot be had never
   // counts as unchanged.
-  const AnsiString before = StereoKey(*held), after = StereoKey(Mol);
-  const bool keyKept = !before.empty() && before == after;
-  if (!keyKept && !removedAtNonCentre) {
+  const AnsiString before = StereoKey(*held);
+  if (before.empty() || before != StereoKey(Mol)) {
     Mol.MoleculeCopy(held.get());
     return false;
   }

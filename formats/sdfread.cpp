@@ -14,6 +14,7 @@
 #include "formats/molfileprops.h"
 #include "formats/molfilev3000.h"
 #include "molecule/grouplib.h"
+#include "molecule/randomsource.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/pascalfile.h"
 #include "platform/rtl/stringlist.h"
@@ -48,6 +49,7 @@ void AddAmmoniumHydrogens(TSimpleMolecule& mol, uint32_t i, bool checkAromatic) 
       skip = B.TB(b) == btAromatic && (B.AT(b, 1) == i || B.AT(b, 2) == i);
   if (skip) return;
   const int count = 5 - A.CurrValence(i) - std::abs(A.NC(i)) - A.RadVal(i);
+  RandomizeMolecule();
   for (int h = 0; h < count; ++h) mol.AddDefaultHydrogen(static_cast<int>(i), false);
 }
 

@@ -56,7 +56,6 @@ bool TSimpleMolecule::AddDefaultHydrogen(int ATN, bool forStereo) {
   h.NV = TAtomArray::ValencyOfAtom(1);
   float xv = 1, yv = 0;
   UnitVector(static_cast<uint16_t>(atom), xv, yv);
-  RandomizeMolecule();
   const float ax = FAtom->RX(atom), ay = FAtom->RY(atom);
 
   bool placed = false;
@@ -97,9 +96,13 @@ bool TSimpleMolecule::AddDefaultHydrogen(int ATN, bool forStereo) {
     }
   }
   if (!placed) {
+    // The jitter is drawn from the source as it stands (callers seed it once per molecule); a
+    // molecule without bond lengths gets none, so nothing is drawn for it.
     const float average = AverageBondLength();
-    xv += static_cast<float>((MoleculeRandom() - 0.5) * average / 1000);
-    yv += static_cast<float>((MoleculeRandom() - 0.5) * average / 1000);
+    if (average != 0) {
+      xv += static_cast<float>((MoleculeRandom() - 0.5) * average / 1000);
+      yv += static_cast<float>((MoleculeRandom() - 0.5) * average / 1000);
+    }
     float r = average;
     if (nb > 0) {
       const uint16_t first = FAtom->AC(atom, 1);
@@ -126,6 +129,7 @@ bool TSimpleMolecule::AddDefaultHydrogen(int ATN, bool forStereo) {
 }
 
 bool TSimpleMolecule::AddAllHydrogens(bool forStereo) {
+  RandomizeMolecule();
   const uint32_t n = FAtom->NAtoms();
   for (uint32_t i = 1; i <= n; ++i) {
     const bool stereo = forStereo && Deficit(*FAtom, i) == 1;
@@ -259,6 +263,7 @@ bool TSimpleMolecule::AddAllHydrogensAromatic(bool forStereo) {
     }
     wanted[i] = deficit;
   }
+  RandomizeMolecule();
   for (uint32_t i = 1; i <= n; ++i)
     for (int k = 0; k < wanted[i]; ++k)
       if (!AddDefaultHydrogen(static_cast<int>(i), stereo[i])) return false;

@@ -1,6 +1,7 @@
 #pragma once
-// The one random source of the molecule code (hydrogen jitter, renumbering retries). It is seeded
-// from the clock; tests fix the seed so that every run makes the same choices.
+// The one random source of the molecule code (hydrogen jitter, renumbering retries). An operation
+// that should repeat its choices under a fixed seed starts with RandomizeMolecule and then draws;
+// it is seeded from the clock unless tests fix the seed so that every run makes the same choices.
 
 #include <cstdint>
 #include <optional>

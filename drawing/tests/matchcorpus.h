@@ -13,6 +13,8 @@
 
 struct TMatchCorpus {
   std::vector<std::unique_ptr<TSimpleMolecule>> Structures, Queries;
+  // Every structure of the NCI SMILES sample with a bond between atoms of opposite charge; not judged.
+  std::vector<std::unique_ptr<TSimpleMolecule>> ChargeSeparated;
   // The judge's output: a line of aromatic bond counts, then one line of hits per query.
   std::string Judged;
 };
@@ -29,5 +31,6 @@ inline void LoadMatchCorpus(const MolfileScratch& Dir, TMatchCorpus& Corpus) {
   Corpus.Judged = r.Output;
   Corpus.Structures = ReadSdFile(Dir.Name("structures.sdf"));
   Corpus.Queries = ReadSdFile(Dir.Name("queries.sdf"));
+  Corpus.ChargeSeparated = ReadSdFile(Dir.Name("chargeseparated.sdf"));
   ASSERT_GT(Corpus.Structures.size(), 2500u);
 }

@@ -10,6 +10,7 @@
 
 #include "core/virtarray.h"
 #include "drawing/layoutclashes.h"
+#include "drawing/layouthelpers.h"
 #include "drawing/tests/layoutmolecule.h"
 #include "molecule/drawingservices.h"
 
@@ -308,15 +309,26 @@ TEST(RemoveOverlaps, GivesTheLayoutOfTryingEverythingFromScratch) {
     TSimpleMolecule plain;
     plain.MoleculeCopy(m.get());
     const int expectedLeft = PlainRemoveOverlaps(plain);
-    const int left = RemoveOverlaps(*m);
-    EXPECT_EQ(left, expectedLeft) << round;
-    const auto got = Coordinates(*m), expected = Coordinates(plain);
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(std::bit_cast<uint32_t>(got[i].first), std::bit_cast<uint32_t>(expected[i].first)) << round << " atom " << i + 1;
-      EXPECT_EQ(std::bit_cast<uint32_t>(got[i].second), std::bit_cast<uint32_t>(expected[i].second)) << round << " atom " << i + 1;
+    const auto expected = Coordinates(plain);
+    // Large searches split over the layout's helper threads; on one thread they do not.
+    const unsigned helpers = LayoutHelperCount();
+    for (const unsigned used : {helpers, 0u}) {
+      SetLayoutHelperCount(used);
+      TSimpleMolecule work;
+      work.MoleculeCopy(m.get());
+      const int left = RemoveOverlaps(work);
+      SetLayoutHelperCount(helpers);
+      EXPECT_EQ(left, expectedLeft) << round << " with " << used << " helpers";
+      const auto got = Coordinates(work);
+      ASSERT_EQ(got.size(), expected.size());
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(got[i].first), std::bit_cast<uint32_t>(expected[i].first))
+            << round << " atom " << i + 1 << " with " << used << " helpers";
+        EXPECT_EQ(std::bit_cast<uint32_t>(got[i].second), std::bit_cast<uint32_t>(expected[i].second))
+            << round << " atom " << i + 1 << " with " << used << " helpers";
+      }
+      clashesLeft += left > 0;
     }
-    clashesLeft += left > 0;
   }
   EXPECT_GT(clashesLeft, 0);  // some layouts keep clashes, so every stage ran
 }

@@ -1,4 +1,5 @@
-// Screens are a true prefilter: over the real structures and queries of the match corpus, every
+// Screens are a true prefilter: over the real structures and queries of the match corpus and the
+// charge-separated structures of the NCI sample (pyridine N-oxides, nitro groups, ...), every
 // structure the matcher finds has every screen bit of the query (both computed by the index
 // computation, the query's in query mode). Prints how many query-structure pairs the screens rule
 // out.
@@ -54,6 +55,9 @@ TEST(ScreenCorpus, NoMatchIsScreenedOut) {
   MolfileScratch dir;
   TMatchCorpus corpus;
   ASSERT_NO_FATAL_FAILURE(LoadMatchCorpus(dir, corpus));
+  // Charge-separated forms are matched neutralised, so their screens must see the neutral form.
+  ASSERT_GT(corpus.ChargeSeparated.size(), 400u);
+  for (auto& s : corpus.ChargeSeparated) corpus.Structures.push_back(std::move(s));
   // Each structure's screens outside query mode (as the engine recomputes them) and in it.
   std::vector<std::array<TScreen, 2>> screens;
   for (const auto& s : corpus.Structures) screens.push_back({ScreenOf(*s, false), ScreenOf(*s, true)});

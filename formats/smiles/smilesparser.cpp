@@ -10,6 +10,7 @@
 #include "drawing/wedgecleanup.h"
 #include "formats/inchiintf.h"
 #include "formats/inchikey.h"
+#include "molecule/randomsource.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/exception.h"
 
@@ -333,6 +334,7 @@ bool ValencesAcceptable(const TSimpleMolecule& M) {
 // be double stay single, and the double bonds go where the hydrogen counts allow.
 void PlaceDoubleBondsByHydrogens(TSimpleMolecule& M, const TSmilesAtomList& atoms) {
   const uint32_t nParsed = static_cast<uint32_t>(atoms.size());
+  RandomizeMolecule();
   for (uint32_t i = 1; i <= nParsed; ++i) {
     const uint8_t h = atoms[i - 1].HCount;
     if (h != 255)

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <cstring>
 
+#include "platform/graphics/bitmapresources.h"
 #include "platform/graphics/painterdevice.h"
 #include "platform/graphics/picture_errors.h"
 
@@ -173,6 +174,10 @@ void TBitmap::Assign(const TBitmap& source) {
   FTransparentMode = source.FTransparentMode;
   FOriginal = source.FOriginal;
   Changed();
+}
+
+void TBitmap::LoadFromResourceName(const AnsiString& name) {
+  SetImage(LoadBitmapResource(name));
 }
 
 void TBitmap::SetImage(const QImage& image) {

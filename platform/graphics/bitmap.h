@@ -51,6 +51,9 @@ class TBitmap : public TGraphic {
   void LoadFromBytes(const std::string& bytes) override;
   std::unique_ptr<TGraphic> Clone() const override;
   void Assign(const TBitmap& source);
+  // Takes the picture of that name from the program's bitmaps (bitmapresources.h); raises
+  // EResNotFound when there is none.
+  void LoadFromResourceName(const AnsiString& name);
 
   // The pixels, for other pictures and devices of this layer.
   const QImage& Image() const { return FImage; }

@@ -443,3 +443,7 @@ AnsiString GUIDToString(const TGUID& g) {
                 g.D4[0], g.D4[1], g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6], g.D4[7]);
   return buf;
 }
+
+bool operator==(const TGUID& a, const TGUID& b) {
+  return a.D1 == b.D1 && a.D2 == b.D2 && a.D3 == b.D3 && std::memcmp(a.D4, b.D4, sizeof a.D4) == 0;
+}

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/rtl/hostabi.h"  // TGUID
 #include "platform/rtl/types.h"
 
 class TStream;
@@ -112,11 +113,6 @@ void FindClose(TSearchRec& f);
 
 // ---- disk and identifiers ----
 int64_t DiskFree(const AnsiString& path);  // bytes free for the user on path's file system, -1
-struct TGUID {
-  uint32_t D1;
-  uint16_t D2;
-  uint16_t D3;
-  uint8_t D4[8];
-};
 int CreateGUID(TGUID& guid);                 // 0 on success (a random version-4 GUID)
 AnsiString GUIDToString(const TGUID& guid);  // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}
+bool operator==(const TGUID& a, const TGUID& b);

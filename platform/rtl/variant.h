@@ -26,6 +26,24 @@ class IUnknown {
   virtual ~IUnknown() = default;
 };
 
+class Variant;
+
+// Late binding by name: an automation object's members are found by name and then called by
+// their dispatch identifier.
+using TDispID = std::int32_t;
+constexpr std::uint16_t DISPATCH_METHOD = 0x1, DISPATCH_PROPERTYGET = 0x2, DISPATCH_PROPERTYPUT = 0x4;
+
+class IDispatch : public IUnknown {
+ public:
+  // The dispatch identifier of a member; names are compared without regard to ASCII letter case.
+  // False when the object has no such member.
+  virtual bool GetIDsOfNames(const AnsiString& Name, TDispID& DispID) = 0;
+  // Reads a property, writes one (the value is the last argument) or calls a method, as Flags
+  // (DISPATCH_…) say. Arguments come in declaration order; by-reference arguments are written
+  // back in place. Failures raise.
+  virtual Variant Invoke(TDispID DispID, std::uint16_t Flags, std::vector<Variant>& Args) = 0;
+};
+
 struct TVarArrayBound {
   std::int32_t LowBound;
   std::int32_t ElementCount;

@@ -2,7 +2,9 @@
 # Usage: match_judge.py <dir> [limit]
 # Writes <dir>/structures.sdf (real structures: RDKit's SD samples and the first compounds of its
 # NCI SMILES sample laid out in 2D) and <dir>/queries.sdf (the queries as drawn, Kekule form, with
-# wedges), and prints for every query its name and the 1-based numbers of the structures it hits.
+# wedges) and <dir>/chargeseparated.sdf (every structure of the NCI SMILES sample that has a bond
+# between atoms of opposite charge, laid out alike), and prints for every query its name and the
+# 1-based numbers of the structures it hits.
 # The queries are matched as our matcher reads them: element and charge must be equal, a query
 # ring bond needs a ring bond, an aromatic query bond an aromatic bond, any other bond the same
 # type outside aromatic rings; hydrogens are not constrained unless drawn.
@@ -19,6 +21,7 @@ SD_FILES = [
     "/usr/share/RDKit/Contrib/PBF/testData/egfr.sdf",
     "/usr/share/RDKit/Contrib/Fastcluster/testdata/cdk2.sdf",
 ]
+NCI_SMILES = "/usr/share/RDKit/Data/NCI/first_5K.smi"
 QUERIES = [
     ("benzene", "c1ccccc1"), ("pyridine", "c1ccncc1"), ("cyclohexane", "C1CCCCC1"),
     ("carboxyl", "C(=O)O"), ("amide", "C(=O)N"), ("ester", "COC(=O)C"), ("ketone", "CC(=O)C"),
@@ -121,6 +124,13 @@ def pattern(molblock):
     return (qmol if chiral else Chem.MolFromSmarts(smarts(neutralise(qmol)))), chiral
 
 
+def laid_out(m):
+    """The molblock of SMILES molecule m laid out in 2D, Kekule form."""
+    AllChem.Compute2DCoords(m)
+    Chem.Kekulize(m, clearAromaticFlags=False)
+    return Chem.MolToMolBlock(m, kekulize=True)
+
+
 def main(out, limit):
     structures = []
     for path in SD_FILES:
@@ -132,19 +142,22 @@ def main(out, limit):
             if m is not None:
                 structures.append((block, m))
     count = 0
-    for line in open("/usr/share/RDKit/Data/NCI/first_5K.smi"):
-        if count >= limit:
-            break
+    separated = []
+    for line in open(NCI_SMILES):
         m = Chem.MolFromSmiles(line.split()[0]) if line.strip() else None
         if m is None:
             continue
-        AllChem.Compute2DCoords(m)
-        Chem.Kekulize(m, clearAromaticFlags=False)
-        block = Chem.MolToMolBlock(m, kekulize=True)
-        m2 = Chem.MolFromMolBlock(block)
-        if m2 is not None:
-            structures.append((block, m2))
-            count += 1
+        if count < limit:
+            block = laid_out(m)
+            m2 = Chem.MolFromMolBlock(block)
+            if m2 is not None:
+                structures.append((block, m2))
+                count += 1
+        if any(b.GetBeginAtom().GetFormalCharge() * b.GetEndAtom().GetFormalCharge() < 0 for b in m.GetBonds()):
+            separated.append(laid_out(m))
+    with open(out + "/chargeseparated.sdf", "w") as f:
+        for block in separated:
+            f.write(block + "$$$$\n")
 
     with open(out + "/structures.sdf", "w") as f:
         for block, _ in structures:
