@@ -48,8 +48,11 @@ void BM_StructureWindow(benchmark::State& state) {
   auto* window = new TStructureWindow(form);
   window->SetParent(form);
   window->SetBounds(10, 10, Width, Height);
+  int64_t paints = 0;
+  window->OnPaint = [&](TObject*, TCanvas*) { ++paints; };
   form->Show();
   Application->ProcessMessages();
+  paints = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     for (const auto& m : structures) {
@@ -61,6 +64,8 @@ void BM_StructureWindow(benchmark::State& state) {
   OwnRate = Count * static_cast<double>(state.iterations()) / elapsed.count();
   state.counters["structures/s"] =
       benchmark::Counter(Count * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // One paint per structure shown: the window really drew each one.
+  state.counters["paints"] = static_cast<double>(paints);
   delete form;
 }
 BENCHMARK(BM_StructureWindow)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -580,8 +580,9 @@ void TControl::Invalidate() {
 }
 
 void TControl::Repaint() {
+  // The widget's repaint also carries out the client area's pending update, once.
+  if (QWidget* client = ClientWidget(); client && client != FWidget) client->update();
   if (FWidget) FWidget->repaint();
-  if (QWidget* client = ClientWidget(); client && client != FWidget) client->repaint();
 }
 
 void TControl::Update() {
