@@ -17,6 +17,7 @@ class QApplication;
 class QObject;
 class TForm;
 class TApplicationFilter;
+class TMainThreadWaker;
 
 // One input or posted message as the application's message hook sees it. The window is the
 // handle of the control it goes to (0 for none); pt is in screen coordinates.
@@ -107,6 +108,7 @@ class TApplication : public TComponent {
  private:
   std::unique_ptr<QApplication> FQApp;
   std::unique_ptr<TApplicationFilter> FFilter;
+  std::unique_ptr<TMainThreadWaker> FWaker;
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
   AnsiString FTitle;
