@@ -108,7 +108,8 @@ void TForm::BecomeMDIChild() {
   FMDIFrame->FMDIClient->addSubWindow(FMDIWindow);
   FMDIWindow->hide();
   // Qt activates a window as it is added; the new child waits until it is shown.
-  if (TForm* active = FMDIFrame->FActiveMDIChild) FMDIFrame->FMDIClient->setActiveSubWindow(active->FMDIWindow);
+  if (TForm* active = FMDIFrame->FActiveMDIChild)
+    FMDIFrame->FMDIClient->setActiveSubWindow(active->FMDIWindow);
   Widget()->show();  // inside its sub-window, which shows with the form
   FMDIFrame->FMDIChildren.push_back(this);
   ApplyGeometry();
