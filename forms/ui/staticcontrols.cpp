@@ -52,6 +52,7 @@ using namespace published;
 TPublishedProperty OLEStreamProperty() {
   TPublishedProperty p;
   p.Name = "OLEStreamProp";
+  p.TypeName = "TOLEStream";
   p.Always = true;
   p.Stored = [](TObject* o) { return !As<TPropOLEContainer>(o)->OLEStream().empty(); };
   p.Get = [](TObject* o) {
