@@ -84,6 +84,22 @@ void TNOLEContainer::Replace(const std::string& blob) {
   if (OnChange) OnChange(this);
 }
 
+AnsiString OlePlaceholderText(const std::string& data) {
+  if (data.empty()) return "";
+  AnsiString type = CompoundFileObjectType(data);
+  AnsiString size = "OLE object, " + std::to_string(data.size()) + " bytes";
+  return type.empty() ? size : type + "\r\n" + size;
+}
+
+void PaintOlePlaceholder(TCanvas* canvas, const TRect& client, const AnsiString& text) {
+  if (text.empty()) return;
+  TRect r{client.Left + 4, client.Top + 4, client.Right - 4, client.Bottom - 4};
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Font()->SetColor(clWindowText);
+  DrawText(canvas->Handle(), text, r, DT_CENTER | DT_WORDBREAK);
+  canvas->Brush()->SetStyle(bsSolid);
+}
+
 AnsiString TNOLEContainer::PlaceholderText() const {
   if (!HasObject()) return "";
   AnsiString size = "OLE object, " + std::to_string(FBlob.size() - HeaderSize) + " bytes";
@@ -92,17 +108,7 @@ AnsiString TNOLEContainer::PlaceholderText() const {
 
 void TNOLEContainer::Paint() {
   TOleContainer::Paint();
-  AnsiString text = PlaceholderText();
-  if (text.empty()) return;
-  TRect r = ClientRect();
-  r.Left += 4;
-  r.Top += 4;
-  r.Right -= 4;
-  r.Bottom -= 4;
-  Canvas()->Brush()->SetStyle(bsClear);
-  Canvas()->Font()->SetColor(clWindowText);
-  DrawText(Canvas()->Handle(), text, r, DT_CENTER | DT_WORDBREAK);
-  Canvas()->Brush()->SetStyle(bsSolid);
+  PaintOlePlaceholder(Canvas(), ClientRect(), PlaceholderText());
 }
 
 void TNOLEContainer::OleCommand(TObject* Sender) {

@@ -54,5 +54,11 @@ class TNOLEContainer : public TOleContainer {
   AnsiString FObjectType;
 };
 
+// What the placeholder of an object's data says: its type, when its compound file names it, and
+// its size. Empty for no data.
+AnsiString OlePlaceholderText(const std::string& data);
+// Draws a placeholder text at the top of a container's client area.
+void PaintOlePlaceholder(TCanvas* canvas, const TRect& client, const AnsiString& text);
+
 // The clipboard format of an OLE object field's blob.
 uint32_t CF_ZARNOLEOBJECT();

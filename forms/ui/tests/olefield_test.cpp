@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "forms/ui/staticcontrols.h"
 #include "platform/gui/application.h"
 #include "platform/gui/clipbrd.h"
 #include "platform/gui/dialogs.h"
@@ -205,6 +206,22 @@ TEST_F(OleField, AMenuOfAnotherNameIsReported) {
   AnswerNextMessageBox(mrOk, &text);
   field->OleCommand(&other);
   EXPECT_EQ(text, "Unknown popup menu. Please, contact with supplier.");
+}
+
+TEST_F(OleField, TheStaticElementShowsTheSamePlaceholder) {
+  auto* element = new TPropOLEContainer(form);
+  element->SetParent(form);
+  element->SetBounds(10, 10, 300, 180);
+  element->SetOLEStream(Blob(Document()));
+  EXPECT_EQ(element->ObjectData(), Document());
+  EXPECT_EQ(OlePlaceholderText(element->ObjectData()), "Microsoft Word-Dokument\r\nOLE object, 9216 bytes");
+  // Bytes without a fitting header are taken as the object's data themselves.
+  element->SetOLEStream("raw bytes");
+  EXPECT_EQ(OlePlaceholderText(element->ObjectData()), "OLE object, 9 bytes");
+  field->SetVisible(false);
+  form->Show();
+  ProcessEvents();
+  EXPECT_TRUE(element->IsLoaded());
 }
 
 }  // namespace
