@@ -64,6 +64,12 @@ size_t GlobalSize(HGLOBAL Mem);
 /* Frees the block, locked or not; gives 0. */
 HGLOBAL GlobalFree(HGLOBAL Mem);
 
+/* ---- the program's automation object ---- */
+
+/* Fills the program's Variant at Result with a new application automation object (releasing what
+ * it held); leaves it empty when none can be made. */
+void getZarnObject(void* Result);
+
 /* ---- exports of plug-in libraries, by kind ---- */
 
 /* Data-type plug-ins. The data of a field is an opaque byte block. */
