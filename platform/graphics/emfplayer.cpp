@@ -72,7 +72,8 @@ class TPlayer {
     for (int k = 0; k <= 64; ++k) {
       const double a = k * 2 * 3.14159265358979 / 64;
       pts.push_back(
-          Map((l + r) / 2.0 + (r - l) / 2.0 * std::cos(a), (t + b) / 2.0 + (b - t) / 2.0 * std::sin(a)));
+          Map((static_cast<double>(l) + r) / 2.0 + (static_cast<double>(r) - l) / 2.0 * std::cos(a),
+              (static_cast<double>(t) + b) / 2.0 + (static_cast<double>(b) - t) / 2.0 * std::sin(a)));
     }
     return pts;
   }
