@@ -17,6 +17,7 @@
 #include "platform/gui/forms.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/qtconv.h"
+#include "platform/rtl/guihooks.h"
 #include "platform/rtl/mainqueue.h"
 
 TApplication* Application = nullptr;
@@ -165,11 +166,24 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     QMetaObject::invokeMethod(
         app, [] { ::ProcessMessages(); }, Qt::QueuedConnection);
   });
+  // Model code shows the hourglass and hands plug-ins the application window through these.
+  TGuiHooks hooks;
+  hooks.BeginBusyCursor = [] {
+    const TCursor previous = Screen->Cursor();
+    Screen->SetCursor(crHourGlass);
+    return int32_t{previous};
+  };
+  hooks.EndBusyCursor = [](int32_t previous) { Screen->SetCursor(static_cast<TCursor>(previous)); };
+  hooks.ApplicationWindow = []() -> HWND {
+    return Application && Application->MainForm() ? Application->MainForm()->Handle() : 0;
+  };
+  SetGuiHooks(std::move(hooks));
 }
 
 TApplication::~TApplication() {
   BeginDestroy();
   SetWakeMainThread({});
+  SetGuiHooks({});
   DestroyComponents();
   FQApp->removeEventFilter(FFilter.get());
   if (Application == this) Application = nullptr;
