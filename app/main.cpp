@@ -5,12 +5,14 @@
 #include "platform/gui/msgdialog.h"
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
+#include "schema/ui/listdialogs.h"
 
 int main(int argc, char** argv) {
   TApplication app(argc, argv);
   app.SetTitle("Zarn");
   RegisterModuleStringTable(&ProgramStringTable());
   RegisterDrawingLayerServices();
+  RegisterListDialogs();
   InstallGuiMessageBoxes();
   TForm* mainForm = nullptr;
   app.CreateForm(mainForm);

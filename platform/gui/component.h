@@ -42,9 +42,19 @@ class TComponent : public TObject {
   bool Destroying() const { return FDestroying; }
   // Components are never designed in this program (the VCL's csDesigning).
   bool Designing() const { return false; }
+  // True while stored properties are read into the component (the VCL's csLoading): properties
+  // that depend on each other wait for Loaded.
+  bool Loading() const { return FLoading; }
+  void BeginLoading() { FLoading = true; }
+  // Ends reading and lets the component settle what it put off.
+  void EndLoading() {
+    FLoading = false;
+    Loaded();
+  }
 
  protected:
   virtual void Notification(TComponent* component, TOperation operation);
+  virtual void Loaded() {}
   void BeginDestroy();
 
  private:
@@ -52,6 +62,7 @@ class TComponent : public TObject {
   AnsiString FName;
   intptr_t FTag = 0;
   bool FDestroying = false;
+  bool FLoading = false;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
 };

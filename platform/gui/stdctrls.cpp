@@ -150,7 +150,7 @@ uint32_t TLabel::TextFlags() const {
 }
 
 void TLabel::AdjustBounds() {
-  if (!FAutoSize) return;
+  if (!FAutoSize || Loading()) return;
   TCanvas* canvas = Canvas();
   canvas->SetFont(Font());
   TRect r = Rect(0, 0, FWordWrap ? Width() : 0, 0);

@@ -41,6 +41,7 @@ class TLabel : public TGraphicControl {
  protected:
   void TextChanged() override;
   void Paint() override;
+  void Loaded() override { AdjustBounds(); }
   void AdjustBounds();
   // The DrawText flags of the caption.
   uint32_t TextFlags() const;
