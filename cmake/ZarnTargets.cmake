@@ -17,6 +17,14 @@ if(ZARN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(ZARN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZARN_FUZZ needs clang: configure with CC=clang CXX=clang++ (see fuzz/README.md)")
+  endif()
+  # Coverage for libFuzzer in every library; only the fuzz programs link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # zarn_library(<name> [SOURCES_DIR <dir>] [DEPS <libs...>])
 # Builds a static library from every .cpp directly inside SOURCES_DIR (default: the current folder).
 function(zarn_library name)

@@ -205,6 +205,9 @@ void GenerateCoordinates(TSimpleMolecule& Mol) {
   std::vector<uint32_t> firstAtoms;
   for (auto& f : fragments) {
     const uint32_t offset = work->FAtom->NAtoms();
+    // A fragment may come back empty (an atom with more neighbours than the model's table holds
+    // leaves its extra bonds out of the fragments): it has nothing to place.
+    if (f->FAtom->NAtoms() == 0) continue;
     firstAtoms.push_back(offset + 1);
     for (uint32_t i = 1; i <= f->FAtom->NAtoms(); ++i) {
       TSingleAtom a = f->FAtom->Data(i);
@@ -218,7 +221,7 @@ void GenerateCoordinates(TSimpleMolecule& Mol) {
     }
   }
   work->DefineConn();
-  if (fragments.size() >= 2) PackFragments(*work, firstAtoms);
+  if (firstAtoms.size() >= 2) PackFragments(*work, firstAtoms);
   ScaleTo(*work, L);
 
   for (uint32_t i = 1; i <= work->FAtom->NAtoms(); ++i) {

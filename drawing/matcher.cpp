@@ -731,6 +731,7 @@ bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<T
     }
   size_t k = 0;
   bool found = false;
+  uint64_t steps = 0;
   for (;;) {
     if (k == n) {
       found = true;
@@ -750,6 +751,7 @@ bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<T
       continue;
     }
     if (k == 0 && All && All->size() >= MaxEmbeddings) break;
+    if (StepLimit != 0 && ++steps > StepLimit) return All != nullptr && found;
     const bool assigned = TryStep(k, S, forAll);
     if (note) Notify(k, assigned, S, *note);
     if (assigned) {

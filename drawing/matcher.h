@@ -70,6 +70,9 @@ class TSubstructureMatcher {
   bool FRejectAnyInStructure = false;        // a structure atom coded A matches nothing
   const TInt32List* IncludedList = nullptr;  // fixed structure atom of every query atom (0-based)
   bool fSaveRadicals = false;                // false: R1..R9 atoms on a single bond become attachment marks
+  // The most assignment steps that one search may take, 0 for no limit. A search that reaches it
+  // ends as if it had found no match.
+  uint64_t StepLimit = 0;
 
   // Copies the options of a molecule (FIOPT10..FIOPT13).
   void TakeOptions(const TSimpleMolecule& M);

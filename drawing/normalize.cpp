@@ -316,7 +316,7 @@ void MarkFusedAromaticRings(TSimpleMolecule& M, const TBondConnection& BK) {
 void NormalizeForIndices(TSimpleMolecule& M, const TBondConnection* BK) {
   TBondConnection own(0);
   if (BK == nullptr) {
-    own.ReDim(2000);
+    own.ReDim(std::max<uint32_t>(M.FAtom->NAtoms(), 1));
     M.DefineBondConnection(own);
     BK = &own;
   }

@@ -18,6 +18,11 @@ std::vector<std::unique_ptr<TLayoutTemplate>>& Templates() {
 }
 bool loaded = false;
 
+// The work one template's search may take before the rule layout is used instead: a template
+// that does not fit a large ring system can otherwise take its search through every way of
+// placing its rings there.
+constexpr uint64_t TemplateSearchSteps = 200000;
+
 int CycleRank(const TSimpleMolecule& m) {
   return static_cast<int>(m.FBond->NBonds()) - static_cast<int>(m.FAtom->NAtoms()) + 1;
 }
@@ -155,6 +160,7 @@ std::unique_ptr<TLayoutTemplate> MakeTemplate(const AnsiString& text) {
   t->Query.FIOPT11 = false;
   t->Query.FIOPT12 = ss_Ignore;
   t->Query.FIOPT13 = sb_EqualDouble;
+  t->Query.StepLimit = TemplateSearchSteps;
   t->Query.PrepareQuery(&d);
   return t;
 }

@@ -131,7 +131,7 @@ void FillInChIInput(const TSimpleMolecule& Copy, std::vector<inchi_Atom>& Record
     else if (tb == btWedgeEither)
       stereo = inchi_BondStereo1Either;
     const int type = InChIBondType(tb);
-    if (tb == btDouble && DoubleBondHasEitherNeighbour(bonds, b)) {
+    if (tb == btDouble && (bonds.BStereo(b) == 3 || DoubleBondHasEitherNeighbour(bonds, b))) {
       AddNeighbour(Records[at1 - 1], at2, type, inchi_BondStereoDoubleEither);
       AddNeighbour(Records[at2 - 1], at1, type, inchi_BondStereoDoubleEither);
     } else {

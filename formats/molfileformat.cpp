@@ -94,7 +94,7 @@ void ApplyChargeCode(int32_t code, TSingleAtom& atom) {
   } else if (code == 9) {
     radical = 2;
   } else if (code != 0) {
-    charge = 4 - code;
+    charge = 4 - std::clamp(code, -8, 12);  // any code outside gives a clamped charge below anyway
   }
   atom.NC = static_cast<int8_t>(charge < -7 ? -7 : (charge > 8 ? 8 : charge));
   atom.RL = static_cast<uint8_t>((atom.RL & ~3) | radical);

@@ -71,14 +71,16 @@ bool ReadV3000(TSimpleMolecule& mol, TTextLines& lines, TStrings* Titles, bool H
 }
 
 // The V2000 blocks up to the properties block; false when the record fails.
+// stated gets the valence fields of the atom block.
 bool ReadV2000Tables(TSimpleMolecule& Molecule, TSimpleMolecule& work, TTextLines& lines, uint16_t n,
-                     uint16_t m) {
+                     uint16_t m, std::vector<int>& stated) {
   TAtomArray& A = *work.FAtom;
   TBondArray& B = *work.FBond;
   std::string_view line;
   A.ReDim(n);
   uint32_t rGroup = 140;
   uint32_t listAtoms = 0;
+  stated.assign(n + 1u, 0);
   for (uint32_t i = 1; i <= n; ++i) {
     if (!lines.Cut(line)) return false;
     TSingleAtom atom{};
@@ -118,6 +120,7 @@ bool ReadV2000Tables(TSimpleMolecule& Molecule, TSimpleMolecule& work, TTextLine
     }
     ApplyChargeCode(chargeCode, atom);
     ApplyValenceField(valence, atom);
+    stated[i] = static_cast<int>(valence);
     A.SetData(i, atom);
   }
 
@@ -206,6 +209,7 @@ bool ReadRecord(TSimpleMolecule& Molecule, TSimpleMolecule& work, TTextLines& li
   if (!haveCounts && !lines.Cut(counts)) return false;
 
   uint16_t n = 0, m = 0, chiral = 0;
+  std::vector<int> stated;
   if (!ParseMolfileCount(MolfileColumns(counts, 1, 3), n) ||
       !ParseMolfileCount(MolfileColumns(counts, 4, 6), m))
     return false;
@@ -215,7 +219,7 @@ bool ReadRecord(TSimpleMolecule& Molecule, TSimpleMolecule& work, TTextLines& li
   } else {
     if (!ParseMolfileCount(MolfileColumns(counts, 13, 15), chiral)) return false;
     work.SetChiral(static_cast<uint8_t>(chiral));
-    if (!ReadV2000Tables(Molecule, work, lines, n, m)) return false;
+    if (!ReadV2000Tables(Molecule, work, lines, n, m, stated)) return false;
   }
 
   work.DefineConn();
@@ -225,6 +229,7 @@ bool ReadRecord(TSimpleMolecule& Molecule, TSimpleMolecule& work, TTextLines& li
   const std::vector<int8_t> chargesBefore = MolfileCharges(work);
   if (MolfileUpper(lines.Rest()).find("M  END") != AnsiString::npos) ReadProperties(work, lines);
   RestoreAmmoniumHydrogens(work, chargesBefore, false);
+  RestoreDonorHydrogens(work, stated, true, true);
   RestoreBorateValences(work);
   ResolveMolfileOpenDoubleBonds(work);
   return true;

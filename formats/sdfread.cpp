@@ -152,7 +152,8 @@ void CleanValences(TSimpleMolecule& mol) {
 }
 
 // Double bonds whose configuration the file left open: in a ring the mark goes; elsewhere a
-// neighbouring single bond becomes an either bond, unless one touches the double bond already.
+// neighbouring single bond becomes an either bond, unless one touches the double bond already;
+// where no neighbouring bond can take that mark the double bond keeps its open mark.
 void ResolveOpenDoubleBonds(TSimpleMolecule& mol) {
   TBondArray& B = *mol.FBond;
   bool any = false;
@@ -178,7 +179,9 @@ void ResolveOpenDoubleBonds(TSimpleMolecule& mol) {
         either = true;
       }
     }
-    B.SetBStereo(b, 0);
+    // Without an either bond beside it the bond keeps its own mark: clearing it would turn the
+    // drawn geometry into a configuration that the file leaves open.
+    if (either) B.SetBStereo(b, 0);
   }
 }
 
@@ -358,6 +361,7 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
 
   const bool v3000 = n == 0 && m == 0 && counts.find("V3000") != AnsiString::npos;
   std::vector<int8_t> chargesBefore;  // as the ammonium rule saw them
+  std::vector<int> stated;            // the valence fields of the atom block (V2000)
   if (v3000) {
     if (!SDF3000Load(mol, F, Name, Comment, StructureText, KeepCharges, Lines, true)) return false;
     mol.DefineConn();  // the parities and groups below need the neighbour lists
@@ -366,6 +370,7 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
     A.ReDim(n);
     ResetMolfileDescriptors(mol, n);
     uint32_t rGroup = 140, listAtoms = 0;
+    stated.assign(n + 1, 0);
     for (uint32_t i = 1; i <= n; ++i) {
       if (Eof(F)) {
         mol.SetLastError(MolfileMessage(mmUnexpectedEnd));
@@ -425,6 +430,7 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
       }
       ApplyChargeCode(chargeCode, atom);
       ApplyValenceField(valence, atom);
+      stated[i] = static_cast<int>(valence);
       A.SetData(i, atom);
     }
 
@@ -432,10 +438,10 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
     B.ReDim(m);
     uint32_t kept = 0;
     bool failed = false;
-    std::string_view lastField;
+    AnsiString lastField;  // a copy: the next line read replaces the line it was cut from
     for (uint32_t j = 1; j <= m; ++j) {
       if (Eof(F)) {
-        mol.SetLastError(MolfileMessage(mmUnexpectedEnd) + "- " + AnsiString(lastField));
+        mol.SetLastError(MolfileMessage(mmUnexpectedEnd) + "- " + lastField);
         mol.MoleculeZero();
         return false;
       }
@@ -541,6 +547,7 @@ bool SDFLoad(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString& Co
     }
   }
   if (!KeepCharges) RestoreAmmoniumHydrogens(mol, chargesBefore, true);
+  RestoreDonorHydrogens(mol, stated, !KeepCharges, true);
 
   // Parities into wedges; collapsed groups lose their drawn atoms.
   TInt32List& parities = *mol.atomicDescriptors();
@@ -592,6 +599,44 @@ void RestoreAmmoniumHydrogens(TSimpleMolecule& mol, const std::vector<int8_t>& c
     AddAmmoniumHydrogens(mol, i, checkAromatic);
     // A valence field above the default counted these hydrogens; now atoms, they leave the default.
     if (A.NAtoms() != before) A.SetNV(i, TAtomArray::ValencyOfAtom(7));
+  }
+}
+
+void RestoreDonorHydrogens(TSimpleMolecule& mol, const std::vector<int>& statedValences, bool addAtoms,
+                           bool checkAromatic) {
+  TAtomArray& A = *mol.FAtom;
+  TBondArray& B = *mol.FBond;
+  const uint32_t n = A.NAtoms();
+  bool grouped = false;
+  for (uint32_t i = 1; i <= n && !grouped; ++i) grouped = A.Data(i).GroupID != 0;
+  std::vector<char> aromatic(n + 1, 0);
+  for (uint32_t b = 1; b <= B.NBonds(); ++b)
+    if (B.TB(b) == btAromatic && B.AT(b, 1) <= n && B.AT(b, 2) <= n)
+      aromatic[B.AT(b, 1)] = aromatic[B.AT(b, 2)] = 1;
+  for (uint32_t i = 1; i <= n; ++i) {
+    const int na = A.NA(i), def = TAtomArray::ValencyOfAtom(na);
+    // The valence the file stated for the atom; -1 when it left the field empty.
+    int field = -1;
+    if (i < statedValences.size()) {
+      if (statedValences[i] != 0) field = statedValences[i] == 15 ? 0 : statedValences[i];
+    } else if (A.NV(i) != def) {
+      field = A.NV(i);
+    }
+    if (A.RadVal(i) != 0 || aromatic[i] || A.Data(i).GroupID != 0 || (grouped && A.AEnumerator(i) != 0))
+      continue;
+    if (na == 15 && A.NC(i) == 0 && field < 0 && A.NV(i) == def && A.CurrValence(i) == 4) {
+      // Four bond orders at a neutral phosphorus: the next normal valence, 5, holds them with a hydrogen.
+      A.SetNV(i, 5);
+      continue;
+    }
+    if (!addAtoms || (na != 8 && na != 16) || A.NC(i) != 1) continue;
+    bool anion = false;
+    for (int k = 1; k <= A.NB(i) && !anion; ++k) anion = A.NC(A.AC(i, k)) < 0;
+    if (anion || (checkAromatic && aromatic[i])) continue;
+    int count = mol.GetImplicitNH(static_cast<int>(i));
+    if (field >= 0) count = std::min(count, std::max(0, field - A.CurrValence(i)));
+    for (int h = 0; h < count; ++h) mol.AddDefaultHydrogen(static_cast<int>(i), false);
+    A.SetNV(i, static_cast<uint8_t>(def));
   }
 }
 

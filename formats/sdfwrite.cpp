@@ -70,7 +70,8 @@ AnsiString AtomSymbol(const TSingleAtom& atom, bool plainAtoms) {
   return symbol;
 }
 
-// Bond type and stereo fields; a double bond next to an either bond is written with stereo 3.
+// Bond type and stereo fields; a double bond marked open, or next to an either bond, is written
+// with stereo 3.
 void BondFields(const TSimpleMolecule& mol, const TBondConnection& bk, uint32_t b, bool fileWriter,
                 bool plainAtoms, int& type, int& stereo) {
   const TBondArray& B = *mol.FBond;
@@ -86,6 +87,7 @@ void BondFields(const TSimpleMolecule& mol, const TBondConnection& bk, uint32_t 
   } else if (type == btWedgeEither) {
     type = 1, stereo = 4;
   } else if (type == btDouble) {
+    if (B.BStereo(b) == 3) stereo = 3;
     for (int e = 1; e <= 2 && stereo == 0; ++e) {
       const uint16_t a = B.AT(b, e);
       for (int k = 1; k <= bk.NB(a); ++k)

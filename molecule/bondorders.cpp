@@ -330,7 +330,10 @@ bool TSimpleMolecule::AlternateNH(const TListar& DesirableNH, const TListar& Ato
     return (a1 == i && a2 == j) || (a1 == j && a2 == i);
   };
 
-  for (bool chose = true; chose;) {
+  uint32_t passes = 0;
+  // Each choice below raises a bond's order; the bound keeps hostile input from going round for
+  // ever when the passes above lower what a choice raised.
+  for (bool chose = true; chose && passes < 3 * m + 3; ++passes) {
     chose = false;
     for (bool changed = true; changed;) {
       changed = false;
@@ -366,7 +369,7 @@ bool TSimpleMolecule::AlternateNH(const TListar& DesirableNH, const TListar& Ato
         const uint16_t a = FAtom->AC(i, k);
         if (a < 1 || a > n || !open(a) || excess(a) != e) continue;
         for (uint32_t b = 1; b <= m; ++b)
-          if (changeable(b) && joins(b, i, a)) {
+          if (changeable(b) && joins(b, i, a) && FBond->TB(b) < e + 1) {
             FBond->SetTB(b, e + 1);
             DefineConn();
             chose = true;

@@ -182,6 +182,23 @@ TEST_F(GenerateCoordinatesTest, FragmentsArePackedApart) {
   EXPECT_GT(MinAtomDistance(*lone), 0.5f);
 }
 
+// An atom with more bonds than its neighbour table holds (a molfile may say so): the bonds beyond
+// the table leave fragments without atoms, which the packing must pass over.
+TEST_F(GenerateCoordinatesTest, AtomWithMoreBondsThanTheModelHoldsLaysOutWithoutFault) {
+  std::vector<AtomSpec> atoms{{6, 4}};
+  std::vector<BondSpec> bonds;
+  for (int k = 0; k < 22; ++k) {
+    atoms.push_back({6, 4});
+    bonds.push_back({1, k + 2, k < 20 ? 2 : 1});
+  }
+  TSimpleMolecule m;
+  FillFrom(m, atoms, bonds);
+  m.DefineConn();
+  GenerateCoordinates(m);
+  EXPECT_EQ(m.FAtom->NAtoms(), 23u);
+  EXPECT_EQ(m.FBond->NBonds(), 22u);
+}
+
 TEST_F(GenerateCoordinatesTest, TemplatesAreLoadedOnce) {
   auto m = StraightPentane(1);
   GenerateCoordinates(*m);

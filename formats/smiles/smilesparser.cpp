@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -115,9 +117,12 @@ class TSmilesParser {
         if (last == 0) return true;
         std::size_t end = i;
         while (end < text.size() && (IsDigit(text[end]) || text[end] == '%')) ++end;
-        ReadLabels(text.substr(i, end - i), fAtoms[static_cast<std::size_t>(last) - 1], pending);
+        // Labels close in the order written, so that "C1CC11" closes ring 1 and opens it again.
+        for (const int label : SplitLabels(text.substr(i, end - i))) {
+          AddLabel(fAtoms[static_cast<std::size_t>(last) - 1], label, pending);
+          CloseSmilesRings(last, pending);
+        }
         i = end;
-        CloseSmilesRings(last, pending);
         pending = fAtoms[static_cast<std::size_t>(last) - 1].Aromatic ? btAromatic : btSingle;
       } else if (c == '\t' || c == '\n' || c == '\r' || c == ' ') {
         fEnded = true;
@@ -137,27 +142,38 @@ class TSmilesParser {
   TSmilesAtomList& fAtoms;
   bool fEnded = false;  // a blank ended the whole text
 
-  // Splits a run of digits and "%" into labels; "%" takes the next two characters as one label.
-  static void ReadLabels(std::string_view run, TSmilesAtom& atom, int bondType) {
+  // Splits a run of digits and "%" into labels: a digit is a label of its own ("C10" holds 1 and
+  // 0); "%" takes the next two digits as one label.
+  static std::vector<int> SplitLabels(std::string_view run) {
+    std::vector<int> labels;
     for (std::size_t k = 0; k < run.size();) {
-      int label = -1;
       if (run[k] == '%') {
         if (k + 2 < run.size() + 0 && IsDigit(run[k + 1]) && IsDigit(run[k + 2]))
-          label = (run[k + 1] - '0') * 10 + (run[k + 2] - '0');
+          labels.push_back((run[k + 1] - '0') * 10 + (run[k + 2] - '0'));
         k += 3;
       } else {
-        label = run[k] - '0';
+        labels.push_back(run[k] - '0');
         ++k;
       }
-      if (label < 0) continue;
-      for (int s = 0; s < MaxLabels; ++s) {
-        if (atom.RingLabels[static_cast<std::size_t>(s)] == 0) {
-          atom.RingLabels[static_cast<std::size_t>(s)] = static_cast<uint16_t>(label + 1);
-          atom.RingBondTypes[static_cast<std::size_t>(s)] = static_cast<uint8_t>(bondType);
-          break;
-        }
+    }
+    return labels;
+  }
+
+  // Opens a ring label at an atom. The same label still open there would close a ring on the atom
+  // itself, which SMILES does not allow.
+  static void AddLabel(TSmilesAtom& atom, int label, int bondType) {
+    const auto stored = static_cast<uint16_t>(label + 1);
+    for (const uint16_t open : atom.RingLabels)
+      if (open == stored)
+        throw EConvertError("Ring closure " + std::to_string(label) + " closes on the atom that opened it");
+    for (int s = 0; s < MaxLabels; ++s) {
+      if (atom.RingLabels[static_cast<std::size_t>(s)] == 0) {
+        atom.RingLabels[static_cast<std::size_t>(s)] = stored;
+        atom.RingBondTypes[static_cast<std::size_t>(s)] = static_cast<uint8_t>(bondType);
+        return;
       }
     }
+    throw EConvertError("More than " + std::to_string(MaxLabels) + " ring labels open at one atom");
   }
 
   // Bonds the open labels of atom n to the earlier atoms that hold the same labels.
@@ -166,7 +182,7 @@ class TSmilesParser {
     TSmilesAtom& atom = fAtoms[static_cast<std::size_t>(n) - 1];
     int slot = 1;
     while (slot < MaxPartners && atom.Partners[static_cast<std::size_t>(slot)] != 0) ++slot;
-    for (int l = 0; l < MaxLabels && slot < MaxPartners; ++l) {
+    for (int l = 0; l < MaxLabels; ++l) {
       const uint16_t label = atom.RingLabels[static_cast<std::size_t>(l)];
       if (label == 0) continue;
       for (int e = 1; e < n; ++e) {
@@ -174,6 +190,13 @@ class TSmilesParser {
         int el = 0;
         while (el < MaxLabels && earlier.RingLabels[static_cast<std::size_t>(el)] != label) ++el;
         if (el == MaxLabels) continue;
+        for (const uint16_t partner : atom.Partners)
+          if (partner == e)
+            throw EConvertError("Ring closure " + std::to_string(label - 1) + " bonds atoms " +
+                                std::to_string(e) + " and " + std::to_string(n) + " a second time");
+        if (slot == MaxPartners)
+          throw EConvertError("More than " + std::to_string(MaxPartners - 1) + " ring closures at atom " +
+                              std::to_string(n));
         const uint8_t recorded = earlier.RingBondTypes[static_cast<std::size_t>(el)];
         if (recorded > 1) bondType = recorded;
         int type = bondType;
@@ -261,7 +284,7 @@ class TSmilesParser {
         } else if (IsDigit(c) || c == '%') {
           std::size_t end = k;
           while (end < content.size() && (IsDigit(content[end]) || content[end] == '%')) ++end;
-          ReadLabels(content.substr(k, end - k), atom, 0);
+          for (const int label : SplitLabels(content.substr(k, end - k))) AddLabel(atom, label, 0);
           k = end;
         } else if (c == '/' || c == '\\') {
           atom.Direction = c == '/' ? 1 : 2;
@@ -279,6 +302,8 @@ class TSmilesParser {
       atom.Partners[0] = static_cast<uint16_t>(prev);
       atom.BondTypes[0] = static_cast<uint8_t>(type);
     }
+    if (fAtoms.size() >= UINT16_MAX)
+      throw EConvertError("More than " + std::to_string(UINT16_MAX) + " atoms");
     fAtoms.push_back(atom);
     return used;
   }
@@ -439,6 +464,22 @@ void PlaceWedges(TSimpleMolecule& M, const TSmilesAtomList& atoms) {
   }
 }
 
+// An atom of the model holds at most as many neighbours as its neighbour table has places; a text
+// that gives one more fails rather than losing a bond.
+void CheckNeighbourCounts(const TSmilesAtomList& atoms) {
+  constexpr int limit = static_cast<int>(std::size(TSingleAtom{}.AC));
+  std::vector<int> count(atoms.size() + 1, 0);
+  for (std::size_t i = 1; i <= atoms.size(); ++i)
+    for (int s = 0; s < MaxPartners; ++s) {
+      const uint16_t partner = atoms[i - 1].Partners[static_cast<std::size_t>(s)];
+      if (partner == 0 || atoms[i - 1].BondTypes[static_cast<std::size_t>(s)] == 0) continue;
+      for (const std::size_t a : {i, static_cast<std::size_t>(partner)})
+        if (++count[a] > limit)
+          throw EConvertError("Atom " + std::to_string(a) + " has more than " + std::to_string(limit) +
+                              " bonds");
+    }
+}
+
 void BuildMolecule(const TSmilesAtomList& atoms, TSimpleMolecule& M, bool Layout) {
   M.MoleculeZero();
   TAtomArray& A = *M.FAtom;
@@ -554,6 +595,7 @@ bool SmilesToMolecule(const AnsiString& Text, TSimpleMolecule& Molecule, bool La
   TSmilesAtomList atoms;
   TSmilesParser parser(atoms);
   if (!parser.ParseSmilesChain(Text, 0, 0)) return false;
+  CheckNeighbourCounts(atoms);
   auto result = Molecule.NewMolecule();
   BuildMolecule(atoms, *result, Layout);
   Molecule.MoleculeCopy(result.get());

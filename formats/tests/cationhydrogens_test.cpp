@@ -278,4 +278,82 @@ TEST_F(CationHydrogensTest, ChargeLinesLeaveNitrogensTheFileLimits) {
   EXPECT_EQ(kept.FAtom->NAtoms(), 1u);
 }
 
+// Oxonium and sulfonium cations and a phosphorus with four bond orders, as RDKit writes them (its
+// valence fields, charges only in "M  CHG" lines) and drawn without valence fields: both readers
+// give them RDKit's hydrogens, so that formula and InChI agree with RDKit's formula and Open
+// Babel's InChI; saved and read back they keep them, and a cation's valence field is not written as
+// 15 (no hydrogen). Made with RDKit 2022.09 (MolToMolBlock after Compute2DCoords, CalcMolFormula)
+// and Open Babel 3.1.1 (obabel -imol -oinchi) from the SMILES in each name.
+TEST_F(CationHydrogensTest, DonorAtomsReadWithTheHydrogensOtherProgramsGiveThem) {
+  const std::string head = "\n     RDKit          2D\n\n";
+  auto atom = [](const char* xy, const char* symbol, const char* valence) {
+    return std::string(xy) + "    0.0000 " + symbol + "  0  0  0  0  0" + valence + "  0  0  0  0  0  0\n";
+  };
+  struct Case {
+    const char* name;
+    std::string record;
+    int atom;
+    THydrogens expected;
+  };
+  const Case cases[] = {
+      {"diethyl phosphite CCOP(=O)OCC without its P-H",
+       head + "  8  7  0  0  0  0  0  0  0  0999 V2000\n" + atom("   -3.5624    0.9566", "C ", "  0") +
+           atom("   -2.0750    0.7623", "C ", "  0") + atom("   -1.4996   -0.6229", "O ", "  0") +
+           atom("   -0.0122   -0.8172", "P ", "  0") + atom("    0.5632   -2.2024", "O ", "  0") +
+           atom("    0.8997    0.3738", "O ", "  0") + atom("    2.3871    0.1795", "C ", "  0") +
+           atom("    3.2990    1.3704", "C ", "  0") +
+           "  1  2  1  0\n  2  3  1  0\n  3  4  1  0\n  4  5  2  0\n  4  6  1  0\n  6  7  1  0\n"
+           "  7  8  1  0\nM  END\n",
+       4,
+       {1, "C4H11O3P", "InChI=1S/C4H11O3P/c1-3-6-8(5)7-4-2/h8H,3-4H2,1-2H3"}},
+      {"oxonium [OH3+]",
+       head + "  1  0  0  0  0  0  0  0  0  0999 V2000\n" + atom("    0.0000    0.0000", "O ", "  3") +
+           "M  CHG  1   1   1\nM  END\n",
+       1,
+       {3, "H3O", "InChI=1S/H2O/h1H2/p+1"}},
+      {"protonated ethanol CC[OH2+]",
+       head + "  3  2  0  0  0  0  0  0  0  0999 V2000\n" + atom("   -1.2990   -0.2500", "C ", "  0") +
+           atom("    0.0000    0.5000", "C ", "  0") + atom("    1.2990   -0.2500", "O ", "  3") +
+           "  1  2  1  0\n  2  3  1  0\nM  CHG  1   3   1\nM  END\n",
+       3,
+       {2, "C2H7O", "InChI=1S/C2H6O/c1-2-3/h3H,2H2,1H3/p+1"}},
+      {"protonated ethanethiol CC[SH2+]",
+       head + "  3  2  0  0  0  0  0  0  0  0999 V2000\n" + atom("   -1.2990   -0.2500", "C ", "  0") +
+           atom("    0.0000    0.5000", "C ", "  0") + atom("    1.2990   -0.2500", "S ", "  3") +
+           "  1  2  1  0\n  2  3  1  0\nM  CHG  1   3   1\nM  END\n",
+       3,
+       {2, "C2H7S", "InChI=1S/C2H6S/c1-2-3/h3H,2H2,1H3/p+1"}},
+      {"thiocyanic acid on iron [Fe][SH+]C#N",
+       head + "  4  3  0  0  0  0  0  0  0  0999 V2000\n" + atom("   -1.8905   -0.4723", "Fe", "  1") +
+           atom("   -0.8119    0.5702", "S ", "  3") + atom("    0.6302    0.1574", "C ", "  0") +
+           atom("    2.0722   -0.2553", "N ", "  0") +
+           "  1  2  1  0\n  2  3  1  0\n  3  4  3  0\n"
+           "M  CHG  1   2   1\nM  END\n",
+       2,
+       {1, "CHFeNS", "InChI=1S/CHNS.Fe/c2-1-3;/h3H;/q;+1"}},
+      {"trimethylsulfonium C[S+](C)C",
+       head + "  4  3  0  0  0  0  0  0  0  0999 V2000\n" + atom("   -1.2990   -0.7500", "C ", "  0") +
+           atom("    0.0000    0.0000", "S ", "  3") + atom("    1.2990   -0.7500", "C ", "  0") +
+           atom("    0.0000    1.5000", "C ", "  0") +
+           "  1  2  1  0\n  2  3  1  0\n  2  4  1  0\n"
+           "M  CHG  1   2   1\nM  END\n",
+       2,
+       {0, "C3H9S", "InChI=1S/C3H9S/c1-4(2)3/h1-3H3/q+1"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& form : {c.record + "$$$$\n", WithoutValences(c.record) + "$$$$\n"}) {
+      SCOPED_TRACE(std::string(c.name) + ":\n" + form);
+      for (auto& m : ReadBoth(form)) {
+        EXPECT_EQ(Hydrogens(*m, c.atom), c.expected);
+        const std::string saved = Save(*m);
+        std::istringstream lines(saved);
+        std::string line;
+        for (int k = 0; k < 4 + c.atom; ++k) std::getline(lines, line);
+        EXPECT_NE(line.substr(48, 3), " 15") << line;
+        for (auto& back : ReadBoth(saved)) EXPECT_EQ(Hydrogens(*back, c.atom), c.expected) << saved;
+      }
+    }
+  }
+}
+
 }  // namespace

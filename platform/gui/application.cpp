@@ -28,6 +28,8 @@ namespace {
 
 TScreen gScreen;
 TMouse gMouse;
+// Modifiers held at the last input event: what GetKeyState answers.
+Qt::KeyboardModifiers gInputModifiers;
 
 uint32_t MouseMessageOf(QEvent::Type type, Qt::MouseButton button) {
   bool down = type == QEvent::MouseButtonPress, dbl = type == QEvent::MouseButtonDblClick;
@@ -81,6 +83,7 @@ class TApplicationFilter : public QObject {
     QPoint global = widget->mapToGlobal(e->position().toPoint());
     TPoint screen = FromQPoint(global);
     if (Mouse) Mouse->NoteCursorPos(screen);
+    gInputModifiers = e->modifiers();
     if (Application && Application->OnMessage) {
       TMsg msg;
       msg.message = e->type() == QEvent::MouseMove ? WM_MOUSEMOVE : MouseMessageOf(e->type(), e->button());
@@ -132,6 +135,7 @@ class TApplicationFilter : public QObject {
     // Key events go to the focus widget and then, unaccepted, to its parents: the first counts.
     if (qobject_cast<QWidget*>(watched) != QApplication::focusWidget() && QApplication::focusWidget())
       return false;
+    gInputModifiers = e->modifiers();
     if (DragActive() && e->type() == QEvent::KeyPress && e->key() == Qt::Key_Escape) {
       CancelDrag();
       return true;
@@ -306,6 +310,24 @@ void TScreen::RemoveForm(TForm* form) {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+int16_t GetKeyState(int32_t VirtKey) {
+  Qt::KeyboardModifier modifier;
+  switch (VirtKey) {
+    case VK_SHIFT:
+      modifier = Qt::ShiftModifier;
+      break;
+    case VK_CONTROL:
+      modifier = Qt::ControlModifier;
+      break;
+    case VK_MENU:
+      modifier = Qt::AltModifier;
+      break;
+    default:
+      return 0;
+  }
+  return gInputModifiers.testFlag(modifier) ? static_cast<int16_t>(-32768) : 0;
+}
 
 void TMouse::SetCursorPos(const TPoint& p) {
   FCursorPos = p;

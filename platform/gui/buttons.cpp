@@ -12,13 +12,19 @@
 
 namespace {
 
-// One frame of a glyph strip; the colour of its bottom-left pixel is transparent.
-QImage GlyphFrame(const TBitmap& glyph, int32_t numGlyphs, int32_t index) {
+// One frame of a glyph strip as it is stored.
+QImage StripFrame(const TBitmap& glyph, int32_t numGlyphs, int32_t index) {
   const QImage& image = glyph.Image();
   if (image.isNull()) return {};
   int32_t w = image.width() / std::max(1, numGlyphs);
-  QImage frame = image.copy(w * std::min(index, numGlyphs - 1), 0, w, image.height())
-                     .convertToFormat(QImage::Format_ARGB32);
+  return image.copy(w * std::min(index, numGlyphs - 1), 0, w, image.height());
+}
+
+// One frame of a glyph strip; the colour of its bottom-left pixel is transparent.
+QImage GlyphFrame(const TBitmap& glyph, int32_t numGlyphs, int32_t index) {
+  QImage frame = StripFrame(glyph, numGlyphs, index);
+  if (frame.isNull()) return {};
+  frame = frame.convertToFormat(QImage::Format_ARGB32);
   QRgb key = frame.pixel(0, frame.height() - 1);
   for (int y = 0; y < frame.height(); ++y)
     for (int x = 0; x < frame.width(); ++x)
@@ -252,7 +258,9 @@ void TSpeedButton::Paint() {
   }
   if (down) OffsetRect(r, 1, 1);
   int32_t frameIndex = !Enabled() ? 1 : (FState == bsDown ? 2 : (FState == bsExclusive ? 3 : 0));
-  QImage frame = GlyphFrame(FGlyph, FNumGlyphs, FNumGlyphs > frameIndex ? frameIndex : 0);
+  // The bitmap's own transparency keys the frame by its bottom-left colour; a frame already made
+  // transparent would key black and lose the glyph's black pixels.
+  QImage frame = StripFrame(FGlyph, FNumGlyphs, FNumGlyphs > frameIndex ? frameIndex : 0);
   canvas->SetFont(Font());
   canvas->Brush()->SetStyle(bsClear);
   if (!Enabled()) canvas->Font()->SetColor(clGrayText);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -93,6 +94,8 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Enter:
       if (widget == c->Widget()) {
+        if (auto* e = dynamic_cast<QEnterEvent*>(event); e && Mouse)
+          Mouse->NoteCursorPos(FromQPoint(widget->mapToGlobal(e->position().toPoint())));
         if (Application && !c->Hint().empty()) Application->SetHint(GetLongHint(c->Hint()));
         Guarded(c, [&] { c->MouseEnter(); });
       }
@@ -568,12 +571,17 @@ void TControl::SetMouseCapture(bool value) {
     Application->SetCaptureControl(nullptr);
 }
 
+// A client area on a widget of its own (a list's viewport, an area inside a self-drawn edge) is
+// repainted with its control.
 void TControl::Invalidate() {
   if (FWidget) FWidget->update();
+  if (QWidget* client = ClientWidget(); client && client != FWidget) client->update();
   if (FOverlayWidget) FOverlayWidget->update();
 }
 
 void TControl::Repaint() {
+  // The widget's repaint also carries out the client area's pending update, once.
+  if (QWidget* client = ClientWidget(); client && client != FWidget) client->update();
   if (FWidget) FWidget->repaint();
 }
 
@@ -945,6 +953,7 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
 
 void TCustomControl::PaintWith(QPainter& painter) {
   FCanvas.BeginPaint(painter, ClientWidth(), ClientHeight());
+  if (HDC dc = FCanvas.Handle()) dc->SetOwnerWindow(this);
   try {
     Paint();
   } catch (...) {

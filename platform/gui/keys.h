@@ -58,5 +58,9 @@ constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
 constexpr TShortCut scNone = 0;
 
+// The state of a modifier key (VK_SHIFT, VK_CONTROL, VK_MENU) as the last input event reported
+// it: negative (high bit set) while it is held; 0 for other keys.
+int16_t GetKeyState(int32_t VirtKey);
+
 TShortCut ShortCut(uint16_t Key, TShiftState Shift);
 void ShortCutToKey(TShortCut ShortCut, uint16_t& Key, TShiftState& Shift);

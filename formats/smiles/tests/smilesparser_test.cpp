@@ -42,10 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SmilesGrammar,
     testing::Values(TSmilesCase{"", 0, {}}, TSmilesCase{" CC", 0, {}}, TSmilesCase{"1CC", 0, {}},
                     TSmilesCase{"CC(=O)O", 4, {1, 1, 2}}, TSmilesCase{"C1CCCCC1", 6, {1, 1, 1, 1, 1, 1}},
-                    TSmilesCase{"C=1CCCCC1", 6, {1, 1, 1, 1, 1, 2}}, TSmilesCase{"C1CCCCC=1", 6, {1, 1, 1, 1, 1, 2}},
-                    TSmilesCase{"C%12CC%12", 3, {1, 1, 1}}, TSmilesCase{"C0CC0", 3, {1, 1, 1}},
-                    TSmilesCase{"C(C)1CC1", 4, {1, 1, 1, 1}}, TSmilesCase{"CC#N", 3, {1, 3}},
-                    TSmilesCase{"C.C", 2, {}}, TSmilesCase{"CC CC", 2, {1}},
+                    TSmilesCase{"C=1CCCCC1", 6, {1, 1, 1, 1, 1, 2}},
+                    TSmilesCase{"C1CCCCC=1", 6, {1, 1, 1, 1, 1, 2}}, TSmilesCase{"C%12CC%12", 3, {1, 1, 1}},
+                    TSmilesCase{"C0CC0", 3, {1, 1, 1}},
+                    // "C10" opens labels 1 and 0; a label closed and written again opens anew.
+                    TSmilesCase{"C10CC1CC0", 5, {1, 1, 1, 1, 1, 1}},
+                    TSmilesCase{"C1CC11CC1", 5, {1, 1, 1, 1, 1, 1}}, TSmilesCase{"C(C)1CC1", 4, {1, 1, 1, 1}},
+                    TSmilesCase{"CC#N", 3, {1, 3}}, TSmilesCase{"C.C", 2, {}}, TSmilesCase{"CC CC", 2, {1}},
                     TSmilesCase{"c1ccccc1", 6, {1, 1, 1, 2, 2, 2}},
                     TSmilesCase{"Cc1cc[nH]c1", 6, {1, 1, 1, 1, 2, 2}},
                     TSmilesCase{"CSc1ccccc1", 8, {1, 1, 1, 1, 1, 2, 2, 2}}));

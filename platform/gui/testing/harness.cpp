@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QEnterEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -91,6 +92,20 @@ void MouseUp(TControl* control, int32_t x, int32_t y, TMouseButton button, TShif
   Qt::MouseButton b = ButtonToQt(button);
   SendMouse(w, QEvent::MouseButtonRelease, pos, b, HeldButtons(shift) & ~Qt::MouseButtons(b),
             ModifiersToQt(shift));
+}
+
+void MouseEnter(TControl* control, int32_t x, int32_t y) {
+  QWidget* w = control->Widget();
+  QPoint global = control->ClientWidget()->mapToGlobal(Resolve(control, x, y));
+  QPointF local(w->mapFromGlobal(global));
+  QPointF scene(w->window()->mapFromGlobal(global));
+  QEnterEvent e(local, scene, QPointF(global));
+  QApplication::sendEvent(w, &e);
+}
+
+void MouseLeave(TControl* control) {
+  QEvent e(QEvent::Leave);
+  QApplication::sendEvent(control->Widget(), &e);
 }
 
 void Click(TControl* control, int32_t x, int32_t y, TMouseButton button, TShiftState shift) {

@@ -22,6 +22,10 @@ void ProcessEvents();
 void MouseDown(TControl* control, int32_t x, int32_t y, TMouseButton button = mbLeft, TShiftState shift = {});
 void MouseMove(TControl* control, int32_t x, int32_t y, TShiftState shift = {});
 void MouseUp(TControl* control, int32_t x, int32_t y, TMouseButton button = mbLeft, TShiftState shift = {});
+// The pointer enters the control at a client point (it goes to the control's own widget, as the
+// system sends it), or leaves it.
+void MouseEnter(TControl* control, int32_t x, int32_t y);
+void MouseLeave(TControl* control);
 void Click(TControl* control, int32_t x = -1, int32_t y = -1, TMouseButton button = mbLeft,
            TShiftState shift = {});
 void DblClick(TControl* control, int32_t x = -1, int32_t y = -1);

@@ -122,6 +122,34 @@ TEST_F(ExtControlsTest, SpeedButtonsOfAGroupStayDownOneAtATime) {
   EXPECT_FALSE(b->Down());
 }
 
+// The glyph's bottom-left colour is its background; black drawing in the glyph stays black.
+TEST_F(ExtControlsTest, SpeedButtonGlyphKeepsItsBlackPixels) {
+  auto* button = Make<TSpeedButton>(10, 10, 18, 18);
+  button->SetFlat(true);
+  QImage strip(16, 8, QImage::Format_RGB32);
+  strip.fill(qRgb(128, 128, 0));
+  for (int y = 2; y < 6; ++y)
+    for (int x = 2; x < 6; ++x) {
+      strip.setPixel(x, y, qRgb(0, 0, 0));
+      strip.setPixel(x + 8, y, qRgb(128, 128, 128));
+    }
+  button->Glyph()->SetImage(strip);
+  button->SetNumGlyphs(2);
+  form->Show();
+  const auto count = [&](QRgb colour) {
+    QImage image = Grab(button);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+  };
+  EXPECT_EQ(count(qRgb(0, 0, 0)), 16);
+  EXPECT_EQ(count(qRgb(128, 128, 0)), 0);
+  button->SetEnabled(false);
+  EXPECT_EQ(count(qRgb(0, 0, 0)), 0);
+  EXPECT_EQ(count(qRgb(128, 128, 128)), 16);
+}
+
 TEST_F(ExtControlsTest, BitBtnKindsSetCaptionResultAndRoles) {
   auto* ok = Make<TBitBtn>(10, 10, 75, 25);
   ok->SetKind(bkOK);

@@ -1,0 +1,200 @@
+#pragma once
+// The structure window: the control that shows one molecule wherever the program shows a
+// structure (record forms, dialogs, previews, the editor's canvas). It fits the drawing to the
+// window, shows the gross formula when the window is too low, highlights the atom, bond or bracket
+// under the pointer and reports button presses through OnSelection. A structure pasted or loaded
+// over atoms it already shows opens in a small movable paste window over it, whose keys add it to
+// the target (Insert), substitute it for the target's structure (Space) or throw it away (Delete).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/virtarray.h"
+#include "drawing/editedmolecule.h"
+#include "editor/ui/autosize.h"
+
+using TSelectionNotifyEvent = std::function<void(TObject* Sender, uint16_t Key, TShiftState Shift, int32_t X,
+                                                 int32_t Y, uint16_t SelectedAtom, uint16_t SelectedBond)>;
+
+// Posted to a paste window's target to free the paste window named in the message's data.
+constexpr uint32_t WM_FREEPASTEWINDOW = 0x778;
+
+class TStructureWindow;
+
+// Builds a window's structure popup menu (sets its PopupMenu); none until the popup menu's code
+// registers one.
+using TStructurePopupBuilder = std::function<void(TStructureWindow& Window)>;
+void SetStructurePopupBuilder(TStructurePopupBuilder Builder);
+
+class TStructureWindow : public TAutoSizeWindow {
+ public:
+  explicit TStructureWindow(TComponent* AOwner);
+  ~TStructureWindow() override;
+
+  // Declared defaults of the published properties, beside those of TAutoSizeWindow.
+  static constexpr TColor DefaultColorBack = 0xFFFFFF;
+  static constexpr TColor DefaultColorForeground = 0;
+  static constexpr TColor DefaultColorLabels = 255;
+  static constexpr TColor DefaultColor_R_E = 0x800080;
+  static constexpr TColor DefaultColorUndefined = 0xFF0000;
+  static constexpr TCursor DefaultDragCursor = -12;
+  static constexpr bool DefaultHighlight = false;  // HighlightAtom, HighlightBond, HighlightBracket
+  static constexpr bool DefaultEmptyNotify = false;
+  static constexpr bool DefaultAutoFontScale = false;
+  static constexpr TOption1Flags DefaultShowHydrogen = hs_On;
+  static constexpr bool DefaultShowStereoBond = true;
+  static constexpr TOption3Flags DefaultStereoNotes = st_Color;
+  static constexpr bool DefaultShowNumbers = false;
+  static constexpr bool DefaultShowPopupMenu = true;
+  static constexpr TOption5Flags DefaultLineSpacing = ls_Normal;
+  static constexpr bool DefaultAtomShift = false;
+  static constexpr bool DefaultAutoStructureScale = true;
+  static constexpr bool DefaultEditEnable = true;
+
+  // Copies a molecule into the window (other objects are ignored), normalised and with its search
+  // indices, to be fitted at the next paint. IsModified does not change.
+  void ReadMolecule(TObject* ParMol);
+  void Clear();
+  void RescaleStructure();
+  // Runs the valence check: "No error was found", or the suspect atoms marked with colour boxes
+  // while an error box says so.
+  void CheckSyntax();
+
+  // A paste window over this one showing a copy of Source: movable, small, focused, normalised.
+  TStructureWindow* OpenPasteWindow(const TSimpleMolecule& Source);
+  // Frees every paste window, the last first (a focused one adds its structure first).
+  void ClosePasteWindow();
+  bool HasPasteWindow() const { return FIsChild; }
+  // The target when this is a paste window, else nullptr.
+  TStructureWindow* PasteTarget() const;
+
+  // --- Properties of the window ---
+  bool HighlightAtom() const { return FIsHighlightAtom; }
+  void SetHighlightAtom(bool v) { FIsHighlightAtom = v; }
+  bool HighlightBond() const { return FIsHighlightBond; }
+  void SetHighlightBond(bool v) { FIsHighlightBond = v; }
+  bool HighlightBracket() const { return FIsHighlightBracket; }
+  void SetHighlightBracket(bool v) { FIsHighlightBracket = v; }
+  bool EmptyNotify() const { return FEmptyNotify; }
+  void SetEmptyNotify(bool v) { FEmptyNotify = v; }
+  bool EditEnable() const { return FEditEnable; }
+  void SetEditEnable(bool v) { FEditEnable = v; }
+  bool ShowPopupMenu() const { return FShowPopupMenu; }
+  void SetShowPopupMenu(bool v) { FShowPopupMenu = v; }
+  bool AutoRescalePicture() const { return FAutoRescalePicture; }
+  void SetAutoRescalePicture(bool v);
+  TPoint PictureSizes() const { return FPictureSizes; }
+  uint16_t HighlightAtomNo() const { return FHighlightAtom; }
+  uint16_t HighlightBondNo() const { return FHighlightBond; }
+  uint16_t HighlightBracketNo() const { return FHighlightBracket; }
+  bool NotificationEnable() const { return FNotificationEnable; }
+  void SetNotificationEnable(bool v) { FNotificationEnable = v; }
+  bool IsModified() const { return FIsModified; }
+  void SetIsModified(bool v);
+  // Bonds marked (a bit per bond number, 32-bit words) to draw in the labels colour; nullptr: none.
+  const TVirtArray* BondLabels() const { return FBondLabels.get(); }
+  void SetBondLabels(const TVirtArray* value);
+  // A colour per atom (0: none) drawn as boxes over the atoms; nullptr: none.
+  const TLongListar* HiglightColor() const { return FHighlightColor.get(); }
+  void SetHiglightColor(const TLongListar* value);
+
+  // --- Properties kept in the molecule ---
+  TColor ColorForeground() const { return FMolecule->FReferenceColor[rcAtomsBonds]; }
+  void SetColorForeground(TColor v) { SetReferenceColor(rcAtomsBonds, v); }
+  TColor ColorBack() const { return FMolecule->FReferenceColor[rcBackground]; }
+  void SetColorBack(TColor v);
+  TColor ColorLabels() const { return FMolecule->FReferenceColor[rcAuxiliary]; }
+  void SetColorLabels(TColor v) { SetReferenceColor(rcAuxiliary, v); }
+  TColor Color_R_E() const { return FMolecule->FReferenceColor[rcRE]; }
+  void SetColor_R_E(TColor v) { SetReferenceColor(rcRE, v); }
+  TColor Color_S_Z() const { return FMolecule->FReferenceColor[rcSZ]; }
+  void SetColor_S_Z(TColor v) { SetReferenceColor(rcSZ, v); }
+  TColor ColorUndefined() const { return FMolecule->FReferenceColor[rcUndetermined]; }
+  void SetColorUndefined(TColor v) { SetReferenceColor(rcUndetermined, v); }
+  TOption1Flags ShowHydrogen() const { return FMolecule->FIOPT1; }
+  void SetShowHydrogen(TOption1Flags v);
+  bool ShowStereoBond() const { return FMolecule->FIOPT2; }
+  void SetShowStereoBond(bool v);
+  TOption3Flags StereoNotes() const { return FMolecule->FIOPT3; }
+  void SetStereoNotes(TOption3Flags v);
+  bool ShowNumbers() const { return FMolecule->FIOPT4; }
+  void SetShowNumbers(bool v);
+  TOption5Flags LineSpacing() const { return FMolecule->FIOPT5; }
+  void SetLineSpacing(TOption5Flags v);
+  bool AtomShift() const { return FMolecule->FIOPT7; }
+  void SetAtomShift(bool v) { FMolecule->FIOPT7 = v; }
+  bool AutoStructureScale() const { return FMolecule->FIOPT8; }
+  void SetAutoStructureScale(bool v);
+  bool AutoFontScale() const { return FMolecule->FontScaling(); }
+  void SetAutoFontScale(bool v);
+
+  // --- Events ---
+  TGraphicDrawNotify OnPaint;
+  TNotifyEvent OnSize;
+  TNotifyEvent OnModify;
+  TSelectionNotifyEvent OnSelection;
+  TKeyEvent OnKeysDown;
+  TNotifyEvent OnEdit;
+  TNotifyEvent OnPasteLoadChange;
+
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void Resize() override;
+  void DoExit() override;
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  void Paint() override;
+  // Draws the window's picture on its own canvas or on another one (the graphic hint's).
+  void PaintStructure(TCanvas* Canvas);
+
+  // The structure shown, owned.
+  std::unique_ptr<TEditedMolecule> FMolecule;
+  // The molecule is fitted to the window at the next paint.
+  bool FFirstRun = true;
+
+ private:
+  enum class THighlightKind : uint8_t { None, Atom, Bond, Bracket };
+  struct THighlight {
+    THighlightKind Kind = THighlightKind::None;
+    uint16_t Number = 0;
+    bool operator==(const THighlight&) const = default;
+  };
+  THighlight FindHighlight(int32_t X, int32_t Y) const;
+  THighlight CurrentHighlight() const;
+  void SetHighlight(const THighlight& h);
+  bool AnyHighlight() const { return FHighlightAtom != 0 || FHighlightBond != 0 || FHighlightBracket != 0; }
+  void RaiseSelection(TShiftState Shift, int32_t X, int32_t Y);
+  void PasteKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  // Adds this paste window's structure to the target at the window's place, at scale 1.
+  void AddToTarget(TStructureWindow& Target);
+  void PostFree(TStructureWindow& Target);
+  void DrawOverlays(TCanvas* Canvas);
+  void DrawPasteHelp(TCanvas* Canvas);
+  void FillMolecule(const TSimpleMolecule& Source);
+  void SetReferenceColor(int Index, TColor v);
+  void FitToClient();
+
+  bool FIsHighlightAtom = false;
+  bool FIsHighlightBond = false;
+  bool FIsHighlightBracket = false;
+  bool FEmptyNotify = false;
+  bool FEditEnable = true;
+  bool FFontInstalled = false;
+  bool FShowPopupMenu = true;
+  std::unique_ptr<TVirtArray> FBondLabels;
+  std::unique_ptr<TLongListar> FHighlightColor;
+  bool FAutoRescalePicture = true;
+  TPoint FPictureSizes{};
+  uint16_t FHighlightAtom = 0;
+  uint16_t FHighlightBond = 0;
+  uint16_t FHighlightBracket = 0;
+  TSimpleMolecule* FParentMolecule = nullptr;
+  bool FNotificationEnable = true;
+  bool FIsModified = false;
+  bool FIsChild = false;
+  bool FIsCopyEnabled = true;
+  // Expires when the window is destroyed: the free message's weak reference to a paste window.
+  std::shared_ptr<TStructureWindow*> FSelf;
+};
