@@ -47,7 +47,8 @@ void BM_SmilesWithLayout(benchmark::State& state) {
       const auto one = std::chrono::steady_clock::now();
       TSimpleMolecule m;
       benchmark::DoNotOptimize(SmilesToMolecule(s, m, true));
-      slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - one).count());
+      slowest =
+          std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - one).count());
     }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   SetLayoutHelperCount(helpers);

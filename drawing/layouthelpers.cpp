@@ -78,9 +78,8 @@ class TPool {
     std::unique_lock lock(FLock);
     for (;;) {
       FWork.wait(lock, [this, Index] {
-        return FStopping || (Index < FWanted && std::any_of(FJobs.begin(), FJobs.end(), [](TJob* j) {
-                               return j->Next < j->Count;
-                             }));
+        return FStopping || (Index < FWanted && std::any_of(FJobs.begin(), FJobs.end(),
+                                                            [](TJob* j) { return j->Next < j->Count; }));
       });
       if (FStopping) return;
       TJob& job = **std::find_if(FJobs.begin(), FJobs.end(), [](TJob* j) { return j->Next < j->Count; });

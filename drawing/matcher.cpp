@@ -133,8 +133,40 @@ int TSubstructureMatcher::findSProduct(const TSimpleMolecule& sm, int an1, int a
 // ---------------------------------------------------------------------------------------------
 // Query preparation
 
+int32_t TAtomTestClasses::Id(const TKey& Key) {
+  return FIds.emplace(Key, static_cast<int32_t>(FIds.size())).first->second;
+}
+
+void TSubstructureMatcher::ShareAtomTests(TAtomTestClasses& Classes) {
+  FClasses = &Classes;
+  FAtomClass.assign(FQAtoms.size(), -1);
+  for (size_t q = 1; q < FQAtoms.size(); ++q) {
+    // Everything BuildMatrices reads of a query atom when it tries structure atoms for it.
+    const TSingleAtom& a = FQAtoms[q];
+    TAtomTestClasses::TKey key{};
+    const uint8_t head[] = {a.NA,
+                            a.NV,
+                            static_cast<uint8_t>(a.NC),
+                            static_cast<uint8_t>(a.IZ),
+                            a.RL,
+                            a.Special,
+                            a.NB,
+                            static_cast<uint8_t>(FQHydr[q] & 0xFF),
+                            static_cast<uint8_t>(FQHydr[q] >> 8),
+                            static_cast<uint8_t>(FQNB[q] & 0xFF),
+                            static_cast<uint8_t>(FQNB[q] >> 8),
+                            static_cast<uint8_t>(FIsolated[q] | FIOPT10 << 1 | FIOPT11 << 2 |
+                                                 CompareHard << 3 | FRejectAnyInStructure << 4)};
+    std::copy(std::begin(head), std::end(head), key.begin());
+    std::copy(std::begin(a.AList), std::end(a.AList), key.begin() + std::size(head));
+    FAtomClass[q] = Classes.Id(key);
+  }
+}
+
 int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
   FIsQueryPrepare = false;
+  FAtomClass.clear();
+  FClasses = nullptr;
   FStatus = -1;
   FSteps.clear();
   FSides.clear();
@@ -443,6 +475,9 @@ void TSubstructureMatcher::LayOutStructure(const TSimpleMolecule& S, TMatchStruc
   T.CodeStart.assign(257, 0);
   for (int c = 0; c < 256; ++c) T.CodeStart[c + 1] = T.CodeStart[c] + static_cast<uint32_t>(T.Count[c]);
   T.ByCode.resize(ns);
+  T.ClassSpan.clear();
+  T.ClassAtoms.clear();
+  T.ClassOwner = nullptr;
   {
     thread_local std::vector<uint32_t> next;
     next.assign(T.CodeStart.begin(), T.CodeStart.end() - 1);
@@ -548,6 +583,9 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
   FAEQ.assign(size_t{ns + 1} * (nq + 1), 0);
   FCand.clear();
   FCandStart.assign(nq + 1, 0);
+  // The structure keeps the atoms of one numbering's classes.
+  if (FS->ClassOwner == nullptr) FS->ClassOwner = FClasses;
+  const bool shared = !FAtomClass.empty() && FS->ClassOwner == FClasses && !forAll;
   for (uint32_t q = 1; q <= nq; ++q) {
     FCandStart[q - 1] = static_cast<uint32_t>(FCand.size());
     const TSingleAtom& qa = FQAtoms[q];
@@ -567,6 +605,18 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     // An element (not a generic atom, list or R-group) matches only atoms of the same code.
     const bool sameCode = CompareHard || (qa.NA <= 200 && (qa.NA < 141 || qa.NA > 149) &&
                                           !(qa.Special & (asAtomList | asNegatedList)));
+    // The atoms of a shared class were tried for an equal atom of another query already.
+    const int32_t cls = shared && !centre ? FAtomClass[q] : -1;
+    if (cls >= 0 && static_cast<size_t>(cls) < FS->ClassSpan.size() && FS->ClassSpan[cls].first >= 0) {
+      const auto [first, count] = FS->ClassSpan[cls];
+      for (int32_t k = first; k < first + count; ++k) {
+        const uint16_t s = FS->ClassAtoms[k];
+        FAEQ[size_t{s} * (nq + 1) + q] = 1;
+        FCand.push_back(s);
+      }
+      if (count == 0) return false;
+      continue;
+    }
     const auto tryAtom = [&](uint32_t s) {
       const TSingleAtom& sa = FS->Atoms[s];
       if (!isolated && sa.NB < FQNB[q]) return;
@@ -584,6 +634,12 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
       for (uint32_t k = FS->CodeStart[qa.NA]; k < FS->CodeStart[qa.NA + 1]; ++k) tryAtom(FS->ByCode[k]);
     } else {
       for (uint32_t s = 1; s <= ns; ++s) tryAtom(s);
+    }
+    if (cls >= 0) {
+      if (FS->ClassSpan.size() <= static_cast<size_t>(cls)) FS->ClassSpan.resize(cls + 1, {-1, 0});
+      const uint32_t found = static_cast<uint32_t>(FCand.size()) - FCandStart[q - 1];
+      FS->ClassSpan[cls] = {static_cast<int32_t>(FS->ClassAtoms.size()), static_cast<int32_t>(found)};
+      FS->ClassAtoms.insert(FS->ClassAtoms.end(), FCand.end() - found, FCand.end());
     }
     if (!any) return false;
   }

@@ -6,8 +6,10 @@
 // Work buffers belong to the matcher and are reused from structure to structure: one thread at a
 // time searches with one matcher.
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,18 @@ using TNoticeAssignEvent = std::function<void(
     const std::vector<uint16_t>& BSTESTED, const std::vector<uint16_t>& BQTESTED,
     const std::vector<uint16_t>& ASTESTED, const TSimpleMolecule& QueryMol, const TSimpleMolecule& SMol)>;
 
+// Query atoms that are tried alike on any structure atom (the same atom record fields, hydrogen
+// and neighbour counts and matching options), numbered over many prepared queries, so that the
+// structure atoms such an atom may take are found once per structure for all of them.
+class TAtomTestClasses {
+ public:
+  using TKey = std::array<uint8_t, 48>;
+  int32_t Id(const TKey& Key);
+
+ private:
+  std::map<TKey, int32_t> FIds;
+};
+
 // A structure laid out for searching: made once by TSubstructureMatcher::PrepareStructureTables and
 // then searched by any number of matchers with the same FIOPT11 and FIOPT13, as long as the
 // molecule it was made from (Molecule) stays as the preparation left it. Tables are 1-based.
@@ -50,6 +64,10 @@ struct TMatchStructure {
   int Count[256] = {};  // atoms per atom code
   std::vector<uint32_t> CodeStart;  // the atoms of code c are ByCode[CodeStart[c] .. CodeStart[c + 1])
   std::vector<uint16_t> ByCode;     // atom numbers by code, ascending within a code
+  // Per atom test class, once found: the structure atoms it may take, ClassAtoms[first .. + count).
+  mutable std::vector<std::pair<int32_t, int32_t>> ClassSpan;
+  mutable std::vector<uint16_t> ClassAtoms;
+  mutable const TAtomTestClasses* ClassOwner = nullptr;  // the numbering of ClassSpan
 };
 
 class TSubstructureMatcher {
@@ -81,6 +99,9 @@ class TSubstructureMatcher {
   // R-group marks taken off. 0 prepared; -1 missing, empty or a lone hydrogen; -3 an exception
   // while the tables were built; -4 no bond (a query of single atoms: still searchable).
   int PrepareQuery(const TSimpleMolecule* SMol);
+  // Numbers the prepared query's atoms in Classes (options as they stand), so that searches of one
+  // prepared structure share the atom tests of equal atoms with the other queries numbered there.
+  void ShareAtomTests(TAtomTestClasses& Classes);
   bool IsQueryPrepare() const { return FIsQueryPrepare; }
   void SetIsQueryPrepare(bool v) { FIsQueryPrepare = v; }
 
@@ -184,6 +205,8 @@ class TSubstructureMatcher {
   const TMatchStructure* FS = &FOwn;
   std::vector<uint16_t> FFormulaCodes;  // codes with FFormula > 0, ascending
   std::vector<uint8_t> FAEQ, FBEQ;  // [s * nq + q], [sb * nqb + qb]
+  std::vector<int32_t> FAtomClass;  // per query atom, its class in FClasses; empty: none
+  const TAtomTestClasses* FClasses = nullptr;
   std::vector<uint32_t> FCandStart;  // the structure atoms of query atom q: FCand[FCandStart[q - 1] ..]
   std::vector<uint16_t> FCand;
   std::vector<uint16_t> FMatchQA, FMatchSA, FMatchQB, FMatchSB;

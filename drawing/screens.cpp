@@ -30,6 +30,7 @@ constexpr int SixRingKey = 163, SecondSixRingKey = 145, HighestDictionaryKey = 1
 // The prepared queries keep per-search work buffers, so matching with them is serialised too.
 std::mutex DictionaryLock;
 std::vector<TScreenEntry>* Dictionary = nullptr;  // set once loaded, never freed before exit
+TAtomTestClasses Classes;                         // of the dictionary's query atoms
 
 void LoadLocked(TStream& Stream) {
   if (Dictionary != nullptr) return;
@@ -44,6 +45,7 @@ void LoadLocked(TStream& Stream) {
     bool chain = false;
     for (uint32_t b = 1; b <= bonds.NBonds(); ++b) chain = chain || bonds.Special(b) % 3 == 1;
     q->PrepareQuery(r.Structure.get());
+    q->ShareAtomTests(Classes);
     entries->push_back({std::move(q), r.Key, r.StructureOnly, chain});
   }
   Dictionary = entries.release();

@@ -171,7 +171,7 @@ void GetInChIString(const TSimpleMolecule& Mol, AnsiString& InChI, bool FixedH) 
   const uint32_t drawnAtoms = copy->FAtom->NAtoms();
   const bool added = hasAromatic ? copy->AddAllHydrogensAromatic(true) : copy->AddAllHydrogens(true);
   if (!added) return;
-  copy->AllAboutCycles();
+  // The library's input reads no ring codes, so the copy's rings are not perceived.
   std::vector<inchi_Atom> records;
   FillInChIInput(*copy, records);
   LeaveOpenWhereOnlyAddedHydrogens(records, drawnAtoms);

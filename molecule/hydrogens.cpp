@@ -2,6 +2,7 @@
 // hydrogens and explicit hydrogen atoms.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -43,11 +44,42 @@ int TSimpleMolecule::GetNH(int AtomN) {
   return n;
 }
 
-bool TSimpleMolecule::AddDefaultHydrogen(int ATN, bool forStereo) {
-  const uint32_t n = FAtom->NAtoms();
+namespace {
+
+// AverageBondLength's sum, bond by bond in the same order, carried along while hydrogens are added
+// so that each one need not measure every bond again.
+class TLengthSum {
+ public:
+  float Average(const TSimpleMolecule& M) {
+    const uint32_t n = M.FBond->NBonds();
+    if (FBonds != n) {  // first use, or bonds changed behind our back
+      FSum = 0;
+      for (uint32_t b = 1; b <= n; ++b) FSum += M.BondLength(static_cast<uint16_t>(b));
+      FBonds = n;
+    }
+    return n == 0 ? 1.0f : static_cast<float>(FSum / n);
+  }
+  // A bond was appended: adds its length when the sum was current.
+  void Appended(const TSimpleMolecule& M) {
+    const uint32_t n = M.FBond->NBonds();
+    if (FBonds + 1 != n) return;
+    FSum += M.BondLength(static_cast<uint16_t>(n));
+    FBonds = n;
+  }
+
+ private:
+  double FSum = 0;
+  uint32_t FBonds = UINT32_MAX;
+};
+
+// AddDefaultHydrogen; Lengths, when given, keeps the bond lengths' sum from one hydrogen to the next.
+bool AddHydrogen(TSimpleMolecule& M, int ATN, bool forStereo, TLengthSum* Lengths) {
+  TAtomArray& atoms = *M.FAtom;
+  TBondArray& bonds = *M.FBond;
+  const uint32_t n = atoms.NAtoms();
   if (n >= MaxAtomsForNewHydrogen || ATN < 1 || static_cast<uint32_t>(ATN) > n) return false;
   const uint32_t atom = static_cast<uint32_t>(ATN);
-  const int nb = FAtom->NB(atom);
+  const int nb = atoms.NB(atom);
   if (nb >= 20) return false;
 
   TSingleAtom h{};
@@ -55,8 +87,8 @@ bool TSimpleMolecule::AddDefaultHydrogen(int ATN, bool forStereo) {
   h.NA = 1;
   h.NV = TAtomArray::ValencyOfAtom(1);
   float xv = 1, yv = 0;
-  UnitVector(static_cast<uint16_t>(atom), xv, yv);
-  const float ax = FAtom->RX(atom), ay = FAtom->RY(atom);
+  M.UnitVector(static_cast<uint16_t>(atom), xv, yv);
+  const float ax = atoms.RX(atom), ay = atoms.RY(atom);
 
   bool placed = false;
   if (forStereo) {
@@ -64,10 +96,10 @@ bool TSimpleMolecule::AddDefaultHydrogen(int ATN, bool forStereo) {
     // place of the wedge's far atom, so that the wedge keeps its meaning.
     std::vector<float> dx, dy;
     bool usable = true;
-    for (uint32_t b = 1; b <= FBond->NBonds() && usable; ++b) {
-      if (FBond->AT(b, 1) != atom && FBond->AT(b, 2) != atom) continue;
-      const uint16_t other = FBond->AT(b, 1) == atom ? FBond->AT(b, 2) : FBond->AT(b, 1);
-      const float ox = FAtom->RX(other) - ax, oy = FAtom->RY(other) - ay;
+    for (uint32_t b = 1; b <= bonds.NBonds() && usable; ++b) {
+      if (bonds.AT(b, 1) != atom && bonds.AT(b, 2) != atom) continue;
+      const uint16_t other = bonds.AT(b, 1) == atom ? bonds.AT(b, 2) : bonds.AT(b, 1);
+      const float ox = atoms.RX(other) - ax, oy = atoms.RY(other) - ay;
       const float len = std::sqrt(ox * ox + oy * oy);
       if (len == 0) {
         usable = false;
@@ -76,18 +108,18 @@ bool TSimpleMolecule::AddDefaultHydrogen(int ATN, bool forStereo) {
         dy.push_back(oy / len);
       }
     }
-    for (uint32_t b = 1; b <= FBond->NBonds() && usable; ++b) {
-      if (FBond->AT(b, 1) != atom && FBond->AT(b, 2) != atom) continue;
-      const uint8_t tb = FBond->TB(b);
+    for (uint32_t b = 1; b <= bonds.NBonds() && usable; ++b) {
+      if (bonds.AT(b, 1) != atom && bonds.AT(b, 2) != atom) continue;
+      const uint8_t tb = bonds.TB(b);
       if (tb == btDouble) break;
-      if ((tb == btWedgeUp || tb == btWedgeDown) && FBond->AT(b, 1) == atom && nb == 3) {
+      if ((tb == btWedgeUp || tb == btWedgeDown) && bonds.AT(b, 1) == atom && nb == 3) {
         if (dx.size() == 3) {
           bool wide = true;
           for (int p = 0; p < 3; ++p)
             for (int q = p + 1; q < 3; ++q) wide = wide && dx[p] * dx[q] + dy[p] * dy[q] <= 0;
           if (wide) {
-            h.RX = FAtom->RX(FBond->AT(b, 2));
-            h.RY = FAtom->RY(FBond->AT(b, 2));
+            h.RX = atoms.RX(bonds.AT(b, 2));
+            h.RY = atoms.RY(bonds.AT(b, 2));
             placed = true;
           }
         }
@@ -98,15 +130,15 @@ bool TSimpleMolecule::AddDefaultHydrogen(int ATN, bool forStereo) {
   if (!placed) {
     // The jitter is drawn from the source as it stands (callers seed it once per molecule); a
     // molecule without bond lengths gets none, so nothing is drawn for it.
-    const float average = AverageBondLength();
+    const float average = Lengths ? Lengths->Average(M) : M.AverageBondLength();
     if (average != 0) {
       xv += static_cast<float>((MoleculeRandom() - 0.5) * average / 1000);
       yv += static_cast<float>((MoleculeRandom() - 0.5) * average / 1000);
     }
     float r = average;
     if (nb > 0) {
-      const uint16_t first = FAtom->AC(atom, 1);
-      r = std::hypot(FAtom->RX(first) - ax, FAtom->RY(first) - ay);
+      const uint16_t first = atoms.AC(atom, 1);
+      r = std::hypot(atoms.RX(first) - ax, atoms.RY(first) - ay);
     }
     if (!(r > 0)) r = 30;
     h.RX = ax + r * xv;
@@ -115,26 +147,34 @@ bool TSimpleMolecule::AddDefaultHydrogen(int ATN, bool forStereo) {
   h.NB = 1;
   h.AC[0] = static_cast<uint16_t>(atom);
   h.CurrValence = 1;
-  FAtom->Append(&h, 1);
-  const uint16_t hNumber = static_cast<uint16_t>(FAtom->NAtoms());
-  FAtom->SetNB(atom, nb + 1);
-  FAtom->SetAC(atom, nb + 1, hNumber);
-  FAtom->SetCurrValence(atom, static_cast<uint8_t>(FAtom->CurrValence(atom) + 1));
+  atoms.Append(&h, 1);
+  const uint16_t hNumber = static_cast<uint16_t>(atoms.NAtoms());
+  atoms.SetNB(atom, nb + 1);
+  atoms.SetAC(atom, nb + 1, hNumber);
+  atoms.SetCurrValence(atom, static_cast<uint8_t>(atoms.CurrValence(atom) + 1));
   TSingleBond bond{};
   TBondArray::BondZero(bond);
   bond.AT[0] = static_cast<uint16_t>(atom);
   bond.AT[1] = hNumber;
-  FBond->Append(&bond, 1);
+  bonds.Append(&bond, 1);
+  if (Lengths) Lengths->Appended(M);
   return true;
+}
+
+}  // namespace
+
+bool TSimpleMolecule::AddDefaultHydrogen(int ATN, bool forStereo) {
+  return AddHydrogen(*this, ATN, forStereo, nullptr);
 }
 
 bool TSimpleMolecule::AddAllHydrogens(bool forStereo) {
   RandomizeMolecule();
+  TLengthSum lengths;
   const uint32_t n = FAtom->NAtoms();
   for (uint32_t i = 1; i <= n; ++i) {
     const bool stereo = forStereo && Deficit(*FAtom, i) == 1;
     while (Deficit(*FAtom, i) > 0)
-      if (!AddDefaultHydrogen(static_cast<int>(i), stereo)) return false;
+      if (!AddHydrogen(*this, static_cast<int>(i), stereo, &lengths)) return false;
   }
   return true;
 }
@@ -264,9 +304,10 @@ bool TSimpleMolecule::AddAllHydrogensAromatic(bool forStereo) {
     wanted[i] = deficit;
   }
   RandomizeMolecule();
+  TLengthSum lengths;
   for (uint32_t i = 1; i <= n; ++i)
     for (int k = 0; k < wanted[i]; ++k)
-      if (!AddDefaultHydrogen(static_cast<int>(i), stereo[i])) return false;
+      if (!AddHydrogen(*this, static_cast<int>(i), stereo[i], &lengths)) return false;
   return true;
 }
 

@@ -33,8 +33,9 @@ TSource& Source() {
 void RandomizeMolecule() {
   TSource& s = Source();
   std::lock_guard guard(s.lock);
-  s.pendingSeed = s.fixedSeed ? *s.fixedSeed
-                              : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  s.pendingSeed = s.fixedSeed
+                      ? *s.fixedSeed
+                      : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 void SetMoleculeRandomSeed(std::optional<uint32_t> seed) {

@@ -23,7 +23,8 @@ TEST(LayoutHelpers, EveryTaskRunsOnceWithAndWithoutHelpers) {
     }
     for (std::thread& t : callers) t.join();
     for (const auto& r : runs)
-      for (size_t k = 0; k < r.size(); ++k) EXPECT_EQ(r[k], 1) << "task " << k << " with " << used << " helpers";
+      for (size_t k = 0; k < r.size(); ++k)
+        EXPECT_EQ(r[k], 1) << "task " << k << " with " << used << " helpers";
   }
   SetLayoutHelperCount(helpers);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -103,6 +104,31 @@ TEST(Hydrogens, StereoHydrogenTakesTheWedgePlace) {
   ASSERT_TRUE(m->AddDefaultHydrogen(1, true));
   EXPECT_EQ(m->FAtom->RX(5), 1);
   EXPECT_EQ(m->FAtom->RY(5), 0);
+}
+
+// AddAllHydrogens carries the average bond length from one hydrogen to the next; under one seed
+// it must place them bit for bit where single AddDefaultHydrogen calls do.
+TEST(Hydrogens, AddAllHydrogensPlacesThemAsSingleAdditionsDo) {
+  const auto build = [] {
+    return Make(
+        {{6, 4, 0, 0}, {6, 4, 1.3f, 0.7f}, {8, 2, 2.5f, 0.1f}, {6, 4, 1.4f, 2.2f}, {7, 3, -1.1f, 0.9f}},
+        {{1, 2}, {2, 3}, {2, 4}, {1, 5}});
+  };
+  SetMoleculeRandomSeed(3);
+  auto all = build();
+  ASSERT_TRUE(all->AddAllHydrogens(false));
+  SetMoleculeRandomSeed(3);
+  auto single = build();
+  for (uint32_t i = 1; i <= 5; ++i)
+    while (single->GetImplicitNH(static_cast<int>(i)) > 0)
+      ASSERT_TRUE(single->AddDefaultHydrogen(static_cast<int>(i), false));
+  SetMoleculeRandomSeed(std::nullopt);
+  ASSERT_EQ(all->FAtom->NAtoms(), 5u + 9u);
+  ASSERT_EQ(single->FAtom->NAtoms(), all->FAtom->NAtoms());
+  for (uint32_t i = 6; i <= all->FAtom->NAtoms(); ++i) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(all->FAtom->RX(i)), std::bit_cast<uint32_t>(single->FAtom->RX(i))) << i;
+    EXPECT_EQ(std::bit_cast<uint32_t>(all->FAtom->RY(i)), std::bit_cast<uint32_t>(single->FAtom->RY(i))) << i;
+  }
 }
 
 TEST(Hydrogens, FixedSeedGivesTheSamePositions) {

@@ -53,8 +53,21 @@ void* TDynLibrary::GetProc(const AnsiString& symbol) const {
   return address;
 }
 
+namespace {
+std::function<void(const AnsiString&)>& LoadObserver() {
+  static std::function<void(const AnsiString&)> observer;
+  return observer;
+}
+}  // namespace
+
+void SetLibraryLoadObserver(std::function<void(const AnsiString& name)> observer) {
+  LoadObserver() = std::move(observer);
+}
+
 HMODULE LoadLibrary(const AnsiString& name) {
-  return Open(name, gLastError);
+  HMODULE module = Open(name, gLastError);
+  if (module && LoadObserver()) LoadObserver()(name);
+  return module;
 }
 
 void* GetProcAddress(HMODULE module, const AnsiString& symbol) {

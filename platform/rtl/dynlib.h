@@ -3,6 +3,7 @@
 // bound by export name. Failures are clear errors, never a crash.
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/rtl/exception.h"
 
@@ -41,3 +42,7 @@ void* GetProcAddress(HMODULE module, const AnsiString& symbol);
 bool FreeLibrary(HMODULE module);
 // The reason the last failed call of this thread failed.
 AnsiString GetLibraryError();
+
+// Hears of every library that LoadLibrary loaded (tests count loads through it); an empty observer
+// removes it.
+void SetLibraryLoadObserver(std::function<void(const AnsiString& name)> observer);

@@ -38,5 +38,7 @@ ZARN_DECLARE_EXCEPTION(EInOutError, Exception)
 ZARN_DECLARE_EXCEPTION(EOSError, Exception)
 ZARN_DECLARE_EXCEPTION(EThread, Exception)
 ZARN_DECLARE_EXCEPTION(EVariantError, Exception)
+// An automation object that cannot be made ("Class not registered").
+ZARN_DECLARE_EXCEPTION(EOleSysError, Exception)
 ZARN_DECLARE_EXCEPTION(EOutOfResources, Exception)
 ZARN_DECLARE_EXCEPTION(ERegistryException, Exception)

@@ -64,6 +64,12 @@ size_t GlobalSize(HGLOBAL Mem);
 /* Frees the block, locked or not; gives 0. */
 HGLOBAL GlobalFree(HGLOBAL Mem);
 
+/* ---- the program's automation object ---- */
+
+/* Fills the program's Variant at Result with a new application automation object (releasing what
+ * it held); leaves it empty when none can be made. */
+void getZarnObject(void* Result);
+
 /* ---- windows ---- */
 
 /* Windows cross the boundary as 32-bit handles of the program's table of live windows (never

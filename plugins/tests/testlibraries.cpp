@@ -33,14 +33,3 @@ bool ProbeAllKinds(HMODULE library, const AnsiString& path, int32_t size, TDateT
   return recognised;
 }
 
-void ClearPluginRegistries() {
-  CustomDataRegistry->Clear();
-  CustomGraphicRegistry->Clear();
-  CustomServiceRegistry->Clear();
-  CustomSearchRegistry->Clear();
-  CustomFormatRegistry->Clear();
-  CustomHelpRegistry->Clear();
-  CustomStructureRegistry->Clear();
-  CustomImportExportRegistry->Clear();
-  CustomWindowRegistry->Clear();
-}

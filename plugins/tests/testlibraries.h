@@ -3,6 +3,7 @@
 // and emptying the registries between tests.
 
 #include "platform/rtl/dynlib.h"
+#include "plugins/plugincache.h"
 
 // The full path of a test plug-in library ("tp_service" …).
 AnsiString TestPluginPath(const char* name);
@@ -30,4 +31,3 @@ class TLoadedTestPlugin {
 // Offers the library to the eight probes in the scan's order; whether any recognised it.
 bool ProbeAllKinds(HMODULE library, const AnsiString& path, int32_t size, TDateTime date);
 
-void ClearPluginRegistries();
