@@ -3,6 +3,10 @@
 # GCC 12 reports false -Wrestrict overlaps inside std::string at -O2 (a known compiler fault).
 set(ZARN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
     -Wno-missing-field-initializers -Wno-restrict)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # The fuzz build: clang knows neither GCC-only option.
+  list(REMOVE_ITEM ZARN_WARNINGS -Wshadow=local -Wno-restrict)
+endif()
 
 function(zarn_apply_options target)
   target_compile_options(${target} PRIVATE ${ZARN_WARNINGS})

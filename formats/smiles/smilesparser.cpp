@@ -20,6 +20,7 @@ namespace {
 
 constexpr int MaxPartners = 15;
 constexpr int MaxLabels = 8;
+constexpr int MaxBranchDepth = 1000;
 
 // One parsed atom. A bond is kept once, in the record of the later atom; slot 0 is the bond to the
 // preceding atom of its chain, the others ring closures. Ring labels are stored plus one, so that
@@ -54,6 +55,21 @@ constexpr std::array<std::string_view, 10> OrganicSymbols = {"B", "C", "N", "O",
 constexpr std::array<std::string_view, 8> BracketAromatic = {"b", "c", "n", "o", "p", "s", "se", "as"};
 constexpr std::array<std::string_view, 6> OrganicAromatic = {"b", "c", "n", "o", "s", "p"};
 constexpr std::string_view SmilesCharacters = "-=#*.+()[]\\/@%:$";
+
+// FindClosingBracket on a view, without copying the rest of the text for every bracket: the
+// position of the bracket that closes the one at open ("(" or "["); npos when none.
+std::size_t ClosingBracket(std::string_view text, std::size_t open) {
+  const char o = text[open], c = o == '(' ? ')' : ']';
+  int depth = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    if (text[i] == o) {
+      ++depth;
+    } else if (text[i] == c && --depth == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -102,11 +118,15 @@ class TSmilesParser {
         pending = fAtoms.back().Aromatic ? btAromatic : btSingle;
         CloseSmilesRings(last, pending);
       } else if (c == '(') {
-        const int close = FindClosingBracket(AnsiString(text), static_cast<int>(i) + 1);
-        if (close == 0) return false;
-        if (!ParseSmilesChain(text.substr(i + 1, static_cast<std::size_t>(close) - 2 - i), prev, pending))
-          return false;
-        i = static_cast<std::size_t>(close);
+        const std::size_t close = ClosingBracket(text, i);
+        if (close == std::string_view::npos) return false;
+        // Each level of branches is a level of this recursion: the depth stays far below the stack.
+        if (++fDepth > MaxBranchDepth)
+          throw EConvertError("Branches nested deeper than " + std::to_string(MaxBranchDepth));
+        const bool parsed = ParseSmilesChain(text.substr(i + 1, close - i - 1), prev, pending);
+        --fDepth;
+        if (!parsed) return false;
+        i = close + 1;
       } else if (c == '-' || c == '=' || c == '#' || c == '.') {
         pending = c == '-' ? 1 : c == '=' ? 2 : c == '#' ? 3 : 0;
         if (c == '.') prev = 0;
@@ -141,6 +161,7 @@ class TSmilesParser {
  private:
   TSmilesAtomList& fAtoms;
   bool fEnded = false;  // a blank ended the whole text
+  int fDepth = 0;       // branches open around the chain being read
 
   // Splits a run of digits and "%" into labels: a digit is a label of its own ("C10" holds 1 and
   // 0); "%" takes the next two digits as one label.
@@ -227,9 +248,9 @@ class TSmilesParser {
       used = static_cast<std::size_t>(len);
     } else {
       atom.Bracket = true;
-      const int close = FindClosingBracket(AnsiString(text), 1);
-      std::string_view content = close == 0 ? text.substr(1) : text.substr(1, static_cast<std::size_t>(close) - 2);
-      used = close == 0 ? text.size() : static_cast<std::size_t>(close);
+      const std::size_t close = ClosingBracket(text, 0);
+      std::string_view content = close == std::string_view::npos ? text.substr(1) : text.substr(1, close - 1);
+      used = close == std::string_view::npos ? text.size() : close + 1;
       std::size_t k = 0;
       int isotope = 0;
       while (k < content.size() && IsDigit(content[k]) && isotope < 10000) isotope = isotope * 10 + (content[k++] - '0');

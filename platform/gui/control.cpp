@@ -624,7 +624,8 @@ void TControl::UpdateOverlayWidget() {
 }
 
 void TControl::PaintOverlays(QPainter& painter) {
-  for (auto& [layer, paint] : FOverlays) {
+  for (auto& overlay : FOverlays) {
+    TOverlayPaint& paint = overlay.second;
     TControlCanvas canvas;
     canvas.BeginPaint(painter, ClientWidth(), ClientHeight());
     Guarded(this, [&] { paint(&canvas); });

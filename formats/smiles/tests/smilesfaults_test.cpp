@@ -42,6 +42,13 @@ TEST_P(SmilesFaults, FailWithAClearErrorAndLeaveTheMolecule) {
   }
 }
 
+// A chain written as branches in branches, depth levels deep.
+std::string Nested(int depth) {
+  std::string s = "C";
+  for (int k = 0; k < depth; ++k) s += "(C";
+  return s + std::string(static_cast<std::size_t>(depth), ')');
+}
+
 std::string Branches(int doubles) {
   std::string s = "C";
   for (int k = 0; k < doubles; ++k) s += "(=C)";
@@ -59,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TFaultCase{"nineteen_double_branches", Branches(19), "has more than 20 bonds"},
                     TFaultCase{"nested_branches",
                                "C(((=((((((((((((((((((((((())))C)C)C)C)C)C)C)C)C)C)C)C)C)C)C)C)C)C)C)C)C)C)",
-                               "has more than 20 bonds"}),
+                               "has more than 20 bonds"},
+                    TFaultCase{"branches_nested_too_deep", Nested(1001), "nested deeper than 1000"},
+                    TFaultCase{"branches_nested_beyond_the_stack", Nested(200000), "nested deeper than 1000"}),
     [](const auto& p) { return std::string(p.param.Name); });
 
 TEST(SmilesLimits, TwentyBondsAtOneAtomRead) {
@@ -68,6 +77,13 @@ TEST(SmilesLimits, TwentyBondsAtOneAtomRead) {
   m.DefineConn();
   EXPECT_EQ(m.FAtom->NB(1), 20);
   EXPECT_EQ(m.FBond->NBonds(), 20u);
+}
+
+TEST(SmilesLimits, BranchesNested1000DeepRead) {
+  TSimpleMolecule m;
+  ASSERT_TRUE(SmilesToMolecule(Nested(1000), m, false));
+  EXPECT_EQ(m.FAtom->NAtoms(), 1001u);
+  EXPECT_EQ(m.FBond->NBonds(), 1000u);
 }
 
 // More atoms than the InChI limit: the key falls back to the structure codes, which must size their
