@@ -137,6 +137,10 @@ int32_t TAtomTestClasses::Id(const TKey& Key) {
   return FIds.emplace(Key, static_cast<int32_t>(FIds.size())).first->second;
 }
 
+int32_t TAtomTestClasses::BondId(const std::array<int32_t, 4>& Key) {
+  return FBondIds.emplace(Key, static_cast<int32_t>(FBondIds.size())).first->second;
+}
+
 void TSubstructureMatcher::ShareAtomTests(TAtomTestClasses& Classes) {
   FClasses = &Classes;
   FAtomClass.assign(FQAtoms.size(), -1);
@@ -161,11 +165,21 @@ void TSubstructureMatcher::ShareAtomTests(TAtomTestClasses& Classes) {
     std::copy(std::begin(a.AList), std::end(a.AList), key.begin() + std::size(head));
     FAtomClass[q] = Classes.Id(key);
   }
+  // Everything the bond test reads of a query bond, with its ends' classes in order.
+  FBondClass.assign(FQBonds.size(), -1);
+  for (size_t b = 1; b < FQBonds.size(); ++b) {
+    const TSingleBond& r = FQBonds[b];
+    if (r.AT[0] < 1 || r.AT[0] >= FQAtoms.size() || r.AT[1] < 1 || r.AT[1] >= FQAtoms.size()) continue;
+    const int32_t fields =
+        r.TB | r.DB << 8 | r.Special << 16 | (r.BEnumerator == 0xFFFF) << 24 | CompareHard << 25;
+    FBondClass[b] = Classes.BondId({FAtomClass[r.AT[0]], FAtomClass[r.AT[1]], fields, 0});
+  }
 }
 
 int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
   FIsQueryPrepare = false;
   FAtomClass.clear();
+  FBondClass.clear();
   FClasses = nullptr;
   FStatus = -1;
   FSteps.clear();
@@ -478,6 +492,8 @@ void TSubstructureMatcher::LayOutStructure(const TSimpleMolecule& S, TMatchStruc
   T.ClassSpan.clear();
   T.ClassAtoms.clear();
   T.ClassOwner = nullptr;
+  T.BondClassSpan.clear();
+  T.ClassBonds.clear();
   {
     thread_local std::vector<uint32_t> next;
     next.assign(T.CodeStart.begin(), T.CodeStart.end() - 1);
@@ -586,6 +602,7 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
   // The structure keeps the atoms of one numbering's classes.
   if (FS->ClassOwner == nullptr) FS->ClassOwner = FClasses;
   const bool shared = !FAtomClass.empty() && FS->ClassOwner == FClasses && !forAll;
+  bool allShared = shared && !IncludedList;  // every query atom's candidates are its class's
   for (uint32_t q = 1; q <= nq; ++q) {
     FCandStart[q - 1] = static_cast<uint32_t>(FCand.size());
     const TSingleAtom& qa = FQAtoms[q];
@@ -607,6 +624,7 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
                                           !(qa.Special & (asAtomList | asNegatedList)));
     // The atoms of a shared class were tried for an equal atom of another query already.
     const int32_t cls = shared && !centre ? FAtomClass[q] : -1;
+    allShared = allShared && cls >= 0;
     if (cls >= 0 && static_cast<size_t>(cls) < FS->ClassSpan.size() && FS->ClassSpan[cls].first >= 0) {
       const auto [first, count] = FS->ClassSpan[cls];
       for (int32_t k = first; k < first + count; ++k) {
@@ -650,6 +668,16 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     const TSingleBond& qr = FQBonds[qb];
     const uint16_t q1 = qr.AT[0], q2 = qr.AT[1];
     if (q1 < 1 || q1 > nq || q2 < 1 || q2 > nq) return false;
+    // The bonds of a shared class were found for an equal bond of another query already.
+    const int32_t cls = allShared ? FBondClass[qb] : -1;
+    if (cls >= 0 && static_cast<size_t>(cls) < FS->BondClassSpan.size() &&
+        FS->BondClassSpan[cls].first >= 0) {
+      const auto [first, count] = FS->BondClassSpan[cls];
+      for (int32_t k = first; k < first + count; ++k) FBEQ[size_t{FS->ClassBonds[k]} * (nqb + 1) + qb] = 1;
+      if (count == 0) return false;
+      continue;
+    }
+    const size_t firstFound = FS->ClassBonds.size();
     bool any = false;
     for (uint32_t c = FCandStart[q1 - 1]; c < FCandStart[q1]; ++c) {
       const uint16_t s1 = FCand[c];
@@ -661,7 +689,13 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
           continue;
         fit = 1;
         any = true;
+        if (cls >= 0) FS->ClassBonds.push_back(sb);
       }
+    }
+    if (cls >= 0) {
+      if (FS->BondClassSpan.size() <= static_cast<size_t>(cls)) FS->BondClassSpan.resize(cls + 1, {-1, 0});
+      FS->BondClassSpan[cls] = {static_cast<int32_t>(firstFound),
+                                static_cast<int32_t>(FS->ClassBonds.size() - firstFound)};
     }
     if (!any) return false;
   }

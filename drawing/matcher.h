@@ -40,9 +40,12 @@ class TAtomTestClasses {
  public:
   using TKey = std::array<uint8_t, 48>;
   int32_t Id(const TKey& Key);
+  // Query bonds alike in their ends' classes and in what the bond test reads of them.
+  int32_t BondId(const std::array<int32_t, 4>& Key);
 
  private:
   std::map<TKey, int32_t> FIds;
+  std::map<std::array<int32_t, 4>, int32_t> FBondIds;
 };
 
 // A structure laid out for searching: made once by TSubstructureMatcher::PrepareStructureTables and
@@ -68,6 +71,9 @@ struct TMatchStructure {
   mutable std::vector<std::pair<int32_t, int32_t>> ClassSpan;
   mutable std::vector<uint16_t> ClassAtoms;
   mutable const TAtomTestClasses* ClassOwner = nullptr;  // the numbering of ClassSpan
+  // Per bond test class, once found: the structure bonds it fits, ClassBonds[first .. + count).
+  mutable std::vector<std::pair<int32_t, int32_t>> BondClassSpan;
+  mutable std::vector<uint16_t> ClassBonds;
 };
 
 class TSubstructureMatcher {
@@ -206,6 +212,7 @@ class TSubstructureMatcher {
   std::vector<uint16_t> FFormulaCodes;  // codes with FFormula > 0, ascending
   std::vector<uint8_t> FAEQ, FBEQ;  // [s * nq + q], [sb * nqb + qb]
   std::vector<int32_t> FAtomClass;  // per query atom, its class in FClasses; empty: none
+  std::vector<int32_t> FBondClass;  // per query bond, its class in FClasses
   const TAtomTestClasses* FClasses = nullptr;
   std::vector<uint32_t> FCandStart;  // the structure atoms of query atom q: FCand[FCandStart[q - 1] ..]
   std::vector<uint16_t> FCand;

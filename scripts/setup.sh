@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  zlib1g-dev libjpeg-dev libsodium-dev
+  zlib1g-dev libjpeg-dev libsodium-dev libzip-dev libxml2-dev libxlsxwriter-dev
   libinchi1 openbabel
   libgtest-dev libgmock-dev libbenchmark-dev
   locales-all
   xvfb xauth fontconfig fonts-liberation2 fonts-dejavu-core
   python3 python3-rdkit rdkit-data
+  python3-openpyxl python3-pil libreoffice-calc libreoffice-draw
 )
 
 missing=()
