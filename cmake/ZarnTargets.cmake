@@ -21,6 +21,16 @@ if(ZARN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer, for the tests labelled "threaded"; reports that lie wholly inside Qt, which is not
+# built with it, are suppressed in tsan.supp beside this file.
+if(ZARN_TSAN)
+  if(ZARN_SANITIZE)
+    message(FATAL_ERROR "ZARN_TSAN cannot be combined with ZARN_SANITIZE")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(ZARN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "ZARN_FUZZ needs clang: configure with CC=clang CXX=clang++ (see fuzz/README.md)")
@@ -42,13 +52,14 @@ function(zarn_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# zarn_tests(<name> [SOURCES_DIR <dir>] [DEPS <libs...>] [MAIN <lib>])
+# zarn_tests(<name> [SOURCES_DIR <dir>] [DEPS <libs...>] [MAIN <lib>] [THREADED <gtest patterns...>])
 # One test program from every .cpp in SOURCES_DIR (default: ./tests), each test registered with CTest.
+# The tests that THREADED's patterns match (those that start threads) carry the label "threaded".
 function(zarn_tests name)
   if(NOT ZARN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SOURCES_DIR;MAIN" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCES_DIR;MAIN" "DEPS;LABELS;THREADED" ${ARGN})
   if(NOT ARG_SOURCES_DIR)
     set(ARG_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
@@ -63,10 +74,19 @@ function(zarn_tests name)
   zarn_apply_options(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_MAIN} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE ZARN_TEST_DATA_DIR="${ARG_SOURCES_DIR}/data")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 120
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
+  set(discovery ${name} DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
+  set(environment ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_THREADED)
+    # Discovery hands the properties on as one flat list, so a test carries a single label.
+    if(ARG_LABELS)
+      message(FATAL_ERROR "${name}: LABELS and THREADED cannot be combined")
+    endif()
+    list(JOIN ARG_THREADED ":" threaded)
+    gtest_discover_tests(${discovery} TEST_FILTER "${threaded}" PROPERTIES ${environment} LABELS threaded)
+    gtest_discover_tests(${discovery} TEST_FILTER "-${threaded}" PROPERTIES ${environment})
+  else()
+    gtest_discover_tests(${discovery} PROPERTIES ${environment} LABELS "${ARG_LABELS}")
+  endif()
 endfunction()
 
 # zarn_export_host_abi(<executable>)

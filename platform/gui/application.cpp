@@ -1,5 +1,8 @@
 #include "platform/gui/application.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -7,8 +10,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/graphics/fonts.h"
@@ -19,6 +25,7 @@
 #include "platform/gui/qtconv.h"
 #include "platform/rtl/guihooks.h"
 #include "platform/rtl/mainqueue.h"
+#include "platform/rtl/oserror.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -56,6 +63,37 @@ uintptr_t KeyStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) 
 }
 
 }  // namespace
+
+// Wakes the event loop for work that other threads queue for the main thread. They only write to
+// an eventfd that the loop watches: no Qt object is touched off the main thread, so the hand-off
+// goes through locks that ThreadSanitizer sees (Qt's own are invisible to it).
+class TMainThreadWaker {
+ public:
+  TMainThreadWaker() : FFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if (FFd < 0) throw EOSError("Cannot create the event loop's wake-up: " + SysErrorMessage(errno));
+    FNotifier = std::make_unique<QSocketNotifier>(FFd, QSocketNotifier::Read);
+    QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] {
+      uint64_t count = 0;
+      (void)!read(FFd, &count, sizeof count);  // empties the counter
+      ::ProcessMessages();
+    });
+  }
+  ~TMainThreadWaker() {
+    FNotifier.reset();
+    close(FFd);
+  }
+  TMainThreadWaker(const TMainThreadWaker&) = delete;
+  TMainThreadWaker& operator=(const TMainThreadWaker&) = delete;
+  // Called from any thread; never blocks.
+  void Wake() {
+    const uint64_t one = 1;
+    (void)!write(FFd, &one, sizeof one);
+  }
+
+ private:
+  int FFd;
+  std::unique_ptr<QSocketNotifier> FNotifier;
+};
 
 // Watches every input event of the application: the message hook, the running drag and the
 // mouse capture see them before the controls do.
@@ -165,11 +203,8 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   FFilter = std::make_unique<TApplicationFilter>();
   FQApp->installEventFilter(FFilter.get());
   // Work queued for the main thread (posted messages, synchronized calls) runs from the event loop.
-  QApplication* app = FQApp.get();
-  SetWakeMainThread([app] {
-    QMetaObject::invokeMethod(
-        app, [] { ::ProcessMessages(); }, Qt::QueuedConnection);
-  });
+  FWaker = std::make_unique<TMainThreadWaker>();
+  SetWakeMainThread([waker = FWaker.get()] { waker->Wake(); });
   // Model code shows the hourglass and hands plug-ins the application window through these.
   TGuiHooks hooks;
   hooks.BeginBusyCursor = [] {
@@ -187,6 +222,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
 TApplication::~TApplication() {
   BeginDestroy();
   SetWakeMainThread({});
+  FWaker.reset();
   SetGuiHooks({});
   DestroyComponents();
   FQApp->removeEventFilter(FFilter.get());

@@ -17,6 +17,7 @@ class QApplication;
 class QObject;
 class TForm;
 class TApplicationFilter;
+class TMainThreadWaker;
 
 // One input or posted message as the application's message hook sees it. The window is the
 // handle of the control it goes to (0 for none); pt is in screen coordinates.
@@ -107,6 +108,7 @@ class TApplication : public TComponent {
  private:
   std::unique_ptr<QApplication> FQApp;
   std::unique_ptr<TApplicationFilter> FFilter;
+  std::unique_ptr<TMainThreadWaker> FWaker;
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
   AnsiString FTitle;
@@ -132,6 +134,10 @@ class TScreen {
   TStringList* Fonts();
   int32_t FormCount() const { return static_cast<int32_t>(FForms.size()); }
   TForm* Forms(int32_t index) const { return FForms.at(static_cast<size_t>(index)); }
+
+  // Fires when another form becomes active (an MDI frame's active child counts as the active
+  // form); Sender is that form. Code may fire it too.
+  TNotifyEvent OnActiveFormChange;
 
   void AddForm(TForm* form);
   void RemoveForm(TForm* form);

@@ -203,6 +203,34 @@ bool TControlBridge::HandleMouse(TControl* c, QWidget* widget, QMouseEvent* e) {
   }
 }
 
+namespace {
+
+// The shortcut of an item of the focused form's menu (an MDI child's goes on to its frame's, which
+// holds the active child's items) or, outside a modal form, of the main form's menu runs that item.
+bool IsMenuKey(TWinControl* c, uint16_t key, TShiftState shift) {
+  TForm* form = GetParentForm(c);
+  if (form && form->IsShortCut(key, shift)) return true;
+  if (form && (form->Modal() || form->FormStyle() == fsMDIChild)) return false;
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  return main && main != form && main->Enabled() && main->IsShortCut(key, shift);
+}
+
+bool IsCharKey(uint16_t key) {
+  return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+}
+
+// Offers a character to the windowed controls under Parent, depth first, until one takes it.
+bool DialogChar(TWinControl* parent, uint16_t key) {
+  for (int32_t i = 0; i < parent->ControlCount(); ++i) {
+    auto* w = dynamic_cast<TWinControl*>(parent->Controls(i));
+    if (!w) continue;
+    if (w->Perform(CM_DIALOGCHAR, key) != 0 || DialogChar(w, key)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool TControlBridge::HandleKey(TWinControl* c, QKeyEvent* e) {
   uint16_t key = VirtualKeyFromQt(e->key());
   TShiftState shift = ShiftFromQt(e->modifiers(), Qt::NoButton);
@@ -216,11 +244,20 @@ bool TControlBridge::HandleKey(TWinControl* c, QKeyEvent* e) {
     return !alive || k == 0;
   }
   if (key != 0) {
+    // Menu shortcuts come before the key events.
+    bool shortCut = false;
+    Guarded(c, [&] { shortCut = IsMenuKey(c, key, shift); });
+    if (shortCut || !alive) return true;
     uint16_t k = key;
     if (form && form != c && form->KeyPreview()) Guarded(form, [&] { form->KeyDown(k, shift); });
     if (!alive) return true;
     if (k != 0) Guarded(c, [&] { c->KeyDown(k, shift); });
     if (!alive || k == 0) return true;
+    if (form && shift.Contains(ssAlt) && !shift.Contains(ssCtrl) && IsCharKey(key)) {
+      bool done = false;
+      Guarded(form, [&] { done = DialogChar(form, key); });
+      if (done || !alive) return true;
+    }
   }
   char ch = 0;
   if (key == VK_RETURN)
@@ -890,7 +927,7 @@ void TWinControl::Realign() {
   };
   for (TAlign kind : {alTop, alBottom, alLeft, alRight, alClient}) placeAll(kind);
   FAligning = false;
-  Realigned();
+  Realigned(r);
 }
 
 void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
@@ -993,7 +1030,7 @@ TControl* FindDragTarget(const TPoint& screenPos, bool AllowDisabled) {
     for (int32_t i = Screen->FormCount() - 1; i >= 0; --i)
       if (Screen->Forms(i) != Screen->ActiveForm()) order.push_back(Screen->Forms(i));
     for (TForm* f : order) {
-      QWidget* w = f->Widget();
+      QWidget* w = f->Widget()->window();  // an MDI child's controls are found through its frame
       if (w && w->isVisible() && w->frameGeometry().contains(global)) {
         window = w;
         break;

@@ -25,6 +25,10 @@ class TPopupMenu;
 class TControlBridge;
 class TOverlayWidget;
 
+// Sent by Alt with a character key to every windowed control of the focused control's form until
+// one answers non-zero (WParam: the virtual key); controls with an accelerator in their caption act.
+constexpr uint32_t CM_DIALOGCHAR = 0xB006;
+
 class TCanvas;
 // Draws overlay feedback (rubber bands, XOR lines, drop highlights) on a canvas over the
 // control's own painting, in client coordinates; overlays are state that every paint draws
@@ -278,8 +282,8 @@ class TWinControl : public TControl {
   virtual QWidget* ChildContainer() const { return ClientWidget(); }
   // Offset of the client area inside the widget the children stand on (a group box's caption).
   virtual TRect AlignRect() const { return ClientRect(); }
-  // Called after every layout of the children.
-  virtual void Realigned() {}
+  // Called after every layout of the children with the client area the aligned ones left free.
+  virtual void Realigned(const TRect& rest) { (void)rest; }
   void ClientResized(int32_t oldWidth, int32_t oldHeight);
 
  private:

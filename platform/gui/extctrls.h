@@ -158,7 +158,7 @@ class TScrollBox : public TWinControl {
 
  protected:
   QWidget* ChildContainer() const override;
-  void Realigned() override { UpdateRange(); }
+  void Realigned(const TRect&) override { UpdateRange(); }
 
  private:
   QScrollArea* Area() const;

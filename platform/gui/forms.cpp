@@ -15,6 +15,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/control_widgets.h"
+#include "platform/gui/mdi_widgets.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/modal.h"
 #include "platform/gui/qtconv.h"
@@ -90,6 +91,7 @@ TForm::~TForm() {
       if (Application) Application->HandleException(this, e);
     }
   }
+  LeaveMDI();
   if (Screen) Screen->RemoveForm(this);
   if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
   FWindow->hide();
@@ -107,6 +109,10 @@ int32_t TForm::MenuHeight() const {
 }
 
 void TForm::LayoutWindow() {
+  if (FMDIWindow) {  // a child's menu shows in its frame's bar
+    FClient->setGeometry(0, 0, ClientWidth(), ClientHeight());
+    return;
+  }
   int32_t mh = MenuHeight();
   if (FMenu && FMenu->MenuBar()) FMenu->MenuBar()->setGeometry(0, 0, Width(), mh);
   FClient->setGeometry(0, mh, std::max(0, Width()), std::max(0, Height() - mh));
@@ -115,7 +121,9 @@ void TForm::LayoutWindow() {
 void TForm::ApplyGeometry() {
   // Limits first: a fixed-border window's old fixed size would clamp the new geometry.
   ApplyConstraints();
-  FWindow->setGeometry(Left(), Top(), std::max(1, Width()), std::max(1, Height()));
+  // A child's window keeps its place while it is maximised or minimised.
+  if (!FMDIWindow || !(FMDIWindow->isMaximized() || FMDIWindow->isMinimized()))
+    FrameWidget()->setGeometry(Left(), Top(), std::max(1, Width()), std::max(1, Height()));
   LayoutWindow();
 }
 
@@ -125,10 +133,10 @@ void TForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeig
 }
 
 int32_t TForm::ClientWidth() const {
-  return Width();
+  return FMDIWindow ? FMDIWindow->contentsRect().width() : Width();
 }
 int32_t TForm::ClientHeight() const {
-  return std::max(0, Height() - MenuHeight());
+  return FMDIWindow ? FMDIWindow->contentsRect().height() : std::max(0, Height() - MenuHeight());
 }
 void TForm::SetClientWidth(int32_t value) {
   SetBounds(Left(), Top(), value, Height());
@@ -141,7 +149,7 @@ QWidget* TForm::ClientWidget() const {
 }
 
 void TForm::WindowResized() {
-  QRect g = FWindow->geometry();
+  QRect g = FrameWidget()->geometry();
   if (g.x() == Left() && g.y() == Top() && g.width() == Width() && g.height() == Height()) return;
   TWinControl::SetBounds(g.x(), g.y(), g.width(), g.height());
   LayoutWindow();
@@ -151,15 +159,16 @@ void TForm::ApplyConstraints() {
   bool fixed = FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow ||
                FBorderStyle == bsNone;
   if (fixed) {
-    FWindow->setFixedSize(std::max(1, Width()), std::max(1, Height()));
+    FrameWidget()->setFixedSize(std::max(1, Width()), std::max(1, Height()));
     return;
   }
-  FWindow->setMinimumSize(FConstraints.FMinWidth, FConstraints.FMinHeight);
-  FWindow->setMaximumSize(FConstraints.FMaxWidth > 0 ? FConstraints.FMaxWidth : QWIDGETSIZE_MAX,
-                          FConstraints.FMaxHeight > 0 ? FConstraints.FMaxHeight : QWIDGETSIZE_MAX);
+  FrameWidget()->setMinimumSize(FConstraints.FMinWidth, FConstraints.FMinHeight);
+  FrameWidget()->setMaximumSize(FConstraints.FMaxWidth > 0 ? FConstraints.FMaxWidth : QWIDGETSIZE_MAX,
+                                FConstraints.FMaxHeight > 0 ? FConstraints.FMaxHeight : QWIDGETSIZE_MAX);
 }
 
 void TForm::ApplyWindowFlags() {
+  if (FMDIWindow) return;  // a child's window is its frame's sub-window
   Qt::WindowFlags flags = Qt::Window;
   switch (FBorderStyle) {
     case bsNone:
@@ -202,13 +211,19 @@ void TForm::SetBorderIcons(TBorderIcons value) {
 }
 
 void TForm::SetFormStyle(TFormStyle value) {
+  if (value == FFormStyle) return;
+  const bool mdi = [](TFormStyle s) { return s == fsMDIForm || s == fsMDIChild; }(value);
+  if (FMDIClient || FMDIWindow || (mdi && FFormStyle != fsNormal))
+    throw EInvalidOperation("Cannot change the style of a multi-document form");
   FFormStyle = value;
+  if (value == fsMDIForm) BecomeMDIFrame();
+  if (value == fsMDIChild) BecomeMDIChild();
   ApplyWindowFlags();
 }
 
 TWindowState TForm::WindowState() const {
-  if (FWindow->isMinimized()) return wsMinimized;
-  if (FWindow->isMaximized()) return wsMaximized;
+  if (FrameWidget()->isMinimized()) return wsMinimized;
+  if (FrameWidget()->isMaximized()) return wsMaximized;
   return wsNormal;
 }
 
@@ -216,19 +231,27 @@ void TForm::SetWindowState(TWindowState value) {
   Qt::WindowStates s = Qt::WindowNoState;
   if (value == wsMinimized) s = Qt::WindowMinimized;
   if (value == wsMaximized) s = Qt::WindowMaximized;
-  FWindow->setWindowState(s);
+  FrameWidget()->setWindowState(s);
 }
 
 bool TForm::Active() const {
+  if (FMDIFrame) return FMDIFrame->FActiveMDIChild == this;
   return Screen && Screen->ActiveForm() == this;
 }
 
 void TForm::TextChanged() {
-  FWindow->setWindowTitle(ToQString(FText));
+  if (FMDIWindow) {
+    FMDIWindow->setWindowTitle(ToQString(FText));
+    if (FMDIFrame) FMDIFrame->UpdateMDIChrome();
+  } else if (FMDIClient) {
+    UpdateMDIChrome();
+  } else {
+    FWindow->setWindowTitle(ToQString(FText));
+  }
 }
 
 void TForm::PlaceOnFirstShow() {
-  if (FPlaced) return;
+  if (FPlaced || FMDIWindow) return;
   FPlaced = true;
   QRect area(0, 0, Screen ? Screen->Width() : 1024, Screen ? Screen->Height() : 768);
   const TForm* around = nullptr;
@@ -253,6 +276,20 @@ void TForm::PlaceOnFirstShow() {
 }
 
 void TForm::SetVisible(bool value) {
+  if (FMDIWindow) {
+    // A child shows in its frame and becomes the active child; hiding it activates the next.
+    if (value == !FMDIWindow->isHidden()) return;
+    value ? DoShow() : DoHide();
+    TControl::SetVisible(value);
+    if (!value && FMDIFrame->FActiveMDIChild == this) FMDIFrame->MDIChildLost(this);
+    FMDIWindow->setVisible(value);
+    if (value) {
+      ApplyGeometry();
+      FMDIFrame->ActivateMDIChild(this);
+    }
+    FMDIFrame->UpdateMDIChrome();
+    return;
+  }
   if (value == Visible() && value == FWindow->isVisible()) return;
   if (value) {
     PlaceOnFirstShow();
@@ -277,6 +314,10 @@ void TForm::Show() {
 }
 
 void TForm::BringToFront() {
+  if (FMDIFrame) {
+    FMDIFrame->ActivateMDIChild(this);
+    return;
+  }
   // The offscreen platform of the tests keeps no stacking order.
   if (QGuiApplication::platformName() != "offscreen") FWindow->raise();
   FWindow->activateWindow();
@@ -295,13 +336,22 @@ void TForm::DoClose(TCloseAction& Action) {
 }
 
 void TForm::WindowActivated(bool active) {
-  if (!Screen) return;
+  if (!Screen || FMDIWindow) return;  // the frame activates its children
   if (active) {
-    if (Screen->ActiveFormRaw() == this) return;
-    Screen->SetActiveForm(this);
+    if (Screen->ActiveFormRaw() == this || (FActiveMDIChild && Screen->ActiveFormRaw() == FActiveMDIChild))
+      return;
+    // The focus goes on to a frame's active child.
+    Screen->SetActiveForm(FActiveMDIChild ? FActiveMDIChild : this);
     if (OnActivate) {
       try {
         OnActivate(this);
+      } catch (const std::exception& e) {
+        if (Application) Application->HandleException(this, e);
+      }
+    }
+    if (Screen->OnActiveFormChange) {
+      try {
+        Screen->OnActiveFormChange(Screen->ActiveFormRaw());
       } catch (const std::exception& e) {
         if (Application) Application->HandleException(this, e);
       }
@@ -348,6 +398,9 @@ TModalResult TForm::ShowModal() {
 }
 
 bool TForm::CloseQuery() {
+  // A frame closes only when every child agrees.
+  for (TForm* child : std::vector<TForm*>(FMDIChildren))
+    if (!child->CloseQuery()) return false;
   bool canClose = true;
   if (OnCloseQuery) OnCloseQuery(this, canClose);
   return canClose;
@@ -360,7 +413,9 @@ void TForm::Close() {
   }
   if (FClosing || !CloseQuery()) return;
   FClosing = true;
+  // A child window is minimised unless OnClose decides otherwise, or kept when it cannot be.
   TCloseAction action = caHide;
+  if (FMDIWindow) action = (FBorderIcons & biMinimize) ? caMinimize : caNone;
   DoClose(action);
   FClosing = false;
   if (action == caNone) return;
@@ -403,12 +458,20 @@ void TForm::NoteActiveControl(TWinControl* control) {
 
 void TForm::SetMenu(TMainMenu* menu) {
   if (FMenu == menu) return;
+  if (FMDIWindow) {  // merged into the frame's while the child is active
+    if (FMDIFrame->FActiveMDIChild == this && FMDIFrame->FMenu) FMDIFrame->FMenu->Merge(menu);
+    FMenu = menu;
+    if (menu) menu->FreeNotification(this);
+    return;
+  }
   if (FMenu && FMenu->MenuBar()) FMenu->MenuBar()->hide();
   FMenu = menu;
   if (menu) {
+    if (FActiveMDIChild) menu->Merge(FActiveMDIChild->FMenu);
     menu->FreeNotification(this);
     QMenuBar* bar = menu->AttachTo(FWindow);
     bar->show();
+    if (FMDIClient) UpdateMDIChrome();
   }
   LayoutWindow();
   ClientResized(ClientWidth(), ClientHeight());
@@ -422,6 +485,11 @@ void TForm::Notification(TComponent* component, TOperation operation) {
     FMenu = nullptr;
     if (!Destroying()) LayoutWindow();
   }
+}
+
+bool TForm::IsShortCut(uint16_t key, TShiftState shift) {
+  if (FMenu && FMenu->IsShortCut(key, shift)) return true;
+  return FMDIFrame && FMDIFrame->IsShortCut(key, shift);
 }
 
 void TForm::PaintWith(QPainter& painter) {

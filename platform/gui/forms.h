@@ -1,16 +1,22 @@
 #pragma once
 // Forms: top-level windows with a caption, a client area in logical pixels, an optional main
 // menu, modal showing with a modal result, and the close protocol (OnCloseQuery, OnClose).
+// A form of the style fsMDIForm is a frame whose client area holds the windows of the forms that
+// take the style fsMDIChild while it exists; the active child's menu merges into the frame's.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/graphics/pictures.h"
 #include "platform/gui/control.h"
 
+class QMdiSubWindow;
 class QWidget;
 class TForm;
 class TFormWindow;
 class TMainMenu;
+class TMDIClient;
+class TMDISubWindow;
 
 class TSizeConstraints {
  public:
@@ -85,6 +91,19 @@ class TForm : public TWinControl {
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* menu);
 
+  // A frame's children, in activation order: the most recently active first.
+  int32_t MDIChildCount() const { return static_cast<int32_t>(FMDIChildren.size()); }
+  TForm* MDIChildren(int32_t index) const { return FMDIChildren.at(static_cast<size_t>(index)); }
+  TForm* ActiveMDIChild() const { return FActiveMDIChild; }
+  // Activates the child behind the active one, which goes to the back; Previous activates the
+  // child at the back.
+  void Next();
+  void Previous();
+
+  // Runs the item of the form's menu whose shortcut the key is (for an MDI child, else of its
+  // frame's menu); true when one ran.
+  bool IsShortCut(uint16_t key, TShiftState shift);
+
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
@@ -110,11 +129,28 @@ class TForm : public TWinControl {
   virtual void DoClose(TCloseAction& Action);
   void PaintWith(QPainter& painter) override;
   void ApplyGeometry() override;
+  // A frame's caption shows its maximised active child's: "Frame - [Child]".
+  AnsiString GetText() const override;
   void TextChanged() override;
+  void Realigned(const TRect& rest) override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
   friend class TSizeConstraints;
+  friend class TMDIClient;
+  friend class TMDISubWindow;
+  // The outermost widget of the window: an MDI child's sub-window, else the window itself.
+  QWidget* FrameWidget() const;
+  void BecomeMDIFrame();
+  void BecomeMDIChild();
+  void LeaveMDI();
+  // Frame side: the client area reports the child it activated (null: none or the window's focus
+  // left); the others keep the order and the frame's caption, menu and chrome up to date.
+  void MDIChildActivated(QMdiSubWindow* window);
+  void SetActiveMDIChild(TForm* child);
+  void ActivateMDIChild(TForm* child);
+  void MDIChildLost(TForm* child);
+  void UpdateMDIChrome();
   void ApplyWindowFlags();
   void ApplyConstraints();
   void PlaceOnFirstShow();
@@ -136,6 +172,11 @@ class TForm : public TWinControl {
   bool FKeyPreview = false;
   TWinControl* FActiveControl = nullptr;
   TMainMenu* FMenu = nullptr;
+  TMDIClient* FMDIClient = nullptr;  // a frame's client area
+  std::vector<TForm*> FMDIChildren;  // a frame's children, most recently active first
+  TForm* FActiveMDIChild = nullptr;
+  TMDISubWindow* FMDIWindow = nullptr;  // a child's window in its frame
+  TForm* FMDIFrame = nullptr;           // a child's frame
   TIcon FIcon;
   TControlCanvas FCanvas;
 };

@@ -64,3 +64,6 @@ int16_t GetKeyState(int32_t VirtKey);
 
 TShortCut ShortCut(uint16_t Key, TShiftState Shift);
 void ShortCutToKey(TShortCut ShortCut, uint16_t& Key, TShiftState& Shift);
+
+// Whether the key is the accelerator ("&" marked character) of a caption, letter case ignored.
+bool IsAccel(uint16_t VK, const AnsiString& Str);

@@ -161,7 +161,9 @@ void TMenuItem::UpdateAction() {
   FAction->setChecked(FChecked);
   FAction->setEnabled(FEnabled);
   FAction->setVisible(FVisible);
+  // Shown in the menu; the form's key handling runs it (hidden items keep their shortcuts).
   FAction->setShortcut(KeySequenceOf(FShortCut));
+  FAction->setShortcutContext(Qt::WidgetShortcut);
   if (!FItems.empty()) FAction->setMenu(SubMenu());
 }
 
@@ -170,6 +172,14 @@ QMenu* TMenuItem::SubMenu() {
   if (!FSubMenu) {
     FSubMenu = new QMenu();
     FSubMenu->setTitle(ToQString(FCaption));
+    // Opening the submenu clicks its item, whose handler may set the states of the items in it.
+    QObject::connect(FSubMenu, &QMenu::aboutToShow, FSubMenu, [this] {
+      try {
+        Click();
+      } catch (const std::exception& e) {
+        if (Application) Application->HandleException(this, e);
+      }
+    });
     RebuildSubMenu();
   }
   return FSubMenu;
@@ -203,23 +213,34 @@ TMenu::~TMenu() {
 namespace {
 
 TMenuItem* FindShortCut(TMenuItem* item, TShortCut sc) {
-  for (int32_t i = 0; i < item->Count(); ++i) {
-    TMenuItem* child = item->Items(i);
-    if (!child->Visible()) continue;
-    if (child->ShortCut() == sc && child->Enabled()) return child;
-    if (TMenuItem* found = FindShortCut(child, sc)) return found;
-  }
+  if (item->ShortCut() == sc) return item;
+  for (int32_t i = 0; i < item->Count(); ++i)
+    if (TMenuItem* found = FindShortCut(item->Items(i), sc)) return found;
   return nullptr;
 }
 
 }  // namespace
 
+std::vector<TMenuItem*> TMenu::ShownItems() const {
+  std::vector<TMenuItem*> items;
+  for (int32_t i = 0; i < FItems->Count(); ++i) items.push_back(FItems->Items(i));
+  return items;
+}
+
 bool TMenu::IsShortCut(uint16_t key, TShiftState shift) {
   TShortCut sc = ::ShortCut(key, shift);
   if (sc == scNone) return false;
-  TMenuItem* item = FindShortCut(FItems, sc);
+  TMenuItem* item = nullptr;
+  for (TMenuItem* top : ShownItems())
+    if ((item = FindShortCut(top, sc))) break;
   if (!item) return false;
-  item->Click();
+  // The menus above the item open first, as when the user goes through them.
+  std::vector<TMenuItem*> path;
+  for (TMenuItem* p = item; p->Parent(); p = p->Parent()) path.insert(path.begin(), p);
+  for (TMenuItem* step : path) {
+    if (!step->Enabled()) return false;
+    step->Click();
+  }
   return true;
 }
 
@@ -227,6 +248,8 @@ TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner), FBar(std::make_unique<
 
 TMainMenu::~TMainMenu() {
   BeginDestroy();
+  if (FMergedInto) FMergedInto->Unmerge(this);
+  if (FMerged) FMerged->FMergedInto = nullptr;
   delete FBar->data();
 }
 
@@ -245,13 +268,47 @@ QMenuBar* TMainMenu::AttachTo(QWidget* window) {
 
 void TMainMenu::MenuChanged() {
   Rebuild();
+  if (FMergedInto) FMergedInto->Rebuild();
+}
+
+void TMainMenu::Merge(TMainMenu* menu) {
+  if (menu == FMerged) return;
+  if (FMerged) FMerged->FMergedInto = nullptr;
+  FMerged = menu;
+  if (menu) {
+    if (menu->FMergedInto) menu->FMergedInto->Unmerge(menu);
+    menu->FMergedInto = this;
+  }
+  Rebuild();
+}
+
+void TMainMenu::Unmerge(TMainMenu* menu) {
+  if (menu && menu == FMerged) Merge(nullptr);
+}
+
+std::vector<TMenuItem*> TMainMenu::ShownItems() const {
+  std::vector<TMenuItem*> own = TMenu::ShownItems();
+  if (!FMerged) return own;
+  const std::vector<TMenuItem*> merged = FMerged->ShownItems();
+  // Both lists go up by group index; a group the merged menu has is all its own.
+  std::vector<TMenuItem*> items;
+  size_t i = 0, j = 0;
+  while (i < own.size() || j < merged.size()) {
+    const int group = std::min(i < own.size() ? own[i]->GroupIndex() : 256,
+                               j < merged.size() ? merged[j]->GroupIndex() : 256);
+    const bool replaced = j < merged.size() && merged[j]->GroupIndex() == group;
+    for (; j < merged.size() && merged[j]->GroupIndex() <= group; ++j) items.push_back(merged[j]);
+    for (; i < own.size() && own[i]->GroupIndex() <= group; ++i)
+      if (!replaced) items.push_back(own[i]);
+  }
+  return items;
 }
 
 void TMainMenu::Rebuild() {
   QMenuBar* bar = MenuBar();
   if (!bar) return;
   bar->clear();
-  for (int32_t i = 0; i < Items()->Count(); ++i) bar->addAction(Items()->Items(i)->Action());
+  for (TMenuItem* item : ShownItems()) bar->addAction(item->Action());
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}

@@ -62,6 +62,7 @@ class TMenuItem : public TComponent {
   void Clear();
   TMenuItem* Find(const AnsiString& caption) const;
 
+  // Runs when the item is chosen and, for an item with a submenu, when its submenu opens.
   TNotifyEvent OnClick;
   // What choosing the item does: checks it when AutoCheck, then OnClick.
   virtual void Click();
@@ -100,10 +101,15 @@ class TMenu : public TComponent {
   ~TMenu() override;
   // The root item whose children are the menu's items.
   TMenuItem* Items() const { return FItems; }
-  // Runs the item whose shortcut is the key with the shift state; true when one ran.
+  // Runs the item whose shortcut is the key with the shift state, hidden items included, after the
+  // OnClick of each menu above it (which may enable it); true when it was enabled and ran.
   bool IsShortCut(uint16_t key, TShiftState shift);
   // The menu changed; rebuilds what shows it.
   virtual void MenuChanged() {}
+
+ protected:
+  // The top-level items as the menu shows them.
+  virtual std::vector<TMenuItem*> ShownItems() const;
 
  private:
   TMenuItem* FItems;
@@ -116,11 +122,21 @@ class TMainMenu : public TMenu {
   void MenuChanged() override;
   QMenuBar* MenuBar() const;
   QMenuBar* AttachTo(QWidget* window);
+  // Shows another menu's items in this one's bar (an MDI child's in its frame's): each of its
+  // top-level items replaces this menu's items of the same group index and stands among the
+  // others by group index. Merging nullptr, or unmerging the merged menu, shows this menu's own.
+  void Merge(TMainMenu* menu);
+  void Unmerge(TMainMenu* menu);
+
+ protected:
+  std::vector<TMenuItem*> ShownItems() const override;
 
  private:
   void Rebuild();
   // The bar lives in the form's window and goes with it.
   std::unique_ptr<QPointer<QMenuBar>> FBar;
+  TMainMenu* FMerged = nullptr;      // the menu shown in this one's bar
+  TMainMenu* FMergedInto = nullptr;  // the menu whose bar shows this one
 };
 
 enum TPopupAlignment : uint8_t { paLeft, paRight, paCenter };

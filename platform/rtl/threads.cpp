@@ -4,8 +4,8 @@
 #include <memory>
 
 TThread::~TThread() {
-  if (FThread.joinable() && FThread.get_id() == std::this_thread::get_id()) {
-    FThread.detach();  // a FreeOnTerminate thread deleting itself
+  if (IsCallingThread()) {
+    if (FThread.joinable()) FThread.detach();  // the thread deleting itself from its own body
   } else if (FThread.joinable()) {
     StopAndWait();
     FThread.join();
@@ -15,11 +15,16 @@ TThread::~TThread() {
 
 void TThread::Start() {
   if (FStarted.exchange(true)) throw EThread("Cannot call Start on a running or suspended thread");
-  FThread = std::thread([this] { Run(); });
+  std::lock_guard gate(FStartGate);
+  FThread = std::thread([this] {
+    { std::lock_guard wait(FStartGate); }
+    Run();
+  });
+  FThreadID = FThread.get_id();
 }
 
 void TThread::StopAndWait() {
-  if (!FStarted || FThread.get_id() == std::this_thread::get_id()) return;
+  if (!FStarted || IsCallingThread()) return;
   Terminate();
   WaitFor();
 }
@@ -38,6 +43,7 @@ void TThread::Run() {
     if (!FFatalException) FFatalException = std::current_exception();
   }
   if (freeThread) {
+    FThread.detach();  // nobody joins a thread that frees itself
     delete this;
     return;
   }
@@ -55,7 +61,7 @@ void TThread::DoTerminate() {
 
 std::int32_t TThread::WaitFor() {
   if (!FStarted) throw EThread("Cannot wait for a thread that was never started");
-  if (FThread.get_id() == std::this_thread::get_id()) throw EThread("A thread cannot wait for itself");
+  if (IsCallingThread()) throw EThread("A thread cannot wait for itself");
   if (IsMainThread()) {
     const auto done = [this] { return FDone.load(); };
     while (!FDone) RunMainThreadWork(true, std::chrono::milliseconds(100), done);

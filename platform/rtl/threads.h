@@ -51,7 +51,7 @@ class TThread : public TObject {
   std::int32_t ReturnValue() const { return FReturnValue; }
   // The exception that ended Execute, if any.
   std::exception_ptr FatalException() const { return FFatalException; }
-  std::thread::id ThreadID() const { return FThread.get_id(); }
+  std::thread::id ThreadID() const { return FThreadID; }
 
   TNotifyEvent OnTerminate;
 
@@ -75,8 +75,14 @@ class TThread : public TObject {
 
  private:
   void Run();
+  bool IsCallingThread() const { return FThreadID.load() == std::this_thread::get_id(); }
 
   std::thread FThread;
+  // Known before the body runs, so that a thread recognises itself even while it frees itself.
+  std::atomic<std::thread::id> FThreadID;
+  // Held by Start until the handle and the id are stored: the body waits for it before it touches
+  // the object, which a FreeOnTerminate thread may delete at once.
+  std::mutex FStartGate;
   std::atomic<bool> FStarted{false};
   std::atomic<bool> FTerminated{false};
   std::atomic<bool> FFinished{false};

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -202,6 +203,11 @@ void TypeText(TWinControl* control, const AnsiString& text) {
 }
 
 void PickMenuItem(TMenuItem* item) {
+  // The user opens each menu above the item first.
+  std::vector<TMenuItem*> path;
+  for (TMenuItem* p = item->Parent(); p && p->Parent(); p = p->Parent()) path.insert(path.begin(), p);
+  for (TMenuItem* p : path)
+    if (QMenu* menu = p->SubMenu()) Q_EMIT menu->aboutToShow();
   item->Action()->trigger();
   // A chosen popup menu closes, as it does under the pointer.
   for (TMenuItem* p = item; p; p = p->Parent())

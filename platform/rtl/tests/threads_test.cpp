@@ -5,8 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "platform/rtl/mainqueue.h"
 
 namespace {
 
@@ -103,6 +108,76 @@ TEST(Thread, FreeOnTerminateDeletesTheThreadAfterOnTerminate) {
   EXPECT_TRUE(terminatedBeforeDestroyed);
   EXPECT_EQ(terminateOn, std::this_thread::get_id());
 }
+
+// Threads that free themselves as soon as they start: Start must not touch a thread object that its
+// body has already deleted, and a destructor calling StopAndWait must see that it runs on the
+// thread itself.
+struct TFreeingCase {
+  const char* Name;
+  bool OnTerminate;
+  bool StopAndWaitInDestructor;
+};
+void PrintTo(const TFreeingCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class FreeOnTerminateAtOnce : public ::testing::TestWithParam<TFreeingCase> {
+ protected:
+  struct TShared {
+    std::atomic<int> Alive{0};
+    std::atomic<int> Executed{0};
+    TEvent AllFreed;
+  };
+
+  class TQuickThread : public TThread {
+   public:
+    TQuickThread(std::shared_ptr<TShared> shared, bool stopAndWait)
+        : FShared(std::move(shared)), FStopAndWait(stopAndWait) {}
+    ~TQuickThread() override {
+      if (FStopAndWait) StopAndWait();
+      if (--FShared->Alive == 0) {
+        FShared->AllFreed.SetEvent();
+        NudgeMainThread();  // a main thread running synchronized calls looks at the event again
+      }
+    }
+
+   protected:
+    void Execute() override { ++FShared->Executed; }
+
+   private:
+    std::shared_ptr<TShared> FShared;  // the last thread may still be in SetEvent when the test ends
+    const bool FStopAndWait;
+  };
+};
+
+TEST_P(FreeOnTerminateAtOnce, EveryThreadRunsAndFreesItself) {
+  constexpr int kThreads = 100;
+  const TFreeingCase& c = GetParam();
+  auto shared = std::make_shared<TShared>();
+  shared->Alive = kThreads;
+  int terminated = 0;
+  for (int i = 0; i < kThreads; ++i) {
+    auto* thread = new TQuickThread(shared, c.StopAndWaitInDestructor);
+    thread->SetFreeOnTerminate(true);
+    if (c.OnTerminate) thread->OnTerminate = [&terminated](TObject*) { ++terminated; };
+    thread->Start();
+  }
+  // OnTerminate runs as a synchronized call: run those while waiting for the last thread.
+  const auto allFreed = [&] { return shared->AllFreed.WaitFor(0) == wrSignaled; };
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!allFreed() && std::chrono::steady_clock::now() < limit)
+    RunMainThreadWork(true, std::chrono::milliseconds(500), allFreed);
+  ASSERT_TRUE(allFreed()) << shared->Alive << " threads never freed themselves";
+  EXPECT_EQ(shared->Executed, kThreads);
+  EXPECT_EQ(terminated, c.OnTerminate ? kThreads : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Thread, FreeOnTerminateAtOnce,
+                         ::testing::Values(TFreeingCase{"Plain", false, false},
+                                           TFreeingCase{"StopAndWaitInDestructor", false, true},
+                                           TFreeingCase{"OnTerminate", true, false},
+                                           TFreeingCase{"OnTerminateAndStopAndWaitInDestructor", true, true}),
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(Thread, DeletingARunningThreadTerminatesItAndWaits) {
   std::atomic<bool> running{false};

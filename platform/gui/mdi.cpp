@@ -1,0 +1,227 @@
+// Multi-document windows: the frame's side (its children, their activation, the merged menu and the
+// caption) and the Qt windows behind them.
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolButton>
+#include <algorithm>
+
+#include "platform/gui/application.h"
+#include "platform/gui/forms.h"
+#include "platform/gui/mdi_widgets.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/qtconv.h"
+
+namespace {
+
+// The frame that forms taking the style fsMDIChild join: there is one a program.
+TForm* CurrentFrame = nullptr;
+
+template <class F>
+void Guarded(TObject* sender, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    if (Application) Application->HandleException(sender, e);
+  }
+}
+
+}  // namespace
+
+TMDIClient::TMDIClient(TForm* frame, QWidget* parent) : QMdiArea(parent), FFrame(frame) {
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  connect(this, &QMdiArea::subWindowActivated, this,
+          [this](QMdiSubWindow* w) { FFrame->MDIChildActivated(w); });
+}
+
+QWidget* TMDIClient::ChildButtons(QWidget* menuBar) {
+  if (FChildButtons && FChildButtons->parent() == menuBar) return FChildButtons;
+  delete FChildButtons.data();
+  auto* box = new QWidget(menuBar);
+  auto* layout = new QHBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  const auto add = [&](QStyle::StandardPixmap icon, auto action) {
+    auto* button = new QToolButton(box);
+    button->setIcon(box->style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(button);
+    connect(button, &QToolButton::clicked, box, [this, action] {
+      if (TForm* child = FFrame->ActiveMDIChild()) Guarded(child, [&] { action(child); });
+    });
+  };
+  add(QStyle::SP_TitleBarMinButton, [](TForm* child) { child->SetWindowState(wsMinimized); });
+  add(QStyle::SP_TitleBarNormalButton, [](TForm* child) { child->SetWindowState(wsNormal); });
+  add(QStyle::SP_TitleBarCloseButton, [](TForm* child) { child->Close(); });
+  FChildButtons = box;
+  return box;
+}
+
+TMDISubWindow::TMDISubWindow(TForm* form) : FForm(form) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  connect(this, &QMdiSubWindow::windowStateChanged, this, [this] {
+    if (FForm->FMDIFrame) FForm->FMDIFrame->UpdateMDIChrome();
+  });
+}
+
+void TMDISubWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  FForm->WindowCloseRequested();
+}
+
+void TMDISubWindow::resizeEvent(QResizeEvent* event) {
+  QMdiSubWindow::resizeEvent(event);
+  FForm->WindowResized();
+}
+
+void TMDISubWindow::moveEvent(QMoveEvent* event) {
+  QMdiSubWindow::moveEvent(event);
+  FForm->WindowResized();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QWidget* TForm::FrameWidget() const {
+  return FMDIWindow ? static_cast<QWidget*>(FMDIWindow) : Widget();
+}
+
+void TForm::BecomeMDIFrame() {
+  FMDIClient = new TMDIClient(this, FClient);
+  FMDIClient->lower();  // under the aligned tool bars
+  FMDIClient->show();
+  // A maximised child draws no caption bar of its own: the frame shows it in its caption and menu bar.
+  Widget()->setAttribute(Qt::WA_CanHostQMdiSubWindowTitleBar);
+  CurrentFrame = this;
+  Realign();
+}
+
+void TForm::BecomeMDIChild() {
+  if (!CurrentFrame) throw EInvalidOperation("Cannot create form. No MDI forms are currently active");
+  FMDIFrame = CurrentFrame;
+  FMDIWindow = new TMDISubWindow(this);
+  FMDIWindow->setWidget(Widget());
+  FMDIWindow->setWindowTitle(ToQString(FText));
+  FMDIFrame->FMDIClient->addSubWindow(FMDIWindow);
+  FMDIWindow->hide();
+  // Qt activates a window as it is added; the new child waits until it is shown.
+  if (TForm* active = FMDIFrame->FActiveMDIChild)
+    FMDIFrame->FMDIClient->setActiveSubWindow(active->FMDIWindow);
+  Widget()->show();  // inside its sub-window, which shows with the form
+  FMDIFrame->FMDIChildren.push_back(this);
+  ApplyGeometry();
+}
+
+void TForm::LeaveMDI() {
+  if (FMDIFrame) {
+    TForm* frame = FMDIFrame;
+    auto& children = frame->FMDIChildren;
+    children.erase(std::remove(children.begin(), children.end(), this), children.end());
+    if (frame->FActiveMDIChild == this) frame->MDIChildLost(this);
+    FMDIFrame = nullptr;
+    frame->FMDIClient->removeSubWindow(FMDIWindow);
+    FMDIWindow->setWidget(nullptr);
+    Widget()->setParent(nullptr);  // the form's window goes with the form, not with its sub-window
+    delete FMDIWindow;
+    FMDIWindow = nullptr;
+  }
+  if (FMDIClient) {
+    // The children's windows live in the frame's: they go with it, none activated on the way.
+    FActiveMDIChild = nullptr;
+    if (FMenu) FMenu->Merge(nullptr);
+    while (!FMDIChildren.empty()) delete FMDIChildren.back();
+    if (CurrentFrame == this) CurrentFrame = nullptr;
+  }
+}
+
+void TForm::MDIChildActivated(QMdiSubWindow* window) {
+  if (Destroying()) return;
+  auto it = std::find_if(FMDIChildren.begin(), FMDIChildren.end(),
+                         [window](const TForm* c) { return c->FMDIWindow == window; });
+  if (it != FMDIChildren.end()) {
+    if (!(*it)->FMDIWindow->isHidden()) SetActiveMDIChild(*it);
+    return;
+  }
+  // Qt reports no active child also when the frame's window loses the focus; as on Windows the
+  // child stays active then.
+  if (!FActiveMDIChild || FActiveMDIChild->FMDIWindow->isHidden()) SetActiveMDIChild(nullptr);
+}
+
+void TForm::SetActiveMDIChild(TForm* child) {
+  if (child == FActiveMDIChild) return;
+  TForm* old = FActiveMDIChild;
+  FActiveMDIChild = child;
+  if (child) {
+    FMDIChildren.erase(std::remove(FMDIChildren.begin(), FMDIChildren.end(), child), FMDIChildren.end());
+    FMDIChildren.insert(FMDIChildren.begin(), child);
+  }
+  if (FMenu) FMenu->Merge(child ? child->FMenu : nullptr);
+  if (Screen && (Screen->ActiveFormRaw() == this || Screen->ActiveFormRaw() == old))
+    Screen->SetActiveForm(child ? child : this);
+  if (old && !old->Destroying() && old->OnDeactivate) Guarded(old, [&] { old->OnDeactivate(old); });
+  if (child && child->OnActivate) Guarded(child, [&] { child->OnActivate(child); });
+  UpdateMDIChrome();
+  if (Screen && Screen->OnActiveFormChange)
+    Guarded(this, [&] { Screen->OnActiveFormChange(child ? child : this); });
+}
+
+void TForm::ActivateMDIChild(TForm* child) {
+  if (child->FMDIWindow->isHidden()) return;
+  FMDIClient->setActiveSubWindow(child->FMDIWindow);
+  SetActiveMDIChild(child);  // also when Qt took it for active already
+}
+
+void TForm::MDIChildLost(TForm* child) {
+  // The next shown child in activation order takes over, as on Windows.
+  for (TForm* next : FMDIChildren)
+    if (next != child && !next->FMDIWindow->isHidden()) {
+      ActivateMDIChild(next);
+      return;
+    }
+  SetActiveMDIChild(nullptr);
+}
+
+void TForm::Next() {
+  if (FMDIChildren.size() < 2 || !FActiveMDIChild) return;
+  TForm* old = FActiveMDIChild;
+  auto next = std::find_if(FMDIChildren.begin() + 1, FMDIChildren.end(),
+                           [](const TForm* c) { return !c->FMDIWindow->isHidden(); });
+  if (next == FMDIChildren.end()) return;
+  ActivateMDIChild(*next);
+  FMDIChildren.erase(std::remove(FMDIChildren.begin(), FMDIChildren.end(), old), FMDIChildren.end());
+  FMDIChildren.push_back(old);
+}
+
+void TForm::Previous() {
+  auto last = std::find_if(FMDIChildren.rbegin(), FMDIChildren.rend(),
+                           [](const TForm* c) { return !c->FMDIWindow->isHidden(); });
+  if (last != FMDIChildren.rend() && *last != FActiveMDIChild) ActivateMDIChild(*last);
+}
+
+AnsiString TForm::GetText() const {
+  const TForm* child = FActiveMDIChild;
+  if (child && !child->FMDIWindow->isHidden() && child->FMDIWindow->isMaximized())
+    return FText + " - [" + child->FText + "]";
+  return FText;
+}
+
+void TForm::UpdateMDIChrome() {
+  Widget()->setWindowTitle(ToQString(GetText()));
+  QMenuBar* bar = FMenu ? FMenu->MenuBar() : nullptr;
+  if (!bar || !FMDIClient) return;
+  const bool maximized = GetText() != FText;
+  QWidget* buttons = FMDIClient->ChildButtons(bar);
+  if (maximized && bar->cornerWidget(Qt::TopRightCorner) != buttons)
+    bar->setCornerWidget(buttons, Qt::TopRightCorner);
+  buttons->setVisible(maximized);
+  bar->adjustSize();
+  LayoutWindow();
+}
+
+void TForm::Realigned(const TRect& rest) {
+  if (FMDIClient)
+    FMDIClient->setGeometry(rest.Left, rest.Top, std::max(0, rest.Width()), std::max(0, rest.Height()));
+}
