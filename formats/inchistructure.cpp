@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "formats/inchiintf.h"
@@ -186,6 +187,91 @@ void MoveWedgesOffHydrogens(TSimpleMolecule& Mol) {
   }
 }
 
+// The number of atoms that the formula layer counts (hydrogens included), components times their
+// multipliers.
+long FormulaAtoms(std::string_view formula) {
+  long total = 0;
+  std::size_t k = 0;
+  while (k < formula.size()) {
+    long multiplier = 0;
+    while (k < formula.size() && formula[k] >= '0' && formula[k] <= '9' && multiplier < 100000)
+      multiplier = multiplier * 10 + (formula[k++] - '0');
+    if (multiplier == 0) multiplier = 1;
+    long atoms = 0;
+    while (k < formula.size() && formula[k] != '.') {
+      ++k;  // the element's first letter (or any other character)
+      while (k < formula.size() && formula[k] >= 'a' && formula[k] <= 'z') ++k;
+      long count = 0;
+      while (k < formula.size() && formula[k] >= '0' && formula[k] <= '9' && count < 100000)
+        count = count * 10 + (formula[k++] - '0');
+      atoms += count == 0 ? 1 : count;
+    }
+    total += multiplier * atoms;
+    ++k;
+  }
+  return total;
+}
+
+// Whether the layers whose characters the InChI syntax fixes use only those, and number no atom
+// beyond the formula's: the library reads letters in a connection layer, or an atom number past
+// its atoms, beyond the end of its tables. Layers of other kinds (isotopes, fixed hydrogens,
+// reconnected metals) are left to the library.
+bool LayersWellFormed(std::string_view inchi) {
+  const std::size_t first = inchi.find('/');
+  if (first == std::string_view::npos) return true;
+  std::string_view rest = inchi.substr(first + 1);
+  long atoms = -1;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('/');
+    const std::string_view layer = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (atoms < 0) {
+      atoms = FormulaAtoms(layer);
+      continue;
+    }
+    if (layer.empty()) return false;
+    std::string_view allowed;
+    switch (layer[0]) {
+      case 'c':
+        allowed = "0123456789-,;()*.";
+        break;
+      case 'h':
+        allowed = "0123456789H-,;()*.";
+        break;
+      case 'q':
+      case 'p':
+        allowed = "0123456789+-;*.";
+        break;
+      case 'b':
+      case 't':
+        allowed = "0123456789+-?,;*.";
+        break;
+      case 'm':
+      case 's':
+        allowed = "0123456789.;";
+        break;
+      default:
+        continue;
+    }
+    if (layer.find_first_not_of(allowed, 1) != std::string_view::npos) return false;
+    if (std::string_view("chbt").find(layer[0]) == std::string_view::npos) continue;
+    // Atom numbers; the digits after "H" in the hydrogen layer are counts.
+    for (std::size_t k = 1; k < layer.size();) {
+      if (layer[k] < '0' || layer[k] > '9') {
+        ++k;
+        continue;
+      }
+      const bool count = layer[k - 1] == 'H';
+      long number = 0;
+      while (k < layer.size() && layer[k] >= '0' && layer[k] <= '9' && number <= atoms)
+        number = number * 10 + (layer[k++] - '0');
+      while (k < layer.size() && layer[k] >= '0' && layer[k] <= '9') ++k;
+      if (!count && number > atoms) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void StructureFromInChI(const AnsiString& InChI, TSimpleMolecule& Mol, AnsiString& ErrorText) {
@@ -196,6 +282,10 @@ void StructureFromInChI(const AnsiString& InChI, TSimpleMolecule& Mol, AnsiStrin
   ErrorText.clear();
   Mol.MoleculeZero();
   if (InChI.empty()) return;
+  if (!LayersWellFormed(InChI)) {
+    ErrorText = "Malformed InChI layer";
+    return;
+  }
 
   std::mt19937 random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::vector<char> text(InChI.begin(), InChI.end());

@@ -15,8 +15,9 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
-nice -n 19 build/fuzz/fuzz/zarn_fuzz_"$target" "$work/corpus/$target" -fork=1 -ignore_crashes=1 \
+TIMEFORMAT="cpu (user, system): %U s, %S s"
+{ time nice -n 19 build/fuzz/fuzz/zarn_fuzz_"$target" "$work/corpus/$target" -fork=1 -ignore_crashes=1 \
   -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
-  -max_len=8192 -artifact_prefix="$work/artifacts/$target/" "$@" > "$work/$target.log" 2>&1 || status=$?
-times | tail -n 1 | awk '{print "cpu (user, system of children):", $1, $2}' >> "$work/$target.log"
+  -max_len=8192 -artifact_prefix="$work/artifacts/$target/" "$@" > "$work/$target.log" 2>&1 || status=$?; } \
+  2>> "$work/$target.log"
 exit $status

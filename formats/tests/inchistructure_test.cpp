@@ -113,6 +113,14 @@ TEST_F(InChIStructureTest, EmptyTextAndLibraryErrors) {
   StructureFromInChI("InChI=garbage", mol, error);
   EXPECT_NE(error, "");
   EXPECT_EQ(mol.FAtom->NAtoms(), 0u);
+  // Letters in a connection layer, or an atom number beyond the formula's, made the library read
+  // past its tables (found by fuzzing): such a text never reaches it.
+  molfixture::AddAtom(mol, 6);
+  for (const char* text : {"InChI=1S/C14H8N2S4/c1-InC/chI=2S/C-3-C7H6", "InChI=1S/C7H6O2/c463"}) {
+    StructureFromInChI(text, mol, error);
+    EXPECT_EQ(error, "Malformed InChI layer") << text;
+    EXPECT_EQ(mol.FAtom->NAtoms(), 0u);
+  }
 }
 
 }  // namespace

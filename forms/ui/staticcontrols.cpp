@@ -1,5 +1,6 @@
 #include "forms/ui/staticcontrols.h"
 
+#include "forms/ui/olefield.h"
 #include "platform/gui/publishedprops.h"
 
 TLinkButton::TLinkButton(TComponent* AOwner) : TButton(AOwner) {}
@@ -38,10 +39,19 @@ void TPropStringGrid::FillFromLines() {
 
 TPropOLEContainer::TPropOLEContainer(TComponent* AOwner) : TOleContainer(AOwner) {}
 
+std::string TPropOLEContainer::ObjectData() const {
+  if (FStream.size() < 12) return FStream;
+  uint32_t n = 0;
+  for (size_t i = 0; i < 4; ++i) n |= static_cast<uint32_t>(static_cast<uint8_t>(FStream[8 + i])) << (8 * i);
+  return n == FStream.size() - 12 ? FStream.substr(12) : FStream;
+}
+
 void TPropOLEContainer::Paint() {
-  // Embedded objects are never run here: the container only notes that its object was met.
+  // Embedded objects are never run here: the container notes that its object was met and shows
+  // what it is.
   if (!FIsLoaded) FIsLoaded = true;
   TOleContainer::Paint();
+  PaintOlePlaceholder(Canvas(), ClientRect(), OlePlaceholderText(ObjectData()));
 }
 
 namespace {
@@ -52,6 +62,7 @@ using namespace published;
 TPublishedProperty OLEStreamProperty() {
   TPublishedProperty p;
   p.Name = "OLEStreamProp";
+  p.TypeName = "TOLEStream";
   p.Always = true;
   p.Stored = [](TObject* o) { return !As<TPropOLEContainer>(o)->OLEStream().empty(); };
   p.Get = [](TObject* o) {

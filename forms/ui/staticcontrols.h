@@ -52,6 +52,9 @@ class TPropOLEContainer : public TOleContainer {
   const AnsiString& OLEStream() const { return FStream; }
   void SetOLEStream(const AnsiString& bytes) { FStream = bytes; }
   bool IsLoaded() const { return FIsLoaded; }
+  // The object's data: the bytes after the container's 12-byte header when they carry one whose
+  // length fits, else all the bytes.
+  std::string ObjectData() const;
 
  protected:
   void Paint() override;

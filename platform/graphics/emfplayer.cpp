@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "platform/graphics/bitmap.h"
@@ -12,6 +14,11 @@
 #include "platform/rtl/ansi.h"
 
 namespace {
+
+// A sum or product of two record fields, held within 32 bits: a damaged record must not overflow.
+int32_t Saturated(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 int32_t RoundI(double v) {
   return static_cast<int32_t>(std::lround(v));
@@ -65,7 +72,8 @@ class TPlayer {
     for (int k = 0; k <= 64; ++k) {
       const double a = k * 2 * 3.14159265358979 / 64;
       pts.push_back(
-          Map((l + r) / 2.0 + (r - l) / 2.0 * std::cos(a), (t + b) / 2.0 + (b - t) / 2.0 * std::sin(a)));
+          Map((static_cast<double>(l) + r) / 2.0 + (static_cast<double>(r) - l) / 2.0 * std::cos(a),
+              (static_cast<double>(t) + b) / 2.0 + (static_cast<double>(b) - t) / 2.0 * std::sin(a)));
     }
     return pts;
   }
@@ -655,7 +663,8 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
     case EMR_STRETCHBLT:
     case EMR_ALPHABLEND:
     case EMR_TRANSPARENTBLT: {
-      const TRect dest = MapRect(r.I32(24), r.I32(28), r.I32(24) + r.I32(32), r.I32(28) + r.I32(36));
+      const TRect dest = MapRect(r.I32(24), r.I32(28), Saturated(int64_t{r.I32(24)} + r.I32(32)),
+                                 Saturated(int64_t{r.I32(28)} + r.I32(36)));
       // Blending and transparent transfers keep their blend function or key colour where the
       // others keep the raster operation; they copy the source.
       const bool copy = type == EMR_ALPHABLEND || type == EMR_TRANSPARENTBLT;
@@ -694,7 +703,8 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       // Rows of a bottom-up bitmap are counted from its bottom.
       const bool bottomUp = r.U32(52) < 40 || r.I32(r.U32(48) + 8) > 0;
       const int32_t top = bottomUp ? image->height() - ys - cys : ys;
-      const TRect dest = MapRect(r.I32(24), r.I32(28), r.I32(24) + r.I32(72), r.I32(28) + r.I32(76));
+      const TRect dest = MapRect(r.I32(24), r.I32(28), Saturated(int64_t{r.I32(24)} + r.I32(72)),
+                                 Saturated(int64_t{r.I32(28)} + r.I32(76)));
       T->StretchBlt(dest, *image, TRect{xs, top, xs + cxs, top + cys}, r.U32(68));
       break;
     }
@@ -731,7 +741,7 @@ bool ReadEmfHeader(const std::string& emf, TEmfHeader& h) {
   if (size >= 108) {
     h.Micrometers = TSize{r.I32(100), r.I32(104)};
   } else {
-    h.Micrometers = TSize{h.Millimeters.cx * 1000, h.Millimeters.cy * 1000};
+    h.Micrometers = TSize{Saturated(int64_t{h.Millimeters.cx} * 1000), Saturated(int64_t{h.Millimeters.cy} * 1000)};
   }
   return !r.Bad;
 }

@@ -128,10 +128,12 @@ QPointF TGdiDevice::DPtoLP(double x, double y) const {
 QRect TGdiDevice::DeviceRect(const TRect& r) const {
   const QPointF a = LPtoDP(r.Left, r.Top);
   const QPointF b = LPtoDP(r.Right, r.Bottom);
-  const int l = static_cast<int>(std::lround(std::min(a.x(), b.x())));
-  const int t = static_cast<int>(std::lround(std::min(a.y(), b.y())));
-  const int rr = static_cast<int>(std::lround(std::max(a.x(), b.x())));
-  const int bb = static_cast<int>(std::lround(std::max(a.y(), b.y())));
+  // Device pixels of a damaged picture may lie anywhere: held where their differences fit an int.
+  auto pixel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); };
+  const int l = pixel(std::min(a.x(), b.x()));
+  const int t = pixel(std::min(a.y(), b.y()));
+  const int rr = pixel(std::max(a.x(), b.x()));
+  const int bb = pixel(std::max(a.y(), b.y()));
   return QRect(l, t, rr - l, bb - t);
 }
 

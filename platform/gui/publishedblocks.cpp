@@ -128,6 +128,7 @@ TPublishedProperty Integer(const char* name, std::function<int64_t(TObject*)> ge
                            std::function<void(TObject*, int64_t)> set, int64_t min, int64_t max) {
   TPublishedProperty p;
   p.Name = name;
+  p.TypeName = "Integer";
   p.Get = [get](TObject* o) { return TTextValue::Int(get(o)); };
   p.Set = [set, min, max](TObject* o, const TTextValue& v) {
     if (v.Kind != TTextValue::vkInteger || v.Integer < min || v.Integer > max) return false;
@@ -139,15 +140,19 @@ TPublishedProperty Integer(const char* name, std::function<int64_t(TObject*)> ge
 
 TPublishedProperty Boolean(const char* name, std::function<bool(TObject*)> get,
                            std::function<void(TObject*, bool)> set) {
-  return Enum(
+  TPublishedProperty p = Enum(
       name, {"False", "True"}, [get](TObject* o) { return get(o) ? 1 : 0; },
       [set](TObject* o, int32_t v) { set(o, v != 0); });
+  p.TypeName = "Boolean";
+  return p;
 }
 
 TPublishedProperty Enum(const char* name, const TEnumNames& names, std::function<int32_t(TObject*)> get,
                         std::function<void(TObject*, int32_t)> set) {
   TPublishedProperty p;
   p.Name = name;
+  p.TypeName = "Enum";
+  p.ValueNames = names;
   p.Get = [names, get](TObject* o) {
     int32_t v = get(o);
     return v >= 0 && static_cast<size_t>(v) < names.size() ? TTextValue::Ident(names[static_cast<size_t>(v)])
@@ -167,6 +172,8 @@ TPublishedProperty Set(const char* name, const TEnumNames& names, std::function<
                        std::function<void(TObject*, uint32_t)> set) {
   TPublishedProperty p;
   p.Name = name;
+  p.TypeName = "Set";
+  p.ValueNames = names;
   p.Get = [names, get](TObject* o) {
     uint32_t bits = get(o);
     std::vector<AnsiString> members;
@@ -192,6 +199,7 @@ TPublishedProperty String(const char* name, std::function<AnsiString(TObject*)> 
                           std::function<void(TObject*, const AnsiString&)> set) {
   TPublishedProperty p;
   p.Name = name;
+  p.TypeName = "String";
   p.Get = [get](TObject* o) { return TTextValue::String(get(o)); };
   p.Set = [set](TObject* o, const TTextValue& v) {
     if (v.Kind != TTextValue::vkString) return false;
@@ -205,6 +213,7 @@ TPublishedProperty Float(const char* name, std::function<double(TObject*)> get,
                          std::function<void(TObject*, double)> set) {
   TPublishedProperty p;
   p.Name = name;
+  p.TypeName = "Double";
   p.Get = [get](TObject* o) { return TTextValue::Real(get(o)); };
   p.Set = [set](TObject* o, const TTextValue& v) {
     if (v.Kind == TTextValue::vkFloat)
@@ -222,6 +231,7 @@ TPublishedProperty Color(const char* name, std::function<int32_t(TObject*)> get,
                          std::function<void(TObject*, int32_t)> set) {
   TPublishedProperty p;
   p.Name = name;
+  p.TypeName = "TColor";
   p.Get = [get](TObject* o) {
     TColor c = get(o);
     AnsiString ident;
@@ -246,6 +256,7 @@ TPublishedProperty Cursor(const char* name, std::function<int32_t(TObject*)> get
                           std::function<void(TObject*, int32_t)> set) {
   TPublishedProperty p;
   p.Name = name;
+  p.TypeName = "TCursor";
   p.Get = [get](TObject* o) {
     int32_t c = get(o);
     for (const TCursorName& n : CursorNames)
@@ -272,6 +283,7 @@ TPublishedProperty Object(const char* name, const TPublishedClass* cls,
                           std::function<TObject*(TObject*)> get) {
   TPublishedProperty p;
   p.Name = name;
+  p.TypeName = cls->Name();
   p.SubObject = std::move(get);
   p.SubClass = cls;
   return p;

@@ -31,6 +31,12 @@ struct TPublishedProperty {
   // A property whose value is an object of its own: the object and its class.
   std::function<TObject*(TObject*)> SubObject;
   const TPublishedClass* SubClass = nullptr;
+  // The type of the value, by which an inspector picks the editor that serves the property:
+  // "Integer", "Boolean", "Enum", "Set", "String", "Double", "TColor", "TCursor", or the class name
+  // of a sub-object or of a value with a stored form of its own; empty for one without an editor.
+  AnsiString TypeName;
+  // The names of an enumeration's values or of a set's members.
+  std::vector<const char*> ValueNames;
 };
 
 class TPublishedClass {
