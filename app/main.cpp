@@ -1,10 +1,12 @@
 #include "drawing/layerservices.h"
 #include "drawing/templatelayout.h"
+#include "formats/structfiles/pluginformats.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/msgdialog.h"
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
+#include "plugins/custstr.h"
 #include "schema/ui/listdialogs.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +14,7 @@ int main(int argc, char** argv) {
   app.SetTitle("Zarn");
   RegisterModuleStringTable(&ProgramStringTable());
   RegisterDrawingLayerServices();
+  RegisterStructurePluginRegistry({CustomStructureCount, GetCustomStructureInfo});
   RegisterListDialogs();
   InstallGuiMessageBoxes();
   TForm* mainForm = nullptr;

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth fontconfig fonts-liberation2 fonts-dejavu-core
   python3 python3-rdkit rdkit-data
   python3-openpyxl python3-pil libreoffice-calc libreoffice-draw
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

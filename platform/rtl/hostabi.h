@@ -127,6 +127,12 @@ typedef void(ZARN_STDCALL* TGetHelpDescriptionProc)(char* Title, char* FileName)
 /* Structure-format plug-ins: Block is a zero-filled block of 65,500 bytes that receives three
  * zero-terminated texts: the format type as a decimal number, the format name and the file pattern. */
 typedef void(ZARN_STDCALL* TGetChemFormatNameProc)(HGLOBAL Block);
+/* Reading: the plug-in reads the file named in FileName and writes the answer to the request in
+ * Request over the request. Writing: the plug-in writes FileName, asking for each datum by putting a
+ * request into a block of its own and calling Callback, which writes the answer over it; 0 is failure. */
+typedef void(ZARN_STDCALL* TGetStructureDataProc)(HGLOBAL Request, HGLOBAL FileName);
+typedef void(ZARN_STDCALL* TStructureRequestCallback)(HGLOBAL Request);
+typedef uint16_t(ZARN_STDCALL* TPutStructureDataProc)(const char* FileName, TStructureRequestCallback Callback);
 
 /* Import and export plug-ins: Name and Ext are buffers of MaxLen + 1 bytes. */
 typedef ZarnBool(ZARN_STDCALL* TGetMultiFormatNameProc)(char* Name, char* Ext, int32_t MaxLen,
