@@ -97,6 +97,14 @@ function(zarn_export_host_abi target)
   target_link_options(${target} PRIVATE LINKER:--undefined=GlobalAlloc)
 endfunction()
 
+# zarn_export_window_lookup(<executable>)
+# The executable (which links zarn_gui) also exports the host interface's lookup from a window
+# handle to its widget.
+function(zarn_export_window_lookup target)
+  zarn_export_host_abi(${target})
+  target_link_options(${target} PRIVATE LINKER:--undefined=ZarnWidgetFromHandle)
+endfunction()
+
 # zarn_bitmap_resources(<target> FILES <pictures...>)
 # Compiles pictures into the program's named bitmaps (platform/graphics/bitmapresources.h): each file,
 # NAME.xpm, NAME.bmp or NAME.png, becomes the resource NAME.

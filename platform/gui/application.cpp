@@ -23,6 +23,7 @@
 #include "platform/gui/forms.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/qtconv.h"
+#include "platform/rtl/guihooks.h"
 #include "platform/rtl/mainqueue.h"
 #include "platform/rtl/oserror.h"
 
@@ -204,12 +205,25 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   // Work queued for the main thread (posted messages, synchronized calls) runs from the event loop.
   FWaker = std::make_unique<TMainThreadWaker>();
   SetWakeMainThread([waker = FWaker.get()] { waker->Wake(); });
+  // Model code shows the hourglass and hands plug-ins the application window through these.
+  TGuiHooks hooks;
+  hooks.BeginBusyCursor = [] {
+    const TCursor previous = Screen->Cursor();
+    Screen->SetCursor(crHourGlass);
+    return int32_t{previous};
+  };
+  hooks.EndBusyCursor = [](int32_t previous) { Screen->SetCursor(static_cast<TCursor>(previous)); };
+  hooks.ApplicationWindow = []() -> HWND {
+    return Application && Application->MainForm() ? Application->MainForm()->Handle() : 0;
+  };
+  SetGuiHooks(std::move(hooks));
 }
 
 TApplication::~TApplication() {
   BeginDestroy();
   SetWakeMainThread({});
   FWaker.reset();
+  SetGuiHooks({});
   DestroyComponents();
   FQApp->removeEventFilter(FFilter.get());
   if (Application == this) Application = nullptr;

@@ -70,6 +70,13 @@ HGLOBAL GlobalFree(HGLOBAL Mem);
  * it held); leaves it empty when none can be made. */
 void getZarnObject(void* Result);
 
+/* ---- windows ---- */
+
+/* Windows cross the boundary as 32-bit handles of the program's table of live windows (never
+ * pointers; a handle is never reused). The program's widget (a QWidget*) of the window whose handle
+ * this is, so that a plug-in can put its own widgets into it; 0 for a handle of no live window. */
+void* ZarnWidgetFromHandle(int32_t Handle);
+
 /* ---- exports of plug-in libraries, by kind ---- */
 
 /* Data-type plug-ins. The data of a field is an opaque byte block. */
