@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/rtl/ansi.h"
+
 namespace {
 
 const char* const LineBreak = "\r\n";
@@ -167,7 +169,7 @@ class TTextReader {
     if (depth > MaxComponentTextNesting) return false;
     AnsiString word;
     if (!Ident(word) ||
-        !(SameWord(word, "object") || SameWord(word, "inherited") || SameWord(word, "inline")))
+        !(SameText(word, "object") || SameText(word, "inherited") || SameText(word, "inline")))
       return false;
     AnsiString first;
     if (!Ident(first)) return false;
@@ -188,8 +190,8 @@ class TTextReader {
       size_t mark = FPos;
       AnsiString name;
       if (!Ident(name)) return false;
-      if (SameWord(name, "end")) return true;
-      if (SameWord(name, "object") || SameWord(name, "inherited") || SameWord(name, "inline")) {
+      if (SameText(name, "end")) return true;
+      if (SameText(name, "object") || SameText(name, "inherited") || SameText(name, "inline")) {
         FPos = mark;
         object.Children.emplace_back();
         if (!Object(object.Children.back(), depth + 1)) return false;
@@ -203,16 +205,6 @@ class TTextReader {
   }
 
  private:
-  static bool SameWord(const AnsiString& a, const char* b) {
-    size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-      char c = a[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != b[i]) return false;
-    }
-    return true;
-  }
   static bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
   static bool IsHex(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
@@ -394,7 +386,7 @@ class TTextReader {
     for (;;) {
       if (Symbol('>')) return true;
       AnsiString word;
-      if (!Ident(word) || !SameWord(word, "item")) return false;
+      if (!Ident(word) || !SameText(word, "item")) return false;
       if (Symbol('[')) {
         TTextValue index;
         if (!Number(index) || !Symbol(']')) return false;
@@ -403,7 +395,7 @@ class TTextReader {
       for (;;) {
         AnsiString name;
         if (!Ident(name)) return false;
-        if (SameWord(name, "end")) break;
+        if (SameText(name, "end")) break;
         TTextProperty p;
         p.Name = name;
         if (!Symbol('=') || !Value(p.Value, depth)) return false;

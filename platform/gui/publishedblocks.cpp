@@ -6,27 +6,16 @@
 #include "platform/graphics/pictures.h"
 #include "platform/gui/control.h"
 #include "platform/gui/publishedprops.h"
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/stringlist.h"
 
 namespace published {
 
 namespace {
 
-bool SameIdent(const AnsiString& a, const char* b) {
-  size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 int32_t IndexOfName(const TEnumNames& names, const AnsiString& name) {
   for (size_t i = 0; i < names.size(); ++i)
-    if (SameIdent(name, names[i])) return static_cast<int32_t>(i);
+    if (SameText(name, names[i])) return static_cast<int32_t>(i);
   return -1;
 }
 
@@ -102,7 +91,7 @@ bool SetPictureData(TPicture* picture, const AnsiString& data) {
   AnsiString className = data.substr(1, nameLength);
   const TGraphicName* name = nullptr;
   for (const TGraphicName& g : GraphicNames)
-    if (SameIdent(className, g.ClassName)) name = &g;
+    if (SameText(className, g.ClassName)) name = &g;
   if (!name) return false;
   size_t pos = 1 + nameLength;
   size_t length = data.size() - pos;
@@ -270,7 +259,7 @@ TPublishedProperty Cursor(const char* name, std::function<int32_t(TObject*)> get
     }
     if (v.Kind != TTextValue::vkIdent) return false;
     for (const TCursorName& n : CursorNames)
-      if (SameIdent(v.Str, n.Name)) {
+      if (SameText(v.Str, n.Name)) {
         set(o, n.Value);
         return true;
       }
@@ -314,7 +303,7 @@ const TPublishedClass* FontClass() {
               }
               if (v.Kind != TTextValue::vkIdent) return false;
               for (const TCharsetName& n : CharsetNames)
-                if (SameIdent(v.Str, n.Name)) {
+                if (SameText(v.Str, n.Name)) {
                   As<TFont>(o)->SetCharset(static_cast<TFontCharset>(n.Value));
                   return true;
                 }

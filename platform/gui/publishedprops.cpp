@@ -3,19 +3,9 @@
 #include <algorithm>
 
 #include "platform/gui/component.h"
+#include "platform/rtl/ansi.h"
 
 namespace {
-
-bool SameName(const AnsiString& a, const AnsiString& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::vector<std::unique_ptr<TPublishedClass>>& Registry() {
   static std::vector<std::unique_ptr<TPublishedClass>> classes;
@@ -97,7 +87,7 @@ const std::vector<const TPublishedProperty*>& TPublishedClass::Properties() cons
     for (const TPublishedProperty& p : FOwn) {
       // A class that publishes an ancestor's property again keeps the ancestor's place for it.
       auto same = std::find_if(FAll.begin(), FAll.end(),
-                               [&](const TPublishedProperty* q) { return SameName(q->Name, p.Name); });
+                               [&](const TPublishedProperty* q) { return SameText(q->Name, p.Name); });
       if (same != FAll.end())
         *same = &p;
       else
@@ -109,7 +99,7 @@ const std::vector<const TPublishedProperty*>& TPublishedClass::Properties() cons
 
 const TPublishedProperty* TPublishedClass::FindProperty(const AnsiString& name) const {
   for (const TPublishedProperty* p : Properties())
-    if (SameName(p->Name, name)) return p;
+    if (SameText(p->Name, name)) return p;
   return nullptr;
 }
 
@@ -130,14 +120,14 @@ const TTextValue& TPublishedClass::DefaultValue(const TPublishedProperty* proper
 
 const TPublishedClass* RegisterPublishedClass(std::unique_ptr<TPublishedClass> cls) {
   for (auto& known : Registry())
-    if (SameName(known->Name(), cls->Name())) return known.get();
+    if (SameText(known->Name(), cls->Name())) return known.get();
   Registry().push_back(std::move(cls));
   return Registry().back().get();
 }
 
 const TPublishedClass* FindPublishedClass(const AnsiString& name) {
   for (auto& cls : Registry())
-    if (SameName(cls->Name(), name)) return cls.get();
+    if (SameText(cls->Name(), name)) return cls.get();
   return nullptr;
 }
 
