@@ -131,6 +131,8 @@ class TLeReader {
   TLeReader(const char* data, size_t size) : FData(data), FSize(size) {}
   size_t Size() const { return FSize; }
   bool Has(size_t at, size_t count) const { return at <= FSize && count <= FSize - at; }
+  // The bytes from at to the end; none when at lies beyond the end.
+  size_t Room(size_t at) const { return at <= FSize ? FSize - at : 0; }
   uint8_t U8(size_t at) const { return Has(at, 1) ? static_cast<uint8_t>(FData[at]) : Fail(); }
   uint16_t U16(size_t at) const {
     return Has(at, 2) ? static_cast<uint16_t>(U8(at) | (U8(at + 1) << 8)) : static_cast<uint16_t>(Fail());

@@ -1,6 +1,7 @@
 #include "platform/graphics/emfplayer.h"
 
 #include <QImage>
+#include <QPolygonF>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,41 @@ namespace {
 // A sum or product of two record fields, held within 32 bits: a damaged record must not overflow.
 int32_t Saturated(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// A region is built one scan line at a time, so a figure reaching far outside the device costs
+// time and memory for area nothing is ever drawn on: figures are cut to the device grown by its
+// own size on every side. Cutting a polygon against a rectangle keeps the winding of every point
+// inside the rectangle, so both fill modes give the same region there.
+QPolygonF ClipToArea(const QPolygonF& poly, const QRectF& area) {
+  QPolygonF out = poly;
+  for (int edge = 0; edge < 4 && !out.isEmpty(); ++edge) {
+    const bool alongX = edge < 2;
+    const bool low = edge % 2 == 0;
+    const double limit = alongX ? (low ? area.left() : area.right()) : (low ? area.top() : area.bottom());
+    auto inside = [&](const QPointF& p) {
+      const double v = alongX ? p.x() : p.y();
+      return low ? v >= limit : v <= limit;
+    };
+    auto cut = [&](const QPointF& a, const QPointF& b) {
+      const double av = alongX ? a.x() : a.y(), bv = alongX ? b.x() : b.y();
+      const QPointF p = a + (b - a) * ((limit - av) / (bv - av));
+      return alongX ? QPointF(limit, p.y()) : QPointF(p.x(), limit);
+    };
+    const QPolygonF in = out;
+    out.clear();
+    for (qsizetype i = 0; i < in.size(); ++i) {
+      const QPointF& a = in[i];
+      const QPointF& b = in[(i + 1) % in.size()];
+      if (inside(a)) {
+        out << a;
+        if (!inside(b)) out << cut(a, b);
+      } else if (inside(b)) {
+        out << cut(a, b);
+      }
+    }
+  }
+  return out;
 }
 
 int32_t RoundI(double v) {
@@ -188,7 +224,7 @@ bool TPlayer::PathRecord(uint32_t type, const TLeReader& r) {
       const bool small = type == EMR_POLYLINETO16 || type == EMR_POLYBEZIERTO16 || type == EMR_POLYLINE16 ||
                          type == EMR_POLYGON16 || type == EMR_POLYBEZIER16;
       const uint32_t count = r.U32(24);
-      if (count == 0 || count > (r.Size() - 28) / (small ? 4 : 8)) return true;
+      if (count == 0 || count > r.Room(28) / (small ? 4 : 8)) return true;
       const std::vector<TPoint> pts = Points(r, 28, count, small);
       const bool to = type == EMR_POLYLINETO || type == EMR_POLYLINETO16 || type == EMR_POLYBEZIERTO ||
                       type == EMR_POLYBEZIERTO16;
@@ -237,14 +273,15 @@ void TPlayer::UsePath(uint32_t type) {
   Figures.clear();
   if (figures.empty()) return;
   if (type == EMR_SELECTCLIPPATH) {
+    const double w = std::max(1, T->GetDeviceCaps(HORZRES)), h = std::max(1, T->GetDeviceCaps(VERTRES));
+    const QRectF area(-w, -h, 3 * w, 3 * h);
     QRegion region;
     for (const auto& f : figures) {
-      QPolygon poly;
-      for (const auto& p : f) {
-        const QPointF d = T->LPtoDP(p.X, p.Y);
-        poly << QPoint(RoundI(d.x()), RoundI(d.y()));
-      }
-      region += QRegion(poly, Inner.PolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+      QPolygonF poly;
+      for (const auto& p : f) poly << T->LPtoDP(p.X, p.Y);
+      QPolygon pixels;
+      for (const QPointF& d : ClipToArea(poly, area)) pixels << QPoint(RoundI(d.x()), RoundI(d.y()));
+      region += QRegion(pixels, Inner.PolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     }
     TRegion reg{region};
     T->SelectClipRgn(&reg, RGN_AND);
@@ -393,7 +430,7 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       break;
     case EMR_RESTOREDC: {
       const int rel = r.I32(8);
-      if (rel < 0 && -rel <= Inner.SavedDepth()) {
+      if (rel < 0 && rel >= -Inner.SavedDepth()) {
         Inner.RestoreDC(rel);
         T->RestoreDC(rel);
         World = SavedWorlds[SavedWorlds.size() - static_cast<size_t>(-rel)];
@@ -556,7 +593,7 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       const bool small = type == EMR_POLYLINE16 || type == EMR_POLYGON16 || type == EMR_POLYBEZIER16 ||
                          type == EMR_POLYLINETO16 || type == EMR_POLYBEZIERTO16;
       const uint32_t count = r.U32(24);
-      if (count > (r.Size() - 28) / (small ? 4 : 8)) break;
+      if (count > r.Room(28) / (small ? 4 : 8)) break;
       std::vector<TPoint> pts = Points(r, 28, count, small);
       PushPen();
       if (type == EMR_POLYGON || type == EMR_POLYGON16) {
@@ -588,9 +625,9 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       const bool small = type == EMR_POLYPOLYGON16 || type == EMR_POLYPOLYLINE16;
       const uint32_t polys = r.U32(24);
       const uint32_t total = r.U32(28);
-      if (polys > (r.Size() - 32) / 4) break;
+      if (polys > r.Room(32) / 4) break;
       const size_t ptsAt = 32 + 4 * static_cast<size_t>(polys);
-      if (total > (r.Size() - ptsAt) / (small ? 4 : 8)) break;
+      if (total > r.Room(ptsAt) / (small ? 4 : 8)) break;
       const std::vector<TPoint> all = Points(r, ptsAt, total, small);
       std::vector<std::vector<TPoint>> groups;
       size_t used = 0;
@@ -741,7 +778,8 @@ bool ReadEmfHeader(const std::string& emf, TEmfHeader& h) {
   if (size >= 108) {
     h.Micrometers = TSize{r.I32(100), r.I32(104)};
   } else {
-    h.Micrometers = TSize{Saturated(int64_t{h.Millimeters.cx} * 1000), Saturated(int64_t{h.Millimeters.cy} * 1000)};
+    h.Micrometers =
+        TSize{Saturated(int64_t{h.Millimeters.cx} * 1000), Saturated(int64_t{h.Millimeters.cy} * 1000)};
   }
   return !r.Bad;
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/emfformat.h"
 #include "platform/graphics/emfplayer.h"
 #include "platform/graphics/picture_errors.h"
 
@@ -487,4 +488,95 @@ TEST(Metafile, PatternBrushesAndFocusFramesSurviveTheRecording) {
   EXPECT_EQ(b->Canvas()->Pixels(5, 4), clBlue);
   EXPECT_EQ(b->Canvas()->Pixels(5, 5), clRed);
   for (int i = 12; i < 19; ++i) EXPECT_EQ(b->Canvas()->Pixels(i, 12), clWhite) << i;
+}
+
+namespace {
+
+// A metafile written record by record, for shapes the canvas does not record (paths).
+class TEmfBuilder {
+ public:
+  void Record(uint32_t type, const std::vector<int32_t>& fields) {
+    Put(type);
+    Put(static_cast<uint32_t>(8 + 4 * fields.size()));
+    for (int32_t f : fields) Put(static_cast<uint32_t>(f));
+    ++Count;
+  }
+  // Header for a picture of w x h pixels on a 96 dpi reference device, then the records.
+  std::string Bytes(int w, int h) {
+    std::string body = Out;
+    Out.clear();
+    const int32_t frameW = static_cast<int32_t>(std::lround(w * 2540.0 / 96)),
+                  frameH = static_cast<int32_t>(std::lround(h * 2540.0 / 96));
+    Put(EMR_HEADER);
+    Put(88);
+    for (int32_t v : {0, 0, w - 1, h - 1, 0, 0, frameW, frameH}) Put(static_cast<uint32_t>(v));
+    Put(kEmfSignature);
+    Put(0x10000);
+    Put(static_cast<uint32_t>(88 + body.size() + 20));
+    Put(Count + 2);
+    Put(1);  // handles, reserved
+    Put(0);  // description
+    Put(0);
+    Put(0);  // palette
+    for (int32_t v : {1024, 768, 271, 203}) Put(static_cast<uint32_t>(v));
+    std::string all = Out + body;
+    Out.clear();
+    Put(EMR_EOF);
+    Put(20);
+    Put(0);
+    Put(16);
+    Put(20);
+    return all + Out;
+  }
+
+ private:
+  void Put(uint32_t v) {
+    for (int i = 0; i < 4; ++i) Out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  }
+  std::string Out;
+  uint32_t Count = 0;
+};
+
+}  // namespace
+
+// A clip path whose corners lie a hundred million pixels away is played at once, and inside the
+// picture it still cuts along its edge: the half below the diagonal is painted, the rest is not.
+TEST(Metafile, ClipPathReachingFarBeyondThePictureKeepsItsShape) {
+  constexpr int32_t far = 100'000'000;
+  TEmfBuilder b;
+  b.Record(EMR_BEGINPATH, {});
+  b.Record(EMR_MOVETOEX, {-far, -far});
+  b.Record(EMR_LINETO, {far, far});
+  b.Record(EMR_LINETO, {-far, far});
+  b.Record(EMR_LINETO, {-far, -far});
+  b.Record(EMR_ENDPATH, {});
+  b.Record(EMR_SELECTCLIPPATH, {RGN_COPY});
+  b.Record(EMR_SELECTOBJECT, {static_cast<int32_t>(kStockObject | BLACK_BRUSH)});
+  b.Record(EMR_RECTANGLE, {-10, -10, 110, 110});
+  TMetafile mf;
+  mf.LoadFromBytes(b.Bytes(100, 100));
+  auto bmp = WhiteBitmap(100, 100);
+  bmp->Canvas()->Brush()->SetColor(clWhite);
+  bmp->Canvas()->FillRect(Rect(0, 0, 100, 100));
+  bmp->Canvas()->StretchDraw(Rect(0, 0, 100, 100), &mf);
+  const QImage image = bmp->Image();
+  EXPECT_EQ(image.pixel(10, 80) & 0xFFFFFF, 0x000000u) << "below the diagonal";
+  EXPECT_EQ(image.pixel(50, 95) & 0xFFFFFF, 0x000000u) << "below the diagonal";
+  EXPECT_EQ(image.pixel(80, 10) & 0xFFFFFF, 0xFFFFFFu) << "above the diagonal";
+  EXPECT_EQ(image.pixel(95, 50) & 0xFFFFFF, 0xFFFFFFu) << "above the diagonal";
+}
+
+// A polygon set whose record is shorter than its fixed part holds no polygons.
+TEST(Metafile, ShortPolyPolygonRecordDrawsNothing) {
+  TEmfBuilder b;
+  b.Record(EMR_SELECTOBJECT, {static_cast<int32_t>(kStockObject | BLACK_BRUSH)});
+  // Bounds, then a polygon count of a thousand million and no room for the point count.
+  b.Record(EMR_POLYPOLYGON16, {0, 0, 100, 100, 1'000'000'000});
+  TMetafile mf;
+  mf.LoadFromBytes(b.Bytes(100, 100));
+  auto bmp = WhiteBitmap(100, 100);
+  bmp->Canvas()->Brush()->SetColor(clWhite);
+  bmp->Canvas()->FillRect(Rect(0, 0, 100, 100));
+  bmp->Canvas()->StretchDraw(Rect(0, 0, 100, 100), &mf);
+  EXPECT_EQ(bmp->Image().pixel(50, 50) & 0xFFFFFF, 0xFFFFFFu);
 }
