@@ -331,11 +331,13 @@ bool TSimpleMolecule::AlternateNH(const TListar& DesirableNH, const TListar& Ato
   };
 
   uint32_t passes = 0;
-  // Each choice below raises a bond's order; the bound keeps hostile input from going round for
-  // ever when the passes above lower what a choice raised.
+  // Each choice below raises a bond's order; the bounds keep hostile input from going round for
+  // ever when the passes lower what a choice raised, or two neighbours keep setting one bond to
+  // each other's excess.
   for (bool chose = true; chose && passes < 3 * m + 3; ++passes) {
     chose = false;
-    for (bool changed = true; changed;) {
+    uint32_t rounds = 0;
+    for (bool changed = true; changed && rounds < 3 * m + 3; ++rounds) {
       changed = false;
       for (uint32_t i = 1; i <= n; ++i) {
         if (!open(i)) continue;
