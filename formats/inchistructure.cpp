@@ -188,25 +188,39 @@ void MoveWedgesOffHydrogens(TSimpleMolecule& Mol) {
 }
 
 // The number of atoms that the formula layer counts (hydrogens included), components times their
-// multipliers.
+// multipliers; -1 when the layer breaks the formula syntax (components of an optional multiplier
+// and elements, each a capital, small letters and an optional count) or counts more atoms than
+// the library's largest structures hold. The library takes stray characters and huge counts into
+// its table sizes unchecked.
 long FormulaAtoms(std::string_view formula) {
+  constexpr long kMostAtoms = 32767;
+  auto number = [&](std::size_t& k) {
+    long value = 0;
+    while (k < formula.size() && formula[k] >= '0' && formula[k] <= '9') {
+      value = value * 10 + (formula[k++] - '0');
+      if (value > kMostAtoms) return kMostAtoms + 1;
+    }
+    return value;
+  };
   long total = 0;
   std::size_t k = 0;
-  while (k < formula.size()) {
-    long multiplier = 0;
-    while (k < formula.size() && formula[k] >= '0' && formula[k] <= '9' && multiplier < 100000)
-      multiplier = multiplier * 10 + (formula[k++] - '0');
+  while (k <= formula.size()) {
+    long multiplier = number(k);
     if (multiplier == 0) multiplier = 1;
     long atoms = 0;
+    bool element = false;
     while (k < formula.size() && formula[k] != '.') {
-      ++k;  // the element's first letter (or any other character)
+      if (formula[k] < 'A' || formula[k] > 'Z') return -1;
+      ++k;
       while (k < formula.size() && formula[k] >= 'a' && formula[k] <= 'z') ++k;
-      long count = 0;
-      while (k < formula.size() && formula[k] >= '0' && formula[k] <= '9' && count < 100000)
-        count = count * 10 + (formula[k++] - '0');
+      const long count = number(k);
       atoms += count == 0 ? 1 : count;
+      element = true;
+      if (atoms > kMostAtoms) return -1;
     }
+    if (!element) return -1;
     total += multiplier * atoms;
+    if (total > kMostAtoms) return -1;
     ++k;
   }
   return total;
@@ -226,8 +240,14 @@ bool LayersWellFormed(std::string_view inchi) {
     const std::string_view layer = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (atoms < 0) {
-      atoms = FormulaAtoms(layer);
-      continue;
+      // A structure has a formula first; only a lone proton ("p+1") goes without one.
+      if (!layer.empty() && layer[0] == 'p') {
+        atoms = 0;
+      } else {
+        atoms = FormulaAtoms(layer);
+        if (atoms < 0) return false;
+        continue;
+      }
     }
     if (layer.empty()) return false;
     std::string_view allowed;

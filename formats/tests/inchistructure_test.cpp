@@ -116,10 +116,20 @@ TEST_F(InChIStructureTest, EmptyTextAndLibraryErrors) {
   // Letters in a connection layer, or an atom number beyond the formula's, made the library read
   // past its tables (found by fuzzing): such a text never reaches it.
   molfixture::AddAtom(mol, 6);
-  for (const char* text : {"InChI=1S/C14H8N2S4/c1-InC/chI=2S/C-3-C7H6", "InChI=1S/C7H6O2/c463"}) {
+  // So do a formula with stray characters or counts beyond any structure (the library sizes its
+  // tables by them), and connections without a formula before them.
+  for (const char* text :
+       {"InChI=1S/C14H8N2S4/c1-InC/chI=2S/C-3-C7H6", "InChI=1S/C7H6O2/c463",
+        "InChI=1S/MgVTWDKF55555555556NVVLAELH??0S/C", "InChI=1S/2222222222C6H3ClN2O5/c7-4-1",
+        "InChI=1S/C6H6.", "InChI=1/c16-9(5-2)15-3-7(5)9/h2-4H,1H3"}) {
     StructureFromInChI(text, mol, error);
     EXPECT_EQ(error, "Malformed InChI layer") << text;
     EXPECT_EQ(mol.FAtom->NAtoms(), 0u);
+  }
+  // Multipliers, several components and a lone proton still reach the library.
+  for (const char* text : {"InChI=1S/2C2H4O2.Cu/c2*1-2(3)4;/h2*1H3,(H,3,4);/q;;+2/p-2", "InChI=1S/p+1"}) {
+    StructureFromInChI(text, mol, error);
+    EXPECT_NE(error, "Malformed InChI layer") << text;
   }
 }
 
