@@ -143,7 +143,19 @@ void DecodeDateTime(TDateTime value, uint16_t& year, uint16_t& month, uint16_t& 
   DecodeTime(value, hour, min, sec, msec);
 }
 
+namespace {
+std::function<TDateTime()>& NowOverride() {
+  static std::function<TDateTime()> clock;
+  return clock;
+}
+}  // namespace
+
+void SetNowOverride(std::function<TDateTime()> clock) {
+  NowOverride() = std::move(clock);
+}
+
 TDateTime Now() {
+  if (NowOverride()) return NowOverride()();
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   tm local{};
