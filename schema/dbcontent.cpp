@@ -179,7 +179,9 @@ void TFullDBContent::BindDialogPlugins() {
   constexpr int32_t kBuffer = 1000;
   const int32_t records = CustomWindowCount();
   for (int32_t n = 1; n <= records; ++n) {
-    char library[kBuffer] = {}, database[kBuffer] = {}, field[kBuffer] = {}, reserved[kBuffer] = {};
+    // Each buffer holds the texts of up to kBuffer characters and their terminating zero.
+    char library[kBuffer + 1] = {}, database[kBuffer + 1] = {}, field[kBuffer + 1] = {},
+                           reserved[kBuffer + 1] = {};
     int32_t fieldType = 0, arraySize = 0, reserved1 = 0, reserved2 = 0;
     bool isRange = false, isAtomAssigned = false;
     if (!GetCustomWindowInfo(n, kBuffer, library, database, field, reserved, fieldType, arraySize, reserved1,
