@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "core/undef.h"
 #include "records/singleentry.h"
 #include "records/tests/entrytest.h"
 #include "records/tests/molecules.h"

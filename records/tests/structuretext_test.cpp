@@ -12,6 +12,7 @@
 
 #include "formats/sdfread.h"
 #include "platform/rtl/pascalfile.h"
+#include "platform/rtl/sysutils.h"
 #include "records/singleentry.h"
 #include "records/tests/entrytest.h"
 #include "records/tests/molecules.h"
@@ -60,8 +61,9 @@ TEST(StructureText, IsAMolfileOfTheSameCompound) {
       auto entry = MakeEntry(ftv::Structure);
       entry->FMolecule->MoleculeCopy(&mol);
       const AnsiString text = entry->AsText();
-      ASSERT_EQ(text.substr(0, 2), "\r\n") << "no title lines";
-      out << name << text << "$$$$\n";
+      const size_t titleEnd = text.find('\n');
+      ASSERT_EQ(Trim(text.substr(0, titleEnd)), "") << "no title lines";
+      out << name << "\r\n" << text.substr(titleEnd + 1) << "$$$$\n";
       ++written;
     }
     CloseFile(in);

@@ -1,6 +1,7 @@
 // Empty values and cells, query values, bounds, identical values and rows already present.
 #include <gtest/gtest.h>
 
+#include "drawing/stereocompare.h"
 #include "formats/inchiintf.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/variant.h"
@@ -136,9 +137,10 @@ TEST(DataIdentical, StructuresUnderTheSaltAndStereoOptions) {
   };
   auto e = butene(0.75), z = butene(-1.5);
   ASSERT_NE(e->FMolecule->inChIKey(), z->FMolecule->inChIKey());
-  EXPECT_FALSE(Identical(*e, *z, 0, 0, 0));
-  EXPECT_TRUE(Identical(*e, *z, 0, -1, 1));
   EXPECT_FALSE(Identical(*e, *z, 0, 0, 1));
+  EXPECT_TRUE(Identical(*e, *z, 0, -1, 1));
+  EXPECT_FALSE(Identical(*e, *z, 0, scDoubleBonds, 0)) << "E/Z compared by the stereo comparison";
+  EXPECT_TRUE(Identical(*e, *e, 0, scDoubleBonds, 0));
 
   // Equal codes and weights whose fragments all match are not identical with TautomerType 2.
   auto a = StructureEntry(Ethanol()), b = StructureEntry(Ethanol());
