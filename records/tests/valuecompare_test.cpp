@@ -122,6 +122,24 @@ TEST(DataIdentical, StructuresUnderTheSaltAndStereoOptions) {
   EXPECT_TRUE(Identical(*acetate, *reordered, 0, 0, 1));
   EXPECT_FALSE(Identical(*salt, *acetate, 0, 0, 0));
 
+  // Fragments of equal atom count: the heavier one comes first whichever is drawn first.
+  const auto ions = [](const char* first, int firstCharge, const char* second, int secondCharge) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "\n  test\n\n  2  0  0  0  0  0  0  0  0  0999 V2000\n"
+                  "    0.0000    0.0000    0.0000 %-3s 0  %d  0  0  0  0  0  0  0  0  0  0\n"
+                  "    3.0000    0.0000    0.0000 %-3s 0  %d  0  0  0  0  0  0  0  0  0  0\nM  END\n",
+                  first, firstCharge, second, secondCharge);
+    return StructureEntry(FromMolfile(text));
+  };
+  auto sodiumFirst = ions("Na", 3, "Cl", 5), chlorideFirst = ions("Cl", 5, "Na", 3);
+  auto chloride = StructureEntry(FromMolfile("\n  test\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n"
+                                             "    0.0000    0.0000    0.0000 Cl  0  5  0  0  0  0  0  0  0  0  0  0\n"
+                                             "M  END\n"));
+  EXPECT_TRUE(Identical(*sodiumFirst, *chloride, 0, 0, 1));
+  EXPECT_TRUE(Identical(*chlorideFirst, *chloride, 0, 0, 1));
+  EXPECT_TRUE(Identical(*sodiumFirst, *chlorideFirst, 0, 0, 1));
+
   // E and Z but-2-ene differ with stereo, and are one compound without it (first key part).
   const auto butene = [](double y4) {
     char text[1024];
