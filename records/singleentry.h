@@ -20,6 +20,7 @@ class TSingleBase;
 class TListMain;
 class TListMaintain;
 class TStream;
+class Variant;
 
 // Field type numbers of the values.
 namespace ftv {
@@ -76,6 +77,45 @@ class TSingleEntry : public TObject {
   // Structure values: clears the molecule's key and makes its structure keys anew.
   void inchiKeyCalculate();
 
+  // The value as one number (ranges: the midpoint of two defined ends; arrays: the first cell;
+  // Real+units in the main unit); the undefined real when the type has none. ANSIString values
+  // keep the numbers read in FR; Boolean and Date arrays copy their first cell into FB and FD.
+  float AsSingle();
+  int32_t AsInteger();
+  // Booleans their truth, every other type whether the value holds something.
+  bool AsBoolean();
+  // The multi-line text: rows on CR LF lines, numbers padded, "???" for undefined ones, atom lists
+  // after "    ##atoms:"; a structure's molfile.
+  AnsiString AsText();
+  // The one-line text: a structure's gross formula, else the first line of AsText.
+  AnsiString AsString();
+  // The trimmed, non-empty lines of AsText, each with the undefined integer as its object.
+  void FillStringList(TStrings& LS);
+  // Text and ResFunction values take the text over (true when one is given); other types: false.
+  bool SetText(std::unique_ptr<AnsiString> Value);
+  // Value in the unit item ItemID of the list converted to the list's main unit (item 1).
+  float Recalculate(float Value, int32_t ItemID, const TListMain* ListID) const;
+
+  // The value's cells for printed and viewed forms, row after row, numbers in RealStyle; the
+  // columns per row, -1 on failure. With IsStructureText, an atom-assigned value fills 999 lines,
+  // line n - 1 holding the texts of atom n.
+  int32_t CreatePictureStrings(TStrings* DataList, int32_t RealStyle, bool IsStructureText);
+  // The one-line grid text of a single value; empty for arrays.
+  AnsiString GridString(int32_t RealStyle);
+
+  bool IsEmpty() const;
+  bool IsCellEmpty(int32_t RowNo, int32_t ColNo) const;
+  // Some cell equals the query (converted to the value's type).
+  bool FindExact(const Variant& QueryFind, bool IsCase) const;
+  // Some cell lies within the bounds given as text (an empty bound is open); a bound that is not a
+  // number raises EConvertError.
+  bool ContainsData(const AnsiString& AFrom, const AnsiString& ATo) const;
+  // The same value as another record's, under the text and structure comparison options.
+  bool DataIdentical(TSingleEntry* CompareEntry, bool IsCase, bool IsRemove, const AnsiString& StringUpTo,
+                     int32_t TautomerType, int32_t StereoType, int32_t SaltPartSearch, float MW1, float MW2);
+  // Row RowNo of ASource is already among this value's rows (true also when they cannot be compared).
+  bool CompareArrayData(const TSingleEntry* ASource, int32_t RowNo, bool ACase, bool AAlphanumerical) const;
+
   // A value of the row-table types (3, 4, 5, 7, 9, 12, 14, 15, 18) or string-list types (6, 19,
   // 20, 23) with columns.
   bool IsArrayValue() const;
@@ -126,6 +166,10 @@ class TSingleEntry : public TObject {
 
  private:
   void PrepareStructureKeys(TSimpleMolecule& Mol) const;
+  AnsiString ReactionText() const;
+  AnsiString UnitName(int Column) const;
+  bool StructureIdentical(TSingleEntry& Other, int32_t TautomerType, int32_t StereoType,
+                          int32_t SaltPartSearch, float MW1, float MW2);
   void EmptyArray();
   void TrackMaxValue();
   void WriteValue(TStream& S);

@@ -7,3 +7,9 @@ AnsiString RealExponentText(float Value) {
   if (text.size() < 20) text.insert(0, 20 - text.size(), ' ');
   return text;
 }
+
+AnsiString ExponentText15(float Value) {
+  AnsiString text = FloatToStrF(Value, ffExponent, 7, 4, TFormatSettings{});
+  if (text.size() < 15) text.insert(0, 15 - text.size(), ' ');
+  return text;
+}

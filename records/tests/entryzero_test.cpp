@@ -2,13 +2,11 @@
 // list columns and clones.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "core/undef.h"
 #include "platform/rtl/datetime.h"
 #include "records/singleentry.h"
 #include "records/tests/entrytest.h"
+#include "records/tests/listfolder.h"
 #include "records/tests/molecules.h"
 #include "schema/fielddef.h"
 #include "schema/listmain.h"
@@ -139,20 +137,18 @@ TEST(EntryZero, AnAutoIncrementIntegerStartsFromTheDefault) {
   EXPECT_EQ(code.FS[0], "00000001");
 }
 
-class ListColumns : public ::testing::Test {
+class ListColumns : public ListFolder {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / ("zarn_records_lists_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "program");
-    std::ofstream(folder / "program" / "colors.lds") << "1 Red\r\n2 Green\r\n";
-    std::ofstream(folder / "program" / "shapes.lds") << "1 Round\r\n";
-    directory = std::make_unique<TListMaintain>((folder / "program").string(), (folder / "user").string());
+    ListFolder::SetUp();
+    Write("colors.lds", "1 Red\r\n2 Green\r\n");
+    Write("shapes.lds", "1 Round\r\n");
+    directory = Directory();
   }
   void TearDown() override {
     directory.reset();
-    std::filesystem::remove_all(folder);
+    ListFolder::TearDown();
   }
-  std::filesystem::path folder;
   std::unique_ptr<TListMaintain> directory;
 };
 
