@@ -163,7 +163,7 @@ bool TControlBridge::HandleMouse(TControl* c, QWidget* widget, QMouseEvent* e) {
       if (!hasButton) return false;
       bool dbl = e->type() == QEvent::MouseButtonDblClick;
       if (dbl) shift.Include(ssDouble);
-      if (button == mbLeft && c->DragMode() == dmAutomatic && !c->Designing()) {
+      if (button == mbLeft && c->DragMode() == dmAutomatic && !c->Designing() && c->AutoDragTakesPress()) {
         // An automatic drag takes the press: the control sees no mouse-down of it.
         Guarded(c, [&] { c->BeginDrag(Mouse ? Mouse->DragImmediate() : true, -1); });
         return true;

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/threads.h"
 
 namespace {
 
@@ -143,7 +145,25 @@ void DecodeDateTime(TDateTime value, uint16_t& year, uint16_t& month, uint16_t& 
   DecodeTime(value, hour, min, sec, msec);
 }
 
+namespace {
+
+std::function<TDateTime()>& NowOverride() {
+  static std::function<TDateTime()> clock;
+  return clock;
+}
+
+}  // namespace
+
+void SetNowOverride(std::function<TDateTime()> clock) {
+  NowOverride() = std::move(clock);
+}
+
+void PauseOnClock(std::uint32_t milliseconds) {
+  if (!NowOverride()) Sleep(milliseconds);
+}
+
 TDateTime Now() {
+  if (const auto& clock = NowOverride()) return clock();
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   tm local{};

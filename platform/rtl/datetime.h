@@ -4,6 +4,7 @@
 // 06:00). Texts follow FormatSettings (U.S. English by default), never the process locale.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/rtl/sysutils.h"
@@ -42,8 +43,14 @@ TDateTime EncodeDateTime(uint16_t year, uint16_t month, uint16_t day, uint16_t h
 void DecodeDateTime(TDateTime value, uint16_t& year, uint16_t& month, uint16_t& day, uint16_t& hour,
                     uint16_t& min, uint16_t& sec, uint16_t& msec);
 
-// The local date and time, to the millisecond.
+// The local date and time, to the millisecond; the override's time while one is set.
 TDateTime Now();
+// Replaces the system's clock for Now, Date and Time (tests drive clocks, never wait); an empty
+// function gives the system's clock back.
+void SetNowOverride(std::function<TDateTime()> clock);
+// Waits the milliseconds on the runtime's clock: with an override set it returns at once, since
+// the overriding clock moves by itself.
+void PauseOnClock(std::uint32_t milliseconds);
 TDateTime Date();
 TDateTime Time();
 
