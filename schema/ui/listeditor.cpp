@@ -68,10 +68,10 @@ TFormList::TFormList(TComponent* AOwner, TStringList* Items, TFloatListar* AData
     : TForm(AOwner), FItems(Items), FAValue(AData && BData ? AData : nullptr), FBValue(AData && BData ? BData : nullptr) {
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);
-  SetClientWidth(494);
+  SetClientWidth(560);
   SetClientHeight(393);
 
-  StringGridList = Make<TModifiedStringGrid>(this, this, 8, 8, 360, 377);
+  StringGridList = Make<TModifiedStringGrid>(this, this, 8, 8, 414, 377);
   StringGridList->SetFixedCols(2);
   StringGridList->SetFixedRows(1);
   StringGridList->SetColCount(HasFactors() ? 5 : 3);
@@ -96,20 +96,20 @@ TFormList::TFormList(TComponent* AOwner, TStringList* Items, TFloatListar* AData
   };
   StringGridList->OnDblClick = [this](TObject*) { BitOK->Click(); };
 
-  const int32_t x = 376, w = 110;
+  const int32_t x = 430, w = 122;
   LabelLine = Make<TLabel>(this, this, x, 8, w, 13, "&Go to this line number");
   EditLine = Make<TEdit>(this, this, x, 24, w, 21);
   LabelLine->SetFocusControl(EditLine);
   EditLine->OnChange = [this](TObject* sender) { EditLineChange(sender); };
 
   GroupSearch = Make<TGroupBox>(this, this, x, 52, w, 126);
-  LabelSubstring = Make<TLabel>(this, GroupSearch, 8, 16, 94, 13, "&Substring:");
-  EditSubstring = Make<TEdit>(this, GroupSearch, 8, 32, 94, 21);
+  LabelSubstring = Make<TLabel>(this, GroupSearch, 8, 16, 106, 13, "&Substring:");
+  EditSubstring = Make<TEdit>(this, GroupSearch, 8, 32, 106, 21);
   LabelSubstring->SetFocusControl(EditSubstring);
   EditSubstring->OnChange = [this](TObject* sender) { EditSubstringChange(sender); };
-  CheckCase = Make<TCheckBox>(this, GroupSearch, 8, 58, 98, 17, "&Case-sensitive");
-  CheckWord = Make<TCheckBox>(this, GroupSearch, 8, 77, 98, 17, "&Whole word only");
-  ButtonSearch = Make<TButton>(this, GroupSearch, 8, 96, 94, 23, "Sea&rch");
+  CheckCase = Make<TCheckBox>(this, GroupSearch, 8, 58, 110, 17, "&Case-sensitive");
+  CheckWord = Make<TCheckBox>(this, GroupSearch, 8, 77, 110, 17, "&Whole word only");
+  ButtonSearch = Make<TButton>(this, GroupSearch, 8, 96, 106, 23, "Sea&rch");
   ButtonSearch->OnClick = [this](TObject* sender) { ButtonSearchClick(sender); };
 
   ButtonAppend = Make<TButton>(this, this, x, 186, w, 25, "&Append");

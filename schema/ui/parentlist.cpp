@@ -44,10 +44,10 @@ T* Make(TForm* form, TWinControl* parent, int32_t left, int32_t top, int32_t wid
 TParentList::TParentList(TComponent* AOwner) : TForm(AOwner) {
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);
-  SetClientWidth(494);
+  SetClientWidth(560);
   SetClientHeight(393);
 
-  TreeList = Make<TTreeView>(this, this, 8, 8, 360, 377);
+  TreeList = Make<TTreeView>(this, this, 8, 8, 414, 377);
   TreeList->SetHideSelection(false);
   TreeList->SetDragMode(dmAutomatic);
   TreeList->OnDragOver = [this](TObject* sender, TObject* source, int32_t x, int32_t y, TDragState state,
@@ -68,15 +68,15 @@ TParentList::TParentList(TComponent* AOwner) : TForm(AOwner) {
   };
   TreeList->OnChange = [this](TObject*, TTreeNode*) { UpdateButtons(); };
 
-  const int32_t x = 376, w = 110;
+  const int32_t x = 430, w = 122;
   GroupSearch = Make<TGroupBox>(this, this, x, 8, w, 126);
-  LabelSubstring = Make<TLabel>(this, GroupSearch, 8, 16, 94, 13, "&Substring");
-  EditSubstring = Make<TEdit>(this, GroupSearch, 8, 32, 94, 21);
+  LabelSubstring = Make<TLabel>(this, GroupSearch, 8, 16, 106, 13, "&Substring");
+  EditSubstring = Make<TEdit>(this, GroupSearch, 8, 32, 106, 21);
   LabelSubstring->SetFocusControl(EditSubstring);
   EditSubstring->OnChange = [this](TObject*) { UpdateButtons(); };
-  CheckCase = Make<TCheckBox>(this, GroupSearch, 8, 58, 98, 17, "&Case-sensitive");
-  CheckWord = Make<TCheckBox>(this, GroupSearch, 8, 77, 98, 17, "&Whole word only");
-  ButtonSearch = Make<TButton>(this, GroupSearch, 8, 96, 94, 23, "Sea&rch");
+  CheckCase = Make<TCheckBox>(this, GroupSearch, 8, 58, 110, 17, "&Case-sensitive");
+  CheckWord = Make<TCheckBox>(this, GroupSearch, 8, 77, 110, 17, "&Whole word only");
+  ButtonSearch = Make<TButton>(this, GroupSearch, 8, 96, 106, 23, "Sea&rch");
   ButtonSearch->OnClick = [this](TObject* sender) { ButtonSearchClick(sender); };
 
   ButtonAppend = Make<TButton>(this, this, x, 150, w, 25, "&Append");
