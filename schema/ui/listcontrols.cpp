@@ -201,8 +201,8 @@ void TListLabel::InplaceEdit() {
   FCombo = new TListEditCombo(Parent(), FList, BoundsRect(), [this](TObject* sender) { ComboEndEdit(sender); });
   FCombo->SetSelection(FSelection);
   FCombo->BringToFront();
-  FCombo->SetDroppedDown(true);
   if (FCombo->CanFocus()) FCombo->SetFocus();
+  FCombo->SetDroppedDown(true);
 }
 
 void TListLabel::ComboEndEdit(TObject*) {
