@@ -7,8 +7,9 @@
 AnsiString EditedDatabaseFileName;
 
 AnsiString ReferenceBaseFolder() {
-  return EditedDatabaseFileName.empty() ? ProgramFolder()
-                                        : IncludeTrailingPathDelimiter(ExtractFilePath(ExpandFileName(EditedDatabaseFileName)));
+  return EditedDatabaseFileName.empty()
+             ? ProgramFolder()
+             : IncludeTrailingPathDelimiter(ExtractFilePath(ExpandFileName(EditedDatabaseFileName)));
 }
 
 AnsiString ResolveReferencePath(const AnsiString& stored) {
@@ -20,8 +21,8 @@ AnsiString MakeReferencePath(const AnsiString& fileName) {
   return MakeRelativePath(EditedDatabaseFileName, fileName);
 }
 
-bool ExecuteDBReferenceListDialog(TObject* AOwner, const AnsiString& Caption, TStringList& Items, int32_t& ItemID,
-                                  bool& IsModified) {
+bool ExecuteDBReferenceListDialog(TObject* AOwner, const AnsiString& Caption, TStringList& Items,
+                                  int32_t& ItemID, bool& IsModified) {
   const auto& services = ListDialogServices();
   if (!services.ExecuteDBReferenceListDialog) {
     IsModified = false;

@@ -24,5 +24,5 @@ AnsiString MakeReferencePath(const AnsiString& fileName);
 // object). True after OK: ItemID is then the chosen reference's (unchanged without a choice) and
 // IsModified tells whether Items was rewritten. Cancel, or no registered dialog, gives false and
 // IsModified false.
-bool ExecuteDBReferenceListDialog(TObject* AOwner, const AnsiString& Caption, TStringList& Items, int32_t& ItemID,
-                                  bool& IsModified);
+bool ExecuteDBReferenceListDialog(TObject* AOwner, const AnsiString& Caption, TStringList& Items,
+                                  int32_t& ItemID, bool& IsModified);

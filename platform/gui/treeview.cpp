@@ -147,7 +147,8 @@ bool TTreeNode::DropTarget() const {
 void TTreeNode::MoveTo(TTreeNode* Destination, TNodeAttachMode Mode) {
   if (Destination == this) return;
   TTreeNode* parent = &FTree->FRoot;
-  if (Destination) parent = (Mode == naAddChild || Mode == naAddChildFirst) ? Destination : Destination->FParent;
+  if (Destination)
+    parent = (Mode == naAddChild || Mode == naAddChildFirst) ? Destination : Destination->FParent;
   // A node never goes under itself or its own descendants.
   if (parent == this || (parent != &FTree->FRoot && parent->HasAsParent(this))) return;
   std::unique_ptr<TTreeNode> self = FTree->DetachNode(this);
@@ -200,7 +201,8 @@ TRect TTreeNode::DisplayRect(bool TextOnly) const {
 }
 
 void TTreeNode::AlphaSort(bool Recurse) {
-  FTree->SortChildren(this, [this](TTreeNode* a, TTreeNode* b) { return FTree->CompareNodes(a, b); }, Recurse);
+  FTree->SortChildren(
+      this, [this](TTreeNode* a, TTreeNode* b) { return FTree->CompareNodes(a, b); }, Recurse);
   FTree->Changed();
 }
 
@@ -267,7 +269,8 @@ TTreeNode* TTreeNodes::InsertObject(TTreeNode* Sibling, const AnsiString& S, TOb
 void TTreeNodes::Delete(TTreeNode* Node) {
   if (!Node || Node == &FTree->FRoot) return;
   TTreeView* tree = FTree;
-  const bool selectionGoes = tree->FSelected && (tree->FSelected == Node || tree->FSelected->HasAsParent(Node));
+  const bool selectionGoes =
+      tree->FSelected && (tree->FSelected == Node || tree->FSelected->HasAsParent(Node));
   TTreeNode* next = nullptr;
   if (selectionGoes) {
     next = Node->getNextSibling();
@@ -402,7 +405,8 @@ int32_t TTreeView::CompareNodes(TTreeNode* Node1, TTreeNode* Node2) {
 }
 
 void TTreeView::AlphaSort(bool Recurse) {
-  SortChildren(&FRoot, [this](TTreeNode* a, TTreeNode* b) { return CompareNodes(a, b); }, Recurse);
+  SortChildren(
+      &FRoot, [this](TTreeNode* a, TTreeNode* b) { return CompareNodes(a, b); }, Recurse);
   Changed();
 }
 
@@ -411,7 +415,8 @@ void TTreeView::CustomSort(const TTVCompare& Compare, intptr_t Data, bool Recurs
     AlphaSort(Recurse);
     return;
   }
-  SortChildren(&FRoot, [&](TTreeNode* a, TTreeNode* b) { return Compare(a, b, Data); }, Recurse);
+  SortChildren(
+      &FRoot, [&](TTreeNode* a, TTreeNode* b) { return Compare(a, b, Data); }, Recurse);
   Changed();
 }
 
@@ -434,8 +439,9 @@ void TTreeView::InsertNode(TTreeNode* parent, size_t position, std::unique_ptr<T
   auto& children = parent->FChildren;
   if (FSortType == stText || FSortType == stBoth) {
     // A sorted tree puts every node at its place by text, after its equals.
-    const auto at = std::upper_bound(children.begin(), children.end(), node,
-                                     [this](const auto& a, const auto& b) { return CompareNodes(a.get(), b.get()) < 0; });
+    const auto at =
+        std::upper_bound(children.begin(), children.end(), node,
+                         [this](const auto& a, const auto& b) { return CompareNodes(a.get(), b.get()) < 0; });
     position = static_cast<size_t>(at - children.begin());
   }
   node->FParent = parent;
@@ -445,7 +451,8 @@ void TTreeView::InsertNode(TTreeNode* parent, size_t position, std::unique_ptr<T
 
 std::unique_ptr<TTreeNode> TTreeView::DetachNode(TTreeNode* node) {
   auto& siblings = node->FParent->FChildren;
-  const auto it = std::find_if(siblings.begin(), siblings.end(), [node](const auto& p) { return p.get() == node; });
+  const auto it =
+      std::find_if(siblings.begin(), siblings.end(), [node](const auto& p) { return p.get() == node; });
   std::unique_ptr<TTreeNode> self = std::move(*it);
   siblings.erase(it);
   return self;
@@ -511,12 +518,14 @@ TTreeView::TRowLayout TTreeView::Layout(const TTreeNode* node, int32_t row) cons
   layout.IconLeft = column * FIndent;
   layout.ButtonLeft = layout.IconLeft - FIndent;
   layout.LabelLeft = layout.IconLeft + (FImages.empty() ? 0 : ImageWidth() + 1);
-  layout.LabelRight = layout.LabelLeft + const_cast<TTreeView*>(this)->TextWidthOf(node->FText) + 2 * kLabelPadding;
+  layout.LabelRight =
+      layout.LabelLeft + const_cast<TTreeView*>(this)->TextWidthOf(node->FText) + 2 * kLabelPadding;
   return layout;
 }
 
 TTreeNode* TTreeView::GetNodeAt(int32_t X, int32_t Y) const {
-  if (!(GetHitTestInfoAt(X, Y) & (htOnButton | htOnIcon | htOnIndent | htOnLabel | htOnRight))) return nullptr;
+  if (!(GetHitTestInfoAt(X, Y) & (htOnButton | htOnIcon | htOnIndent | htOnLabel | htOnRight)))
+    return nullptr;
   const std::vector<TTreeNode*> nodes = VisibleNodes();
   return nodes[static_cast<size_t>(FTopRow + Y / RowHeight())];
 }

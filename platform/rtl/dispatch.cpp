@@ -7,7 +7,8 @@ std::shared_ptr<IDispatch> VarDispatch(const Variant& v) {
   return std::dynamic_pointer_cast<IDispatch>(v.AsInterface());
 }
 
-Variant DispatchByName(IDispatch& object, const AnsiString& Name, std::uint16_t Flags, std::vector<Variant>& Args) {
+Variant DispatchByName(IDispatch& object, const AnsiString& Name, std::uint16_t Flags,
+                       std::vector<Variant>& Args) {
   TDispID id = 0;
   if (!object.GetIDsOfNames(Name, id)) throw EOleSysError("Unknown name");
   return object.Invoke(id, Flags, Args);

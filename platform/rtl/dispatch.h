@@ -14,6 +14,7 @@ std::shared_ptr<IDispatch> VarDispatch(const Variant& v);
 // Calls the named member (a method, or a property read or write as Flags say) with the
 // arguments in declaration order; by-reference arguments come back in Args. EOleSysError
 // "Unknown name" when the object has no such member.
-Variant DispatchByName(IDispatch& object, const AnsiString& Name, std::uint16_t Flags, std::vector<Variant>& Args);
+Variant DispatchByName(IDispatch& object, const AnsiString& Name, std::uint16_t Flags,
+                       std::vector<Variant>& Args);
 // A method call with arguments passed by value.
 Variant DispatchCall(IDispatch& object, const AnsiString& Name, std::vector<Variant> Args = {});

@@ -16,7 +16,8 @@ constexpr int32_t HelpListTools = 85;
 constexpr TListType ConvertTypes[] = {ltParent, ltEnumerated, ltSimple};
 
 template <class T>
-T* Make(TForm* form, int32_t left, int32_t top, int32_t width, int32_t height, const AnsiString& caption = "") {
+T* Make(TForm* form, int32_t left, int32_t top, int32_t width, int32_t height,
+        const AnsiString& caption = "") {
   T* control = new T(form);
   control->SetParent(form);
   control->SetBounds(left, top, width, height);

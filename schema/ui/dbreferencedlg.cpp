@@ -41,7 +41,8 @@ bool WaitForStartup(IDispatch& application) {
 }
 
 template <class T>
-T* Make(TForm* form, int32_t left, int32_t top, int32_t width, int32_t height, const AnsiString& caption = "") {
+T* Make(TForm* form, int32_t left, int32_t top, int32_t width, int32_t height,
+        const AnsiString& caption = "") {
   T* control = new T(form);
   control->SetParent(form);
   control->SetBounds(left, top, width, height);
@@ -153,9 +154,10 @@ TFormDBReferenceList::TFormDBReferenceList(TComponent* AOwner) : TForm(AOwner) {
   BitCancel->SetAnchors(akRight | akBottom);
 
   // Never smaller than what reaches the "Delete" button.
-  Constraints().SetMinWidth(ButtonDelete->Left() + ButtonDelete->Width() + 2 * GetSystemMetrics(SM_CXDLGFRAME) + 8);
-  Constraints().SetMinHeight(ButtonDelete->Top() + ButtonDelete->Height() + 2 * GetSystemMetrics(SM_CYDLGFRAME) +
-                             GetSystemMetrics(SM_CYCAPTION) + 8);
+  Constraints().SetMinWidth(ButtonDelete->Left() + ButtonDelete->Width() +
+                            2 * GetSystemMetrics(SM_CXDLGFRAME) + 8);
+  Constraints().SetMinHeight(ButtonDelete->Top() + ButtonDelete->Height() +
+                             2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) + 8);
 }
 
 void TFormDBReferenceList::AddEntry(const TReference& reference) {
@@ -221,7 +223,8 @@ bool TFormDBReferenceList::PickField(const AnsiString& fileName, AnsiString& fie
 
 void TFormDBReferenceList::HeaderSectionClick(THeaderControl*, THeaderSection* Section) {
   const int32_t index = HeaderDB->ItemIndex();
-  if (!Section || Section->Index() != 1 || index < 0 || index >= static_cast<int32_t>(FReferences.size())) return;
+  if (!Section || Section->Index() != 1 || index < 0 || index >= static_cast<int32_t>(FReferences.size()))
+    return;
   TReference& reference = FReferences[static_cast<size_t>(index)];
   AnsiString field = reference.Field;
   if (!PickField(ResolveReferencePath(reference.Database), field)) return;
@@ -242,7 +245,8 @@ void TFormDBReferenceList::ButtonNewClick(TObject*) {
   // Two paths name one database when they name one file.
   for (const TReference& reference : FReferences) {
     if (SameFileName(ResolveReferencePath(reference.Database), fileName)) {
-      MessageDlg(Format("Reference to database %s already exists", ExtractFileName(fileName)), mtError, {mbOK});
+      MessageDlg(Format("Reference to database %s already exists", ExtractFileName(fileName)), mtError,
+                 {mbOK});
       return;
     }
   }
@@ -262,12 +266,13 @@ void TFormDBReferenceList::ButtonDeleteClick(TObject*) {
   if (MessageDlg(text, mtConfirmation, mbYesNo) != mrYes) return;
   FReferences.erase(FReferences.begin() + index);
   HeaderDB->Items().Delete(index);
-  if (!FReferences.empty()) HeaderDB->SetItemIndex(std::min(index, static_cast<int32_t>(FReferences.size()) - 1));
+  if (!FReferences.empty())
+    HeaderDB->SetItemIndex(std::min(index, static_cast<int32_t>(FReferences.size()) - 1));
   FIsModified = true;
 }
 
-bool ShowDBReferenceListDialog(TObject* AOwner, const AnsiString& Caption, TStringList& Items, int32_t& ItemID,
-                               bool& IsModified) {
+bool ShowDBReferenceListDialog(TObject* AOwner, const AnsiString& Caption, TStringList& Items,
+                               int32_t& ItemID, bool& IsModified) {
   auto* owner = dynamic_cast<TComponent*>(AOwner);
   std::unique_ptr<TFormDBReferenceList> dialog(CreateForm<TFormDBReferenceList>(owner ? owner : Application));
   dialog->SetCaption(Caption);

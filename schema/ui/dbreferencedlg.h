@@ -83,5 +83,5 @@ class TFormDBReferenceList : public TForm {
 };
 
 // Hands the list model the dialog (ExecuteDBReferenceListDialog of schema/dbreference.h).
-bool ShowDBReferenceListDialog(TObject* AOwner, const AnsiString& Caption, TStringList& Items, int32_t& ItemID,
-                               bool& IsModified);
+bool ShowDBReferenceListDialog(TObject* AOwner, const AnsiString& Caption, TStringList& Items,
+                               int32_t& ItemID, bool& IsModified);

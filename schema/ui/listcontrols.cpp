@@ -32,7 +32,8 @@ void TListEditCombo::SetSharedSorted(bool value) {
   gSharedSorted = value;
 }
 
-TListEditCombo::TListEditCombo(TWinControl* AOwner, TListMain* List, const TRect& RectParent, TNotifyEvent EndEdit)
+TListEditCombo::TListEditCombo(TWinControl* AOwner, TListMain* List, const TRect& RectParent,
+                               TNotifyEvent EndEdit)
     : TComboScaled(AOwner), FEndEdit(std::move(EndEdit)), FStoreSelection(UndefInteger) {
   SetParent(AOwner);
   SetBoundsRect(RectParent);
@@ -95,7 +96,8 @@ void TListEditCombo::SetSelection(int32_t value) {
 }
 
 void TListEditCombo::SortClick(TObject*) {
-  const int32_t chosen = ItemIndex() >= 0 ? static_cast<int32_t>(ObjToInt(Items().Objects(ItemIndex()))) : FStoreSelection;
+  const int32_t chosen =
+      ItemIndex() >= 0 ? static_cast<int32_t>(ObjToInt(Items().Objects(ItemIndex()))) : FStoreSelection;
   SetSorted(!Sorted());
   gSharedSorted = Sorted();
   if (FSortItem) FSortItem->SetChecked(Sorted());
@@ -198,7 +200,8 @@ void TListLabel::InplaceEdit() {
   if (!FList || !FCanModify || FCombo || !Parent()) return;
   FColorStore = Color();
   SetColor(clBtnFace);
-  FCombo = new TListEditCombo(Parent(), FList, BoundsRect(), [this](TObject* sender) { ComboEndEdit(sender); });
+  FCombo =
+      new TListEditCombo(Parent(), FList, BoundsRect(), [this](TObject* sender) { ComboEndEdit(sender); });
   FCombo->SetSelection(FSelection);
   FCombo->BringToFront();
   if (FCombo->CanFocus()) FCombo->SetFocus();

@@ -6,10 +6,10 @@
 
 #include "platform/gui/application.h"
 #include "platform/rtl/files.h"
+#include "schema/dbreference.h"
 #include "schema/listmaintain.h"
 #include "schema/listservices.h"
 #include "schema/ui/alllisttools.h"
-#include "schema/dbreference.h"
 #include "schema/ui/dbreferencedlg.h"
 #include "schema/ui/listeditor.h"
 #include "schema/ui/newlist.h"
@@ -59,10 +59,12 @@ bool SelectListValue(TListMain& list, TObject* owner, int32_t& itemID) {
   bool accepted = false;
   switch (type) {
     case ltSimple:
-      accepted = ExecuteListDialog(OwnerOf(owner), caption, names, nullptr, itemID, changed, nullptr, nullptr);
+      accepted =
+          ExecuteListDialog(OwnerOf(owner), caption, names, nullptr, itemID, changed, nullptr, nullptr);
       break;
     case ltEnumerated:
-      accepted = ExecuteListDialog(OwnerOf(owner), caption, names, nullptr, itemID, changed, b.get(), a.get());
+      accepted =
+          ExecuteListDialog(OwnerOf(owner), caption, names, nullptr, itemID, changed, b.get(), a.get());
       break;
     case ltParent:
       accepted = ExecuteParentListDialog(OwnerOf(owner), caption, names, itemID, changed, parents.get());

@@ -65,7 +65,10 @@ void ShowListHelp(uint32_t Context) {
 }
 
 TFormList::TFormList(TComponent* AOwner, TStringList* Items, TFloatListar* AData, TFloatListar* BData)
-    : TForm(AOwner), FItems(Items), FAValue(AData && BData ? AData : nullptr), FBValue(AData && BData ? BData : nullptr) {
+    : TForm(AOwner),
+      FItems(Items),
+      FAValue(AData && BData ? AData : nullptr),
+      FBValue(AData && BData ? BData : nullptr) {
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);
   SetClientWidth(560);
@@ -202,7 +205,8 @@ void TFormList::EditSubstringChange(TObject*) {
 }
 
 void TFormList::ButtonSearchClick(TObject*) {
-  StringGridList->StringSearch(EditSubstring->Text(), CheckCase->Checked(), CheckWord->Checked(), false, ColName);
+  StringGridList->StringSearch(EditSubstring->Text(), CheckCase->Checked(), CheckWord->Checked(), false,
+                               ColName);
 }
 
 void TFormList::AddRow(int32_t ID, const TStringList& cells) {
@@ -228,7 +232,8 @@ void TFormList::ButtonDeleteClick(TObject*) {
   if (MessageDlg(GetResString(4114), mtConfirmation, mbYesNo) != mrYes) return;
   FUndoList.Clear();
   for (int32_t c = 0; c < StringGridList->ColCount(); ++c)
-    FUndoList.AddObject(StringGridList->Cells(c, row), c == ColNumber ? StringGridList->Objects(c, row) : nullptr);
+    FUndoList.AddObject(StringGridList->Cells(c, row),
+                        c == ColNumber ? StringGridList->Objects(c, row) : nullptr);
   FHasUndo = true;
   FRDeleted = row;
   const int32_t deleted = NumberOf(StringGridList->Cells(ColNumber, row));
@@ -300,8 +305,9 @@ void TFormList::FormCloseQuery(TObject*, bool& CanClose) {
   if (ModalResult() == mrOk && !FCanClose) CanClose = false;
 }
 
-bool ExecuteListDialog(TComponent* AOwner, const AnsiString& ListName, TStringList& Items, TNotifyEvent OnSaveList,
-                       int32_t& ItemID, bool& Changed, TFloatListar* BData, TFloatListar* AData) {
+bool ExecuteListDialog(TComponent* AOwner, const AnsiString& ListName, TStringList& Items,
+                       TNotifyEvent OnSaveList, int32_t& ItemID, bool& Changed, TFloatListar* BData,
+                       TFloatListar* AData) {
   (void)OnSaveList;
   Changed = false;
   const auto names = static_cast<uint32_t>(Items.Count());

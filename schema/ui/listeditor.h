@@ -81,8 +81,9 @@ class TFormList : public TForm {
 // and Changed whether the grid was changed (Items and the arrays then hold the new content).
 // False, with Changed false, after Cancel or when the arrays hold fewer cells than there are names.
 // OnSaveList is kept for the caller's sake and never called.
-bool ExecuteListDialog(TComponent* AOwner, const AnsiString& ListName, TStringList& Items, TNotifyEvent OnSaveList,
-                       int32_t& ItemID, bool& Changed, TFloatListar* BData, TFloatListar* AData);
+bool ExecuteListDialog(TComponent* AOwner, const AnsiString& ListName, TStringList& Items,
+                       TNotifyEvent OnSaveList, int32_t& ItemID, bool& Changed, TFloatListar* BData,
+                       TFloatListar* AData);
 
 // The program's help file, whose contexts the list dialogs name.
 void ShowListHelp(uint32_t Context);

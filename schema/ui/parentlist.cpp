@@ -163,7 +163,8 @@ void TParentList::StoreTree(TStringList& Items, TLongListar& Parents) {
     if (node == FFirstNode) continue;
     entries.push_back({NodeID(node), node->Text(), node->Parent() ? NodeID(node->Parent()) : 0});
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) { return a.ID < b.ID; });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const TEntry& a, const TEntry& b) { return a.ID < b.ID; });
   Items.Clear();
   Parents.ReDim(static_cast<uint32_t>(entries.size()));
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -273,8 +274,11 @@ void TParentList::CheckSortClick(TObject*) {
     return;
   }
   TreeList->SetSortType(stNone);
-  TreeList->CustomSort([](TTreeNode* a, TTreeNode* b, intptr_t) { return NodeID(a) < NodeID(b) ? -1 : NodeID(a) > NodeID(b) ? 1 : 0; },
-                       0);
+  TreeList->CustomSort(
+      [](TTreeNode* a, TTreeNode* b, intptr_t) {
+        return NodeID(a) < NodeID(b) ? -1 : NodeID(a) > NodeID(b) ? 1 : 0;
+      },
+      0);
 }
 
 bool TParentList::CanDropAt(int32_t X, int32_t Y) const {
@@ -285,7 +289,8 @@ bool TParentList::CanDropAt(int32_t X, int32_t Y) const {
   return target != FFirstNode && target != dragged && !target->HasAsParent(dragged);
 }
 
-void TParentList::TreeListDragOver(TObject*, TObject* Source, int32_t X, int32_t Y, TDragState, bool& Accept) {
+void TParentList::TreeListDragOver(TObject*, TObject* Source, int32_t X, int32_t Y, TDragState,
+                                   bool& Accept) {
   Accept = Source == TreeList && CanDropAt(X, Y);
 }
 
@@ -307,10 +312,11 @@ void TParentList::TreeListDragDrop(TObject*, TObject* Source, int32_t X, int32_t
   FEditCaption = true;
 }
 
-bool ExecuteParentListDialog(TComponent* AOwner, const AnsiString& ListName, TStringList& Items, int32_t& ItemID,
-                             bool& Changed, TLongListar* Parents) {
+bool ExecuteParentListDialog(TComponent* AOwner, const AnsiString& ListName, TStringList& Items,
+                             int32_t& ItemID, bool& Changed, TLongListar* Parents) {
   Changed = false;
-  if (Items.Count() == 0 || !Parents || Parents->MaxIndex() < static_cast<uint32_t>(Items.Count())) return false;
+  if (Items.Count() == 0 || !Parents || Parents->MaxIndex() < static_cast<uint32_t>(Items.Count()))
+    return false;
   std::unique_ptr<TParentList> dialog(CreateForm<TParentList>(AOwner));
   dialog->SetCaption(GetResString(4120) + " " + ListName);
   dialog->FillTree(Items, *Parents);

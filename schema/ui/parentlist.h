@@ -50,7 +50,8 @@ class TParentList : public TForm {
   void ButtonDeleteClick(TObject* Sender);
   void ButtonUndeleteClick(TObject* Sender);
   void CheckSortClick(TObject* Sender);
-  void TreeListDragOver(TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept);
+  void TreeListDragOver(TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State,
+                        bool& Accept);
   void TreeListDragDrop(TObject* Sender, TObject* Source, int32_t X, int32_t Y);
 
  private:
@@ -71,5 +72,5 @@ class TParentList : public TForm {
 // chosen. True after OK: ItemID is then the chosen node's ID and Changed whether anything changed
 // (Items and Parents then hold the new tree, ordered by ID). False, with Changed false, after
 // Cancel, without names, or when Parents holds fewer cells than there are names.
-bool ExecuteParentListDialog(TComponent* AOwner, const AnsiString& ListName, TStringList& Items, int32_t& ItemID,
-                             bool& Changed, TLongListar* Parents);
+bool ExecuteParentListDialog(TComponent* AOwner, const AnsiString& ListName, TStringList& Items,
+                             int32_t& ItemID, bool& Changed, TLongListar* Parents);

@@ -180,11 +180,11 @@ TEST_F(TreeViewTest, SortingKeepsEveryLevelInOrder) {
   EXPECT_EQ(Outline(), (std::vector<AnsiString>{"Fruit", "  banana", "  Cherry", "  Pear", "    Williams",
                                                 "  Zest", "Nuts"}));
   tree->SetSortType(stNone);
-  tree->CustomSort([](TTreeNode* a, TTreeNode* b, intptr_t) {
-    return static_cast<int32_t>(ObjToInt(b->Data()) - ObjToInt(a->Data()));
-  }, 0);
-  EXPECT_EQ(Outline(), (std::vector<AnsiString>{"Nuts", "Fruit", "  Cherry", "  banana", "  Pear", "    Williams",
-                                                "  Zest"}));
+  tree->CustomSort([](TTreeNode* a, TTreeNode* b,
+                      intptr_t) { return static_cast<int32_t>(ObjToInt(b->Data()) - ObjToInt(a->Data())); },
+                   0);
+  EXPECT_EQ(Outline(), (std::vector<AnsiString>{"Nuts", "Fruit", "  Cherry", "  banana", "  Pear",
+                                                "    Williams", "  Zest"}));
 }
 
 TEST(InputQueryTest, OkTakesTheTextAndCancelKeepsTheValue) {

@@ -1,4 +1,4 @@
-#include "schema/ui/dbreferencedlg.h"
+#include "schema/dbreference.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,8 +13,8 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
 #include "plugins/zarnobject.h"
-#include "schema/dbreference.h"
 #include "schema/listmain.h"
+#include "schema/ui/dbreferencedlg.h"
 #include "schema/ui/tests/listuitest.h"
 
 using namespace gui_test;
@@ -33,7 +33,8 @@ class TDocumentDouble : public IDispatch {
   explicit TDocumentDouble(std::vector<TField> fields) : Fields(std::move(fields)) {}
 
   bool GetIDsOfNames(const AnsiString& Name, TDispID& DispID) override {
-    static const std::map<AnsiString, TDispID> ids{{"DataFieldCount", 1}, {"GetFieldInfo", 2}, {"DataFieldName", 3}};
+    static const std::map<AnsiString, TDispID> ids{
+        {"DataFieldCount", 1}, {"GetFieldInfo", 2}, {"DataFieldName", 3}};
     const auto it = ids.find(Name);
     if (it == ids.end()) return false;
     DispID = it->second;
@@ -55,9 +56,12 @@ class TDocumentDouble : public IDispatch {
 class TApplicationDouble : public IDispatch {
  public:
   bool GetIDsOfNames(const AnsiString& Name, TDispID& DispID) override {
-    if (Name == "OpenDocument") DispID = 1;
-    else if (Name == "InitializationDone") DispID = 2;
-    else return false;
+    if (Name == "OpenDocument")
+      DispID = 1;
+    else if (Name == "InitializationDone")
+      DispID = 2;
+    else
+      return false;
     return true;
   }
   Variant Invoke(TDispID DispID, std::uint16_t, std::vector<Variant>& Args) override {
@@ -113,7 +117,8 @@ class DBReferenceTest : public ListUiTest {
   }
   static std::vector<AnsiString> Fields(TFormDBReference* d) {
     std::vector<AnsiString> fields;
-    for (int32_t i = 0; i < d->ListFields->Items().Count(); ++i) fields.push_back(d->ListFields->Items().Strings(i));
+    for (int32_t i = 0; i < d->ListFields->Items().Count(); ++i)
+      fields.push_back(d->ListFields->Items().Strings(i));
     return fields;
   }
   std::unique_ptr<TFormDBReferenceList> OpenList(const TStringList& items) {
@@ -133,8 +138,8 @@ class DBReferenceTest : public ListUiTest {
 TEST_F(DBReferenceTest, TheFieldListOffersOnlyFieldsThatIdentifyRecords) {
   std::unique_ptr<TFormDBReference> d(CreateForm<TFormDBReference>(Application));
   d->SetDatabaseName(mainDb);
-  EXPECT_EQ(Fields(d.get()),
-            (std::vector<AnsiString>{"<Entry number>", "ID", "Owner", "Name", "Structure", "Number", "Chem"}));
+  EXPECT_EQ(Fields(d.get()), (std::vector<AnsiString>{"<Entry number>", "ID", "Owner", "Name", "Structure",
+                                                      "Number", "Chem"}));
   EXPECT_EQ(d->SelectedField(), "<Entry number>");
   d->SetSelectedField("Chem");
   EXPECT_EQ(d->SelectedField(), "Chem");
@@ -166,7 +171,8 @@ TEST_F(DBReferenceTest, ADoubleThatNeverFinishesStartingEndsTheWaitAtTheTimeLimi
 
 // An item without a tab is left out, and OK rewrites the list file without it.
 TEST_F(DBReferenceTest, AnItemWithoutATabIsDroppedAndOkRewritesTheList) {
-  const AnsiString file = folder.Write("db/refs.lrf", "1 main.zov\tName\r\n2 broken\r\n4 plain.zov\t<Entry number>\r\n");
+  const AnsiString file =
+      folder.Write("db/refs.lrf", "1 main.zov\tName\r\n2 broken\r\n4 plain.zov\t<Entry number>\r\n");
   TListMain list(file, ltAny);
   ASSERT_EQ(list.ListType(), ltDBReference);
   ASSERT_EQ(list.NumberItems(), 3);

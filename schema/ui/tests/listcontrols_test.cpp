@@ -106,7 +106,8 @@ TEST_F(ListControlsTest, EditListRefillsTheEntriesAndEndsEditingOnce) {
     Click(editor->BitOK);
   });
   PressKey(combo, VK_END);
-  EXPECT_EQ(Entries(combo), (std::vector<AnsiString>{"    Undefined", "Red", "Green", "Blue", "     Edit list..."}));
+  EXPECT_EQ(Entries(combo),
+            (std::vector<AnsiString>{"    Undefined", "Red", "Green", "Blue", "     Edit list..."}));
   EXPECT_EQ(combo->Selection(), 3);
   EXPECT_EQ(endEdits, 1);
   EXPECT_TRUE(combo->EndSignalled());
@@ -147,7 +148,8 @@ TEST_F(ListControlsTest, SortingInOneDropDownSortsEveryLaterOne) {
   EXPECT_TRUE(later->Sorted());
   EXPECT_TRUE(later->SortItem()->Checked());
   const std::vector<AnsiString> entries = Entries(later);
-  EXPECT_EQ(std::vector<AnsiString>(entries.end() - 2, entries.end()), (std::vector<AnsiString>{"Green", "Red"}));
+  EXPECT_EQ(std::vector<AnsiString>(entries.end() - 2, entries.end()),
+            (std::vector<AnsiString>{"Green", "Red"}));
   PickMenuItem(later->SortItem());
   EXPECT_FALSE(MakeCombo(colours.get())->Sorted());
 }

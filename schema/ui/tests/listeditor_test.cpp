@@ -25,7 +25,8 @@ class FlatEditorTest : public ListUiTest {
   }
   static std::vector<AnsiString> Column(TFormList* d, int32_t col) {
     std::vector<AnsiString> cells;
-    for (int32_t r = 1; r <= d->StringGridList->DataRowCount(); ++r) cells.push_back(d->StringGridList->Cells(col, r));
+    for (int32_t r = 1; r <= d->StringGridList->DataRowCount(); ++r)
+      cells.push_back(d->StringGridList->Cells(col, r));
     return cells;
   }
   static void DeleteRow(TFormList* d, int32_t row) {
@@ -98,8 +99,8 @@ TEST_F(FlatEditorTest, AppendedRowsTakeTheNextIDsAndUndeleteRestoresOnce) {
   EXPECT_TRUE(changed);
   EXPECT_EQ(id, 2);  // Red, the restored and chosen row
   ASSERT_EQ(names.Count(), 6);
-  const std::pair<int32_t, const char*> stored[] = {{UndefInteger, "Undefined"}, {2, "Red"}, {5, "Blue"},
-                                                    {7, "Green"},                {8, "Yellow"}, {9, ""}};
+  const std::pair<int32_t, const char*> stored[] = {
+      {UndefInteger, "Undefined"}, {2, "Red"}, {5, "Blue"}, {7, "Green"}, {8, "Yellow"}, {9, ""}};
   for (int32_t i = 0; i < 6; ++i) {
     EXPECT_EQ(IDAt(names, i), stored[i].first);
     EXPECT_EQ(names[i], stored[i].second);

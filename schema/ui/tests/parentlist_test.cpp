@@ -88,10 +88,11 @@ TEST_F(TreeEditorTest, ADropOntoADescendantIsRefusedAndOthersMove) {
   Drag(d->TreeList, LabelCentre(gases), d->TreeList, Point(3, LabelCentre(d->NodeOfID(2)).Y), 6);
   EXPECT_EQ(gases->Parent(), metals);
   EXPECT_EQ(gases->getNextSibling(), d->NodeOfID(2));
-  const int32_t below = d->TreeList->Items()[d->TreeList->Items().Count() - 1]->DisplayRect(false).Bottom + 20;
+  const int32_t below =
+      d->TreeList->Items()[d->TreeList->Items().Count() - 1]->DisplayRect(false).Bottom + 20;
   Drag(d->TreeList, LabelCentre(d->NodeOfID(2)), d->TreeList, Point(40, below), 6);
-  EXPECT_EQ(Outline(d.get()), (std::vector<AnsiString>{" Undefined", "Metals", "  Gases", "  Copper", "    Brass",
-                                                       "Iron"}));
+  EXPECT_EQ(Outline(d.get()),
+            (std::vector<AnsiString>{" Undefined", "Metals", "  Gases", "  Copper", "    Brass", "Iron"}));
   EXPECT_TRUE(d->Changed());
   EXPECT_EQ(d->TreeList->DropTarget(), nullptr);
 }
@@ -114,7 +115,7 @@ TEST_F(TreeEditorTest, UndeleteRestoresASubtreeUnderItsOldParentsOnce) {
     Click(d->ButtonUndelete);
     EXPECT_FALSE(d->ButtonUndelete->Enabled());
     EXPECT_EQ(Outline(d), (std::vector<AnsiString>{" Undefined", "Metals", "  Iron", "  Copper", "    Brass",
-                                                  "    Bronze", "Gases"}));
+                                                   "    Bronze", "Gases"}));
     Click(d->ButtonUndelete);
     EXPECT_EQ(d->TreeList->Items().Count(), 7);
     d->TreeList->SetSelected(d->NodeOfID(6));
@@ -125,7 +126,7 @@ TEST_F(TreeEditorTest, UndeleteRestoresASubtreeUnderItsOldParentsOnce) {
   EXPECT_TRUE(ExecuteParentListDialog(Application, "MATERIALS", names, id, changed, &parents));
   EXPECT_TRUE(changed);
   EXPECT_EQ(id, 6);
-  const std::pair<int32_t, const char*> stored[] = {{1, "Metals"}, {2, "Iron"}, {3, "Copper"},
+  const std::pair<int32_t, const char*> stored[] = {{1, "Metals"}, {2, "Iron"},  {3, "Copper"},
                                                     {4, "Gases"},  {5, "Brass"}, {6, "Bronze"}};
   const int32_t storedParents[] = {0, 1, 1, 0, 3, 3};
   ASSERT_EQ(names.Count(), 6);
@@ -190,11 +191,11 @@ TEST_F(TreeEditorTest, NamesAreEditedInPlaceTrimmedAndTheFirstNodeKeepsItsName) 
   PressKey(d->TreeList->EditControl(), VK_RETURN);
   EXPECT_EQ(added->Text(), "Noble gases");
   Click(d->CheckSort);
-  EXPECT_EQ(Outline(d.get()), (std::vector<AnsiString>{" Undefined", "Gases", "Metals", "  Copper", "    Brass",
-                                                       "  Iron", "Noble gases"}));
+  EXPECT_EQ(Outline(d.get()), (std::vector<AnsiString>{" Undefined", "Gases", "Metals", "  Copper",
+                                                       "    Brass", "  Iron", "Noble gases"}));
   Click(d->CheckSort);
-  EXPECT_EQ(Outline(d.get()), (std::vector<AnsiString>{" Undefined", "Metals", "  Iron", "  Copper", "    Brass",
-                                                       "Gases", "Noble gases"}));
+  EXPECT_EQ(Outline(d.get()), (std::vector<AnsiString>{" Undefined", "Metals", "  Iron", "  Copper",
+                                                       "    Brass", "Gases", "Noble gases"}));
 }
 
 TEST_F(TreeEditorTest, MismatchedArraysKeepTheEditorClosed) {
