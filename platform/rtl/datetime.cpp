@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <ctime>
-#include <utility>
 
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/threads.h"
@@ -146,24 +145,18 @@ void DecodeDateTime(TDateTime value, uint16_t& year, uint16_t& month, uint16_t& 
 }
 
 namespace {
-
 std::function<TDateTime()>& NowOverride() {
   static std::function<TDateTime()> clock;
   return clock;
 }
-
 }  // namespace
 
 void SetNowOverride(std::function<TDateTime()> clock) {
   NowOverride() = std::move(clock);
 }
 
-void PauseOnClock(std::uint32_t milliseconds) {
-  if (!NowOverride()) Sleep(milliseconds);
-}
-
 TDateTime Now() {
-  if (const auto& clock = NowOverride()) return clock();
+  if (NowOverride()) return NowOverride()();
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   tm local{};
@@ -619,4 +612,8 @@ TDateTime StrToTime(std::string_view s) {
 }
 TDateTime StrToDateTime(std::string_view s) {
   return StrToDateTime(s, FormatSettings);
+}
+
+void PauseOnClock(std::uint32_t milliseconds) {
+  if (!NowOverride()) Sleep(milliseconds);
 }
