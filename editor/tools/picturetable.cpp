@@ -32,8 +32,7 @@ const TRow Glyphs[] = {
     {814, "SpeedEditCopy", "fill olive; @copy"},
     {815, "SpeedEditPaste", "fill olive; @paste"},
     {816, "SpeedEditSyntax", "fill olive; mol CC(=O)O 0 0 14 14 font=7 h=off; @tick"},
-    {810, "SpeedEditUndoIcon",
-     "fill olive; mol CO 1 1 19 12 h=on font=9; line 3 15 16 15 red 2; textb 7 13 7 red H"},
+    {810, "SpeedEditUndoIcon", "fill olive; textbc 10 2 15 black H; line 3 17 17 3 red 2"},
     // Templates
     {601, "Ring", "fill olive; mol C1CCCCC1 1 1 19 19"},
     {602, "StereoRing", "fill olive; mol C1CCC(C)CC1 1 1 19 19 bond=4:up"},
@@ -159,7 +158,7 @@ const TRow Glyphs[] = {
      "fill olive; textb 1 3 13 black C; ellipse 12 1 16 5 red red; ellipse 12 9 16 13 red red"},
     // Redraw
     {686, "RedrawStructure", "fill olive; mol C1CCC2CCCCC2C1 0 0 20 14 font=7; @spark2"},
-    {687, "RedrawMolecule", "fill olive; mol C1CCCCC1.CC 0 0 20 14 font=7; textb 1 12 7 red frag"},
+    {687, "RedrawMolecule", "fill olive; mol C1CCCCC1 1 1 13 13; rect 0 0 15 15 red none; @spark2"},
     {688, "RedrawGroup", "fill olive; mol CC(C)(C)C 0 0 16 16 font=7; rect 0 0 9 9 red none; @spark2"},
     {689, "RedrawBond", "fill olive; line 2 4 17 6 gray; line 2 14 17 14 black 2; arrow 10 6 10 12 red"},
     // Options
@@ -176,16 +175,16 @@ const TRow Glyphs[] = {
      "fill olive; rect 0 5 20 16 black silver; rect 2 7 5 10 black white; rect 6 7 9 10 black white; rect 10 "
      "7 13 10 black white; rect 14 7 17 10 black white; rect 4 11 15 14 black white; textb 13 -2 9 blue ?"},
     {824, "SpeedHelpCommands",
-     "fill olive; rect 1 6 9 14 black silver; line 3 12 7 8 black; rect 10 6 18 14 black silver; line 12 8 "
-     "16 12 black; line 12 12 16 8 black; textbc 10 -2 10 blue ?; textbc 10 13 7 blue ???"},
+     "fill olive; @page; line 5 7 10 7 black; line 5 10 10 10 black; line 5 13 10 13 black; textb 10 5 12 "
+     "blue ?"},
     {825, "SpeedHelpOnHelp", "fill olive; @book; textbc 7 4 11 white ?; textb 12 0 10 blue ?"},
     {826, "SpeedHelpAbout", "fill olive; ellipse 1 1 19 19 navy aqua; textbc 10 2 15 navy i"},
     // Query atoms (continued)
     {690, "QueryAtomList", "fill olive; textb 0 4 10 navy [N,O]"},
     {691, "QueryAtomNotList", "fill olive; textb 0 0 8 red not; textb 0 8 9 navy [N,O]"},
-    {692, "QueryAtomNonSaturated", "fill olive; mol C=C 2 2 18 12 font=7; textbc 10 11 9 navy uns"},
+    {692, "QueryAtomNonSaturated", "fill olive; mol C=C 2 2 18 12 font=7; textc 10 11 8 navy uns"},
     {693, "BondDoubleAromatic", "fill olive; mol CC 2 2 18 18 rot=-45 bond=1:da"},
-    {694, "QueryAtomSaturated", "fill olive; mol CC 2 2 18 12 font=7; textbc 10 11 9 navy sat"},
+    {694, "QueryAtomSaturated", "fill olive; mol CC 2 2 18 12 font=7; textc 10 11 8 navy sat"},
     // Special
     {767, "ShortSpeedPodlozka",
      "fill olive; rect 0 12 20 19 black gray; mol CC 3 1 17 11 font=7; line 10 8 10 12 black"},
@@ -199,27 +198,28 @@ const TRow Glyphs[] = {
     {771, "ShortSpeedGroup", "fill olive; rect 1 4 19 16 navy white; textb 2 5 9 navy Ph"},
 };
 
-// The pictures of the display-option items, 48 x 14 (the combo's items are 16 high). Each shows a
-// small structure with the option it names applied.
+// The pictures of the display-option items, 64 x 14 (the combo's items are 16 high). Each shows a
+// small structure with the option it names applied; the search modes show a query structure
+// beside a structure it finds ("=") or does not find (a struck "=").
 const TRow Options[] = {
-    {0, "SHOW", "fill white; mol CCO 0 0 48 14 h=on"},
-    {0, "HIDE", "fill white; mol CCO 0 0 48 14 h=off"},
-    {0, "HETERO", "fill white; mol CCO 0 0 48 14 h=hetero"},
-    {0, "SMALL", "fill white; mol C=CC=C 0 0 48 14 space=small"},
-    {0, "NORMAL", "fill white; mol C=CC=C 0 0 48 14 space=normal"},
-    {0, "LARGE", "fill white; mol C=CC=C 0 0 48 14 space=large"},
-    {0, "COLOR", "fill white; mol C[C@H](O)CC 0 0 48 14 h=off calcstereo stereo=color"},
-    {0, "SYMBOL", "fill white; mol C[C@H](O)CC 0 0 48 14 h=off calcstereo stereo=symbol"},
-    {0, "NONE", "fill white; mol C[C@H](O)CC 0 0 48 14 h=off calcstereo stereo=off"},
-    {0, "CH_YES", "fill white; mol CC(=O)[O-] 0 0 48 14 h=off"},
-    {0, "CH_NO", "fill white; mol CC(=O)O 0 0 48 14 h=off"},
-    {0, "IS_YES", "fill white; mol [13CH3]CO 0 0 48 14 h=off"},
-    {0, "IS_NO", "fill white; mol CCO 0 0 48 14 h=off"},
-    {0, "EXACT", "fill white; @wedge_left; @same; mol CC(O)C 28 0 48 14 h=off bond=1:up"},
-    {0, "IGNORE", "fill white; @wedge_left; @same; mol CC(O)C 28 0 48 14 h=off"},
-    {0, "REPLACE", "fill white; @wedge_left; @same; mol CC(O)C 28 0 48 14 h=off bond=1:down"},
-    {0, "UNIQUE", "fill white; @nitro_left; @differs; mol CN(=O)=O 28 0 48 14 h=off"},
-    {0, "ASDOUBLE", "fill white; @nitro_left; @same; mol CN(=O)=O 28 0 48 14 h=off"},
+    {0, "SHOW", "fill white; mol CCO 8 4 56 10 h=on"},
+    {0, "HIDE", "fill white; mol CCO 8 4 56 10 h=off"},
+    {0, "HETERO", "fill white; mol CCO 8 4 56 10 h=hetero"},
+    {0, "SMALL", "fill white; mol C=CC=C 4 2 60 12 space=small"},
+    {0, "NORMAL", "fill white; mol C=CC=C 4 2 60 12 space=normal"},
+    {0, "LARGE", "fill white; mol C=CC=C 4 2 60 12 space=large"},
+    {0, "COLOR", "fill white; mol CC[C@@H](C)CCC 2 3 50 11 calcstereo stereo=color"},
+    {0, "SYMBOL", "fill white; mol CC[C@@H](C)CCC 2 3 50 11 calcstereo stereo=symbol"},
+    {0, "NONE", "fill white; mol CC[C@@H](C)CCC 2 3 50 11 calcstereo stereo=off"},
+    {0, "CH_YES", "fill white; mol CC[O-] 8 4 52 10"},
+    {0, "CH_NO", "fill white; mol CCO 8 4 52 10"},
+    {0, "IS_YES", "fill white; mol CC[18OH] 8 4 52 10"},
+    {0, "IS_NO", "fill white; mol CCO 8 4 52 10"},
+    {0, "EXACT", "fill white; mol CC 2 7 24 7 bond=1:up; @same; mol CC 40 7 62 7 bond=1:up"},
+    {0, "IGNORE", "fill white; mol CC 2 7 24 7 bond=1:up; @same; mol CC 40 7 62 7"},
+    {0, "REPLACE", "fill white; mol CC 2 7 24 7 bond=1:up; @same; mol CC 40 7 62 7 bond=1:down"},
+    {0, "UNIQUE", "fill white; @semipolar; @differs; mol N=O 40 7 60 7"},
+    {0, "ASDOUBLE", "fill white; @semipolar; @same; mol N=O 40 7 60 7"},
 };
 
 struct TLightColor {
@@ -280,10 +280,9 @@ const std::map<std::string, std::string>& PictureParts() {
        "line 2 2 2 17 black; line 2 2 4 2 black; line 2 17 4 17 black; line 17 2 17 17 black; "
        "line 15 2 17 2 black; line 15 17 17 17 black; text 18 13 6 black n"},
       {"book", "rect 2 1 18 19 black navy; line 4 1 4 19 white"},
-      {"same", "textbc 24 0 12 black ="},
-      {"differs", "textbc 24 0 12 black =; line 21 11 27 2 red"},
-      {"wedge_left", "mol CC(O)C 0 0 20 14 h=off bond=1:up"},
-      {"nitro_left", "mol C[N+](=O)[O-] 0 0 20 14 h=off"},
+      {"same", "textbc 32 0 12 black ="},
+      {"differs", "textbc 32 0 12 black =; line 29 11 35 2 red"},
+      {"semipolar", "mol [NH3+][O-] 4 7 24 7 h=on"},
   };
   return parts;
 }
@@ -314,7 +313,7 @@ const std::vector<TPictureEntry>& EditorPictures() {
       }
     }
     for (const TRow& r : Options)
-      list.push_back({r.Caption, TPictureKind::Option, 0, r.Caption, 48, 14, r.Recipe});
+      list.push_back({r.Caption, TPictureKind::Option, 0, r.Caption, 64, 14, r.Recipe});
     for (const bool heavy : {true, false})
       for (const TLightColor& c : LightColors)
         for (const bool dark : {false, true}) {

@@ -53,7 +53,7 @@ QImage CommandSheet(const std::vector<const TPictureEntry*>& entries) {
 
 QImage OptionSheet() {
   const auto entries = OfKind(TPictureKind::Option, 0, 100);
-  QImage sheet(370, static_cast<int>(entries.size()) * 62 + 8, QImage::Format_RGB32);
+  QImage sheet(430, static_cast<int>(entries.size()) * 62 + 8, QImage::Format_RGB32);
   sheet.fill(Qt::white);
   QPainter p(&sheet);
   p.setFont(QFont("Liberation Sans", 9));

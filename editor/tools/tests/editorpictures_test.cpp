@@ -32,7 +32,7 @@ std::vector<TNamedSize> ExpectedPictures() {
   for (const char* name :
        {"SHOW", "HIDE", "HETERO", "SMALL", "NORMAL", "LARGE", "COLOR", "SYMBOL", "NONE", "CH_YES", "CH_NO",
         "IS_YES", "IS_NO", "EXACT", "IGNORE", "REPLACE", "UNIQUE", "ASDOUBLE"})
-    list.push_back({name, 48, 14});
+    list.push_back({name, 64, 14});
   for (const char* colour : {"RED", "BLUE", "GREEN", "YELLOW", "MANGENTA", "GRAY", "CYAN", "WHITE"}) {
     const std::string c = colour;
     list.push_back({c + "_LITE", 15, 15});
