@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/threads.h"
 
 namespace {
 
@@ -611,4 +612,8 @@ TDateTime StrToTime(std::string_view s) {
 }
 TDateTime StrToDateTime(std::string_view s) {
   return StrToDateTime(s, FormatSettings);
+}
+
+void PauseOnClock(std::uint32_t milliseconds) {
+  if (!NowOverride()) Sleep(milliseconds);
 }

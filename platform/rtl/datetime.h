@@ -84,3 +84,7 @@ TDateTime StrToDateTime(std::string_view s);
 TDateTime StrToDate(std::string_view s, const TFormatSettings& settings);
 TDateTime StrToTime(std::string_view s, const TFormatSettings& settings);
 TDateTime StrToDateTime(std::string_view s, const TFormatSettings& settings);
+
+// Waits the milliseconds on the runtime's clock: with a clock override set it returns at once,
+// since the overriding clock moves by itself.
+void PauseOnClock(std::uint32_t milliseconds);
