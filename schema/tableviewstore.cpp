@@ -1,0 +1,129 @@
+// The stored form of table views in the definition file, the same in files and on streams.
+#include <functional>
+
+#include "schema/blockio.h"
+#include "schema/dbcontent.h"
+#include "schema/tableview.h"
+
+namespace {
+
+using namespace schemaio;
+
+constexpr int64_t kColumnBytes = 16;
+constexpr int64_t kReservedBytes = 16;
+
+template <class TSink>
+int32_t SaveList(const TFullTableContent& list, TSink sink, int32_t version,
+                 const std::function<int32_t(TTableDescription&)>& saveView) {
+  int32_t views = 0;
+  for (int32_t i = 0; i < list.Count(); ++i)
+    if (list.GetItem(i)) ++views;
+  // More views would run into the version bit and be read back as another list.
+  if (views >= SchemaVersionBit) return -1;
+  auto word = static_cast<uint16_t>(views);
+  if (version > 10) word |= SchemaVersionBit;
+  TWriter<TSink> w(sink);
+  if (!w.Number(word) || (version > 10 && !w.Reserved())) return -1;
+  int32_t total = w.Total();
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    TTableDescription* view = list.GetItem(i);
+    if (!view) continue;
+    const int32_t written = saveView(*view);
+    if (written < 0) return -1;
+    total += written;
+  }
+  return total;
+}
+
+template <class TSource>
+int32_t LoadList(TFullTableContent& list, TSource source,
+                 const std::function<int32_t(TTableDescription&, bool)>& loadView) {
+  list.Clear();
+  TReader<TSource> r(source);
+  uint16_t word = 0;
+  if (!r.Number(word)) return -1;
+  const bool flagFound = (word & SchemaVersionBit) != 0;
+  if (flagFound && !r.Reserved()) return -1;
+  const int32_t count = word & ~SchemaVersionBit;
+  int32_t total = r.Total();
+  TTableDescription scratch;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t read = loadView(scratch, flagFound);
+    if (read < 0) return -1;
+    total += read;
+    list.Add(&scratch);
+  }
+  return total;
+}
+
+}  // namespace
+
+template <class TSource>
+int32_t TTableDescription::Load(TSource source, int32_t version, bool flagFound) {
+  TReader<TSource> r(source);
+  uint16_t rows = 0, columns = 0;
+  if (!r.Str8(FTableName) || !r.Number(rows) || !r.Number(columns)) return -1;
+  FNRows = rows;
+  const bool reserved = version > 10 && flagFound;
+  // The columns must fit in what remains before any is made.
+  if (!r.Holds(columns * (kColumnBytes + (reserved ? kReservedBytes : 0)))) return -1;
+  if (reserved && !r.Reserved()) return -1;
+  FTableData.assign(columns, TSingleTable{});
+  for (TSingleTable& column : FTableData) {
+    if (!r.Number(column.FieldID) || !r.Number(column.RealStyle) || !r.Number(column.ColWidth) ||
+        !r.Number(column.ColColor))
+      return -1;
+    if (reserved && !r.Reserved()) return -1;
+  }
+  return r.Total();
+}
+
+template <class TSink>
+int32_t TTableDescription::Save(TSink sink, int32_t version) {
+  AddSingle();
+  if (FTableData.size() > UINT16_MAX) return -1;
+  TWriter<TSink> w(sink);
+  if (!w.Str8(FTableName) || !w.Number(static_cast<uint16_t>(FNRows)) ||
+      !w.Number(static_cast<uint16_t>(FTableData.size())))
+    return -1;
+  if (version > 10 && !w.Reserved()) return -1;
+  for (const TSingleTable& column : FTableData) {
+    if (!w.Number(column.FieldID) || !w.Number(column.RealStyle) || !w.Number(column.ColWidth) ||
+        !w.Number(column.ColColor))
+      return -1;
+    if (version > 10 && !w.Reserved()) return -1;
+  }
+  return w.Total();
+}
+
+int32_t TTableDescription::SaveToFile(File& F, int32_t DataVersion) {
+  return Save(TFileSink{F}, DataVersion);
+}
+int32_t TTableDescription::SaveToStream(TStream& Stream, int32_t DBVersion) {
+  return Save(TStreamSink{Stream}, DBVersion);
+}
+int32_t TTableDescription::LoadFromFile(int F, int32_t DBVersion, bool flagFound) {
+  return Load(THandleSource{F}, DBVersion, flagFound);
+}
+int32_t TTableDescription::LoadFromStream(TStream& Stream, int32_t DBVersion, bool flagFound) {
+  return Load(TStreamSource{Stream}, DBVersion, flagFound);
+}
+
+int32_t TFullTableContent::SaveToFile(File& F, int32_t DataVersion) const {
+  return SaveList(*this, TFileSink{F}, DataVersion,
+                  [&](TTableDescription& view) { return view.SaveToFile(F, DataVersion); });
+}
+int32_t TFullTableContent::SaveToStream(TStream& Stream, int32_t DBVersion) const {
+  return SaveList(*this, TStreamSink{Stream}, DBVersion,
+                  [&](TTableDescription& view) { return view.SaveToStream(Stream, DBVersion); });
+}
+int32_t TFullTableContent::LoadFromFile(int F, int32_t DBVersion) {
+  return LoadList(*this, THandleSource{F}, [&](TTableDescription& view, bool flagFound) {
+    return view.LoadFromFile(F, DBVersion, flagFound);
+  });
+}
+int32_t TFullTableContent::LoadFromStream(TStream& Stream, int32_t DBVersion) {
+  return LoadList(*this, TStreamSource{Stream}, [&](TTableDescription& view, bool flagFound) {
+    return view.LoadFromStream(Stream, DBVersion, flagFound);
+  });
+}
