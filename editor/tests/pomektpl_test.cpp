@@ -3,6 +3,8 @@
 // and drawn without clashes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -19,6 +21,28 @@
 #include "platform/rtl/streams.h"
 
 namespace {
+
+// A folder of this test process's own for the files a test writes (tests run in parallel).
+class TScratchFolder {
+ public:
+  TScratchFolder() {
+    std::string pattern = (std::filesystem::path(testing::TempDir()) / "zarn-pomektpl-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) FPath = pattern;
+  }
+  ~TScratchFolder() {
+    std::error_code ec;
+    if (!FPath.empty()) std::filesystem::remove_all(FPath, ec);
+  }
+  AnsiString Name(const std::string& name) const { return FPath + "/" + name; }
+
+ private:
+  std::string FPath;
+};
+
+const TScratchFolder& Scratch() {
+  static const TScratchFolder folder;
+  return folder;
+}
 
 struct TRecords {
   std::vector<std::unique_ptr<TSimpleMolecule>> Molecules;
@@ -109,7 +133,7 @@ TEST(PomekTpl, EveryFragmentIsSoundReadableByRDKitAndDrawnWithoutClashes) {
   TRecords r = ReadRecords();
   ASSERT_EQ(r.Molecules.size(), 6u);
   // Every fragment as a record of an SD file, written by the program's SD writer.
-  const AnsiString file = TempFolder() + "/pomektpl_fragments.sdf";
+  const AnsiString file = Scratch().Name("fragments.sdf");
   TextFile out;
   AssignFile(out, file);
   Rewrite(out);

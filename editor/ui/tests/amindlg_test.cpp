@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -24,6 +26,28 @@
 using namespace gui_test;
 
 namespace {
+
+// A folder of this test process's own for the files a test writes (tests run in parallel).
+class TScratchFolder {
+ public:
+  TScratchFolder() {
+    std::string pattern = (std::filesystem::path(testing::TempDir()) / "zarn-amindlg-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) FPath = pattern;
+  }
+  ~TScratchFolder() {
+    std::error_code ec;
+    if (!FPath.empty()) std::filesystem::remove_all(FPath, ec);
+  }
+  AnsiString Name(const std::string& name) const { return FPath + "/" + name; }
+
+ private:
+  std::string FPath;
+};
+
+const TScratchFolder& Scratch() {
+  static const TScratchFolder folder;
+  return folder;
+}
 
 constexpr int SerTag = 6;
 
@@ -120,7 +144,7 @@ TEST(AminoAcidRecord, EveryAcidIsItsLFormWithTheTablesNitrogenAndOxygen) {
   auto d = Dialog(ZARN_POMEK_TPL, true);
   const TSimpleMolecule& m = d->Molecule();
   ASSERT_GE(m.FAtom->NAtoms(), 196u);
-  const AnsiString sdf = TempFolder() + "/aminoacids.sdf", smi = TempFolder() + "/aminoacids.smi";
+  const AnsiString sdf = Scratch().Name("aminoacids.sdf"), smi = Scratch().Name("aminoacids.smi");
   TextFile out;
   AssignFile(out, sdf);
   Rewrite(out);
@@ -220,14 +244,14 @@ class AminoAcidsWithoutRecord : public testing::TestWithParam<TBadFile> {};
 
 TEST_P(AminoAcidsWithoutRecord, ShowsEmptyWindowsAndReturnsNothing) {
   const TBadFile& p = GetParam();
-  const AnsiString file = TempFolder() + "/short.tpl";
+  const AnsiString file = Scratch().Name("short.tpl");
   if (p.keep != -1) {
     std::ifstream in(ZARN_POMEK_TPL, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const int64_t keep = p.keep == -2 ? static_cast<int64_t>(bytes.size()) - 1 : p.keep;
     std::ofstream(file, std::ios::binary).write(bytes.data(), keep);
   }
-  auto d = Dialog(p.keep != -1 ? file : AnsiString(TempFolder() + "/missing.tpl"), true);
+  auto d = Dialog(p.keep != -1 ? file : Scratch().Name("missing.tpl"), true);
   EXPECT_EQ(d->Molecule().FAtom->NAtoms(), 0u);
   OnNextModal([&](TForm*) {
     for (int tag : {2, SerTag, 20}) {
