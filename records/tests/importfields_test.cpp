@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,6 +19,28 @@
 
 namespace {
 
+// A folder of this test process's own for the files a test writes (tests run in parallel).
+class TScratchFolder {
+ public:
+  TScratchFolder() {
+    std::string pattern = (std::filesystem::path(testing::TempDir()) / "zarn-importfields-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) FPath = pattern;
+  }
+  ~TScratchFolder() {
+    std::error_code ec;
+    if (!FPath.empty()) std::filesystem::remove_all(FPath, ec);
+  }
+  AnsiString Name(const std::string& name) const { return FPath + "/" + name; }
+
+ private:
+  std::string FPath;
+};
+
+const TScratchFolder& Scratch() {
+  static const TScratchFolder folder;
+  return folder;
+}
+
 constexpr int32_t Real = 3, Integer = 5, TextLine = 6, LongText = 8;
 
 // Answers every message box with OK and keeps their texts.
@@ -26,7 +50,7 @@ class ImportFieldsTest : public testing::Test {
   void TearDown() override { SetMessageBoxPresenter(previous); }
 
   AnsiString Write(const std::string& name, const std::string& text) {
-    const AnsiString path = TempFolder() + "/" + name;
+    const AnsiString path = Scratch().Name(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
@@ -121,7 +145,7 @@ TEST_F(ImportFieldsTest, EmptyAndUnopenableTextFilesGiveTheirMessages) {
   int32_t lines = 0;
   char delimiter = '\0';
   EXPECT_FALSE(ReadTextTableFields(Write("empty.txt", ""), lines, delimiter, 1));
-  EXPECT_FALSE(ReadTextTableFields(TempFolder() + "/missing.txt", lines, delimiter, 1));
+  EXPECT_FALSE(ReadTextTableFields(Scratch().Name("missing.txt"), lines, delimiter, 1));
   EXPECT_EQ(Messages(),
             (std::vector<AnsiString>{"File empty.txt is empty", "Can not open file missing.txt"}));
 }
