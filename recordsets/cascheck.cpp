@@ -8,7 +8,7 @@
 namespace {
 
 bool AllDigits(const AnsiString& s) {
-  if (s.empty() || s.size() > 18) return false;  // 18 digits always fit in 64 bits
+  if (s.empty()) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;
@@ -40,8 +40,8 @@ bool CheckCASNumber(const AnsiString& Text) {
   if (rest.size() != 4 || rest[2] != '-') return false;
   // Only plain decimal digits: text from outside must not pass as a hexadecimal or signed number.
   const AnsiString digits = before + rest.substr(0, 2) + rest[3];
-  if (!AllDigits(digits)) return false;
-  return CASCheckDigitValid(StrToInt64(digits));
+  int64_t value = 0;
+  return AllDigits(digits) && TryStrToInt64(digits, value) && CASCheckDigitValid(value);
 }
 
 void ParseCASNumberList(AnsiString& Text, AnsiString& First, const AnsiString& Separator) {
