@@ -165,3 +165,34 @@ void FitFragmentIntoRect(TSimpleMolecule& Mol, const TListar& Atoms, int Count, 
     atoms.SetRY(at, static_cast<float>(Rect.Top + m + (atoms.RY(at) - double{minY}) * a));
   }
 }
+
+void PackFragments(TSimpleMolecule& w, const std::vector<uint32_t>& firstAtoms) {
+  const TAtomArray& A = *w.FAtom;
+  const float U = w.AverageBondLength();
+  TVirtArray rects(static_cast<uint32_t>(firstAtoms.size()), sizeof(TFragmentRect));
+  for (size_t f = 0; f < firstAtoms.size(); ++f) {
+    const uint32_t from = firstAtoms[f], to = f + 1 < firstAtoms.size() ? firstAtoms[f + 1] : A.NAtoms() + 1;
+    float minX = A.RX(from), maxX = minX, minY = A.RY(from), maxY = minY;
+    for (uint32_t a = from + 1; a < to; ++a) {
+      minX = std::min(minX, A.RX(a));
+      maxX = std::max(maxX, A.RX(a));
+      minY = std::min(minY, A.RY(a));
+      maxY = std::max(maxY, A.RY(a));
+    }
+    TFragmentRect r{};
+    r.FirstAtom = static_cast<int32_t>(from);
+    r.Width = maxX - minX + U;
+    r.Height = maxY - minY + U;
+    rects.PutItem(static_cast<uint32_t>(f + 1), &r);
+  }
+  PackFragmentRects(rects, 0.6666667f);
+  TListar list(std::max<uint32_t>(A.NAtoms(), 1));
+  for (uint32_t i = 1; i <= rects.MaxIndex(); ++i) {
+    TFragmentRect r;
+    rects.GetItem(i, &r);
+    uint16_t count = 0;
+    bool test = false;
+    w.MakeFragment(count, list, static_cast<uint16_t>(r.FirstAtom), 0, test);
+    FitFragmentIntoRect(w, list, count, U / 2, r);
+  }
+}

@@ -3,6 +3,7 @@
 // close to a wanted height-to-width ratio, and moving each fragment into its rectangle.
 
 #include <cstdint>
+#include <vector>
 
 class TSimpleMolecule;
 class TVirtArray;
@@ -30,3 +31,6 @@ bool PointInRect(float X1, float Y1, float X2, float Y2, float PX, float PY);
 // atoms that all share one point go to its centre.
 void FitFragmentIntoRect(TSimpleMolecule& Mol, const TListar& Atoms, int Count, float Margin,
                          const TFragmentRect& Rect);
+// Puts the fragments of w side by side at the height-to-width ratio 2/3, each fragment a run of
+// atoms starting at firstAtoms[k] (ascending), with half a mean bond length around each.
+void PackFragments(TSimpleMolecule& w, const std::vector<uint32_t>& firstAtoms);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "editor/ui/amindlg.h"
 #include "editor/ui/bracketsform.h"
 #include "editor/ui/eltable.h"
 #include "editor/ui/sbsetup.h"
@@ -67,6 +68,17 @@ TEST(PickersScreenshot, BracketsSettings) {
   dialog->SetBracketArray(&brackets, nullptr);
   dialog->SetCurrentBracket(1);
   Save(dialog.get(), "brackets_settings.png");
+}
+
+TEST(PickersScreenshot, AminoAcids) {
+  TAminoAcids dialog(Application, ZARN_POMEK_TPL, true);
+  dialog.CheckChild->SetVisible(false);
+  dialog.Show();
+  ProcessEvents();
+  dialog.Buttons[16]->SetFocus();  // tryptophan
+  ProcessEvents();
+  ASSERT_EQ(dialog.AminoName(), "Trp");
+  Save(&dialog, "amino_acids.png");
 }
 
 }  // namespace
