@@ -4,12 +4,14 @@
 // query x structure screen tests per second) and RDKit's rates for its MACCS keys on the same
 // structures and queries, and its rate for its pattern fingerprints (its own substructure screen)
 // on the same structures, measured in the same run (bench/screens_rdkit.py, reading excluded),
-// with the ratios.
+// with the ratios; the pattern fingerprints' ratio also in processor time, which on a shared
+// machine leaves out the time taken by other programs.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,6 +26,13 @@ using TScreen = std::array<uint32_t, ScreenWordCount>;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The processor time of this thread: on a shared machine it leaves out the time others take.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // Aromatic bonds carry the aromatic ring code, as the index computation gives them.
@@ -46,12 +55,14 @@ void BM_Screens(benchmark::State& state) {
   }
   std::vector<TScreen> screens(structures.size());
   size_t passing = 0;
-  double computing = 0, screening = 0;
+  double computing = 0, computingCpu = 0, screening = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
     for (size_t i = 0; i < structures.size(); ++i)
       CalculateScreenBits(*structures[i], screens[i].data(), ScreenWordCount - 1, false);
     computing = SecondsSince(start);
+    computingCpu = ThreadSeconds() - cpuStart;
     start = std::chrono::steady_clock::now();
     passing = 0;
     for (const TScreen& q : queryScreens)
@@ -70,8 +81,8 @@ void BM_Screens(benchmark::State& state) {
   state.counters["passing"] = static_cast<double>(passing) / tests;
   std::istringstream rdkit(
       RunBenchPython({std::string(ZARN_BENCH_DIR) + "/screens_rdkit.py", dir + "/queries.sdf", path}));
-  double rdkitComputing = 0, rdkitScreening = 0, rdkitPassing = 0, rdkitPattern = 0;
-  rdkit >> rdkitComputing >> rdkitScreening >> rdkitPassing >> rdkitPattern;
+  double rdkitComputing = 0, rdkitScreening = 0, rdkitPassing = 0, rdkitPattern = 0, rdkitPatternCpu = 0;
+  rdkit >> rdkitComputing >> rdkitScreening >> rdkitPassing >> rdkitPattern >> rdkitPatternCpu;
   if (rdkitComputing > 0 && rdkitScreening > 0) {
     state.counters["rdkit maccs/s"] = n / rdkitComputing;
     state.counters["rdkit tests/s"] = tests / rdkitScreening;
@@ -82,6 +93,11 @@ void BM_Screens(benchmark::State& state) {
   if (rdkitPattern > 0) {
     state.counters["rdkit pattern fps/s"] = n / rdkitPattern;
     state.counters["ratio screens vs pattern"] = rdkitPattern / computing;
+  }
+  if (rdkitPatternCpu > 0) {
+    state.counters["screens/s cpu"] = n / computingCpu;
+    state.counters["rdkit pattern fps/s cpu"] = n / rdkitPatternCpu;
+    state.counters["ratio screens vs pattern cpu"] = rdkitPatternCpu / computingCpu;
   }
 }
 BENCHMARK(BM_Screens)->Unit(benchmark::kSecond)->Iterations(1);

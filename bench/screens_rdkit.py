@@ -3,7 +3,7 @@
 MACCS keys of every structure, then tests for every query and structure whether the structure has
 all bits of the query's keys. Prints the seconds spent on each (reading excluded), the number of
 query-structure pairs that pass, and the seconds spent on the pattern fingerprints (RDKit's own
-substructure screen) of every structure.
+substructure screen) of every structure, in elapsed and in processor time.
 
 Usage: screens_rdkit.py QUERIES.sdf STRUCTURES.sdf
 """
@@ -24,7 +24,7 @@ passing = 0
 for q in queries:
     passing += sum(DataStructs.AllProbeBitsMatch(q, k) for k in keys)
 screening = time.perf_counter() - start
-start = time.perf_counter()
+start, cpu = time.perf_counter(), time.thread_time()
 for m in structures:
     Chem.PatternFingerprint(m)
-print(computing, screening, passing, time.perf_counter() - start)
+print(computing, screening, passing, time.perf_counter() - start, time.thread_time() - cpu)

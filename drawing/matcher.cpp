@@ -141,39 +141,102 @@ int32_t TAtomTestClasses::BondId(const std::array<int32_t, 4>& Key) {
   return FBondIds.emplace(Key, static_cast<int32_t>(FBondIds.size())).first->second;
 }
 
+TAtomTestClasses::TKey TSubstructureMatcher::AtomTestKey(size_t q) const {
+  // Everything BuildMatrices reads of a query atom when it tries structure atoms for it.
+  const TSingleAtom& a = FQAtoms[q];
+  TAtomTestClasses::TKey key{};
+  const uint8_t head[] = {a.NA,
+                          a.NV,
+                          static_cast<uint8_t>(a.NC),
+                          static_cast<uint8_t>(a.IZ),
+                          a.RL,
+                          a.Special,
+                          a.NB,
+                          static_cast<uint8_t>(FQHydr[q] & 0xFF),
+                          static_cast<uint8_t>(FQHydr[q] >> 8),
+                          static_cast<uint8_t>(FQNB[q] & 0xFF),
+                          static_cast<uint8_t>(FQNB[q] >> 8),
+                          static_cast<uint8_t>(FIsolated[q] | FIOPT10 << 1 | FIOPT11 << 2 | CompareHard << 3 |
+                                               FRejectAnyInStructure << 4)};
+  std::copy(std::begin(head), std::end(head), key.begin());
+  std::copy(std::begin(a.AList), std::end(a.AList), key.begin() + std::size(head));
+  return key;
+}
+
+int32_t TSubstructureMatcher::BondTestFields(size_t b) const {
+  // Everything the bond test reads of a query bond.
+  const TSingleBond& r = FQBonds[b];
+  return r.TB | r.DB << 8 | r.Special << 16 | (r.BEnumerator == 0xFFFF) << 24 | CompareHard << 25;
+}
+
 void TSubstructureMatcher::ShareAtomTests(TAtomTestClasses& Classes) {
   FClasses = &Classes;
   FAtomClass.assign(FQAtoms.size(), -1);
-  for (size_t q = 1; q < FQAtoms.size(); ++q) {
-    // Everything BuildMatrices reads of a query atom when it tries structure atoms for it.
-    const TSingleAtom& a = FQAtoms[q];
-    TAtomTestClasses::TKey key{};
-    const uint8_t head[] = {a.NA,
-                            a.NV,
-                            static_cast<uint8_t>(a.NC),
-                            static_cast<uint8_t>(a.IZ),
-                            a.RL,
-                            a.Special,
-                            a.NB,
-                            static_cast<uint8_t>(FQHydr[q] & 0xFF),
-                            static_cast<uint8_t>(FQHydr[q] >> 8),
-                            static_cast<uint8_t>(FQNB[q] & 0xFF),
-                            static_cast<uint8_t>(FQNB[q] >> 8),
-                            static_cast<uint8_t>(FIsolated[q] | FIOPT10 << 1 | FIOPT11 << 2 |
-                                                 CompareHard << 3 | FRejectAnyInStructure << 4)};
-    std::copy(std::begin(head), std::end(head), key.begin());
-    std::copy(std::begin(a.AList), std::end(a.AList), key.begin() + std::size(head));
-    FAtomClass[q] = Classes.Id(key);
-  }
-  // Everything the bond test reads of a query bond, with its ends' classes in order.
+  for (size_t q = 1; q < FQAtoms.size(); ++q) FAtomClass[q] = Classes.Id(AtomTestKey(q));
+  // The bond's test fields with its ends' classes in order.
   FBondClass.assign(FQBonds.size(), -1);
   for (size_t b = 1; b < FQBonds.size(); ++b) {
     const TSingleBond& r = FQBonds[b];
     if (r.AT[0] < 1 || r.AT[0] >= FQAtoms.size() || r.AT[1] < 1 || r.AT[1] >= FQAtoms.size()) continue;
-    const int32_t fields =
-        r.TB | r.DB << 8 | r.Special << 16 | (r.BEnumerator == 0xFFFF) << 24 | CompareHard << 25;
-    FBondClass[b] = Classes.BondId({FAtomClass[r.AT[0]], FAtomClass[r.AT[1]], fields, 0});
+    FBondClass[b] = Classes.BondId({FAtomClass[r.AT[0]], FAtomClass[r.AT[1]], BondTestFields(b), 0});
   }
+}
+
+// One ring of three or more atoms alike, bonded by bonds alike, without stereo conditions.
+bool TSubstructureMatcher::IsRingOfEquals() const {
+  const size_t n = FQAtoms.size() - 1;
+  if (n < 3 || FQBonds.size() - 1 != n || !FSides.empty() || FChiralityDetected) return false;
+  size_t starts = 0;
+  for (const TStep& st : FSteps) starts += st.atomStep;
+  if (starts != 1) return false;  // one fragment
+  for (size_t q = 1; q <= n; ++q)
+    if (FQNB[q] != 2 || FQChirality[q] != 0 || AtomTestKey(q) != AtomTestKey(1)) return false;
+  for (size_t b = 1; b <= n; ++b)
+    if (BondTestFields(b) != BondTestFields(1)) return false;
+  return true;
+}
+
+// Whether the structure has a cycle of the query ring's length through distinct atoms that the
+// query atoms may take, over bonds that fit the query bonds: exactly what the search finds for such
+// a query. Each cycle is looked for from its lowest atom only.
+bool TSubstructureMatcher::HasFittingRing() {
+  const uint32_t n = static_cast<uint32_t>(FQAtoms.size() - 1);
+  const uint8_t *atomOk = FAtomOk[1], *bondOk = FBondOk[1];
+  const uint16_t* list = FAtomList[1];
+  FMatchSA.assign(FS->Atoms.size(), 0);  // the atoms on the path
+  FPath.resize(n);
+  FPos.resize(n);
+  for (uint32_t c = 0; c < FAtomRef[1].Count; ++c) {
+    const uint16_t start = list[c];
+    uint32_t depth = 0;
+    FPath[0] = start;
+    FPos[0] = FS->AdjStart[start];
+    FMatchSA[start] = 1;
+    for (;;) {
+      const uint16_t cur = FPath[depth];
+      if (FPos[depth] == FS->AdjStart[cur + 1]) {
+        FMatchSA[cur] = 0;
+        if (depth == 0) break;
+        --depth;
+        continue;
+      }
+      const uint32_t i = FPos[depth]++;
+      const uint16_t sb = FS->AdjBond[i], t = FS->AdjAtom[i];
+      if (!bondOk[sb]) continue;
+      if (depth == n - 1) {
+        if (t == start) {
+          std::fill(FMatchSA.begin(), FMatchSA.end(), uint16_t{0});
+          return true;
+        }
+        continue;
+      }
+      if (t <= start || FMatchSA[t] || !atomOk[t]) continue;
+      FMatchSA[t] = 1;
+      FPath[++depth] = t;
+      FPos[depth] = FS->AdjStart[t];
+    }
+  }
+  return false;
 }
 
 int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
@@ -181,6 +244,7 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
   FAtomClass.clear();
   FBondClass.clear();
   FClasses = nullptr;
+  FRingOfEquals = false;
   FStatus = -1;
   FSteps.clear();
   FSides.clear();
@@ -372,6 +436,7 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
         for (int k = 1; k <= 5; ++k) FQBonds[ring.Data(k)].BEnumerator = 0xFFFF;
     }
 
+    FRingOfEquals = IsRingOfEquals();
     FQuery = std::move(q);
     FStatus = nb == 0 ? -4 : 0;
     FIsQueryPrepare = FStatus == 0;
@@ -491,9 +556,10 @@ void TSubstructureMatcher::LayOutStructure(const TSimpleMolecule& S, TMatchStruc
   T.ByCode.resize(ns);
   T.ClassSpan.clear();
   T.ClassAtoms.clear();
+  T.ClassRows.clear();
   T.ClassOwner = nullptr;
   T.BondClassSpan.clear();
-  T.ClassBonds.clear();
+  T.BondClassRows.clear();
   {
     thread_local std::vector<uint32_t> next;
     next.assign(T.CodeStart.begin(), T.CodeStart.end() - 1);
@@ -591,30 +657,36 @@ bool TSubstructureMatcher::FragmentSearchPrepared(TMatchStructure& S, TVirtArray
 
 // Only the structure atoms of a query atom's own code are tried where the code must be equal, and
 // a query bond is tried only on the bonds at the structure atoms that its first atom may take.
+// Each query atom gets a row over the structure atoms (which may take it) and their ascending list,
+// each query bond a row over the structure bonds (which fit it); the rows and lists of shared
+// classes live with the structure, the others in the matcher.
 bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
   const uint32_t ns = static_cast<uint32_t>(FS->Atoms.size() - 1),
                  nq = static_cast<uint32_t>(FQAtoms.size() - 1);
   const uint32_t nsb = static_cast<uint32_t>(FS->Bonds.size() - 1),
                  nqb = static_cast<uint32_t>(FQBonds.size() - 1);
-  FAEQ.assign(size_t{ns + 1} * (nq + 1), 0);
+  const size_t atomRow = size_t{ns} + 1, bondRow = size_t{nsb} + 1;
+  FAEQ.clear();
   FCand.clear();
-  FCandStart.assign(nq + 1, 0);
+  FAtomRef.resize(nq + 1);
   // The structure keeps the atoms of one numbering's classes.
   if (FS->ClassOwner == nullptr) FS->ClassOwner = FClasses;
   const bool shared = !FAtomClass.empty() && FS->ClassOwner == FClasses && !forAll;
   bool allShared = shared && !IncludedList;  // every query atom's candidates are its class's
   for (uint32_t q = 1; q <= nq; ++q) {
-    FCandStart[q - 1] = static_cast<uint32_t>(FCand.size());
     const TSingleAtom& qa = FQAtoms[q];
-    bool any = false;
+    TTableRef& ref = FAtomRef[q];
     if (IncludedList) {
+      ref = {false, FAEQ.size(), static_cast<uint32_t>(FCand.size()), 0};
+      FAEQ.resize(FAEQ.size() + atomRow, 0);
       if (q - 1 < static_cast<uint32_t>(IncludedList->Count())) {
         const int32_t s = IncludedList->getAsLongint(static_cast<int32_t>(q - 1));
         if (s >= 1 && static_cast<uint32_t>(s) <= ns) {
-          FAEQ[size_t{static_cast<uint32_t>(s)} * (nq + 1) + q] = 1;
+          FAEQ[ref.Row + static_cast<uint32_t>(s)] = 1;
           FCand.push_back(static_cast<uint16_t>(s));
         }
       }
+      ref.Count = static_cast<uint32_t>(FCand.size()) - ref.First;
       continue;
     }
     const bool isolated = FIsolated[q];
@@ -625,16 +697,17 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     // The atoms of a shared class were tried for an equal atom of another query already.
     const int32_t cls = shared && !centre ? FAtomClass[q] : -1;
     allShared = allShared && cls >= 0;
-    if (cls >= 0 && static_cast<size_t>(cls) < FS->ClassSpan.size() && FS->ClassSpan[cls].first >= 0) {
-      const auto [first, count] = FS->ClassSpan[cls];
-      for (int32_t k = first; k < first + count; ++k) {
-        const uint16_t s = FS->ClassAtoms[k];
-        FAEQ[size_t{s} * (nq + 1) + q] = 1;
-        FCand.push_back(s);
-      }
-      if (count == 0) return false;
+    if (cls >= 0 && static_cast<size_t>(cls) < FS->ClassSpan.size() && FS->ClassSpan[cls].Count >= 0) {
+      const TMatchStructure::TSpan& span = FS->ClassSpan[cls];
+      ref = {true, span.Row, span.First, static_cast<uint32_t>(span.Count)};
+      if (span.Count == 0) return false;
       continue;
     }
+    std::vector<uint8_t>& rows = cls >= 0 ? FS->ClassRows : FAEQ;
+    std::vector<uint16_t>& list = cls >= 0 ? FS->ClassAtoms : FCand;
+    ref = {cls >= 0, rows.size(), static_cast<uint32_t>(list.size()), 0};
+    rows.resize(rows.size() + atomRow, 0);
+    uint8_t* row = rows.data() + ref.Row;
     const auto tryAtom = [&](uint32_t s) {
       const TSingleAtom& sa = FS->Atoms[s];
       if (!isolated && sa.NB < FQNB[q]) return;
@@ -644,61 +717,68 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
       if (!TAtomArray::AtomEquivalent(sa, qa, FS->Hydr[s], FQHydr[q], FIOPT10, FIOPT11, CompareHard,
                                       FRejectAnyInStructure, !isolated && FS->Unsat[s]))
         return;
-      FAEQ[size_t{s} * (nq + 1) + q] = 1;
-      FCand.push_back(static_cast<uint16_t>(s));
-      any = true;
+      row[s] = 1;
+      list.push_back(static_cast<uint16_t>(s));
     };
     if (sameCode) {
       for (uint32_t k = FS->CodeStart[qa.NA]; k < FS->CodeStart[qa.NA + 1]; ++k) tryAtom(FS->ByCode[k]);
     } else {
       for (uint32_t s = 1; s <= ns; ++s) tryAtom(s);
     }
+    ref.Count = static_cast<uint32_t>(list.size()) - ref.First;
     if (cls >= 0) {
-      if (FS->ClassSpan.size() <= static_cast<size_t>(cls)) FS->ClassSpan.resize(cls + 1, {-1, 0});
-      const uint32_t found = static_cast<uint32_t>(FCand.size()) - FCandStart[q - 1];
-      FS->ClassSpan[cls] = {static_cast<int32_t>(FS->ClassAtoms.size()), static_cast<int32_t>(found)};
-      FS->ClassAtoms.insert(FS->ClassAtoms.end(), FCand.end() - found, FCand.end());
+      if (FS->ClassSpan.size() <= static_cast<size_t>(cls)) FS->ClassSpan.resize(cls + 1);
+      FS->ClassSpan[cls] = {ref.Row, ref.First, static_cast<int32_t>(ref.Count)};
     }
-    if (!any) return false;
+    if (ref.Count == 0) return false;
   }
-  FCandStart[nq] = static_cast<uint32_t>(FCand.size());
+  // The rows and lists stay where they are from here on.
+  FAtomOk.resize(nq + 1);
+  FAtomList.resize(nq + 1);
+  for (uint32_t q = 1; q <= nq; ++q) {
+    const TTableRef& ref = FAtomRef[q];
+    FAtomOk[q] = (ref.Shared ? FS->ClassRows.data() : FAEQ.data()) + ref.Row;
+    FAtomList[q] = (ref.Shared ? FS->ClassAtoms.data() : FCand.data()) + ref.First;
+  }
   // A bond fits when one end may take the query bond's first atom and the other its second.
-  FBEQ.assign(size_t{nsb + 1} * (nqb + 1), 0);
+  FBEQ.clear();
+  FBondRef.resize(nqb + 1);
   for (uint32_t qb = 1; qb <= nqb; ++qb) {
     const TSingleBond& qr = FQBonds[qb];
     const uint16_t q1 = qr.AT[0], q2 = qr.AT[1];
     if (q1 < 1 || q1 > nq || q2 < 1 || q2 > nq) return false;
     // The bonds of a shared class were found for an equal bond of another query already.
     const int32_t cls = allShared ? FBondClass[qb] : -1;
+    TTableRef& ref = FBondRef[qb];
     if (cls >= 0 && static_cast<size_t>(cls) < FS->BondClassSpan.size() &&
-        FS->BondClassSpan[cls].first >= 0) {
-      const auto [first, count] = FS->BondClassSpan[cls];
-      for (int32_t k = first; k < first + count; ++k) FBEQ[size_t{FS->ClassBonds[k]} * (nqb + 1) + qb] = 1;
-      if (count == 0) return false;
+        FS->BondClassSpan[cls].Count >= 0) {
+      const TMatchStructure::TSpan& span = FS->BondClassSpan[cls];
+      ref = {true, span.Row, 0, static_cast<uint32_t>(span.Count)};
+      if (span.Count == 0) return false;
       continue;
     }
-    const size_t firstFound = FS->ClassBonds.size();
-    bool any = false;
-    for (uint32_t c = FCandStart[q1 - 1]; c < FCandStart[q1]; ++c) {
-      const uint16_t s1 = FCand[c];
-      for (uint32_t i = FS->AdjStart[s1]; i < FS->AdjStart[s1 + 1]; ++i) {
-        const uint16_t sb = FS->AdjBond[i];
-        uint8_t& fit = FBEQ[size_t{sb} * (nqb + 1) + qb];
-        if (fit || !FAEQ[size_t{FS->AdjAtom[i]} * (nq + 1) + q2] ||
-            !TBondArray::BondEquivalent(FS->Bonds[sb], qr, CompareHard))
-          continue;
-        fit = 1;
-        any = true;
-        if (cls >= 0) FS->ClassBonds.push_back(sb);
+    std::vector<uint8_t>& rows = cls >= 0 ? FS->BondClassRows : FBEQ;
+    ref = {cls >= 0, rows.size(), 0, 0};
+    rows.resize(rows.size() + bondRow, 0);
+    uint8_t* row = rows.data() + ref.Row;
+    const uint8_t *first = FAtomOk[q1], *second = FAtomOk[q2];
+    for (uint32_t sb = 1; sb <= nsb; ++sb) {
+      const uint16_t s1 = FS->Bonds[sb].AT[0], s2 = FS->Bonds[sb].AT[1];
+      if (((first[s1] && second[s2]) || (first[s2] && second[s1])) &&
+          TBondArray::BondEquivalent(FS->Bonds[sb], qr, CompareHard)) {
+        row[sb] = 1;
+        ++ref.Count;
       }
     }
     if (cls >= 0) {
-      if (FS->BondClassSpan.size() <= static_cast<size_t>(cls)) FS->BondClassSpan.resize(cls + 1, {-1, 0});
-      FS->BondClassSpan[cls] = {static_cast<int32_t>(firstFound),
-                                static_cast<int32_t>(FS->ClassBonds.size() - firstFound)};
+      if (FS->BondClassSpan.size() <= static_cast<size_t>(cls)) FS->BondClassSpan.resize(cls + 1);
+      FS->BondClassSpan[cls] = {ref.Row, 0, static_cast<int32_t>(ref.Count)};
     }
-    if (!any) return false;
+    if (ref.Count == 0) return false;
   }
+  FBondOk.resize(nqb + 1);
+  for (uint32_t qb = 1; qb <= nqb; ++qb)
+    FBondOk[qb] = (FBondRef[qb].Shared ? FS->BondClassRows.data() : FBEQ.data()) + FBondRef[qb].Row;
   return true;
 }
 
@@ -730,12 +810,12 @@ bool TSubstructureMatcher::StepChecks(size_t k, TSimpleMolecule& S) {
 
 bool TSubstructureMatcher::TryStep(size_t k, TSimpleMolecule& S, bool /*forAll*/) {
   const TStep& st = FSteps[k];
-  const size_t nq1 = FQAtoms.size();
   if (st.atomStep) {
-    const uint32_t ns = static_cast<uint32_t>(FS->Atoms.size() - 1);
-    for (uint32_t s = FPos[k] + 1; s <= ns; ++s) {
-      FPos[k] = s;
-      if (FMatchSA[s] || !FAEQ[s * nq1 + st.a1]) continue;
+    const uint16_t* list = FAtomList[st.a1];
+    for (uint32_t i = FPos[k]; i < FAtomRef[st.a1].Count; ++i) {
+      FPos[k] = i + 1;
+      const uint16_t s = list[i];
+      if (FMatchSA[s]) continue;
       FMatchSA[s] = st.a1;
       FMatchQA[st.a1] = static_cast<uint16_t>(s);
       if (StepChecks(k, S)) return true;
@@ -745,14 +825,13 @@ bool TSubstructureMatcher::TryStep(size_t k, TSimpleMolecule& S, bool /*forAll*/
     return false;
   }
   const uint16_t s1 = FMatchQA[st.a1];
-  const size_t nqb1 = FQBonds.size();
   const uint32_t begin = FS->AdjStart[s1], end = FS->AdjStart[s1 + 1];
   for (uint32_t i = begin + FPos[k]; i < end; ++i) {
     FPos[k] = i - begin + 1;
     const uint16_t sb = FS->AdjBond[i], s2 = FS->AdjAtom[i];
-    if (FMatchSB[sb] || !FBEQ[size_t{sb} * nqb1 + st.qb]) continue;
+    if (FMatchSB[sb] || !FBondOk[st.qb][sb]) continue;
     if (st.newAtom) {
-      if (FMatchSA[s2] || !FAEQ[size_t{s2} * nq1 + st.a2]) continue;
+      if (FMatchSA[s2] || !FAtomOk[st.a2][s2]) continue;
       FMatchSA[s2] = st.a2;
       FMatchQA[st.a2] = s2;
     } else if (FMatchQA[st.a2] != s2) {
@@ -803,7 +882,8 @@ void TSubstructureMatcher::Notify(size_t k, bool test, const TSimpleMolecule& S,
 
 bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<TEmbedding>* All,
                                   bool removeEquivalent, const std::vector<int32_t>* classes,
-                                  const TNoticeAssignEvent* note) {
+                                  const TNoticeAssignEvent* note,
+                                  const std::function<bool(const TEmbedding&)>* accept) {
   const size_t n = FSteps.size();
   FMatchQA.assign(FQAtoms.size(), 0);
   FMatchQB.assign(FQBonds.size(), 0);
@@ -835,7 +915,13 @@ bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<T
         std::sort(key.begin(), key.end());
         add = keys.insert(std::move(key)).second;
       }
-      if (add) All->push_back(std::move(e));
+      if (add) {
+        All->push_back(std::move(e));
+        if (accept && (*accept)(All->back())) {
+          FAccepted = true;
+          return true;
+        }
+      }
       --k;
       UndoStep(k);
       continue;
@@ -889,6 +975,7 @@ bool TSubstructureMatcher::SearchTables(TSimpleMolecule& Molecule1, TVirtArray* 
   try {
     const bool stereo = FChiralityDetected && !ignoreStereo;
     if (!BuildMatrices(false, stereo)) return false;
+    if (FRingOfEquals && AnswerOnly && !BondLabel && StepLimit == 0 && !IncludedList) return HasFittingRing();
     FInvert = false;
     bool found = Search(Molecule1, false, nullptr, false, nullptr, nullptr);
     if (!found && stereo && FIOPT12 == ss_Replace && FS->AnyWedge) {
@@ -921,21 +1008,59 @@ void TSubstructureMatcher::FindAllInsertions(TSimpleMolecule& Molecule1, std::ve
   keep.MoleculeCopy(&Molecule1);
   try {
     if (HasGroups(Molecule1)) ExpandGroups(Molecule1);
-    if (Molecule1.FAtom->NAtoms() > 0 && PrepareStructure(Molecule1, true) && BuildMatrices(true, false)) {
-      std::vector<int32_t> classes;
-      if (removeEquivalent) StructureClasses(Molecule1, classes);
-      const TNoticeAssignEvent* note = NoteEvent ? &NoteEvent : nullptr;
-      FInvert = false;
-      Search(Molecule1, true, &All, removeEquivalent, &classes, note);
-      if (FIOPT12 == ss_Replace && FChiralityDetected && !ignoreStereo && FS->AnyWedge) {
-        FInvert = true;
-        Search(Molecule1, true, &All, removeEquivalent, &classes, note);
-      }
-    }
+    if (Molecule1.FAtom->NAtoms() > 0 && PrepareStructure(Molecule1, true))
+      ListInsertions(Molecule1, All, removeEquivalent, NoteEvent ? &NoteEvent : nullptr, nullptr);
   } catch (const std::exception&) {
     return;
   }
   Molecule1.MoleculeCopy(&keep);
+}
+
+bool TSubstructureMatcher::AnyInsertion(TSimpleMolecule& Molecule1, TMatchStructure* Prepared,
+                                        const std::function<bool(const TEmbedding&)>& Test) {
+  std::vector<TEmbedding> all;
+  if (Prepared == nullptr || !ListsAlike(*Prepared)) {
+    FindAllInsertions(Molecule1, all, false);
+    return std::any_of(all.begin(), all.end(), Test);
+  }
+  if (!FQuery || (!FIsQueryPrepare && FStatus != -4)) return false;
+  try {
+    FS = Prepared;
+    const bool accepted = (FormulaFilterDone || FormulaFits()) &&
+                          ListInsertions(*Prepared->Molecule, all, false, nullptr, &Test);
+    FS = &FOwn;
+    return accepted;
+  } catch (const std::exception&) {
+    FS = &FOwn;
+    return false;
+  }
+}
+
+// The listing prepares the structure as a single search does, but for the wedges it turns single.
+bool TSubstructureMatcher::ListsAlike(const TMatchStructure& S) const {
+  if (!S.Usable) return false;
+  const TBondArray& bonds = *S.Molecule->FBond;
+  for (uint32_t b = 1; b <= bonds.NBonds(); ++b) {
+    const int tb = bonds.TB(b);
+    if (tb == btWedgeEither || (FIOPT12 == ss_Ignore && IsWedge(tb))) return false;
+  }
+  return true;
+}
+
+bool TSubstructureMatcher::ListInsertions(TSimpleMolecule& S, std::vector<TEmbedding>& All,
+                                          bool removeEquivalent, const TNoticeAssignEvent* note,
+                                          const std::function<bool(const TEmbedding&)>* accept) {
+  if (!BuildMatrices(true, false)) return false;
+  std::vector<int32_t> classes;
+  if (removeEquivalent) StructureClasses(S, classes);
+  FInvert = false;
+  FAccepted = false;
+  Search(S, true, &All, removeEquivalent, &classes, note, accept);
+  if (!FAccepted && FIOPT12 == ss_Replace && FChiralityDetected && !ignoreStereo && FS->AnyWedge) {
+    FInvert = true;
+    Search(S, true, &All, removeEquivalent, &classes, note, accept);
+  }
+  return FAccepted;
 }
 
 int TSubstructureMatcher::GetQSMatch(int Index) const {

@@ -64,16 +64,21 @@ struct TMatchStructure {
   std::vector<uint16_t> Hydr;  // explicit hydrogens per atom
   std::vector<uint8_t> Unsat, WedgeStart, RingArom;
   bool AnyWedge = false;
-  int Count[256] = {};  // atoms per atom code
+  int Count[256] = {};              // atoms per atom code
   std::vector<uint32_t> CodeStart;  // the atoms of code c are ByCode[CodeStart[c] .. CodeStart[c + 1])
   std::vector<uint16_t> ByCode;     // atom numbers by code, ascending within a code
-  // Per atom test class, once found: the structure atoms it may take, ClassAtoms[first .. + count).
-  mutable std::vector<std::pair<int32_t, int32_t>> ClassSpan;
+  // Per test class, once found: a row of flags from Row on (by structure atom in ClassRows, by
+  // structure bond in BondClassRows) and, for atom classes, the atoms it may take in ascending
+  // order, ClassAtoms[First .. First + Count); Count -1 while not found.
+  struct TSpan {
+    size_t Row = 0;
+    uint32_t First = 0;
+    int32_t Count = -1;
+  };
+  mutable std::vector<TSpan> ClassSpan, BondClassSpan;
+  mutable std::vector<uint8_t> ClassRows, BondClassRows;
   mutable std::vector<uint16_t> ClassAtoms;
   mutable const TAtomTestClasses* ClassOwner = nullptr;  // the numbering of ClassSpan
-  // Per bond test class, once found: the structure bonds it fits, ClassBonds[first .. + count).
-  mutable std::vector<std::pair<int32_t, int32_t>> BondClassSpan;
-  mutable std::vector<uint16_t> ClassBonds;
 };
 
 class TSubstructureMatcher {
@@ -97,6 +102,9 @@ class TSubstructureMatcher {
   // The most assignment steps that one search may take, 0 for no limit. A search that reaches it
   // ends as if it had found no match.
   uint64_t StepLimit = 0;
+  // The caller of FragmentSearch reads only whether the query was found, not the match: a query
+  // that is one ring of atoms and bonds alike is then answered by a ring walk.
+  bool AnswerOnly = false;
 
   // Copies the options of a molecule (FIOPT10..FIOPT13).
   void TakeOptions(const TSimpleMolecule& M);
@@ -136,6 +144,13 @@ class TSubstructureMatcher {
   void FindAllInsertions(TSimpleMolecule& Molecule1, std::vector<TEmbedding>& All, bool removeEquivalent,
                          const TNoticeAssignEvent& NoteEvent = nullptr);
 
+  // Whether FindAllInsertions(Molecule1, All, false) would list an embedding for which Test holds;
+  // the listing stops at the first. Prepared, when given, was made by PrepareStructureTables from
+  // Molecule1 as it stands, and every search would prepare Molecule1 alike (PreparationIsStable):
+  // its tables serve when the listing would not prepare the structure otherwise.
+  bool AnyInsertion(TSimpleMolecule& Molecule1, TMatchStructure* Prepared,
+                    const std::function<bool(const TEmbedding&)>& Test);
+
   // After a match, by query atoms as drawn: the structure atom (negated for a removed hydrogen:
   // that of its carrier); -1 out of range or without a match.
   int GetQSMatch(int Index) const;
@@ -173,6 +188,10 @@ class TSubstructureMatcher {
   struct TSide;
   // Deletes the query's explicit hydrogens, counting them on their carriers (FQHydr, FQueryEnum).
   void RemoveQueryHydrogens(TSimpleMolecule& q);
+  TAtomTestClasses::TKey AtomTestKey(size_t q) const;
+  int32_t BondTestFields(size_t b) const;
+  bool IsRingOfEquals() const;
+  bool HasFittingRing();
   bool SearchPrepared(TSimpleMolecule& Molecule1, TVirtArray* BondLabel);
   bool SearchTables(TSimpleMolecule& Molecule1, TVirtArray* BondLabel);
   static void LayOutStructure(const TSimpleMolecule& S, TMatchStructure& T);
@@ -181,8 +200,16 @@ class TSubstructureMatcher {
   void RemoveRGroups(TSimpleMolecule& q);
   bool PrepareStructure(TSimpleMolecule& S, bool forAll);
   bool BuildMatrices(bool forAll, bool useStereoFilter);
+  // All embeddings into All (up to the cap); accept, when given, ends the search at the first it
+  // holds for, setting FAccepted.
   bool Search(TSimpleMolecule& S, bool forAll, std::vector<TEmbedding>* All, bool removeEquivalent,
-              const std::vector<int32_t>* classes, const TNoticeAssignEvent* note);
+              const std::vector<int32_t>* classes, const TNoticeAssignEvent* note,
+              const std::function<bool(const TEmbedding&)>* accept = nullptr);
+  // Lists the embeddings into All on a structure prepared for listing (FS); whether accept held.
+  bool ListInsertions(TSimpleMolecule& S, std::vector<TEmbedding>& All, bool removeEquivalent,
+                      const TNoticeAssignEvent* note, const std::function<bool(const TEmbedding&)>* accept);
+  // Whether the listing would prepare S's molecule just as S was prepared.
+  bool ListsAlike(const TMatchStructure& S) const;
   void Notify(size_t k, bool test, const TSimpleMolecule& S, const TNoticeAssignEvent& note);
   bool TryStep(size_t k, TSimpleMolecule& S, bool forAll);
   void UndoStep(size_t k);
@@ -210,14 +237,26 @@ class TSubstructureMatcher {
   TMatchStructure FOwn;
   const TMatchStructure* FS = &FOwn;
   std::vector<uint16_t> FFormulaCodes;  // codes with FFormula > 0, ascending
-  std::vector<uint8_t> FAEQ, FBEQ;  // [s * nq + q], [sb * nqb + qb]
-  std::vector<int32_t> FAtomClass;  // per query atom, its class in FClasses; empty: none
-  std::vector<int32_t> FBondClass;  // per query bond, its class in FClasses
+  // Where a query atom's or bond's row (and a query atom's candidate list) lies: with the structure
+  // (a shared class) or in FAEQ, FBEQ and FCand.
+  struct TTableRef {
+    bool Shared;
+    size_t Row;
+    uint32_t First, Count;
+  };
+  std::vector<TTableRef> FAtomRef, FBondRef;
+  std::vector<uint8_t> FAEQ, FBEQ;               // rows of the query atoms and bonds of no shared class
+  std::vector<const uint8_t*> FAtomOk, FBondOk;  // per query atom [s], per query bond [sb]
+  std::vector<const uint16_t*> FAtomList;        // per query atom, its Count structure atoms
+  std::vector<int32_t> FAtomClass;               // per query atom, its class in FClasses; empty: none
+  std::vector<int32_t> FBondClass;               // per query bond, its class in FClasses
   const TAtomTestClasses* FClasses = nullptr;
-  std::vector<uint32_t> FCandStart;  // the structure atoms of query atom q: FCand[FCandStart[q - 1] ..]
   std::vector<uint16_t> FCand;
   std::vector<uint16_t> FMatchQA, FMatchSA, FMatchQB, FMatchSB;
   std::vector<uint32_t> FPos;
   std::vector<uint32_t> FBQCounter;  // per query bond, for the step event only
   bool FInvert = false;
+  bool FAccepted = false;
+  bool FRingOfEquals = false;   // the prepared query is one ring of atoms and bonds alike
+  std::vector<uint16_t> FPath;  // the ring walk's atoms
 };

@@ -41,6 +41,7 @@ void LoadLocked(TStream& Stream) {
     q->FIOPT11 = true;
     q->FIOPT12 = ss_Ignore;
     q->FIOPT13 = sb_EqualDouble;
+    q->AnswerOnly = true;  // the six-ring key's bonds come from a labelled search
     const TBondArray& bonds = *r.Structure->FBond;
     bool chain = false;
     for (uint32_t b = 1; b <= bonds.NBonds(); ++b) chain = chain || bonds.Special(b) % 3 == 1;
@@ -55,7 +56,8 @@ void LoadLocked(TStream& Stream) {
 void SetSixRingKeys(TScreenEntry& e, TSimpleMolecule& work, TMatchStructure* prepared,
                     uint8_t (&Keys)[ScreenKeyCount], bool QueryMode) {
   TVirtArray label(0, 4);
-  if (!(prepared ? e.Query->FragmentSearchPrepared(*prepared, &label) : e.Query->FragmentSearch(work, &label)))
+  if (!(prepared ? e.Query->FragmentSearchPrepared(*prepared, &label)
+                 : e.Query->FragmentSearch(work, &label)))
     return;
   Keys[SixRingKey - 1] = 1;
   if (QueryMode) return;  // a query never sets the second six-ring key
@@ -69,8 +71,6 @@ void SetSixRingKeys(TScreenEntry& e, TSimpleMolecule& work, TMatchStructure* pre
   // A second six-ring: an occurrence that avoids the lowest or the highest bond of the first (the
   // query's ring bonds never take a bond that is not in a ring of the structure otherwise).
   const TSimpleMolecule* query = e.Query->Query();
-  std::vector<TEmbedding> all;
-  e.Query->FindAllInsertions(work, all, false);
   std::map<std::pair<int, int>, uint32_t> bondOf;
   for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b) {
     const int a1 = work.FBond->AT(b, 1), a2 = work.FBond->AT(b, 2);
@@ -84,10 +84,10 @@ void SetSixRingKeys(TScreenEntry& e, TSimpleMolecule& work, TMatchStructure* pre
     }
     return true;
   };
-  bool second = false;
-  for (const TEmbedding& emb : all)
-    second = second || avoids(emb, matched.front()) || avoids(emb, matched.back());
-  if (second) Keys[SecondSixRingKey - 1] = 1;
+  const auto second = [&](const TEmbedding& emb) {
+    return avoids(emb, matched.front()) || avoids(emb, matched.back());
+  };
+  if (e.Query->AnyInsertion(work, prepared, second)) Keys[SecondSixRingKey - 1] = 1;
 }
 
 bool HasAnyAtomInFiveRing(const TSimpleMolecule& M) {
