@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales-all
   xvfb xauth fontconfig fonts-liberation2 fonts-dejavu-core
-  python3 python3-rdkit rdkit-data
+  python3 python3-rdkit rdkit-data python3-numpy
   python3-openpyxl python3-pil libreoffice-calc libreoffice-draw
   desktop-file-utils shared-mime-info
 )
