@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/undef.h"
+#include "platform/graphics/bitmap.h"
 #include "spectra/tests/listars.h"
 #include "spectra/tests/recorder.h"
 
@@ -99,6 +100,14 @@ const TStickCase StickCases[] = {
 INSTANTIATE_TEST_SUITE_P(Stick, StickBounds, testing::ValuesIn(StickCases),
                          [](const auto& test) { return std::string(test.param.Name); });
 
+// Draws the spectrum over its own bounds.
+void DrawWhole(TLineSpectrum& s, TRecorder& rec, const TRect& r, const TRect& whole,
+               TLongListar* horizon = nullptr) {
+  float xLeft, yMin, xRight, yMax;
+  s.GetBoundaries(xLeft, yMin, xRight, yMax);
+  s.DrawSpectrum(&rec.Canvas, r, whole, horizon, xLeft, yMax, xRight, yMin);
+}
+
 TEST(LineSpectrum, EmptyInputChangesNothingElse) {
   TLineSpectrum s(0);
   ASSERT_TRUE(s.ChangeGraphics(Listar({1, 2}).get(), Listar({3, 4}).get()));
@@ -110,6 +119,17 @@ TEST(LineSpectrum, EmptyInputChangesNothingElse) {
   s.GetBoundaries(xLeft, yMin, xRight, yMax);
   EXPECT_FLOAT_EQ(xLeft, 0.95f);
   EXPECT_EQ(changes, 0);
+}
+
+TEST(LineSpectrum, NoDrawableLineDrawsNothing) {
+  TLineSpectrum s(0);
+  s.ChangeGraphics(Listar({3, U}).get(), Listar({U, 1}).get());
+  const TRect r{0, 0, 100, 100};
+  TRecorder rec;
+  DrawWhole(s, rec, r, r);
+  TRecorder view;
+  s.DrawSpectrum(&view.Canvas, r, r, nullptr, 0, 10, 10, 0);
+  EXPECT_TRUE(rec.Device.Segments.empty() && view.Device.Segments.empty());
 }
 
 TEST(LineSpectrum, NearestLineGivesValueAndPeak) {
@@ -126,14 +146,6 @@ TEST(LineSpectrum, NearestLineGivesValueAndPeak) {
   x = 5;
   EXPECT_FALSE(empty.FindNearestPeak(x, y));
   EXPECT_EQ(empty.GetYValue(5), U);
-}
-
-// Draws the spectrum over its own bounds.
-void DrawWhole(TLineSpectrum& s, TRecorder& rec, const TRect& r, const TRect& whole,
-               TLongListar* horizon = nullptr) {
-  float xLeft, yMin, xRight, yMax;
-  s.GetBoundaries(xLeft, yMin, xRight, yMax);
-  s.DrawSpectrum(&rec.Canvas, r, whole, horizon, xLeft, yMax, xRight, yMin);
 }
 
 bool HasHorizontal(const TRecorder& rec, TPoint a, TPoint b) {
@@ -201,6 +213,18 @@ TEST(LineSpectrum, SticksAreLoweredByTheHorizon) {
   EXPECT_EQ(rec.Device.Segments[2].A, (TPoint{60, 100}));
   EXPECT_EQ(rec.Device.Segments[2].B, (TPoint{60, 10}));
   EXPECT_EQ(horizon.GetData(61), 10);
+
+  // The same on a bitmap: the hidden part of a stick stays blank.
+  for (uint32_t i = 1; i <= horizon.MaxIndex(); ++i) horizon.PutData(i, i == 21 ? 50 : 100);
+  TBitmap bitmap;
+  bitmap.SetSize(100, 100);
+  TCanvas* canvas = bitmap.Canvas();
+  canvas->Brush()->SetColor(clWhite);
+  canvas->FillRect(r);
+  s.DrawSpectrum(canvas, r, r, &horizon, 0, 10, 10, 0);
+  EXPECT_EQ(canvas->Pixels(20, 30), clBlack);
+  EXPECT_EQ(canvas->Pixels(20, 70), clWhite);
+  EXPECT_EQ(canvas->Pixels(60, 70), clBlack);
 }
 
 TEST(LineSpectrum, DisplayValueIsLabelledRounded) {
