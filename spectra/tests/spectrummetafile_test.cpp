@@ -51,12 +51,24 @@ struct TSpectra {
   }
 };
 
-// Draws 4 × 3 inches without frame and axes, so that the plot is the whole area (10160 × 7620).
-void DrawBare(TCanvas* canvas, const TSpectra& spectra, TMultiDraw layout, float xLeft = 0, float yTop = 10,
+// Draws 4 × 3 inches without frame and axes, so that the plot is the whole area (10160 × 7620 units
+// of 0.01 mm), into an EMF, and plays that back onto the recording canvas one unit a pixel.
+void DrawBare(TRecorder& rec, const TSpectra& spectra, TMultiDraw layout, float xLeft = 0, float yTop = 10,
               float xRight = 10, float yBottom = 0, bool lineLabels = false) {
-  DrawSpectraToMetafile(canvas, &spectra.List, false, 0, 0, 4, 3, xLeft, yTop, xRight, yBottom, false, true,
-                        false, true, lineLabels, false, false, false, true, "", "", "", layout, -300, 10,
-                        false);
+  TMetafile metafile;
+  metafile.SetMMWidth(4 * 2540);
+  metafile.SetMMHeight(3 * 2540);
+  {
+    TMetafileCanvas canvas(&metafile, nullptr);
+    HDC dc = canvas.Handle();
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 4 * 2540, 3 * 2540);
+    SetViewportExtEx(dc, 4 * 96, 3 * 96);
+    DrawSpectraToMetafile(&canvas, &spectra.List, false, 0, 0, 4, 3, xLeft, yTop, xRight, yBottom, false,
+                          true, false, true, lineLabels, false, false, false, true, "", "", "", layout, -300,
+                          10, false);
+  }
+  PlayEnhMetaFile(rec.Canvas.Handle(), metafile.Handle(), TRect{0, 0, 4 * 2540, 3 * 2540});
 }
 
 // The one stick of a colour: (x, bottom) to (x, top).
@@ -72,7 +84,7 @@ TEST(SpectraToMetafile, ColumnsStackUpFromTheBottom) {
   spectra.Add(Sticks({5}, clGreen));
   spectra.Add(Sticks({5}, clBlue));
   TRecorder rec;
-  DrawBare(&rec.Canvas, spectra, sdColumn);
+  DrawBare(rec, spectra, sdColumn);
   const auto red = StickOf(rec, Red), green = StickOf(rec, Green), blue = StickOf(rec, Blue);
   EXPECT_EQ(red.A, (TPoint{5080, 7620}));
   EXPECT_EQ(red.B, (TPoint{5080, 5080}));
@@ -91,7 +103,7 @@ TEST(SpectraToMetafile, PerspectiveByZValueOrByListOrder) {
     spectra.Add(Sticks({5}, clGreen, z[1]));
     spectra.Add(Sticks({5}, clBlue, z[2]));
     TRecorder rec;
-    DrawBare(&rec.Canvas, spectra, sdPerspective);
+    DrawBare(rec, spectra, sdPerspective);
     // Each 6773 × 5080 units, two thirds of the plot; the first in front at the lower left, the
     // second a sixth and the last a third further right and up. Sticks stand in the middle of each.
     const auto red = StickOf(rec, Red), green = StickOf(rec, Green), blue = StickOf(rec, Blue);
@@ -111,20 +123,20 @@ TEST(SpectraToMetafile, RangesFromTheSpectra) {
   spectra.Owned[1]->SetBoundaries(3, 0, 8, 10);
   // Every range undefined: X from 0 to 8, and 1 % more on the right.
   TRecorder all;
-  DrawBare(&all.Canvas, spectra, sdOverlapped, U, U, U, U);
+  DrawBare(all, spectra, sdOverlapped, U, U, U, U);
   EXPECT_EQ(StickOf(all, Red).A.X, 5080);
   // One range undefined: all four from the spectra, without the 1 %.
   TRecorder one;
-  DrawBare(&one.Canvas, spectra, sdOverlapped, 100, U, 200, 0);
+  DrawBare(one, spectra, sdOverlapped, 100, U, 200, 0);
   EXPECT_EQ(StickOf(one, Red).A.X, static_cast<int32_t>(std::lround(4.04 * 10160 / 8)));
   // Ranges given in any order: X ascending, the larger Y at the top.
   TRecorder swapped;
-  DrawBare(&swapped.Canvas, spectra, sdOverlapped, 10, 0, 0, 10);
+  DrawBare(swapped, spectra, sdOverlapped, 10, 0, 0, 10);
   EXPECT_EQ(StickOf(swapped, Blue).A, (TPoint{6096, 7620}));
   EXPECT_EQ(StickOf(swapped, Blue).B, (TPoint{6096, 0}));
   // Empty ranges draw nothing.
   TRecorder empty;
-  DrawBare(&empty.Canvas, spectra, sdOverlapped, 5, 10, 5, 0);
+  DrawBare(empty, spectra, sdOverlapped, 5, 10, 5, 0);
   EXPECT_TRUE(empty.Device.Segments.empty());
 }
 
@@ -138,10 +150,10 @@ TEST(SpectraToMetafile, DisplaySettingsAreImposedAndGivenBack) {
   histogram->ChangeGraphics(Listar({1, 2, 3}).get());
   spectra.Add(std::move(histogram));
   TRecorder quiet;
-  DrawBare(&quiet.Canvas, spectra, sdOverlapped, 0, 10, 10, 0, false);
+  DrawBare(quiet, spectra, sdOverlapped, 0, 10, 10, 0, false);
   EXPECT_TRUE(quiet.Device.Texts.empty());
   TRecorder labelled;
-  DrawBare(&labelled.Canvas, spectra, sdOverlapped, 0, 10, 10, 0, true);
+  DrawBare(labelled, spectra, sdOverlapped, 0, 10, 10, 0, true);
   EXPECT_EQ(labelled.Device.Texts.size(), 3u);
   EXPECT_TRUE(static_cast<TLineSpectrum*>(spectra.Owned[0].get())->ShowLabels());
   EXPECT_EQ(static_cast<THistogramSpectrum*>(spectra.Owned[1].get())->IntervalNumber(), 4);
