@@ -11,8 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales-all
   xvfb xauth fontconfig fonts-liberation2 fonts-dejavu-core
-  python3 python3-rdkit rdkit-data
-  python3-openpyxl python3-pil libreoffice-calc libreoffice-draw
+  python3 python3-rdkit rdkit-data python3-numpy
+  python3-openpyxl python3-pil libreoffice-calc libreoffice-draw poppler-utils
   desktop-file-utils shared-mime-info
 )
 

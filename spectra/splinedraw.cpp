@@ -2,50 +2,18 @@
 // the data are denser than the pixels), its derivative, the points, peak labels and integrals.
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "core/undef.h"
 #include "platform/rtl/stringlist.h"
+#include "spectra/drawrules.h"
 #include "spectra/splinespectrum.h"
 
 namespace {
 
-// Curves far outside the view are pinned at ±30000 pixels instead of overflowing, then kept
-// inside the plot area.
-int32_t PinnedRow(double r, int32_t top, int32_t lo, int32_t hi) {
-  int32_t y;
-  if (std::fabs(r) < 30000)
-    y = top + static_cast<int32_t>(std::nearbyint(r));
-  else
-    y = r >= 0 ? 30000 : -30000;
-  return std::clamp(y, lo, hi);
+// Curves far outside the view are pinned instead of overflowing, then kept inside the plot area.
+int32_t LimitedRow(double r, int32_t top, int32_t lo, int32_t hi) {
+  return std::clamp(PinnedRow(r, top), lo, hi);
 }
-
-// Draws runs of joined points as polylines; a run ends where a point is missing.
-class TRunDrawer {
- public:
-  explicit TRunDrawer(TCanvas* canvas) : FCanvas(canvas) {}
-  ~TRunDrawer() { Flush(); }
-  TRunDrawer(const TRunDrawer&) = delete;
-  TRunDrawer& operator=(const TRunDrawer&) = delete;
-  // Repeated points are dropped: dense data put many points on one pixel.
-  void Add(TPoint p) {
-    if (FRun.empty() || !(FRun.back() == p)) FRun.push_back(p);
-    ++FAdded;
-  }
-  // Draws the run; a lone point is a segment only when it was added more than once.
-  void Flush() {
-    if (FRun.size() == 1 && FAdded > 1) FRun.push_back(FRun.back());
-    if (FRun.size() > 1) FCanvas->Polyline(FRun);
-    FRun.clear();
-    FAdded = 0;
-  }
-
- private:
-  TCanvas* FCanvas;
-  std::vector<TPoint> FRun;
-  int FAdded = 0;
-};
 
 }  // namespace
 
@@ -116,17 +84,17 @@ void TSplineSpectrum::DrawJoinedPoints(TCanvas* canvas, const TRect& SpectrumRec
   const int32_t lo = std::min(r.Top, r.Bottom), hi = std::max(r.Top, r.Bottom);
   const float* x = reinterpret_cast<const float*>(FX.Memory());
   const float* y = reinterpret_cast<const float*>(FY.Memory());
-  TRunDrawer run(canvas);
+  TColumnCurve run(canvas, nullptr, false);
   for (uint32_t i = first; i <= last; ++i) {
     int32_t px, py;
     const double ry = (double(y[i - 1]) - YTop) * sy;
     if (!RoundPixel((double(x[i - 1]) - XLeft) * sx, px) || std::isnan(ry)) {
-      run.Flush();
+      run.Gap();
       continue;
     }
     // A point beyond the pixel range is limited like one just outside the rectangle.
     py = RoundPixel(ry, py) ? std::clamp(r.Top + py, lo, hi) : (ry > 0) == (r.Bottom > r.Top) ? hi : lo;
-    run.Add(TPoint{r.Left + px, py});
+    run.Add(r.Left + px, py);
   }
 }
 
@@ -138,9 +106,7 @@ void TSplineSpectrum::DrawColumns(TCanvas* canvas, int32_t kind, const TRect& Sp
   const int32_t lo = std::min(WholeRect.Top, WholeRect.Bottom),
                 hi = std::max(WholeRect.Top, WholeRect.Bottom);
   const float halfStep = std::fabs(step / 2);
-  TRunDrawer run(canvas);
-  bool previous = false;
-  int32_t previousY = 0;
+  TColumnCurve curve(canvas, MinYClip, true);
   float x = XLeft;
   for (int32_t k = 0; k <= r.Right - r.Left; ++k, x += step) {
     float y = CurveValue(kind, x);
@@ -149,33 +115,10 @@ void TSplineSpectrum::DrawColumns(TCanvas* canvas, int32_t kind, const TRect& Sp
       float px = x, py = y;
       if (FindNearestPeak(px, py) && std::fabs(px - x) < halfStep) y = py;
     }
-    if (y == UndefReal) {
-      previous = false;
-      run.Flush();
-      continue;
-    }
-    const int32_t row = PinnedRow((double(y) - YTop) * sy, r.Top, lo, hi);
-    const int32_t c = r.Left + k - 1;  // the segment runs from column c to c + 1
-    if (previous && MinYClip != nullptr && c + 1 >= 1 && uint32_t(c + 2) <= MinYClip->MaxIndex()) {
-      // Hidden-line drawing: what lies below the horizon is hidden, and the horizon rises to the curve.
-      int32_t y1 = previousY, y2 = row;
-      const int32_t h1 = MinYClip->GetData(c + 1), h2 = MinYClip->GetData(c + 2);
-      if (!(h1 < y1 && h2 < y2)) {
-        y1 = std::min(y1, h1);
-        y2 = std::min(y2, h2);
-        canvas->MoveTo(c, y1);
-        canvas->LineTo(c + 1, y2);
-        MinYClip->PutData(c + 1, y1);
-        MinYClip->PutData(c + 2, y2);
-      }
-    } else if (MinYClip == nullptr) {
-      run.Add(TPoint{r.Left + k, row});
-    } else if (previous) {
-      canvas->MoveTo(c, previousY);
-      canvas->LineTo(c + 1, row);
-    }
-    previous = true;
-    previousY = row;
+    if (y == UndefReal)
+      curve.Gap();
+    else
+      curve.Add(r.Left + k, LimitedRow((double(y) - YTop) * sy, r.Top, lo, hi));
   }
 }
 

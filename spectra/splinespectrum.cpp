@@ -8,27 +8,10 @@
 #include "core/splines.h"
 #include "core/textutils.h"
 #include "core/undef.h"
-#include "platform/rtl/msgbox.h"
 #include "platform/rtl/stringlist.h"
-#include "platform/rtl/strtable.h"
+#include "spectra/boundrules.h"
 
 namespace {
-
-constexpr int32_t SNoData = 7101;
-constexpr int32_t SXYInconsistent = 7102;
-
-// Widens a range by 5 % at each end; the second end uses the widened first one.
-void Widen(float& a, float& b) {
-  a = static_cast<float>(a - (double(b) - a) * 0.05);
-  b = static_cast<float>(b + (double(b) - a) * 0.05);
-}
-
-// Keeps the bounds of a range apart.
-void Separate(float& a, float& b) {
-  if (a != b) return;
-  a -= 1;
-  b += 1;
-}
 
 // Drops the items whose flag is 0; items beyond the flags stay.
 void Compact(TFloatListar& a, const std::vector<char>& keep) {
@@ -88,14 +71,7 @@ void TSplineSpectrum::SetShowPoints(bool value) {
 
 bool TSplineSpectrum::ChangeGraphics(TFloatListar* AX, TFloatListar* AY, TFloatListar* AB, TFloatListar* AC,
                                      TFloatListar* AD, int32_t ir) {
-  if (AX == nullptr || AY == nullptr) {
-    MessageDlg(GetResString(SNoData), mtError, {mbOK});
-    return false;
-  }
-  if (AX->MaxIndex() != AY->MaxIndex()) {
-    MessageDlg(GetResString(SXYInconsistent), mtError, {mbOK});
-    return false;
-  }
+  if (!CheckInputArrays({AX, AY})) return false;
   const uint32_t inputCount = AX->MaxIndex();
   if (AX != &FX) FX.Assign(*AX);
   if (AY != &FY) FY.Assign(*AY);
@@ -154,15 +130,15 @@ bool TSplineSpectrum::ChangeGraphics(TFloatListar* AX, TFloatListar* AY, TFloatL
     SplineCoefficients(1, static_cast<int32_t>(n), FX, FD, FC, FB, FY);
     FXLeft = FX.GetData(descending ? n : 1);
     FXRight = FX.GetData(descending ? 1 : n);
-    Widen(FXLeft, FXRight);
+    WidenRange(FXLeft, FXRight, 0.05);
   }
-  Separate(FXLeft, FXRight);
+  SeparateRange(FXLeft, FXRight);
 
   const float* y = reinterpret_cast<const float*>(FY.Memory());
   FYMin = *std::min_element(y, y + n);
   FYMax = *std::max_element(y, y + n);
-  Widen(FYMin, FYMax);
-  Separate(FYMin, FYMax);
+  WidenRange(FYMin, FYMax, 0.05);
+  SeparateRange(FYMin, FYMax);
 
   FindSplinePeaks(&FX, &FY, &FB, true, 1.0f, nullptr, &PeakX, &FD, &FC);
 
