@@ -37,39 +37,66 @@ std::map<std::string, std::string> CanonicalSmiles(const std::string& path) {
   return smiles;
 }
 
+// The sample file with record k titled "<prefix><k>" (the NCI records have no titles).
+std::string Titled(const char* path, const std::string& prefix, const std::filesystem::path& folder) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string copy = (folder / (prefix + ".sdf")).string();
+  std::ofstream out(copy, std::ios::binary);
+  std::string line;
+  bool first = true;
+  for (int k = 0; std::getline(in, line);) {
+    if (first) {
+      out << prefix << k << "\n";
+      first = false;
+      continue;
+    }
+    out << line << "\n";
+    if (line.rfind("$$$$", 0) == 0) {
+      first = true;
+      ++k;
+    }
+  }
+  return copy;
+}
+
 TEST(StructureText, IsAMolfileOfTheSameCompound) {
   const auto folder = std::filesystem::temp_directory_path() / ("zarn_text_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string ours = (folder / "ours.sdf").string();
   std::ofstream out(ours, std::ios::binary);
   std::map<std::string, std::string> reference;
-  int written = 0;
+  int written = 0, sample = 0;
   for (const char* path : kSamples) {
     if (!std::ifstream(path)) continue;
-    const auto theirs = CanonicalSmiles(path);
+    const std::string prefix = "s" + std::to_string(sample++) + "r";
+    const std::string titled = Titled(path, prefix, folder);
+    const auto theirs = CanonicalSmiles(titled);
     reference.insert(theirs.begin(), theirs.end());
     TextFile in;
-    AssignFile(in, path);
+    AssignFile(in, titled);
     Reset(in);
-    while (!Eof(in)) {
+    for (int k = 0; !Eof(in); ++k) {
       TDrawMolecule mol;
       AnsiString name, comment;
       const bool read = SDFLoad(mol, in, name, comment, nullptr, true, nullptr, false);
       AnsiString line;
       while (!Eof(in) && line.rfind("$$$$", 0) != 0) Readln(in, line);
-      if (!read || mol.FAtom->NAtoms() == 0 || !theirs.count(name)) continue;
+      const std::string title = prefix + std::to_string(k);
+      if (!read || mol.FAtom->NAtoms() == 0 || !theirs.count(title)) continue;
+      ASSERT_EQ(name, title);
       auto entry = MakeEntry(ftv::Structure);
       entry->FMolecule->MoleculeCopy(&mol);
       const AnsiString text = entry->AsText();
       const size_t titleEnd = text.find('\n');
       ASSERT_EQ(Trim(text.substr(0, titleEnd)), "") << "no title lines";
-      out << name << "\r\n" << text.substr(titleEnd + 1) << "$$$$\n";
+      out << title << "\r\n" << text.substr(titleEnd + 1) << "$$$$\n";
       ++written;
     }
     CloseFile(in);
   }
   out.close();
-  if (written < 300) GTEST_SKIP() << "rdkit-data is not installed";
+  if (written == 0) GTEST_SKIP() << "rdkit-data is not installed";
+  EXPECT_GT(written, 300);
   const auto back = CanonicalSmiles(ours);
   std::filesystem::remove_all(folder);
   EXPECT_GT(back.size(), static_cast<size_t>(written) * 99 / 100);
