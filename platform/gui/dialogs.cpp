@@ -58,6 +58,20 @@ AnsiString TOpenDialog::WithDefaultExt(const AnsiString& name) const {
   return name + "." + ext;
 }
 
+void TOpenDialog::DoSelectionChange(const AnsiString& fileName) {
+  FFileName = fileName;
+  if (OnSelectionChange) OnSelectionChange(this);
+}
+
+void TOpenDialog::DoTypeChange(int32_t filterIndex) {
+  FFilterIndex = filterIndex;
+  if (OnTypeChange) OnTypeChange(this);
+}
+
+void TOpenDialog::DoClose() {
+  if (OnClose) OnClose(this);
+}
+
 bool TOpenDialog::ShowDialog() {
   QFileDialog dialog(nullptr, ToQString(FTitle), ToQString(FInitialDir));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -79,7 +93,18 @@ bool TOpenDialog::ShowDialog() {
   }
   if (!FDefaultExt.empty()) dialog.setDefaultSuffix(ToQString(FDefaultExt));
   if (!FFileName.empty()) dialog.selectFile(ToQString(FFileName));
-  if (dialog.exec() != QDialog::Accepted) return false;
+  const AnsiString chosenBefore = FFileName;
+  QObject::connect(&dialog, &QFileDialog::currentChanged,
+                   [this](const QString& path) { DoSelectionChange(FromQString(path)); });
+  QObject::connect(&dialog, &QFileDialog::filterSelected, [this, &filters](const QString& filter) {
+    DoTypeChange(static_cast<int32_t>(filters.indexOf(filter)) + 1);
+  });
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  DoClose();
+  if (!accepted) {
+    FFileName = chosenBefore;
+    return false;
+  }
   FFiles.Clear();
   for (const QString& f : dialog.selectedFiles()) FFiles.Add(WithDefaultExt(FromQString(f)));
   if (FFiles.Count() > 0) FFileName = FFiles.Strings(0);
