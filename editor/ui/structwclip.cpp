@@ -10,6 +10,7 @@
 #include "formats/molfiletext.h"
 #include "formats/sdfwrite.h"
 #include "formats/smiles/smilesparser.h"
+#include "formats/structfiles/structfiles.h"
 #include "platform/gui/clipbrd.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/streams.h"
@@ -58,6 +59,16 @@ std::string StreamBytes(TMemoryStream& Stream) {
   return std::string(static_cast<const char*>(Stream.Memory()), static_cast<size_t>(Stream.Size()));
 }
 
+// The block has the query-structure file's form: one record that takes the whole block. The
+// record reader takes a block cut short or made of other bytes without complaint, but what it
+// then holds writes back to a block of another length.
+bool ReadConnectionMatrix(const std::string& Block, TSimpleMolecule& Molecule) {
+  if (!QueryDataToStructure(&Molecule, Block)) return false;
+  TMemoryStream again;
+  Molecule.SaveToStreamSpecialEx(again, 0, 0);
+  return static_cast<size_t>(again.Size()) == Block.size();
+}
+
 }  // namespace
 
 void TStructureWindow::CopyClipboard() {
@@ -98,16 +109,7 @@ bool TStructureWindow::ReadClipboardStructure(TSimpleMolecule& Molecule) {
   } else if (clipboard->HasFormat(Formats().MdlMol)) {
     read = MolfileToStructure(&scratch, clipboard->GetAsBytes(Formats().MdlMol), nullptr);
   } else if (clipboard->HasFormat(Formats().ConnectionMatrix)) {
-    TMemoryStream stream;
-    const std::string block = clipboard->GetAsBytes(Formats().ConnectionMatrix);
-    stream.WriteBuffer(block.data(), static_cast<int64_t>(block.size()));
-    stream.SetPosition(0);
-    int32_t l1 = 0, l2 = 0;
-    try {
-      read = scratch.LoadFromStreamSpecialEx(stream, l1, l2) >= 0;
-    } catch (const Exception&) {
-      read = false;
-    }
+    read = ReadConnectionMatrix(clipboard->GetAsBytes(Formats().ConnectionMatrix), scratch);
   } else if (clipboard->HasFormat(CF_TEXT)) {
     const AnsiString text = clipboard->AsText();
     if (IsInChI(text)) {
