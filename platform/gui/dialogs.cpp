@@ -43,8 +43,16 @@ std::vector<AnsiString> TOpenDialog::NameFilters() const {
   }
   std::vector<AnsiString> result;
   for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-    AnsiString masks = parts[i + 1];
-    std::replace(masks.begin(), masks.end(), ';', ' ');
+    // One blank between masks: Qt keeps filters simplified and would not find one with more.
+    AnsiString masks;
+    for (char c : parts[i + 1]) {
+      if (c == ';' || c == ' ') {
+        if (!masks.empty() && masks.back() != ' ') masks += ' ';
+      } else {
+        masks += c;
+      }
+    }
+    while (!masks.empty() && masks.back() == ' ') masks.pop_back();
     result.push_back(parts[i] + " (" + masks + ")");
   }
   return result;
