@@ -73,6 +73,10 @@ class TSingleBase {
   int32_t LoadFromStream(TStream& Stream, int32_t DataVersion, bool flagFound);
 };
 
+// The file-name part of a list name, as stored records and the text form keep it: behind the last
+// folder separator or drive colon of either system's spelling.
+AnsiString ListFileName(const AnsiString& name);
+
 // Texts of default, minimum and maximum values. The parsers never raise; invalid text gives false
 // and the undefined value.
 bool ParseDefaultReal(const AnsiString& Text, float& Value);

@@ -444,6 +444,37 @@ AnsiString GUIDToString(const TGUID& g) {
   return buf;
 }
 
+bool TryStringToGUID(std::string_view text, TGUID& guid) {
+  if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
+  uint8_t bytes[16];
+  size_t pos = 1;
+  for (size_t i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) {
+      if (text[pos] != '-') return false;
+      ++pos;
+    }
+    unsigned value = 0;
+    for (size_t k = 0; k < 2; ++k) {
+      const char c = text[pos++];
+      value <<= 4;
+      if (c >= '0' && c <= '9')
+        value |= static_cast<unsigned>(c - '0');
+      else if (c >= 'A' && c <= 'F')
+        value |= static_cast<unsigned>(c - 'A' + 10);
+      else if (c >= 'a' && c <= 'f')
+        value |= static_cast<unsigned>(c - 'a' + 10);
+      else
+        return false;
+    }
+    bytes[i] = static_cast<uint8_t>(value);
+  }
+  guid.D1 = uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+  guid.D2 = static_cast<uint16_t>(bytes[4] << 8 | bytes[5]);
+  guid.D3 = static_cast<uint16_t>(bytes[6] << 8 | bytes[7]);
+  std::memcpy(guid.D4, bytes + 8, 8);
+  return true;
+}
+
 bool operator==(const TGUID& a, const TGUID& b) {
   return a.D1 == b.D1 && a.D2 == b.D2 && a.D3 == b.D3 && std::memcmp(a.D4, b.D4, sizeof a.D4) == 0;
 }

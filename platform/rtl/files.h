@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/rtl/hostabi.h"  // TGUID
 #include "platform/rtl/types.h"
@@ -112,7 +113,9 @@ int FindNext(TSearchRec& f);
 void FindClose(TSearchRec& f);
 
 // ---- disk and identifiers ----
-int64_t DiskFree(const AnsiString& path);  // bytes free for the user on path's file system, -1
+int64_t DiskFree(const AnsiString& path);    // bytes free for the user on path's file system, -1
 int CreateGUID(TGUID& guid);                 // 0 on success (a random version-4 GUID)
 AnsiString GUIDToString(const TGUID& guid);  // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}
+// The GUID of exactly that form (hexadecimal digits of either case); false for any other text.
+bool TryStringToGUID(std::string_view text, TGUID& guid);
 bool operator==(const TGUID& a, const TGUID& b);

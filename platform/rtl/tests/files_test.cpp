@@ -243,3 +243,14 @@ TEST(Files, DiskFreeAndGuids) {
   const TGUID fixed{0x01234567, 0x89AB, 0xCDEF, {0, 1, 2, 3, 4, 5, 0xFE, 0xFF}};
   EXPECT_EQ(GUIDToString(fixed), "{01234567-89AB-CDEF-0001-02030405FEFF}");
 }
+
+TEST(Files, GuidsReadBackFromTheirText) {
+  const TGUID fixed{0x01234567, 0x89AB, 0xCDEF, {0, 1, 2, 3, 4, 5, 0xFE, 0xFF}};
+  TGUID read{};
+  ASSERT_TRUE(TryStringToGUID("{01234567-89ab-CDEF-0001-02030405feff}", read));
+  EXPECT_TRUE(read == fixed);
+  for (const char* bad : {"", "01234567-89AB-CDEF-0001-02030405FEFF", "{01234567-89AB-CDEF-0001-02030405FEFF",
+                          "{01234567-89AB-CDEF-000102030405FEFF0}", "{0123456G-89AB-CDEF-0001-02030405FEFF}",
+                          "{01234567-89AB-CDEF-0001-02030405FEFF} "})
+    EXPECT_FALSE(TryStringToGUID(bad, read)) << bad;
+}
