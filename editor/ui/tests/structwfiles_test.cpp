@@ -169,6 +169,21 @@ TEST_F(StructureFilesTest, MetafileSavesAreThreeInchEmfsNamedWmf) {
   EXPECT_EQ(ReadBytes(dir / "picture.emf"), bytes);
 }
 
+TEST_F(StructureFilesTest, MetafilesOfAGivenPixelSizeHoldTheDrawing) {
+  auto* w = MakeWindow(10, 10, 300, 200);
+  auto caffeine = Caffeine();
+  w->ReadMolecule(caffeine.get());
+  std::unique_ptr<TMetafile> picture(w->PrepareMetafileNew(192, 96, nullptr));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->MMWidth(), 5080);  // 192 pixels at 96 per inch
+  EXPECT_EQ(picture->MMHeight(), 2540);
+  EXPECT_GT(picture->Data().size(), 1000u);  // the bonds and labels
+  std::unique_ptr<TMetafile> inches(w->PrepareMetafile(0.5f, 0.5f, 2, 1, nullptr));
+  ASSERT_NE(inches, nullptr);
+  EXPECT_EQ(inches->MMWidth(), 5080);
+  EXPECT_EQ(inches->MMHeight(), 2540);
+}
+
 TEST_F(StructureFilesTest, LibreOfficeDrawsTheSavedMetafile) {
   auto* w = MakeWindow(10, 10, 300, 200);
   auto caffeine = Caffeine();
