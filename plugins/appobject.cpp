@@ -22,6 +22,10 @@ AnsiString ThisModuleFileName() {
   return {};
 }
 
+// Taken when the module loads: a program started by a relative name finds itself even after it
+// changed its current folder.
+const AnsiString gThisModuleFileName = ThisModuleFileName();
+
 AnsiString ExecutableFileName() {
   char buf[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -36,7 +40,7 @@ AnsiString ExecutableFileName() {
 
 void GetAppObject(Variant& Result) {
   Result = Variant();
-  if (ThisModuleFileName() != ExecutableFileName()) {
+  if (gThisModuleFileName != ExecutableFileName()) {
     // A plug-in library: the host program exports its objects.
     using TGetZarnObject = void (*)(void*);
     auto host = reinterpret_cast<TGetZarnObject>(::dlsym(RTLD_DEFAULT, "getZarnObject"));

@@ -293,6 +293,11 @@ void TListMaintain::EditList(TObject* AOwner, const AnsiString& ListName) {
   }
 }
 
+void TListMaintain::EditAllLists(TObject* AOwner) {
+  const auto& services = ListDialogServices();
+  if (services.EditAllLists) services.EditAllLists(*this, AOwner);
+}
+
 bool TListMaintain::ConvertList(const AnsiString& ListName, TListType ToType) {
   TListMain* list = GetListFromName(ListName);
   if (!list || ToType == ltAny) return false;

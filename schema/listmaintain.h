@@ -41,6 +41,8 @@ class TListMaintain : public TObject {
   // "Create new list"; the list made there is opened in its editor at once.
   TListMain* CreateNewList(TObject* AOwner, TListSet TypeEnabled);
   void EditList(TObject* AOwner, const AnsiString& ListName);
+  // "Tools for lists" over every loaded list.
+  void EditAllLists(TObject* AOwner);
   bool ConvertList(const AnsiString& ListName, TListType ToType);
   // "Illegal list" for the field; on OK BadListName becomes the chosen list's folder and name.
   bool ListNotFound(TObject* AOwner, AnsiString& BadListName, int32_t FieldType);

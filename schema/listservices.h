@@ -11,6 +11,7 @@
 
 class TListMain;
 class TListMaintain;
+class TStringList;
 
 struct TListDialogServices {
   // "Create new list" offering the types: the list made there (already in the directory), or null.
@@ -21,6 +22,12 @@ struct TListDialogServices {
       SelectMissingList;
   // The editor of the list's type, ItemID chosen; true after OK with the chosen ID.
   std::function<bool(TListMain& list, TObject* owner, int32_t& itemID)> SelectValue;
+  // "Reference to databases" over the items of a reference list (see ExecuteDBReferenceListDialog).
+  std::function<bool(TObject* owner, const AnsiString& caption, TStringList& items, int32_t& itemID,
+                     bool& isModified)>
+      ExecuteDBReferenceListDialog;
+  // "Tools for lists" over the directory.
+  std::function<void(TListMaintain& directory, TObject* owner)> EditAllLists;
 };
 
 void RegisterListDialogServices(TListDialogServices services);

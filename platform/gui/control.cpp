@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -30,6 +31,14 @@
 namespace {
 
 const char* const kControlProperty = "zarnControl";
+
+// Whether the focus went to a widget of the control itself, such as the list of its own popup
+// (which is a window of its own under the control's widget).
+bool FocusStaysInside(const QWidget* widget) {
+  for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (w == widget) return true;
+  return false;
+}
 
 TPoint MapToClient(const TControl* control, QWidget* from, const QPointF& pos) {
   QWidget* client = control->ClientWidget();
@@ -79,12 +88,16 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
       if (auto* wc = dynamic_cast<TWinControl*>(c)) handled = HandleKey(wc, static_cast<QKeyEvent*>(event));
       break;
     case QEvent::FocusIn:
+      // A control's own popup (a drop-down list, a menu) opening or closing moves no focus.
+      if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;
       if (auto* wc = dynamic_cast<TWinControl*>(c)) {
         if (TForm* form = GetParentForm(wc)) form->NoteActiveControl(wc);
         Guarded(c, [&] { wc->DoEnter(); });
       }
       break;
     case QEvent::FocusOut:
+      if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;
+      if (FocusStaysInside(c->Widget())) break;
       if (auto* wc = dynamic_cast<TWinControl*>(c)) {
         // The focus has already moved: the control losing it sees its successor as active.
         if (auto* next = dynamic_cast<TWinControl*>(TControl::FromWidget(QApplication::focusWidget())))
@@ -163,7 +176,7 @@ bool TControlBridge::HandleMouse(TControl* c, QWidget* widget, QMouseEvent* e) {
       if (!hasButton) return false;
       bool dbl = e->type() == QEvent::MouseButtonDblClick;
       if (dbl) shift.Include(ssDouble);
-      if (button == mbLeft && c->DragMode() == dmAutomatic && !c->Designing()) {
+      if (button == mbLeft && c->DragMode() == dmAutomatic && !c->Designing() && c->AutoDragTakesPress()) {
         // An automatic drag takes the press: the control sees no mouse-down of it.
         Guarded(c, [&] { c->BeginDrag(Mouse ? Mouse->DragImmediate() : true, -1); });
         return true;

@@ -179,6 +179,9 @@ class TControl : public TComponent {
   virtual void TextChanged() {}
   // Whether a left press and release inside the control make a click (buttons click natively).
   virtual bool ClicksOnRelease() const { return true; }
+  // Whether an automatic drag starts at a left press and takes it (the default); a control that
+  // starts its automatic drags from its own mouse handling answers false and sees the press.
+  virtual bool AutoDragTakesPress() const { return true; }
   // Applies the VCL position to the widget; forms place their frame themselves.
   virtual void ApplyGeometry();
   void ParentResized(int32_t newWidth, int32_t newHeight);

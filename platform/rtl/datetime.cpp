@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/threads.h"
 
 namespace {
 
@@ -143,7 +144,19 @@ void DecodeDateTime(TDateTime value, uint16_t& year, uint16_t& month, uint16_t& 
   DecodeTime(value, hour, min, sec, msec);
 }
 
+namespace {
+std::function<TDateTime()>& NowOverride() {
+  static std::function<TDateTime()> clock;
+  return clock;
+}
+}  // namespace
+
+void SetNowOverride(std::function<TDateTime()> clock) {
+  NowOverride() = std::move(clock);
+}
+
 TDateTime Now() {
+  if (NowOverride()) return NowOverride()();
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   tm local{};
@@ -599,4 +612,8 @@ TDateTime StrToTime(std::string_view s) {
 }
 TDateTime StrToDateTime(std::string_view s) {
   return StrToDateTime(s, FormatSettings);
+}
+
+void PauseOnClock(std::uint32_t milliseconds) {
+  if (!NowOverride()) Sleep(milliseconds);
 }

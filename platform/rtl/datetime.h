@@ -4,6 +4,7 @@
 // 06:00). Texts follow FormatSettings (U.S. English by default), never the process locale.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/rtl/sysutils.h"
@@ -42,8 +43,11 @@ TDateTime EncodeDateTime(uint16_t year, uint16_t month, uint16_t day, uint16_t h
 void DecodeDateTime(TDateTime value, uint16_t& year, uint16_t& month, uint16_t& day, uint16_t& hour,
                     uint16_t& min, uint16_t& sec, uint16_t& msec);
 
-// The local date and time, to the millisecond.
+// The local date and time, to the millisecond; the clock that SetNowOverride set, when one is set.
 TDateTime Now();
+// Tests drive the clock: a set override replaces the system clock for Now, Date and Time; an empty
+// function restores it.
+void SetNowOverride(std::function<TDateTime()> clock);
 TDateTime Date();
 TDateTime Time();
 
@@ -80,3 +84,7 @@ TDateTime StrToDateTime(std::string_view s);
 TDateTime StrToDate(std::string_view s, const TFormatSettings& settings);
 TDateTime StrToTime(std::string_view s, const TFormatSettings& settings);
 TDateTime StrToDateTime(std::string_view s, const TFormatSettings& settings);
+
+// Waits the milliseconds on the runtime's clock: with a clock override set it returns at once,
+// since the overriding clock moves by itself.
+void PauseOnClock(std::uint32_t milliseconds);
