@@ -9,7 +9,6 @@
 
 #include "molecule/molrecordio.h"
 #include "molecule/molrecordpack.h"
-#include "platform/rtl/settings.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 
@@ -344,19 +343,4 @@ int TSimpleMolecule::CreateMolecularRecord(std::vector<uint8_t>& PMem) {
   }
   for (uint32_t i = 1; i <= nBonds; ++i) out.U32(PackBondWord(FBond->Data(i)));
   return static_cast<int>(size);
-}
-
-int32_t StructureProtectCode() {
-  static const int32_t code = [] {
-    try {
-      TRegistry reg(KEY_READ);
-      reg.SetRootKey(HKEY_CURRENT_USER);
-      if (reg.OpenKeyReadOnly("Software\\Norvane\\Vomar") && reg.ValueExists("StructureProtectCode"))
-        return reg.ReadInteger("StructureProtectCode");
-    } catch (const Exception&) {
-      // An unreadable setting keeps the built-in code.
-    }
-    return DefaultStructureProtectCode;
-  }();
-  return code;
 }

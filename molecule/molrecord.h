@@ -40,9 +40,3 @@ constexpr int mrBond = -7;
 constexpr int mrEnd = -8;  // current record: also a bracket record
 constexpr int mrUnC1 = -9;
 constexpr int mrUnC2 = -10;
-
-// The code with which the bond words of protected structure fields are masked: the setting
-// "StructureProtectCode" under Software\Norvane\Vomar, by default the program's constant.
-// Read once; any thread may call it.
-constexpr int32_t DefaultStructureProtectCode = 0x3A5C96E1;
-int32_t StructureProtectCode();

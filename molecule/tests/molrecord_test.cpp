@@ -264,7 +264,6 @@ TEST(MoleculeRecord, ProtectCodeMasksOnlyTheBondWords) {
               m->SetProtectCode(0);
               return RecordOld(*m);
             }()));
-  EXPECT_EQ(StructureProtectCode(), DefaultStructureProtectCode);
 }
 
 TEST(MoleculeRecord, KeyOrStructureCodesByVersion) {

@@ -225,6 +225,39 @@ std::string EncodeBmp(const QImage& image, int bitsPerPixel) {
   return out;
 }
 
+std::string EncodeBmpWithAlpha(const QImage& image) {
+  const int w = image.width();
+  const int h = image.height();
+  const uint32_t dataSize = 4 * static_cast<uint32_t>(w) * static_cast<uint32_t>(h);
+  constexpr uint32_t headerSize = 124;
+  std::string out;
+  out.reserve(14 + headerSize + dataSize);
+  out += "BM";
+  PutU32(out, 14 + headerSize + dataSize);
+  PutU32(out, 0);
+  PutU32(out, 14 + headerSize);
+  PutU32(out, headerSize);
+  PutU32(out, static_cast<uint32_t>(w));
+  PutU32(out, static_cast<uint32_t>(h));
+  PutU16(out, 1);
+  PutU16(out, 32);
+  PutU32(out, 3);  // BI_BITFIELDS
+  PutU32(out, dataSize);
+  for (int k = 0; k < 4; ++k) PutU32(out, 0);  // resolution and colour counts
+  PutU32(out, 0x00FF0000u);                    // red, green, blue and alpha masks
+  PutU32(out, 0x0000FF00u);
+  PutU32(out, 0x000000FFu);
+  PutU32(out, 0xFF000000u);
+  PutU32(out, 0x73524742u);                     // LCS_sRGB
+  for (int k = 0; k < 16; ++k) PutU32(out, 0);  // end points, gammas, intent and profile
+  const QImage src = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = h - 1; y >= 0; --y) {
+    const auto* px = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+    for (int x = 0; x < w; ++x) PutU32(out, px[x]);
+  }
+  return out;
+}
+
 QImage DecodeBmp(const std::string& bytes, int* bitsPerPixel) {
   if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M')
     throw EInvalidGraphic("Bitmap image is not valid");

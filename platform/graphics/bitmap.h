@@ -76,6 +76,8 @@ class TBitmap : public TGraphic {
 
 // BMP files: encode 24- or 32-bit pixels; decode any common bit depth.
 std::string EncodeBmp(const QImage& image, int bitsPerPixel);
+// A 32-bit BMP file that keeps the alpha channel (a version-5 header with an alpha mask).
+std::string EncodeBmpWithAlpha(const QImage& image);
 // Decodes a BMP file; throws EInvalidGraphic when the data are not one. bitsPerPixel receives
 // the file's bit depth.
 QImage DecodeBmp(const std::string& bytes, int* bitsPerPixel = nullptr);

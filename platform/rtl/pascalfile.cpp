@@ -151,9 +151,19 @@ struct PascalFileAccess {
 
   static BufferedFile* Handle(File& f) { return CheckOpen(f) ? f.FFile.get() : nullptr; }
 
-  static void Assign(TextFile& f, const AnsiString& name) {
+  static void Assign(TextFile& f, const AnsiString& name, AnsiString* text = nullptr) {
     Close(f, false);
     f.FName = name;
+    f.FText = text;
+  }
+
+  // Reads from the file or the in-memory text: the bytes delivered, -1 on an error.
+  static ssize_t RawRead(TextFile& f, char* p, std::size_t n) {
+    if (f.FText == nullptr) return ::read(f.FFd, p, n);
+    const std::size_t take = std::min(n, f.FText->size() - std::min(f.FTextPos, f.FText->size()));
+    std::memcpy(p, f.FText->data() + f.FTextPos, take);
+    f.FTextPos += take;
+    return static_cast<ssize_t>(take);
   }
 
   static AnsiString& NameOf(File& f) { return f.FName; }
@@ -174,6 +184,14 @@ struct PascalFileAccess {
 
   static void Open(TextFile& f, int flags, int mode) {
     if (f.FMode != fmClosed) Close(f, false);
+    if (f.FText != nullptr) {
+      if ((flags & O_TRUNC) != 0) f.FText->clear();
+      f.FTextPos = 0;
+      f.FMode = mode;
+      f.FBufPos = 0;
+      f.FBufEnd = 0;
+      return;
+    }
     const int fd = OpenFd(f.FName, flags);
     if (fd < 0) return;
     f.FFd = fd;
@@ -186,6 +204,10 @@ struct PascalFileAccess {
     const int32_t pending = f.FBufPos;
     f.FBufPos = 0;
     const char* p = f.FBuf.data();
+    if (f.FText != nullptr) {
+      f.FText->append(p, static_cast<std::size_t>(pending));
+      return true;
+    }
     int32_t done = 0;
     while (done < pending) {
       const ssize_t w = ::write(f.FFd, p + done, static_cast<std::size_t>(pending - done));
@@ -211,7 +233,7 @@ struct PascalFileAccess {
       ok = FlushBuffer(f);
       tIOChecks = saved;
     }
-    if (::close(f.FFd) != 0) ok = false;
+    if (f.FText == nullptr && ::close(f.FFd) != 0) ok = false;
     f.FFd = -1;
     f.FMode = fmClosed;
     f.FBufPos = 0;
@@ -229,7 +251,7 @@ struct PascalFileAccess {
     f.FBufEnd = 0;
     const int32_t size = static_cast<int32_t>(f.FBuf.size());
     while (f.FBufEnd < size) {
-      const ssize_t r = ::read(f.FFd, f.FBuf.data() + f.FBufEnd, static_cast<std::size_t>(size - f.FBufEnd));
+      const ssize_t r = RawRead(f, f.FBuf.data() + f.FBufEnd, static_cast<std::size_t>(size - f.FBufEnd));
       if (r < 0) {
         if (errno == EINTR) continue;
         IOError(CodeFromErrno(errno, 100));
@@ -257,7 +279,7 @@ struct PascalFileAccess {
     f.FBufEnd = unread;
     const int32_t size = static_cast<int32_t>(f.FBuf.size());
     while (f.FBufEnd < size) {
-      const ssize_t r = ::read(f.FFd, f.FBuf.data() + f.FBufEnd, static_cast<std::size_t>(size - f.FBufEnd));
+      const ssize_t r = RawRead(f, f.FBuf.data() + f.FBufEnd, static_cast<std::size_t>(size - f.FBufEnd));
       if (r < 0) {
         if (errno == EINTR) continue;
         IOError(CodeFromErrno(errno, 100));
@@ -474,6 +496,10 @@ TextFile::~TextFile() {
 
 void AssignFile(TextFile& f, const AnsiString& fileName) {
   PascalFileAccess::Assign(f, fileName);
+}
+
+void AssignText(TextFile& f, AnsiString* text) {
+  PascalFileAccess::Assign(f, AnsiString(), text);
 }
 
 void Reset(TextFile& f) {

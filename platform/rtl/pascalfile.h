@@ -115,12 +115,17 @@ class TextFile {
   AnsiString FName;
   int FMode = fmClosed;
   int FFd = -1;
+  AnsiString* FText = nullptr;  // an in-memory file (AssignText), not owned
+  std::size_t FTextPos = 0;
   std::vector<char> FBuf = std::vector<char>(kDefaultBufSize);
   int32_t FBufPos = 0;
   int32_t FBufEnd = 0;
 };
 
 void AssignFile(TextFile& f, const AnsiString& fileName);
+// Makes text the file's contents: Reset reads it, Rewrite empties it and Append writes behind it;
+// the text must outlive the file's use.
+void AssignText(TextFile& f, AnsiString* text);
 void Reset(TextFile& f);
 void Rewrite(TextFile& f);
 void Append(TextFile& f);

@@ -272,3 +272,28 @@ TEST(PascalFile, IOResultIsKeptPerThread) {
   EXPECT_EQ(other, 0);
   EXPECT_EQ(IOResult(), 2);
 }
+
+TEST(PascalFile, TextFilesInMemoryWriteReadAndAppend) {
+  AnsiString text = "old";
+  TextFile f;
+  AssignText(f, &text);
+  Rewrite(f);
+  SetTextBuf(f, 8);  // a small buffer: the text is flushed in pieces
+  Writeln(f, "first line");
+  Write(f, "second ", 42);
+  CloseFile(f);
+  EXPECT_EQ(text, "first line\r\nsecond 42");
+  Append(f);
+  Writeln(f);
+  CloseFile(f);
+  EXPECT_EQ(text, "first line\r\nsecond 42\r\n");
+
+  Reset(f);
+  AnsiString line;
+  Readln(f, line);
+  EXPECT_EQ(line, "first line");
+  Readln(f, line);
+  EXPECT_EQ(line, "second 42");
+  EXPECT_TRUE(Eof(f));
+  CloseFile(f);
+}

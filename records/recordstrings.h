@@ -1,0 +1,5 @@
+#pragma once
+// String numbers of the record values.
+
+inline constexpr int sAtomsMark = 4300;  // "    ##atoms:", the title of a value's atom list
+inline constexpr int sUnitsLine = 4301;  // "Units: ", the line naming the units of a Real+units text

@@ -1,0 +1,204 @@
+#pragma once
+// The value of one field in one record (one cell of a database): what it holds for every field
+// type, its creation, emptying, defaults and auto-increment values, and its stream form, in which
+// every record is stored. A record on disk is the stream forms of its values one after another,
+// with nothing in the bytes to tell their types: the reader takes them from the field definition.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/virtarray.h"
+#include "drawing/drawmolecule.h"
+#include "molecule/formula.h"
+#include "platform/graphics/pictures.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/types.h"
+
+class TSingleBase;
+class TListMain;
+class TListMaintain;
+class TStream;
+class Variant;
+
+// Field type numbers of the values.
+namespace ftv {
+inline constexpr int32_t Structure = 1, BruttoFormula = 2, Real = 3, RealUnits = 4, Integer = 5,
+                         ANSIString = 6, List = 7, Text = 8, Boolean = 9, ResFunction = 10, Calculated = 11,
+                         Picture = 12, Object = 13, Date = 14, Record = 15, Function = 16, PackedArray = 17,
+                         ChemStructure = 18, DatabaseLink = 19, WWWLink = 20, Reaction = 21, Binary = 22,
+                         FileLink = 23, NMRMultiplets = 24, PluginData = 500;
+}  // namespace ftv
+
+// The kept auto-increment maximum of a new value.
+inline constexpr char InitialMaxValue[] = "00000000";
+
+// The longest Text value stored; a longer one is cut.
+inline constexpr uint32_t MaxStoredTextLength = 65500;
+
+// Picture cell kinds.
+inline constexpr uint16_t pkBitmap = 0, pkIcon = 1, pkMetafile = 2, pkNone = 3, pkJPEG = 4, pkGIF = 5;
+
+// Bytes of an OLE blob's header; its third 32-bit word is the length of the data behind it.
+inline constexpr int OleHeaderSize = 12;
+
+// An item of a Reaction value: a record number and its side (bit 0 reactant, bit 1 product).
+inline constexpr uint32_t ReactionItemSize = 5;
+
+class TSingleEntry : public TObject {
+ public:
+  // An empty value of the field (AOwner may be nil: a field without a definition).
+  TSingleEntry(TSingleBase* AOwner, int32_t FieldType, int32_t ArraySize, bool IsRange, bool IsAtomAssigned,
+               TListMaintain* ListContent);
+  ~TSingleEntry() override;
+  TSingleEntry(const TSingleEntry&) = delete;
+  TSingleEntry& operator=(const TSingleEntry&) = delete;
+
+  // An empty value of the same shape, definition, list directory and column lists.
+  std::unique_ptr<TSingleEntry> Clone() const;
+  // Empties the value, or sets it from the default text DW ("low...high" or one text for both
+  // ends); with IsIncremented the next auto-increment value instead.
+  void EntryZero(bool IsIncremented, const AnsiString& DW);
+  // Same array size, type, range and atom-assigned flags.
+  bool DataEqual(const TSingleEntry* Value) const;
+  // NMR multiplets: the multiplet count of the stored list (0 below 7 bytes); else FNRow.
+  uint16_t NRow() const;
+  void SetNRow(uint16_t Value) { FNRow = Value; }
+  // X and Y of row N of a packed array of more than one row; else both undefined.
+  void GetPackedData(int32_t N, float& XX, float& YY) const;
+
+  // The value at the stream's position in its stored form: the bytes written or read, -1 when
+  // anything failed (the value may then be partly read). IsOpen decodes a structure's atoms and
+  // bonds, IsConnection also its connections and formula.
+  int32_t SaveToStream(TStream& Stream);
+  int32_t LoadFromStream(TStream& Stream, bool IsOpen, bool IsConnection);
+
+  // Structure values: clears the molecule's key and makes its structure keys anew.
+  void inchiKeyCalculate();
+
+  // The value as one number (ranges: the midpoint of two defined ends; arrays: the first cell;
+  // Real+units in the main unit); the undefined real when the type has none. ANSIString values
+  // keep the numbers read in FR; Boolean and Date arrays copy their first cell into FB and FD.
+  float AsSingle();
+  int32_t AsInteger();
+  // Booleans their truth, every other type whether the value holds something.
+  bool AsBoolean();
+  // The multi-line text: rows on CR LF lines, numbers padded, "???" for undefined ones, atom lists
+  // after "    ##atoms:"; a structure's molfile.
+  AnsiString AsText();
+  // The one-line text: a structure's gross formula, else the first line of AsText.
+  AnsiString AsString();
+  // The trimmed, non-empty lines of AsText, each with the undefined integer as its object.
+  void FillStringList(TStrings& LS);
+  // Text and ResFunction values take the text over (true when one is given); other types: false.
+  bool SetText(std::unique_ptr<AnsiString> Value);
+  // Value in the unit item ItemID of the list converted to the list's main unit (item 1).
+  float Recalculate(float Value, int32_t ItemID, const TListMain* ListID) const;
+
+  // The value's cells for printed and viewed forms, row after row, numbers in RealStyle; the
+  // columns per row, -1 on failure. With IsStructureText, an atom-assigned value fills 999 lines,
+  // line n - 1 holding the texts of atom n.
+  int32_t CreatePictureStrings(TStrings* DataList, int32_t RealStyle, bool IsStructureText);
+  // The one-line grid text of a single value; empty for arrays.
+  AnsiString GridString(int32_t RealStyle);
+
+  bool IsEmpty() const;
+  bool IsCellEmpty(int32_t RowNo, int32_t ColNo) const;
+  // Some cell equals the query (converted to the value's type).
+  bool FindExact(const Variant& QueryFind, bool IsCase) const;
+  // Some cell lies within the bounds given as text (an empty bound is open); a bound that is not a
+  // number raises EConvertError.
+  bool ContainsData(const AnsiString& AFrom, const AnsiString& ATo) const;
+  // The same value as another record's, under the text and structure comparison options.
+  bool DataIdentical(TSingleEntry* CompareEntry, bool IsCase, bool IsRemove, const AnsiString& StringUpTo,
+                     int32_t TautomerType, int32_t StereoType, int32_t SaltPartSearch, float MW1, float MW2);
+  // Row RowNo of ASource is already among this value's rows (true also when they cannot be compared).
+  bool CompareArrayData(const TSingleEntry* ASource, int32_t RowNo, bool ACase, bool AAlphanumerical) const;
+
+  // A value of the row-table types (3, 4, 5, 7, 9, 12, 14, 15, 18) or string-list types (6, 19,
+  // 20, 23) with columns.
+  bool IsArrayValue() const;
+  // Bytes of one row of the row table: the cells without the row's atom list.
+  uint32_t RowCellSize() const;
+
+  AnsiString FMaxValue = InitialMaxValue;  // the base of the next auto-increment value
+  bool FIsProtected = false;               // stored numbers are scrambled
+  int32_t FTableIndex = 0;
+  int32_t FOldVersionWrite = 0;  // 0 the current stream form; 1 to 3 that of an older generation
+  int32_t FOldVersionRead = 0;
+  bool FIsForExternal = false;  // an engine stream for outside consumers: Calculated values carry an f32
+  int32_t FFieldType = 0;
+  uint8_t FArraySize = 0;
+  uint16_t FNRow = 0;
+  bool FIsRange = false;
+  bool FIsAtomAssigned = false;
+  TSingleBase* FSingleField = nullptr;    // not owned
+  TListMaintain* FListContent = nullptr;  // not owned
+  std::array<int32_t, 9> FUnitMeasure{};
+  std::array<TListMain*, 9> FUnitPointer{};  // not owned
+  std::array<int32_t, 2> FL{};
+  std::array<float, 2> FR{};
+  std::array<AnsiString, 2> FS;
+  bool FB = false;
+  TDateTime FD = 0;
+
+  // The value objects, each made only for the types that hold it.
+  std::unique_ptr<TDrawMolecule> FMolecule;  // 1, single 18
+  std::unique_ptr<TFormula> FFormula;        // 2
+  // Text and ResFunction: the text up to its first zero byte; nil when empty.
+  std::unique_ptr<AnsiString> FText;
+  std::unique_ptr<TPicture> FPicture;  // single 12
+  // Object: the OLE blob (header and data); Binary, NMR multiplets and plug-in data: FL[0] bytes.
+  std::unique_ptr<std::vector<uint8_t>> FBlock;
+  // Arrays of 3, 4, 5, 7, 9, 14: FNRow rows of RowCellSize bytes; 17: the 16-bit packed values;
+  // 21: the reaction items.
+  std::unique_ptr<TVirtArray> FRows;
+  // The atom list of each row of an atom-assigned array of 3, 4, 5, 7, 9, 12 and 15 (owned).
+  std::vector<std::unique_ptr<TListar>> FRowAtoms;
+  std::vector<std::unique_ptr<TPicture>> FRowPictures;        // 12: FArraySize a row
+  std::vector<std::unique_ptr<TDrawMolecule>> FRowMolecules;  // 18: one a row, nil for none
+  // 6 and 23: FArraySize strings a row (two a cell for a range), the row's atom list as the
+  // object of its first string (owned by the list); 19: two strings a row, the first with the
+  // absolute reference ID as its object, the second with 1 when the ID is negative; 20: two a row.
+  std::unique_ptr<TStringList> FStrings;
+  std::unique_ptr<TListar> FAAss;  // atom list of an atom-assigned single value
+
+ private:
+  void PrepareStructureKeys(TSimpleMolecule& Mol) const;
+  AnsiString ReactionText() const;
+  AnsiString UnitName(int Column) const;
+  bool StructureIdentical(TSingleEntry& Other, int32_t TautomerType, int32_t StereoType,
+                          int32_t SaltPartSearch, float MW1, float MW2);
+  void EmptyArray();
+  void TrackMaxValue();
+  void WriteValue(TStream& S);
+  void ReadValue(TStream& S, bool IsOpen, bool IsConnection);
+  void WriteMolecule(TStream& S, TDrawMolecule* Mol, bool Protect);
+  void ReadMolecule(TStream& S, TSimpleMolecule& Mol, bool IsOpen, bool IsConnection, bool Protect) const;
+  void WriteRows(TStream& S);
+  void ReadRows(TStream& S, bool IsOpen, bool IsConnection);
+  void WriteStringArray(TStream& S);
+  void ReadStringArray(TStream& S);
+  void WriteLinkArray(TStream& S);
+  void ReadLinkArray(TStream& S);
+  void WriteString(TStream& S, const AnsiString& Text) const;
+  AnsiString ReadString(TStream& S) const;
+};
+
+// Replaces S by the next auto-increment value for the field type: numbers plus 1, other texts
+// counted up like an odometer (0 to 9, A to Z, a to z, with carry).
+void IncrementValueText(AnsiString& S, int32_t FieldType);
+
+// An OLE blob as stored: the header and its data. ReadOleObjectData replaces Block (nil after a
+// failure, which it passes on); both return 12 + the data length; the writer -1 without a block.
+int32_t ReadOleObjectData(TStream& Stream, std::unique_ptr<std::vector<uint8_t>>& Block);
+int32_t WriteOleObjectData(TStream& Stream, const std::vector<uint8_t>* Block);
+
+// A picture cell: 2 for kind 3 (no picture), 6 + the graphic's length, -1 on failure. The reader
+// makes the picture when nil and removes its graphic first. Pictures of other classes than the
+// five stored kinds (PNG) are stored as bitmaps with the same pixels.
+int32_t SavePictureToStream(TStream& Stream, const TPicture* Picture);
+int32_t LoadPictureFromStream(TStream& Stream, std::unique_ptr<TPicture>& Picture);
+
+bool BlocksEqual(const void* A, const void* B, int32_t LengthA, int32_t LengthB);
