@@ -56,8 +56,6 @@ class TStructureWindow : public TAutoSizeWindow {
   // Copies a molecule into the window (other objects are ignored), normalised and with its search
   // indices, to be fitted at the next paint. IsModified does not change.
   void ReadMolecule(TObject* ParMol);
-  // The structure shown, owned by the window; whoever changes it repaints the window.
-  TEditedMolecule* Molecule() const { return FMolecule.get(); }
   void Clear();
   void RescaleStructure();
   // Runs the valence check: "No error was found", or the suspect atoms marked with colour boxes
