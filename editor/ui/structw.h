@@ -70,6 +70,9 @@ class TStructureWindow : public TAutoSizeWindow {
   // The target when this is a paste window, else nullptr.
   TStructureWindow* PasteTarget() const;
 
+  // The molecule shown (owned by the window).
+  TEditedMolecule* Molecule() const { return FMolecule.get(); }
+
   // --- Files, pictures, printing and the clipboard (structwfiles.cpp, structwpicture.cpp,
   // structwclip.cpp) ---
   // Loads a structure file: FilterIndex is the load number of the format (1: template file, 2 to 6:
