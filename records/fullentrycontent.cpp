@@ -155,8 +155,10 @@ int32_t TFullEntryContent::LoadFromStream(TStream& Stream, bool IsOpen, bool IsC
 }
 
 int32_t TFullEntryContent::SaveToFile(File& F, int32_t TableIndex) {
-  TMemoryStream stream;
-  stream.SetCapacity(WriteStreamCapacity);
+  // One stream for every write: sized once, so that ordinary records need no allocation.
+  TMemoryStream& stream = FWriteStream;
+  if (stream.Capacity() < WriteStreamCapacity) stream.SetCapacity(WriteStreamCapacity);
+  stream.SetPosition(0);
   const int32_t N = SaveToStream(stream, TableIndex);
   if (N < 0) return reValueFailed;
   TIOCheckScope checks(false);

@@ -95,8 +95,9 @@ class TFullEntryContent : public TObject {
   // Decodes the N bytes in the buffer: N + 4 or -4.
   int32_t DecodeBuffer(int32_t N, bool IsOpen, bool IsConnection, int32_t TableIndex);
 
-  std::vector<uint8_t> FP;  // the record buffer of the file readers; only grows
-  int32_t FNAlloc = 0;      // the record length the buffer was last sized for
+  std::vector<uint8_t> FP;     // the record buffer of the file readers; only grows
+  TMemoryStream FWriteStream;  // the record writer's stream, reused
+  int32_t FNAlloc = 0;         // the record length the buffer was last sized for
   std::vector<std::unique_ptr<TSingleEntry>> FEntries;
   TFullDBContent* FDBContent = nullptr;  // not owned
 };
