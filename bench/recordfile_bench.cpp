@@ -3,8 +3,11 @@
 // with a text and an integer field, written with TFullEntryContent::SaveToFile and read back
 // with LoadFromShareFile (structures decoded with and without IsOpen). Beside each, in the same
 // run, SQLite (the C library) writes the same records as rows of one table in one transaction
-// (the molecule record as a BLOB, synchronous=OFF as our writer does not flush either) and reads
-// them back. Rates are records per second of processor time (the machine may be shared).
+// (synchronous=OFF, as our writer does not flush either) and reads them back. Both sides start
+// from and end in the same molecules in memory: SQLite's rows hold the molecule record (the
+// structure value's stored form, made and decoded by the same code) as a BLOB, the formula, the
+// weight, the text and the integer. Rates are records per second of processor time (the machine
+// may be shared).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -48,7 +51,6 @@ std::string Scratch(const char* name) {
 struct TSample {
   std::unique_ptr<TFullDBContent> List;
   std::vector<std::unique_ptr<TDrawMolecule>> Molecules;  // keys prepared
-  std::vector<std::string> Blobs;                         // each molecule's stored value
   std::string Error;
 };
 
@@ -73,6 +75,7 @@ TSample& Sample() {
       return s;
     }
     TSingleEntry entry(nullptr, ftv::Structure, 0, false, false, nullptr);
+    TMemoryStream scratch;
     for (size_t n = 0; n < RecordCount; ++n) {
       auto mol = std::make_unique<TDrawMolecule>();
       mol->MoleculeCopy(read[n].get());
@@ -80,9 +83,7 @@ TSample& Sample() {
       mol->DetermineFormula();
       // Writing once prepares the structure keys, which every later write keeps.
       std::swap(entry.FMolecule, mol);
-      TMemoryStream blob;
-      entry.SaveToStream(blob);
-      s.Blobs.emplace_back(static_cast<const char*>(blob.Memory()), static_cast<size_t>(blob.Size()));
+      entry.SaveToStream(scratch);
       std::swap(entry.FMolecule, mol);
       s.Molecules.push_back(std::move(mol));
     }
@@ -130,7 +131,9 @@ void Check(int rc) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) std::abort();
 }
 
-double WriteSqlite(const TSample& s, const std::string& name) {
+double WriteSqlite(TSample& s, const std::string& name) {
+  TSingleEntry structure(nullptr, ftv::Structure, 0, false, false, nullptr);
+  TMemoryStream blob;
   DeleteFile(name);
   sqlite3* db = nullptr;
   Check(sqlite3_open(name.c_str(), &db));
@@ -146,8 +149,12 @@ double WriteSqlite(const TSample& s, const std::string& name) {
   for (size_t n = 0; n < RecordCount; ++n) {
     const TFormula& formula = s.Molecules[n]->BFormula();
     const std::string text = "NSC-" + std::to_string(1000 + n);
+    std::swap(structure.FMolecule, s.Molecules[n]);
+    blob.SetPosition(0);
+    const int32_t bytes = structure.SaveToStream(blob);
+    std::swap(structure.FMolecule, s.Molecules[n]);
     sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(n + 1));
-    sqlite3_bind_blob(insert, 2, s.Blobs[n].data(), static_cast<int>(s.Blobs[n].size()), SQLITE_STATIC);
+    sqlite3_bind_blob(insert, 2, blob.Memory(), bytes, SQLITE_STATIC);
     sqlite3_bind_blob(insert, 3, &formula, 1 + 3 * formula.ND, SQLITE_STATIC);
     sqlite3_bind_double(insert, 4, s.Molecules[n]->MolWeight());
     sqlite3_bind_text(insert, 5, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -162,21 +169,26 @@ double WriteSqlite(const TSample& s, const std::string& name) {
   return seconds;
 }
 
-// Reads every row back, copying its values out as a reader of records must.
-double ReadSqlite(const std::string& name) {
+// Reads every row back: the structure decoded from its BLOB as our reader decodes it, the other
+// values copied out.
+double ReadSqlite(const std::string& name, bool isOpen) {
+  TSingleEntry entry(nullptr, ftv::Structure, 0, false, false, nullptr);
+  TMyMemoryStream blob;
   sqlite3* db = nullptr;
   Check(sqlite3_open(name.c_str(), &db));
   sqlite3_stmt* select = nullptr;
   Check(sqlite3_prepare_v2(db, "SELECT structure, formula, weight, name, number FROM rec ORDER BY id", -1,
                            &select, nullptr));
-  std::string structure, formula, text;
+  std::string formula, text;
   double weight = 0;
   int number = 0;
   size_t rows = 0;
   const double start = CpuSeconds();
   while (sqlite3_step(select) == SQLITE_ROW) {
-    structure.assign(static_cast<const char*>(sqlite3_column_blob(select, 0)),
-                     static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+    blob.IncludePointer(const_cast<void*>(sqlite3_column_blob(select, 0)), sqlite3_column_bytes(select, 0));
+    entry.EntryZero(false, "");
+    if (entry.LoadFromStream(blob, isOpen, isOpen) < 0) std::abort();
+    blob.IncludePointer(nullptr, 0);
     formula.assign(static_cast<const char*>(sqlite3_column_blob(select, 1)),
                    static_cast<size_t>(sqlite3_column_bytes(select, 1)));
     weight = sqlite3_column_double(select, 2);
@@ -226,7 +238,7 @@ void ReadRecords(benchmark::State& state, bool isOpen) {
   double ours = 0, sqlite = 0;
   for (auto _ : state) {
     ours += ReadOurs(s, Scratch("ours"), isOpen);
-    sqlite += ReadSqlite(Scratch("sqlite"));
+    sqlite += ReadSqlite(Scratch("sqlite"), isOpen);
   }
   Report(state, ours, sqlite);
   DeleteFile(Scratch("ours"));

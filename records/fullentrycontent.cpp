@@ -201,7 +201,9 @@ int32_t TFullEntryContent::LoadFromFile(File& F, bool IsOpen, bool IsConnection,
     IOResult();
     return reShortIO;
   }
-  const int64_t remaining = FileSize(F) - FilePos(F) + Buffered(RFast);
+  // The file is asked only when the read-ahead buffer does not hold the record already.
+  const int64_t buffered = Buffered(RFast);
+  const int64_t remaining = N <= buffered ? buffered : FileSize(F) - FilePos(F) + buffered;
   if (IOResult() != 0 || !LengthAcceptable(N, remaining)) return reShortIO;
   GrowBuffer(N);
   if (N > 0 && !read(FP.data(), N)) {
@@ -221,8 +223,9 @@ int32_t TFullEntryContent::LoadFromShareFile(int FileHandle, bool IsOpen, bool I
   try {
     int32_t N = 0;
     if (!read(&N, 4)) return reShortIO;
-    const int64_t remaining = RemainingOf(FileHandle);
-    if (remaining < 0 || !LengthAcceptable(N, remaining + Buffered(RFast))) return reShortIO;
+    const int64_t buffered = Buffered(RFast);
+    const int64_t remaining = N <= buffered ? 0 : RemainingOf(FileHandle);
+    if (remaining < 0 || !LengthAcceptable(N, remaining + buffered)) return reShortIO;
     GrowBuffer(N);
     if (N > 0 && !read(FP.data(), N)) return reShortIO;
     return DecodeBuffer(N, IsOpen, IsConnection, TableIndex);
