@@ -1,5 +1,6 @@
 #include "drawing/layerservices.h"
 #include "drawing/templatelayout.h"
+#include "editor/ui/structrecordtarget.h"
 #include "formats/structfiles/pluginformats.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   app.SetTitle("Zarn");
   RegisterModuleStringTable(&ProgramStringTable());
   RegisterDrawingLayerServices();
+  RegisterStructureWindowRecordTarget();
   RegisterStructurePluginRegistry({CustomStructureCount, GetCustomStructureInfo});
   RegisterListDialogs();
   InstallGuiMessageBoxes();

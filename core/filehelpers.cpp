@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/exception.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/osfilename.h"
@@ -76,6 +77,20 @@ AnsiString RemoveFileExt(const AnsiString& name) {
 AnsiString FileExtNoDot(const AnsiString& name) {
   const size_t dot = ExtensionDot(name);
   return dot == AnsiString::npos ? AnsiString() : name.substr(dot + 1);
+}
+
+bool ReadWholeFile(const AnsiString& fileName, AnsiString& content) {
+  if (fileName.empty()) return false;
+  try {
+    TFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
+    const int64_t size = stream.Size();
+    AnsiString bytes(static_cast<std::size_t>(size), '\0');
+    if (size > 0 && stream.Read(bytes.data(), size) != size) return false;
+    content = std::move(bytes);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 int32_t FileAccessState(const AnsiString& name) {

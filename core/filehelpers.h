@@ -19,6 +19,9 @@ void FindFilesRecursive(const AnsiString& folder, const AnsiString& extension, T
 // A new name in the temporary folder: a fresh GUID (without braces) with name's extension.
 AnsiString MakeTempFileName(const AnsiString& name);
 
+// The whole content of a file; false when the name is empty or the file cannot be opened or read.
+bool ReadWholeFile(const AnsiString& fileName, AnsiString& content);
+
 // 0: the file exists and opens; 1: it does not exist but can be created (it is created and
 // removed again); 2: the name is empty, or the file cannot be created or exists and cannot be opened.
 int32_t FileAccessState(const AnsiString& name);

@@ -104,15 +104,3 @@ TListType ListTypeOfText(std::string_view text) {
   }
   return ltAny;
 }
-
-bool ReadWholeFile(const AnsiString& fileName, AnsiString& content) {
-  if (fileName.empty()) return false;
-  try {
-    TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
-    const int64_t size = stream.Size();
-    content.assign(static_cast<std::size_t>(size), '\0');
-    return size == 0 || stream.Read(content.data(), size) == size;
-  } catch (const EStreamError&) {
-    return false;
-  }
-}

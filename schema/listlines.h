@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/filehelpers.h"  // ReadWholeFile
 #include "platform/rtl/types.h"
 #include "schema/listtypes.h"
 
@@ -50,6 +51,3 @@ AnsiString FormatListFactor(float value);
 // The type the text's first line shows; ltAny for text of nothing but blanks and line ends or
 // of no readable type.
 TListType ListTypeOfText(std::string_view text);
-
-// The whole content of a file; false when it cannot be opened or read.
-bool ReadWholeFile(const AnsiString& fileName, AnsiString& content);

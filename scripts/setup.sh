@@ -12,7 +12,7 @@ packages=(
   locales-all
   xvfb xauth fontconfig fonts-liberation2 fonts-dejavu-core
   python3 python3-rdkit rdkit-data
-  python3-openpyxl python3-pil libreoffice-calc libreoffice-draw
+  python3-openpyxl python3-pil libreoffice-calc libreoffice-draw poppler-utils
   desktop-file-utils shared-mime-info
 )
 

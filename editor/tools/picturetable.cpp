@@ -182,9 +182,11 @@ const TRow Glyphs[] = {
     // Query atoms (continued)
     {690, "QueryAtomList", "fill olive; textb 0 4 10 navy [N,O]"},
     {691, "QueryAtomNotList", "fill olive; textb 0 0 8 red not; textb 0 8 9 navy [N,O]"},
-    {692, "QueryAtomNonSaturated", "fill olive; mol C=C 2 2 18 12 font=7; textc 10 11 8 navy uns"},
+    {692, "QueryAtomNonSaturated",
+     "fill olive; mol C=CC 1 3 19 17; ellipse 0 8 9 17 red none; textb 12 11 8 red u"},
     {693, "BondDoubleAromatic", "fill olive; mol CC 2 2 18 18 rot=-45 bond=1:da"},
-    {694, "QueryAtomSaturated", "fill olive; mol CC 2 2 18 12 font=7; textc 10 11 8 navy sat"},
+    {694, "QueryAtomSaturated",
+     "fill olive; mol CCC 1 3 19 17; ellipse 0 8 9 17 navy none; textb 12 11 8 navy s"},
     // Special
     {767, "ShortSpeedPodlozka",
      "fill olive; rect 0 12 20 19 black gray; mol CC 3 1 17 11 font=7; line 10 8 10 12 black"},

@@ -13,6 +13,7 @@
 #include "core/virtarray.h"
 #include "drawing/editedmolecule.h"
 #include "editor/ui/autosize.h"
+#include "platform/graphics/metafile.h"
 
 using TSelectionNotifyEvent = std::function<void(TObject* Sender, uint16_t Key, TShiftState Shift, int32_t X,
                                                  int32_t Y, uint16_t SelectedAtom, uint16_t SelectedBond)>;
@@ -68,6 +69,41 @@ class TStructureWindow : public TAutoSizeWindow {
   bool HasPasteWindow() const { return FIsChild; }
   // The target when this is a paste window, else nullptr.
   TStructureWindow* PasteTarget() const;
+
+  // The molecule shown (owned by the window).
+  TEditedMolecule* Molecule() const { return FMolecule.get(); }
+
+  // --- Files, pictures, printing and the clipboard (structwfiles.cpp, structwpicture.cpp,
+  // structwclip.cpp) ---
+  // Loads a structure file: FilterIndex is the load number of the format (1: template file, 2 to 6:
+  // the built-in text formats, from 7: readable plug-ins); without a name or with FilterIndex 0 the
+  // structure open dialog asks. Over atoms already shown the structure opens in a paste window.
+  bool LoadStructure(const AnsiString& FileName, int32_t FilterIndex);
+  // Saves the structure in the format of that name; without a name or a known format the save
+  // dialog asks.
+  bool SaveStructure(const AnsiString& FileName, const AnsiString& FormatName);
+  // Asks for a structure-format plug-in library and registers it.
+  void RegistrateFormat();
+  // The structure drawn into (X1, Y1)-(X2, Y2) inches of a new X2 x Y2 inch metafile in 0.01 mm;
+  // nullptr without a molecule or when drawing fails. The caller owns it.
+  TMetafile* PrepareMetafile(float X1, float Y1, float X2, float Y2, HDC RefDC);
+  // The structure in a new metafile of mfWidth x mfHeight screen pixels; the caller owns it.
+  TMetafile* PrepareMetafileNew(uint16_t mfWidth, uint16_t mfHeight, HDC RefDC);
+  // Prints the structure on one page, through the preview or at once.
+  void PrintStructure(const AnsiString& FDocumentName, const AnsiString& FHelpName, bool IsPreview,
+                      int32_t HelpContext);
+  // The page source of printing: the one page with its header band; nullptr without a molecule or
+  // a printer.
+  TMetafile* GetPrintPage(int32_t PageNo, HDC RefDC);
+  const AnsiString& DocumentName() const { return FDocumentNameStore; }
+  void CopyClipboard();
+  void PasteClipboard();
+  void PasteClipboardWindow();
+  // Whether the clipboard holds a structure this window can paste; the arguments are not used.
+  bool HasValidClipboardData(uint32_t& cfFormat, bool* pIsEmbed);
+  // Writes the molecule as a whole file in a built-in text format.
+  virtual bool WriteStructureFile(const AnsiString& FileName, const AnsiString& FormatName,
+                                  TSimpleMolecule* Molecule);
 
   // --- Properties of the window ---
   bool HighlightAtom() const { return FIsHighlightAtom; }
@@ -148,6 +184,9 @@ class TStructureWindow : public TAutoSizeWindow {
   void Paint() override;
   // Draws the window's picture on its own canvas or on another one (the graphic hint's).
   void PaintStructure(TCanvas* Canvas);
+  // Reads the clipboard's structure into Molecule, the formats in the order of preference; Molecule
+  // changes only when the read succeeds.
+  bool ReadClipboardStructure(TSimpleMolecule& Molecule);
 
   // The structure shown, owned.
   std::unique_ptr<TEditedMolecule> FMolecule;
@@ -175,6 +214,8 @@ class TStructureWindow : public TAutoSizeWindow {
   void FillMolecule(const TSimpleMolecule& Source);
   void SetReferenceColor(int Index, TColor v);
   void FitToClient();
+  // Shows a structure that was read: in a paste window over atoms already shown, else in the window.
+  void TakeLoadedMolecule(const TSimpleMolecule& Loaded, const AnsiString& FileName);
 
   bool FIsHighlightAtom = false;
   bool FIsHighlightBond = false;
@@ -195,6 +236,8 @@ class TStructureWindow : public TAutoSizeWindow {
   bool FIsModified = false;
   bool FIsChild = false;
   bool FIsCopyEnabled = true;
+  // The document name of the print job in progress (the page header shows it).
+  AnsiString FDocumentNameStore;
   // Expires when the window is destroyed: the free message's weak reference to a paste window.
   std::shared_ptr<TStructureWindow*> FSelf;
 };

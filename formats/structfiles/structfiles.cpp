@@ -92,19 +92,6 @@ bool StructureFromTextOfFormat(int Number, TSimpleMolecule* Molecule, const Ansi
   }
 }
 
-bool ReadWholeFile(const AnsiString& FileName, AnsiString& Content) {
-  try {
-    TFileStream file(FileName, fmOpenRead | fmShareDenyNone);
-    const int64_t size = file.Size();
-    AnsiString bytes(static_cast<size_t>(size), '\0');
-    file.ReadBuffer(bytes.data(), size);
-    Content = std::move(bytes);
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
 bool WriteWholeFile(const AnsiString& FileName, const AnsiString& Content) {
   try {
     AtomicReplace(FileName,

@@ -2,6 +2,7 @@
 // Whole structure files by format name: molfile, JCAMP-CS, HIN, SMD and query-structure files, and
 // the program's template file (one binary molecule record).
 
+#include "core/filehelpers.h"  // ReadWholeFile
 #include "platform/rtl/types.h"
 
 class TDrawMolecule;
@@ -26,7 +27,5 @@ bool SaveStructureTextFile(const AnsiString& FileName, const AnsiString& FormatN
 AnsiString StructureTextOfFormat(int Number, TSimpleMolecule* Molecule);
 // Reads Text with the reader of built-in text format Number (2 to 6) into Molecule.
 bool StructureFromTextOfFormat(int Number, TSimpleMolecule* Molecule, const AnsiString& Text);
-// The whole file's bytes; false when it cannot be read.
-bool ReadWholeFile(const AnsiString& FileName, AnsiString& Content);
 // Replaces the file by Content through a new file renamed over it; false when that fails.
 bool WriteWholeFile(const AnsiString& FileName, const AnsiString& Content);

@@ -123,3 +123,29 @@ bool GetFontFaceInfo(const AnsiString& face, TFontFaceInfo& info) {
   info.CharSet = ANSI_CHARSET;
   return true;
 }
+
+std::vector<TFontStyleScript> FontStylesAndScripts(const AnsiString& face) {
+  const QString family = MapFaceName(AnsiToWide(face));
+  if (!QFontDatabase::hasFamily(family)) return {};
+  const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+  auto covers = [&](QFontDatabase::WritingSystem w) { return systems.contains(w); };
+  std::vector<AnsiString> scripts = {"Western"};
+  if (covers(QFontDatabase::Latin)) scripts.push_back("Central European");
+  if (covers(QFontDatabase::Cyrillic)) scripts.push_back("Cyrillic");
+  if (covers(QFontDatabase::Greek)) scripts.push_back("Greek");
+  if (covers(QFontDatabase::Latin)) {
+    scripts.push_back("Turkish");
+    scripts.push_back("Baltic");
+  }
+  // Styles lighter before bolder, upright before slanted: "Regular", "Italic", "Bold", "Bold Italic".
+  QStringList styles = QFontDatabase::styles(family);
+  std::stable_sort(styles.begin(), styles.end(), [&](const QString& a, const QString& b) {
+    const int wa = QFontDatabase::weight(family, a), wb = QFontDatabase::weight(family, b);
+    if (wa != wb) return wa < wb;
+    return !QFontDatabase::italic(family, a) && QFontDatabase::italic(family, b);
+  });
+  std::vector<TFontStyleScript> pairs;
+  for (const QString& style : styles)
+    for (const AnsiString& script : scripts) pairs.push_back({WideToAnsi(style.toStdU16String()), script});
+  return pairs;
+}

@@ -30,3 +30,14 @@ struct TFontFaceInfo {
 std::vector<AnsiString> InstalledFontFamilies();
 // The description of an installed face; false when it is not installed.
 bool GetFontFaceInfo(const AnsiString& face, TFontFaceInfo& info);
+
+// One (style, script) pair of an installed face, as a font enumeration reports them: each style
+// of the family ("Regular", "Bold", "Book", ..., lighter before bolder, upright before slanted)
+// with "Western" and then each script of the font
+// dialog that the family's writing systems cover (Latin: "Central European", "Turkish", "Baltic";
+// Cyrillic: "Cyrillic"; Greek: "Greek"). Empty when the face is not installed.
+struct TFontStyleScript {
+  AnsiString Style;
+  AnsiString Script;
+};
+std::vector<TFontStyleScript> FontStylesAndScripts(const AnsiString& face);

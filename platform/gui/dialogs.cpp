@@ -43,8 +43,16 @@ std::vector<AnsiString> TOpenDialog::NameFilters() const {
   }
   std::vector<AnsiString> result;
   for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-    AnsiString masks = parts[i + 1];
-    std::replace(masks.begin(), masks.end(), ';', ' ');
+    // One blank between masks: Qt keeps filters simplified and would not find one with more.
+    AnsiString masks;
+    for (char c : parts[i + 1]) {
+      if (c == ';' || c == ' ') {
+        if (!masks.empty() && masks.back() != ' ') masks += ' ';
+      } else {
+        masks += c;
+      }
+    }
+    while (!masks.empty() && masks.back() == ' ') masks.pop_back();
     result.push_back(parts[i] + " (" + masks + ")");
   }
   return result;
@@ -56,6 +64,20 @@ AnsiString TOpenDialog::WithDefaultExt(const AnsiString& name) const {
   if (!info.suffix().isEmpty()) return name;
   AnsiString ext = FDefaultExt[0] == '.' ? FDefaultExt.substr(1) : FDefaultExt;
   return name + "." + ext;
+}
+
+void TOpenDialog::DoSelectionChange(const AnsiString& fileName) {
+  FFileName = fileName;
+  if (OnSelectionChange) OnSelectionChange(this);
+}
+
+void TOpenDialog::DoTypeChange(int32_t filterIndex) {
+  FFilterIndex = filterIndex;
+  if (OnTypeChange) OnTypeChange(this);
+}
+
+void TOpenDialog::DoClose() {
+  if (OnClose) OnClose(this);
 }
 
 bool TOpenDialog::ShowDialog() {
@@ -79,7 +101,18 @@ bool TOpenDialog::ShowDialog() {
   }
   if (!FDefaultExt.empty()) dialog.setDefaultSuffix(ToQString(FDefaultExt));
   if (!FFileName.empty()) dialog.selectFile(ToQString(FFileName));
-  if (dialog.exec() != QDialog::Accepted) return false;
+  const AnsiString chosenBefore = FFileName;
+  QObject::connect(&dialog, &QFileDialog::currentChanged,
+                   [this](const QString& path) { DoSelectionChange(FromQString(path)); });
+  QObject::connect(&dialog, &QFileDialog::filterSelected, [this, &filters](const QString& filter) {
+    DoTypeChange(static_cast<int32_t>(filters.indexOf(filter)) + 1);
+  });
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  DoClose();
+  if (!accepted) {
+    FFileName = chosenBefore;
+    return false;
+  }
   FFiles.Clear();
   for (const QString& f : dialog.selectedFiles()) FFiles.Add(WithDefaultExt(FromQString(f)));
   if (FFiles.Count() > 0) FFileName = FFiles.Strings(0);

@@ -61,6 +61,17 @@ class TOpenDialog : public TCommonDialog {
   // The filter as Qt's name filters ("Description (*.ext *.ext2)").
   std::vector<AnsiString> NameFilters() const;
 
+  // While the dialog is shown: the file under the selection changed (FileName holds it), the user
+  // chose another filter (FilterIndex holds it), the dialog closes.
+  TNotifyEvent OnSelectionChange;
+  TNotifyEvent OnTypeChange;
+  TNotifyEvent OnClose;
+  // What the shown dialog calls as the user acts; a dialog handed to the execute hook is driven
+  // through them.
+  void DoSelectionChange(const AnsiString& fileName);
+  void DoTypeChange(int32_t filterIndex);
+  void DoClose();
+
  protected:
   bool ShowDialog() override;
   virtual bool Saving() const { return false; }

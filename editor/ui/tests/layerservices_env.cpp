@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "drawing/layerservices.h"
+#include "editor/ui/structrecordtarget.h"
 
 namespace {
 
 class TLayerServicesEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { RegisterDrawingLayerServices(); }
+  void SetUp() override {
+    RegisterDrawingLayerServices();
+    RegisterStructureWindowRecordTarget();
+  }
 };
 
 [[maybe_unused]] const ::testing::Environment* const registered =

@@ -20,9 +20,11 @@ namespace {
 
 TEST(Dialogs, FiltersBecomeNameFiltersAndTheHookAnswers) {
   TOpenDialog dialog(nullptr);
-  dialog.SetFilter("Text files|*.txt|Structures|*.mol;*.sdf|All files|*.*");
+  dialog.SetFilter("Text files|*.txt|Structures|*.mol;*.sdf|All files|*.*|MOL (Molfile)|*.mol; *.sdf");
+  // One blank between masks, as the shown dialog keeps them, so that the filter index is found.
   EXPECT_EQ(dialog.NameFilters(),
-            (std::vector<AnsiString>{"Text files (*.txt)", "Structures (*.mol *.sdf)", "All files (*.*)"}));
+            (std::vector<AnsiString>{"Text files (*.txt)", "Structures (*.mol *.sdf)", "All files (*.*)",
+                                     "MOL (Molfile) (*.mol *.sdf)"}));
   TCommonDialog::SetExecuteHook([](TCommonDialog* d) {
     static_cast<TOpenDialog*>(d)->SetFileName("/tmp/a.sdf");
     return true;
@@ -33,6 +35,18 @@ TEST(Dialogs, FiltersBecomeNameFiltersAndTheHookAnswers) {
   TColorDialog colors(nullptr);
   EXPECT_FALSE(colors.Execute());
   TCommonDialog::SetExecuteHook(nullptr);
+}
+
+TEST(Dialogs, SelectionTypeAndCloseEventsCarryTheirValues) {
+  TOpenDialog dialog(nullptr);
+  std::vector<std::string> seen;
+  dialog.OnSelectionChange = [&](TObject*) { seen.push_back("file " + dialog.FileName()); };
+  dialog.OnTypeChange = [&](TObject*) { seen.push_back("filter " + std::to_string(dialog.FilterIndex())); };
+  dialog.OnClose = [&](TObject*) { seen.push_back("close"); };
+  dialog.DoSelectionChange("/tmp/b.mol");
+  dialog.DoTypeChange(3);
+  dialog.DoClose();
+  EXPECT_EQ(seen, (std::vector<std::string>{"file /tmp/b.mol", "filter 3", "close"}));
 }
 
 TEST(DroppedFiles, ArriveAtTheControlThatAcceptsThem) {
