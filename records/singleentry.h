@@ -65,6 +65,10 @@ class TSingleEntry : public TObject {
   // NMR multiplets: the multiplet count of the stored list (0 below 7 bytes); else FNRow.
   uint16_t NRow() const;
   void SetNRow(uint16_t Value) { FNRow = Value; }
+  // Arrays: appends a row of empty cells (one blank for texts, undefined numbers and dates, no
+  // picture or molecule, a new atom list when atom-assigned) and counts it. Records without atoms,
+  // single values and other types are left alone.
+  void AddEmptyRow();
   // X and Y of row N of a packed array of more than one row; else both undefined.
   void GetPackedData(int32_t N, float& XX, float& YY) const;
 

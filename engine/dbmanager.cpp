@@ -1,0 +1,3 @@
+#include "engine/dbmanager.h"
+
+TDBManager::~TDBManager() = default;

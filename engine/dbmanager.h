@@ -1,0 +1,92 @@
+#pragma once
+// One open database: its definition, the address lists of its data files, the shared record
+// buffer, the key store and its settings. The document window of a database owns one; code that
+// works on another database (copying, merging, index builds) makes its own.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/undef.h"
+#include "core/virtarray.h"
+#include "engine/engineservices.h"
+#include "platform/rtl/classes.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/types.h"
+#include "records/fullentrycontent.h"
+#include "schema/dbcontent.h"
+#include "schema/viewform.h"
+
+class TListMaintain;
+class TThread;
+
+// Called when the loader adds records: the first and last new record numbers.
+using TCountChangeEvent = std::function<void(int32_t NStart, int32_t NFinal)>;
+
+// Stored form of a password: a scheme byte and 20 bytes of its hash.
+using TPasswordStore = std::array<uint8_t, 21>;
+
+// Tables of a database: the main table and three sub-tables.
+inline constexpr int MaxTables = 4;
+
+class TDBManager : public TObject {
+ public:
+  // An engine without a database: every field at its initial value.
+  TDBManager() = default;
+  ~TDBManager() override;
+  TDBManager(const TDBManager&) = delete;
+  TDBManager& operator=(const TDBManager&) = delete;
+
+  // The database lies on this machine: always.
+  bool IsRemote() const { return false; }
+
+  AnsiString FDir;   // database folder with a trailing separator
+  AnsiString FName;  // definition file name without extension, trimmed
+  AnsiString FSelectedForm, FSelectedPrintForm, FSelectedTable;
+  int32_t FFormNameAddress = UndefInteger;  // offset of the selected names in the definition file
+  bool FIsFormSelectionChanged = false;
+  uint16_t FDBType = 1;
+  // The owner (the document window), not owned; the acting component of history-log lines.
+  TObject* FOwner = nullptr;
+  // Closes the window of the database when its files are found inconsistent.
+  std::function<void()> FCloseParent;
+  TDateTime FCreateDate = 0;
+  TDateTime FEditDate = 0;
+  int32_t FCurrentDataVersion = 0;
+  std::unique_ptr<TFullFormContent> FDBFormContent;
+  std::unique_ptr<TPrintFormStore> FDBPrintFormContent;
+  std::unique_ptr<TFullDBContent> FDBContent;
+  TListMaintain* FAllList = nullptr;             // shared, not owned
+  std::unique_ptr<TFullEntryContent> FOneEntry;  // the shared record buffer
+  bool FIsUpdateEnabled = true;
+  std::array<std::unique_ptr<TList>, MaxTables> FFileList;  // address lists per table; nil until loaded
+  TCountChangeEvent FOnCountChange;
+  bool FIsLoadState = false;
+  TThread* FLoadThreadStore = nullptr;  // the background loader while it runs, not owned
+  int32_t FLastReadEntry = 0;
+  bool FIsReadOnly = false;
+  TPasswordStore PasswordOpen{}, PasswordEdit{}, PasswordImport{};
+  // Handles of the data-type plug-in libraries of the fields; handed on, never freed here.
+  std::unique_ptr<TList> FListLibraries = std::make_unique<TList>();
+  std::unique_ptr<TObjectList> FSimilaritiesStore =
+      std::make_unique<TObjectList>(true);  // search data, owned
+  bool FTemporaryDatabase = false;
+  int32_t FNFileLoaded = 0;
+  bool FIsBusy = false;
+  bool FEditAccess = true;
+  bool FExportAccess = true;
+  int32_t FIDFieldNumber = -1;                  // the key field's index in FDBContent
+  std::unique_ptr<TVirtArray> FIDStore;         // 8-byte structure codes or 4-byte integers by record
+  std::unique_ptr<TStringList> FIDStringStore;  // formula and text keys by record
+  AnsiString FDBDescription, FDBURLAddress, FDBURLText, FDBOwner, FDBCopyright, FEMail;
+  bool FProtectRemoteOpen = false;
+  bool FFromFileLoaded = false;
+  bool FIsHidden = false;
+  std::unique_ptr<TVirtArray> FRecoverList = std::make_unique<TVirtArray>(0, 16);  // 16-byte repair records
+  bool FIndexDeleted = false;
+  bool fTestDeleted = false;
+  // Record lists kept under generated names for outside use, objects owned.
+  std::unique_ptr<TStringList> FSearchStore = std::make_unique<TStringList>(true);
+  int32_t FSearchStoreCount = 0;
+};
