@@ -10,24 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/sdfstructures.h"
 #include "platform/rtl/process.h"
 #include "records/importfields.h"
 #include "schema/dbcontent.h"
 
 namespace {
-
-std::string SdfPath() {
-  const char* env = std::getenv("ZARN_MOLFILE_SDF");
-  return env && *env ? env : "/tmp/zarn-molfile-bench.sdf";
-}
-
-void EnsureFile(const std::string& path) {
-  if (std::filesystem::exists(path)) return;
-  TProcessOptions options;
-  options.Program = "/usr/bin/python3";
-  options.Arguments = {std::string(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", path};
-  RunProcess(options);
-}
 
 double RDKitSeconds(const std::string& path) {
   TProcessOptions options;
@@ -49,8 +37,7 @@ double RDKitSeconds(const std::string& path) {
 }
 
 void BM_ReadSDFileFields(benchmark::State& state) {
-  const std::string path = SdfPath();
-  EnsureFile(path);
+  const std::string path = BenchSdfPath();
   const double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
   int32_t records = 0;
   for (auto _ : state) {

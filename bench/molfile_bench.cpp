@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/sdfstructures.h"
 #include "formats/sdfread.h"
 #include "formats/sdfwrite.h"
 #include "molecule/simplemolecule.h"
@@ -20,19 +21,6 @@
 #include "platform/rtl/process.h"
 
 namespace {
-
-std::string SdfPath() {
-  const char* env = std::getenv("ZARN_MOLFILE_SDF");
-  return env && *env ? env : "/tmp/zarn-molfile-bench.sdf";
-}
-
-void EnsureFile(const std::string& path) {
-  if (std::filesystem::exists(path)) return;
-  TProcessOptions options;
-  options.Program = "/usr/bin/python3";
-  options.Arguments = {std::string(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", path};
-  RunProcess(options);
-}
 
 std::vector<std::unique_ptr<TSimpleMolecule>>& Molecules() {
   static std::vector<std::unique_ptr<TSimpleMolecule>> molecules;
@@ -72,8 +60,7 @@ double OpenBabelSeconds(const std::string& path) {
 }
 
 void BM_SDFLoad(benchmark::State& state) {
-  const std::string path = SdfPath();
-  EnsureFile(path);
+  const std::string path = BenchSdfPath();
   size_t records = 0;
   for (auto _ : state) records = ReadAll(path, Molecules());
   if (records < 100000) state.SkipWithError("fewer than 100,000 records; run bench/make_molfile_sdf.py");
@@ -90,8 +77,8 @@ void BM_SDFLoad(benchmark::State& state) {
 
 void BM_SDFSave(benchmark::State& state) {
   auto& molecules = Molecules();
-  if (molecules.empty()) ReadAll(SdfPath(), molecules);
-  const std::string out = SdfPath() + ".out";
+  if (molecules.empty()) ReadAll(BenchSdfPath(), molecules);
+  const std::string out = BenchSdfPath() + ".out";
   for (auto _ : state) {
     TextFile f;
     AssignFile(f, out);
