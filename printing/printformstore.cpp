@@ -1,11 +1,11 @@
 // The stored form of print forms in the definition file, the same in files and on streams.
 #include <algorithm>
 #include <bit>
-#include <functional>
 
 #include "printing/printform.h"
 #include "schema/blockio.h"
 #include "schema/dbcontent.h"
+#include "schema/storedlist.h"
 
 namespace {
 
@@ -62,50 +62,6 @@ bool LoadItem(TReader<TSource>& r, TSinglePrintForm& e, int32_t version, bool fl
   if (e.BinarySize > 0 && !r.Bytes(e.BinaryArray.data(), e.BinarySize)) return false;
   if (e.FPictureStyle == PrintPluginPictureStyle && !r.Guid(e.FPictureID)) return false;
   return version <= 10 || !flagFound || r.Reserved();
-}
-
-template <class TSink>
-int32_t SaveList(const TFullPrintFormContent& list, TSink sink, int32_t version,
-                 const std::function<int32_t(TPrintFormDescription&)>& saveForm) {
-  int32_t forms = 0;
-  for (int32_t i = 0; i < list.Count(); ++i)
-    if (list.GetItem(i)) ++forms;
-  // More forms would run into the version bit and be read back as another list.
-  if (forms >= SchemaVersionBit) return -1;
-  auto word = static_cast<uint16_t>(forms);
-  if (version > 10) word |= SchemaVersionBit;
-  TWriter<TSink> w(sink);
-  if (!w.Number(word) || (version > 10 && !w.Reserved())) return -1;
-  int32_t total = w.Total();
-  for (int32_t i = 0; i < list.Count(); ++i) {
-    TPrintFormDescription* form = list.GetItem(i);
-    if (!form) continue;
-    const int32_t written = saveForm(*form);
-    if (written < 0) return -1;
-    total += written;
-  }
-  return total;
-}
-
-template <class TSource>
-int32_t LoadList(TFullPrintFormContent& list, TSource source,
-                 const std::function<int32_t(TPrintFormDescription&, bool)>& loadForm) {
-  list.Clear();
-  TReader<TSource> r(source);
-  uint16_t word = 0;
-  if (!r.Number(word)) return -1;
-  const bool flagFound = (word & SchemaVersionBit) != 0;
-  if (flagFound && !r.Reserved()) return -1;
-  const int32_t count = word & ~SchemaVersionBit;
-  int32_t total = r.Total();
-  for (int32_t i = 0; i < count; ++i) {
-    TPrintFormDescription form;
-    const int32_t read = loadForm(form, flagFound);
-    if (read < 0) return -1;
-    total += read;
-    list.Add(&form);
-  }
-  return total;
 }
 
 }  // namespace
@@ -175,20 +131,21 @@ int32_t TPrintFormDescription::SaveToStream(TStream& Stream, int32_t DBVersion) 
 }
 
 int32_t TFullPrintFormContent::SaveToFile(File& F, int32_t DBVersion) const {
-  return SaveList(*this, TFileSink{F}, DBVersion,
-                  [&](TPrintFormDescription& form) { return form.SaveToFile(F, DBVersion); });
+  return SaveItemList(*this, TFileSink{F}, DBVersion,
+                      [&](TPrintFormDescription& form) { return form.SaveToFile(F, DBVersion); });
 }
 int32_t TFullPrintFormContent::LoadFromFile(int F, int32_t DataID) {
-  return LoadList(*this, THandleSource{F}, [&](TPrintFormDescription& form, bool flagFound) {
-    return form.LoadFromFile(F, DataID, flagFound);
-  });
+  return LoadItemList<TPrintFormDescription>(
+      *this, THandleSource{F},
+      [&](TPrintFormDescription& form, bool flagFound) { return form.LoadFromFile(F, DataID, flagFound); });
 }
 int32_t TFullPrintFormContent::SaveToStream(TStream& Stream, int32_t DBVersion) const {
-  return SaveList(*this, TStreamSink{Stream}, DBVersion,
-                  [&](TPrintFormDescription& form) { return form.SaveToStream(Stream, DBVersion); });
+  return SaveItemList(*this, TStreamSink{Stream}, DBVersion,
+                      [&](TPrintFormDescription& form) { return form.SaveToStream(Stream, DBVersion); });
 }
 int32_t TFullPrintFormContent::LoadFromStream(TStream& Stream, int32_t DataID) {
-  return LoadList(*this, TStreamSource{Stream}, [&](TPrintFormDescription& form, bool flagFound) {
-    return form.LoadFromStream(Stream, DataID, flagFound);
-  });
+  return LoadItemList<TPrintFormDescription>(*this, TStreamSource{Stream},
+                                             [&](TPrintFormDescription& form, bool flagFound) {
+                                               return form.LoadFromStream(Stream, DataID, flagFound);
+                                             });
 }

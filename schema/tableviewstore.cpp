@@ -1,8 +1,8 @@
 // The stored form of table views in the definition file, the same in files and on streams.
-#include <functional>
 
 #include "schema/blockio.h"
 #include "schema/dbcontent.h"
+#include "schema/storedlist.h"
 #include "schema/tableview.h"
 
 namespace {
@@ -11,50 +11,6 @@ using namespace schemaio;
 
 constexpr int64_t kColumnBytes = 16;
 constexpr int64_t kReservedBytes = 16;
-
-template <class TSink>
-int32_t SaveList(const TFullTableContent& list, TSink sink, int32_t version,
-                 const std::function<int32_t(TTableDescription&)>& saveView) {
-  int32_t views = 0;
-  for (int32_t i = 0; i < list.Count(); ++i)
-    if (list.GetItem(i)) ++views;
-  // More views would run into the version bit and be read back as another list.
-  if (views >= SchemaVersionBit) return -1;
-  auto word = static_cast<uint16_t>(views);
-  if (version > 10) word |= SchemaVersionBit;
-  TWriter<TSink> w(sink);
-  if (!w.Number(word) || (version > 10 && !w.Reserved())) return -1;
-  int32_t total = w.Total();
-  for (int32_t i = 0; i < list.Count(); ++i) {
-    TTableDescription* view = list.GetItem(i);
-    if (!view) continue;
-    const int32_t written = saveView(*view);
-    if (written < 0) return -1;
-    total += written;
-  }
-  return total;
-}
-
-template <class TSource>
-int32_t LoadList(TFullTableContent& list, TSource source,
-                 const std::function<int32_t(TTableDescription&, bool)>& loadView) {
-  list.Clear();
-  TReader<TSource> r(source);
-  uint16_t word = 0;
-  if (!r.Number(word)) return -1;
-  const bool flagFound = (word & SchemaVersionBit) != 0;
-  if (flagFound && !r.Reserved()) return -1;
-  const int32_t count = word & ~SchemaVersionBit;
-  int32_t total = r.Total();
-  TTableDescription scratch;
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t read = loadView(scratch, flagFound);
-    if (read < 0) return -1;
-    total += read;
-    list.Add(&scratch);
-  }
-  return total;
-}
 
 }  // namespace
 
@@ -110,20 +66,21 @@ int32_t TTableDescription::LoadFromStream(TStream& Stream, int32_t DBVersion, bo
 }
 
 int32_t TFullTableContent::SaveToFile(File& F, int32_t DataVersion) const {
-  return SaveList(*this, TFileSink{F}, DataVersion,
-                  [&](TTableDescription& view) { return view.SaveToFile(F, DataVersion); });
+  return SaveItemList(*this, TFileSink{F}, DataVersion,
+                      [&](TTableDescription& view) { return view.SaveToFile(F, DataVersion); });
 }
 int32_t TFullTableContent::SaveToStream(TStream& Stream, int32_t DBVersion) const {
-  return SaveList(*this, TStreamSink{Stream}, DBVersion,
-                  [&](TTableDescription& view) { return view.SaveToStream(Stream, DBVersion); });
+  return SaveItemList(*this, TStreamSink{Stream}, DBVersion,
+                      [&](TTableDescription& view) { return view.SaveToStream(Stream, DBVersion); });
 }
 int32_t TFullTableContent::LoadFromFile(int F, int32_t DBVersion) {
-  return LoadList(*this, THandleSource{F}, [&](TTableDescription& view, bool flagFound) {
-    return view.LoadFromFile(F, DBVersion, flagFound);
-  });
+  return LoadItemList<TTableDescription>(
+      *this, THandleSource{F},
+      [&](TTableDescription& view, bool flagFound) { return view.LoadFromFile(F, DBVersion, flagFound); });
 }
 int32_t TFullTableContent::LoadFromStream(TStream& Stream, int32_t DBVersion) {
-  return LoadList(*this, TStreamSource{Stream}, [&](TTableDescription& view, bool flagFound) {
-    return view.LoadFromStream(Stream, DBVersion, flagFound);
-  });
+  return LoadItemList<TTableDescription>(*this, TStreamSource{Stream},
+                                         [&](TTableDescription& view, bool flagFound) {
+                                           return view.LoadFromStream(Stream, DBVersion, flagFound);
+                                         });
 }

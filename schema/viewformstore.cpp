@@ -1,9 +1,9 @@
 // The stored form of view forms in the definition file, the same in files and on streams.
 #include <algorithm>
-#include <functional>
 
 #include "schema/blockio.h"
 #include "schema/dbcontent.h"
+#include "schema/storedlist.h"
 #include "schema/viewform.h"
 
 namespace {
@@ -71,50 +71,6 @@ bool LoadElement(TReader<TSource>& r, TSingleForm& e, int32_t version, bool flag
   return version < 11 || !flagFound || r.Reserved();
 }
 
-template <class TSink>
-int32_t SaveList(const TFullFormContent& list, TSink sink, int32_t version,
-                 const std::function<int32_t(const TFormDescription&)>& saveForm) {
-  int32_t forms = 0;
-  for (int32_t i = 0; i < list.Count(); ++i)
-    if (list.GetItem(i)) ++forms;
-  // More forms would run into the version bit and be read back as another list.
-  if (forms >= SchemaVersionBit) return -1;
-  auto word = static_cast<uint16_t>(forms);
-  if (version >= 11) word |= SchemaVersionBit;
-  TWriter<TSink> w(sink);
-  if (!w.Number(word) || (version >= 11 && !w.Reserved())) return -1;
-  int32_t total = w.Total();
-  for (int32_t i = 0; i < list.Count(); ++i) {
-    const TFormDescription* form = list.GetItem(i);
-    if (!form) continue;
-    const int32_t written = saveForm(*form);
-    if (written < 0) return -1;
-    total += written;
-  }
-  return total;
-}
-
-template <class TSource>
-int32_t LoadList(TFullFormContent& list, TSource source,
-                 const std::function<int32_t(TFormDescription&, bool)>& loadForm) {
-  list.Clear();
-  TReader<TSource> r(source);
-  uint16_t word = 0;
-  if (!r.Number(word)) return -1;
-  const bool flagFound = (word & SchemaVersionBit) != 0;
-  if (flagFound && !r.Reserved()) return -1;
-  const int32_t count = word & ~SchemaVersionBit;
-  int32_t total = r.Total();
-  TFormDescription scratch;
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t read = loadForm(scratch, flagFound);
-    if (read < 0) return -1;
-    total += read;
-    list.Add(&scratch);
-  }
-  return total;
-}
-
 }  // namespace
 
 template <class TSource>
@@ -165,20 +121,21 @@ int32_t TFormDescription::SaveToStream(TStream& Stream, int32_t DBVersion) const
 }
 
 int32_t TFullFormContent::SaveToFile(File& F, int32_t DBVersion) const {
-  return SaveList(*this, TFileSink{F}, DBVersion,
-                  [&](const TFormDescription& form) { return form.SaveToFile(F, DBVersion); });
+  return SaveItemList(*this, TFileSink{F}, DBVersion,
+                      [&](const TFormDescription& form) { return form.SaveToFile(F, DBVersion); });
 }
 int32_t TFullFormContent::LoadFromFile(int F, int32_t DBVersion) {
-  return LoadList(*this, THandleSource{F}, [&](TFormDescription& form, bool flagFound) {
+  return LoadItemList<TFormDescription>(*this, THandleSource{F}, [&](TFormDescription& form, bool flagFound) {
     return form.LoadFromFile(F, DBVersion, flagFound);
   });
 }
 int32_t TFullFormContent::SaveToStream(TStream& Stream, int32_t DBVersion) const {
-  return SaveList(*this, TStreamSink{Stream}, DBVersion,
-                  [&](const TFormDescription& form) { return form.SaveToStream(Stream, DBVersion); });
+  return SaveItemList(*this, TStreamSink{Stream}, DBVersion,
+                      [&](const TFormDescription& form) { return form.SaveToStream(Stream, DBVersion); });
 }
 int32_t TFullFormContent::LoadFromStream(TStream& Stream, int32_t DBVersion) {
-  return LoadList(*this, TStreamSource{Stream}, [&](TFormDescription& form, bool flagFound) {
-    return form.LoadFromStream(Stream, DBVersion, flagFound);
-  });
+  return LoadItemList<TFormDescription>(*this, TStreamSource{Stream},
+                                        [&](TFormDescription& form, bool flagFound) {
+                                          return form.LoadFromStream(Stream, DBVersion, flagFound);
+                                        });
 }
