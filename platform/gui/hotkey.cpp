@@ -1,0 +1,48 @@
+#include "platform/gui/hotkey.h"
+
+#include <QLineEdit>
+
+#include "platform/gui/qtconv.h"
+
+namespace {
+
+bool IsModifierKey(uint16_t key) {
+  return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL || key == VK_LWIN ||
+         key == VK_RWIN;
+}
+
+}  // namespace
+
+AnsiString ShortCutToText(TShortCut ShortCut) {
+  return FromQString(KeySequenceOfShortCut(ShortCut).toString(QKeySequence::PortableText));
+}
+
+THotKey::THotKey(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* e = new QLineEdit();
+  e->setReadOnly(true);
+  SetWidget(e);
+  SetTabStop(true);
+  SetBounds(0, 0, 121, 19);
+  SetHotKey(scNone);
+}
+
+QLineEdit* THotKey::Edit() const {
+  return static_cast<QLineEdit*>(Widget());
+}
+
+void THotKey::SetHotKey(TShortCut value) {
+  FHotKey = value;
+  Edit()->setText(value == scNone ? QStringLiteral("None") : ToQString(ShortCutToText(value)));
+}
+
+void THotKey::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (Key == 0 || IsModifierKey(Key)) return;
+  const bool plain = !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt);
+  if (Key == VK_TAB && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) return;
+  const TShortCut value = plain && (Key == VK_BACK || Key == VK_DELETE) ? scNone : ShortCut(Key, Shift);
+  Key = 0;
+  if (value == FHotKey) return;
+  SetHotKey(value);
+  if (OnChange) OnChange(this);
+}
