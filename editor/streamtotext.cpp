@@ -6,7 +6,7 @@
 
 void StreamToText(TMemoryStream* Stream, AnsiString& Text) {
   const int64_t size = Stream ? Stream->Size() : 0;
-  char head[16];
+  char head[32];
   if (size > 999999)
     std::snprintf(head, sizeof head, "A%09lld", static_cast<long long>(size));
   else

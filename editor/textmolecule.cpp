@@ -1,6 +1,7 @@
 #include "editor/textmolecule.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "drawing/canvasstate.h"
 #include "platform/graphics/graphics.h"
@@ -42,17 +43,34 @@ void TTextMolecule::MoleculeZero() {
   FCoorY->ReDim(0);
 }
 
+namespace {
+
+// The molecule record keeps the shape, not the scale: its atoms read back with the largest
+// absolute coordinate 16. The text points are written in the units the atoms read back in, so that
+// they keep their place beside them.
+float RecordUnitsFactor(const TAtomArray& atoms) {
+  if (atoms.NAtoms() == 0) return 1;
+  float largest = 0;
+  for (uint32_t i = 1; i <= atoms.NAtoms(); ++i)
+    for (const float v : {atoms.RX(i), atoms.RY(i)})
+      if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+  return 16 / (largest == 0 ? 1 : largest);
+}
+
+}  // namespace
+
 int TTextMolecule::SaveToStream(TStream& Stream) {
   const int record = TEditedMolecule::SaveToStream(Stream);
   if (record <= 0) return record;
+  const float factor = RecordUnitsFactor(*FAtom);
   const int32_t count = FTextList->Count();
   Stream.WriteInt32(count);
   int bytes = 4;
   for (int32_t i = 0; i < count; ++i) {
     const AnsiString& text = FTextList->Strings(i);
     const uint16_t length = static_cast<uint16_t>(std::min<size_t>(text.size(), UINT16_MAX));
-    Stream.WriteSingle(FCoorX->GetData(static_cast<uint32_t>(i + 1)));
-    Stream.WriteSingle(FCoorY->GetData(static_cast<uint32_t>(i + 1)));
+    Stream.WriteSingle(FCoorX->GetData(static_cast<uint32_t>(i + 1)) * factor);
+    Stream.WriteSingle(FCoorY->GetData(static_cast<uint32_t>(i + 1)) * factor);
     Stream.WriteUInt16(length);
     Stream.WriteBytes(text.substr(0, length));
     bytes += static_cast<int>(MinLineBytes) + length;

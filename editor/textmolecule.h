@@ -24,7 +24,8 @@ class TTextMolecule : public TEditedMolecule {
   // Appends a line at the screen point (Xpix, Ypix), taken into the molecule's coordinates.
   void AddText(const AnsiString& Text, int32_t Xpix, int32_t Ypix);
   void MoleculeZero() override;
-  // The molecule record, then the text part when the record was written; the bytes written.
+  // The molecule record, then the text part when the record was written; the bytes written. The
+  // text points are written in the units in which the record's atoms read back.
   int SaveToStream(TStream& Stream) override;
   // The molecule record, then the text part; a stream that ends after the record gives no lines.
   // A count or a length larger than the bytes that remain raises EReadError.

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "drawing/tests/recorder.h"
 #include "editor/tests/golden.h"
 #include "molecule/simplemolecule.h"
+#include "molecule/tests/molbuilder.h"
 #include "platform/rtl/files.h"
 
 namespace {
@@ -62,13 +62,13 @@ class TFileSizeLimit {
 };
 
 void Ethanol(TSimpleMolecule& m) {
-  Build(m, {{6, 0, 0}, {6, 26, -15}, {8, 52, 0}}, {{1, 2}, {2, 3}});
+  Fill(m, {{6, 4, 0, 0}, {6, 4, 26, -15}, {8, 2, 52, 0}}, {{1, 2}, {2, 3}});
 }
 void Cyclopropane(TSimpleMolecule& m) {
-  Build(m, {{6, 0, 0}, {6, 30, 0}, {6, 15, -26}}, {{1, 2}, {2, 3}, {3, 1}});
+  Fill(m, {{6, 4, 0, 0}, {6, 4, 30, 0}, {6, 4, 15, -26}}, {{1, 2}, {2, 3}, {3, 1}});
 }
 void Chloromethane(TSimpleMolecule& m) {
-  Build(m, {{6, 0, 0}, {17, 30, 0}}, {{1, 2}});
+  Fill(m, {{6, 4, 0, 0}, {17, 1, 30, 0}}, {{1, 2}});
 }
 
 // One whole entry as the store holds it.
@@ -259,7 +259,7 @@ TEST_F(FastTemplateStore, ANewShortcutIsWrittenIntoTheEntry) {
 }
 
 TEST_F(FastTemplateStore, ASingleAtomTemplateIsScaledByThirty) {
-  Store(E1 + Entry(AltX, 1, 0, [](TSimpleMolecule& m) { Build(m, {{8, 0.5f, -0.25f}}, {}); }));
+  Store(E1 + Entry(AltX, 1, 0, [](TSimpleMolecule& m) { Fill(m, {{8, 2, 0.5f, -0.25f}}, {}); }));
   LoadFastTemplates(index.get(), file);
   TSimpleMolecule stored, loaded;
   uint16_t atom = 0, bond = 0;

@@ -8,13 +8,15 @@
 
 #include "drawing/tests/recorder.h"
 #include "editor/tests/golden.h"
+#include "molecule/tests/molbuilder.h"
 #include "platform/rtl/streams.h"
 
 namespace {
 
-// Ethanol as a zigzag with three lines: a name, a Windows-1252 degree sign, an empty line.
+// Ethanol as a zigzag with three lines: a name, a Windows-1252 degree sign, an empty line. Its
+// largest coordinate is 16, the record's own, so the points are written as they are.
 void MakeLabelledEthanol(TTextMolecule& m) {
-  Build(m, {{6, 0, 0}, {6, 26, -15}, {8, 52, 0}}, {{1, 2}, {2, 3}});
+  Fill(m, {{6, 4, 0, 0}, {6, 4, 8, -4.5f}, {8, 2, 16, 0}}, {{1, 2}, {2, 3}});
   m.AddText("Ethanol", 10, 20);
   m.AddText(
       "bp 78 \xB0"
@@ -39,7 +41,7 @@ std::string RecordOnly(TSimpleMolecule& m) {
 
 TEST(TextMolecule, WithoutLinesItIsTheMoleculeRecordAndAZeroCount) {
   TTextMolecule m;
-  Build(m, {{6, 0, 0}, {8, 26, -15}}, {{1, 2}});
+  Fill(m, {{6, 4, 0, 0}, {8, 2, 26, -15}}, {{1, 2}});
   EXPECT_EQ(Saved(m), RecordOnly(m) + std::string(4, '\0'));
 }
 
@@ -64,6 +66,25 @@ TEST(TextMolecule, ThreeLinesMatchTheGoldenBytesAndReadBackByteForByte) {
   EXPECT_EQ(back.CoorY().GetData(3), -12.0f);
   EXPECT_EQ(back.FAtom->NAtoms(), 3u);
   EXPECT_EQ(Saved(back), bytes);
+}
+
+TEST(TextMolecule, ReadBackTheLinesKeepTheirPlaceBesideTheAtoms) {
+  TTextMolecule m;
+  Fill(m, {{6, 4, 0, 0}, {6, 4, 26, -15}, {8, 2, 52, 0}}, {{1, 2}, {2, 3}});
+  m.AddText("at atom 2", 26, -15);
+  m.AddText("below", 10, 25);
+  TStringStream s;
+  m.SaveToStream(s);
+  s.SetPosition(0);
+  TTextMolecule back;
+  back.LoadFromStream(s, true, true);
+  ASSERT_EQ(back.TextCount(), 2);
+  // The record scaled the atoms (the largest coordinate reads back as 16); the points came along.
+  EXPECT_FLOAT_EQ(back.FAtom->RX(3), 16.0f);
+  EXPECT_NEAR(back.CoorX().GetData(1), back.FAtom->RX(2), 1e-3f);
+  EXPECT_NEAR(back.CoorY().GetData(1), back.FAtom->RY(2), 1e-3f);
+  EXPECT_NEAR(back.CoorX().GetData(2), 10 * 16.0f / 52, 1e-4f);
+  EXPECT_NEAR(back.CoorY().GetData(2), 25 * 16.0f / 52, 1e-4f);
 }
 
 TEST(TextMolecule, AStreamThatEndsAfterTheRecordGivesNoLines) {
@@ -98,7 +119,7 @@ class TextMoleculeHostile : public testing::TestWithParam<THostileText> {};
 
 TEST_P(TextMoleculeHostile, IsRefusedWithoutReadingPastTheStream) {
   TTextMolecule source;
-  Build(source, {{6, 0, 0}, {8, 26, -15}}, {{1, 2}});
+  Fill(source, {{6, 4, 0, 0}, {8, 2, 26, -15}}, {{1, 2}});
   TStringStream in(RecordOnly(source) + GetParam().Tail);
   TTextMolecule m;
   EXPECT_THROW(m.LoadFromStream(in, true, true), EReadError);
@@ -119,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextMolecule, FittingMovesTheTextPointsWithTheAtoms) {
   TTextMolecule m;
-  Build(m, {{6, 0, 0}, {6, 26, -15}, {8, 52, 0}}, {{1, 2}, {2, 3}});
+  Fill(m, {{6, 4, 0, 0}, {6, 4, 26, -15}, {8, 2, 52, 0}}, {{1, 2}, {2, 3}});
   m.AddText("at atom 2", 26, -15);
   m.AddText("between 1 and 3", 26, 0);
   m.RectResize(100, 50, 400, 250, true);
@@ -132,7 +153,7 @@ TEST(TextMolecule, FittingMovesTheTextPointsWithTheAtoms) {
 
 TEST(TextMolecule, FittingASingleAtomMovesTheTextWithIt) {
   TTextMolecule m;
-  Build(m, {{8, 5, 5}}, {});
+  Fill(m, {{8, 2, 5, 5}}, {});
   m.AddText("O", 15, 0);
   m.RectResize(0, 0, 200, 100, false);
   EXPECT_FLOAT_EQ(m.CoorX().GetData(1), m.FAtom->RX(1) + 10);

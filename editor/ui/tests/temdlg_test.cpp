@@ -97,7 +97,7 @@ TEST(TemplateDialog, AMissingFileOrRecordFillsNothing) {
 
 TEST(TemplateDialog, ATextTemplateFileFillsItWithATextMolecule) {
   TTextMolecule source;
-  Build(source, {{6, 0, 0}, {6, 26, -15}, {8, 52, 0}}, {{1, 2}, {2, 3}});
+  Fill(source, {{6, 4, 0, 0}, {6, 4, 26, -15}, {8, 2, 52, 0}}, {{1, 2}, {2, 3}});
   source.AddText("Attach at the oxygen", 0, 20);
   const std::string file = testing::TempDir() + "zarn-temdlg-ethanol.ttp";
   {

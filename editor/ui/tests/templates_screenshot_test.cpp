@@ -40,8 +40,8 @@ int CountPixels(const QImage& image, QRgb colour) {
 
 TEST_F(StructureWindowTest, TemplateDialogWithATextTemplate) {
   TTextMolecule source;
-  Build(source, {{6, 0, 0}, {6, 26, -15}, {6, 52, 0}, {6, 78, -15}, {8, 104, 0}},
-        {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
+  Fill(source, {{6, 4, 0, 0}, {6, 4, 26, -15}, {6, 4, 52, 0}, {6, 4, 78, -15}, {8, 2, 104, 0}},
+       {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
   source.AddText("Butanol: attach at O", 10, 25);
   const std::string file = testing::TempDir() + "zarn-screenshot-butanol.ttp";
   {
