@@ -38,9 +38,15 @@ void THotKey::SetHotKey(TShortCut value) {
 void THotKey::KeyDown(uint16_t& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (Key == 0 || IsModifierKey(Key)) return;
-  const bool plain = !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt);
-  if (Key == VK_TAB && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) return;
-  const TShortCut value = plain && (Key == VK_BACK || Key == VK_DELETE) ? scNone : ShortCut(Key, Shift);
+  const bool withCtrlOrAlt = Shift.Contains(ssCtrl) || Shift.Contains(ssAlt);
+  if (Key == VK_TAB && !withCtrlOrAlt) return;
+  TShortCut value = scNone;
+  if (withCtrlOrAlt || Shift.Contains(ssShift) || (Key != VK_BACK && Key != VK_DELETE)) {
+    value = ShortCut(Key, Shift);
+    // As the system's hot-key control does by default: a key without Ctrl or Alt takes Alt, so that
+    // a shortcut never shadows plain typing.
+    if (!withCtrlOrAlt) value |= scAlt;
+  }
   Key = 0;
   if (value == FHotKey) return;
   SetHotKey(value);

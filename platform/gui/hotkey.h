@@ -1,7 +1,7 @@
 #pragma once
 // The hot-key control: an edit whose value is the key combination the user last pressed in it, a
-// shortcut (virtual key with scShift, scCtrl, scAlt). Backspace or Delete alone clears it; Tab
-// still moves the focus.
+// shortcut (virtual key with scShift, scCtrl, scAlt). A key pressed without Ctrl or Alt takes Alt;
+// Backspace or Delete alone clears the value; Tab still moves the focus.
 
 #include "platform/gui/control.h"
 #include "platform/gui/keys.h"

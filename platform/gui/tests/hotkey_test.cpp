@@ -44,6 +44,14 @@ TEST_F(HotKeyTest, TheCombinationPressedBecomesTheValueAndItsText) {
   EXPECT_EQ(Shown(), "Alt+F2");
 }
 
+TEST_F(HotKeyTest, AKeyWithoutCtrlOrAltTakesAlt) {
+  PressKey(hotKey, 'Q');
+  EXPECT_EQ(hotKey->HotKey(), scAlt | 'Q');
+  EXPECT_EQ(Shown(), "Alt+Q");
+  PressKey(hotKey, 'Q', {ssShift});
+  EXPECT_EQ(hotKey->HotKey(), scAlt | scShift | 'Q');
+}
+
 TEST_F(HotKeyTest, ModifiersAloneKeepTheValueAndBackspaceClearsIt) {
   PressKey(hotKey, 'Q', {ssCtrl});
   PressKey(hotKey, VK_SHIFT, {ssShift});
