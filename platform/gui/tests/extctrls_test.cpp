@@ -197,8 +197,12 @@ TEST_F(ExtControlsTest, HarnessTicksATimerWithoutWaitingAndOnlyWhileEnabled) {
   EXPECT_EQ(ticks, 2);
   // A failing handler goes to the application's exception handling, as a real tick's does.
   timer->SetInterval(1000);
-  timer->OnTimer = [](TObject*) { throw Exception("ACCESS denied in a tick"); };
+  timer->OnTimer = [](TObject*) { throw Exception("Failed in a tick"); };
+  AnsiString shown;
+  AnswerNextMessageBox(mrOk, &shown);
   EXPECT_NO_THROW(TickTimer(timer));
+  ProcessEvents();
+  EXPECT_NE(shown.find("Failed in a tick"), AnsiString::npos) << shown;
 }
 
 TEST_F(ExtControlsTest, ProgressTrackAndSpinKeepTheirRanges) {
