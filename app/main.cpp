@@ -10,6 +10,7 @@
 #include "platform/rtl/strtable.h"
 #include "plugins/custstr.h"
 #include "recordsets/ui/progress.h"
+#include "schema/ui/fullcontent.h"
 #include "schema/ui/listdialogs.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   RegisterStructureWindowRecordTarget();
   RegisterStructurePluginRegistry({CustomStructureCount, GetCustomStructureInfo});
   RegisterListDialogs();
+  RegisterContentDialog();
   RegisterEngineWindows();
   RegisterProgressWindow();
   InstallGuiMessageBoxes();

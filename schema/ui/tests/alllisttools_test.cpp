@@ -121,7 +121,8 @@ TEST_F(ListToolsTest, ToolsChangeTheListFiles) {
     AnsiString question;
     AnswerNextMessageBox(mrYes, &question);
     Click(d->ButtonDelete);
-    EXPECT_EQ(question, "List " + folder.Name("program/LENGTH.lde") + " will be deleted irrecoverably! Really delete?");
+    EXPECT_EQ(question,
+              "List " + folder.Name("program/LENGTH.lde") + " will be deleted irrecoverably! Really delete?");
     EXPECT_FALSE(FileExists(folder.Name("program/LENGTH.lde")));
     EXPECT_EQ(directory->GetListFromName("LENGTH"), nullptr);
     EXPECT_EQ(d->ListLists->Items().Count(), 4);

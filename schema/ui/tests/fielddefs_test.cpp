@@ -291,3 +291,29 @@ TEST_F(FieldDefsTest, ArrayColumnsListsAndRecordChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldDefsTest, ScreenshotOfARealWithUnitsArray) {
+  folder.Write("program/Length.lde", "1 1 0 m\r\n2 0.01 0 cm\r\n3 0.001 0 mm\r\n4 1000 0 km\r\n");
+  directory = MakeDirectory();
+  auto content = Content();
+  auto d = Open(content.get());
+  TypeText(d->FieldName, "Distances");
+  Choose(d->ComboType, "Real+units");
+  Click(d->CheckArray);
+  d->EditSize->SetValue(3);
+  ASSERT_TRUE(d->GroupList->Visible());
+  EXPECT_EQ(d->ComboList->Text(), "LENGTH");
+  EXPECT_EQ(d->ListBox1->Items().Count(), 4);
+  EXPECT_EQ(d->LabelListType->Caption(), "Measure Units");
+  EXPECT_EQ(d->ClientWidth(), 514);
+  ProcessEvents();
+  EXPECT_TRUE(GrabToPng(d.get(), ScreenshotName("schema_field_definition.png")));
+  Click(d->BitOK);
+  const TSingleBase* added = content->GetItem(content->Count() - 1);
+  EXPECT_EQ(added->ArraySize, 3);
+  EXPECT_EQ(ListFileName(added->ListName[1]), "LENGTH");
+}
+
+}  // namespace

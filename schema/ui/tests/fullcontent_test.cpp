@@ -295,3 +295,20 @@ TEST_F(FullContentTest, EditContentHandsTheResultToTheEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FullContentTest, ScreenshotOfARecordWithItsChildren) {
+  auto d = Open();
+  Select(*d, "Sample");
+  Append(*d, "Added");
+  Select(*d, "Note");
+  presenter->Answer(mrYes);
+  Click(d->BitDelete);
+  Select(*d, "Part");
+  ProcessEvents();
+  EXPECT_TRUE(GrabToPng(d.get(), ScreenshotName("schema_database_content.png")));
+  EXPECT_EQ(d->LabelType->Caption(), "Integer");
+}
+
+}  // namespace
