@@ -13,6 +13,7 @@
 #include "core/virtarray.h"
 #include "engine/addresslists.h"
 #include "engine/engineservices.h"
+#include "engine/passwords.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/types.h"
@@ -25,9 +26,6 @@ class TThread;
 
 // Called when the loader adds records: the first and last new record numbers.
 using TCountChangeEvent = std::function<void(int32_t NStart, int32_t NFinal)>;
-
-// Stored form of a password: a scheme byte and 20 bytes of its hash.
-using TPasswordStore = std::array<uint8_t, 21>;
 
 // Tables of a database: the main table and three sub-tables.
 inline constexpr int MaxTables = 4;
@@ -72,6 +70,18 @@ class TDBManager : public TObject {
   // Scans data files 0, 1, ... of one table into address lists, storing key values on the way.
   // Results: 0, -1 no memory, -2 a data file would not open, -5 cancelled.
   int32_t LoadFileList(int32_t TableIndex, int32_t MaxFiles);
+
+  // Passwords and rights. The stored fields hold no password text: a password is set and checked.
+  bool HasPassword(TPasswordKind Kind) const;
+  // Stores Text as the password of that kind (an empty text: none); it reaches the disk with the
+  // definition file.
+  void SetPassword(TPasswordKind Kind, const AnsiString& Text);
+  bool CheckPassword(TPasswordKind Kind, const AnsiString& Text) const;
+  // The edit and export rights: granted at once without a password, else asked for with the password
+  // prompt until given; a right given stays for the engine's life and, for this run, for every
+  // engine of the same database. Without a face to ask (automation) a right not given is refused.
+  bool EditAccess();
+  bool ExportAccess();
 
   AnsiString FDir;   // database folder with a trailing separator
   AnsiString FName;  // definition file name without extension, trimmed
@@ -122,4 +132,9 @@ class TDBManager : public TObject {
   // Record lists kept under generated names for outside use, objects owned.
   std::unique_ptr<TStringList> FSearchStore = std::make_unique<TStringList>(true);
   int32_t FSearchStoreCount = 0;
+
+ private:
+  const TPasswordStore& StoredPassword(TPasswordKind Kind) const;
+  TPasswordStore& StoredPassword(TPasswordKind Kind);
+  bool AskAccess(TPasswordKind Kind, bool& Right);
 };
