@@ -19,8 +19,10 @@
 #include "platform/rtl/types.h"
 #include "records/fullentrycontent.h"
 #include "schema/dbcontent.h"
+#include "schema/tableview.h"
 #include "schema/viewform.h"
 
+class TDBManager;
 class TListMaintain;
 class TThread;
 
@@ -29,6 +31,20 @@ using TCountChangeEvent = std::function<void(int32_t NStart, int32_t NFinal)>;
 
 // Tables of a database: the main table and three sub-tables.
 inline constexpr int MaxTables = 4;
+
+// Converts a database of an older version after the user agreed: conversion type 1, 2, 4, 5 or 6 and
+// the choice (0 in place, 1 into a new database, -1 only in place was offered); true when the
+// database can be opened. The conversion registers itself; without it a conversion refuses the open.
+using TConvertDatabaseHook = std::function<bool(TDBManager& DB, int32_t Type, int32_t Choice)>;
+void SetConvertDatabaseHook(TConvertDatabaseHook Hook);
+
+// "<path>.~<ext>": the backup of a file while it is rewritten.
+AnsiString BackupFileName(const AnsiString& FileName);
+// Replaces the backup by a copy of the file; the file itself stays in place.
+bool MakeBackupFile(const AnsiString& FileName);
+// Puts the backup back in place of the file in one step; false when there is none or it cannot be
+// moved (ten tries, 100 ms apart).
+bool RestoreBackupFile(const AnsiString& FileName);
 
 class TDBManager : public TObject {
  public:
@@ -71,6 +87,18 @@ class TDBManager : public TObject {
   // Results: 0, -1 no memory, -2 a data file would not open, -5 cancelled.
   int32_t LoadFileList(int32_t TableIndex, int32_t MaxFiles);
 
+  // The definition file. Reads the definition into the content objects, which must exist; asks
+  // before converting an older version and refuses newer ones. False when the database cannot be
+  // opened (the reason was shown and logged).
+  bool LoadDefinitionFile(const AnsiString& FileName);
+  // Writes the definition (FileName "" : the own "<name>.zov") in the layout of ProgramVersion, and
+  // the sub-table definitions beside it. The file is replaced whole: a failed write leaves the old
+  // one. True also for the own file of a read-only database, which is not written.
+  bool SaveDBFile(const AnsiString& FileName, int32_t ProgramVersion);
+  // The edit date becomes now; the own definition file's 8 bytes at offset 12 are rewritten when
+  // updates are enabled and the database is not read-only.
+  void SetNewEditDate();
+
   // Passwords and rights. The stored fields hold no password text: a password is set and checked.
   bool HasPassword(TPasswordKind Kind) const;
   // Stores Text as the password of that kind (an empty text: none); it reaches the disk with the
@@ -97,6 +125,7 @@ class TDBManager : public TObject {
   TDateTime FEditDate = 0;
   int32_t FCurrentDataVersion = 0;
   std::unique_ptr<TFullFormContent> FDBFormContent;
+  std::unique_ptr<TFullTableContent> FDBTableContent;
   std::unique_ptr<TPrintFormStore> FDBPrintFormContent;
   std::unique_ptr<TFullDBContent> FDBContent;
   TListMaintain* FAllList = nullptr;             // shared, not owned
@@ -134,6 +163,10 @@ class TDBManager : public TObject {
   int32_t FSearchStoreCount = 0;
 
  private:
+  bool ReadDefinition(const AnsiString& FileName, int32_t& Conversion, int32_t& Choice);
+  bool RelinkListFields();
+  void LoadSubTables(const AnsiString& Path);
+  bool SaveTableDefinition(const AnsiString& FileName, int32_t TableIndex, int32_t ProgramVersion);
   const TPasswordStore& StoredPassword(TPasswordKind Kind) const;
   TPasswordStore& StoredPassword(TPasswordKind Kind);
   bool AskAccess(TPasswordKind Kind, bool& Right);
