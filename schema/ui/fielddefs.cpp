@@ -293,8 +293,8 @@ void TSingleFieldDefs::FormShow(TObject*) {
 void TSingleFieldDefs::FirstShow(int32_t PixelsPerInch) {
   if (!FFirstRun) return;
   FFirstRun = false;
-  ComboTypeChange(ComboType);
   FitFormToControls(this, PixelsPerInch);
+  ComboTypeChange(ComboType);
 }
 
 void TSingleFieldDefs::SetDatePicker(bool show) {

@@ -390,8 +390,15 @@ void TFullContent::TreeListDragOver(TObject*, TObject*, int32_t X, int32_t Y, TD
   Accept = false;
   TTreeNode* selected = TreeList->Selected();
   const TSingleBase* field = FieldOf(selected);
+  if (!field || field == SParent.get() || field->ThisID <= 3) return;
+  // Asked without a position (the drop highlight at the drag's start): the root takes any field
+  // that may move, so the tree is a target.
+  if (X < 0 && Y < 0) {
+    Accept = true;
+    return;
+  }
   TTreeNode* target = TreeList->GetNodeAt(X, Y);
-  if (!field || field == SParent.get() || field->ThisID <= 3 || !target) return;
+  if (!target) return;
   Accept = FieldOf(target) == SParent.get() || (target != selected->Parent() && MayLieInRecord(field));
 }
 

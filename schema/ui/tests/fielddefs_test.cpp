@@ -294,6 +294,20 @@ TEST_F(FieldDefsTest, ArrayColumnsListsAndRecordChildren) {
 
 namespace {
 
+// At 96 pixels per inch the dialog keeps its size; at another resolution it encloses its visible
+// controls (the buttons are the lowest) with a margin.
+TEST_F(FieldDefsTest, FirstShowFitsOtherResolutions) {
+  auto content = Content();
+  std::unique_ptr<TSingleFieldDefs> normal(
+      CreateForm<TSingleFieldDefs>(Application, directory.get(), nullptr, content.get(), 0, false));
+  normal->FirstShow(96);
+  EXPECT_EQ(normal->ClientHeight(), 404);
+  std::unique_ptr<TSingleFieldDefs> large(
+      CreateForm<TSingleFieldDefs>(Application, directory.get(), nullptr, content.get(), 0, false));
+  large->FirstShow(120);
+  EXPECT_EQ(large->ClientHeight(), 370 + 27 + 4);
+}
+
 TEST_F(FieldDefsTest, ScreenshotOfARealWithUnitsArray) {
   folder.Write("program/Length.lde", "1 1 0 m\r\n2 0.01 0 cm\r\n3 0.001 0 mm\r\n4 1000 0 km\r\n");
   directory = MakeDirectory();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ui/drophighlight.h"
 #include "platform/gui/application.h"
+#include "platform/gui/drag.h"
 #include "platform/gui/dragtargets.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/testing/harness.h"
@@ -235,6 +237,22 @@ TEST_F(FullContentTest, TheTreeIsADropTargetForTheHighlighter) {
   TList targets;
   CollectDragOverControls(&targets);
   EXPECT_GE(targets.IndexOf(d->TreeList), 0);
+
+  // A drag started by code and announced: the highlight finds the tree and lets the drag go on.
+  TDropHighlight highlight(Application);
+  std::vector<TObject*> started;
+  highlight.StartDragNotify = [&](TObject* sender) { started.push_back(sender); };
+  Select(*d, "Mp");
+  d->TreeList->BeginDrag(false);
+  const TPoint from = d->TreeList->ClientToScreen(Centre(Node(*d, "Mp")));
+  SetCursorPos(from.X, from.Y);
+  SimulateLeftButtonDown();
+  const TPoint to = Centre(Node(*d, " MAIN"));
+  MouseMove(d->TreeList, to.X, to.Y, {ssLeft});
+  EXPECT_EQ(started, std::vector<TObject*>{d->TreeList});
+  EXPECT_TRUE(d->TreeList->Dragging());
+  SimulateLeftButtonUp();
+  CancelDrag();
 }
 
 TEST_F(FullContentTest, EditContentHandsTheResultToTheEngine) {
