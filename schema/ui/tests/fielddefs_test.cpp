@@ -294,6 +294,35 @@ TEST_F(FieldDefsTest, ArrayColumnsListsAndRecordChildren) {
 
 namespace {
 
+TEST_F(FieldDefsTest, DefaultShortcutsAndTheInPlaceList) {
+  folder.Write("program/COLORS.lds", "1 Red\r\n2 Green\r\n");
+  directory = MakeDirectory();
+  auto content = Content();
+  auto d = Open(content.get());
+  Choose(d->ComboType, "Boolean");
+  DblClick(d->EditDefault);
+  EXPECT_EQ(d->EditDefault->Text(), "True");
+  DblClick(d->EditDefault);
+  EXPECT_EQ(d->EditDefault->Text(), "False");
+  Choose(d->ComboType, "Date");
+  DblClick(d->EditDefault);
+  EXPECT_EQ(d->EditDefault->Text(), "Current");
+
+  d->EditDefault->SetText("");
+  Choose(d->ComboType, "List");
+  EXPECT_EQ(d->ComboList->Text(), "COLORS");
+  const int32_t green = d->ListBox1->Items().IndexOf("Green");
+  ASSERT_GE(green, 0);
+  MouseDown(d->EditDefault, 5, 5);
+  ASSERT_TRUE(d->ComboInplaceList->Visible());
+  EXPECT_EQ(d->ComboInplaceList->Items().Count(), d->ListBox1->Items().Count());
+  d->ComboInplaceList->SetItemIndex(green);
+  d->FieldName->SetFocus();
+  ProcessEvents();
+  EXPECT_FALSE(d->ComboInplaceList->Visible());
+  EXPECT_EQ(d->EditDefault->Text(), "Green");
+}
+
 // At 96 pixels per inch the dialog keeps its size; at another resolution it encloses its visible
 // controls (the buttons are the lowest) with a margin.
 TEST_F(FieldDefsTest, FirstShowFitsOtherResolutions) {
