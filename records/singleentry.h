@@ -46,6 +46,10 @@ inline constexpr int OleHeaderSize = 12;
 // An item of a Reaction value: a record number and its side (bit 0 reactant, bit 1 product).
 inline constexpr uint32_t ReactionItemSize = 5;
 
+// The aggregates of CalculateCommand, as the expression evaluator numbers the suffixes ".SUM",
+// ".COUNT", ".AVE", ".DISP", ".MIN" and ".MAX".
+inline constexpr int32_t acSum = 1, acCount = 2, acAve = 3, acDisp = 4, acMin = 5, acMax = 6;
+
 class TSingleEntry : public TObject {
  public:
   // An empty value of the field (AOwner may be nil: a field without a definition).
@@ -77,6 +81,14 @@ class TSingleEntry : public TObject {
   // bonds, IsConnection also its connections and formula.
   int32_t SaveToStream(TStream& Stream);
   int32_t LoadFromStream(TStream& Stream, bool IsOpen, bool IsConnection);
+
+  // Cell Index (1-based, counted row by row) of a Real or Integer value, or a text cell; an empty
+  // Variant outside the cells and for other types.
+  Variant GetValue(int32_t Index) const;
+  // An aggregate (acSum … acMax) of a one-column number array; UndefReal where it has none.
+  float CalculateCommand(int32_t CommandID) const;
+  // AsText without its closing line end.
+  AnsiString AsStringText();
 
   // Structure values: clears the molecule's key and makes its structure keys anew.
   void inchiKeyCalculate();
