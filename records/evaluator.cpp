@@ -1,0 +1,305 @@
+#include "records/evaluator.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/rtl/ansi.h"
+#include "records/evaluatorlimits.h"
+
+namespace {
+
+bool IsLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Parentheses and unary signs nest the recursive descent; a stored equation is outside input, so
+// nesting deeper than this is refused instead of running out of stack.
+constexpr int kMaxNesting = 256;
+
+// One evaluation: the text with its end mark, the reading position and the first error.
+class TEvaluation {
+ public:
+  TEvaluation(std::string_view Text, const TFunctionTable& Functions) : FText(Text), FFunctions(Functions) {}
+
+  double Run() {
+    FPos = -1;
+    Skip();
+    if (FCh == kEnd) return Fail(eeEmpty);
+    return Relation();
+  }
+  int32_t Error() const { return FError; }
+
+ private:
+  static constexpr char kEnd = '\0';
+
+  // Steps one character forward (staying on the end mark), letters in upper case.
+  void Next() {
+    if (FPos < static_cast<int64_t>(FText.size())) ++FPos;
+    FCh = FPos < static_cast<int64_t>(FText.size()) ? FText[static_cast<size_t>(FPos)] : kEnd;
+    if (FCh >= 'a' && FCh <= 'z') FCh = static_cast<char>(FCh - 'a' + 'A');
+  }
+  void Skip() {
+    Next();
+    while (FCh == ' ') Next();
+  }
+  double Fail(int32_t Code) {
+    if (FError == eeNone) FError = Code;
+    return 0;
+  }
+
+  double Relation() {
+    const double left = Sum();
+    if (FError) return 0;
+    if (FCh != '<' && FCh != '>' && FCh != '=') return left;
+    const char first = FCh;
+    char second = ' ';
+    Skip();
+    if ((first == '<' && (FCh == '=' || FCh == '>')) || (first == '>' && FCh == '=')) {
+      second = FCh;
+      Skip();
+    }
+    const double right = Sum();
+    if (FError) return 0;
+    bool holds;
+    if (first == '=')
+      holds = left == right;
+    else if (first == '<')
+      holds = second == '=' ? left <= right : second == '>' ? left != right : left < right;
+    else
+      holds = second == '=' ? left >= right : left > right;
+    return holds ? 1 : 0;
+  }
+
+  double Sum() {
+    double value = Product();
+    while (!FError && (FCh == '+' || FCh == '-')) {
+      const char op = FCh;
+      Skip();
+      const double right = Product();
+      if (FError) return 0;
+      value = op == '+' ? CheckedSum(value, right) : CheckedSum(value, -right);
+    }
+    if (FError) return 0;
+    if (FCh != kEnd && FCh != ')' && FCh != ',' && FCh != '<' && FCh != '=' && FCh != '>')
+      return Fail(eeSyntax);
+    return value;
+  }
+
+  double Product() {
+    double value = Power();
+    while (!FError && (FCh == '*' || FCh == '/')) {
+      const char op = FCh;
+      Skip();
+      const double right = Power();
+      if (FError) return 0;
+      value = op == '*' ? CheckedProduct(value, right) : CheckedQuotient(value, right);
+    }
+    return FError ? 0 : value;
+  }
+
+  double Power() {
+    double value = Factor();
+    while (!FError && FCh == '^') {
+      Skip();
+      const double exponent = Factor();
+      if (FError) return 0;
+      value = CheckedPower(value, exponent);
+    }
+    return FError ? 0 : value;
+  }
+
+  double Factor() {
+    if (++FDepth > kMaxNesting) return Fail(eeOverflow);
+    double value;
+    if (FCh == '(') {
+      Skip();
+      value = Relation();
+      if (!FError && FCh != ')') Fail(eeParentheses);
+      if (!FError) Skip();
+    } else if (FCh == '+' || FCh == '-') {
+      // The sign takes its operand directly: no blanks between them.
+      const bool negative = FCh == '-';
+      Next();
+      value = Factor();
+      if (negative) value = -value;
+    } else if (IsDigit(FCh) || FCh == '.') {
+      value = Number();
+    } else if (IsLetter(FCh)) {
+      value = Call();
+    } else {
+      value = Fail(eeSyntax);
+    }
+    --FDepth;
+    return FError ? 0 : value;
+  }
+
+  double Number() {
+    char text[80];
+    size_t n = 0;
+    bool exponent = false, overlong = false;
+    auto add = [&](char c) {
+      if (n + 3 < sizeof text)
+        text[n++] = c;
+      else
+        overlong = true;
+    };
+    if (FCh == '.') add('0');
+    while (IsDigit(FCh) || FCh == '.' || FCh == 'E') {
+      if (FCh == 'E') {
+        if (n > 0 && text[n - 1] == '.') add('0');
+        exponent = true;
+        add('E');
+        Next();
+        if (FCh == '+' || FCh == '-') {
+          add(FCh);
+          Next();
+        }
+        continue;
+      }
+      add(FCh);
+      Next();
+    }
+    if (!exponent && text[n - 1] == '.') add('0');
+    while (FCh == ' ') Next();
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text, text + n, value);
+    if (overlong || ec != std::errc() || end != text + n) return Fail(eeBadNumber);
+    return value;
+  }
+
+  double Call() {
+    char name[MaxFunctionNameLength];
+    size_t n = 0;
+    while (IsLetter(FCh) || IsDigit(FCh) || FCh == '_') {
+      if (n < sizeof name) name[n++] = FCh;
+      Skip();
+    }
+    const TFunctionEntry* entry = FFunctions.Find(std::string_view(name, n));
+    if (!entry) return Fail(eeSyntax);
+    double args[MaxFunctionArguments];
+    int32_t count = 0;
+    switch (entry->Kind) {
+      case fkConstant:
+        if (FCh == '(') {
+          Skip();
+          if (FCh != ')') return Fail(eeArguments);
+          Skip();
+        }
+        break;
+      case fkOneArgument:
+      case fkTwoArguments:
+      case fkManyArguments: {
+        if (FCh != '(') return Fail(eeArguments);
+        Skip();
+        args[count++] = Relation();
+        if (FError) return 0;
+        while (FCh == ',' && entry->Kind != fkOneArgument) {
+          if (count == MaxFunctionArguments || (entry->Kind == fkTwoArguments && count == 2))
+            return Fail(eeArguments);
+          Skip();
+          args[count++] = Relation();
+          if (FError) return 0;
+        }
+        if (FCh != ')' || (entry->Kind != fkOneArgument && count < 2)) return Fail(eeArguments);
+        Skip();
+        break;
+      }
+    }
+    int32_t error = eeNone;
+    const double value = entry->Routine(args, count - 1, error);
+    return error ? Fail(error) : value;
+  }
+
+  double CheckedSum(double a, double b) {
+    if (std::fabs(a / 10 + b / 10) >= kOverflowBound / 10) return Fail(eeOverflow);
+    return a + b;
+  }
+  // Products and quotients whose magnitude reaches the bound, or falls to its inverse, overflow
+  // (the same test as |ln|a| +- ln|b|| >= ln bound, without the logarithms).
+  double CheckedProduct(double a, double b) {
+    if (a == 0 || b == 0) return 0;
+    const double p = a * b;
+    if (!InRange(p)) return Fail(eeOverflow);
+    return p;
+  }
+  double CheckedQuotient(double a, double b) {
+    if (b == 0) return Fail(eeDivision);
+    if (a == 0) return 0;
+    const double q = a / b;
+    if (!InRange(q)) return Fail(eeOverflow);
+    return q;
+  }
+  double CheckedPower(double a, double b) {
+    if (a == 0) return 0;
+    if (a < 0 && b != std::trunc(b)) return Fail(eeNegativePower);
+    const double l = b * std::log(std::fabs(a));
+    if (l > kLnOverflowBound) return Fail(eeOverflow);
+    const double value = std::exp(l);
+    return a < 0 && std::fmod(std::fabs(b), 2.0) == 1.0 ? -value : value;
+  }
+
+  std::string_view FText;
+  const TFunctionTable& FFunctions;
+  int64_t FPos = -1;
+  char FCh = kEnd;
+  int32_t FError = eeNone;
+  int FDepth = 0;
+};
+
+// The inverse of the logarithm named in the left side of "LEFT=expression", first match wins.
+double ApplyLeft(const AnsiString& Left, double Value, int32_t& Error) {
+  static constexpr struct {
+    const char* Text;
+    double Base;  // 0: e
+    bool Negative;
+  } kForms[] = {{"-LOG10(", 10, true}, {"-LOGE(", 0, true}, {"-LOG(", 10, true}, {"-LN(", 0, true},
+                {"LOG10(", 10, false}, {"LOGE(", 0, false}, {"LOG(", 10, false}, {"LN(", 0, false}};
+  for (const auto& form : kForms) {
+    if (Left.find(form.Text) == AnsiString::npos) continue;
+    const double exponent = form.Negative ? -Value : Value;
+    const double result = form.Base == 0 ? std::exp(exponent) : std::pow(form.Base, exponent);
+    if (!std::isfinite(result)) {
+      Error = eeOverflow;
+      return 0;
+    }
+    return result;
+  }
+  return Value;
+}
+
+}  // namespace
+
+bool InRange(double Value) {
+  const double magnitude = std::fabs(Value);
+  return magnitude < kOverflowBound && magnitude > 1 / kOverflowBound;
+}
+
+double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode) {
+  return EvaluateExpression(Text, EvaluatorErrorCode, StandardFunctions());
+}
+
+double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode,
+                          const TFunctionTable& Functions) {
+  EvaluatorErrorCode = eeNone;
+  AnsiString left;
+  const size_t equals = Text.find('=');
+  if (equals != std::string_view::npos) {
+    left = UpperCase(Text.substr(0, equals));
+    Text = Text.substr(equals + 1);
+  }
+  int balance = 0;
+  for (const char c : Text) balance += c == '(' ? 1 : c == ')' ? -1 : 0;
+  if (balance != 0) {
+    EvaluatorErrorCode = eeParentheses;
+    return 0;
+  }
+  TEvaluation evaluation(Text, Functions);
+  const double value = evaluation.Run();
+  EvaluatorErrorCode = evaluation.Error();
+  if (EvaluatorErrorCode) return 0;
+  const double result = left.empty() ? value : ApplyLeft(left, value, EvaluatorErrorCode);
+  return EvaluatorErrorCode ? 0 : result;
+}
