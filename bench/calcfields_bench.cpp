@@ -28,7 +28,7 @@ namespace {
 constexpr size_t RecordCount = 1000000;
 constexpr int32_t PositionA = 3, PositionAB = 4;
 
-double Now() {
+double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -89,13 +89,13 @@ double Calculate(TSample& s, size_t First, size_t Last) {
 }
 
 double OursOneThread(TSample& s) {
-  const double start = Now();
+  const double start = WallSeconds();
   benchmark::DoNotOptimize(Calculate(s, 0, RecordCount));
-  return Now() - start;
+  return WallSeconds() - start;
 }
 
 double OursAllCores(TSample& s, unsigned Threads) {
-  const double start = Now();
+  const double start = WallSeconds();
   std::vector<std::thread> threads;
   std::vector<double> sums(Threads);
   for (unsigned t = 0; t < Threads; ++t)
@@ -103,20 +103,20 @@ double OursAllCores(TSample& s, unsigned Threads) {
         [&, t] { sums[t] = Calculate(s, RecordCount * t / Threads, RecordCount * (t + 1) / Threads); });
   for (std::thread& thread : threads) thread.join();
   benchmark::DoNotOptimize(sums);
-  return Now() - start;
+  return WallSeconds() - start;
 }
 
 double SqliteSeconds(TSample& s) {
   sqlite3_stmt* select = nullptr;
   sqlite3_prepare_v2(s.Db, "SELECT a*2+ab/3 FROM t", -1, &select, nullptr);
-  const double start = Now();
+  const double start = WallSeconds();
   double sum = 0;
   size_t rows = 0;
   while (sqlite3_step(select) == SQLITE_ROW) {
     sum += sqlite3_column_double(select, 0);
     ++rows;
   }
-  const double seconds = Now() - start;
+  const double seconds = WallSeconds() - start;
   sqlite3_finalize(select);
   benchmark::DoNotOptimize(sum);
   if (rows != RecordCount) std::abort();

@@ -174,6 +174,24 @@ double ReferenceNumber(TSingleEntry& Value, int32_t Index, std::string_view Equa
   return UndefReal;
 }
 
+// What stands at a field reference: a number, a position outside the record ("()", the rest of the
+// equation kept), or no number ("()", the rest dropped).
+enum class TReference { Number, BadPosition, NoNumber };
+
+// Reads the reference whose mark begins at At; Next is where the equation goes on after it.
+TReference ReadReference(std::string_view Equation, size_t At, TFullEntryContent& Content, int32_t Index,
+                         size_t& Next, double& Number) {
+  const size_t start = At + ReferenceMark().size();
+  const size_t close = Equation.find(']', start);
+  if (close == std::string_view::npos) return TReference::NoNumber;
+  Next = close + 1;
+  int32_t n;
+  if (!ReadWholeNumber(Equation.substr(start, close - start), n) || n < 0 || n >= Content.Count())
+    return TReference::BadPosition;
+  Number = ReferenceNumber(*Content.GetEntryContent(n), Index, Equation, Next);
+  return IsUndefReal(Number) || !std::isfinite(Number) ? TReference::NoNumber : TReference::Number;
+}
+
 // The equation with every field reference replaced (see SubstituteFieldValues), written into Out.
 void WithFieldValues(std::string_view Equation, TFullEntryContent& Content, int32_t Index, AnsiString& Out) {
   const AnsiString& mark = ReferenceMark();
@@ -181,23 +199,12 @@ void WithFieldValues(std::string_view Equation, TFullEntryContent& Content, int3
   size_t from = 0, at;
   while ((at = Equation.find(mark, from)) != std::string_view::npos) {
     Out.append(Equation.substr(from, at - from));
-    const size_t start = at + mark.size();
-    const size_t close = Equation.find(']', start);
-    if (close == std::string_view::npos) {
+    double number = 0;
+    const TReference reference = ReadReference(Equation, at, Content, Index, from, number);
+    if (reference != TReference::Number) {
       Out += "()";
-      return;
-    }
-    int32_t n;
-    if (!ReadWholeNumber(Equation.substr(start, close - start), n) || n < 0 || n >= Content.Count()) {
-      Out += "()";
-      from = close + 1;
+      if (reference == TReference::NoNumber) return;
       continue;
-    }
-    size_t rest = close + 1;
-    const double number = ReferenceNumber(*Content.GetEntryContent(n), Index, Equation, rest);
-    if (IsUndefReal(number) || !std::isfinite(number)) {
-      Out += "()";
-      return;
     }
     // The exact value in exponent notation, 20 characters wide; the parentheses keep a negative
     // number whole inside the expression.
@@ -208,9 +215,31 @@ void WithFieldValues(std::string_view Equation, TFullEntryContent& Content, int3
     if (length < 20) Out.append(20 - length, ' ');
     Out.append(text, length);
     Out += ')';
-    from = rest;
   }
   Out.append(Equation.substr(from));
+}
+
+// The same equation with a value marker for each reference and its number in Values, which the
+// evaluator reads exactly as the parenthesised number, without writing and reading it as text.
+// False when a reference has no number, or the text already holds a marker or an "=" (whose left
+// side is read as text): the caller then substitutes text.
+bool WithValueMarkers(std::string_view Equation, TFullEntryContent& Content, int32_t Index, AnsiString& Out,
+                      std::vector<double>& Values) {
+  constexpr char kTextOnly[] = {'=', ValueMarker};
+  if (Equation.find_first_of(std::string_view(kTextOnly, 2)) != std::string_view::npos) return false;
+  const AnsiString& mark = ReferenceMark();
+  Out.clear();
+  Values.clear();
+  size_t from = 0, at;
+  while ((at = Equation.find(mark, from)) != std::string_view::npos) {
+    Out.append(Equation.substr(from, at - from));
+    double number = 0;
+    if (ReadReference(Equation, at, Content, Index, from, number) != TReference::Number) return false;
+    Out += ValueMarker;
+    Values.push_back(number);
+  }
+  Out.append(Equation.substr(from));
+  return true;
 }
 
 }  // namespace
@@ -273,11 +302,17 @@ float CalculateFieldValue(const AnsiString& Equation, TFullEntryContent& Content
       SubstituteStructureFunctions(withStructures, Content, Index);
       source = withStructures;
     }
-    // Each thread reuses one buffer for the substituted text.
+    // Each thread reuses its buffers for the substituted text.
     thread_local AnsiString expression;
-    WithFieldValues(source, Content, Index, expression);
+    thread_local std::vector<double> values;
     int32_t error;
-    const double value = EvaluateExpression(expression, error);
+    double value;
+    if (WithValueMarkers(source, Content, Index, expression, values)) {
+      value = EvaluateExpression(expression, error, values);
+    } else {
+      WithFieldValues(source, Content, Index, expression);
+      value = EvaluateExpression(expression, error);
+    }
     if (error || std::fabs(value) > std::numeric_limits<float>::max()) return UndefReal;
     return static_cast<float>(value);
   } catch (...) {

@@ -1,5 +1,6 @@
 #include "records/evaluator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -22,7 +23,8 @@ constexpr int kMaxNesting = 256;
 // One evaluation: the text with its end mark, the reading position and the first error.
 class TEvaluation {
  public:
-  TEvaluation(std::string_view Text, const TFunctionTable& Functions) : FText(Text), FFunctions(Functions) {}
+  TEvaluation(std::string_view Text, const TFunctionTable& Functions, std::span<const double> Values)
+      : FText(Text), FFunctions(Functions), FValues(Values) {}
 
   double Run() {
     FPos = -1;
@@ -48,6 +50,17 @@ class TEvaluation {
   double Fail(int32_t Code) {
     if (FError == eeNone) FError = Code;
     return 0;
+  }
+
+  bool AtValue() const { return FCh == ValueMarker && !FValues.empty(); }
+  // The value at a marker, read as its text "(<value>)" would be: one factor deeper inside the
+  // parentheses, two for a negative value (its sign), then blanks skipped after the ")".
+  double TakeValue() {
+    if (FNextValue >= FValues.size()) return Fail(eeSyntax);
+    const double value = FValues[FNextValue++];
+    if (FDepth + (std::signbit(value) ? 2 : 1) > kMaxNesting) return Fail(eeOverflow);
+    Skip();
+    return value;
   }
 
   double Relation() {
@@ -129,6 +142,8 @@ class TEvaluation {
       value = Number();
     } else if (IsLetter(FCh)) {
       value = Call();
+    } else if (AtValue()) {
+      value = TakeValue();
     } else {
       value = Fail(eeSyntax);
     }
@@ -164,6 +179,12 @@ class TEvaluation {
     }
     if (!exponent && text[n - 1] == '.') add('0');
     while (FCh == ' ') Next();
+    if (!exponent && n <= 15 && std::find(text, text + n, '.') == text + n) {
+      // A whole number of at most 15 digits is exact as a double: no conversion needed.
+      double whole = 0;
+      for (size_t i = 0; i < n; ++i) whole = whole * 10 + (text[i] - '0');
+      return whole;
+    }
     double value = 0;
     const auto [end, ec] = std::from_chars(text, text + n, value);
     if (overlong || ec != std::errc() || end != text + n) return Fail(eeBadNumber);
@@ -183,6 +204,7 @@ class TEvaluation {
     int32_t count = 0;
     switch (entry->Kind) {
       case fkConstant:
+        if (AtValue()) return Fail(eeArguments);  // "(<value>)" is not "()"
         if (FCh == '(') {
           Skip();
           if (FCh != ')') return Fail(eeArguments);
@@ -192,6 +214,13 @@ class TEvaluation {
       case fkOneArgument:
       case fkTwoArguments:
       case fkManyArguments: {
+        if (AtValue()) {
+          // "(<value>)": the one argument of a one-argument function, too few for the others.
+          args[count++] = TakeValue();
+          if (FError) return 0;
+          if (entry->Kind != fkOneArgument) return Fail(eeArguments);
+          break;
+        }
         if (FCh != '(') return Fail(eeArguments);
         Skip();
         args[count++] = Relation();
@@ -243,6 +272,8 @@ class TEvaluation {
 
   std::string_view FText;
   const TFunctionTable& FFunctions;
+  std::span<const double> FValues;
+  size_t FNextValue = 0;
   int64_t FPos = -1;
   char FCh = kEnd;
   int32_t FError = eeNone;
@@ -270,19 +301,8 @@ double ApplyLeft(const AnsiString& Left, double Value, int32_t& Error) {
   return Value;
 }
 
-}  // namespace
-
-bool InRange(double Value) {
-  const double magnitude = std::fabs(Value);
-  return magnitude < kOverflowBound && magnitude > 1 / kOverflowBound;
-}
-
-double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode) {
-  return EvaluateExpression(Text, EvaluatorErrorCode, StandardFunctions());
-}
-
-double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode,
-                          const TFunctionTable& Functions) {
+double Evaluate(std::string_view Text, int32_t& EvaluatorErrorCode, const TFunctionTable& Functions,
+                std::span<const double> Values) {
   EvaluatorErrorCode = eeNone;
   AnsiString left;
   const size_t equals = Text.find('=');
@@ -296,10 +316,31 @@ double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode,
     EvaluatorErrorCode = eeParentheses;
     return 0;
   }
-  TEvaluation evaluation(Text, Functions);
+  TEvaluation evaluation(Text, Functions, Values);
   const double value = evaluation.Run();
   EvaluatorErrorCode = evaluation.Error();
   if (EvaluatorErrorCode) return 0;
   const double result = left.empty() ? value : ApplyLeft(left, value, EvaluatorErrorCode);
   return EvaluatorErrorCode ? 0 : result;
+}
+
+}  // namespace
+
+bool InRange(double Value) {
+  const double magnitude = std::fabs(Value);
+  return magnitude < kOverflowBound && magnitude > 1 / kOverflowBound;
+}
+
+double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode) {
+  return EvaluateExpression(Text, EvaluatorErrorCode, StandardFunctions());
+}
+
+double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode,
+                          const TFunctionTable& Functions) {
+  return Evaluate(Text, EvaluatorErrorCode, Functions, {});
+}
+
+double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode,
+                          std::span<const double> Values) {
+  return Evaluate(Text, EvaluatorErrorCode, StandardFunctions(), Values);
 }

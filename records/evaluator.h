@@ -6,6 +6,7 @@
 // state to itself, so any number of threads may evaluate at once.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -70,8 +71,14 @@ class TFunctionTable {
 // The 28 functions and constants of the program, built once on first use and only read afterwards.
 const TFunctionTable& StandardFunctions();
 
-// Evaluates Text ("LEFT=expression" applies LEFT's logarithm inverse to the result, see the .cpp).
+// Evaluates Text; "LEFT=expression" applies to the result the inverse of a logarithm named in LEFT
+// ("LOG(K)=2" gives 100).
 // On an error the result is 0 and EvaluatorErrorCode holds the first error set.
 double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode);
 double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode,
                           const TFunctionTable& Functions);
+
+// Calculated fields hand their field values over beside the text: each ValueMarker in Text reads
+// as the next of Values written in parentheses, "(<value>)", with the same result as that text.
+inline constexpr char ValueMarker = '\x01';
+double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode, std::span<const double> Values);

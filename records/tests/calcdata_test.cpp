@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
 #include "core/undef.h"
 #include "platform/rtl/process.h"
+#include "records/evaluator.h"
 #include "records/tests/calcfields.h"
 #include "records/tests/molecules.h"
 
@@ -108,6 +110,34 @@ TEST_F(CalculatedRecord, SubstitutedReferencesAreParenthesisedNumbers) {
   equation = "@@##[3]+@@##[4]+1";
   SubstituteFieldValues(equation, *record, NoRow);
   EXPECT_EQ(equation, "(" + std::string(13, ' ') + "1.5e+00)+()");
+}
+
+// CalculateFieldValue hands defined values to the evaluator beside the text; the result must be that
+// of evaluating the substituted text, wherever a reference stands.
+TEST_F(CalculatedRecord, ValuesHandedOverGiveTheResultsOfTheSubstitutedText) {
+  std::vector<std::string> equations = {
+      "A*2+AB", "SIN A", "SIN AB", "PI A",    "MAX A",   "XOR A",      "2 A",      "-A",       "- A",  "--AB",
+      "A^AB",   "(A)",   "A,1",    "ABS AB",  "A<>AB",   "A AB",       "SIN(A)",   "PI()A",    "A(1)", "A)(",
+      "E^AB",   "1/AB",  "AB*0",   "SQR(AB)", "(((A)))", "A+@@##[99]", "A+@@##[x", "LOG10 A+1"};
+  for (const int depth : {253, 254, 255, 256}) {
+    equations.push_back(std::string(static_cast<size_t>(depth), '(') + "A" +
+                        std::string(static_cast<size_t>(depth), ')'));
+    equations.push_back(std::string(static_cast<size_t>(depth), '(') + "AB" +
+                        std::string(static_cast<size_t>(depth), ')'));
+    equations.push_back(std::string(static_cast<size_t>(depth), '-') + "SIN AB");
+  }
+  for (const std::string& written : equations) {
+    AnsiString equation = written;
+    CompileFieldReferences(equation, *fields);
+    AnsiString text = equation;
+    SubstituteFieldValues(text, *record, NoRow);
+    int32_t error;
+    const double value = EvaluateExpression(text, error);
+    const float expected = error ? UndefReal : static_cast<float>(value);
+    EXPECT_EQ(std::bit_cast<uint32_t>(CalculateFieldValue(equation, *record, NoRow, 0)),
+              std::bit_cast<uint32_t>(expected))
+        << written << " as " << text;
+  }
 }
 
 TEST_F(CalculatedRecord, ArraysGiveStatisticsInGraphsAndRowsByIndex) {
