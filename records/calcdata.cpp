@@ -34,8 +34,9 @@ bool IsAsciiLetterOrDigit(char c) {
 
 // A whole number written in decimal digits, blanks around it allowed.
 bool ReadWholeNumber(std::string_view Text, int32_t& Value) {
-  const AnsiString text = Trim(Text);
-  if (text.empty()) return false;
+  const size_t first = Text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const std::string_view text = Text.substr(first, Text.find_last_not_of(' ') - first + 1);
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), Value);
   return ec == std::errc() && end == text.data() + text.size();
 }
@@ -225,8 +226,8 @@ void WithFieldValues(std::string_view Equation, TFullEntryContent& Content, int3
 // side is read as text): the caller then substitutes text.
 bool WithValueMarkers(std::string_view Equation, TFullEntryContent& Content, int32_t Index, AnsiString& Out,
                       std::vector<double>& Values) {
-  constexpr char kTextOnly[] = {'=', ValueMarker};
-  if (Equation.find_first_of(std::string_view(kTextOnly, 2)) != std::string_view::npos) return false;
+  for (const char c : Equation)
+    if (c == '=' || c == ValueMarker) return false;
   const AnsiString& mark = ReferenceMark();
   Out.clear();
   Values.clear();

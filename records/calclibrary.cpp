@@ -67,8 +67,13 @@ AnsiString RecordText(TFullEntryContent& Content) {
 }  // namespace
 
 bool IsLibraryEquation(std::string_view Equation) {
-  return Equation.size() >= kLibraryPrefix.size() &&
-         SameText(Equation.substr(0, kLibraryPrefix.size()), kLibraryPrefix);
+  if (Equation.size() < kLibraryPrefix.size()) return false;
+  for (size_t i = 0; i < kLibraryPrefix.size(); ++i) {
+    const char c =
+        Equation[i] >= 'a' && Equation[i] <= 'z' ? static_cast<char>(Equation[i] - 'a' + 'A') : Equation[i];
+    if (c != kLibraryPrefix[i]) return false;
+  }
+  return true;
 }
 
 AnsiString ProgramFolderLibrary(const AnsiString& Name) {
