@@ -243,6 +243,21 @@ bool WithValueMarkers(std::string_view Equation, TFullEntryContent& Content, int
   return true;
 }
 
+// The compiled form of a text with value markers. A search or export computes one equation for
+// record after record, so each thread keeps the last few it compiled.
+const TCompiledExpression& CompiledExpression(const AnsiString& Text) {
+  constexpr size_t kKept = 8;
+  thread_local std::vector<TCompiledExpression> kept;
+  thread_local size_t replace = 0;
+  for (const TCompiledExpression& compiled : kept)
+    if (compiled.Text() == Text) return compiled;
+  if (kept.size() < kKept) return kept.emplace_back(Text);
+  TCompiledExpression& slot = kept[replace];
+  replace = (replace + 1) % kKept;
+  slot = TCompiledExpression(Text);
+  return slot;
+}
+
 }  // namespace
 
 void CompileFieldReferences(AnsiString& Equation, const TFullDBContent& Content) {
@@ -309,7 +324,7 @@ float CalculateFieldValue(const AnsiString& Equation, TFullEntryContent& Content
     int32_t error;
     double value;
     if (WithValueMarkers(source, Content, Index, expression, values)) {
-      value = EvaluateExpression(expression, error, values);
+      value = CompiledExpression(expression).Evaluate(values, error);
     } else {
       WithFieldValues(source, Content, Index, expression);
       value = EvaluateExpression(expression, error);

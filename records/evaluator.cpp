@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "platform/rtl/ansi.h"
 #include "records/evaluatorlimits.h"
@@ -20,11 +21,98 @@ bool IsDigit(char c) {
 // nesting deeper than this is refused instead of running out of stack.
 constexpr int kMaxNesting = 256;
 
-// One evaluation: the text with its end mark, the reading position and the first error.
-class TEvaluation {
+// The arithmetic of the operators; each sets Error (when none is set yet) and gives 0 on failure.
+double Fail(int32_t& Error, int32_t Code) {
+  if (Error == eeNone) Error = Code;
+  return 0;
+}
+double CheckedSum(double a, double b, int32_t& Error) {
+  if (std::fabs(a / 10 + b / 10) >= kOverflowBound / 10) return Fail(Error, eeOverflow);
+  return a + b;
+}
+// Products and quotients whose magnitude reaches the bound, or falls to its inverse, overflow
+// (the same test as |ln|a| +- ln|b|| >= ln bound, without the logarithms).
+double CheckedProduct(double a, double b, int32_t& Error) {
+  if (a == 0 || b == 0) return 0;
+  const double p = a * b;
+  return InRange(p) ? p : Fail(Error, eeOverflow);
+}
+double CheckedQuotient(double a, double b, int32_t& Error) {
+  if (b == 0) return Fail(Error, eeDivision);
+  if (a == 0) return 0;
+  const double q = a / b;
+  return InRange(q) ? q : Fail(Error, eeOverflow);
+}
+double CheckedPower(double a, double b, int32_t& Error) {
+  if (a == 0) return 0;
+  if (a < 0 && b != std::trunc(b)) return Fail(Error, eeNegativePower);
+  const double l = b * std::log(std::fabs(a));
+  if (l > kLnOverflowBound) return Fail(Error, eeOverflow);
+  const double value = std::exp(l);
+  return a < 0 && std::fmod(std::fabs(b), 2.0) == 1.0 ? -value : value;
+}
+double Binary(char Op, double a, double b, int32_t& Error) {
+  switch (Op) {
+    case '+':
+      return CheckedSum(a, b, Error);
+    case '-':
+      return CheckedSum(a, -b, Error);
+    case '*':
+      return CheckedProduct(a, b, Error);
+    case '/':
+      return CheckedQuotient(a, b, Error);
+    default:
+      return CheckedPower(a, b, Error);
+  }
+}
+// First and Second are the relation's characters ("<" and "=" for "<=", " " when it has one).
+double Compare(char First, char Second, double a, double b) {
+  bool holds;
+  if (First == '=')
+    holds = a == b;
+  else if (First == '<')
+    holds = Second == '=' ? a <= b : Second == '>' ? a != b : a < b;
+  else
+    holds = Second == '=' ? a >= b : a > b;
+  return holds ? 1 : 0;
+}
+double CallRoutine(const TFunctionEntry& Entry, const double* Args, int32_t Count, int32_t& Error) {
+  int32_t error = eeNone;
+  const double value = Entry.Routine(Args, Count - 1, error);
+  return error ? Fail(Error, error) : value;
+}
+// A marked field value; read as its text "(<value>)" it lies one factor deeper than the marker
+// (two for a negative value, its sign).
+double MarkedValue(std::span<const double> Values, size_t Index, int Depth, int32_t& Error) {
+  if (Index >= Values.size()) return Fail(Error, eeSyntax);
+  const double value = Values[Index];
+  if (Depth + (std::signbit(value) ? 2 : 1) > kMaxNesting) return Fail(Error, eeOverflow);
+  return value;
+}
+
+}  // namespace
+
+// One step of a compiled expression: the operations in the order an evaluation performs them.
+struct TExpressionStep {
+  enum TCode : uint8_t { scNumber, scValue, scNegate, scBinary, scCompare, scCall, scFail } Code;
+  char First = ' ', Second = ' ';  // the operator; the relation's characters
+  int32_t N = 0;                   // the value's index; the argument count; the error code
+  int32_t Depth = 0;               // the marker's nesting
+  double Number = 0;
+  const TFunctionEntry* Entry = nullptr;
+};
+
+namespace {
+
+// The grammar, read once over a text. TEvaluation computes as it reads; with Record it writes the
+// operations into a program instead, to be run for many sets of values (the markers then stand for
+// values whatever the set), and the values it returns mean nothing.
+template <bool Record>
+class TReader {
  public:
-  TEvaluation(std::string_view Text, const TFunctionTable& Functions, std::span<const double> Values)
-      : FText(Text), FFunctions(Functions), FValues(Values) {}
+  TReader(std::string_view Text, const TFunctionTable& Functions, std::span<const double> Values,
+          std::vector<TExpressionStep>* Program = nullptr)
+      : FText(Text), FFunctions(Functions), FValues(Values), FProgram(Program) {}
 
   double Run() {
     FPos = -1;
@@ -48,19 +136,29 @@ class TEvaluation {
     while (FCh == ' ') Next();
   }
   double Fail(int32_t Code) {
-    if (FError == eeNone) FError = Code;
-    return 0;
+    if (Record && FError == eeNone) Emit({TExpressionStep::scFail, ' ', ' ', Code});
+    return ::Fail(FError, Code);
   }
+  void Emit(TExpressionStep Step) { FProgram->push_back(Step); }
 
-  bool AtValue() const { return FCh == ValueMarker && !FValues.empty(); }
-  // The value at a marker, read as its text "(<value>)" would be: one factor deeper inside the
-  // parentheses, two for a negative value (its sign), then blanks skipped after the ")".
+  bool AtValue() const { return FCh == ValueMarker && (Record || !FValues.empty()); }
+  // The value at a marker, then blanks skipped as after the ")" of its text.
   double TakeValue() {
-    if (FNextValue >= FValues.size()) return Fail(eeSyntax);
-    const double value = FValues[FNextValue++];
-    if (FDepth + (std::signbit(value) ? 2 : 1) > kMaxNesting) return Fail(eeOverflow);
-    Skip();
+    double value = 0;
+    if constexpr (Record)
+      Emit({TExpressionStep::scValue, ' ', ' ', static_cast<int32_t>(FNextValue++), FDepth});
+    else
+      value = MarkedValue(FValues, FNextValue++, FDepth, FError);
+    if (!FError) Skip();
     return value;
+  }
+  double Operate(char Op, double a, double b) {
+    if constexpr (Record) {
+      Emit({TExpressionStep::scBinary, Op});
+      return 0;
+    } else {
+      return Binary(Op, a, b, FError);
+    }
   }
 
   double Relation() {
@@ -76,14 +174,8 @@ class TEvaluation {
     }
     const double right = Sum();
     if (FError) return 0;
-    bool holds;
-    if (first == '=')
-      holds = left == right;
-    else if (first == '<')
-      holds = second == '=' ? left <= right : second == '>' ? left != right : left < right;
-    else
-      holds = second == '=' ? left >= right : left > right;
-    return holds ? 1 : 0;
+    if constexpr (Record) Emit({TExpressionStep::scCompare, first, second});
+    return Compare(first, second, left, right);
   }
 
   double Sum() {
@@ -93,7 +185,7 @@ class TEvaluation {
       Skip();
       const double right = Product();
       if (FError) return 0;
-      value = op == '+' ? CheckedSum(value, right) : CheckedSum(value, -right);
+      value = Operate(op, value, right);
     }
     if (FError) return 0;
     if (FCh != kEnd && FCh != ')' && FCh != ',' && FCh != '<' && FCh != '=' && FCh != '>')
@@ -108,7 +200,7 @@ class TEvaluation {
       Skip();
       const double right = Power();
       if (FError) return 0;
-      value = op == '*' ? CheckedProduct(value, right) : CheckedQuotient(value, right);
+      value = Operate(op, value, right);
     }
     return FError ? 0 : value;
   }
@@ -119,7 +211,7 @@ class TEvaluation {
       Skip();
       const double exponent = Factor();
       if (FError) return 0;
-      value = CheckedPower(value, exponent);
+      value = Operate('^', value, exponent);
     }
     return FError ? 0 : value;
   }
@@ -137,9 +229,13 @@ class TEvaluation {
       const bool negative = FCh == '-';
       Next();
       value = Factor();
-      if (negative) value = -value;
+      if (negative && !FError) {
+        if constexpr (Record) Emit({TExpressionStep::scNegate});
+        value = -value;
+      }
     } else if (IsDigit(FCh) || FCh == '.') {
       value = Number();
+      if (Record && !FError) Emit({.Code = TExpressionStep::scNumber, .Number = value});
     } else if (IsLetter(FCh)) {
       value = Call();
     } else if (AtValue()) {
@@ -237,48 +333,26 @@ class TEvaluation {
         break;
       }
     }
-    int32_t error = eeNone;
-    const double value = entry->Routine(args, count - 1, error);
-    return error ? Fail(error) : value;
-  }
-
-  double CheckedSum(double a, double b) {
-    if (std::fabs(a / 10 + b / 10) >= kOverflowBound / 10) return Fail(eeOverflow);
-    return a + b;
-  }
-  // Products and quotients whose magnitude reaches the bound, or falls to its inverse, overflow
-  // (the same test as |ln|a| +- ln|b|| >= ln bound, without the logarithms).
-  double CheckedProduct(double a, double b) {
-    if (a == 0 || b == 0) return 0;
-    const double p = a * b;
-    if (!InRange(p)) return Fail(eeOverflow);
-    return p;
-  }
-  double CheckedQuotient(double a, double b) {
-    if (b == 0) return Fail(eeDivision);
-    if (a == 0) return 0;
-    const double q = a / b;
-    if (!InRange(q)) return Fail(eeOverflow);
-    return q;
-  }
-  double CheckedPower(double a, double b) {
-    if (a == 0) return 0;
-    if (a < 0 && b != std::trunc(b)) return Fail(eeNegativePower);
-    const double l = b * std::log(std::fabs(a));
-    if (l > kLnOverflowBound) return Fail(eeOverflow);
-    const double value = std::exp(l);
-    return a < 0 && std::fmod(std::fabs(b), 2.0) == 1.0 ? -value : value;
+    if constexpr (Record) {
+      Emit({.Code = TExpressionStep::scCall, .N = count, .Entry = entry});
+      return 0;
+    } else {
+      return CallRoutine(*entry, args, count, FError);
+    }
   }
 
   std::string_view FText;
   const TFunctionTable& FFunctions;
   std::span<const double> FValues;
+  std::vector<TExpressionStep>* FProgram;
   size_t FNextValue = 0;
   int64_t FPos = -1;
   char FCh = kEnd;
   int32_t FError = eeNone;
   int FDepth = 0;
 };
+
+using TEvaluation = TReader<false>;
 
 // The inverse of the logarithm named in the left side of "LEFT=expression", first match wins.
 double ApplyLeft(const AnsiString& Left, double Value, int32_t& Error) {
@@ -343,4 +417,60 @@ double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode,
 double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode,
                           std::span<const double> Values) {
   return Evaluate(Text, EvaluatorErrorCode, StandardFunctions(), Values);
+}
+
+TCompiledExpression::TCompiledExpression(std::string_view Text) : FText(Text) {
+  int balance = 0;
+  for (const char c : Text) balance += c == '(' ? 1 : c == ')' ? -1 : 0;
+  if (balance != 0) {
+    FProgram.push_back({TExpressionStep::scFail, ' ', ' ', eeParentheses});
+    return;
+  }
+  TReader<true>(Text, StandardFunctions(), {}, &FProgram).Run();
+}
+
+TCompiledExpression::~TCompiledExpression() = default;
+TCompiledExpression::TCompiledExpression(TCompiledExpression&&) noexcept = default;
+TCompiledExpression& TCompiledExpression::operator=(TCompiledExpression&&) noexcept = default;
+
+double TCompiledExpression::Evaluate(std::span<const double> Values, int32_t& EvaluatorErrorCode) const {
+  EvaluatorErrorCode = eeNone;
+  // Operands wait on a stack; an expression of this program's length never needs more.
+  constexpr size_t kInline = 64;
+  double inlineStack[kInline];
+  std::vector<double> largeStack(FProgram.size() > kInline ? FProgram.size() : 0);
+  double* stack = FProgram.size() > kInline ? largeStack.data() : inlineStack;
+  size_t top = 0;
+  int32_t& error = EvaluatorErrorCode;
+  for (const TExpressionStep& step : FProgram) {
+    switch (step.Code) {
+      case TExpressionStep::scNumber:
+        stack[top++] = step.Number;
+        break;
+      case TExpressionStep::scValue:
+        stack[top++] = MarkedValue(Values, static_cast<size_t>(step.N), step.Depth, error);
+        break;
+      case TExpressionStep::scNegate:
+        stack[top - 1] = -stack[top - 1];
+        break;
+      case TExpressionStep::scBinary:
+        --top;
+        stack[top - 1] = Binary(step.First, stack[top - 1], stack[top], error);
+        break;
+      case TExpressionStep::scCompare:
+        --top;
+        stack[top - 1] = Compare(step.First, step.Second, stack[top - 1], stack[top]);
+        break;
+      case TExpressionStep::scCall:
+        top -= static_cast<size_t>(step.N);
+        stack[top] = CallRoutine(*step.Entry, stack + top, step.N, error);
+        ++top;
+        break;
+      case TExpressionStep::scFail:
+        error = step.N;
+        break;
+    }
+    if (error) return 0;
+  }
+  return top > 0 ? stack[top - 1] : 0;
 }

@@ -82,3 +82,22 @@ double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode,
 // as the next of Values written in parentheses, "(<value>)", with the same result as that text.
 inline constexpr char ValueMarker = '\x01';
 double EvaluateExpression(std::string_view Text, int32_t& EvaluatorErrorCode, std::span<const double> Values);
+
+struct TExpressionStep;
+
+// A text with ValueMarkers read once and then evaluated for many sets of values, with the results
+// and errors of EvaluateExpression(Text, Error, Values) for each set. Texts with "=" are not for it.
+class TCompiledExpression {
+ public:
+  explicit TCompiledExpression(std::string_view Text);
+  ~TCompiledExpression();
+  TCompiledExpression(TCompiledExpression&&) noexcept;
+  TCompiledExpression& operator=(TCompiledExpression&&) noexcept;
+
+  const AnsiString& Text() const { return FText; }
+  double Evaluate(std::span<const double> Values, int32_t& EvaluatorErrorCode) const;
+
+ private:
+  AnsiString FText;
+  std::vector<TExpressionStep> FProgram;
+};

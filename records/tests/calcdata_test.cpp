@@ -126,17 +126,24 @@ TEST_F(CalculatedRecord, ValuesHandedOverGiveTheResultsOfTheSubstitutedText) {
                         std::string(static_cast<size_t>(depth), ')'));
     equations.push_back(std::string(static_cast<size_t>(depth), '-') + "SIN AB");
   }
-  for (const std::string& written : equations) {
-    AnsiString equation = written;
-    CompileFieldReferences(equation, *fields);
-    AnsiString text = equation;
-    SubstituteFieldValues(text, *record, NoRow);
-    int32_t error;
-    const double value = EvaluateExpression(text, error);
-    const float expected = error ? UndefReal : static_cast<float>(value);
-    EXPECT_EQ(std::bit_cast<uint32_t>(CalculateFieldValue(equation, *record, NoRow, 0)),
-              std::bit_cast<uint32_t>(expected))
-        << written << " as " << text;
+  // Each value pair twice: the second time the equation's compiled form is reused.
+  const std::pair<float, float> pairs[] = {{1.5f, -2}, {0, 0},     {1e20f, -1e20f}, {-0.0f, 3},
+                                           {2, 0.5f},  {1.5f, -2}, {0, 0},          {-0.0f, 3}};
+  for (const auto& [a, ab] : pairs) {
+    SetReal(*record, cfA, a);
+    SetReal(*record, cfAB, ab);
+    for (const std::string& written : equations) {
+      AnsiString equation = written;
+      CompileFieldReferences(equation, *fields);
+      AnsiString text = equation;
+      SubstituteFieldValues(text, *record, NoRow);
+      int32_t error;
+      const double value = EvaluateExpression(text, error);
+      const float expected = error ? UndefReal : static_cast<float>(value);
+      EXPECT_EQ(std::bit_cast<uint32_t>(CalculateFieldValue(equation, *record, NoRow, 0)),
+                std::bit_cast<uint32_t>(expected))
+          << written << " as " << text;
+    }
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/datetime.h"
 
@@ -153,6 +155,49 @@ TEST(EvaluateNow, IsTheClockAsADayCount) {
   EXPECT_EQ(EvaluateExpression("NOW", error), 45000.25);
   EXPECT_EQ(error, eeNone);
   SetNowOverride({});
+}
+
+// A text with value markers compiled once gives, for every set of values, what evaluating it
+// directly gives: the same value and the same first error, arithmetic before later syntax.
+TEST(CompiledExpression, GivesTheDirectResultsForEverySetOfValues) {
+  const std::string m(1, ValueMarker);
+  const std::vector<std::string> texts = {m + "*2+" + m,
+                                          m + "/" + m + "+#",
+                                          "SIN" + m,
+                                          "MAX(" + m + "," + m + ",3)",
+                                          "-" + m + "^2",
+                                          m + "^" + m,
+                                          "PI" + m,
+                                          "XOR" + m,
+                                          m + "<" + m,
+                                          m + "<>" + m,
+                                          "(" + m + ")+1,5",
+                                          "LN(" + m + ")*" + m,
+                                          "SQRT " + m,
+                                          "1/(" + m + "-" + m + ")",
+                                          m + " " + m,
+                                          "AND(" + m + "," + m + ")",
+                                          "",
+                                          "(" + m,
+                                          "FOO(" + m + ")",
+                                          std::string(255, '(') + m + std::string(255, ')'),
+                                          m + ",#",
+                                          "EXP(" + m + ")",
+                                          "NOW*0+" + m,
+                                          "1E400+" + m};
+  const std::vector<std::vector<double>> sets = {{1.5, -2}, {0, 0},        {1, 0},
+                                                 {-8, 3},   {1e30, 1e-30}, {-0.0, 1}};
+  for (const std::string& text : texts) {
+    const TCompiledExpression compiled(text);
+    for (const std::vector<double>& values : sets) {
+      int32_t directError = -1, compiledError = -1;
+      const double direct = EvaluateExpression(text, directError, values);
+      const double value = compiled.Evaluate(values, compiledError);
+      EXPECT_EQ(compiledError, directError) << text << " with " << values[0] << ", " << values[1];
+      EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(direct))
+          << text << " with " << values[0] << ", " << values[1];
+    }
+  }
 }
 
 double One(const double*, int32_t, int32_t&) {
