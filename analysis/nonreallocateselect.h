@@ -77,9 +77,9 @@ class TNonreallocateSelect : public TObject {
   // Up to date after ResortIfRequired.
   const TInt32List& Enumerator() const { return *FEnumerator; }
   int32_t NTotalScreens() const { return FNDataAllocated; }
-  const void* Item(int32_t RecordNo) const { return FData->ItemPtr(static_cast<uint32_t>(RecordNo)); }
 
  private:
+  const void* Item(int32_t RecordNo) const { return FData->ItemPtr(static_cast<uint32_t>(RecordNo)); }
   int Compare(int32_t RecordNo, const void* Data) const { return FCompare(Item(RecordNo), Data); }
   // Stores Data as record FNDataAllocated + 1, growing the capacity when full; with Sorted the
   // re-sort rules of AddData apply.

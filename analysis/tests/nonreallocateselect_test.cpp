@@ -34,7 +34,7 @@ std::vector<int32_t> Sorted(const TNonreallocateSelect& store) {
   std::vector<int32_t> values;
   for (int32_t k = 0; k < store.Enumerator().Count(); ++k) {
     int32_t v;
-    std::memcpy(&v, store.Item(store.Enumerator().getAsLongint(k)), 4);
+    std::memcpy(&v, store.Data().ItemPtr(static_cast<uint32_t>(store.Enumerator().getAsLongint(k))), 4);
     values.push_back(v);
   }
   return values;
