@@ -348,6 +348,14 @@ TEST_P(Overrun, AsVariantDataLeavesTheDefault) {
   ExpectDefault(*entry, c.type, c.columns, false, c.atoms);
 }
 
+TEST(PackedArray, ARowCountBeyondItsItemsCountsOnlyTheItems) {
+  auto entry = MakeEntry(ftv::PackedArray);
+  const std::string bytes =
+      Hex("FF FF | 00 00 80 3F 00 00 40 40 | 00 00 20 41 00 00 F0 41 | 02 00 00 00 DC FF");
+  ASSERT_EQ(ReadFrom(*entry, bytes), static_cast<int32_t>(bytes.size()));
+  EXPECT_EQ(entry->NRow(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(CountsBeyondTheEnd, Overrun, ::testing::ValuesIn(kOverruns),
                          [](const ::testing::TestParamInfo<OverrunCase>& p) { return p.param.name; });
 
