@@ -91,6 +91,9 @@ int32_t MouseMessageY(const TMsg& Msg) {
 bool MouseLoopInput(QWidget* widget, QMouseEvent* event) {
   TLoopState& s = State();
   if (s.Depth == 0) return false;
+  // Another window (a message box a timer opened meanwhile) keeps its own input.
+  const TControl* capture = Application ? Application->CaptureControl() : nullptr;
+  if (capture && capture->Widget() && widget->window() != capture->Widget()->window()) return false;
   const TPoint screen = FromQPoint(widget->mapToGlobal(event->position().toPoint()));
   uint32_t message = 0;
   if (event->type() == QEvent::MouseMove) {

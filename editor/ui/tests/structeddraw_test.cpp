@@ -1,12 +1,15 @@
 // Whole drawings made as a new user makes them, judged by RDKit and Open Babel: the canvas molecule
 // written as a molfile must read without error and be the structure meant, with the InChIKey of
-// that structure, which is also our own InChIKey of the canvas molecule. Set ZARN_SCREENSHOT_DIR to keep the
-// screenshot elsewhere than the temp folder.
+// that structure, which is also our own InChIKey of the canvas molecule. Set ZARN_SCREENSHOT_DIR to
+// keep the screenshot elsewhere than the temp folder.
+#include <unistd.h>
+
 #include <QImage>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
 
 #include "editor/ui/tests/edittest.h"
 #include "formats/inchiintf.h"
@@ -62,7 +65,9 @@ class Drawing : public EditCanvasTest {
   void Judge(const char* smiles) {
     AnsiString molfile;
     StructureToMolfile(&Mol(), nullptr, false, molfile);
-    const AnsiString file = IncludeTrailingPathDelimiter(TempFolder()) + "editing_canvas_drawing.mol";
+    // Test programs run side by side: each writes a file of its own.
+    const AnsiString file =
+        IncludeTrailingPathDelimiter(TempFolder()) + "editing_canvas_" + std::to_string(getpid()) + ".mol";
     std::ofstream(file, std::ios::binary) << molfile;
     TProcessOptions options;
     options.Program = "/usr/bin/python3";
