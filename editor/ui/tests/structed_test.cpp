@@ -285,7 +285,7 @@ TEST_F(EditCanvasTest, ValenceMarksOfASeriesVanishTogetherAtTheThirdTickAfterThe
   EXPECT_FALSE(timer->Enabled());
   EXPECT_EQ(timer->Interval(), 2000u);
   timer->SetInterval(3600000);  // the test gives the ticks
-  auto tick = [timer] { timer->OnTimer(timer); };
+  auto tick = [timer] { TickTimer(timer); };
   const uint32_t mark = static_cast<uint32_t>(canvas->ColorLabels());
   Arm(634, 3, {.Bond = true});
   Click(Middle(1));

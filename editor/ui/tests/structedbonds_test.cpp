@@ -234,7 +234,7 @@ TEST_F(EditCanvasTest, TripleBondAtAFullCarbonMarksItUntilTheTimerClearsIt) {
     for (int dy = -4; dy <= 4; dy++)
       marked += shown.pixelColor(At(1).X + dx, At(1).Y + dy) == QColor(255, 0, 0);
   EXPECT_GT(marked, 20);
-  for (int k = 0; k < 3; k++) canvas->ErrTimer()->OnTimer(canvas->ErrTimer());
+  for (int k = 0; k < 3; k++) TickTimer(canvas->ErrTimer());
   EXPECT_EQ(Mol().FAtom->ABColor(1), clDefaultColor);
 }
 
