@@ -184,6 +184,8 @@ class TStructureWindow : public TAutoSizeWindow {
   void Paint() override;
   // Draws the window's picture on its own canvas or on another one (the graphic hint's).
   void PaintStructure(TCanvas* Canvas);
+  // Draws the molecule's bonds, brackets and labels (the structure, not the formula).
+  virtual void PaintMolecule(TCanvas* Canvas);
   // Reads the clipboard's structure into Molecule, the formats in the order of preference; Molecule
   // changes only when the read succeeds.
   bool ReadClipboardStructure(TSimpleMolecule& Molecule);
