@@ -28,8 +28,8 @@ TCheckBox* AddCheck(TWinControl* Parent, TComponent* Owner, int32_t X, int32_t Y
   return c;
 }
 
-TBitmapCombo* AddCombo(TWinControl* Parent, TComponent* Owner, int32_t X, int32_t Y, const AnsiString& Caption,
-                       std::initializer_list<const char*> Items) {
+TBitmapCombo* AddCombo(TWinControl* Parent, TComponent* Owner, int32_t X, int32_t Y,
+                       const AnsiString& Caption, std::initializer_list<const char*> Items) {
   auto* c = new TBitmapCombo(Owner);
   c->SetParent(Parent);
   c->SetBounds(X, Y + 16, 180, 22);
@@ -38,8 +38,8 @@ TBitmapCombo* AddCombo(TWinControl* Parent, TComponent* Owner, int32_t X, int32_
   return c;
 }
 
-TRxSpinEdit* AddRealSpin(TWinControl* Parent, TComponent* Owner, int32_t X, int32_t Y, const AnsiString& Caption,
-                         double Min, double Max, double Step, int32_t Decimals) {
+TRxSpinEdit* AddRealSpin(TWinControl* Parent, TComponent* Owner, int32_t X, int32_t Y,
+                         const AnsiString& Caption, double Min, double Max, double Step, int32_t Decimals) {
   auto* s = new TRxSpinEdit(Owner);
   s->SetParent(Parent);
   s->SetBounds(X, Y + 16, 110, 22);
@@ -71,7 +71,8 @@ TRadioGroup* AddUnits(TWinControl* Parent, TComponent* Owner, int32_t X, int32_t
   return r;
 }
 
-TSelectedColorGrid* AddGrid(TWinControl* Parent, TComponent* Owner, int32_t X, int32_t Y, const AnsiString& Caption) {
+TSelectedColorGrid* AddGrid(TWinControl* Parent, TComponent* Owner, int32_t X, int32_t Y,
+                            const AnsiString& Caption) {
   auto* g = new TSelectedColorGrid(Owner);
   g->SetParent(Parent);
   g->SetBounds(X, Y + 16, 100, 100);
@@ -133,7 +134,8 @@ void TEOptions::BuildControls() {
   NonModalFontDialog1->SetTop(2);
   NonModalFontDialog1->OnChange = [this](TObject* Sender) { NonModalFontDialog1Change(Sender); };
 
-  TabColors = AddPage("&Colors", "Update structure window colors", 18, LightColors, &TEOptions::LightColorsClick);
+  TabColors =
+      AddPage("&Colors", "Update structure window colors", 18, LightColors, &TEOptions::LightColorsClick);
   ColorForeground = AddGrid(TabColors, this, 12, 6, "&Foreground");
   ColorBackground = AddGrid(TabColors, this, 140, 6, "&Background");
   ColorLabel = AddGrid(TabColors, this, 268, 6, "&Label");
@@ -158,8 +160,8 @@ void TEOptions::BuildControls() {
     c->OnClick = [this](TObject* Sender) { ViewChange(Sender); };
 
   TabEdit = AddPage("&Edit", "", 20, LightEdit, &TEOptions::LightEditClick);
-  CheckAtomShift =
-      AddCheck(TabEdit, this, 8, 10, 376, "&Redraw: Automatically move atoms if atom coordinates are the same");
+  CheckAtomShift = AddCheck(TabEdit, this, 8, 10, 376,
+                            "&Redraw: Automatically move atoms if atom coordinates are the same");
   CheckFlip = AddCheck(TabEdit, this, 8, 36, 376, "&Flip command: Available at any stage of edition");
   CheckSyntax = AddCheck(TabEdit, this, 8, 62, 376, "&Authomatic check syntax on exit");
   CheckTable = AddCheck(TabEdit, this, 8, 88, 376, "Periodic table: show color");
@@ -172,7 +174,8 @@ void TEOptions::BuildControls() {
   LabelCompass = AddLabel(TabEdit, this, 8, 180, "&Compass: Number of points", SpinCompass);
   for (TCheckBox* c : {CheckAtomShift, CheckFlip, CheckSyntax, CheckTable})
     c->OnClick = [this](TObject* Sender) { EditChange(Sender); };
-  for (TSpinEdit* s : {SpinBondRatio, SpinCompass}) s->OnChange = [this](TObject* Sender) { EditChange(Sender); };
+  for (TSpinEdit* s : {SpinBondRatio, SpinCompass})
+    s->OnChange = [this](TObject* Sender) { EditChange(Sender); };
 
   TabMetafile = AddPage("&Metafile", "", 21, LightMetafile, &TEOptions::LightMetafileClick);
   SpinAngle = AddRealSpin(TabMetafile, this, 8, 4, "&Up/Down bond angle (degrees)", 0.1, 30, 0.5, 1);
@@ -194,10 +197,10 @@ void TEOptions::BuildControls() {
                 TDistance{SpinTriple, RadioTriple, &TEditedMolecule::FCenterRatio2, uInches}};
   ScrollBox1 = new TScrollBox(this);
   ScrollBox1->SetParent(TabMetafile);
-  ScrollBox1->SetBounds(236, 4, 148, 148);
+  ScrollBox1->SetBounds(234, 4, 150, 150);
   PaintBox1 = new TPaintBox(this);
   PaintBox1->SetParent(ScrollBox1);
-  PaintBox1->SetBounds(0, 0, 144, 144);
+  PaintBox1->SetBounds(0, 0, 128, 128);
   PaintBox1->OnPaint = [this](TObject* Sender) { PaintBox1Paint(Sender); };
 
   TabSearch = AddPage("&Search", "", 0, LightSearch, &TEOptions::LightSearchClick);
@@ -208,7 +211,8 @@ void TEOptions::BuildControls() {
   for (TBitmapCombo* c : {ComboCharge, ComboIsotope, ComboStereo, ComboSemipolar})
     c->OnChange = [this](TObject* Sender) { SearchChange(Sender); };
 
-  auto button = [this](int32_t X, const AnsiString& Caption, TModalResult Result, void (TEOptions::*OnClick)(TObject*)) {
+  auto button = [this](int32_t X, const AnsiString& Caption, TModalResult Result,
+                       void (TEOptions::*OnClick)(TObject*)) {
     auto* b = new TButton(this);
     b->SetParent(this);
     b->SetBounds(X, 352, 90, 25);

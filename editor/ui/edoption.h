@@ -162,7 +162,8 @@ class TEOptions : public TForm {
   TOption1Flags* FPIOPT1 = nullptr;
   TOption1Flags FTIOPT1 = hs_On;
   bool *FPIOPT2 = nullptr, *FPIOPT4 = nullptr, *FPIOPT7 = nullptr, *FPIOPT8 = nullptr, *FPIOPT9 = nullptr,
-       *FPIOPT10 = nullptr, *FPIOPT11 = nullptr, *FPFontCheck = nullptr, *FPSyntax = nullptr, *FPTable = nullptr;
+       *FPIOPT10 = nullptr, *FPIOPT11 = nullptr, *FPFontCheck = nullptr, *FPSyntax = nullptr,
+       *FPTable = nullptr;
   bool FTIOPT2 = false, FTIOPT4 = false, FTIOPT7 = false, FTIOPT8 = false, FTIOPT9 = false, FTIOPT10 = false,
        FTIOPT11 = false, FTFontCheck = false, FTSyntax = false, FTTable = false;
   uint8_t *FPIOPT15 = nullptr, *FPIOPT16 = nullptr;

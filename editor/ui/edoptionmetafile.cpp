@@ -136,7 +136,8 @@ void TEOptions::BuildPreview() {
     SetMapMode(canvas.Handle(), MM_ANISOTROPIC);
     SetWindowExtEx(canvas.Handle(), 5080, 5080);
     SetViewportExtEx(canvas.Handle(), Round(2 * ppi), Round(2 * ppi));
-    FMolecule->MetafileSave(&canvas, 0, 0, 2, 2, nullptr, Round(2540.0 * FMolecule->FontHeight() / ppi), false, 0);
+    FMolecule->MetafileSave(&canvas, 0, 0, 2, 2, nullptr, Round(2540.0 * FMolecule->FontHeight() / ppi),
+                            false, 0);
   } catch (const Exception&) {
     // A drawing that fails leaves no preview.
     picture.reset();

@@ -26,7 +26,8 @@ void TEOptions::SetReferenceColor(TColor* Value) {
 }
 
 void TEOptions::LoadColors(const TColor* Colors) {
-  TSelectedColorGrid* const grids[] = {ColorForeground, ColorBackground, ColorLabel, ColorRE, ColorSZ, ColorEither};
+  TSelectedColorGrid* const grids[] = {ColorForeground, ColorBackground, ColorLabel,
+                                       ColorRE,         ColorSZ,         ColorEither};
   for (int i = 0; i < 6; i++) grids[i]->SetFColor(Colors[i]);
 }
 

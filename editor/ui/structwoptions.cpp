@@ -36,11 +36,13 @@ void TStructureWindow::readRegistryOptions() {
     TRegIniFile settings(StructureDisplayKey());
     const AnsiString s = StrDisplaySection;
     SetRunningStringStopped(settings.ReadBool(s, "RunLabel", false));
-    const char* const colours[] = {"ForeColor", "BackColor", "LabelColor", "REColor", "SZColor", "EitherColor"};
+    const char* const colours[] = {"ForeColor", "BackColor", "LabelColor",
+                                   "REColor",   "SZColor",   "EitherColor"};
     for (int i = 0; i < 6; i++)
       FMolecule->FReferenceColor[i] = settings.ReadInteger(s, colours[i], FMolecule->FReferenceColor[i]);
     TOption1Flags hydrogens = FMolecule->FIOPT1;
-    if (HydrogenShowFromIndex(settings.ReadInteger(s, "HydrogenShow", HydrogenShowIndex(hydrogens)), hydrogens))
+    if (HydrogenShowFromIndex(settings.ReadInteger(s, "HydrogenShow", HydrogenShowIndex(hydrogens)),
+                              hydrogens))
       FMolecule->FIOPT1 = hydrogens;
     TOption3Flags stereo = FMolecule->FIOPT3;
     if (StereoDisplayFromIndex(settings.ReadInteger(s, "StereoDisplay", StereoDisplayIndex(stereo)), stereo))

@@ -60,7 +60,7 @@ const char* const WebSearchQuery = "#newwindow=1&output=search&sclient=psy-ab&q=
 
 TMenuItem* ItemByTag(const TMenuItem* Root, int32_t Tag) {
   for (int32_t i = 0; i < std::min(Root->Count(), StandardItemCount); i++)
-    if (Root->Items(i)->Tag() == Tag && !Root->Items(i)->IsLine()) return Root->Items(i);
+    if (Root->Items(i)->Tag() == Tag) return Root->Items(i);
   return nullptr;
 }
 
@@ -122,24 +122,28 @@ void TStructureWindow::PreparePopupMenu() {
     root->Items(i)->SetEnabled(true);
   }
   TMenuItem* paste = ItemByCaption(root, 8, "P&ASTE");
-  TMenuItem* parse = paste && paste->MenuIndex() + 1 < root->Count() ? root->Items(paste->MenuIndex() + 1) : nullptr;
+  TMenuItem* parse =
+      paste && paste->MenuIndex() + 1 < root->Count() ? root->Items(paste->MenuIndex() + 1) : nullptr;
   TMenuItem* edit = ItemByTag(root, tagEdit);
   TMenuItem* refresh = ItemByTag(root, tagRefresh);
   if (!FEditEnable) {
-    for (TMenuItem* item : {ItemByTag(root, tagLoad), edit, refresh, ItemByTag(root, tagEditSeparator), paste, parse})
+    for (TMenuItem* item :
+         {ItemByTag(root, tagLoad), edit, refresh, ItemByTag(root, tagEditSeparator), paste, parse})
       HideItem(item);
   }
   uint32_t format = 0;
   if (!HasValidClipboardData(format, nullptr)) DisableItem(paste);
   TMenuItem* print = ItemByTag(root, tagPrint);
   if (FMolecule->FAtom->NAtoms() == 0) {
-    for (TMenuItem* item : {ItemByTag(root, tagSave), ItemByCaption(root, 7, "&COPY"), print}) DisableItem(item);
+    for (TMenuItem* item : {ItemByTag(root, tagSave), ItemByCaption(root, 7, "&COPY"), print})
+      DisableItem(item);
   }
   TPrinterFacts printer;
   if (!CurrentPrinterFacts(printer)) DisableItem(print);
   if (edit && !OnEdit) HideItem(edit);
   HideItem(refresh);
-  if ((!edit || !edit->Visible()) && (!refresh || !refresh->Visible())) HideItem(ItemByTag(root, tagEditSeparator));
+  if ((!edit || !edit->Visible()) && (!refresh || !refresh->Visible()))
+    HideItem(ItemByTag(root, tagEditSeparator));
 }
 
 void TStructureWindow::PopupClick(TObject* Sender) {
@@ -242,7 +246,8 @@ void TStructureWindow::getInChI(TObject* Sender) {
       break;
     }
     case tagWebSearch: {
-      const AnsiString quoted = PercentEncode("\"" + GetStructureKey(*FMolecule, InChIAtomLimit, false) + "\"");
+      const AnsiString quoted =
+          PercentEncode("\"" + GetStructureKey(*FMolecule, InChIAtomLimit, false) + "\"");
       OpenURL(WebSearchAddress() + Format(WebSearchQuery, quoted, quoted));
       break;
     }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 const std::array<TColor, 20> DefaultSystemPalette = {
-    clBlack,      clMaroon,  clGreen, clOlive,   clNavy, clPurple, clTeal,    clSilver, clMoneyGreen, clSkyBlue,
-    clCream,      clMedGray, clGray,  clRed,     clLime, clYellow, clBlue,    clFuchsia, clAqua,      clWhite};
+    clBlack, clMaroon,  clGreen, clOlive, clNavy, clPurple, clTeal, clSilver,  clMoneyGreen, clSkyBlue,
+    clCream, clMedGray, clGray,  clRed,   clLime, clYellow, clBlue, clFuchsia, clAqua,       clWhite};
 
 int32_t ColorGridPaletteEntry(int32_t Index) {
   return Index < 8 ? Index : Index + 4;

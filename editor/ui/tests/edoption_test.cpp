@@ -12,6 +12,7 @@
 #include "editor/ui/strdisplay.h"
 #include "editor/ui/tests/uitest.h"
 #include "platform/gui/helpservice.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/settings.h"
 
 using namespace gui_test;
@@ -215,12 +216,15 @@ TEST_P(NearestGridColor, IsChosenAsForeground) {
   EXPECT_EQ(grid.BackgroundIndex(), GetParam().Index);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OptionsDialog, NearestGridColor,
-    testing::Values(NearestCase{"ExactRed", clRed, 9}, NearestCase{"DarkRedTiesBlackAndMaroon", 0x000040, 0},
-                    NearestCase{"MidGreyTiesSilverAndGrey", 0xA0A0A0, 7}, NearestCase{"NearlyWhite", 0xF0F0F0, 15},
-                    NearestCase{"SystemWindowColour", clWindow, 15}),
-    [](const testing::TestParamInfo<NearestCase>& tc) { return std::string(tc.param.Name); });
+INSTANTIATE_TEST_SUITE_P(OptionsDialog, NearestGridColor,
+                         testing::Values(NearestCase{"ExactRed", clRed, 9},
+                                         NearestCase{"DarkRedTiesBlackAndMaroon", 0x000040, 0},
+                                         NearestCase{"MidGreyTiesSilverAndGrey", 0xA0A0A0, 7},
+                                         NearestCase{"NearlyWhite", 0xF0F0F0, 15},
+                                         NearestCase{"SystemWindowColour", clWindow, 15}),
+                         [](const testing::TestParamInfo<NearestCase>& tc) {
+                           return std::string(tc.param.Name);
+                         });
 
 TEST_F(OptionsDialogTest, HelpAsksForTheEditorsHelpFileAtTheDialogsContext) {
   std::vector<THelpRequest> requests;

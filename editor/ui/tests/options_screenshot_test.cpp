@@ -49,9 +49,9 @@ TEST_F(StructureWindowTest, ScreenshotsOfTheSixOptionPages) {
   d.SetApplyEnable(true);
   d.Show();
   ProcessEvents();
-  const std::pair<TTabSheet*, const char*> pages[] = {
-      {d.TabFont, "font"}, {d.TabColors, "colors"},     {d.TabView, "view"},
-      {d.TabEdit, "edit"}, {d.TabMetafile, "metafile"}, {d.TabSearch, "search"}};
+  const std::pair<TTabSheet*, const char*> pages[] = {{d.TabFont, "font"},         {d.TabColors, "colors"},
+                                                      {d.TabView, "view"},         {d.TabEdit, "edit"},
+                                                      {d.TabMetafile, "metafile"}, {d.TabSearch, "search"}};
   for (const auto& [page, name] : pages) {
     EXPECT_TRUE(page->TabVisible()) << name;
     d.MainPage->SetActivePage(page);
@@ -66,7 +66,8 @@ TEST_F(StructureWindowTest, ScreenshotsOfTheSixOptionPages) {
     if (page == d.TabView) {
       // The dropped list shows every item with its picture.
       auto* combo = static_cast<QComboBox*>(d.HydrogenCombo->Widget());
-      EXPECT_TRUE(combo->view()->window()->grab().save(QString::fromStdString(ShotPath("options_view_list.png"))));
+      EXPECT_TRUE(
+          combo->view()->window()->grab().save(QString::fromStdString(ShotPath("options_view_list.png"))));
       d.HydrogenCombo->SetDroppedDown(false);
     }
   }

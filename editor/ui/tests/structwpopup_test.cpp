@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 
 #include "core/websearch.h"
 #include "editor/ui/sinfo.h"
@@ -30,7 +30,7 @@ using namespace print_test;
 
 namespace {
 
-std::string Run(const std::string& command) {
+std::string RunCommand(const std::string& command) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string out;
   char buffer[512];
@@ -41,7 +41,7 @@ std::string Run(const std::string& command) {
 
 // Open Babel's InChIKey of a SMILES or InChI text.
 std::string OpenBabelKeyOf(const std::string& format, const std::string& text) {
-  return Run("obabel -i" + format + " -:'" + text + "' -oinchikey 2>/dev/null");
+  return RunCommand("obabel -i" + format + " -:'" + text + "' -oinchikey 2>/dev/null");
 }
 
 std::string ShotPath(const std::string& name) {
@@ -86,7 +86,8 @@ class StructurePopupTest : public StructureWindowTest {
   }
   // Chooses an item whose command asks with an input box; Answer gets the box's text and gives the
   // text to type (empty: cancel).
-  void ChooseWithInputBox(const AnsiString& Caption, const std::function<AnsiString(const AnsiString&)>& Answer,
+  void ChooseWithInputBox(const AnsiString& Caption,
+                          const std::function<AnsiString(const AnsiString&)>& Answer,
                           AnsiString* Prompt = nullptr) {
     OnNextModal([&](TForm* f) {
       TEdit* edit = InputQueryEdit(f);
@@ -107,7 +108,10 @@ class StructurePopupTest : public StructureWindowTest {
     TEditedMolecule& m = window->Mol();
     for (uint32_t a = 1; a <= m.FAtom->NAtoms(); a++) {
       const TPoint p = window->AtomPoint(a);
-      if (p.X < 0 || p.Y < 0 || p.X > window->ClientWidth() || p.Y > window->ClientHeight()) return false;
+      if (p.X < 0 || p.Y < 0 || p.X > window->ClientWidth() || p.Y > window->ClientHeight()) {
+        ADD_FAILURE() << "atom " << a << " at " << p.X << ", " << p.Y;
+        return false;
+      }
     }
     return true;
   }
@@ -118,14 +122,31 @@ TEST_F(StructurePopupTest, TheMenuHasTwentyFiveItemsWithTheInChILibrary) {
   TMenuItem* root = window->PopupMenu()->Items();
   ASSERT_EQ(root->Count(), 25);
   EXPECT_FALSE(window->PopupMenu()->AutoPopup());
-  const std::vector<std::pair<AnsiString, intptr_t>> expected = {
-      {"&Load...", 1},      {"&Save as...", 2}, {"Register &format...", 3}, {"-", 4},
-      {"&Edit...", 5},      {"&Refresh", 6},    {"-", 7},                   {"&Copy", 8},
-      {"P&aste", 9},        {"Parse Smile/InChI...", 0},                    {"-", 10},
-      {"Re&draw", 11},      {"Clean &bonds", 12}, {"S&tereo", 13},          {"-", 14},
-      {"&Options...", 15},  {"&Info...", 16},   {"C&heck syntax", 17},      {"-", 18},
-      {"&Print...", 19},    {"-", 0},           {"Search in the Internet", 3}, {"-", 0},
-      {"InChI...", 1},      {"InChI key...", 2}};
+  const std::vector<std::pair<AnsiString, intptr_t>> expected = {{"&Load...", 1},
+                                                                 {"&Save as...", 2},
+                                                                 {"Register &format...", 3},
+                                                                 {"-", 4},
+                                                                 {"&Edit...", 5},
+                                                                 {"&Refresh", 6},
+                                                                 {"-", 7},
+                                                                 {"&Copy", 8},
+                                                                 {"P&aste", 9},
+                                                                 {"Parse Smile/InChI...", 0},
+                                                                 {"-", 10},
+                                                                 {"Re&draw", 11},
+                                                                 {"Clean &bonds", 12},
+                                                                 {"S&tereo", 13},
+                                                                 {"-", 14},
+                                                                 {"&Options...", 15},
+                                                                 {"&Info...", 16},
+                                                                 {"C&heck syntax", 17},
+                                                                 {"-", 18},
+                                                                 {"&Print...", 19},
+                                                                 {"-", 0},
+                                                                 {"Search in the Internet", 3},
+                                                                 {"-", 0},
+                                                                 {"InChI...", 1},
+                                                                 {"InChI key...", 2}};
   for (int32_t i = 0; i < root->Count(); i++) {
     EXPECT_EQ(root->Items(i)->Caption(), expected[static_cast<size_t>(i)].first) << "position " << i;
     EXPECT_EQ(root->Items(i)->Tag(), expected[static_cast<size_t>(i)].second) << "position " << i;
@@ -159,13 +180,14 @@ TEST_P(Offers, FollowTheWindowsSwitches) {
 
 INSTANTIATE_TEST_SUITE_P(
     StructureWindow, Offers,
-    testing::Values(OfferCase{"EditingWithAnEditor", true, true, true, {"&Refresh@5"}},
-                    OfferCase{"EditingWithoutAnEditor", true, false, false, {"&Edit...@4", "&Refresh@5", "-@6"}},
-                    OfferCase{"NoEditing",
-                              false,
-                              true,
-                              true,
-                              {"&Load...@0", "&Edit...@4", "&Refresh@5", "-@6", "P&aste@8", "Parse Smile/InChI...@9"}}),
+    testing::Values(
+        OfferCase{"EditingWithAnEditor", true, true, true, {"&Refresh@5"}},
+        OfferCase{"EditingWithoutAnEditor", true, false, false, {"&Edit...@4", "&Refresh@5", "-@6"}},
+        OfferCase{"NoEditing",
+                  false,
+                  true,
+                  true,
+                  {"&Load...@0", "&Edit...@4", "&Refresh@5", "-@6", "P&aste@8", "Parse Smile/InChI...@9"}}),
     [](const testing::TestParamInfo<OfferCase>& tc) { return std::string(tc.param.Name); });
 
 TEST_F(StructurePopupTest, PrintIsOfferedForAStructureWithAPrinter) {
@@ -188,7 +210,8 @@ TEST_F(StructurePopupTest, PrintIsOfferedForAStructureWithAPrinter) {
 
 TEST_F(StructurePopupTest, ParsingASmilesStringShowsItWithCoordinates) {
   AnsiString caption;
-  ChooseWithInputBox("Parse Smile/InChI...", [](const AnsiString&) { return "c1ccccc1O"; }, &caption);
+  ChooseWithInputBox(
+      "Parse Smile/InChI...", [](const AnsiString&) { return "c1ccccc1O"; }, &caption);
   EXPECT_EQ(caption, "Update structure");
   TEditedMolecule& m = window->Mol();
   ASSERT_EQ(m.FAtom->NAtoms(), 7u);
@@ -198,7 +221,8 @@ TEST_F(StructurePopupTest, ParsingASmilesStringShowsItWithCoordinates) {
   // Laid out: the atoms stand apart and inside the window.
   for (uint32_t a = 1; a <= 7; a++)
     for (uint32_t b = a + 1; b <= 7; b++)
-      EXPECT_GT(std::hypot(m.FAtom->RX(a) - m.FAtom->RX(b), m.FAtom->RY(a) - m.FAtom->RY(b)), 5.0f) << a << "-" << b;
+      EXPECT_GT(std::hypot(m.FAtom->RX(a) - m.FAtom->RX(b), m.FAtom->RY(a) - m.FAtom->RY(b)), 5.0f)
+          << a << "-" << b;
   EXPECT_TRUE(AllAtomsInside());
 }
 
@@ -212,8 +236,10 @@ TEST_F(StructurePopupTest, ParsingAnInChIShowsItsMolecule) {
 TEST_F(StructurePopupTest, AStringThatParsesAsNeitherWarnsAndChangesNothing) {
   ShowCaffeine();
   AnsiString text;
-  AnswerNextMessageBox(mrOk, &text);
-  ChooseWithInputBox("Parse Smile/InChI...", [](const AnsiString&) { return "C1CC(Xx"; });
+  ChooseWithInputBox("Parse Smile/InChI...", [&](const AnsiString&) {
+    AnswerNextMessageBox(mrOk, &text);
+    return AnsiString("C1CC(Xx");
+  });
   EXPECT_EQ(text, "Can not parse string \"C1CC(Xx\".");
   EXPECT_EQ(window->Mol().FAtom->NAtoms(), 14u);
   // Cancelling the box does nothing at all.
@@ -224,12 +250,24 @@ TEST_F(StructurePopupTest, AStringThatParsesAsNeitherWarnsAndChangesNothing) {
 TEST_F(StructurePopupTest, TheInChIAndTheKeyAreThoseOpenBabelGives) {
   ShowCaffeine();
   const std::string file = std::string(ZARN_TEST_DATA_DIR) + "/caffeine.mol";
-  const std::string babelKey = Run("obabel -imol '" + file + "' -oinchikey 2>/dev/null");
-  const std::string babelInChI = Run("obabel -imol '" + file + "' -oinchi 2>/dev/null");
+  const std::string babelKey = RunCommand("obabel -imol '" + file + "' -oinchikey 2>/dev/null");
+  const std::string babelInChI = RunCommand("obabel -imol '" + file + "' -oinchi 2>/dev/null");
   ASSERT_EQ(babelKey.size(), 27u);
   AnsiString shownKey, shownInChI, keyCaption, inchiCaption;
-  ChooseWithInputBox("InChI key...", [&](const AnsiString& t) { shownKey = t; return AnsiString(); }, &keyCaption);
-  ChooseWithInputBox("InChI...", [&](const AnsiString& t) { shownInChI = t; return AnsiString(); }, &inchiCaption);
+  ChooseWithInputBox(
+      "InChI key...",
+      [&](const AnsiString& t) {
+        shownKey = t;
+        return AnsiString();
+      },
+      &keyCaption);
+  ChooseWithInputBox(
+      "InChI...",
+      [&](const AnsiString& t) {
+        shownInChI = t;
+        return AnsiString();
+      },
+      &inchiCaption);
   EXPECT_EQ(shownKey, babelKey);
   EXPECT_EQ(shownInChI, babelInChI);
   EXPECT_EQ(keyCaption, "InChI key");
@@ -239,13 +277,23 @@ TEST_F(StructurePopupTest, TheInChIAndTheKeyAreThoseOpenBabelGives) {
 TEST_F(StructurePopupTest, AStructureOverTheAtomLimitShowsTheFallbackKey) {
   TSimpleMolecule huge;
   std::vector<AtomSpec> atoms;
-  for (int i = 0; i < 2001; i++) atoms.push_back({6, 4, static_cast<float>(i % 50), static_cast<float>(i / 50)});
+  for (int i = 0; i < 2001; i++)
+    atoms.push_back({6, 4, static_cast<float>(i % 50), static_cast<float>(i / 50)});
   FillFrom(huge, atoms, std::vector<BondSpec>{});
   window->ReadMolecule(&huge);
   ASSERT_EQ(window->Mol().FAtom->NAtoms(), 2001u);
   AnsiString shown;
-  ChooseWithInputBox("InChI key...", [&](const AnsiString& t) { shown = t; return AnsiString(); });
-  EXPECT_TRUE(std::regex_match(shown, std::regex("[0-9A-F]{8}-[0-9A-F]{8}-[0-9A-F]{8}0"))) << shown;
+  ChooseWithInputBox("InChI key...", [&](const AnsiString& t) {
+    shown = t;
+    return AnsiString();
+  });
+  // Three words of eight hexadecimal digits and a final 0.
+  ASSERT_EQ(shown.size(), 27u);
+  for (size_t i = 0; i < 26; i++)
+    EXPECT_TRUE(i == 8 || i == 17 ? shown[i] == '-'
+                                  : std::isxdigit(static_cast<unsigned char>(shown[i])) != 0)
+        << shown;
+  EXPECT_EQ(shown[26], '0');
   TSimpleMolecule copy;
   copy.MoleculeCopy(&window->Mol());
   EXPECT_EQ(shown, GetStructureKey(copy, InChIAtomLimit, false));
@@ -269,10 +317,11 @@ TEST_F(StructurePopupTest, TheWebSearchOpensTheQuotedKeyAtTheSearchAddress) {
   });
   TRegistry(KEY_ALL_ACCESS).DeleteKey(WebSearchKey);
   PickMenuItem(Item("Search in the Internet"));
-  const std::string key = Run("obabel -imol '" + std::string(ZARN_TEST_DATA_DIR) + "/caffeine.mol' -oinchikey 2>/dev/null");
+  const std::string key = RunCommand("obabel -imol '" + std::string(ZARN_TEST_DATA_DIR) +
+                                     "/caffeine.mol' -oinchikey 2>/dev/null");
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], "https://www.google.com#newwindow=1&output=search&sclient=psy-ab&q=%22" + key + "%22&oq=%22" +
-                           key + "%22");
+  EXPECT_EQ(opened[0], "https://www.google.com#newwindow=1&output=search&sclient=psy-ab&q=%22" + key +
+                           "%22&oq=%22" + key + "%22");
   // The first search wrote the default address into the settings.
   TRegistry settings(KEY_READ);
   ASSERT_TRUE(settings.OpenKeyReadOnly(WebSearchKey));
@@ -293,34 +342,40 @@ TEST_F(StructurePopupTest, TheWebSearchOpensTheQuotedKeyAtTheSearchAddress) {
 }
 
 TEST_F(StructurePopupTest, RedrawCleanBondsAndStereoChangeAndRefitTheDrawing) {
-  // A stereocentre drawn with a wedge whose bonds lean a little off the axes.
-  auto m = Make({{6, 4, 0, 0}, {6, 4, 1, 0.05f}, {7, 3, 1.5f, 0.9f}, {8, 2, 1.55f, -0.85f}, {6, 4, 2, 0.02f}},
-                {{1, 2}, {2, 3, btWedgeUp}, {2, 4}, {2, 5}});
-  window->ReadMolecule(m.get());
-  ProcessEvents();
+  // A stereocentre drawn with a wedge; one bond leans a little off the horizontal, one is long.
+  auto m = Make({{6, 4, 0, 0}, {6, 4, 1, 0.05f}, {7, 3, 1.5f, 1.6f}, {8, 2, 1.55f, -0.85f}},
+                {{1, 2}, {2, 3, btWedgeUp}, {2, 4}});
   TEditedMolecule& w = window->Mol();
-  auto coordinates = [&] {
-    std::vector<float> c;
-    for (uint32_t a = 1; a <= w.FAtom->NAtoms(); a++) {
-      c.push_back(w.FAtom->RX(a));
-      c.push_back(w.FAtom->RY(a));
-    }
-    return c;
+  auto length = [&](uint32_t b) {
+    const uint16_t a1 = w.FBond->AT(b, 1), a2 = w.FBond->AT(b, 2);
+    return std::hypot(w.FAtom->RX(a1) - w.FAtom->RX(a2), w.FAtom->RY(a1) - w.FAtom->RY(a2));
   };
-  for (const char* command : {"Clean &bonds", "Re&draw"}) {
-    const std::vector<float> before = coordinates();
+  // Each command is run on a drawing moved out of the window: its re-fit brings it back.
+  auto run = [&](const char* command) {
+    for (uint32_t a = 1; a <= w.FAtom->NAtoms(); a++) {
+      w.FAtom->SetRX(a, w.FAtom->RX(a) + 1000);
+      w.FAtom->SetRY(a, w.FAtom->RY(a) + 1000);
+    }
     PickMenuItem(Item(command));
-    EXPECT_TRUE(window->RefitPending()) << command;
     ProcessEvents();
     EXPECT_FALSE(window->RefitPending()) << command;
-    EXPECT_NE(coordinates(), before) << command;
     EXPECT_TRUE(AllAtomsInside()) << command;
-  }
+  };
+  window->ReadMolecule(m.get());
+  ProcessEvents();
+  ASSERT_GT(std::fabs(w.FAtom->RY(1) - w.FAtom->RY(2)), 2.0f);
+  run("Clean &bonds");
+  EXPECT_LT(std::fabs(w.FAtom->RY(1) - w.FAtom->RY(2)), 0.5f);
+
+  ASSERT_GT(length(2) / length(1), 1.3f);
+  run("Re&draw");
+  EXPECT_NEAR(length(2) / length(1), 1.0f, 0.05f);
+  EXPECT_NEAR(length(3) / length(1), 1.0f, 0.05f);
+
   window->ReadMolecule(m.get());
   ProcessEvents();
   ASSERT_EQ(w.FAtom->AStereo(2), 0);
-  PickMenuItem(Item("S&tereo"));
-  EXPECT_TRUE(window->RefitPending());
+  run("S&tereo");
   EXPECT_NE(w.FAtom->AStereo(2), 0);
 }
 
@@ -348,8 +403,8 @@ TEST_F(StructurePopupTest, ScreenshotOfTheWindowWithItsMenuOpen) {
   const QImage popup = menu->grab().toImage();
   const TPoint origin = form->ClientOrigin();
   const QPoint at = menu->pos() - QPoint(origin.X, origin.Y);
-  QImage shot(std::max(back.width(), at.x() + popup.width()), std::max(back.height(), at.y() + popup.height()),
-              QImage::Format_RGB32);
+  QImage shot(std::max(back.width(), at.x() + popup.width()),
+              std::max(back.height(), at.y() + popup.height()), QImage::Format_RGB32);
   shot.fill(Qt::white);
   QPainter painter(&shot);
   painter.drawImage(0, 0, back);

@@ -24,7 +24,7 @@ class ColorGridTest : public testing::Test {
 };
 
 TEST_F(ColorGridTest, TheGridShowsTheSixteenStandardColoursOfThePalette) {
-  const TColor expected[] = {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal,    clSilver,
+  const TColor expected[] = {clBlack, clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clSilver,
                              clGray,  clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
   for (int32_t i = 0; i < TColorGrid::ColorCount; i++) EXPECT_EQ(ColorGridColor(i), expected[i]) << i;
   EXPECT_EQ(ColorGridPaletteEntry(8), 12);
