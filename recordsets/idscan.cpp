@@ -111,13 +111,20 @@ void ScanTextForIdentifiers(const AnsiString& Text, TStrings& CatalogueIDs, TStr
   const bool molfile = ScanMolfiles(Text, InChIKeys, Found);
   std::vector<AnsiString> unresolved;
   const std::string_view prefix = StandardInChIPrefix;
+  // The patterns as texts once, not once a position.
+  static const std::array<AnsiString, 6> patterns = [] {
+    std::array<AnsiString, 6> a;
+    for (size_t k = 0; k < a.size(); ++k) a[k] = CataloguePatterns[k].Pattern;
+    return a;
+  }();
+  static const AnsiString keyPattern = InChIKeyPattern;
   TStringList keyHits;
   for (size_t i = 0; i < n; ++i) {
     const int32_t p = static_cast<int32_t>(i) + 1;
-    for (int32_t k = 0; k < static_cast<int32_t>(CataloguePatterns.size()); ++k)
-      MatchIdPattern(U, CataloguePatterns[static_cast<size_t>(k)].Pattern, p, CatalogueIDs, k + 1);
+    for (int32_t k = 0; k < static_cast<int32_t>(patterns.size()); ++k)
+      MatchIdPattern(U, patterns[static_cast<size_t>(k)], p, CatalogueIDs, k + 1);
     keyHits.Clear();
-    MatchIdPattern(Text, InChIKeyPattern, p, keyHits, 0);
+    MatchIdPattern(Text, keyPattern, p, keyHits, 0);
     for (int32_t h = 0; h < keyHits.Count(); ++h)
       AddStructure(InChIKeys, Found, keyHits.Strings(h), keyHits.Strings(h), fkInChIKey);
     if (std::string_view(Text).substr(i, prefix.size()) == prefix) {

@@ -117,6 +117,8 @@ TEST_F(DropHighlightTest, TheTargetsShowInvertedOneIntervalInFour) {
   highlight->SetTimeQuant(250);
   EXPECT_EQ(highlight->TimeQuant(), 250);
   EXPECT_EQ(highlight->Timer()->Interval(), 250u);
+  // The ticks come from the test alone: on a busy machine the real 250 ms timer would add its own.
+  highlight->SetTimeQuant(3600000);
   QImage before = Grab(taker);
   MouseDown(source, 20, 20);
   std::vector<int> shown;
