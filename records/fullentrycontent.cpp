@@ -155,19 +155,21 @@ int32_t TFullEntryContent::LoadFromStream(TStream& Stream, bool IsOpen, bool IsC
 }
 
 int32_t TFullEntryContent::SaveToFile(File& F, int32_t TableIndex) {
-  // One stream for every write: sized once, so that ordinary records need no allocation.
+  // One stream for every write: sized once, so that ordinary records need no allocation. The
+  // length word goes in front of the values, so that the record reaches the file in one write.
   TMemoryStream& stream = FWriteStream;
   if (stream.Capacity() < WriteStreamCapacity) stream.SetCapacity(WriteStreamCapacity);
   stream.SetPosition(0);
-  const int32_t N = SaveToStream(stream, TableIndex);
+  int32_t N = 0;
+  stream.WriteBuffer(&N, 4);
+  N = SaveToStream(stream, TableIndex);
   if (N < 0) return reValueFailed;
+  std::memcpy(stream.Memory(), &N, 4);
   TIOCheckScope checks(false);
   IOResult();
   int32_t written = 0;
-  BlockWrite(F, &N, 4, written);
-  if (written < 4) return reShortIO;
-  BlockWrite(F, stream.Memory(), N, written);
-  if (written < N || IOResult() != 0) return reShortIO;
+  BlockWrite(F, stream.Memory(), N + 4, written);
+  if (written < N + 4 || IOResult() != 0) return reShortIO;
   return N + 4;
 }
 

@@ -158,7 +158,9 @@ void TSingleEntry::EmptyArray() {
 }
 
 void TSingleEntry::EntryZero(bool IsIncremented, const AnsiString& DW) {
-  FD = Now();
+  // Only a date value shows its date; reading the clock for every other value of every record
+  // read would cost more than reading the record.
+  if (FFieldType == ftv::Date) FD = Now();
   FUnitMeasure.fill(UndefInteger);
   AnsiString low = DW, high = DW;
   if (const size_t dots = DW.find("..."); dots != AnsiString::npos) {

@@ -48,7 +48,7 @@ TMetafile* TStructureWindow::PrepareMetafile(float X1, float Y1, float X2, float
 
 TMetafile* TStructureWindow::PrepareMetafileNew(uint16_t mfWidth, uint16_t mfHeight, HDC RefDC) {
   if (!FMolecule) return nullptr;
-  const double P = Screen ? Screen->PixelsPerInch() : ScreenPixelsPerInch;
+  const double P = Screen ? Screen->PixelsPerInch() : ScreenPixelsPerInch.load();
   const double w = mfWidth + 1.0, h = mfHeight + 1.0;
   auto picture = std::make_unique<TMetafile>();
   picture->SetWidth(mfWidth);

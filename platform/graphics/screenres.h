@@ -1,8 +1,11 @@
 #pragma once
-// The program's logical screen resolution. Window coordinates, font sizes and the pixel sizes the
-// program keeps in its files are given at this resolution on every display.
+// The resolution with which metafiles of structures, spectra, printed pages and plug-in pictures
+// are sized: 96 pixels per inch at start; the spectrum window's metafile export stores the
+// screen's resolution in it. Window coordinates and font sizes stay at the screen's logical 96
+// (TScreen::PixelsPerInch).
 // (Also named DisplayPixelsPerInch and MetafilePixelsPerInch: one value.)
 
+#include <atomic>
 #include <cstdint>
 
-constexpr int32_t ScreenPixelsPerInch = 96;
+inline std::atomic<int32_t> ScreenPixelsPerInch{96};

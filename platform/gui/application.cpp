@@ -385,3 +385,8 @@ void SetCursorPos(int32_t X, int32_t Y) {
 TPoint GetCursorPos() {
   return Mouse ? Mouse->CursorPos() : TPoint{};
 }
+
+TPoint GetMessagePos() {
+  // Every input message notes the pointer where it came.
+  return Mouse ? Mouse->CursorPos() : TPoint{};
+}

@@ -121,8 +121,9 @@ extern TApplication* Application;
 
 class TScreen {
  public:
-  // The logical resolution of every window and coordinate of the program.
-  int32_t PixelsPerInch() const { return ScreenPixelsPerInch; }
+  // The logical resolution of every window and coordinate of the program (not the settable
+  // metafile resolution ScreenPixelsPerInch).
+  int32_t PixelsPerInch() const { return 96; }
   int32_t Width() const;
   int32_t Height() const;
   TCursor Cursor() const { return FCursor; }
@@ -177,3 +178,5 @@ extern TMouse* Mouse;
 // The pointer position as the Windows calls set and read it.
 void SetCursorPos(int32_t X, int32_t Y);
 TPoint GetCursorPos();
+// The pointer's screen position when the last input message came.
+TPoint GetMessagePos();

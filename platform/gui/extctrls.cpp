@@ -385,14 +385,16 @@ void TScrollBox::ScrollInView(TControl* control) {
 // ---------------------------------------------------------------------------------------------
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(std::make_unique<QTimer>()) {
-  QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] {
-    try {
-      Timer();
-    } catch (const std::exception& e) {
-      if (Application) Application->HandleException(this, e);
-    }
-  });
+  QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] { Tick(); });
   Update();
+}
+
+void TTimer::Tick() {
+  try {
+    Timer();
+  } catch (const std::exception& e) {
+    if (Application) Application->HandleException(this, e);
+  }
 }
 
 TTimer::~TTimer() {

@@ -168,6 +168,11 @@ class TScrollBox : public TWinControl {
   friend class TScrollContent;
 };
 
+class TTimer;
+namespace gui_test {
+void TickTimer(TTimer* timer);
+}
+
 class TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* AOwner);
@@ -182,7 +187,10 @@ class TTimer : public TComponent {
   virtual void Timer();
 
  private:
+  friend void gui_test::TickTimer(TTimer* timer);
   void Update();
+  // One elapsed interval: Timer, with a failure going to the application's exception handling.
+  void Tick();
   std::unique_ptr<QTimer> FTimer;
   bool FEnabled = true;
   uint32_t FInterval = 1000;

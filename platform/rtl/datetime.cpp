@@ -159,14 +159,26 @@ TDateTime Now() {
   if (NowOverride()) return NowOverride()();
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
+  // Records being read ask for the time many times a millisecond: the local time of a second and
+  // the value of a millisecond are kept for the calls that follow.
+  thread_local time_t cachedSecond = -1;
+  thread_local tm local{};
+  thread_local long cachedMillisecond = -1;
+  thread_local TDateTime cachedValue = 0;
+  const long millisecond = ts.tv_nsec / 1000000;
+  if (ts.tv_sec == cachedSecond && millisecond == cachedMillisecond) return cachedValue;
+  if (ts.tv_sec != cachedSecond) {
+    localtime_r(&ts.tv_sec, &local);
+    cachedSecond = ts.tv_sec;
+  }
   TDateTime v = 0;
   TryEncodeDateTime(static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
                     static_cast<uint16_t>(local.tm_mday), static_cast<uint16_t>(local.tm_hour),
                     static_cast<uint16_t>(local.tm_min),
                     static_cast<uint16_t>(local.tm_sec > 59 ? 59 : local.tm_sec),
-                    static_cast<uint16_t>(ts.tv_nsec / 1000000), v);
+                    static_cast<uint16_t>(millisecond), v);
+  cachedMillisecond = millisecond;
+  cachedValue = v;
   return v;
 }
 

@@ -149,6 +149,12 @@ void TGlobalSpectrumWindow::SpectrumOutput(TCanvas* DrawCanvas, const TRect& Dra
     } catch (...) {
     }
   }
+  // The peak label survives the repaint: it is drawn again where it was.
+  if (FShowLabel) {
+    const float x = FLastXDefined, y = FLastYDefined;
+    FLastXDefined = FLastYDefined = UndefReal;
+    DrawPeakLabel(DrawCanvas, x, y);
+  }
 }
 
 void TGlobalSpectrumWindow::PaintThumbnailHint(TObject* Sender, TCanvas* Canvas) {

@@ -50,7 +50,10 @@ TGlobalSpectrumWindow::TGlobalSpectrumWindow(TComponent* AOwner)
       FConstrainedXLeft(UndefReal),
       FConstrainedXRight(UndefReal),
       FConstrainedYTop(UndefReal),
-      FConstrainedYBottom(UndefReal) {
+      FConstrainedYBottom(UndefReal),
+      FCurrentX(UndefReal),
+      FCurrentY(UndefReal),
+      FLastCursorPosition(UndefInteger) {
   if (auto* parent = dynamic_cast<TWinControl*>(AOwner)) SetParent(parent);
   SetParentColor(false);
   SetParentFont(false);
@@ -59,9 +62,21 @@ TGlobalSpectrumWindow::TGlobalSpectrumWindow(TComponent* AOwner)
   SetCursor(crCross);
   SetBounds(Left(), Top(), 300, 300);
   SetHint(SZoomHint);
+  FTimer = new TTimer(this);
+  FTimer->SetInterval(1000);
+  FTimer->OnTimer = [this](TObject* Sender) { MouseStopTimer(Sender); };
+  OnDragOver = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State,
+                      bool& Accept) { SpectrumDragOver(Sender, Source, X, Y, State, Accept); };
+  OnDragDrop = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y) {
+    SpectrumDragDrop(Sender, Source, X, Y);
+  };
+  BuildPopupMenu();
 }
 
 TGlobalSpectrumWindow::~TGlobalSpectrumWindow() {
+  // No tick reaches a window being destroyed.
+  FTimer->OnTimer = nullptr;
+  FreeCursorHint();
   Clear();
 }
 

@@ -74,6 +74,10 @@ void ProcessEvents() {
   if (Application) Application->ProcessMessages();
 }
 
+void TickTimer(TTimer* timer) {
+  if (timer->Enabled() && timer->Interval() > 0) timer->Tick();
+}
+
 void MouseDown(TControl* control, int32_t x, int32_t y, TMouseButton button, TShiftState shift) {
   QPoint pos = Resolve(control, x, y);
   QWidget* w = InputWidgetAt(control, pos);
@@ -126,19 +130,19 @@ void DblClick(TControl* control, int32_t x, int32_t y) {
   ProcessEvents();
 }
 
-void Drag(TControl* from, TPoint fromPos, TControl* to, TPoint toPos, int steps) {
+void Drag(TControl* from, TPoint fromPos, TControl* to, TPoint toPos, int steps, TShiftState shift) {
+  const Qt::KeyboardModifiers keys = ModifiersToQt(shift);
   QPoint start(fromPos.X, fromPos.Y);
   QWidget* w = InputWidgetAt(from, start);
   // As with a real mouse, the widget pressed keeps getting the pointer until the release.
   QPoint startGlobal = w->mapToGlobal(start);
   QPoint endGlobal = to->ClientWidget()->mapToGlobal(QPoint(toPos.X, toPos.Y));
-  SendMouse(w, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  SendMouse(w, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, keys);
   for (int i = 1; i <= steps; ++i) {
     QPoint g = startGlobal + (endGlobal - startGlobal) * i / steps;
-    SendMouse(w, QEvent::MouseMove, w->mapFromGlobal(g), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    SendMouse(w, QEvent::MouseMove, w->mapFromGlobal(g), Qt::NoButton, Qt::LeftButton, keys);
   }
-  SendMouse(w, QEvent::MouseButtonRelease, w->mapFromGlobal(endGlobal), Qt::LeftButton, Qt::NoButton,
-            Qt::NoModifier);
+  SendMouse(w, QEvent::MouseButtonRelease, w->mapFromGlobal(endGlobal), Qt::LeftButton, Qt::NoButton, keys);
   ProcessEvents();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gui/control.h"
+#include "platform/gui/extctrls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/menus.h"
 
@@ -17,6 +18,10 @@ namespace gui_test {
 
 // Runs pending events, posted messages and due timers.
 void ProcessEvents();
+
+// One tick of a timer, as the end of its interval fires it, without waiting; nothing while the
+// timer is disabled or has no interval.
+void TickTimer(TTimer* timer);
 
 // Mouse input at client coordinates (-1, -1: the centre of the control).
 void MouseDown(TControl* control, int32_t x, int32_t y, TMouseButton button = mbLeft, TShiftState shift = {});
@@ -29,8 +34,9 @@ void MouseLeave(TControl* control);
 void Click(TControl* control, int32_t x = -1, int32_t y = -1, TMouseButton button = mbLeft,
            TShiftState shift = {});
 void DblClick(TControl* control, int32_t x = -1, int32_t y = -1);
-// Presses on one control, moves in steps over to the other and releases there.
-void Drag(TControl* from, TPoint fromPos, TControl* to, TPoint toPos, int steps = 4);
+// Presses on one control, moves in steps over to the other and releases there, with the keys of
+// shift held throughout.
+void Drag(TControl* from, TPoint fromPos, TControl* to, TPoint toPos, int steps = 4, TShiftState shift = {});
 
 // Files dropped from the desktop onto a control at a client point.
 void DropFiles(TWinControl* control, const std::vector<AnsiString>& files, TPoint pos);

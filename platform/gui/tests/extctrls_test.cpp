@@ -179,6 +179,32 @@ TEST_F(ExtControlsTest, TimerFiresWhileEnabled) {
   EXPECT_EQ(ticks, 2);
 }
 
+TEST_F(ExtControlsTest, HarnessTicksATimerWithoutWaitingAndOnlyWhileEnabled) {
+  auto* timer = new TTimer(form);  // a long interval: only the harness ticks it here
+  int ticks = 0;
+  timer->OnTimer = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, timer);
+    ++ticks;
+  };
+  TickTimer(timer);
+  TickTimer(timer);
+  EXPECT_EQ(ticks, 2);
+  timer->SetEnabled(false);
+  TickTimer(timer);
+  timer->SetEnabled(true);
+  timer->SetInterval(0);
+  TickTimer(timer);
+  EXPECT_EQ(ticks, 2);
+  // A failing handler goes to the application's exception handling, as a real tick's does.
+  timer->SetInterval(1000);
+  timer->OnTimer = [](TObject*) { throw Exception("Failed in a tick"); };
+  AnsiString shown;
+  AnswerNextMessageBox(mrOk, &shown);
+  EXPECT_NO_THROW(TickTimer(timer));
+  ProcessEvents();
+  EXPECT_NE(shown.find("Failed in a tick"), AnsiString::npos) << shown;
+}
+
 TEST_F(ExtControlsTest, ProgressTrackAndSpinKeepTheirRanges) {
   auto* bar = Make<TProgressBar>(10, 10, 100, 16);
   bar->SetMax(50);
