@@ -145,6 +145,21 @@ TEST_F(PluginControls, DisplayServiceCallsInOrderAndFreesTheLibrary) {
   EXPECT_STREQ(calls(), "SetApplication,SetZarn,InvokeService 2 none,");
 }
 
+TEST_F(PluginControls, EntryOfAServiceWithoutCommandsRunsCommand1) {
+  AddService(TestPluginPath("tp_service_single"), "  Single  ");
+  RegisterServicePlugins();
+  ASSERT_NE(ServiceControls, nullptr);
+  ASSERT_EQ(ServiceControls->Items().Count(), 1);
+  // The main window's click on the entry of a control that has only item 0.
+  TServiceControl* control = FindServiceControl(ServiceControls->ID());
+  TLoadedTestPlugin plugin("tp_service_single");
+  HGLOBAL structure = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 16);
+  ASSERT_TRUE(control->DisplayService(1, structure));
+  EXPECT_STREQ(plugin.Export<const char* (*)()>("TestServiceCalls")(),
+               "SetApplication,SetZarn,InvokeService 1 block,");
+  EXPECT_EQ(structure, nullptr);
+}
+
 TEST_F(PluginControls, StructureBlockIsFreedOnceWhoeverFreesIt) {
   TServiceControl control(nullptr, TestPluginPath("tp_service_calls"), "", "cap|c1|c2");
   // Command 1: the plug-in frees the block and clears the handle, so the caller frees nothing.
