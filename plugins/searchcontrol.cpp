@@ -18,13 +18,20 @@ TSearchControl::TSearchControl(TSearchControl* AParent, const AnsiString& ADLLNa
 }
 
 TSearchControl::~TSearchControl() {
-  if (FDLLHandle) FreeLibrary(FDLLHandle);
+  if (HMODULE handle = FDLLHandle.load()) FreeLibrary(handle);
 }
 
 void* TSearchControl::Export(const char* Name) {
-  const std::lock_guard<std::mutex> lock(FLoadLock);
-  if (!FDLLHandle) FDLLHandle = LoadLibrary(FDLLName);
-  return FDLLHandle ? GetProcAddress(FDLLHandle, Name) : nullptr;
+  HMODULE handle = FDLLHandle.load(std::memory_order_acquire);
+  if (!handle) {
+    const std::lock_guard<std::mutex> lock(FLoadLock);
+    handle = FDLLHandle.load();
+    if (!handle) {
+      handle = LoadLibrary(FDLLName);
+      FDLLHandle.store(handle, std::memory_order_release);
+    }
+  }
+  return handle ? GetProcAddress(handle, Name) : nullptr;
 }
 
 bool TSearchControl::SetQueryDialog(const void* AData, int32_t ADataSize, bool& OpenRequest) {

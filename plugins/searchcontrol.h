@@ -2,6 +2,7 @@
 // Search controls: one for each search plug-in, asking it for a query and testing records against
 // it. A control loads its library at its first call and keeps it until it is destroyed.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -25,7 +26,7 @@ class TSearchControl {
   int32_t AtomAssigned() const { return FAtomAssigned; }
   const TGUID& GUID() const { return FGUID; }
   // The kept library; nullptr until the first call loaded it.
-  HMODULE DLLHandle() const { return FDLLHandle; }
+  HMODULE DLLHandle() const { return FDLLHandle.load(); }
 
   // The plug-in's SetQuery; OpenRequest is false until the plug-in sets it. False when the library
   // does not load, the export is missing or the call raises.
@@ -44,7 +45,8 @@ class TSearchControl {
   TSearchControl* FNext = nullptr;
   int32_t FFieldType = 0, FArraySize = 0, FAtomAssigned = 0, FRangeFlag = 0;
   AnsiString FFieldName;
-  HMODULE FDLLHandle = nullptr;
+  // Search threads read it for every record; only the first load takes the lock.
+  std::atomic<HMODULE> FDLLHandle = nullptr;
   TGUID FGUID{};
   std::mutex FLoadLock;
 };
