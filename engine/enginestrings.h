@@ -1,0 +1,22 @@
+#pragma once
+// Numbers of the engine's texts in the string table (strings.txt beside this file).
+
+inline constexpr int sDamagedRecord = 4429;  // "Error in data! File %s, last entry %d."
+inline constexpr int sLoadingCaption = 4437;
+inline constexpr int sRenameFailed = 64576;
+inline constexpr int sRenameRetry = 64607;
+inline constexpr int sPercentCompleted = 64609;
+inline constexpr int sIncorrectPassword = 64613;
+inline constexpr int sRestrictedAccess = 64614;
+inline constexpr int sOperationOpen = 64615;
+inline constexpr int sOperationEdit = 64616;
+inline constexpr int sOperationExport = 64617;
+inline constexpr int sCannotCreate = 4410;
+inline constexpr int sFileMissing = 4411;
+inline constexpr int sNotDefinitionFile = 4412;
+inline constexpr int sNewerVersion = 4413;
+inline constexpr int sFileDamaged = 4415;
+inline constexpr int sCannotWrite = 4417;
+inline constexpr int sConvertFrom1 = 64592;
+inline constexpr int sConvertFrom2 = 64593;
+inline constexpr int sConvertFrom3 = 64594;
