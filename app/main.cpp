@@ -9,6 +9,7 @@
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
 #include "plugins/custstr.h"
+#include "records/pluginentrystreams.h"
 #include "recordsets/ui/progress.h"
 #include "schema/ui/fullcontent.h"
 #include "schema/ui/listdialogs.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   RegisterContentDialog();
   RegisterEngineWindows();
   RegisterProgressWindow();
+  RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();
   TForm* mainForm = nullptr;
   app.CreateForm(mainForm);
