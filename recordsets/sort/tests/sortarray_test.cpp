@@ -107,10 +107,13 @@ TEST(SortArray, FindIndexesScansUpToThreeItemsAndSearchesAbove) {
   // Four items: the binary search needs a sorted list, and finds the whole run there.
   auto four = ArrayOf({{7, 0, 0}, {3, 0, 0}, {7, 0, 0}, {9, 0, 0}});
   TInt32List list;
-  for (int32_t item : {1, 2, 3, 4}) list.Add(item);
-  four->FindIndexes(&list, {3, 0, 0}, first, last);
+  // Keys 9, 3, 7, 7 in list order: the binary search passes the 9 by.
+  for (int32_t item : {4, 2, 3, 1}) list.Add(item);
+  four->FindIndexes(&list, {9, 0, 0}, first, last);
   EXPECT_EQ(first, -1);
   four->SortEnumerator(4);
+  four->FindIndexes(four->Enumerator(), {9, 0, 0}, first, last);
+  EXPECT_EQ(first, 3);
   four->FindIndexes(four->Enumerator(), {7, 0, 0}, first, last);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 2);
@@ -241,7 +244,9 @@ TEST_P(SortsAgreeWithReference, OnRandomKeys) {
 INSTANTIATE_TEST_SUITE_P(FieldTypes, SortsAgreeWithReference,
                          ::testing::Values(ftv::BruttoFormula, ftv::Real, ftv::ANSIString, ftv::Date,
                                            ftv::Integer),
-                         [](const auto& info) { return "Type" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int32_t>& p) {
+                           return "Type" + std::to_string(p.param);
+                         });
 
 TEST(SortIndexWithProgress, NilArgumentsAndEmptyArrays) {
   TSortArray empty(0);
