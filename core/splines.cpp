@@ -432,6 +432,10 @@ void FindPeaks(TFloatListar& Xa, TFloatListar& Ya, TFloatListar* Bp, bool precis
 
 }  // namespace
 
+void ReplaceNonFiniteValues(TFloatListar& column) {
+  ReplaceNonFinite(View(column), static_cast<int32_t>(column.MaxIndex()));
+}
+
 void FindSplinePeaks(TFloatListar* X, TFloatListar* Y, TFloatListar* B, bool precise, float factor,
                      TFloatListar* heights, TFloatListar* peaks, TFloatListar* D, TFloatListar* C) {
   if (peaks != nullptr) peaks->ReDim(0);

@@ -26,6 +26,10 @@ float SplineValue(int32_t first, int32_t last, int32_t& i, int32_t kind, TFloatL
 float SplineIntegral(TFloatListar& X, TFloatListar& Y, TFloatListar& B, TFloatListar& C, TFloatListar& D,
                      float XStart, float XEnd);
 
+// Replaces every non-finite value of the column by its predecessor, leading ones by the first finite
+// value; a column without finite values stays as it is.
+void ReplaceNonFiniteValues(TFloatListar& column);
+
 // Least-squares baseline of order 1 (a line) or 2 (a parabola) through n points, refitted while
 // points more than two standard deviations above it are dropped. sigma and the coefficients stay
 // UndefReal when n < 10 or the fit fails; mask (when given) receives 1 for every kept point and

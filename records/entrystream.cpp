@@ -2,6 +2,7 @@
 // another, so a value read wrongly shifts every later one. Every count and length read is checked
 // against what remains of the stream before anything is allocated.
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/lpstring.h"
@@ -496,7 +497,8 @@ void TSingleEntry::ReadValue(TStream& S, bool IsOpen, bool IsConnection) {
       } else {
         FRows->ReDim(0);
       }
-      FNRow = rows;
+      // A damaged row count beyond the items stored counts only the points there are.
+      FNRow = static_cast<uint16_t>(std::min<uint32_t>(rows, FRows->MaxIndex()));
       break;
     }
     case ftv::DatabaseLink:

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,10 +18,12 @@
 #include "platform/rtl/types.h"
 
 class TSingleBase;
+class TSpectrum;
 class TListMain;
 class TListMaintain;
 class TStream;
 class Variant;
+enum TSpectrumType : uint8_t;
 
 // Field type numbers of the values.
 namespace ftv {
@@ -45,6 +48,26 @@ inline constexpr int OleHeaderSize = 12;
 
 // An item of a Reaction value: a record number and its side (bit 0 reactant, bit 1 product).
 inline constexpr uint32_t ReactionItemSize = 5;
+
+// The atom list of one row: the value's own list, or for NMR multiplets a new list that the holder
+// owns. Empty (nil) when the row has none.
+class TRowAssignment {
+ public:
+  TRowAssignment() = default;
+  explicit TRowAssignment(TListar* Own) : FList(Own) {}
+  explicit TRowAssignment(std::unique_ptr<TListar> Made) : FMade(std::move(Made)), FList(FMade.get()) {}
+  TListar* get() const { return FList; }
+  TListar* operator->() const { return FList; }
+  explicit operator bool() const { return FList != nullptr; }
+
+ private:
+  std::unique_ptr<TListar> FMade;
+  TListar* FList = nullptr;
+};
+
+// The aggregates of CalculateCommand, as the expression evaluator numbers the suffixes ".SUM",
+// ".COUNT", ".AVE", ".DISP", ".MIN" and ".MAX".
+inline constexpr int32_t acSum = 1, acCount = 2, acAve = 3, acDisp = 4, acMin = 5, acMax = 6;
 
 class TSingleEntry : public TObject {
  public:
@@ -77,6 +100,67 @@ class TSingleEntry : public TObject {
   // bonds, IsConnection also its connections and formula.
   int32_t SaveToStream(TStream& Stream);
   int32_t LoadFromStream(TStream& Stream, bool IsOpen, bool IsConnection);
+
+  // Arrays of numbers and packed points. Number lists are 1-based and owned by the caller; the
+  // operations re-dimension and fill them.
+  // Cell Index (1-based, counted row by row) of a Real or Integer value, a text cell, or a link row
+  // (texts joined by tabs); an empty Variant outside the cells and for other types.
+  Variant GetValue(int32_t Index) const;
+  // One list a column of a Real, Real+units or Integer array (the cells' starts), or X and Y of a
+  // packed array; false for another shape.
+  bool GetXYData(const std::vector<TFloatListar*>& Lists) const;
+  // The starts of each column into Values and, for a range, the ends into Ends: a TLongListar
+  // receives integers, a TFloatListar singles; a list of another class makes the result false.
+  bool GetDigitData(const std::vector<TVirtArray*>& Values, const std::vector<TVirtArray*>& Ends) const;
+  // Replaces the value by the lists' rows (the shapes of GetXYData). A packed array is sorted by X
+  // (the caller's lists too), splined and sampled at equal steps. Lists of different counts, or more
+  // rows than a value holds, leave the value empty.
+  void SetXYData(const std::vector<TFloatListar*>& Lists);
+  // Orders the rows of a number or text array by column ColomnNo (1-based), undefined numbers
+  // first; the rows' atom lists move with them.
+  void SortArray(int32_t ColomnNo, bool IsAscendent, bool IsCase);
+  // The cubic spline through the rows of a two-column array of more than two rows (sorted by X
+  // first, which changes the value): X, Y and the coefficients B, C, D.
+  bool CreateSpline(TFloatListar* X, TFloatListar* Y, TFloatListar* B, TFloatListar* C, TFloatListar* D);
+  // A plotted spectrum of the value, named after the field; nil for kinds that cannot be made.
+  std::unique_ptr<TSpectrum> CreateSpectrum(TSpectrumType SType);
+  // A new Integer (every item integral) or Real array without a field, one column a list; nil with
+  // a message for empty lists or lists of different counts.
+  static std::unique_ptr<TSingleEntry> ArraysToSingleEntry(const std::vector<TFloatListar*>& Lists);
+  // An aggregate (acSum … acMax) of a one-column number array; UndefReal where it has none.
+  float CalculateCommand(int32_t CommandID) const;
+  // Binary, NMR multiplets and plug-in values: the DLength bytes at DStorage become the value.
+  void ReadCustomData(int32_t DLength, const void* DStorage);
+  // NMR multiplets: corrects the stored list by the lines of AMult at the spectrometer frequency
+  // AFreq and, when OM is a molecule, gives the multiplets their multiplicities from it.
+  void CorrectFrequencyMultiplicity(float AFreq, const TStrings* AMult, TObject* OM);
+  // A Real or Real+units value filled with a fixed pattern over the list "TEST2E".
+  void FillTest();
+
+  // Atom lists. EnumerateAssignment renumbers every list (new atom number by old one; numbers that
+  // map outside the list's atoms are removed); ReturnAssignment gives row RowNo's list (1-based);
+  // SetAssignment replaces it by a copy of NewAssignment.
+  void EnumerateAssignment(const TListar* AEnumerator);
+  TRowAssignment ReturnAssignment(int32_t RowNo) const;
+  void SetAssignment(int32_t RowNo, const TListar* NewAssignment);
+
+  // One cell as a text and a number (an empty text and UndefReal when it has none); Real+units
+  // cells in the main unit of their column.
+  void GetPropValue(int32_t RowNo, int32_t ColNo, AnsiString& Text, float& Number) const;
+  // Sets one cell of a text, Real or Integer array (both ends of a range cell).
+  void SetPropValue(int32_t RowNo, int32_t ColNo, const AnsiString& Text, float Number);
+
+  // The value as a byte array (Variant array of bytes, bounds 1 to n): its stored form, or for a
+  // DatabaseLink its texts with the database names. Writing resets the value to the field's default
+  // and then reads the bytes; bytes that do not read whole leave the default.
+  Variant VariantData();
+  void SetVariantData(const Variant& Value);
+  // An OLE container's stored form read into the value; true when one was read.
+  bool SetOLEObjectFromStream(TStream& Stream);
+  // The older stream form to write (1 to 3); any other number writes the current form.
+  void SetOldVersionWrite(int32_t Value) { FOldVersionWrite = Value >= 1 && Value <= 3 ? Value : 0; }
+  // AsText without its closing line end.
+  AnsiString AsStringText();
 
   // Structure values: clears the molecule's key and makes its structure keys anew.
   void inchiKeyCalculate();
@@ -176,6 +260,16 @@ class TSingleEntry : public TObject {
                           int32_t SaltPartSearch, float MW1, float MW2);
   void EmptyArray();
   void TrackMaxValue();
+  void ResetToDefault();
+  bool ReadVariantBytes(TStream& S);
+  void WriteLinkBytes(TStream& S) const;
+  void ReadLinkBytes(TStream& S);
+  AnsiString ReferenceName(int32_t ID, bool NumberWithoutList) const;
+  int32_t LinkRowID(int32_t Row) const;
+  bool RewriteMultiplets(const std::function<bool(TStream&)>& Change);
+  template <class Visit>
+  void ForEachAtomList(Visit&& visit) const;
+  void PackPoints(TFloatListar& X, TFloatListar& Y, uint32_t n);
   void WriteValue(TStream& S);
   void ReadValue(TStream& S, bool IsOpen, bool IsConnection);
   void WriteMolecule(TStream& S, TDrawMolecule* Mol, bool Protect);

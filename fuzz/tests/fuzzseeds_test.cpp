@@ -47,7 +47,8 @@ TEST_P(FuzzSeeds, TargetComesThroughItsSeedsAndFormerFaults) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzSeeds,
                          ::testing::Values("sdfload", "molfiletext", "jcampcs", "jme", "smiles",
                                            "smileslayout", "molrecord", "inchilist", "emf", "wmf", "pictures",
-                                           "componenttext", "recordfile", "idscan", "importfields"),
+                                           "componenttext", "recordfile", "idscan", "importfields",
+                                           "variantdata"),
                          [](const auto& p) { return p.param; });
 
 }  // namespace

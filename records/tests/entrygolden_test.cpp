@@ -1,11 +1,14 @@
 // The stored form of every field type, written by hand from the record layout: each fixture reads
 // into the value it stands for and is written back byte for byte; cut short or with counts beyond
-// its end, it fails with -1 and never crashes.
+// its end, it fails with -1 and never crashes. The same holds for the Variant form, whose bad bytes
+// leave the value at its default.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core/undef.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/variant.h"
 #include "records/singleentry.h"
 #include "records/tests/entrytest.h"
 
@@ -36,6 +39,31 @@ T Cell(const TSingleEntry& e, uint32_t row, uint32_t index) {
 }
 
 using V = std::vector<uint16_t>;
+
+Variant ByteArray(const std::string& bytes) {
+  Variant v = VarArrayCreate({1, static_cast<int32_t>(bytes.size())}, varByte);
+  for (size_t i = 0; i < bytes.size(); ++i)
+    VarArrayPut(v, static_cast<uint8_t>(bytes[i]), {static_cast<int32_t>(i + 1)});
+  return v;
+}
+
+std::string BytesOf(const Variant& v) {
+  std::string bytes;
+  if (!VarIsArray(v)) return bytes;
+  for (int32_t i = VarArrayLowBound(v, 1); i <= VarArrayHighBound(v, 1); ++i)
+    bytes += static_cast<char>(VarArrayGet(v, {i}).AsInteger());
+  return bytes;
+}
+
+// Bytes handed to VariantData that do not read whole leave the value as a new one of its field.
+void ExpectDefault(TSingleEntry& entry, int32_t type, int columns, bool range, bool atoms) {
+  if (type == ftv::Date && columns == 0) {  // a new date is now
+    EXPECT_NEAR(entry.FD, Now(), 1.0 / 86400);
+    return;
+  }
+  auto fresh = MakeEntry(type, columns, range, atoms);
+  EXPECT_EQ(ToHex(Written(entry)), ToHex(Written(*fresh)));
+}
 
 const GoldenCase kCases[] = {
     {"StructureEmpty", ftv::Structure, 0, false, false, "00 00",
@@ -230,6 +258,40 @@ TEST_P(GoldenBytes, CutAtEveryByteFails) {
   }
 }
 
+// The Variant form is the stored form, a DatabaseLink's its texts with the database names; either
+// written into a new value gives the same value.
+TEST_P(GoldenBytes, VariantDataRoundTrips) {
+  const GoldenCase& c = GetParam();
+  const std::string bytes = Hex(c.hex);
+  auto entry = Entry();
+  ASSERT_EQ(ReadFrom(*entry, bytes), static_cast<int32_t>(bytes.size()));
+  const Variant v = entry->VariantData();
+  if (bytes.empty()) {
+    EXPECT_TRUE(v.IsEmpty());
+    return;
+  }
+  ASSERT_EQ(VarType(v), varArray | varByte);
+  EXPECT_EQ(VarArrayLowBound(v, 1), 1);
+  if (c.type != ftv::DatabaseLink) {
+    EXPECT_EQ(ToHex(BytesOf(v)), ToHex(bytes));
+  }
+  auto again = Entry();
+  again->SetVariantData(v);
+  EXPECT_EQ(ToHex(Written(*again)), ToHex(bytes));
+}
+
+TEST_P(GoldenBytes, CutVariantDataLeavesTheDefault) {
+  const GoldenCase& c = GetParam();
+  auto entry = Entry();
+  ASSERT_GE(ReadFrom(*entry, Hex(c.hex)), 0);
+  const std::string bytes = BytesOf(entry->VariantData());
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    auto cutEntry = Entry();
+    cutEntry->SetVariantData(ByteArray(bytes.substr(0, cut)));
+    ExpectDefault(*cutEntry, c.type, c.columns, c.range, c.atoms);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryType, GoldenBytes, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<GoldenCase>& p) { return p.param.name; });
 
@@ -277,6 +339,21 @@ TEST_P(Overrun, FailsWithMinusOne) {
   const OverrunCase& c = GetParam();
   auto entry = MakeEntry(c.type, c.columns, false, c.atoms);
   EXPECT_EQ(ReadFrom(*entry, Hex(c.hex)), -1);
+}
+
+TEST_P(Overrun, AsVariantDataLeavesTheDefault) {
+  const OverrunCase& c = GetParam();
+  auto entry = MakeEntry(c.type, c.columns, false, c.atoms);
+  entry->SetVariantData(ByteArray(Hex(c.hex)));
+  ExpectDefault(*entry, c.type, c.columns, false, c.atoms);
+}
+
+TEST(PackedArray, ARowCountBeyondItsItemsCountsOnlyTheItems) {
+  auto entry = MakeEntry(ftv::PackedArray);
+  const std::string bytes =
+      Hex("FF FF | 00 00 80 3F 00 00 40 40 | 00 00 20 41 00 00 F0 41 | 02 00 00 00 DC FF");
+  ASSERT_EQ(ReadFrom(*entry, bytes), static_cast<int32_t>(bytes.size()));
+  EXPECT_EQ(entry->NRow(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(CountsBeyondTheEnd, Overrun, ::testing::ValuesIn(kOverruns),
