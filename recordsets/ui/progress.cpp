@@ -5,6 +5,7 @@
 #include "core/ui/formfit.h"
 #include "engine/enginewindows.h"
 #include "platform/gui/application.h"
+#include "recordsets/sort/sortprogress.h"
 
 TProgress::TProgress(TComponent* AOwner) : TForm(AOwner) {
   SetCaption("Operation is in progress");
@@ -76,9 +77,32 @@ class TProgressWindow : public TEngineProgress {
   std::unique_ptr<TProgress> FForm;
 };
 
+// The window of a long sort: the same window with an empty comment.
+class TSortProgressWindow : public TSortProgress {
+ public:
+  explicit TSortProgressWindow(const AnsiString& Caption) : FWindow(Caption, "") {}
+  bool IsCancelled() const override { return FWindow.IsCancelled(); }
+
+ private:
+  TProgressWindow FWindow;
+};
+
+void EnableMainForm(bool Enabled) {
+  if (Application != nullptr && Application->MainForm() != nullptr)
+    Application->MainForm()->SetEnabled(Enabled);
+}
+
 }  // namespace
 
 void RegisterProgressWindow() {
+  TSortProgressHooks& sort = SortProgressHooks();
+  sort.ShowProgress = [](const AnsiString& Caption) -> std::unique_ptr<TSortProgress> {
+    return std::make_unique<TSortProgressWindow>(Caption);
+  };
+  sort.EnableMainWindow = EnableMainForm;
+  sort.ProcessMessages = [] {
+    if (Application != nullptr) Application->ProcessMessages();
+  };
   EngineWindows().ShowProgress = [](TObject*, const AnsiString& Caption,
                                     const AnsiString& Comment) -> std::unique_ptr<TEngineProgress> {
     return std::make_unique<TProgressWindow>(Caption, Comment);

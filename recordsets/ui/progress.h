@@ -29,5 +29,5 @@ class TProgress : public TForm {
   bool FFirstRun = true;
 };
 
-// Makes the engine's long passes show this window.
+// Makes the engine's long passes and the sorts of record lists show this window.
 void RegisterProgressWindow();

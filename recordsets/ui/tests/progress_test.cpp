@@ -13,6 +13,8 @@
 #include "platform/gui/application.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/files.h"
+#include "recordsets/sort/sortarray.h"
+#include "recordsets/sort/sortprogress.h"
 
 using namespace gui_test;
 
@@ -93,6 +95,52 @@ TEST(Progress, CancelStopsTheScanOfTheDataFiles) {
   EXPECT_EQ(caption, "Loading is in progress...");
   EXPECT_EQ(d.db.FFileList[0]->Count(), 0);
   EngineWindows() = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// Cancelling the "Sorting..." window stops the sort of a record list's keys and gives the main
+// window back.
+TEST(Progress, CancelStopsASortAndEnablesTheMainWindow) {
+  const TSortProgressHooks saved = SortProgressHooks();
+  RegisterProgressWindow();
+  TForm* previousMain = Application->MainForm();
+  auto mainForm = std::unique_ptr<TForm>(CreateForm<TForm>(Application));
+  Application->SetMainForm(mainForm.get());
+  mainForm->Show();
+  TSortArray keys(5000);
+  for (uint32_t i = 1; i <= keys.MaxIndex(); ++i)
+    keys.PutData(i, {static_cast<int32_t>((i * 7919u) % 5000u), 0, 0});
+  AnsiString caption;
+  bool mainEnabledDuringSort = true;
+  QTimer::singleShot(0, [&] {
+    mainEnabledDuringSort = mainForm->Enabled();
+    for (int32_t i = 0; i < Screen->FormCount(); ++i)
+      if (auto* progress = dynamic_cast<TProgress*>(Screen->Forms(i))) {
+        caption = progress->Caption();
+        Click(progress->BitCancel);
+      }
+  });
+  TInt32List index;
+  EXPECT_FALSE(SortIndexWithProgress(&index, &keys, true));
+  EXPECT_EQ(caption, "Sorting...");
+  EXPECT_FALSE(mainEnabledDuringSort);
+  EXPECT_TRUE(mainForm->Enabled());
+  EXPECT_EQ(index.Count(), 5000);
+  for (int32_t i = 0; i < Screen->FormCount(); ++i)
+    EXPECT_EQ(dynamic_cast<TProgress*>(Screen->Forms(i)), nullptr);
+
+  // Without a cancel the same sort completes.
+  TInt32List sorted;
+  EXPECT_TRUE(SortIndexWithProgress(&sorted, &keys, true));
+  for (int32_t p = 1; p < sorted.Count(); ++p)
+    EXPECT_LE(keys.GetData(static_cast<uint32_t>(sorted.AsLongint(p - 1)))[0],
+              keys.GetData(static_cast<uint32_t>(sorted.AsLongint(p)))[0]);
+  EXPECT_TRUE(mainForm->Enabled());
+  Application->SetMainForm(previousMain);
+  SortProgressHooks() = saved;
 }
 
 }  // namespace

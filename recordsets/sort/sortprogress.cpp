@@ -1,0 +1,6 @@
+#include "recordsets/sort/sortprogress.h"
+
+TSortProgressHooks& SortProgressHooks() {
+  static TSortProgressHooks hooks;
+  return hooks;
+}

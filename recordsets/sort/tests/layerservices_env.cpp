@@ -1,0 +1,16 @@
+// The structure comparisons make InChIKeys with the drawing layer's real services, as the program does.
+#include <gtest/gtest.h>
+
+#include "drawing/layerservices.h"
+
+namespace {
+
+class TLayerServicesEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { RegisterDrawingLayerServices(); }
+};
+
+[[maybe_unused]] const ::testing::Environment* const registered =
+    ::testing::AddGlobalTestEnvironment(new TLayerServicesEnvironment);
+
+}  // namespace
