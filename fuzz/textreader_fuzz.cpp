@@ -34,14 +34,15 @@ ZARN_FUZZ_TARGET(textreader) {
   InitFuzzing();
   if (size == 0) return 0;
   const TShape& shape = kShapes[data[0] % std::size(kShapes)];
-  const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  // The text is handed over without a terminator: the readers must stop at its end.
+  const char* text = reinterpret_cast<const char*>(data) + 1;
   TSingleEntry parsed(nullptr, ftv::ANSIString, 9, true, true, nullptr);
-  parsed.TextReader(text.c_str());
+  parsed.TextReader(text, size - 1);
   TSingleEntry entry(nullptr, shape.type, shape.columns, shape.range, shape.atoms, nullptr);
   if (shape.type == ftv::PackedArray) {
-    entry.TextToDigit(text.c_str());
+    entry.TextToDigit(std::string(text, size - 1).c_str());
   } else {
-    entry.ContentFromText(text.c_str());
+    entry.ContentFromText(text, size - 1);
   }
   entry.AsText();
   return 0;

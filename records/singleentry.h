@@ -204,6 +204,10 @@ class TSingleEntry : public TObject {
   bool TextToList(const char* AText);
   bool TextToLink(const char* AText);
   bool ContentFromText(const char* AText);
+  // The same for a buffer of Length bytes that need not hold a terminating zero (the text ends at
+  // the first zero byte, else at the buffer's end).
+  int32_t TextReader(const char* AText, size_t Length);
+  bool ContentFromText(const char* AText, size_t Length);
   bool LinesToString(const char* AText);
 
   // Structure values: clears the molecule's key and makes its structure keys anew.

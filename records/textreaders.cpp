@@ -159,6 +159,26 @@ int32_t TSingleEntry::TextReader(const char* AText) {
   return result;
 }
 
+namespace {
+
+// The text of a buffer: up to its first zero byte, else all of it, with its own terminator.
+AnsiString BufferText(const char* AText, size_t Length) {
+  const string_view bytes(AText, AText == nullptr ? 0 : Length);
+  return AnsiString(bytes.substr(0, bytes.find('\0')));
+}
+
+}  // namespace
+
+int32_t TSingleEntry::TextReader(const char* AText, size_t Length) {
+  if (AText == nullptr) return TextReader(nullptr);
+  return TextReader(BufferText(AText, Length).c_str());
+}
+
+bool TSingleEntry::ContentFromText(const char* AText, size_t Length) {
+  if (AText == nullptr) return false;
+  return ContentFromText(BufferText(AText, Length).c_str());
+}
+
 // The text parsed into a text array of this value's field and lists.
 std::unique_ptr<TSingleEntry> TSingleEntry::ParseText(const char* AText) {
   auto parsed = std::make_unique<TSingleEntry>(FSingleField, ftv::ANSIString, MaxArrayColumns, true, true,

@@ -104,6 +104,19 @@ TEST(TextReader, HostileTextsEndWithoutAFault) {
   }
 }
 
+TEST(ContentFromText, ABufferWithoutATerminatorIsReadToItsEnd) {
+  const std::vector<char> buffer = {'1', '\t', '2', '\r', '\n', '3', '\t', '4'};  // no zero byte
+  auto entry = MakeEntry(ftv::ANSIString, 9, true, true);
+  EXPECT_EQ(entry->TextReader(buffer.data(), buffer.size()), ftv::Integer);
+  EXPECT_EQ(StringsOf(*entry), (std::vector<AnsiString>{"1", "2", "3", "4"}));
+  auto integers = MakeEntry(ftv::Integer, 2);
+  EXPECT_TRUE(integers->ContentFromText(buffer.data(), buffer.size()));
+  EXPECT_EQ(integers->NRow(), 2);
+  auto real = MakeEntry(ftv::Real);
+  EXPECT_TRUE(real->ContentFromText("2.5\0junk", 9));
+  EXPECT_EQ(real->FR[0], 2.5f);
+}
+
 TEST(ContentFromText, NumbersOfASingleValue) {
   auto real = MakeEntry(ftv::Real);
   EXPECT_TRUE(real->ContentFromText("2.5"));
