@@ -1,6 +1,7 @@
 #include "drawing/layerservices.h"
 #include "drawing/templatelayout.h"
 #include "editor/ui/structrecordtarget.h"
+#include "engine/ui/enginewindowsui.h"
 #include "formats/structfiles/pluginformats.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms.h"
@@ -8,6 +9,7 @@
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
 #include "plugins/custstr.h"
+#include "recordsets/ui/progress.h"
 #include "schema/ui/listdialogs.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
   RegisterStructureWindowRecordTarget();
   RegisterStructurePluginRegistry({CustomStructureCount, GetCustomStructureInfo});
   RegisterListDialogs();
+  RegisterEngineWindows();
+  RegisterProgressWindow();
   InstallGuiMessageBoxes();
   TForm* mainForm = nullptr;
   app.CreateForm(mainForm);

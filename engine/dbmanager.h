@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/undef.h"
 #include "core/virtarray.h"
+#include "engine/addresslists.h"
 #include "engine/engineservices.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/stringlist.h"
@@ -41,6 +43,36 @@ class TDBManager : public TObject {
   // The database lies on this machine: always.
   bool IsRemote() const { return false; }
 
+  // The data files and their address lists.
+  // "<dir><name>": the name of every file of the database without its extension.
+  AnsiString BaseName() const { return FDir + FName; }
+  // Data file n of table t.
+  AnsiString DataFileName(int32_t TableIndex, int32_t n) const;
+  // Records over the main table's data files.
+  int32_t NTotalPhysical() const;
+  // Records in main-table data file Index; 0 without a list, out of range or for an empty slot.
+  int32_t FileEntryCount(int32_t Index) const;
+  // Physical record Index to its data file and 1-based position there; (-1, 0) when out of range.
+  void GetSO(int32_t Index, int32_t& FNumber, int32_t& ENumber) const;
+  // The largest and the summed sizes of the data files of all tables.
+  int32_t GetMaxFileSize() const;
+  int64_t GetTotalDataSize() const;
+  // Creates the next numbered data file of every existing table; false when one fails (the tables
+  // after it are not touched) or every number is taken.
+  bool AddDataFile();
+  // The first data file with room for one more record, creating one when none has; -1 on failure.
+  int32_t FindDataFileWithRoom();
+  // One length-prefixed block at the handle's position into Mem, which only grows: the length, or
+  // -1 for a bad handle, a short read, or a length the file cannot hold.
+  static int32_t SafeReadBinary(int FileHandle, std::vector<uint8_t>& Mem);
+  static int32_t ReadSizedBlock(int FileHandle, std::vector<uint8_t>& Mem);
+  // Run once at open: moves the highest data files into empty numbers so that the numbering is
+  // dense again, and deletes the address caches and index files after a move.
+  void CloseFileNumberGaps();
+  // Scans data files 0, 1, ... of one table into address lists, storing key values on the way.
+  // Results: 0, -1 no memory, -2 a data file would not open, -5 cancelled.
+  int32_t LoadFileList(int32_t TableIndex, int32_t MaxFiles);
+
   AnsiString FDir;   // database folder with a trailing separator
   AnsiString FName;  // definition file name without extension, trimmed
   AnsiString FSelectedForm, FSelectedPrintForm, FSelectedTable;
@@ -60,7 +92,8 @@ class TDBManager : public TObject {
   TListMaintain* FAllList = nullptr;             // shared, not owned
   std::unique_ptr<TFullEntryContent> FOneEntry;  // the shared record buffer
   bool FIsUpdateEnabled = true;
-  std::array<std::unique_ptr<TList>, MaxTables> FFileList;  // address lists per table; nil until loaded
+  // Address lists per table; nil for a table that does not exist.
+  std::array<std::unique_ptr<TAddressLists>, MaxTables> FFileList;
   TCountChangeEvent FOnCountChange;
   bool FIsLoadState = false;
   TThread* FLoadThreadStore = nullptr;  // the background loader while it runs, not owned

@@ -18,6 +18,7 @@ struct TRecordedText {
   std::string Text;
   int FontHeight;
   COLORREF Color;
+  int FontWeight;
 };
 struct TRecordedLine {
   TPoint A, B;
@@ -42,7 +43,7 @@ class TRecorderDevice : public TInfoDevice {
   void ExtTextOut(int32_t x, int32_t y, uint32_t, const TRect*, const std::u16string& text,
                   const std::vector<int32_t>&) override {
     std::string s(text.begin(), text.end());
-    Texts.push_back({x, y, s, S.Font.lfHeight, S.TextColor});
+    Texts.push_back({x, y, s, S.Font.lfHeight, S.TextColor, S.Font.lfWeight});
   }
   void SetPixel(int32_t x, int32_t y, COLORREF c) override { Pixels.push_back({{x, y}, c}); }
   const TRecordedText* FindText(const std::string& t) const {
@@ -74,7 +75,8 @@ struct TBondSpec {
   int A1, A2, TB = 1;
 };
 
-inline void Build(TSimpleMolecule& m, std::initializer_list<TAtomSpec> atoms, std::initializer_list<TBondSpec> bonds) {
+inline void Build(TSimpleMolecule& m, std::initializer_list<TAtomSpec> atoms,
+                  std::initializer_list<TBondSpec> bonds) {
   m.FAtom->ReDim(0);
   m.FBond->ReDim(0);
   for (const auto& a : atoms) {

@@ -63,6 +63,16 @@ void TStructureWindow::ReadMolecule(TObject* ParMol) {
   Invalidate();
 }
 
+void TStructureWindow::SetMolecule(std::unique_ptr<TEditedMolecule> Molecule) {
+  if (!Molecule) return;
+  Molecule->CopyAllOptions(FMolecule.get());
+  FMolecule = std::move(Molecule);
+  SetHighlight(THighlight{});
+  FFirstRun = true;
+  FFontInstalled = false;
+  Invalidate();
+}
+
 void TStructureWindow::Clear() {
   const bool hadAtoms = FMolecule->FAtom->NAtoms() > 0;
   FMolecule->ClearMolecule();

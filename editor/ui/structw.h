@@ -72,6 +72,9 @@ class TStructureWindow : public TAutoSizeWindow {
 
   // The molecule shown (owned by the window).
   TEditedMolecule* Molecule() const { return FMolecule.get(); }
+  // Shows Molecule (a descendant that draws more, a text molecule) in place of the window's own,
+  // with the window's drawing options; fitted at the next paint.
+  void SetMolecule(std::unique_ptr<TEditedMolecule> Molecule);
 
   // --- Files, pictures, printing and the clipboard (structwfiles.cpp, structwpicture.cpp,
   // structwclip.cpp) ---

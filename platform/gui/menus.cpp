@@ -10,20 +10,6 @@
 #include "platform/gui/application.h"
 #include "platform/gui/qtconv.h"
 
-namespace {
-
-QKeySequence KeySequenceOf(TShortCut shortCut) {
-  if (shortCut == scNone) return {};
-  uint16_t key = 0;
-  TShiftState shift;
-  ShortCutToKey(shortCut, key, shift);
-  int qtKey = QtKeyFromVirtualKey(key);
-  if (qtKey == 0) return {};
-  return QKeySequence(QKeyCombination(ModifiersToQt(shift), static_cast<Qt::Key>(qtKey)));
-}
-
-}  // namespace
-
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
 TMenuItem::~TMenuItem() {
@@ -162,7 +148,7 @@ void TMenuItem::UpdateAction() {
   FAction->setEnabled(FEnabled);
   FAction->setVisible(FVisible);
   // Shown in the menu; the form's key handling runs it (hidden items keep their shortcuts).
-  FAction->setShortcut(KeySequenceOf(FShortCut));
+  FAction->setShortcut(KeySequenceOfShortCut(FShortCut));
   FAction->setShortcutContext(Qt::WidgetShortcut);
   if (!FItems.empty()) FAction->setMenu(SubMenu());
 }

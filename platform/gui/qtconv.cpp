@@ -159,3 +159,13 @@ Qt::CursorShape CursorToQt(TCursor cursor) {
       return Qt::ArrowCursor;
   }
 }
+
+QKeySequence KeySequenceOfShortCut(uint16_t shortCut) {
+  if (shortCut == scNone) return {};
+  uint16_t key = 0;
+  TShiftState shift;
+  ShortCutToKey(shortCut, key, shift);
+  const int qtKey = QtKeyFromVirtualKey(key);
+  if (qtKey == 0) return {};
+  return QKeySequence(QKeyCombination(ModifiersToQt(shift), static_cast<Qt::Key>(qtKey)));
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between the VCL's values and Qt's, used inside the visual classes only.
 
+#include <QKeySequence>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -35,4 +36,6 @@ Qt::MouseButton ButtonToQt(TMouseButton button);
 // The virtual key of a Qt key; 0 when there is none.
 uint16_t VirtualKeyFromQt(int qtKey);
 int QtKeyFromVirtualKey(uint16_t key);
+// The key sequence of a shortcut (virtual key with scShift, scCtrl, scAlt); empty for none.
+QKeySequence KeySequenceOfShortCut(uint16_t shortCut);
 Qt::CursorShape CursorToQt(TCursor cursor);

@@ -252,6 +252,11 @@ void TEdit::DoEnter() {
 void TEdit::SetPasswordChar(char v) {
   FPasswordChar = v;
   Edit()->setEchoMode(v ? QLineEdit::Password : QLineEdit::Normal);
+  // The typed characters show as this character, not as the style's own mask.
+  const QString mask = v ? ToQString(AnsiString(1, v)) : QString();
+  Edit()->setStyleSheet(mask.isEmpty() ? QString()
+                                       : QString("QLineEdit { lineedit-password-character: %1; }")
+                                             .arg(static_cast<int>(mask.at(0).unicode())));
 }
 
 void TEdit::SetMaxLength(int32_t v) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QWidget>
 #include <memory>
@@ -143,6 +144,9 @@ TEST_F(ControlsTest, EditTextChangesFireOnChangeAndModified) {
   EXPECT_TRUE(edit->Modified());
   edit->SetPasswordChar('*');
   EXPECT_EQ(edit->PasswordChar(), '*');
+  EXPECT_EQ(static_cast<QLineEdit*>(edit->Widget())->displayText(), "****");
+  edit->SetPasswordChar(0);
+  EXPECT_EQ(static_cast<QLineEdit*>(edit->Widget())->displayText(), "abcd");
   // Window text outside ASCII goes through Windows-1252.
   edit->SetText("\xE9t\xE9 \x80");
   EXPECT_EQ(edit->Text(), "\xE9t\xE9 \x80");

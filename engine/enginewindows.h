@@ -1,0 +1,78 @@
+#pragma once
+// The windows and window effects of the engine's operations, declared here so that the engine stays
+// free of widgets. The ui libraries fill the hooks at start-up (test mains that want windows do the
+// same); without them the operations run without windows, their questions go to the message-box
+// service, and "let pending messages run" is the runtime's message queue.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/rtl/types.h"
+
+// A progress window shown for one pass of an operation; freeing the object releases the window.
+class TEngineProgress {
+ public:
+  virtual ~TEngineProgress() = default;
+  // The user pressed Cancel; polled between steps.
+  virtual bool IsCancelled() const = 0;
+  virtual void Hide() = 0;
+};
+
+// The percentage progress window with a Cancel button.
+class TEngineProcessWindow : public TEngineProgress {
+ public:
+  // A new pass with its caption and the total that 100 % stands for; the bar goes back to 0.
+  virtual void NewPrepare(const AnsiString& Caption, int64_t Total) = 0;
+  // Reports Value of the total.
+  virtual void SetNTotal(int64_t Value) = 0;
+};
+
+// The shared progress window of long operations (current and total count).
+class TEngineCountWindow : public TEngineProgress {
+ public:
+  // Shows both counts and answers IsCancelled.
+  virtual bool Progress(int32_t Total, int32_t Current) = 0;
+};
+
+struct TEngineWindows {
+  // The dice window with its comment, shown modelessly, owned by Owner (may be nil).
+  std::function<std::unique_ptr<TEngineProgress>(TObject* Owner, const AnsiString& Caption,
+                                                 const AnsiString& Comment)>
+      ShowProgress;
+  std::function<std::unique_ptr<TEngineProcessWindow>(TObject* Owner, const AnsiString& Caption,
+                                                      int64_t Total)>
+      ShowProcess;
+  std::function<std::unique_ptr<TEngineCountWindow>(TObject* Owner, const AnsiString& Caption)> ShowCount;
+  // The old-format question: 6 Yes, 7 No, 2 closed; Mode as the question leaves it.
+  std::function<int32_t(const AnsiString& Msg, int32_t& Mode)> AskOldFormatConversion;
+  // The password prompt explaining Operation: false when cancelled.
+  std::function<bool(const AnsiString& Operation, AnsiString& Password)> AskPassword;
+  // Whether the program has a main window at all.
+  std::function<bool()> HasMainWindow;
+  std::function<void(bool Enabled)> EnableMainWindow;
+  // Notes the control that has the focus and gives a function that gives it back.
+  std::function<std::function<void()>()> SaveFocus;
+  // Asks the owner's window to close, after the current event.
+  std::function<void(TObject* Owner)> PostCloseRequest;
+  std::function<void()> ProcessMessages;
+};
+
+// The hooks; ui libraries fill their own members at start-up.
+TEngineWindows& EngineWindows();
+
+// The operations the engine calls: each works without a registration.
+std::unique_ptr<TEngineProgress> ShowEngineProgress(TObject* Owner, const AnsiString& Caption,
+                                                    const AnsiString& Comment = "");
+std::unique_ptr<TEngineProcessWindow> ShowEngineProcess(TObject* Owner, const AnsiString& Caption,
+                                                        int64_t Total);
+std::unique_ptr<TEngineCountWindow> ShowEngineCount(TObject* Owner, const AnsiString& Caption);
+// Without a window: a Yes/No question through the message-box service, Mode 0.
+int32_t AskOldFormatConversion(const AnsiString& Msg, int32_t& Mode);
+// Without a window: no password is given.
+bool AskEnginePassword(const AnsiString& Operation, AnsiString& Password);
+bool EngineHasMainWindow();
+void EnableEngineMainWindow(bool Enabled);
+std::function<void()> SaveEngineFocus();
+void PostEngineCloseRequest(TObject* Owner);
+void EngineProcessMessages();

@@ -1,0 +1,16 @@
+// Every engine test runs with the real drawing services registered (structure codes), as the program does.
+#include <gtest/gtest.h>
+
+#include "drawing/layerservices.h"
+
+namespace {
+
+class TLayerServicesEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { RegisterDrawingLayerServices(); }
+};
+
+[[maybe_unused]] const ::testing::Environment* const registered =
+    ::testing::AddGlobalTestEnvironment(new TLayerServicesEnvironment);
+
+}  // namespace
