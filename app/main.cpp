@@ -9,6 +9,7 @@
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
 #include "plugins/custstr.h"
+#include "records/pluginentrystreams.h"
 #include "recordsets/ui/progress.h"
 #include "schema/ui/listdialogs.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   RegisterListDialogs();
   RegisterEngineWindows();
   RegisterProgressWindow();
+  RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();
   TForm* mainForm = nullptr;
   app.CreateForm(mainForm);

@@ -13,24 +13,38 @@
 #include "core/virtarray.h"
 #include "engine/addresslists.h"
 #include "engine/engineservices.h"
+#include "engine/passwords.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/types.h"
 #include "records/fullentrycontent.h"
 #include "schema/dbcontent.h"
+#include "schema/tableview.h"
 #include "schema/viewform.h"
 
+class TDBManager;
 class TListMaintain;
 class TThread;
 
 // Called when the loader adds records: the first and last new record numbers.
 using TCountChangeEvent = std::function<void(int32_t NStart, int32_t NFinal)>;
 
-// Stored form of a password: a scheme byte and 20 bytes of its hash.
-using TPasswordStore = std::array<uint8_t, 21>;
-
 // Tables of a database: the main table and three sub-tables.
 inline constexpr int MaxTables = 4;
+
+// Converts a database of an older version after the user agreed: conversion type 1, 2, 4, 5 or 6 and
+// the choice (0 in place, 1 into a new database, -1 only in place was offered); true when the
+// database can be opened. The conversion registers itself; without it a conversion refuses the open.
+using TConvertDatabaseHook = std::function<bool(TDBManager& DB, int32_t Type, int32_t Choice)>;
+void SetConvertDatabaseHook(TConvertDatabaseHook Hook);
+
+// "<path>.~<ext>": the backup of a file while it is rewritten.
+AnsiString BackupFileName(const AnsiString& FileName);
+// Replaces the backup by a copy of the file; the file itself stays in place.
+bool MakeBackupFile(const AnsiString& FileName);
+// Puts the backup back in place of the file in one step; false when there is none or it cannot be
+// moved (ten tries, 100 ms apart).
+bool RestoreBackupFile(const AnsiString& FileName);
 
 class TDBManager : public TObject {
  public:
@@ -73,6 +87,30 @@ class TDBManager : public TObject {
   // Results: 0, -1 no memory, -2 a data file would not open, -5 cancelled.
   int32_t LoadFileList(int32_t TableIndex, int32_t MaxFiles);
 
+  // The definition file. Reads the definition into the content objects, which must exist; asks
+  // before converting an older version and refuses newer ones. False when the database cannot be
+  // opened (the reason was shown and logged).
+  bool LoadDefinitionFile(const AnsiString& FileName);
+  // Writes the definition (FileName "" : the own "<name>.zov") in the layout of ProgramVersion, and
+  // the sub-table definitions beside it. The file is replaced whole: a failed write leaves the old
+  // one. True also for the own file of a read-only database, which is not written.
+  bool SaveDBFile(const AnsiString& FileName, int32_t ProgramVersion);
+  // The edit date becomes now; the own definition file's 8 bytes at offset 12 are rewritten when
+  // updates are enabled and the database is not read-only.
+  void SetNewEditDate();
+
+  // Passwords and rights. The stored fields hold no password text: a password is set and checked.
+  bool HasPassword(TPasswordKind Kind) const;
+  // Stores Text as the password of that kind (an empty text: none); it reaches the disk with the
+  // definition file.
+  void SetPassword(TPasswordKind Kind, const AnsiString& Text);
+  bool CheckPassword(TPasswordKind Kind, const AnsiString& Text) const;
+  // The edit and export rights: granted at once without a password, else asked for with the password
+  // prompt until given; a right given stays for the engine's life and, for this run, for every
+  // engine of the same database. Without a face to ask (automation) a right not given is refused.
+  bool EditAccess();
+  bool ExportAccess();
+
   AnsiString FDir;   // database folder with a trailing separator
   AnsiString FName;  // definition file name without extension, trimmed
   AnsiString FSelectedForm, FSelectedPrintForm, FSelectedTable;
@@ -87,6 +125,7 @@ class TDBManager : public TObject {
   TDateTime FEditDate = 0;
   int32_t FCurrentDataVersion = 0;
   std::unique_ptr<TFullFormContent> FDBFormContent;
+  std::unique_ptr<TFullTableContent> FDBTableContent;
   std::unique_ptr<TPrintFormStore> FDBPrintFormContent;
   std::unique_ptr<TFullDBContent> FDBContent;
   TListMaintain* FAllList = nullptr;             // shared, not owned
@@ -122,4 +161,13 @@ class TDBManager : public TObject {
   // Record lists kept under generated names for outside use, objects owned.
   std::unique_ptr<TStringList> FSearchStore = std::make_unique<TStringList>(true);
   int32_t FSearchStoreCount = 0;
+
+ private:
+  bool ReadDefinition(const AnsiString& FileName, int32_t& Conversion, int32_t& Choice);
+  bool RelinkListFields();
+  void LoadSubTables(const AnsiString& Path);
+  bool SaveTableDefinition(const AnsiString& FileName, int32_t TableIndex, int32_t ProgramVersion);
+  const TPasswordStore& StoredPassword(TPasswordKind Kind) const;
+  TPasswordStore& StoredPassword(TPasswordKind Kind);
+  bool AskAccess(TPasswordKind Kind, bool& Right);
 };

@@ -10,7 +10,7 @@
 
 #include "platform/rtl/types.h"
 
-class File;
+class TStream;
 class TFullDBContent;
 
 // The print forms and print tables of one database, as the engine uses them.
@@ -31,9 +31,9 @@ class TPrintFormStore : public TObject {
   virtual void SortForms() = 0;
   // Removes the elements whose fields DBContent no longer has.
   virtual void RemoveUndefined(const TFullDBContent& DBContent) = 0;
-  // All forms in the definition file: the bytes read or written, -1 on failure.
-  virtual int32_t LoadFromFile(int Handle, int32_t Version) = 0;
-  virtual int32_t SaveToFile(File& F, int32_t Version) = 0;
+  // All forms in their stored form in the definition file: the bytes read or written, -1 on failure.
+  virtual int32_t LoadFromStream(TStream& Stream, int32_t Version) = 0;
+  virtual int32_t SaveToStream(TStream& Stream, int32_t Version) const = 0;
 };
 
 using TPrintFormStoreFactory = std::function<std::unique_ptr<TPrintFormStore>()>;

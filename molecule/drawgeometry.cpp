@@ -465,6 +465,10 @@ int TSimpleMolecule::GetFarthestNeighbour(int AtomNo, int Excluded) const {
       result = a;
     }
   }
+  // Coordinates that are not numbers (a damaged file) compare with nothing: then the first
+  // neighbour that may be taken, never atom 0.
+  for (int k = 1; result == 0 && k <= FAtom->NB(atom); ++k)
+    if (FAtom->AC(atom, k) != Excluded) result = FAtom->AC(atom, k);
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/int32list.h"
@@ -301,6 +302,10 @@ class TSimpleMolecule : public TObject {
   void RedrawSulfur();
   // The stored key; writing a text that is not 27 characters raises EConvertError.
   AnsiString inChIKey() const;
+  // The stored key and the index-th fragment key (0-based) as views, without copying; empty when
+  // absent. Searches compare them record after record.
+  std::string_view inChIKeyView() const;
+  std::string_view fragCodeView(int index) const;
   void SetinChIKey(const AnsiString& Value);
   // Stores the 27-character entries as fragment keys, deleting the other entries from fragList.
   void setFragments(TStrings* fragList);

@@ -216,6 +216,17 @@ AnsiString TSimpleMolecule::inChIKey() const {
   return AnsiString(fInchiKey, InChIKeyLength);
 }
 
+std::string_view TSimpleMolecule::inChIKeyView() const {
+  if (fInchiKey[0] == 0) return {};
+  return std::string_view(fInchiKey, InChIKeyLength);
+}
+
+std::string_view TSimpleMolecule::fragCodeView(int index) const {
+  if (index < 0 || index >= fnFrag) return {};
+  return std::string_view(fFragments).substr(std::min<size_t>(fFragments.size(), size_t(index) * InChIKeyLength),
+                                             InChIKeyLength);
+}
+
 void TSimpleMolecule::SetinChIKey(const AnsiString& Value) {
   std::memset(fInchiKey, 0, sizeof fInchiKey);
   if (Value.empty()) return;

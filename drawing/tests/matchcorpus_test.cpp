@@ -23,29 +23,9 @@ TEST(MatchCorpus, HitSetsAgreeWithRDKit) {
   const auto& structures = corpus.Structures;
   const auto& queries = corpus.Queries;
   std::istringstream judged(corpus.Judged);
-  std::string line;
-  // Structures whose aromatic bonds RDKit counts otherwise than the ring perception here (for
-  // instance rings with an exocyclic carbonyl, which RDKit calls aromatic) are left out.
-  ASSERT_TRUE(std::getline(judged, line));
   std::vector<bool> comparable;
-  {
-    std::istringstream counts(line);
-    std::string word;
-    counts >> word;
-    ASSERT_EQ(word, "aromatic");
-    TSimpleMolecule work;
-    for (size_t i = 0; i < structures.size(); ++i) {
-      int rdkit = -1;
-      counts >> rdkit;
-      work.MoleculeCopy(structures[i].get());
-      work.DefineConn();
-      work.AllAboutCycles();
-      int ours = 0;
-      for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b)
-        ours += work.FBond->DB(b) == 2 || work.FBond->DB(b) == 3;
-      comparable.push_back(ours == rdkit);
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(ComparableStructures(corpus, judged, comparable));
+  std::string line;
   const size_t compared = static_cast<size_t>(std::count(comparable.begin(), comparable.end(), true));
   EXPECT_GT(compared, structures.size() * 9 / 10);
   size_t q = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/graphics/bitmap.h"
 
@@ -14,6 +15,14 @@ AnsiString DrawnText(const AnsiString& piece) {
 
 int32_t RoundHalfEven(double v) {
   return static_cast<int32_t>(std::nearbyint(v));
+}
+
+bool runningStringStopped = false;
+
+// Every label alive, so that the switch reaches them all.
+std::vector<TRString*>& LiveLabels() {
+  static std::vector<TRString*> labels;
+  return labels;
 }
 
 }  // namespace
@@ -30,9 +39,23 @@ TRString::TRString(TComponent* AOwner)
   FTimer->SetEnabled(false);
   FTimer->SetInterval(static_cast<uint32_t>(FSpeed));
   FTimer->OnTimer = [this](TObject*) { TimerStep(); };
+  LiveLabels().push_back(this);
 }
 
-TRString::~TRString() = default;
+TRString::~TRString() {
+  std::erase(LiveLabels(), this);
+}
+
+bool RunningStringStopped() {
+  return runningStringStopped;
+}
+
+void SetRunningStringStopped(bool Value) {
+  if (Value == runningStringStopped) return;
+  runningStringStopped = Value;
+  for (TRString* label : LiveLabels()) label->RLStop();
+  for (TRString* label : LiveLabels()) label->Layout();
+}
 
 void TRString::RLStart(int32_t SStep) {
   if (FTimer->Enabled()) return;
@@ -119,7 +142,13 @@ void TRString::Layout() {
   } else {
     CnX = 0;
     FRunDirection = FRunDirectionStore;
-    RLStart(0);
+    if (runningStringStopped) {
+      FTimer->SetEnabled(false);
+      CurrentStep = StartStep();
+      FPositionStore = CurrentStep;
+    } else {
+      RLStart(0);
+    }
   }
   CnY = RTHeight < Height() ? (Height() - RTHeight) / 2 : 0;
   Invalidate();
@@ -179,6 +208,15 @@ void TRString::Paint() {
   }
   DrawPieces(c, x + FDepth, y + FDepth, false, clBlack);
   Canvas()->Draw(0, 0, &picture);
+}
+
+int32_t TRString::StartStep() const {
+  const bool across = FRunDirection == rdRightToLeft || FRunDirection == rdLeftToRight;
+  const double text = across ? RTWidth : RTHeight, room = across ? Width() : Height();
+  if (text + room <= 0) return 0;
+  // Right to left and bottom to top enter from the far side: the start stands at 0 after the room.
+  const bool fromFarSide = FRunDirection == rdRightToLeft || FRunDirection == rdTopToBottom;
+  return RoundHalfEven(FSteps * (fromFarSide ? room : text) / (text + room));
 }
 
 void TRString::TimerStep() {

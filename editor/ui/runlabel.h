@@ -10,6 +10,12 @@
 #include "platform/gui/extctrls.h"
 #include "platform/rtl/stringlist.h"
 
+// The program-wide "Stop running string" switch: while it is on, a label whose text is too wide
+// stands at the start of its text instead of running; a click still starts and stops it.
+bool RunningStringStopped();
+// Takes effect at once on every label.
+void SetRunningStringStopped(bool Value);
+
 enum TRLabelStyle : uint8_t { rlNormal, rlRaised, rlLowered };
 enum TRDirection : uint8_t { rdStatic, rdRightToLeft, rdLeftToRight, rdTopToBottom, rdBottomToTop };
 
@@ -67,7 +73,10 @@ class TRString : public TGraphicControl {
   int32_t CnX = 0, CnY = 0;
 
  private:
+  friend void SetRunningStringStopped(bool Value);
   void TimerStep();
+  // The step at which the start of the text stands at the label's start.
+  int32_t StartStep() const;
   void MeasureText(TCanvas* Canvas);
   void DrawPieces(TCanvas* Canvas, int32_t X, int32_t Y, bool OneColour, TColor Colour);
 };

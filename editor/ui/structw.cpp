@@ -33,7 +33,12 @@ TStructureWindow::TStructureWindow(TComponent* AOwner)
   SetPaintHint([this](TObject*, TCanvas* Canvas) { PaintStructure(Canvas); });
   SetColor(FMolecule->FReferenceColor[rcBackground]);
   Font()->SetLogFont(FMolecule->StructureLogFont());
-  if (PopupMenu() == nullptr && PopupBuilder()) PopupBuilder()(*this);
+  if (PopupMenu() == nullptr) {
+    if (PopupBuilder())
+      PopupBuilder()(*this);
+    else
+      CreatePopupMenu();
+  }
   // The window opens its menu itself, only where a right click asks for it.
   if (PopupMenu()) PopupMenu()->SetAutoPopup(false);
   SetAutoRescalePicture(true);

@@ -23,8 +23,8 @@ constexpr uint32_t WM_FREEPASTEWINDOW = 0x778;
 
 class TStructureWindow;
 
-// Builds a window's structure popup menu (sets its PopupMenu); none until the popup menu's code
-// registers one.
+// Builds a window's popup menu (sets its PopupMenu) in place of the structure popup menu that a
+// window builds for itself; an empty builder restores the window's own.
 using TStructurePopupBuilder = std::function<void(TStructureWindow& Window)>;
 void SetStructurePopupBuilder(TStructurePopupBuilder Builder);
 
@@ -108,6 +108,18 @@ class TStructureWindow : public TAutoSizeWindow {
   virtual bool WriteStructureFile(const AnsiString& FileName, const AnsiString& FormatName,
                                   TSimpleMolecule* Molecule);
 
+  // --- Display options (structwoptions.cpp) ---
+  // Opens the options dialog for this window; true after OK, and the window font then follows the
+  // molecule's label font. HelpFile is not used: the dialog's help is "str.hlp" beside the program.
+  bool ChangeOptions(const AnsiString& HelpFile);
+  // Applies the stored display options (strdisplay.h) to the molecule. A new window does not.
+  void readRegistryOptions();
+
+  // --- Popup menu (structwpopup.cpp) ---
+  // The three InChI items (Tag 1: the InChI, 2: the structure key, 3: a web search of the key);
+  // EInOutError "Compound absent" for an empty structure.
+  void getInChI(TObject* Sender);
+
   // --- Properties of the window ---
   bool HighlightAtom() const { return FIsHighlightAtom; }
   void SetHighlightAtom(bool v) { FIsHighlightAtom = v; }
@@ -187,6 +199,8 @@ class TStructureWindow : public TAutoSizeWindow {
   void Paint() override;
   // Draws the window's picture on its own canvas or on another one (the graphic hint's).
   void PaintStructure(TCanvas* Canvas);
+  // Draws the molecule's bonds, brackets and labels (the structure, not the formula).
+  virtual void PaintMolecule(TCanvas* Canvas);
   // Reads the clipboard's structure into Molecule, the formats in the order of preference; Molecule
   // changes only when the read succeeds.
   bool ReadClipboardStructure(TSimpleMolecule& Molecule);
@@ -219,6 +233,11 @@ class TStructureWindow : public TAutoSizeWindow {
   void FitToClient();
   // Shows a structure that was read: in a paste window over atoms already shown, else in the window.
   void TakeLoadedMolecule(const TSimpleMolecule& Loaded, const AnsiString& FileName);
+  // The structure popup menu: its items, the state worked out before it opens, its commands.
+  void CreatePopupMenu();
+  void PreparePopupMenu();
+  void PopupClick(TObject* Sender);
+  void ParseSmilesClick(TObject* Sender);
 
   bool FIsHighlightAtom = false;
   bool FIsHighlightBond = false;

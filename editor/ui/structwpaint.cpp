@@ -47,13 +47,17 @@ void TStructureWindow::PaintStructure(TCanvas* Canvas) {
       FFontInstalled = true;
     }
     if (own) FFirstRun = false;
-    FMolecule->FragmentOut(Canvas, nullptr, nullptr, FBondLabels.get());
+    PaintMolecule(Canvas);
     DrawOverlays(Canvas);
   } else {
     FMolecule->DisplayFormula(Canvas);
   }
   FMolecule->FReferenceColor[rcBackground] = savedBack;
   if (PasteTarget() != nullptr) DrawPasteHelp(Canvas);
+}
+
+void TStructureWindow::PaintMolecule(TCanvas* Canvas) {
+  FMolecule->FragmentOut(Canvas, nullptr, nullptr, FBondLabels.get());
 }
 
 void TStructureWindow::DrawOverlays(TCanvas* Canvas) {

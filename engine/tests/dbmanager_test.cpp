@@ -40,8 +40,8 @@ class TNamesOnly : public TPrintFormStore {
   void Delete(int32_t Index) override { FNames.erase(FNames.begin() + Index); }
   void SortForms() override {}
   void RemoveUndefined(const TFullDBContent&) override {}
-  int32_t LoadFromFile(int, int32_t) override { return 0; }
-  int32_t SaveToFile(File&, int32_t) override { return 0; }
+  int32_t LoadFromStream(TStream&, int32_t) override { return 0; }
+  int32_t SaveToStream(TStream&, int32_t) const override { return 0; }
 
  private:
   std::vector<AnsiString> FNames;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/undef.h"
@@ -263,6 +264,11 @@ TEST(DrawGeometry, QualityIndexAndFarthestNeighbour) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Cannot use this method for number of connected atoms less than 2.");
   }
+  // Coordinates that are not numbers (a damaged file): the first neighbour that may be taken.
+  m->FAtom->SetRX(1, std::numeric_limits<float>::infinity());
+  m->FAtom->SetRX(3, -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(m->GetFarthestNeighbour(2, 0), 1);
+  EXPECT_EQ(m->GetFarthestNeighbour(2, 1), 3);
 }
 
 }  // namespace

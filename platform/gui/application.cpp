@@ -22,6 +22,7 @@
 #include "platform/gui/drag.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/keys.h"
+#include "platform/gui/mouseloop.h"
 #include "platform/gui/qtconv.h"
 #include "platform/rtl/guihooks.h"
 #include "platform/rtl/mainqueue.h"
@@ -140,6 +141,8 @@ class TApplicationFilter : public QObject {
         if (Application->DispatchToHook(msg)) return true;
       }
     }
+    // A drag followed by a mouse loop takes the pointer's input before anything else.
+    if (MouseLoopInput(widget, e)) return true;
     if (DragActive()) {
       if (e->type() == QEvent::MouseMove) return DragMoveTo(screen);
       if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton) {

@@ -629,6 +629,12 @@ void TControl::Invalidate() {
   if (FOverlayWidget) FOverlayWidget->update();
 }
 
+void TControl::InvalidateRect(const TRect& r) {
+  const QRect area(r.Left, r.Top, r.Width(), r.Height());
+  if (QWidget* client = ClientWidget()) client->update(area);
+  if (FOverlayWidget) FOverlayWidget->update(area);
+}
+
 void TControl::Repaint() {
   // The widget's repaint also carries out the client area's pending update, once.
   if (QWidget* client = ClientWidget(); client && client != FWidget) client->update();
@@ -1056,4 +1062,9 @@ TControl* FindDragTarget(const TPoint& screenPos, bool AllowDisabled) {
   TControl* c = TControl::FromWidget(hit);
   while (c && !AllowDisabled && !c->Enabled()) c = c->Parent();
   return c;
+}
+
+HWND GetFocus() {
+  auto* focused = dynamic_cast<TWinControl*>(TControl::FromWidget(QApplication::focusWidget()));
+  return focused ? focused->Handle() : 0;
 }

@@ -127,6 +127,8 @@ class TControl : public TComponent {
   void SetMouseCapture(bool value);
 
   void Invalidate();
+  // Repaints a part of the client area at the next paint.
+  void InvalidateRect(const TRect& r);
   void Repaint();
   void Refresh() { Repaint(); }
   void Update();
@@ -349,6 +351,9 @@ class TGraphicControl : public TControl {
  private:
   TControlCanvas FCanvas;
 };
+
+// The handle of the windowed control that has the input focus; 0 when none has.
+HWND GetFocus();
 
 // The control under a screen point (the enabled one, or its nearest enabled parent).
 TControl* FindDragTarget(const TPoint& screenPos, bool AllowDisabled);

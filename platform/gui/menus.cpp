@@ -142,7 +142,8 @@ QAction* TMenuItem::Action() {
 void TMenuItem::UpdateAction() {
   if (!FAction) return;
   FAction->setSeparator(IsLine());
-  FAction->setText(ToQString(FCaption));
+  // A separator with a text would be drawn as a section heading showing the "-".
+  FAction->setText(IsLine() ? QString() : ToQString(FCaption));
   FAction->setCheckable(FChecked || FRadioItem || FAutoCheck);
   FAction->setChecked(FChecked);
   FAction->setEnabled(FEnabled);

@@ -85,6 +85,28 @@ TEST_F(StatusControls, LongTextRunsOnePassInStepsAndAClickPausesAndResumes) {
   EXPECT_EQ(l->GetCurrentStep(), 0);
 }
 
+TEST_F(StatusControls, StopRunningStringHoldsEveryLabelAtTheStartOfItsText) {
+  TRLabel* running = MakeLabel(60, {"Brutto-formula: C8H10N4O2"});
+  for (int i = 0; i < 5; i++) Tick(running);
+  SetRunningStringStopped(true);
+  TRLabel* later = MakeLabel(60, {"Molecular weight: 194.19"});
+  for (TRLabel* l : {running, later}) {
+    EXPECT_FALSE(l->Timer()->Enabled());
+    EXPECT_EQ(l->RunDirection(), rdRightToLeft);
+    // The first letter stands at the label's left edge.
+    const QRect box = DarkBox(Grab(l), 0, 60);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LE(box.left(), 3);
+  }
+  // A click still starts a label, from where it stands.
+  const int32_t step = later->GetCurrentStep();
+  Click(later);
+  EXPECT_TRUE(later->Timer()->Enabled());
+  EXPECT_EQ(later->GetCurrentStep(), step);
+  SetRunningStringStopped(false);
+  EXPECT_TRUE(running->Timer()->Enabled());
+}
+
 TEST_F(StatusControls, SpeedIsClampedAndReverseTurnsTheRunRound) {
   TRLabel* l = MakeLabel(40, {"a text much wider than the label"});
   l->SetSpeed(0);

@@ -34,6 +34,7 @@ class TProbeStructureWindow : public TStructureWindow {
   }
   // The next paint on the window's own canvas fits the molecule again.
   void Refit() { FFirstRun = true; }
+  bool RefitPending() const { return FFirstRun; }
 };
 
 class StructureWindowTest : public testing::Test {

@@ -19,6 +19,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/modal.h"
+#include "platform/gui/mouseloop.h"
 #include "platform/gui/msgdialog.h"
 #include "platform/gui/qtconv.h"
 #include "platform/gui/stdctrls.h"
@@ -144,6 +145,10 @@ void Drag(TControl* from, TPoint fromPos, TControl* to, TPoint toPos, int steps,
   }
   SendMouse(w, QEvent::MouseButtonRelease, w->mapFromGlobal(endGlobal), Qt::LeftButton, Qt::NoButton, keys);
   ProcessEvents();
+}
+
+void OnNextMouseLoop(std::function<void()> script) {
+  PushMouseLoopHook(std::move(script));
 }
 
 void DropFiles(TWinControl* control, const std::vector<AnsiString>& files, TPoint pos) {

@@ -38,6 +38,11 @@ void DblClick(TControl* control, int32_t x = -1, int32_t y = -1);
 // shift held throughout.
 void Drag(TControl* from, TPoint fromPos, TControl* to, TPoint toPos, int steps = 4, TShiftState shift = {});
 
+// The next mouse loop (a drag that the control follows move by move, see mouseloop.h) runs the
+// script once it waits for input; the script sends the moves and the release through MouseMove
+// and MouseUp. Queue it before the MouseDown that starts the drag.
+void OnNextMouseLoop(std::function<void()> script);
+
 // Files dropped from the desktop onto a control at a client point.
 void DropFiles(TWinControl* control, const std::vector<AnsiString>& files, TPoint pos);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "platform/rtl/hostabi.h"
 
@@ -101,7 +102,39 @@ TP_EXPORT void GetGraphicInfo(int32_t* FieldType, int32_t* ArraySize, int32_t* A
 TP_EXPORT void PaintWindow() {}
 #endif
 
-#ifdef TP_SERVICE
+#if defined(TP_SERVICE) && TP_SERVICE >= 3
+// Keeps the order of the calls of a command; command 1 frees the structure block it is given,
+// command 2 leaves it to the program.
+namespace {
+std::string gCalls;
+}
+TP_EXPORT const char* TestServiceCalls() {
+  return gCalls.c_str();
+}
+TP_EXPORT void SetApplication(int32_t) {
+  gCalls += "SetApplication,";
+}
+TP_EXPORT void SetZarn(void* Zarn) {
+  gCalls += Zarn ? "SetZarn," : "SetZarn(nil),";
+}
+TP_EXPORT ZarnBool InvokeService(int32_t Command, HGLOBAL* Data) {
+#if TP_SERVICE == 3
+  static const char kServiceData[] = "  Caption | c1 | | c2  ";
+#else
+  static const char kServiceData[] = "  Single  ";
+#endif
+  if (Command == 0) {
+    *Data = BlockWith(kServiceData, sizeof kServiceData);
+    return 1;
+  }
+  gCalls += "InvokeService " + std::to_string(Command) + (*Data ? " block," : " none,");
+  if (Command == 1 && *Data) {
+    GlobalFree(*Data);
+    *Data = nullptr;
+  }
+  return 1;
+}
+#elif defined(TP_SERVICE)
 // Command 0 hands over the service data; a command frees the structure block it is given.
 TP_EXPORT ZarnBool InvokeService(int32_t Command, HGLOBAL* Data) {
 #if TP_SERVICE == 1
@@ -124,6 +157,20 @@ TP_EXPORT int32_t GetMenuItemName(char* Buffer, int32_t MaxLen) {
   return 5000;
 }
 #endif
+#endif
+
+#ifdef TP_SEARCH
+// Answers whether OpenRequest came in false, and asks for the query window.
+TP_EXPORT ZarnBool SetQuery(const void*, int32_t, ZarnBool* OpenRequest) {
+  const ZarnBool cleared = *OpenRequest == 0;
+  *OpenRequest = 1;
+  return cleared;
+}
+// A record matches when its data begins as the query does; the likeness is the data size.
+TP_EXPORT ZarnBool SearchData(const void* AData, const void*, int32_t ADataSize, float* RFactor) {
+  *RFactor = static_cast<float>(ADataSize);
+  return ADataSize > 0 && static_cast<const char*>(AData)[0] == 'q';
+}
 #endif
 
 #ifdef TP_DIALOG

@@ -1,5 +1,6 @@
 // The main() of test programs with windows: the application runs offscreen, message boxes show as
-// the GUI shows them, and a modal form that no test expected fails the test and is closed.
+// the GUI shows them, and a modal form or a mouse loop that no test expected fails the test and is
+// ended.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -7,6 +8,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/modal.h"
+#include "platform/gui/mouseloop.h"
 #include "platform/gui/msgdialog.h"
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
       ADD_FAILURE() << "unexpected modal form: " << form->Caption();
     form->SetModalResult(mrCancel);
   });
+  // A drag that no test scripted ends at once where the pointer is.
+  SetMouseLoopFallback([] { ADD_FAILURE() << "unexpected mouse loop: the drag was not scripted"; });
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,16 @@
+#include "editor/directionangle.h"
+
+#include <cmath>
+
+double DirectionAngle(double X, double Y) {
+  double t;
+  if (X <= -0.999)
+    t = Y > 0 ? 1e9 : -1e9;
+  else
+    t = Y / (X + 1);
+  return std::atan(t) * 360 / M_PI;
+}
+
+double SnapTo30(double Angle) {
+  return 30 * std::nearbyint(Angle / 30);
+}

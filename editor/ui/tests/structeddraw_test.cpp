@@ -1,0 +1,189 @@
+// Whole drawings made as a new user makes them, judged by RDKit and Open Babel: the canvas molecule
+// written as a molfile must read without error and be the structure meant, with the InChIKey of
+// that structure, which is also our own InChIKey of the canvas molecule. Set ZARN_SCREENSHOT_DIR to
+// keep the screenshot elsewhere than the temp folder.
+#include <unistd.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "editor/ui/tests/edittest.h"
+#include "formats/inchiintf.h"
+#include "formats/inchikey.h"
+#include "formats/sdfwrite.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/process.h"
+
+using namespace gui_test;
+
+namespace {
+
+// Debian's RDKit is built without InChI: RDKit reads the drawing and compares it with the structure
+// meant by canonical SMILES, Open Babel gives the InChIKey of each.
+constexpr const char* JudgeScript = R"(import subprocess, sys
+from rdkit import Chem
+mol = Chem.MolFromMolBlock(open(sys.argv[1]).read())
+def key(*args):
+    return subprocess.run(['obabel', *args, '-oinchikey'], capture_output=True, text=True, check=True).stdout.split()[0]
+print(Chem.MolToSmiles(mol) if mol is not None else 'unreadable', Chem.MolToSmiles(Chem.MolFromSmiles(sys.argv[2])),
+      key('-imol', sys.argv[1]), key('-:' + sys.argv[2], '-ismi'))
+)";
+
+class Drawing : public EditCanvasTest {
+ public:
+  // The drawings of the cases below use the user's input.
+  using EditCanvasTest::Arm;
+  using EditCanvasTest::At;
+  using EditCanvasTest::Click;
+  using EditCanvasTest::Drag;
+
+  // A chain dragged from a press on empty space to the release point.
+  void Chain(TPoint from, TPoint to) {
+    EndCompass();
+    Arm(613, 0, {.Atom = true, .Empty = true});
+    Drag(from, {{(from.X + to.X) / 2, (from.Y + to.Y) / 2 + 3}, to});
+  }
+  // An element put in place of an atom (right click).
+  void Element(uint32_t atom, uint16_t code) {
+    EndCompass();
+    Arm(614, code, {.Atom = true});
+    Click(At(atom), mbRight);
+  }
+  // A bond type set on a bond.
+  void BondType(uint32_t bond, uint16_t type) {
+    EndCompass();
+    Arm(632, type, {.Bond = true});
+    Click(Middle(bond));
+  }
+
+ protected:
+  // RDKit's InChIKeys of the canvas molecule's molfile and of the intended structure.
+  void Judge(const char* smiles) {
+    AnsiString molfile;
+    StructureToMolfile(&Mol(), nullptr, false, molfile);
+    // Test programs run side by side: each writes a file of its own.
+    const AnsiString file =
+        IncludeTrailingPathDelimiter(TempFolder()) + "editing_canvas_" + std::to_string(getpid()) + ".mol";
+    std::ofstream(file, std::ios::binary) << molfile;
+    TProcessOptions options;
+    options.Program = "/usr/bin/python3";
+    options.Arguments = {"-c", JudgeScript, file, smiles};
+    options.CaptureOutput = true;
+    const TProcessResult judged = RunProcess(options);
+    ASSERT_EQ(judged.ExitCode, 0);
+    std::istringstream out(judged.Output);
+    std::string drawn, meant, drawnKey, meantKey;
+    out >> drawn >> meant >> drawnKey >> meantKey;
+    EXPECT_EQ(drawn, meant) << "RDKit's SMILES of the drawing, then of the structure meant\n" << molfile;
+    EXPECT_EQ(drawnKey, meantKey) << "Open Babel's InChIKey of the drawing, then of " << smiles;
+    EXPECT_EQ(meantKey.size(), 27u);
+    ASSERT_TRUE(LoadInChILibrary());
+    AnsiString ours;
+    GetInChIKey(Mol(), ours, false);
+    EXPECT_EQ(ours, meantKey) << "our InChIKey of the canvas molecule";
+  }
+};
+
+struct DrawingCase {
+  const char* Name;
+  const char* Smiles;
+  std::function<void(Drawing&)> Draw;
+};
+
+class Drawings : public Drawing, public testing::WithParamInterface<DrawingCase> {};
+
+TEST_P(Drawings, GiveTheStructureMeant) {
+  GetParam().Draw(*this);
+  EndCompass();
+  Judge(GetParam().Smiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditCanvas, Drawings,
+                         testing::Values(DrawingCase{"EthanolAsAChainWithAnOxygen", "CCO",
+                                                     [](Drawing& d) {
+                                                       d.Chain({100, 150}, {152, 150});
+                                                       d.Element(3, 8);
+                                                     }},
+                                         DrawingCase{"IsobutaneByClicksAndAnAtomTool", "CC(C)C",
+                                                     [](Drawing& d) {
+                                                       d.Arm(609, 0, {.Atom = true, .Empty = true},
+                                                             {.Atom = true, .Empty = true}, true);
+                                                       d.Click({100, 150});
+                                                       d.Click({126, 165});
+                                                       d.Click({152, 150});
+                                                       d.Arm(614, 6, {.Atom = true});
+                                                       d.Drag(d.At(2), {});
+                                                     }},
+                                         DrawingCase{"But2yneAsAChainWithATripleBond", "CC#CC",
+                                                     [](Drawing& d) {
+                                                       d.Chain({100, 150}, {178, 150});
+                                                       d.BondType(2, 3);
+                                                     }},
+                                         DrawingCase{"DiethylamineAsAChainWithANitrogen", "CCNCC",
+                                                     [](Drawing& d) {
+                                                       d.Chain({80, 150}, {184, 150});
+                                                       d.Element(3, 7);
+                                                     }},
+                                         DrawingCase{"PropeneOnTheCompass", "C=CC",
+                                                     [](Drawing& d) {
+                                                       d.Arm(611, 0, {.Atom = true}, {.Atom = true}, true);
+                                                       d.Click(d.At(2));  // 0 degrees from the first carbon
+                                                       d.Click(d.At(3 + 2));  // 60 degrees from the second
+                                                       d.BondType(1, 2);
+                                                     }},
+                                         DrawingCase{"AcetaldehydeByRubberBandsAndClicks", "CC=O",
+                                                     [](Drawing& d) {
+                                                       d.Arm(610, 0, {.Atom = true, .Empty = true});
+                                                       d.Drag({100, 150}, {{126, 140}, {126, 135}});
+                                                       d.Drag(d.At(2), {{150, 150}});
+                                                       d.Element(3, 8);
+                                                       d.Arm(608, 0, {.Atom = true}, {.Atom = true}, true);
+                                                       d.Click(d.At(2));
+                                                       d.Click(d.At(3));
+                                                     }}),
+                         [](const testing::TestParamInfo<DrawingCase>& tc) {
+                           return std::string(tc.param.Name);
+                         });
+
+TEST_F(Drawing, Screenshot) {
+  // (E)-2-[ethyl(prop-1-enyl)amino]ethanol drawn from a chain, a nitrogen, an ethyl group, a double
+  // bond and an oxygen's carbon on the compass.
+  Chain({70, 160}, {200, 160});  // five bonds: atoms 1..6
+  Element(4, 7);
+  Arm(614, 6, {.Atom = true});
+  Drag(At(4), {{At(4).X + 4, At(4).Y + 30}});  // atom 7 below the nitrogen
+  Drag(At(7), {});                             // atom 8
+  BondType(2, 2);
+  Arm(611, 0, {.Atom = true}, {.Atom = true}, true);
+  Click(At(6), mbRight);  // the compass around the chain's end
+  ASSERT_TRUE(compass);
+  Click(At(Atoms() - 1));  // its point at 300 degrees: the oxygen's carbon
+  EndCompass();
+  Element(9, 8);
+  Judge("C/C=C/N(CC)CCO");  // the zig-zag makes the double bond E
+  ASSERT_FALSE(HasFailure());
+  gui_test::MouseMove(canvas, 5, 5);  // the pointer leaves the drawing: no highlight
+
+  // No feedback is left: the canvas shows what a fresh canvas shows of the same molecule.
+  auto* twin = new TProbeEditStructure(form);
+  twin->SetParent(form);
+  twin->SetBounds(10, 10, 400, 300);
+  ProcessEvents();
+  twin->Mol().MoleculeCopy(&Mol());
+  twin->Invalidate();
+  ProcessEvents();
+  EXPECT_EQ(Grab(twin), Grab(canvas));
+  delete twin;
+
+  const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
+  const AnsiString folder = dir ? AnsiString(dir) : TempFolder();
+  const AnsiString file = IncludeTrailingPathDelimiter(folder) + "editing_canvas.png";
+  ASSERT_TRUE(GrabToPng(canvas, file));
+  EXPECT_FALSE(QImage(QString::fromStdString(file)).isNull());
+}
+
+}  // namespace

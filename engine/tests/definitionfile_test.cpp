@@ -1,0 +1,348 @@
+// The definition file: its bytes, refusals, version gates, damaged files, the edit date, sub-table
+// definitions and the backup operations.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "core/lpstring.h"
+#include "engine/tests/testdatabase.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/msgbox.h"
+#include "platform/rtl/strtable.h"
+#include "platform/rtl/sysutils.h"
+#include "schema/tableview.h"
+#include "schema/viewform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Print forms of the tests: names only, stored as a count and the names.
+class TNamedForms : public TPrintFormStore {
+ public:
+  int32_t Count() const override { return static_cast<int32_t>(Names.size()); }
+  AnsiString FormName(int32_t Index) const override { return Names[static_cast<size_t>(Index)]; }
+  bool IsTable(int32_t) const override { return false; }
+  int32_t FindForm(const AnsiString& Name) const override {
+    for (size_t k = 0; k < Names.size(); ++k)
+      if (Names[k] == Name) return static_cast<int32_t>(k);
+    return -1;
+  }
+  void AddDefaultForm(const AnsiString& Name) override { Names.push_back(Name); }
+  void AddDefaultTable(const AnsiString& Name) override { Names.push_back(Name); }
+  void AddCopy(const TPrintFormStore& Source, int32_t Index) override {
+    Names.push_back(Source.FormName(Index));
+  }
+  void Delete(int32_t Index) override { Names.erase(Names.begin() + Index); }
+  void SortForms() override {}
+  void RemoveUndefined(const TFullDBContent&) override {}
+  int32_t LoadFromStream(TStream& Stream, int32_t) override {
+    int32_t count = 0;
+    if (Stream.Read(&count, 4) != 4 || count < 0 || count > Stream.Size() - Stream.Position()) return -1;
+    Names.clear();
+    int32_t bytes = 4;
+    for (int32_t k = 0; k < count; ++k) {
+      AnsiString name;
+      const int n = ReadStr8Stream(Stream, name);
+      if (n < 0) return -1;
+      Names.push_back(name);
+      bytes += n;
+    }
+    return bytes;
+  }
+  int32_t SaveToStream(TStream& Stream, int32_t) const override {
+    if (FailWrite) return -1;
+    const int32_t count = Count();
+    int32_t bytes = static_cast<int32_t>(Stream.Write(&count, 4));
+    for (const auto& name : Names) bytes += WriteStr8Stream(Stream, name);
+    return bytes;
+  }
+  std::vector<AnsiString> Names;
+  bool FailWrite = false;
+};
+
+// An engine with empty definition objects, ready to read or write the definition of TTestDatabase.
+void PrepareDefinition(TDBManager& db) {
+  db.FDBFormContent = std::make_unique<TFullFormContent>();
+  db.FDBTableContent = std::make_unique<TFullTableContent>();
+  db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+  db.FCreateDate = 46000.5;
+}
+
+class DefinitionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    PrepareDefinition(d.db);
+    Forms(d.db).Names = {"Label", "Sheet"};
+    d.db.FSelectedForm = "Main form";
+    d.db.FSelectedTable = "Main table";
+    d.db.FSelectedPrintForm = "Sheet";
+    d.db.FDBDescription = "Test compounds";
+    d.db.FEMail = "lab@example.org";
+    d.db.FProtectRemoteOpen = true;
+  }
+  static TNamedForms& Forms(TDBManager& db) { return static_cast<TNamedForms&>(*db.FDBPrintFormContent); }
+  std::string Zov() const { return d.db.BaseName() + ".zov"; }
+  // A fresh engine that reads the file; false when it refused.
+  bool ReadBack(const std::string& name, TTestDatabase& reader) {
+    PrepareDefinition(reader.db);
+    reader.db.FDir = d.db.FDir;
+    reader.db.FDBContent = std::make_unique<TFullDBContent>();
+    return reader.db.LoadDefinitionFile(name);
+  }
+
+  TTestDatabase d;
+  std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter scope{boxes};
+};
+
+int32_t Int32At(const std::string& bytes, size_t at) {
+  int32_t v;
+  std::memcpy(&v, bytes.data() + at, 4);
+  return v;
+}
+
+TEST_F(DefinitionTest, ANewDefinitionAndItsReadBack) {
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  const std::string bytes = ReadBytes(Zov());
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x25\x3D\x54\xDA", 4));
+  EXPECT_EQ(Int32At(bytes, 20), 11);
+  EXPECT_EQ(bytes[24], 1);
+  EXPECT_EQ(bytes[25], 0);
+  EXPECT_EQ(bytes.substr(26, 63), std::string(63, '\0'));
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), std::string("\x01\x00", 2));  // protect flag, reserved byte
+  EXPECT_TRUE(fs::exists(d.db.BaseName() + "_1.dbp"));
+  EXPECT_FALSE(fs::exists(d.db.BaseName() + "_2.dbp"));
+
+  TTestDatabase reader;
+  ASSERT_TRUE(ReadBack(Zov(), reader));
+  EXPECT_EQ(reader.db.FCreateDate, 46000.5);
+  EXPECT_EQ(reader.db.FEditDate, d.db.FEditDate);
+  EXPECT_EQ(reader.db.FSelectedForm, "Main form");
+  EXPECT_EQ(reader.db.FSelectedTable, "Main table");
+  EXPECT_EQ(reader.db.FSelectedPrintForm, "Sheet");
+  EXPECT_EQ(reader.db.FDBDescription, "Test compounds");
+  EXPECT_EQ(reader.db.FEMail, "lab@example.org");
+  EXPECT_TRUE(reader.db.FProtectRemoteOpen);
+  EXPECT_EQ(Forms(reader.db).Names, Forms(d.db).Names);
+  EXPECT_EQ(reader.db.FFormNameAddress, d.db.FFormNameAddress);
+  ASSERT_EQ(reader.db.FDBContent->Count(), d.db.FDBContent->Count());
+  EXPECT_EQ(reader.db.FDBContent->GetItem(kNoteField)->FieldName, "Note");
+  EXPECT_EQ(reader.db.FDBContent->GetItem(kNoteField)->FTableIndex, 1);
+  EXPECT_NE(reader.db.FFileList[1], nullptr);
+}
+
+struct RefusalCase {
+  const char* name;
+  std::function<void(std::string&)> damage;
+  int text;  // the refusal's text
+};
+
+TEST_F(DefinitionTest, Refusals) {
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  const std::string sound = ReadBytes(Zov());
+  const RefusalCase cases[] = {
+      {"OneExtraByte", [](std::string& b) { b += '\0'; }, 4415},
+      {"CutInsideTheHeader", [](std::string& b) { b.resize(30); }, 4415},
+      {"VersionTwelve", [](std::string& b) { b[20] = 12; }, 4413},
+      {"ForeignMagic", [](std::string& b) { b[0] = 'P'; }, 4412},
+      {"Missing", nullptr, 4411},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = sound;
+    const std::string name = d.Folder() + "/copy.zov";
+    fs::remove(name);
+    if (c.damage) {
+      c.damage(bytes);
+      WriteBytes(name, bytes);
+    }
+    auto caseBoxes = std::make_shared<TScriptedMessageBoxPresenter>();
+    TScopedMessageBoxPresenter caseScope(caseBoxes);
+    TTestDatabase reader;
+    EXPECT_FALSE(ReadBack(name, reader));
+    const auto requests = caseBoxes->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Text, Format(GetResString(c.text), name, ExtractFileName(ProgramFileName())));
+    EXPECT_EQ(requests[0].DlgType, mtError);
+  }
+}
+
+TEST_F(DefinitionTest, ACutInsideThePrintFormsIsRefused) {
+  Forms(d.db).Names = {"A long print form name that the cut falls into"};
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  std::string bytes = ReadBytes(Zov());
+  const size_t at = bytes.find("A long print form");
+  ASSERT_NE(at, std::string::npos);
+  bytes.resize(at + 10);
+  const std::string name = d.Folder() + "/cut.zov";
+  WriteBytes(name, bytes);
+  TTestDatabase reader;
+  EXPECT_FALSE(ReadBack(name, reader));
+  ASSERT_EQ(boxes->Requests().size(), 1u);
+  EXPECT_EQ(boxes->Requests()[0].Text, "Error during reading of file " + name + ". The file was damaged.");
+}
+
+TEST_F(DefinitionTest, TruncatedAndFlippedFilesAreRefusedNeverACrash) {
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  const std::string sound = ReadBytes(Zov());
+  const std::string name = d.Folder() + "/damaged.zov";
+  for (size_t length = 0; length < sound.size(); ++length) {
+    SCOPED_TRACE(length);
+    WriteBytes(name, sound.substr(0, length));
+    TTestDatabase reader;
+    EXPECT_FALSE(ReadBack(name, reader));
+  }
+  std::mt19937 random(69);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = sound;
+    bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
+    WriteBytes(name, bytes);
+    TTestDatabase reader;
+    ReadBack(name, reader);  // either result, never a crash
+  }
+}
+
+TEST_F(DefinitionTest, TheEditDateIsRewrittenInPlace) {
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  const std::string before = ReadBytes(Zov());
+  d.db.SetNewEditDate();
+  const std::string after = ReadBytes(Zov());
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, 12), before.substr(0, 12));
+  EXPECT_EQ(after.substr(20), before.substr(20));
+  double stored;
+  std::memcpy(&stored, after.data() + 12, 8);
+  EXPECT_EQ(stored, d.db.FEditDate);
+  d.db.FIsReadOnly = true;
+  d.db.SetNewEditDate();
+  EXPECT_EQ(ReadBytes(Zov()), after);
+}
+
+TEST_F(DefinitionTest, AReadOnlyDatabaseKeepsItsOwnFile) {
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  const std::string before = ReadBytes(Zov());
+  d.db.FIsReadOnly = true;
+  d.db.FDBDescription = "changed";
+  EXPECT_TRUE(d.db.SaveDBFile("", 11));
+  EXPECT_EQ(ReadBytes(Zov()), before);
+}
+
+TEST_F(DefinitionTest, AFailedWriteLeavesTheOldDefinition) {
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  const std::string before = ReadBytes(Zov());
+  Forms(d.db).FailWrite = true;
+  EXPECT_FALSE(d.db.SaveDBFile("", 11));
+  EXPECT_EQ(ReadBytes(Zov()), before);
+  ASSERT_EQ(boxes->Requests().size(), 1u);
+  EXPECT_EQ(boxes->Requests()[0].Text, "Error during creation of file " + Zov() + ". Not enough disk space?");
+  EXPECT_EQ(ReadBytes(BackupFileName(Zov())), before);
+  TTestDatabase reader;
+  EXPECT_TRUE(ReadBack(Zov(), reader));
+}
+
+TEST_F(DefinitionTest, ASubTableFieldSharingAnIDGetsANewOne) {
+  d.db.FDBContent->GetItem(kNoteField)->ThisID = d.db.FDBContent->GetItem(kNameField)->ThisID;
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  const std::string dbp = ReadBytes(d.db.BaseName() + "_1.dbp");
+  TTestDatabase reader;
+  ASSERT_TRUE(ReadBack(Zov(), reader));
+  const int32_t mainID = reader.db.FDBContent->GetItem(kNameField)->ThisID;
+  EXPECT_NE(reader.db.FDBContent->GetItem(kNoteField)->ThisID, mainID);
+  EXPECT_NE(ReadBytes(d.db.BaseName() + "_1.dbp"), dbp);
+}
+
+struct GateCase {
+  int32_t version;
+  TModalResult answer;
+  int32_t conversion;  // 0: refused
+};
+
+TEST_F(DefinitionTest, OlderVersionsAreConvertedWhenTheUserAgrees) {
+  const GateCase cases[] = {{5, mrYes, 1},  {7, mrYes, 2}, {8, mrYes, 4}, {9, mrYes, 5},
+                            {10, mrYes, 6}, {10, mrNo, 0}, {8, mrNo, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    ASSERT_TRUE(d.db.SaveDBFile("", c.version));
+    std::string bytes = ReadBytes(Zov());
+    std::memcpy(bytes.data() + 20, &c.version, 4);
+    if (c.version <= 6) bytes.pop_back();  // no reserved byte
+    const std::string name = d.Folder() + "/old.zov";
+    WriteBytes(name, bytes);
+    int32_t converted = 0;
+    SetConvertDatabaseHook([&](TDBManager&, int32_t type, int32_t) {
+      converted = type;
+      return true;
+    });
+    auto caseBoxes = std::make_shared<TScriptedMessageBoxPresenter>();
+    TScopedMessageBoxPresenter caseScope(caseBoxes);
+    caseBoxes->Answer(c.answer);
+    TTestDatabase reader;
+    EXPECT_EQ(ReadBack(name, reader), c.conversion != 0);
+    EXPECT_EQ(converted, c.conversion);
+    SetConvertDatabaseHook(nullptr);
+  }
+}
+
+TEST_F(DefinitionTest, VersionZeroHasNoPasswordsAndNoTexts) {
+  ASSERT_TRUE(d.db.SaveDBFile("", 0));
+  std::string bytes = ReadBytes(Zov());
+  const int32_t zero = 0;
+  std::memcpy(bytes.data() + 20, &zero, 4);
+  bytes.erase(26, 63);  // no password fields
+  bytes.resize(static_cast<size_t>(d.db.FFormNameAddress - 63 + (1 + 9) + (1 + 10) + (1 + 5)));  // names only
+  const std::string name = d.Folder() + "/v0.zov";
+  WriteBytes(name, bytes);
+  SetConvertDatabaseHook([](TDBManager&, int32_t type, int32_t) { return type == 1; });
+  auto caseBoxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter caseScope(caseBoxes);
+  caseBoxes->Answer(mrYes);
+  TTestDatabase reader;
+  EXPECT_TRUE(ReadBack(name, reader));
+  SetConvertDatabaseHook(nullptr);
+  EXPECT_EQ(reader.db.FSelectedPrintForm, "Sheet");
+  EXPECT_EQ(reader.db.FDBDescription, "");
+}
+
+TEST_F(DefinitionTest, TwoSkippedStringsAreNotWrittenAgain) {
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  std::string bytes = ReadBytes(Zov());
+  bytes[24] |= 2;
+  bytes.insert(static_cast<size_t>(d.db.FFormNameAddress), std::string("\x02"
+                                                                       "ab"
+                                                                       "\x03"
+                                                                       "cde",
+                                                                       7));
+  const std::string name = d.Folder() + "/typed.zov";
+  WriteBytes(name, bytes);
+  TTestDatabase reader;
+  ASSERT_TRUE(ReadBack(name, reader));
+  EXPECT_EQ(reader.db.FSelectedForm, "Main form");
+  EXPECT_EQ(reader.db.FFormNameAddress, d.db.FFormNameAddress + 7);
+  const std::string again = d.Folder() + "/again.zov";
+  ASSERT_TRUE(reader.db.SaveDBFile(again, 11));
+  const std::string written = ReadBytes(again);
+  EXPECT_EQ(written.size(), bytes.size() - 7);
+  EXPECT_EQ(written[24], 1);
+  TTestDatabase third;
+  EXPECT_TRUE(ReadBack(again, third));
+}
+
+TEST(Backups, MadeBesideAndPutBackInOneStep) {
+  TTestDatabase d;
+  const std::string name = d.Folder() + "/chem.000";
+  WriteBytes(name, "old");
+  EXPECT_EQ(BackupFileName(name), d.Folder() + "/chem.~000");
+  EXPECT_TRUE(MakeBackupFile(name));
+  EXPECT_EQ(ReadBytes(name), "old");  // the file stays where it is
+  WriteBytes(name, "new");
+  EXPECT_EQ(ReadBytes(BackupFileName(name)), "old");
+  EXPECT_TRUE(RestoreBackupFile(name));
+  EXPECT_EQ(ReadBytes(name), "old");
+  EXPECT_FALSE(fs::exists(BackupFileName(name)));
+  EXPECT_FALSE(RestoreBackupFile(name));
+}
+
+}  // namespace
