@@ -17,6 +17,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/types.h"
 
+class TMetafile;
 class TSingleBase;
 class TSpectrum;
 class TListMain;
@@ -162,6 +163,53 @@ class TSingleEntry : public TObject {
   // AsText without its closing line end.
   AnsiString AsStringText();
 
+  // Setters: one value into a value of the matching type, else false and nothing changed. An array
+  // (emptied by the caller) gets one row: the value in its first cell (both ends of a range), every
+  // other cell empty. SetPictureValue always consumes the metafile.
+  bool SetSingleValue(float Value);
+  bool SetIntegerValue(int32_t Value);
+  bool SetBooleanValue(bool Value);
+  bool SetStringValue(const AnsiString& Value);
+  bool SetPictureValue(std::unique_ptr<TMetafile> Value);
+
+  // Converters: this value (emptied by the caller) from S of another type; false, nothing changed,
+  // for a pair of types the converter does not take. S is never changed.
+  bool RealToReal(const TSingleEntry& S);
+  bool RealToInteger(const TSingleEntry& S);
+  bool IntegerToInteger(const TSingleEntry& S);
+  bool IntegerToReal(const TSingleEntry& S);
+  bool RealToString(const TSingleEntry& S);
+  bool IntegerToString(const TSingleEntry& S);
+  bool StringToList(const TSingleEntry& S);
+  bool DigitToBoolean(const TSingleEntry& S);
+  bool StringToDigit(const TSingleEntry& S);
+  bool StringToBoolean(const TSingleEntry& S);
+  bool StringToString(const TSingleEntry& S);
+  bool StringToLink(const TSingleEntry& S);
+  bool LinkToString(const TSingleEntry& S);
+  bool ListToString(const TSingleEntry& S);
+  bool ListToList(const TSingleEntry& S);
+
+  // Readers of text (AText: the whole text; nil gives false). TextReader parses delimited text into
+  // this text array and gives the narrowest type of its cells (5 Integer, 3 Real, 6 text; -1 when it
+  // does not apply). The others read the text into a value of their types; ContentFromText chooses
+  // the reader by the field type. LinesToString makes every line a row of a text array, or joins the
+  // lines of a single text.
+  int32_t TextReader(const char* AText);
+  bool TextToStructure(const char* AText);
+  bool TextToDigit(const char* AText);
+  bool TextToEnumerated(const char* AText);
+  bool TextToString(const char* AText);
+  bool TextToBoolean(const char* AText);
+  bool TextToList(const char* AText);
+  bool TextToLink(const char* AText);
+  bool ContentFromText(const char* AText);
+  // The same for a buffer of Length bytes that need not hold a terminating zero (the text ends at
+  // the first zero byte, else at the buffer's end).
+  int32_t TextReader(const char* AText, size_t Length);
+  bool ContentFromText(const char* AText, size_t Length);
+  bool LinesToString(const char* AText);
+
   // Structure values: clears the molecule's key and makes its structure keys anew.
   void inchiKeyCalculate();
 
@@ -270,6 +318,8 @@ class TSingleEntry : public TObject {
   template <class Visit>
   void ForEachAtomList(Visit&& visit) const;
   void PackPoints(TFloatListar& X, TFloatListar& Y, uint32_t n);
+  bool StringsToPacked(const TSingleEntry& S);
+  std::unique_ptr<TSingleEntry> ParseText(const char* AText);
   void WriteValue(TStream& S);
   void ReadValue(TStream& S, bool IsOpen, bool IsConnection);
   void WriteMolecule(TStream& S, TDrawMolecule* Mol, bool Protect);
