@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/scratchfolder.h"
 #include "drawing/layoutclashes.h"
 #include "formats/sdfwrite.h"
 #include "molecule/simplemolecule.h"
@@ -22,25 +23,8 @@
 
 namespace {
 
-// A folder of this test process's own for the files a test writes (tests run in parallel).
-class TScratchFolder {
- public:
-  TScratchFolder() {
-    std::string pattern = (std::filesystem::path(testing::TempDir()) / "zarn-pomektpl-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) FPath = pattern;
-  }
-  ~TScratchFolder() {
-    std::error_code ec;
-    if (!FPath.empty()) std::filesystem::remove_all(FPath, ec);
-  }
-  AnsiString Name(const std::string& name) const { return FPath + "/" + name; }
-
- private:
-  std::string FPath;
-};
-
-const TScratchFolder& Scratch() {
-  static const TScratchFolder folder;
+const ScratchFolder& Scratch() {
+  static const ScratchFolder folder;
   return folder;
 }
 

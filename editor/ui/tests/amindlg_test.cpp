@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/scratchfolder.h"
 #include "formats/sdfwrite.h"
 #include "platform/gui/application.h"
 #include "platform/gui/keys.h"
@@ -27,25 +28,8 @@ using namespace gui_test;
 
 namespace {
 
-// A folder of this test process's own for the files a test writes (tests run in parallel).
-class TScratchFolder {
- public:
-  TScratchFolder() {
-    std::string pattern = (std::filesystem::path(testing::TempDir()) / "zarn-amindlg-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) FPath = pattern;
-  }
-  ~TScratchFolder() {
-    std::error_code ec;
-    if (!FPath.empty()) std::filesystem::remove_all(FPath, ec);
-  }
-  AnsiString Name(const std::string& name) const { return FPath + "/" + name; }
-
- private:
-  std::string FPath;
-};
-
-const TScratchFolder& Scratch() {
-  static const TScratchFolder folder;
+const ScratchFolder& Scratch() {
+  static const ScratchFolder folder;
   return folder;
 }
 
