@@ -1,5 +1,6 @@
 #include "formats/smiles/smilesparser.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -37,6 +38,12 @@ struct TSmilesAtom {
   std::array<uint16_t, MaxPartners> Partners{};
   std::array<uint16_t, MaxLabels> RingLabels{};
   std::array<uint8_t, MaxLabels> RingBondTypes{};
+  // Where each ring bond was written, as the number of the digit (or "%" label) in the order of
+  // the text: RingLabelSeq for the open labels; for a ring-closure slot, CloseSeq at this atom and
+  // OpenSeq at the partner that opened the label. A centre's ring bonds rank by these.
+  std::array<uint32_t, MaxLabels> RingLabelSeq{};
+  std::array<uint32_t, MaxPartners> CloseSeq{};
+  std::array<uint32_t, MaxPartners> OpenSeq{};
   bool Aromatic = false;
   bool Bracket = false;
 };
@@ -162,6 +169,7 @@ class TSmilesParser {
   TSmilesAtomList& fAtoms;
   bool fEnded = false;  // a blank ended the whole text
   int fDepth = 0;       // branches open around the chain being read
+  uint32_t fLabelSeq = 0;  // ring labels read so far
 
   // Splits a run of digits and "%" into labels: a digit is a label of its own ("C10" holds 1 and
   // 0); "%" takes the next two digits as one label.
@@ -182,7 +190,7 @@ class TSmilesParser {
 
   // Opens a ring label at an atom. The same label still open there would close a ring on the atom
   // itself, which SMILES does not allow.
-  static void AddLabel(TSmilesAtom& atom, int label, int bondType) {
+  void AddLabel(TSmilesAtom& atom, int label, int bondType) {
     const auto stored = static_cast<uint16_t>(label + 1);
     for (const uint16_t open : atom.RingLabels)
       if (open == stored)
@@ -191,6 +199,7 @@ class TSmilesParser {
       if (atom.RingLabels[static_cast<std::size_t>(s)] == 0) {
         atom.RingLabels[static_cast<std::size_t>(s)] = stored;
         atom.RingBondTypes[static_cast<std::size_t>(s)] = static_cast<uint8_t>(bondType);
+        atom.RingLabelSeq[static_cast<std::size_t>(s)] = ++fLabelSeq;
         return;
       }
     }
@@ -224,6 +233,8 @@ class TSmilesParser {
         if (type == btAromatic && !(atom.Aromatic && earlier.Aromatic)) type = btSingle;
         atom.Partners[static_cast<std::size_t>(slot)] = static_cast<uint16_t>(e);
         atom.BondTypes[static_cast<std::size_t>(slot)] = static_cast<uint8_t>(type);
+        atom.CloseSeq[static_cast<std::size_t>(slot)] = atom.RingLabelSeq[static_cast<std::size_t>(l)];
+        atom.OpenSeq[static_cast<std::size_t>(slot)] = earlier.RingLabelSeq[static_cast<std::size_t>(el)];
         ++slot;
         earlier.RingLabels[static_cast<std::size_t>(el)] = 0;
         atom.RingLabels[static_cast<std::size_t>(l)] = 0;
@@ -451,8 +462,70 @@ void MarkUnspecifiedDoubleBonds(TSimpleMolecule& M, const TSmilesAtomList& atoms
   }
 }
 
-// Stereo marks: every atom ranks by its position in the text; each chirality mark becomes a wedge
-// whose sense gives the written configuration.
+// A neighbour of an atom with the rank SMILES gives it when it reads the atom's configuration.
+struct TRankedNeighbour {
+  uint64_t Rank;
+  uint16_t Position;  // in the text, 1-based
+};
+
+// The neighbours of every atom in the order SMILES reads a centre's configuration from: the atom
+// before it, its ring bonds in the order their digits stand at the atom, then the atoms that follow
+// it (branches and the chain) in the order of the text.
+std::vector<std::vector<TRankedNeighbour>> SmilesNeighbourOrder(const TSmilesAtomList& atoms) {
+  constexpr uint64_t RingBond = uint64_t{1} << 32, Following = uint64_t{2} << 32;
+  std::vector<std::vector<TRankedNeighbour>> order(atoms.size() + 1);
+  for (std::size_t x = 1; x <= atoms.size(); ++x) {
+    const TSmilesAtom& p = atoms[x - 1];
+    for (std::size_t s = 0; s < MaxPartners; ++s) {
+      const uint16_t partner = p.Partners[s];
+      if (partner == 0 || p.BondTypes[s] == 0) continue;
+      const uint64_t here = s == 0 ? 0 : RingBond | p.CloseSeq[s];
+      const uint64_t there = s == 0 ? Following | x : RingBond | p.OpenSeq[s];
+      order[x].push_back({here, partner});
+      order[partner].push_back({there, static_cast<uint16_t>(x)});
+    }
+  }
+  for (auto& list : order)
+    std::sort(list.begin(), list.end(),
+              [](const TRankedNeighbour& a, const TRankedNeighbour& b) { return a.Rank < b.Rank; });
+  return order;
+}
+
+// The descriptor of a wedged centre ranks its neighbours by their number in the model, a missing
+// fourth one (an implicit hydrogen or a lone pair) second. SMILES writes a configuration for its own
+// order, where ring bonds come before the branches and the hydrogen follows the atom before the
+// centre (or comes first). The mark to compare the descriptor with: the written one, turned over
+// when the two orders differ by an odd permutation.
+int DescriptorMark(const TSimpleMolecule& M, uint32_t a, int mark,
+                   const std::vector<TRankedNeighbour>& order) {
+  const TAtomArray& A = *M.FAtom;
+  const int nb = A.NB(static_cast<int>(a));
+  if ((nb != 3 && nb != 4) || static_cast<int>(order.size()) != nb) return mark;
+  const auto n = static_cast<std::size_t>(nb);
+  std::array<uint16_t, 4> byNumber{}, bySmiles{};
+  for (std::size_t k = 0; k < n; ++k) byNumber[k] = A.AC(static_cast<int>(a), static_cast<int>(k) + 1);
+  std::sort(byNumber.begin(), byNumber.begin() + nb);
+  for (std::size_t k = 0; k < n; ++k) byNumber[k] = A.Data(byNumber[k]).GroupID;
+  for (std::size_t k = 0; k < n; ++k) bySmiles[k] = order[k].Position;
+  if (nb == 3) {
+    // Position 0 stands for the missing neighbour.
+    byNumber = {byNumber[0], 0, byNumber[1], byNumber[2]};
+    bySmiles = order[0].Rank == 0 ? std::array<uint16_t, 4>{bySmiles[0], 0, bySmiles[1], bySmiles[2]}
+                                  : std::array<uint16_t, 4>{0, bySmiles[0], bySmiles[1], bySmiles[2]};
+  }
+  std::array<int, 4> index{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto at = std::find(byNumber.begin(), byNumber.end(), bySmiles[k]);
+    if (at == byNumber.end()) return mark;
+    index[k] = static_cast<int>(at - byNumber.begin());
+  }
+  int inversions = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t j = i + 1; j < 4; ++j) inversions += index[i] > index[j] ? 1 : 0;
+  return inversions % 2 == 0 ? mark : 3 - mark;
+}
+
+// Stereo marks: each chirality mark becomes a wedge whose sense gives the written configuration.
 void PlaceWedges(TSimpleMolecule& M, const TSmilesAtomList& atoms) {
   TAtomArray& A = *M.FAtom;
   TBondArray& B = *M.FBond;
@@ -465,10 +538,11 @@ void PlaceWedges(TSimpleMolecule& M, const TSmilesAtomList& atoms) {
     A.SetData(a, atom);
   }
   if (!chiral) return;
+  const auto order = SmilesNeighbourOrder(atoms);
   for (uint32_t a = 1; a <= A.NAtoms(); ++a) {
     const uint16_t pos = A.Data(a).GroupID;
-    const int mark = atoms[pos - 1].Chirality;
-    if (mark == 0) continue;
+    if (atoms[pos - 1].Chirality == 0) continue;
+    const int mark = DescriptorMark(M, a, atoms[pos - 1].Chirality, order[pos]);
     const int wb = FindWedgeBond(M, static_cast<int>(a));
     if (wb == 0) continue;
     if (B.AT(static_cast<uint32_t>(wb), 1) != a) {
