@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 #include "core/textutils.h"
-#include "platform/rtl/sysutils.h"
 #include "core/undef.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
 #include "records/convertcells.h"
 #include "records/rowcells.h"
 #include "records/singleentry.h"
@@ -77,8 +77,9 @@ bool TSingleEntry::PictureToPicture(const TSingleEntry& S) {
     return S.FIsAtomAssigned ? S.ReturnAssignment(row) : TRowAssignment();
   };
   if (!IsArrayValue()) {
-    const TPicture* picture = sArray ? (S.FNRow > 0 && !S.FRowPictures.empty() ? S.FRowPictures[0].get() : nullptr)
-                                     : S.FPicture.get();
+    const TPicture* picture =
+        sArray ? (S.FNRow > 0 && !S.FRowPictures.empty() ? S.FRowPictures[0].get() : nullptr)
+               : S.FPicture.get();
     if (sArray && S.FNRow == 0) return true;
     FPicture->Assign(picture);
     if (FAAss) FAAss = CopyOf(sourceAtoms(1).get());
@@ -86,7 +87,8 @@ bool TSingleEntry::PictureToPicture(const TSingleEntry& S) {
   }
   EmptyArray();
   FNRow = 0;
-  const uint32_t rows = sArray ? std::min<size_t>(S.FNRow, S.FRowPictures.size() / std::max<int>(S.FArraySize, 1)) : 1;
+  const uint32_t rows =
+      sArray ? std::min<size_t>(S.FNRow, S.FRowPictures.size() / std::max<int>(S.FArraySize, 1)) : 1;
   for (uint32_t r = 0; r < rows; ++r) {
     for (uint32_t c = 0; c < FArraySize; ++c) {
       const TPicture* picture = nullptr;
@@ -180,7 +182,9 @@ bool TSingleEntry::DateToDate(const TSingleEntry& S) {
     AddEmptyRow();
     for (uint32_t j = 0; j < std::min<uint32_t>(FArraySize, S.FArraySize); ++j) {
       PutRowCell(*FRows, FNRow, j * ends, RowCell<double>(*S.FRows, r, j * sEnds));
-      if (FIsRange) PutRowCell(*FRows, FNRow, j * ends + 1, S.FIsRange ? RowCell<double>(*S.FRows, r, j * sEnds + 1) : NoDate);
+      if (FIsRange)
+        PutRowCell(*FRows, FNRow, j * ends + 1,
+                   S.FIsRange ? RowCell<double>(*S.FRows, r, j * sEnds + 1) : NoDate);
     }
   }
   return true;
@@ -230,7 +234,8 @@ bool TSingleEntry::LinkToLink(const TSingleEntry& S) {
   } else {
     if (!S.FStrings) return false;
     for (int32_t r = 0; r < S.FNRow && 2 * r + 1 < S.FStrings->Count(); ++r)
-      rows.push_back({S.FStrings->Strings(2 * r), S.FStrings->Strings(2 * r + 1), reference ? S.LinkRowID(r) : 0});
+      rows.push_back(
+          {S.FStrings->Strings(2 * r), S.FStrings->Strings(2 * r + 1), reference ? S.LinkRowID(r) : 0});
   }
   for (Row& row : rows)
     if (reference) row.id = MapItemID(S, row.id, 0);
@@ -274,7 +279,7 @@ bool TSingleEntry::ChemStructureToArray(const TSingleEntry& S) {
   const uint32_t rows = sArray ? S.FNRow : 1;
   try {
     for (uint32_t r = 0; r < rows; ++r) {
-      const TDrawMolecule* molecule = !sArray                     ? S.FMolecule.get()
+      const TDrawMolecule* molecule = !sArray                      ? S.FMolecule.get()
                                       : r < S.FRowMolecules.size() ? S.FRowMolecules[r].get()
                                                                    : nullptr;
       auto copy = std::make_unique<TDrawMolecule>();

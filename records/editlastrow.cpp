@@ -62,7 +62,9 @@ bool TSingleEntry::EditLastRow(const AnsiString& InputData, int32_t ColumnNo) {
       // Item IDs belong to the column's own list (the first column's when it has none of its own).
       const TListMain* list = FUnitPointer[c] != nullptr ? FUnitPointer[c] : FUnitPointer[0];
       if (FUnitPointer[0] == nullptr || !rowStored) return false;
-      const auto idOf = [list](const AnsiString& name) { return name.empty() ? UndefInteger : list->GetNameID(name); };
+      const auto idOf = [list](const AnsiString& name) {
+        return name.empty() ? UndefInteger : list->GetNameID(name);
+      };
       const int32_t low = idOf(start), high = FIsRange ? idOf(end) : UndefInteger;
       if (low != UndefInteger) PutRowCell(*FRows, r, k, low);
       if (high != UndefInteger) PutRowCell(*FRows, r, k + 1, high);

@@ -85,7 +85,8 @@ void TSingleEntry::DeleteRow(int32_t RowNo) {
       const bool links = FFieldType == ftv::DatabaseLink || FFieldType == ftv::WWWLink;
       const auto perRow = static_cast<int32_t>(links ? 2 : FArraySize * (FIsRange ? 2 : 1));
       const int32_t first = (RowNo - 1) * perRow;
-      for (int32_t k = 0; k < perRow && first < FStrings->Count(); ++k) FStrings->Delete(first);  // frees the atom list
+      for (int32_t k = 0; k < perRow && first < FStrings->Count(); ++k)
+        FStrings->Delete(first);  // frees the atom list
       break;
     }
     case ftv::Picture: {
@@ -129,7 +130,8 @@ void TSingleEntry::AddRowData(const TSingleEntry& ASource, int32_t RowNo) {
       if (FFieldType == ftv::List) {
         const uint32_t ends = FIsRange ? 2 : 1;
         for (uint32_t k = 0; k < FArraySize * ends; ++k)
-          PutRowCell(*FRows, FNRow, k, MapItemID(S, RowCell<int32_t>(*FRows, FNRow, k), static_cast<int>(k / ends)));
+          PutRowCell(*FRows, FNRow, k,
+                     MapItemID(S, RowCell<int32_t>(*FRows, FNRow, k), static_cast<int>(k / ends)));
       }
       return;
     }
@@ -154,7 +156,8 @@ void TSingleEntry::AddRowData(const TSingleEntry& ASource, int32_t RowNo) {
       if (!FStrings || !S.FStrings || first + 2 > S.FStrings->Count()) return;
       if (FFieldType == ftv::DatabaseLink) {
         const int32_t id = MapItemID(S, S.LinkRowID(RowNo - 1), 0);
-        FStrings->AddObject(S.FStrings->Strings(first), IntToObj(static_cast<intptr_t>(std::abs(int64_t{id}))));
+        FStrings->AddObject(S.FStrings->Strings(first),
+                            IntToObj(static_cast<intptr_t>(std::abs(int64_t{id}))));
         FStrings->AddObject(S.FStrings->Strings(first + 1), IntToObj(id < 0 ? 1 : 0));
       } else {
         FStrings->Add(S.FStrings->Strings(first));

@@ -22,14 +22,15 @@ bool HasPart(const AnsiString& text, const AnsiString& delimiter, const AnsiStri
 
 }  // namespace
 
-void TSingleEntry::MergeData(const TSingleEntry& ASource, int32_t AMergeType, const AnsiString& AMergeDelimiter,
-                             bool ACase, bool AAlphanumerical) {
+void TSingleEntry::MergeData(const TSingleEntry& ASource, int32_t AMergeType,
+                             const AnsiString& AMergeDelimiter, bool ACase, bool AAlphanumerical) {
   const bool array = IsArrayValue();
   const bool text = FFieldType == ftv::Text, string = FFieldType == ftv::ANSIString;
   if (!array && !text && !string) return;
   if ((text || string) && FIsRange) return;
   // A field inside a record field merges by appending.
-  const int32_t mergeType = FSingleField != nullptr && FSingleField->ParentID > 0 && AMergeType > 1 ? 1 : AMergeType;
+  const int32_t mergeType =
+      FSingleField != nullptr && FSingleField->ParentID > 0 && AMergeType > 1 ? 1 : AMergeType;
   // Filling only an empty value holds for arrays as it does for texts.
   if (mergeType == 3 && !IsEmpty()) return;
   const TSingleEntry& S = ASource;
@@ -38,7 +39,8 @@ void TSingleEntry::MergeData(const TSingleEntry& ASource, int32_t AMergeType, co
   if (S.IsArrayValue()) {
     for (int32_t r = 1; r <= S.FNRow; ++r) {
       // An empty array holds no row yet, whatever the comparison says of it.
-      if (mergeType == 2 && !(array && FNRow == 0) && CompareArrayData(&S, r, ACase, AAlphanumerical)) continue;
+      if (mergeType == 2 && !(array && FNRow == 0) && CompareArrayData(&S, r, ACase, AAlphanumerical))
+        continue;
       if (array) {
         AddRowData(S, r);
       } else if (text) {

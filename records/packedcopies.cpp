@@ -59,15 +59,16 @@ bool TSingleEntry::PackedToPacked(const TSingleEntry& S) {
 bool TSingleEntry::PeaksToMultiplets(const TSingleEntry& S) {
   FL[0] = 0;
   FBlock.reset();
-  if (FFieldType != ftv::NMRMultiplets || !IsRealType(S.FFieldType) || !S.IsArrayValue() || S.FArraySize > 2 ||
-      !S.FIsAtomAssigned || !S.FRows)
+  if (FFieldType != ftv::NMRMultiplets || !IsRealType(S.FFieldType) || !S.IsArrayValue() ||
+      S.FArraySize > 2 || !S.FIsAtomAssigned || !S.FRows)
     return false;
   const uint32_t ends = S.FIsRange ? 2 : 1;
   try {
     TMultipletList list;
     for (uint32_t r = 1; r <= S.FNRow && r <= S.FRows->MaxIndex(); ++r) {
       const float intensity = S.FArraySize == 2 ? RowCell<float>(*S.FRows, r, ends) : UndefReal;
-      list.AddPeak(RowCell<float>(*S.FRows, r, 0), intensity, S.ReturnAssignment(static_cast<int32_t>(r)).get());
+      list.AddPeak(RowCell<float>(*S.FRows, r, 0), intensity,
+                   S.ReturnAssignment(static_cast<int32_t>(r)).get());
     }
     TMemoryStream stream;
     list.SaveToStream(stream);

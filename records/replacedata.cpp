@@ -116,7 +116,9 @@ bool TSingleEntry::ReplaceData(const Variant& CompareValue, const Variant& Repla
       return ReplaceCells(
           rows, array ? FArraySize : 1u, VariantFlag(CompareValue), VariantFlag(ReplaceValue), IsReplace,
           [&](uint32_t r, uint32_t k) { return array ? FRows->ItemPtr(r)[k] != 0 : FB; },
-          [&](uint32_t r, uint32_t k, bool v) { array ? void(FRows->ItemPtr(r)[k] = v ? 1 : 0) : void(FB = v); });
+          [&](uint32_t r, uint32_t k, bool v) {
+            array ? void(FRows->ItemPtr(r)[k] = v ? 1 : 0) : void(FB = v);
+          });
     case ftv::ANSIString:
     case ftv::FileLink:
     case ftv::Text:
@@ -146,7 +148,9 @@ bool TSingleEntry::ReplaceData(const Variant& CompareValue, const Variant& Repla
   }
   const int32_t strings =
       array && FStrings ? std::min<int32_t>(FStrings->Count(), static_cast<int32_t>(FNRow * perRow)) : 0;
-  const auto textAt = [&](int32_t k) { return array ? FStrings->Strings(k) : *texts[static_cast<size_t>(k)]; };
+  const auto textAt = [&](int32_t k) {
+    return array ? FStrings->Strings(k) : *texts[static_cast<size_t>(k)];
+  };
   const auto setText = [&](int32_t k, const AnsiString& text) {
     array ? FStrings->SetStrings(k, text) : void(*texts[static_cast<size_t>(k)] = text);
   };

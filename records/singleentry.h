@@ -105,14 +105,14 @@ class TSingleEntry : public TObject {
   // Merges ASource into this array, ANSIString or Text value. AMergeType 1 appends everything, 2
   // only rows or texts not there yet (ACase, AAlphanumerical: how texts compare), 3 fills only an
   // empty value; single texts are joined by AMergeDelimiter.
-  void MergeData(const TSingleEntry& ASource, int32_t AMergeType, const AnsiString& AMergeDelimiter, bool ACase,
-                 bool AAlphanumerical);
+  void MergeData(const TSingleEntry& ASource, int32_t AMergeType, const AnsiString& AMergeDelimiter,
+                 bool ACase, bool AAlphanumerical);
   // Whether CompareValue occurs in the value (numbers, list names, flags, texts); with IsReplace
   // every occurrence becomes ReplaceValue. Texts: replaceType 1 replaces the first occurrence and
   // all after it, 2 all up to and including it, other values every occurrence; "*" with IsReplace
   // replaces whole texts.
-  bool ReplaceData(const Variant& CompareValue, const Variant& ReplaceValue, bool CaseSensitive, bool WholeWord,
-                   bool IsReplace, int32_t replaceType);
+  bool ReplaceData(const Variant& CompareValue, const Variant& ReplaceValue, bool CaseSensitive,
+                   bool WholeWord, bool IsReplace, int32_t replaceType);
   // Empties the value (EntryZero with IsIncremented and DefaultValue), then takes Source's value
   // converted into this field's type; a nil Source keeps the default. False, the default kept, for
   // a pair of types that does not convert or a value that does not read. Packing a number array

@@ -22,7 +22,8 @@
 
 namespace {
 
-const std::vector<int32_t> kTypes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 500};
+const std::vector<int32_t> kTypes = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                     14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 500};
 
 // The targets that each source type converts into.
 const std::map<int32_t, std::set<int32_t>> kListed = {
@@ -56,9 +57,9 @@ const std::map<int32_t, std::set<int32_t>> kListed = {
 // date and no molecule; a FileLink text reads as no number or flag; a list does not convert into
 // its own list.
 const std::set<std::pair<int32_t, int32_t>> kListedButRefused = {
-    {1, 12}, {2, 12}, {3, 12}, {4, 12}, {5, 12}, {6, 12}, {23, 12}, {7, 12}, {8, 12}, {9, 12}, {10, 12}, {14, 12},
-    {3, 17}, {4, 17}, {5, 17}, {3, 24}, {4, 24}, {17, 3}, {17, 4}, {17, 5}, {6, 14}, {8, 14}, {23, 14},
-    {8, 1}, {23, 3}, {23, 4}, {23, 5}, {23, 9}, {7, 7}, {3, 23}, {4, 23}, {5, 23}};
+    {1, 12},  {2, 12}, {3, 12}, {4, 12}, {5, 12}, {6, 12}, {23, 12}, {7, 12}, {8, 12}, {9, 12}, {10, 12},
+    {14, 12}, {3, 17}, {4, 17}, {5, 17}, {3, 24}, {4, 24}, {17, 3},  {17, 4}, {17, 5}, {6, 14}, {8, 14},
+    {23, 14}, {8, 1},  {23, 3}, {23, 4}, {23, 5}, {23, 9}, {7, 7},   {3, 23}, {4, 23}, {5, 23}};
 
 class Matrix : public ListFolder {
  protected:
@@ -127,7 +128,8 @@ class Matrix : public ListFolder {
         e->FPicture->Bitmap()->SetSize(2, 2);
         break;
       case ftv::Object:
-        e->FBlock = std::make_unique<std::vector<uint8_t>>(std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 7, 8});
+        e->FBlock = std::make_unique<std::vector<uint8_t>>(
+            std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 7, 8});
         break;
       case ftv::Date:
         e->FD = 40000;
@@ -231,7 +233,8 @@ TEST_F(Matrix, BooleansBecomeTextsButNoUnitNumbers) {
 
 TEST_F(Matrix, IntegerPointsArePackedSortedByX) {
   auto points = Value(ftv::Integer, 2);
-  ReadFrom(*points, Hex("03 00 | 03 00 00 00 1E 00 00 00 | 01 00 00 00 0A 00 00 00 | 02 00 00 00 14 00 00 00"));
+  ReadFrom(*points,
+           Hex("03 00 | 03 00 00 00 1E 00 00 00 | 01 00 00 00 0A 00 00 00 | 02 00 00 00 14 00 00 00"));
   auto packed = Value(ftv::PackedArray);
   ASSERT_TRUE(packed->ReadDataFrom(points.get(), false, ""));
   EXPECT_EQ(ToHex(Written(*points)),
