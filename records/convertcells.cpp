@@ -123,6 +123,12 @@ TCell SourceCell(const TSingleEntry& S, uint32_t Row, uint32_t Column, bool High
       cell.Number = v;
       break;
     }
+    case ftv::Boolean:
+      // One byte a column, whatever the range flag says.
+      cell.Flag = Row == 0 ? S.FB : S.FRows->ItemPtr(Row)[Column] != 0;
+      cell.Number = cell.Flag ? 1 : 0;
+      cell.Defined = true;
+      break;
     case ftv::ANSIString:
     case ftv::FileLink: {
       if (Row == 0) {

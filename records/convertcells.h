@@ -20,7 +20,8 @@ struct TCell {
 enum class THighEnd { FromSource, SameAsLow, Undefined };
 
 // The raw cell of S (row 0: the single value; column 0-based; High: the range end): the number of a
-// Real, Real+units, Integer or List value, the text of an ANSIString or FileLink value.
+// Real, Real+units, Integer or List value, the flag (and 1 or 0) of a Boolean value, the text of an
+// ANSIString or FileLink value.
 TCell SourceCell(const TSingleEntry& S, uint32_t Row, uint32_t Column, bool High);
 
 // The number of the destination's type made from a converted cell.

@@ -93,6 +93,31 @@ class TSingleEntry : public TObject {
   // picture or molecule, a new atom list when atom-assigned) and counts it. Records without atoms,
   // single values and other types are left alone.
   void AddEmptyRow();
+  // Arrays: removes row RowNo (1-based) with its atom list; anything else is left alone.
+  void DeleteRow(int32_t RowNo);
+  // Sets column ColumnNo (1-based) of the last row of an array from text ("low..high" for a range;
+  // numbers with ".", dates in the short date format, Booleans by their first letter T or F, list
+  // items by name); false, nothing changed, for text it cannot read.
+  bool EditLastRow(const AnsiString& InputData, int32_t ColumnNo);
+  // Appends a copy of row RowNo of ASource, an array of the same shape: list items and database
+  // names mapped by name into this value's lists (appended when missing); atom lists start empty.
+  void AddRowData(const TSingleEntry& ASource, int32_t RowNo);
+  // Merges ASource into this array, ANSIString or Text value. AMergeType 1 appends everything, 2
+  // only rows or texts not there yet (ACase, AAlphanumerical: how texts compare), 3 fills only an
+  // empty value; single texts are joined by AMergeDelimiter.
+  void MergeData(const TSingleEntry& ASource, int32_t AMergeType, const AnsiString& AMergeDelimiter,
+                 bool ACase, bool AAlphanumerical);
+  // Whether CompareValue occurs in the value (numbers, list names, flags, texts); with IsReplace
+  // every occurrence becomes ReplaceValue. Texts: replaceType 1 replaces the first occurrence and
+  // all after it, 2 all up to and including it, other values every occurrence; "*" with IsReplace
+  // replaces whole texts.
+  bool ReplaceData(const Variant& CompareValue, const Variant& ReplaceValue, bool CaseSensitive,
+                   bool WholeWord, bool IsReplace, int32_t replaceType);
+  // Empties the value (EntryZero with IsIncremented and DefaultValue), then takes Source's value
+  // converted into this field's type; a nil Source keeps the default. False, the default kept, for
+  // a pair of types that does not convert or a value that does not read. Packing a number array
+  // sorts Source's rows by X.
+  bool ReadDataFrom(TSingleEntry* Source, bool IsIncremented, const AnsiString& DefaultValue);
   // X and Y of row N of a packed array of more than one row; else both undefined.
   void GetPackedData(int32_t N, float& XX, float& YY) const;
 
@@ -318,6 +343,27 @@ class TSingleEntry : public TObject {
   template <class Visit>
   void ForEachAtomList(Visit&& visit) const;
   void PackPoints(TFloatListar& X, TFloatListar& Y, uint32_t n);
+  // The conversions of ReadDataFrom that no public converter does (this value emptied first).
+  bool BooleanToNumber(const TSingleEntry& S);
+  bool BooleanToString(const TSingleEntry& S);
+  bool BooleanToBoolean(const TSingleEntry& S);
+  bool PictureToPicture(const TSingleEntry& S);
+  bool ObjectToObject(const TSingleEntry& S);
+  bool StringToDate(TSingleEntry& S);
+  bool DateToDate(const TSingleEntry& S);
+  bool RecordToRecord(const TSingleEntry& S);
+  bool LinkToLink(const TSingleEntry& S);
+  bool PackedToDigit(const TSingleEntry& S);
+  bool DigitToPacked(TSingleEntry& S);
+  bool PackedToPacked(const TSingleEntry& S);
+  bool PeaksToMultiplets(const TSingleEntry& S);
+  bool ChemStructureToStructure(const TSingleEntry& S);
+  bool ChemStructureToArray(const TSingleEntry& S);
+  bool NumberToList(TSingleEntry& S);
+  bool ReadAsText(TSingleEntry& S);
+  // The ID in the list of this value's column of S's item ID in S's list of that column (appended
+  // when missing); the ID itself when S has no list or this value none, undefined stays undefined.
+  int32_t MapItemID(const TSingleEntry& S, int32_t ID, int Column);
   bool StringsToPacked(const TSingleEntry& S);
   std::unique_ptr<TSingleEntry> ParseText(const char* AText);
   void WriteValue(TStream& S);
