@@ -11,6 +11,7 @@
 #include "plugins/custstr.h"
 #include "records/pluginentrystreams.h"
 #include "recordsets/ui/progress.h"
+#include "schema/ui/fieldmatch.h"
 #include "schema/ui/fullcontent.h"
 #include "schema/ui/listdialogs.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   RegisterStructurePluginRegistry({CustomStructureCount, GetCustomStructureInfo});
   RegisterListDialogs();
   RegisterContentDialog();
+  RegisterFieldMatchDialog();
   RegisterEngineWindows();
   RegisterProgressWindow();
   RegisterEntryStreamsForPlugins();

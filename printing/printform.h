@@ -14,14 +14,12 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/hostabi.h"
 #include "platform/rtl/types.h"
+#include "schema/formcontenterror.h"
 
 class File;
 class TStream;
 class TStrings;
 class TFullDBContent;
-
-// Failed reads of print templates.
-ZARN_DECLARE_EXCEPTION(EFormContent, Exception)
 
 inline constexpr size_t MaxPrintFontName = 32;
 inline constexpr size_t MaxPrintDLLName = 255;

@@ -19,6 +19,8 @@ class TInt32List;
 class TListMaintain;
 
 ZARN_DECLARE_EXCEPTION(EFullContent, Exception)
+// A field-matching call without its lists (the match list or a field list).
+ZARN_DECLARE_EXCEPTION(EBadList, Exception)
 
 class TFullDBContent;
 

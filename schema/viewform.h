@@ -1,7 +1,8 @@
 #pragma once
 // The view forms of a database: one placed element (TSingleForm), one form of named pages and
 // elements (TFormDescription) and the forms of a database (TFullFormContent), with their stored form
-// in the definition file, the default form and the clean-up after the field list changed.
+// in the definition file, the default form, the clean-up after the field list changed, and the
+// ".vfm" text file that carries one form with its database's field description to another database.
 
 #include <array>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "platform/rtl/hostabi.h"
 #include "platform/rtl/types.h"
+#include "schema/formcontenterror.h"
 
 class File;
 class TStream;
@@ -98,6 +100,14 @@ class TFormDescription : public TObject {
   int32_t LoadFromStream(TStream& Stream, int32_t DBVersion, bool flagFound);
   int32_t SaveToStream(TStream& Stream, int32_t DBVersion) const;
 
+  // Writes the form and the text description of DBContent to a ".vfm" file; false without a field
+  // list, when the file cannot be made (after the history line and the error box) or on a write
+  // error. Grid settings and property strings are not written.
+  bool SaveToTextFile(const TFullDBContent* DBContent, const AnsiString& FileName) const;
+  // The form part of a ".vfm" file; EFormContent when the file is missing, cannot be opened or holds
+  // no form. An element of an unknown graphic plug-in is reported and becomes a plain element.
+  static std::unique_ptr<TFormDescription> CreateFromTextFile(const AnsiString& FileName);
+
  private:
   template <class TSource>
   int32_t Load(TSource source, int32_t version, bool flagFound);
@@ -137,6 +147,12 @@ class TFullFormContent : public TObject {
   int32_t LoadFromFile(int F, int32_t DBVersion);
   int32_t SaveToStream(TStream& Stream, int32_t DBVersion) const;
   int32_t LoadFromStream(TStream& Stream, int32_t DBVersion);
+
+  // Reads a ".vfm" file, puts its elements on the fields of CurrentContent of the same name and type
+  // (dropping the others and the pages left empty) and appends the form under a name of its own;
+  // the appended form, or nullptr without a field list. The readers' EFullContent and EFormContent
+  // reach the caller.
+  TFormDescription* LoadFromTextFile(const TFullDBContent* CurrentContent, const AnsiString& FileName);
 
  private:
   std::vector<std::unique_ptr<TFormDescription>> FItems;

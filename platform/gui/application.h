@@ -76,6 +76,9 @@ class TApplication : public TComponent {
   const AnsiString& Title() const { return FTitle; }
   void SetTitle(const AnsiString& value) { FTitle = value; }
   AnsiString ExeName() const;
+  // The program's help file; dialogs hide their help buttons while there is none.
+  const AnsiString& HelpFile() const { return FHelpFile; }
+  void SetHelpFile(const AnsiString& value) { FHelpFile = value; }
 
   // The long part of the hint of the control under the pointer.
   const AnsiString& Hint() const { return FHint; }
@@ -112,6 +115,7 @@ class TApplication : public TComponent {
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
   AnsiString FTitle;
+  AnsiString FHelpFile;
   AnsiString FHint;
   bool FShowHint = true;
   TControl* FCaptureControl = nullptr;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the tree pictures of the field types (BM00..BM24, BM500) and their marked variants for
-fields added in the content dialog (BM1001..BM1024, BM1500) as 16x16 XPM files.
+"""Writes the tree pictures of the field types (BM00..BM24, BM500), their marked variants for
+fields added in the content dialog (BM1001..BM1024, BM1500) and the picture of an unassigned
+destination field of the field-matching dialog (BMQUESTION) as 16x16 XPM files.
 
 Run: /usr/bin/python3 schema/ui/tools/fieldimages.py schema/ui/bitmaps
 """
@@ -36,6 +37,8 @@ TYPES = {
     20: ("WWW", "#1F6FDF"), 21: ("RXN", "#5F1F7F"), 22: ("BIN", "#4F4F4F"), 23: ("FIL", "#7F6F1F"),
     24: ("NMR", "#AF1F1F"), 500: ("PLG", "#2F2F7F"),
 }
+
+QUESTION_COLOUR = "#A0A0A0"
 
 
 def picture(label, colour, added):
@@ -80,6 +83,7 @@ def main():
         write(folder, f"BM{number:02d}", picture(label, colour, False), colour)
         if number > 0:
             write(folder, f"BM{1000 + number}", picture(label, colour, True), colour)
+    write(folder, "BMQUESTION", picture("?", QUESTION_COLOUR, False), QUESTION_COLOUR)
 
 
 main()
