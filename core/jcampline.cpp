@@ -104,6 +104,7 @@ int32_t ParseAsdf(AnsiString rest, TInt32List& values, bool& difUsed) {
         if (value > 1) {
           difUsed = true;
           if (prevKind == asdfDUP) return 7;
+          if (value - 1 > MaxLineOrdinates - values.Count()) return 6;
           for (int32_t k = 1; k < value; ++k) {
             if (prevKind == asdfDIF) y = static_cast<float>(double(y) + prevValue);
             values.AddSingle(y);

@@ -9,6 +9,10 @@
 
 class TInt32List;
 
+// The most ordinates one line may give: a DUP count that would pass it is a bad token (no array
+// value holds more points, and a count read from a file must not run away).
+inline constexpr int32_t MaxLineOrdinates = 0xFFFF;
+
 // ASDF token kinds.
 enum : int32_t { asdfSQZ = 0, asdfDIF = 1, asdfDUP = 2, asdfNone = 3 };
 

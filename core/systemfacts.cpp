@@ -80,8 +80,7 @@ TSystemFacts CollectSystemFacts(const AnsiString& folder) {
                                             static_cast<double>(facts.TotalMemoryKB + swapTotal)));
   }
 
-  if (const passwd* pw = getpwuid(geteuid()); pw != nullptr && pw->pw_name != nullptr)
-    facts.UserName = FromSystem(pw->pw_name);
+  facts.UserName = LoginUserName();
   char host[NameLimit + 1] = {};
   if (gethostname(host, NameLimit) == 0) facts.ComputerName = FromSystem(host);
 
@@ -90,4 +89,9 @@ TSystemFacts CollectSystemFacts(const AnsiString& folder) {
   if (statvfs(path.c_str(), &disk) == 0)
     facts.FreeDiskMB = static_cast<int64_t>(static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize / 1000000u);
   return facts;
+}
+
+AnsiString LoginUserName() {
+  const passwd* pw = getpwuid(geteuid());
+  return pw != nullptr && pw->pw_name != nullptr ? FromSystem(pw->pw_name) : AnsiString();
 }

@@ -20,3 +20,6 @@ struct TSystemFacts {
 };
 
 TSystemFacts CollectSystemFacts(const AnsiString& folder);
+
+// The login name of the user running the program; empty when it cannot be read.
+AnsiString LoginUserName();

@@ -86,6 +86,16 @@ TEST(JcampLineTest, ReportsLinesWithoutAbscissaOrValueList) {
   EXPECT_EQ(values.Count(), 1);
 }
 
+TEST(JcampLineTest, DupCountsStopAtTheLineLimit) {
+  // 65,535 ordinates fit one line; a count read from a file that would pass them is a bad token.
+  EXPECT_EQ(Parse("1 AX5534").values.size(), 65534u);
+  EXPECT_EQ(Parse("1 AJX5534").values.size(), 65535u);
+  EXPECT_EQ(Parse("1 AJX5535").code, 6);
+  const Parsed runaway = Parse("1 AJs99999999");
+  EXPECT_EQ(runaway.code, 6);
+  EXPECT_EQ(runaway.values.size(), 2u);
+}
+
 TEST(JcampLineTest, DifLineEndsInItsCheckValue) {
   // A DIF line repeats the last ordinate of the previous line as its first value (the Y check).
   const Parsed first = Parse("0@A1B2C3J");

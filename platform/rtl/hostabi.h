@@ -121,6 +121,13 @@ typedef void(ZARN_STDCALL* TGetFormatDescriptionProc)(char* Name, char* Ext, int
                                                       int32_t* ArraySize, int32_t* RangeFlag,
                                                       int32_t* AtomAssigned, int32_t* PictureType);
 
+/* Reading: the plug-in makes a block of NRow rows of ArraySize numbers (4 bytes each, twice as many for
+ * a range field; X then Y for a packed array) and hands it over in Data; the program frees it. */
+typedef ZarnBool(ZARN_STDCALL* TLoadCustomFormatProc)(const char* FileName, HGLOBAL* Data, int32_t* ArraySize,
+                                                      int32_t* NRow);
+/* Writing: the program's block of rows in the same layout, freed by the program after the call. */
+typedef void(ZARN_STDCALL* TSaveCustomFormatProc)(const char* FileName, HGLOBAL Data);
+
 /* Help plug-ins: Title and FileName are buffers of 1001 bytes. */
 typedef void(ZARN_STDCALL* TGetHelpDescriptionProc)(char* Title, char* FileName);
 
