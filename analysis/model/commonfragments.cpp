@@ -33,7 +33,8 @@ enum TFragmentField { ffUnC1, ffUnC2, ffWeight, ffCount, ffOffset, ffAtoms, ffBo
 
 int32_t GetField(const uint8_t* Record, TFragmentField Field) {
   const uint8_t* p = Record + 4 * Field;
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                              uint32_t{p[3]} << 24);
 }
 
 void PutField(uint8_t* Record, TFragmentField Field, int32_t Value) {
@@ -121,7 +122,8 @@ struct TSourceTables {
   std::vector<uint8_t> BondType, RingCode;
   std::vector<std::vector<uint16_t>> Neighbours, AtomBonds;
 
-  explicit TSourceTables(const TSimpleMolecule& S) : NAtoms(S.FAtom->NAtoms()), Neighbours(NAtoms + 1), AtomBonds(NAtoms + 1) {
+  explicit TSourceTables(const TSimpleMolecule& S)
+      : NAtoms(S.FAtom->NAtoms()), Neighbours(NAtoms + 1), AtomBonds(NAtoms + 1) {
     const uint32_t nb = S.FBond->NBonds();
     BondAtom1.assign(nb + 1, 0);
     BondAtom2.assign(nb + 1, 0);
@@ -217,7 +219,8 @@ bool TCommonFragmentSearch::CollectSource(TSimpleMolecule& S) {
       S.MoleculeCopy(&current);
       found = true;
     }
-    if (count % StructureProgressStep == 0 && Cancelled(count, 0, "Collect chemical structures")) return false;
+    if (count % StructureProgressStep == 0 && Cancelled(count, 0, "Collect chemical structures"))
+      return false;
     if (found && S.FAtom->NAtoms() <= SmallSourceAtoms) break;
   }
   return found;
@@ -265,9 +268,9 @@ bool TCommonFragmentSearch::SubsetFits(const TSourceTables& T, const TSubsetCoun
     if (ringBonds == 1) return false;
   }
   // Deleting bonds later cannot join what is apart already.
-  return Connected(T.NAtoms, T.BondAtom1, T.BondAtom2, kept, [&](uint32_t b) {
-    return kept(T.BondAtom1[b]) && kept(T.BondAtom2[b]);
-  }, FParent);
+  return Connected(
+      T.NAtoms, T.BondAtom1, T.BondAtom2, kept,
+      [&](uint32_t b) { return kept(T.BondAtom1[b]) && kept(T.BondAtom2[b]); }, FParent);
 }
 
 void TCommonFragmentSearch::GenerateFragments(TSimpleMolecule& S, uint32_t SizeLimit) {
@@ -302,7 +305,8 @@ void TCommonFragmentSearch::AddFragmentResults(TSimpleMolecule& Fragment) {
   std::vector<uint16_t> optional;  // the bonds of aromatic rings, which may go one by one
   if (!FOptions.AromaticWhole)
     for (uint32_t b = 1; b <= nb; ++b)
-      if (Fragment.FBond->DB(b) == 2 || Fragment.FBond->DB(b) == 3) optional.push_back(static_cast<uint16_t>(b));
+      if (Fragment.FBond->DB(b) == 2 || Fragment.FBond->DB(b) == 3)
+        optional.push_back(static_cast<uint16_t>(b));
   std::vector<uint16_t> a1(nb + 1), a2(nb + 1);
   std::vector<uint8_t> deleted(nb + 1, 0);
   for (uint32_t b = 1; b <= nb; ++b) {
@@ -313,8 +317,10 @@ void TCommonFragmentSearch::AddFragmentResults(TSimpleMolecule& Fragment) {
   TSubsetCounter deletion(static_cast<uint32_t>(optional.size()));
   TSimpleMolecule result;
   do {
-    for (size_t k = 0; k < optional.size(); ++k) deleted[optional[k]] = deletion[static_cast<uint32_t>(k + 1)];
-    if (!Connected(na, a1, a2, [](uint32_t) { return true; }, [&](uint32_t b) { return !deleted[b]; }, parent))
+    for (size_t k = 0; k < optional.size(); ++k)
+      deleted[optional[k]] = deletion[static_cast<uint32_t>(k + 1)];
+    if (!Connected(
+            na, a1, a2, [](uint32_t) { return true; }, [&](uint32_t b) { return !deleted[b]; }, parent))
       continue;
     result.MoleculeCopy(&Fragment);
     for (uint32_t b = nb; b >= 1; --b)
@@ -400,7 +406,8 @@ void TCommonFragmentSearch::SortAndReduce() {
     TOccurenceMolecule& small = *FCandidates[i];
     for (size_t j = 0; j < i; ++j) {
       TOccurenceMolecule& big = *FCandidates[j];
-      if (big.FAtom->NAtoms() < small.FAtom->NAtoms() || big.FBond->NBonds() < small.FBond->NBonds()) continue;
+      if (big.FAtom->NAtoms() < small.FAtom->NAtoms() || big.FBond->NBonds() < small.FBond->NBonds())
+        continue;
       if (small.FragmentSearch(big, nullptr)) {
         FCandidates.erase(FCandidates.begin() + static_cast<std::ptrdiff_t>(i));
         break;

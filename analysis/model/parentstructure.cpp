@@ -100,7 +100,9 @@ bool ContractMethyleneRuns(TSimpleMolecule& B) {
   const uint32_t n = W.FAtom->NAtoms();
   const auto bonds = AtomBonds(W);
   std::vector<uint8_t> marked(n + 1, 0);
-  const auto methylene = [&](uint32_t a) { return W.FAtom->NA(a) == naCarbon && W.GetNH(static_cast<int>(a)) == 2; };
+  const auto methylene = [&](uint32_t a) {
+    return W.FAtom->NA(a) == naCarbon && W.GetNH(static_cast<int>(a)) == 2;
+  };
   bool any = false;
   for (uint32_t i = 1; i <= n; ++i) {
     if (marked[i] || !methylene(i)) continue;

@@ -38,7 +38,7 @@ class TTempFolderScope {
 };
 
 bool Search(TSmilesRecordSet& Set, const TCommonFragmentOptions& Options, TFragments& Result,
-         const TFragmentProgressProc& Progress = nullptr) {
+            const TFragmentProgressProc& Progress = nullptr) {
   return FindCommonFragments(Result, Options, Progress, Set.Source());
 }
 
@@ -76,16 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TFragmentCase{"OneRecordGivesItself", {"OCCc1ccccc1"}, Plain, {{9, 9}}},
         TFragmentCase{"OneChainGivesItself", {"CC(C)CC(=O)N"}, Plain, {{7, 6}}},
-        TFragmentCase{"BenzeneAndPyridineWithAtomEquivalence", {"c1ccccc1", "c1ccncc1"}, AtomsEqual, {{6, 6}}},
+        TFragmentCase{
+            "BenzeneAndPyridineWithAtomEquivalence", {"c1ccccc1", "c1ccncc1"}, AtomsEqual, {{6, 6}}},
         TFragmentCase{"BenzeneAndPyridineKeepTheirRingsApart", {"c1ccccc1", "c1ccncc1"}, Plain, {}},
-        TFragmentCase{"BenzeneAndPyridineShareAChainWhenRingsMayBeCut",
-                      {"c1ccccc1", "c1ccncc1"},
-                      RingsCut,
-                      {{5, 4}}},
-        TFragmentCase{"SharedSideChainWithOneRingAtom",
-                      {"OC(=O)Cc1ccccc1", "OC(=O)Cc1ccncc1"},
-                      Plain,
-                      {{5, 4}}},
+        TFragmentCase{
+            "BenzeneAndPyridineShareAChainWhenRingsMayBeCut", {"c1ccccc1", "c1ccncc1"}, RingsCut, {{5, 4}}},
+        TFragmentCase{
+            "SharedSideChainWithOneRingAtom", {"OC(=O)Cc1ccccc1", "OC(=O)Cc1ccncc1"}, Plain, {{5, 4}}},
         TFragmentCase{"NothingShared", {"CCC", "NN"}, Plain, {}},
         TFragmentCase{"TopologyOfTwoRings", {"C1CCCCC1C", "c1ccccc1O"}, Topology, {{7, 7}}},
         TFragmentCase{"EmptyRecordIsPassedOver", {"CCO", "", "OCCC"}, Plain, {{3, 2}}}),
@@ -120,11 +117,12 @@ TEST(CommonFragments, LargeSmallestStructureShowsMovingProgressAndCancels) {
   TSmilesRecordSet set({std::string(70, 'C')});
   std::vector<std::pair<int32_t, int32_t>> calls;
   TFragments result;
-  const bool finished = Search(set, Plain, result, [&](int32_t current, int32_t total, const AnsiString& text) {
-    EXPECT_EQ(text, "Generation of fragments- step 1 out of 1");
-    calls.emplace_back(current, total);
-    return calls.size() == 5;
-  });
+  const bool finished =
+      Search(set, Plain, result, [&](int32_t current, int32_t total, const AnsiString& text) {
+        EXPECT_EQ(text, "Generation of fragments- step 1 out of 1");
+        calls.emplace_back(current, total);
+        return calls.size() == 5;
+      });
   EXPECT_FALSE(finished);
   EXPECT_TRUE(result.empty());
   ASSERT_EQ(calls.size(), 5u);
