@@ -46,23 +46,24 @@ void RunRDKit(std::vector<TComparison>& Cases) {
   }
   TProcessOptions options;
   options.Program = "/usr/bin/python3";
-  options.Arguments = {"-c",
-                       "import sys\n"
-                       "from rdkit import Chem, RDLogger\n"
-                       "from rdkit.Chem import rdFMCS\n"
-                       "RDLogger.DisableLog('rdApp.*')\n"
-                       "for line in sys.stdin:\n"
-                       "    mode, *smiles = line.split()\n"
-                       "    mols = [Chem.MolFromSmiles(s) for s in smiles]\n"
-                       "    p = rdFMCS.MCSParameters()\n"
-                       "    if mode == 'any':\n"
-                       "        p.AtomTyper = rdFMCS.AtomCompare.CompareAny\n"
-                       "        p.BondTyper = rdFMCS.BondCompare.CompareAny\n"
-                       "    p.BondCompareParameters.CompleteRingsOnly = True\n"
-                       "    p.BondCompareParameters.RingMatchesRingOnly = True\n"
-                       "    p.Timeout = 30\n"
-                       "    r = rdFMCS.FindMCS(mols, p)\n"
-                       "    print(r.numAtoms if r.numAtoms > 1 else 0, r.numBonds if r.numAtoms > 1 else 0)\n"};
+  options.Arguments = {
+      "-c",
+      "import sys\n"
+      "from rdkit import Chem, RDLogger\n"
+      "from rdkit.Chem import rdFMCS\n"
+      "RDLogger.DisableLog('rdApp.*')\n"
+      "for line in sys.stdin:\n"
+      "    mode, *smiles = line.split()\n"
+      "    mols = [Chem.MolFromSmiles(s) for s in smiles]\n"
+      "    p = rdFMCS.MCSParameters()\n"
+      "    if mode == 'any':\n"
+      "        p.AtomTyper = rdFMCS.AtomCompare.CompareAny\n"
+      "        p.BondTyper = rdFMCS.BondCompare.CompareAny\n"
+      "    p.BondCompareParameters.CompleteRingsOnly = True\n"
+      "    p.BondCompareParameters.RingMatchesRingOnly = True\n"
+      "    p.Timeout = 30\n"
+      "    r = rdFMCS.FindMCS(mols, p)\n"
+      "    print(r.numAtoms if r.numAtoms > 1 else 0, r.numBonds if r.numAtoms > 1 else 0)\n"};
   options.InputText = input;
   options.CaptureOutput = true;
   const TProcessResult r = RunProcess(options);
