@@ -185,8 +185,9 @@ class TCommonFragmentSearch {
   void GenerateFragments(TSimpleMolecule& S, uint32_t SizeLimit);
   // The subset tests that need no molecule.
   bool SubsetFits(const TSourceTables& T, const TSubsetCounter& Removed);
-  // Adds every connected result of the fragment and its optional bond deletions to the set.
-  void AddFragmentResults(TSimpleMolecule& Fragment);
+  // Adds every connected result of the fragment and its optional bond deletions to the set; false
+  // when the user cancelled meanwhile (a fragment of many aromatic bonds has many deletions).
+  bool AddFragmentResults(TSimpleMolecule& Fragment, uint64_t Subset, int32_t Total, const AnsiString& Text);
   void AddFragment(TSimpleMolecule& M);
   void PrepareCandidates();
   void TestRecords();
@@ -294,11 +295,12 @@ void TCommonFragmentSearch::GenerateFragments(TSimpleMolecule& S, uint32_t SizeL
     for (uint32_t a = 1; a <= n; ++a)
       if (!removed[a]) FKeptAtoms.Add(static_cast<int32_t>(a));
     S.ExtractFragmentFast(FKeptAtoms, fragment);
-    AddFragmentResults(fragment);
+    if (!AddFragmentResults(fragment, subset - 1, total, text)) return;
   } while (removed.Next());
 }
 
-void TCommonFragmentSearch::AddFragmentResults(TSimpleMolecule& Fragment) {
+bool TCommonFragmentSearch::AddFragmentResults(TSimpleMolecule& Fragment, uint64_t Subset, int32_t Total,
+                                               const AnsiString& Text) {
   Fragment.DetermineFormula();
   Fragment.AllAboutCycles();
   const uint32_t na = Fragment.FAtom->NAtoms(), nb = Fragment.FBond->NBonds();
@@ -316,7 +318,9 @@ void TCommonFragmentSearch::AddFragmentResults(TSimpleMolecule& Fragment) {
   std::vector<uint16_t> parent(na + 1);
   TSubsetCounter deletion(static_cast<uint32_t>(optional.size()));
   TSimpleMolecule result;
+  uint64_t tried = 0;
   do {
+    if (++tried % SubsetProgressStep == 0 && Cancelled(Subset, Total, Text)) return false;
     for (size_t k = 0; k < optional.size(); ++k)
       deleted[optional[k]] = deletion[static_cast<uint32_t>(k + 1)];
     if (!Connected(
@@ -328,6 +332,7 @@ void TCommonFragmentSearch::AddFragmentResults(TSimpleMolecule& Fragment) {
     result.DefineConn();
     AddFragment(result);
   } while (deletion.Next());
+  return true;
 }
 
 void TCommonFragmentSearch::AddFragment(TSimpleMolecule& M) {

@@ -4,7 +4,6 @@
 #include "analysis/model/parentstructure.h"
 
 #include <algorithm>
-#include <deque>
 #include <set>
 #include <vector>
 

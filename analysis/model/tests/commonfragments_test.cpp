@@ -133,6 +133,16 @@ TEST(CommonFragments, LargeSmallestStructureShowsMovingProgressAndCancels) {
   }
 }
 
+TEST(CommonFragments, CancelReachesTheBondDeletionsOfOneFragment) {
+  // Pyrene's whole ring system, its rings free to be cut: 2^19 bond deletions for the first subset.
+  TSmilesRecordSet set({"c1cc2ccc3cccc4ccc(c1)c2c34"});
+  int calls = 0;
+  TFragments result;
+  EXPECT_FALSE(Search(set, RingsCut, result, [&](int32_t, int32_t, const AnsiString&) { return ++calls == 2; }));
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(result.empty());
+}
+
 TEST(CommonFragments, ProgressTotalIsTheSubsetCountWhenItFits) {
   TSmilesRecordSet set({"CCCC(C)O"});
   std::vector<std::pair<int32_t, int32_t>> calls;
