@@ -83,7 +83,7 @@ void TSpheresCodes::InsertCodeRecord(int32_t Place, bool FirstChild, const TCode
     const int32_t threshold = FirstChild ? Place + 1 : Place;
     for (uint32_t i = 1; i <= MaxIndex(); ++i) {
       const int32_t next = AddrNextAt(*this, i);
-      if (next >= threshold) StoreLe32(ItemPtr(i) + 4, static_cast<uint32_t>(next + 1));
+      if (next >= threshold) StoreLe32(ItemPtr(i) + 4, static_cast<uint32_t>(next) + 1);
     }
   }
   Insert(bytes.data(), static_cast<uint32_t>(Place), 1);

@@ -41,7 +41,8 @@ bool TCodeTreeBuilder::Load(const TSpheresCodes& Tree) {
     if (next < 1 || count == 0 || next + int64_t{count} - 1 > n) return false;
     runs.push_back({next, count, i});
   }
-  std::stable_sort(runs.begin(), runs.end(), [](const TGroupRun& a, const TGroupRun& b) { return a.Start < b.Start; });
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const TGroupRun& a, const TGroupRun& b) { return a.Start < b.Start; });
   int64_t expected = 1;
   FGroups.resize(runs.size());
   for (size_t g = 0; g < runs.size(); ++g) {
@@ -67,8 +68,9 @@ void TCodeTreeBuilder::AddPath(float Value, int Length, const int32_t* Path,
   size_t group = 0;
   for (int i = 0; i < length; ++i) {
     std::vector<uint32_t>& members = FGroups[group];
-    const auto at = std::lower_bound(members.begin(), members.end(), Path[i],
-                                     [this](uint32_t node, int32_t code) { return FNodes[node].Code < code; });
+    const auto at =
+        std::lower_bound(members.begin(), members.end(), Path[i],
+                         [this](uint32_t node, int32_t code) { return FNodes[node].Code < code; });
     if (at != members.end() && FNodes[*at].Code == Path[i]) {
       TNode& node = FNodes[*at];
       TSpheresCodes::AddObservation(node.Stats, Value);
@@ -101,7 +103,8 @@ void TCodeTreeBuilder::AddPath(float Value, int Length, const int32_t* Path,
 
 void TCodeTreeBuilder::Store(TSpheresCodes& Tree) const {
   std::vector<int64_t> start(FGroups.size() + 1, 1);
-  for (size_t g = 0; g < FGroups.size(); ++g) start[g + 1] = start[g] + static_cast<int64_t>(FGroups[g].size());
+  for (size_t g = 0; g < FGroups.size(); ++g)
+    start[g + 1] = start[g] + static_cast<int64_t>(FGroups[g].size());
   Tree.ReDim(static_cast<uint32_t>(start.back() - 1));
   const int32_t addressAt = Tree.AddressOffset(), valuesAt = Tree.ValuesOffset();
   for (size_t g = 0; g < FGroups.size(); ++g) {

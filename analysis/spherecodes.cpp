@@ -121,5 +121,6 @@ bool TSphereStructure::GroupPath(std::span<const uint16_t> atoms, std::span<cons
 
 void TSphereStructure::ShiftPath(TSpherePath& path) const {
   if (FTotalChargeFlag || path.Length == 0) return;
-  path.Codes[0] = static_cast<int32_t>(static_cast<uint32_t>(path.Codes[0]) << (static_cast<uint32_t>(FShift) & 31));
+  path.Codes[0] =
+      static_cast<int32_t>(static_cast<uint32_t>(path.Codes[0]) << (static_cast<uint32_t>(FShift) & 31));
 }

@@ -28,9 +28,9 @@ struct TCodeFileContent;
 
 // DataDescription bits.
 constexpr int32_t sdAtomCountMask = 0xFF;
-constexpr int32_t sdStructures = 0x100;  // records carry a structure address (atom count 1 only)
-constexpr int32_t sdValues = 0x400;      // records carry statistics
-constexpr int32_t sdIsotopes = 0x800;    // isotope-sensitive
+constexpr int32_t sdStructures = 0x100;    // records carry a structure address (atom count 1 only)
+constexpr int32_t sdValues = 0x400;        // records carry statistics
+constexpr int32_t sdIsotopes = 0x800;      // isotope-sensitive
 constexpr int32_t sdTotalCharge = 0x1000;  // the total charge does not shift the first code
 
 constexpr int32_t CodeRecordBaseSize = 10;
@@ -119,12 +119,13 @@ class TSpheresCodes : public TVirtArray {
   // Takes every structure the read procedure delivers and writes the finished code file. False when
   // a structure or the code file could not be written or building failed; the code file then keeps
   // its previous content.
-  bool CreateIndeces(const TGetStructure& StrReadProcedure, TEditedMolecule* EM, const TDisplayRecCancelEvent& OnProgress);
+  bool CreateIndeces(const TGetStructure& StrReadProcedure, TEditedMolecule* EM,
+                     const TDisplayRecCancelEvent& OnProgress);
   // Adds the entries of one structure in memory (without values: every atom); with atom count 1
   // Depths[q] and Codes[q * maximal sphere ..] report each entry's codes. The caller saves the file.
-  bool CreateIndecesForStructure(const TSimpleMolecule& Structure, TEditedMolecule* EM, std::vector<uint8_t>& Depths,
-                                 std::vector<int32_t>& Codes, const std::vector<TAtomPropertyEntry>& Entries,
-                                 int32_t NProp);
+  bool CreateIndecesForStructure(const TSimpleMolecule& Structure, TEditedMolecule* EM,
+                                 std::vector<uint8_t>& Depths, std::vector<int32_t>& Codes,
+                                 const std::vector<TAtomPropertyEntry>& Entries, int32_t NProp);
   // Codes of the groups of AtomList (atom-count atoms each): maximal sphere + 1 integers a group.
   void ReturnCodesForStructure(const TSimpleMolecule* Structure, const TInt32List* AtomList,
                                TInt32List* AtomCodes) const;

@@ -21,8 +21,8 @@ struct TSpheresCodes::TBuildState {
   std::unique_ptr<TCodeTreeBuilder> Builder;  // nullptr: records are inserted one by one
 };
 
-void TSpheresCodes::AddStructure(TBuildState& State, const std::vector<TAtomPropertyEntry>& Entries, int32_t NProp,
-                                 std::vector<uint8_t>* Depths, std::vector<int32_t>* Codes) {
+void TSpheresCodes::AddStructure(TBuildState& State, const std::vector<TAtomPropertyEntry>& Entries,
+                                 int32_t NProp, std::vector<uint8_t>* Depths, std::vector<int32_t>* Codes) {
   TEditedMolecule& em = State.EM;
   if (em.FAtom->NAtoms() == 0 || (FHasValues && NProp <= 0)) return;
   State.Work.Prepare(em, FIsotopeFlag, FTotalChargeFlag);
@@ -41,8 +41,10 @@ void TSpheresCodes::AddStructure(TBuildState& State, const std::vector<TAtomProp
     } else {
       atoms[0] = static_cast<uint16_t>(q + 1);
     }
-    if (!std::all_of(atoms.begin(), atoms.begin() + count, [n](uint16_t a) { return a >= 1 && a <= n; })) continue;
-    for (int k = 0; k < count; ++k) codes[static_cast<size_t>(k)] = State.Work.AtomCodes(atoms[static_cast<size_t>(k)], FMaxFileSphere);
+    if (!std::all_of(atoms.begin(), atoms.begin() + count, [n](uint16_t a) { return a >= 1 && a <= n; }))
+      continue;
+    for (int k = 0; k < count; ++k)
+      codes[static_cast<size_t>(k)] = State.Work.AtomCodes(atoms[static_cast<size_t>(k)], FMaxFileSphere);
     if (FHasStructure) em.MakeSpheres(atoms[0], FMaxFileSphere, State.Spheres);
     TSpherePath path;
     if (count == 1)
@@ -76,7 +78,8 @@ namespace {
 // when building ends, however it ends.
 class TBuildSession {
  public:
-  TBuildSession(TSpheresCodes& tree, std::unique_ptr<TCodeTreeBuilder>& builder) : FTree(tree), FBuilder(builder) {
+  TBuildSession(TSpheresCodes& tree, std::unique_ptr<TCodeTreeBuilder>& builder)
+      : FTree(tree), FBuilder(builder) {
     FTree.SetExpandEnabled(true);
     auto b = std::make_unique<TCodeTreeBuilder>();
     if (b->Load(FTree)) FBuilder = std::move(b);

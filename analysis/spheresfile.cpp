@@ -70,8 +70,8 @@ TCodeFileContent ReadCodeFile(const AnsiString& AFileName) {
   return c;
 }
 
-void WriteCodeFileHeader(TStream& out, const AnsiString& description, int32_t dataDescription, uint8_t maxSphere,
-                         uint16_t nFirst) {
+void WriteCodeFileHeader(TStream& out, const AnsiString& description, int32_t dataDescription,
+                         uint8_t maxSphere, uint16_t nFirst) {
   const size_t length = std::min<size_t>(description.size(), MaxDescription);
   out.WriteUInt8(static_cast<uint8_t>(length));
   out.WriteBuffer(description.data(), static_cast<int64_t>(length));
@@ -146,9 +146,8 @@ bool TSpheresCodes::PrepareFile(const AnsiString& AFileName, const AnsiString& A
   description = (description & ~sdAtomCountMask) | count;
   if (name.empty()) return false;
   try {
-    AtomicReplace(name + "." + extension, [&](TStream& out) {
-      WriteCodeFileHeader(out, ATextDescription, description, sphere, 0);
-    });
+    AtomicReplace(name + "." + extension,
+                  [&](TStream& out) { WriteCodeFileHeader(out, ATextDescription, description, sphere, 0); });
     if (description & sdStructures) AtomicReplace(name + ".sdg", [](TStream&) {});
     return true;
   } catch (const Exception&) {
@@ -249,7 +248,8 @@ TValueRecord TSpheresCodes::GetData(uint32_t Index) const {
   return LoadValueRecord(ItemPtr(Index) + ValuesOffset());
 }
 
-int32_t TSpheresCodes::WriteFragment(File& F, TEditedMolecule& EM, const TListar& Spheres, int Level, int Centre) {
+int32_t TSpheresCodes::WriteFragment(File& F, TEditedMolecule& EM, const TListar& Spheres, int Level,
+                                     int Centre) {
   const int64_t size = FileSize(F);
   // An address must fit a record's 32 bits: beyond that the node gets none.
   if (size > std::numeric_limits<int32_t>::max()) return UndefInteger;

@@ -50,8 +50,8 @@ struct TCodeFileContent {
 TCodeFileContent ReadCodeFile(const AnsiString& AFileName);
 
 // The header: the description (cut to 255 characters), DataDescription, maximal sphere and NFirst.
-void WriteCodeFileHeader(TStream& out, const AnsiString& description, int32_t dataDescription, uint8_t maxSphere,
-                         uint16_t nFirst);
+void WriteCodeFileHeader(TStream& out, const AnsiString& description, int32_t dataDescription,
+                         uint8_t maxSphere, uint16_t nFirst);
 
 // Opens the structure file for reading, or for reading and writing at its end.
 void OpenStructureFile(File& F, const AnsiString& fileName, bool forWriting);
