@@ -169,7 +169,6 @@ class TSpheresCodes : public TVirtArray {
   bool FExpandEnabled = false;
   bool FShowLabelledAtom = false;
   bool FIsCancelled = false;
-  std::unique_ptr<TVirtArray> FIsIndexChecked;
 };
 
 // The file-name rule of code files: the extension after the last "." behind the last "/", "cdg"
