@@ -2,7 +2,9 @@
 // of molfile_bench, a value assigned to every atom, at maximal sphere 6, and prints the structures
 // built per second next to RDKit computing the atom environments of the same structures up to
 // radius 6 (Morgan fingerprints with bit information, bench/spheres_rdkit.py) in the same run, and
-// the ratio. Reading the structures is left out on both sides.
+// the ratio. Reading the structures is left out on both sides. ZARN_MOLFILE_SDF names another SD
+// file: that of make_molfile_sdf.py --distinct gives 10,000 different structures, where the default
+// file repeats its 5,000.
 
 #include <benchmark/benchmark.h>
 
