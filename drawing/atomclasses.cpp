@@ -143,7 +143,9 @@ uint16_t TEditedMolecule::FragmentSecond(uint16_t Sphere, uint16_t ATT, uint16_t
       charge += FAtom->NC(x);
       classSum += A.Data(x);
     }
-    std::sort(codes.begin(), codes.end(), std::greater<>());
+    // Largest first, the codes compared as signed 32-bit values.
+    std::sort(codes.begin(), codes.end(),
+              [](uint32_t a, uint32_t b) { return static_cast<int32_t>(a) > static_cast<int32_t>(b); });
     const size_t cnt = codes.size();
     const uint32_t step = cnt > 1 ? static_cast<uint32_t>(15 / (cnt - 1)) : 0;
     uint32_t sc = codes[0];

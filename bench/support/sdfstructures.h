@@ -4,6 +4,7 @@
 // /tmp/zarn-molfile-bench.sdf, made when missing), and the queries of
 // drawing/tests/data/match_judge.py.
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,15 +25,16 @@ inline std::string RunBenchPython(const std::vector<AnsiString>& args) {
   return RunProcess(options).Output;
 }
 
-// Every structure with atoms of an SD file, connections and rings perceived.
-inline std::vector<std::unique_ptr<TSimpleMolecule>> ReadBenchStructures(const std::string& path) {
+// Every structure with atoms of an SD file (the first limit ones), connections and rings perceived.
+inline std::vector<std::unique_ptr<TSimpleMolecule>> ReadBenchStructures(const std::string& path,
+                                                                         size_t limit = SIZE_MAX) {
   std::vector<std::unique_ptr<TSimpleMolecule>> out;
   TextFile f;
   AssignFile(f, path);
   SetTextBuf(f, 65536);
   Reset(f);
   AnsiString name, comment, line;
-  while (!Eof(f)) {
+  while (!Eof(f) && out.size() < limit) {
     auto mol = std::make_unique<TSimpleMolecule>();
     SDFLoad(*mol, f, name, comment, nullptr, true, nullptr, false);
     mol->DefineConn();
