@@ -93,6 +93,7 @@ class TEditStructure : public TStructureWindow {
   // Commands 654..658: scales a fragment or everything, lengthens or shortens an acyclic bond, or
   // gives a bond the length of another.
   void Resize(TSelection& Sel);
+  using TStructureWindow::Resize;  // the window's own, on a change of size
   // Commands 687, 688: lays out a fragment or a group anew.
   void CleanAll(TSelection& Selection);
   // Command 695: reflects the ring fragments lying between two atoms.

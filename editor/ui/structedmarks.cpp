@@ -47,7 +47,8 @@ void TEditStructure::DetermineRS(uint16_t CHA, uint16_t ButtonStatus) {
 void TEditStructure::DetermineZE(uint16_t CHB, uint16_t ButtonStatus) {
   if (CHB == 0 || CHB > FMolecule->FBond->NBonds()) return;
   uint16_t c = 0;
-  FMolecule->AnalizeZE(CHB, c);
+  // Only a double bond has a configuration; the side test alone would call a single bond Z or E.
+  if (FMolecule->FBond->TB(CHB) == btDouble) FMolecule->AnalizeZE(CHB, c);
   if (ButtonStatus == 1) {
     if (c == 1 || c == 2)
       MessageDlg(GetResString(c == 1 ? 2087 : 2088), mtInformation, {mbOK});

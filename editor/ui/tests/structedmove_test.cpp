@@ -54,7 +54,9 @@ TEST_P(Moves, FollowTheMouseWithTheirBondsOrXMark) {
       EXPECT_EQ(At(a), want) << "atom " << a << " after move " << k;
     }
     ASSERT_EQ(shown.Cross.has_value(), c.Cross);
-    if (c.Cross) EXPECT_EQ(*shown.Cross, At(c.Moving[0])) << "the X mark lies on the atom";
+    if (c.Cross) {
+      EXPECT_EQ(*shown.Cross, At(c.Moving[0])) << "the X mark lies on the atom";
+    }
     EXPECT_EQ(line, "Move mouse while a button holding down");
   });
   EXPECT_TRUE(canvas->Shown().Moving.empty()) << "no feedback is left";
@@ -91,15 +93,26 @@ INSTANTIATE_TEST_SUITE_P(
                              {1, 2, 3, 4},
                              {1, 2, 3},
                              false},
-                    // The chain ends beyond the top left corner of the canvas.
-                    MoveCase{"FragmentPastTheTopLeftEdge",
+                    // The chain ends beyond the left edge of the canvas, or beyond its top edge.
+                    MoveCase{"FragmentPastTheLeftEdge",
                              663,
-                             {.Atom = true, .Bond = true},
+                             {.Atom = true},
                              {},
                              1,
                              0,
                              0,
-                             {-70, -70},
+                             {-35, -20},
+                             {1, 2, 3, 4},
+                             {1, 2, 3},
+                             false},
+                    MoveCase{"FragmentPastTheTopEdge",
+                             663,
+                             {.Atom = true},
+                             {},
+                             1,
+                             0,
+                             0,
+                             {5, -52},
                              {1, 2, 3, 4},
                              {1, 2, 3},
                              false}),

@@ -127,7 +127,7 @@ TEST_P(CrowdedAtoms, TakeASpiroRingUpToEighteenNeighbours) {
   if (!c.Made) AnswerNextMessageBox(mrOk, &text);
   Ring(3, At(1));
   EXPECT_EQ(Atoms(), atoms.size() + (c.Made ? 2 : 0));
-  if (!c.Made) EXPECT_EQ(text, "Unable to make bond(s)");
+  EXPECT_EQ(text, c.Made ? "" : "Unable to make bond(s)");
 }
 
 INSTANTIATE_TEST_SUITE_P(EditCanvas, CrowdedAtoms,
@@ -238,6 +238,7 @@ class TemplateDrags : public Templates, public testing::WithParamInterface<DragC
 
 TEST_P(TemplateDrags, TurnInThirtyDegreeStepsSmoothlyWithCtrlAndSizeWithShift) {
   const DragCase& c = GetParam();
+  Mol().FIOPT8 = false;  // no fitting: the positions are the drag's
   Toluene();
   const TPoint click{200, 150};
   Put(click, 7, 0, mbLeft, {{click.X + c.Mouse.X, click.Y + c.Mouse.Y}}, c.Keys);
