@@ -131,7 +131,8 @@ void TDrawMolecule::AtomDraw(uint16_t AtomN, TCanvas* Canvas) {
   const bool showH = (FAtom->NB(AtomN) <= 1 && FIOPT1 == hs_On) || (na != 6 && (FIOPT1 == hs_On || FIOPT1 == hs_Hetero)) ||
                      (na == 6 && FIOPT1 == hs_On && (linear || coloured));
   if (showH && !list) {
-    const int n = FAtom->NV(AtomN) - FAtom->CurrValence(AtomN) - std::abs(FAtom->NC(AtomN)) - FAtom->RadVal(AtomN);
+    // The count the formula and the InChI give, cation valences (N+, O+, S+) included.
+    const int n = GetImplicitNH(AtomN);
     if (n > 0) {
       if (FreeSide(AtomN) > 0) {
         writeRight("H", 0);
@@ -279,7 +280,7 @@ void TDrawMolecule::AtomDrawWMF(TCanvas* Canvas, uint16_t AtomN, const TStrings*
   const bool showH =
       (FAtom->NB(AtomN) < 2 && FIOPT1 == hs_On) || (na != 6 && (FIOPT1 == hs_On || FIOPT1 == hs_Hetero));
   if (showH) {
-    const int n = FAtom->NV(AtomN) - FAtom->CurrValence(AtomN) - std::abs(FAtom->NC(AtomN)) - FAtom->RadVal(AtomN);
+    const int n = GetImplicitNH(AtomN);
     if (n > 0) {
       float side = FreeSide(AtomN);
       if (std::abs(side) < 0.1f) {

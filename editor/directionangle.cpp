@@ -14,3 +14,9 @@ double DirectionAngle(double X, double Y) {
 double SnapTo30(double Angle) {
   return 30 * std::nearbyint(Angle / 30);
 }
+
+double SnapTurnTotal(double Degrees) {
+  if (!(Degrees > 5)) return Degrees;
+  const double steps = Degrees / 15, fraction = std::abs(steps - std::trunc(steps));
+  return fraction < 0.1 || fraction > 0.9 ? 15 * std::nearbyint(steps) : Degrees;
+}

@@ -7,3 +7,7 @@
 double DirectionAngle(double X, double Y);
 // The nearest multiple of 30 degrees, halves to the even multiple.
 double SnapTo30(double Angle);
+// The total of a turn by dragging as it is applied, in degrees: a total above 5 degrees within a
+// tenth of 15 degrees of a multiple of 15 becomes that multiple; other totals, and every negative
+// one, stay as they are.
+double SnapTurnTotal(double Degrees);

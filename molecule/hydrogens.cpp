@@ -172,8 +172,9 @@ bool TSimpleMolecule::AddAllHydrogens(bool forStereo) {
   TLengthSum lengths;
   const uint32_t n = FAtom->NAtoms();
   for (uint32_t i = 1; i <= n; ++i) {
-    const bool stereo = forStereo && Deficit(*FAtom, i) == 1;
-    while (Deficit(*FAtom, i) > 0)
+    const int atom = static_cast<int>(i);
+    const bool stereo = forStereo && GetImplicitNH(atom) == 1;
+    while (GetImplicitNH(atom) > 0)
       if (!AddHydrogen(*this, static_cast<int>(i), stereo, &lengths)) return false;
   }
   return true;

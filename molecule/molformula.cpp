@@ -64,7 +64,8 @@ AnsiString TSimpleMolecule::DetermineFormula() {
       query = true;
     weight +=
         atom.IZ == 0 ? TAtomTableLookups::MassOfAtom(code) : TAtomTableLookups::IsotopeMass(code, atom.IZ);
-    int h = atom.NV - atom.CurrValence - std::abs(atom.NC) - (atom.RL & 3);
+    // The hydrogens the atom carries, cation valences (N+, O+, S+) included.
+    const int h = GetImplicitNH(static_cast<int>(i));
     if (h > 0) {
       count[1] += static_cast<uint32_t>(h);
       weight += h * hydrogenMass;

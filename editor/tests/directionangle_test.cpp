@@ -35,4 +35,24 @@ INSTANTIATE_TEST_SUITE_P(
                               std::sin(20 * M_PI / 180), 20, 30}),
     [](const testing::TestParamInfo<AngleCase>& tc) { return std::string(tc.param.Name); });
 
+struct TurnCase {
+  const char* Name;
+  double Total, Applied;
+};
+
+class TurnTotals : public testing::TestWithParam<TurnCase> {};
+
+TEST_P(TurnTotals, SnapToFifteenDegreesOnlyAboveFive) {
+  EXPECT_DOUBLE_EQ(SnapTurnTotal(GetParam().Total), GetParam().Applied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, TurnTotals,
+    testing::Values(TurnCase{"TwentyNineBecomesThirty", 29, 30}, TurnCase{"SevenStays", 7, 7},
+                    TurnCase{"MinusTwentyNineStays", -29, -29}, TurnCase{"MinusThirtyOneStays", -31, -31},
+                    TurnCase{"ThirtyOneBecomesThirty", 31, 30}, TurnCase{"FiftyFourStays", 54, 54},
+                    TurnCase{"FiveStays", 5, 5}, TurnCase{"FivePointOneStays", 5.1, 5.1},
+                    TurnCase{"HundredSeventyNineBecomesHundredEighty", 179, 180}),
+    [](const testing::TestParamInfo<TurnCase>& tc) { return std::string(tc.param.Name); });
+
 }  // namespace

@@ -157,14 +157,20 @@ void TEditStructure::Paint() {
 }
 
 void TEditStructure::PaintMolecule(TCanvas* Canvas) {
-  if (!CompassPresent()) {
+  const bool compass = CompassPresent();
+  if (!compass && FFeedback.Moving.empty()) {
     TStructureWindow::PaintMolecule(Canvas);
     return;
   }
-  // The compass points are the feedback's, drawn over the picture while shown.
-  const uint32_t na = FMolecule->FAtom->NAtoms();
-  TListar atomsOut(na), bondsOut(std::max<uint32_t>(FMolecule->FBond->NBonds(), 1));
-  for (uint32_t a = na - static_cast<uint32_t>(CompassPoints()) + 1; a <= na; a++) atomsOut.PutData(a, 1);
+  // The compass points and the atoms of a drag, with their bonds, are the feedback's.
+  const uint32_t na = FMolecule->FAtom->NAtoms(), nb = FMolecule->FBond->NBonds();
+  TListar atomsOut(std::max<uint32_t>(na, 1)), bondsOut(std::max<uint32_t>(nb, 1));
+  if (compass)
+    for (uint32_t a = na - static_cast<uint32_t>(CompassPoints()) + 1; a <= na; a++) atomsOut.PutData(a, 1);
+  for (uint16_t a : FFeedback.Moving)
+    if (a >= 1 && a <= na) atomsOut.PutData(a, 1);
+  for (uint16_t b : FFeedback.MovingBonds)
+    if (b >= 1 && b <= nb) bondsOut.PutData(b, 1);
   FMolecule->FragmentOut(Canvas, &atomsOut, &bondsOut, BondLabels());
 }
 
@@ -183,6 +189,24 @@ void TEditStructure::PaintFeedback(TCanvas* Canvas) {
     Canvas->Polyline(FFeedback.Line);
   }
   FMolecule->InvertAtom(FFeedback.InvertedAtom, FMolecule->FontBoxSize(), dc);
+  if (!FFeedback.MovingBonds.empty()) {
+    const std::unique_ptr<TListar> bonds = ListOf(FFeedback.MovingBonds);
+    FMolecule->XORDraw(Canvas, static_cast<uint16_t>(FFeedback.MovingBonds.size()), bonds.get());
+  }
+  if (FFeedback.Cross) {
+    const TPoint c = *FFeedback.Cross;
+    Canvas->Pen()->SetMode(pmNotXor);
+    Canvas->Pen()->SetWidth(1);
+    Canvas->Pen()->SetColor(FMolecule->FReferenceColor[rcAtomsBonds]);
+    Canvas->Polyline({{c.X - 5, c.Y - 5}, {c.X + 5, c.Y + 5}});
+    Canvas->Polyline({{c.X - 5, c.Y + 5}, {c.X + 5, c.Y - 5}});
+  }
+  if (FFeedback.Gauge.size() >= 2) {
+    Canvas->Pen()->SetMode(pmNotXor);
+    Canvas->Pen()->SetWidth(1);
+    Canvas->Pen()->SetColor(ColorLabels());
+    Canvas->Polyline(FFeedback.Gauge);
+  }
   if (FCompassShown && CompassPresent()) {
     Canvas->Pen()->SetStyle(psClear);
     Canvas->Pen()->SetMode(pmNotXor);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "editor/selection.h"
@@ -55,6 +56,66 @@ class TEditStructure : public TStructureWindow {
   // Command 613: a zig-zag carbon chain dragged from an atom or from empty space.
   void DrawChain(TSelection& Sel);
 
+  // --- Rings and templates (structedrings.cpp, structedtemplate.cpp) ---
+  // Command 612: a regular ring of TransferNumber atoms on empty space, spiro at an atom or fused
+  // onto a bond.
+  void MakePoli(TSelection& Sel);
+  // Commands 601..607, 625, 798, 799: the template TempMol on empty space, on an atom (joined by a
+  // bond or merged into it) or fused onto a bond, then turned and sized by dragging.
+  void Template(TSelection& Sel);
+
+  // --- Moving, turning, mirroring and resizing (structedmove.cpp, structedgeometry.cpp) ---
+  // Commands 660..663: drags an atom, a bond, a group or a fragment.
+  void IconMove(TSelection& Sel);
+  // Moves the N atoms of AtList[1..N] by (Dx, Dy) and shows the Bn bonds of List[1..Bn] moving
+  // with them (a lone atom shows an X mark instead).
+  virtual void AtomMove(uint16_t N, int32_t Dx, int32_t Dy, uint16_t& Bn, const TListar& List,
+                        const TListar& AtList);
+  // Commands 664..668: a bond horizontal or vertical, a group or fragment turned by dragging, a
+  // group flipped over its bond.
+  void Rotate(TSelection& Sel);
+  // One step of the turn by dragging: the NB atoms of AtList about (Xc, Yc) by (Xo - Xn) / 100
+  // radians (/ 500 with ControlState), added to GR; List[1..BN] are the bonds shown moving.
+  void RotateFragment(uint16_t NB, uint16_t BN, float Xc, float Yc, float Xo, float Xn, float& GR,
+                      const TListar& AtList, const TListar& List, bool ControlState);
+  // Command 669: reflects the smaller side of the acyclic bond CHB across it; List[1..NB] is the
+  // side of its first atom.
+  void FlipSmall(const TListar& List, uint16_t CHB, uint16_t NB);
+  // Command 670: turns a fragment, or everything, out of the drawing plane by dragging.
+  void ZROT(TSelection& Sel);
+  // One step of that turn: AnX and AnY grow by the mouse's move (/ 100, / 500 with ControlState);
+  // the NB atoms of AtList are set from their records in ATOM1 turned about (Xc, Yc).
+  void RotateFragmentZ(uint16_t NB, uint16_t BN, float Xc, float Yc, float Xo, float Yo, float Xn, float Yn,
+                       const TListar& AtList, const TListar& List, bool ControlState, float& AnX, float& AnY,
+                       const TAtomArray& ATOM1);
+  // Commands 672..674: inverts x or y, or exchanges the groups of two bonds at one atom.
+  void Mirror(TSelection& Sel);
+  // Commands 654..658: scales a fragment or everything, lengthens or shortens an acyclic bond, or
+  // gives a bond the length of another.
+  void Resize(TSelection& Sel);
+  using TStructureWindow::Resize;  // the window's own, on a change of size
+  // Commands 687, 688: lays out a fragment or a group anew.
+  void CleanAll(TSelection& Selection);
+  // Command 695: reflects the ring fragments lying between two atoms.
+  void reflectCycles(TSelection& Sel);
+
+  // --- Stereo, attributes, deleting and brackets (structedmarks.cpp) ---
+  // Command 645: tells the R/S configuration the drawing gives (left button) or stores it.
+  void DetermineRS(uint16_t CHA, uint16_t ButtonStatus);
+  // Command 646: tells the E/Z configuration of a double bond (left button) or stores it.
+  void DetermineZE(uint16_t CHB, uint16_t ButtonStatus);
+  // Commands 647..649: sets or clears an R, S or R-or-S label; with another button than the left
+  // the wedges at the atom are made to express an R or S label.
+  void NewStereo(TSelection& Selection);
+  // Commands 680..685, 769, 803 (CHS2 1..8): charge, radical, isotope, valence NewVal and
+  // reaction-centre marks; ctrlState sets the natural isotope mix.
+  void ChangeChargeIsotop(uint16_t CHA, uint16_t CHS2, int32_t NewVal, bool ctrlState);
+  // Commands 675..678: deletes an atom, a bond, a group or a fragment.
+  void IconDelete(TSelection& Sel);
+  // Command 773: polymer brackets between two atoms; command 775 deletes the picked bracket.
+  void AddBrackets(TSelection& Sel);
+  void DeleteBrackets(TSelection& Sel);
+
   // --- The compass (structedcompass.cpp) ---
   // Sets the compass around atom CHA at the length of its first bond (30 without bonds).
   void SetCompass(bool& TestInstall, uint16_t& CHA);
@@ -86,16 +147,25 @@ class TEditStructure : public TStructureWindow {
   void DoExit() override;
 
  protected:
+  // What a drag shows over the picture; drawing it anew replaces the old.
+  struct TFeedback {
+    std::vector<TPoint> Line;   // grey polyline of width 2
+    uint16_t InvertedAtom = 0;  // atom whose label square shows inverted
+    // Atoms left out of the picture with their bonds while they move, and the bonds drawn as
+    // grey lines at their atoms' current places.
+    std::vector<uint16_t> Moving;
+    std::vector<uint16_t> MovingBonds;
+    std::optional<TPoint> Cross;  // the X mark of a lone moving atom
+    std::vector<TPoint> Gauge;    // the angle gauge of the out-of-plane turn, in the label colour
+  };
+  // What the current drag shows.
+  const TFeedback& Feedback() const { return FFeedback; }
+
   void Paint() override;
   void PaintMolecule(TCanvas* Canvas) override;
 
  private:
   class TDrag;
-  // What a drag shows over the picture; drawing it anew replaces the old.
-  struct TFeedback {
-    std::vector<TPoint> Line;   // grey polyline of width 2
-    uint16_t InvertedAtom = 0;  // atom whose label square shows inverted
-  };
 
   // The number of compass points the molecule's setting asks for (at most the store's size).
   int CompassPoints() const;
@@ -104,6 +174,10 @@ class TEditStructure : public TStructureWindow {
   // Marks an atom whose valence exceeds its element's maximum and starts the error timer.
   void CheckValence(uint16_t AtomN);
   void SetFeedback(TFeedback Feedback);
+  // The bonds touching the atoms (what the picture leaves out while they move).
+  std::vector<uint16_t> BondsTouching(const std::vector<uint16_t>& Atoms) const;
+  // Atoms shown moving with Bonds at their current places (a lone atom with its X mark).
+  TFeedback MovingFeedback(const std::vector<uint16_t>& Atoms, const std::vector<uint16_t>& Bonds) const;
   void PaintFeedback(TCanvas* Canvas);
   // Fits the picture into the client area (15 % margins left and right, 10 % at top and bottom).
   void FitPicture();
@@ -122,6 +196,32 @@ class TEditStructure : public TStructureWindow {
   // Shows a text on the message line; the text shown before.
   AnsiString ExchangeMessage(const AnsiString& Text);
   void RaiseGroupSelection(uint16_t AtomN);
+  // Lists of atom or bond numbers as the molecule's operations take them (1-based), and back.
+  static std::unique_ptr<TListar> ListOf(const std::vector<uint16_t>& Numbers);
+  static std::vector<uint16_t> VectorOf(const TListar& List, uint32_t N);
+  // The connected atoms of AtomN without the step to Excluded; every atom; the group of ListA.
+  std::vector<uint16_t> FragmentOf(uint16_t AtomN, uint16_t Excluded = 0) const;
+  std::vector<uint16_t> AllAtoms() const;
+  std::vector<uint16_t> GroupOf(const TSelection& Sel) const;
+  // Exchanges up and down wedges of the bonds whose first atom (or, with EitherAtom, either
+  // atom) is listed.
+  void ExchangeWedges(const std::vector<uint16_t>& Atoms, bool EitherAtom);
+  // Reflects the atoms across the line of bond Bond; wedges starting at them change.
+  void ReflectAcrossBond(uint16_t Bond, const std::vector<uint16_t>& Atoms);
+  // Turns the atoms about (Cx, Cy) by Angle radians (clockwise on the screen).
+  void TurnAtoms(const std::vector<uint16_t>& Atoms, double Cx, double Cy, double Angle);
+  // The drag that turns a group (666) or a fragment (667).
+  void TurnByDragging(TSelection& Sel);
+  // The end of a geometry operation: fitted by the common rule, repainted, modified.
+  void FinishGeometry();
+  // After a fused ring: new atoms above OldCount within 3 pixels of old ones merge with them.
+  void MergeRingAtoms(uint32_t OldCount);
+  // Makes the wedges at A express its R or S label (NewStereo with another button).
+  void AdjustWedges(uint16_t A);
+  // The bond at A to become the wedge when A has none; 0 when none fits.
+  uint16_t WedgeBondFor(uint16_t A) const;
+  // The R/S configuration the drawing gives at an atom (0 none, 1 R, 2 S).
+  uint16_t DrawnConfiguration(uint16_t AtomN);
 
   std::unique_ptr<TAtomArray> FAtomCompass;
   TTimer* FErrTimer = nullptr;  // owned as a component of the canvas

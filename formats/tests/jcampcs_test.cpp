@@ -70,7 +70,7 @@ TEST_F(JcampCsTest, WritesGoldenBlock) {
                                "##CAS NAME= golden\r\n"
                                "##DATE= 26:03:07\r\n"
                                "##TIME= 09:05:04\r\n"
-                               "##MOLFORM= C3 H6 N O \r\n"
+                               "##MOLFORM= C3 H7 N O \r\n"
                                "##ATOMLIST=\r\n"
                                "$$ AN      AS    NH\r\n"
                                "    1      C      1\r\n"

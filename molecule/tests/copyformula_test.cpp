@@ -109,9 +109,9 @@ TEST(DetermineFormula, IsotopesListsChargesAndSkippedAtoms) {
   TSingleAtom carbon = m->FAtom->Data(1);
   carbon.IZ = 1;
   m->FAtom->SetData(1, carbon);
-  m->FAtom->SetNC(2, 1);  // ammonium-like: 4 - 1 - 1 = 2 hydrogens
-  EXPECT_EQ(m->DetermineFormula(), "C H5 N");
-  EXPECT_FLOAT_EQ(m->MolWeight(), static_cast<float>(13.0033548 + 14.00674 + 5 * 1.00794));
+  m->FAtom->SetNC(2, 1);  // ammonium: a cation nitrogen counts valence 5, 5 - 1 - 1 = 3 hydrogens
+  EXPECT_EQ(m->DetermineFormula(), "C H6 N");
+  EXPECT_FLOAT_EQ(m->MolWeight(), static_cast<float>(13.0033548 + 14.00674 + 6 * 1.00794));
 
   TSingleAtom list = m->FAtom->Data(2);
   list.AList[0] = 7;

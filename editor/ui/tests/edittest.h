@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "editor/ui/structed.h"
@@ -18,6 +19,7 @@ class TProbeEditStructure : public TEditStructure {
  public:
   using TEditStructure::TEditStructure;
   TEditedMolecule& Mol() { return *FMolecule; }
+  const TFeedback& Shown() const { return Feedback(); }
   TPoint AtomPoint(uint32_t a) {
     return {TSimpleMolecule::XRoundForDC(FMolecule->FAtom->RX(a)),
             TSimpleMolecule::YRoundForDC(FMolecule->FAtom->RY(a))};
@@ -26,7 +28,7 @@ class TProbeEditStructure : public TEditStructure {
 
 // What a command may pick at its clicks.
 struct TPicks {
-  bool Atom = false, Bond = false, Empty = false;
+  bool Atom = false, Bond = false, Empty = false, Bracket = false;
 };
 
 class EditCanvasTest : public testing::Test {
@@ -75,6 +77,7 @@ class EditCanvasTest : public testing::Test {
     sel.IsAtomSelection = First.Atom;
     sel.IsBondSelection = First.Bond;
     sel.IsEmptySelection = First.Empty;
+    sel.IsBracketSelection = First.Bracket;
     sel.SecondAtomSelection = Second.Atom;
     sel.SecondBondSelection = Second.Bond;
     sel.SecondEmptySelection = Second.Empty;
@@ -125,6 +128,24 @@ class EditCanvasTest : public testing::Test {
     gui_test::ProcessEvents();
   }
 
+  // A press, then the moves of the path, Watch(k) running once the canvas has taken move k, and the
+  // release at the last point.
+  void DragWatching(TPoint from, std::vector<TPoint> path, const std::function<void(size_t)>& Watch,
+                    TMouseButton b = mbLeft, TShiftState s = {}) {
+    for (size_t k = 0; k <= path.size(); k++)
+      gui_test::OnNextMouseLoop([this, k, path, from, b, s, Watch] {
+        if (k > 0) Watch(k - 1);
+        const TPoint p = k < path.size() ? path[k] : (path.empty() ? from : path.back());
+        if (k < path.size())
+          gui_test::MouseMove(canvas, p.X, p.Y, s);
+        else
+          gui_test::MouseUp(canvas, p.X, p.Y, b, s);
+      });
+    Press(from, b, s);
+    EXPECT_EQ(PendingMouseLoopHooks(), 0) << "the press started no drag";
+    gui_test::ProcessEvents();
+  }
+
   TProbeEditStructure* canvas = nullptr;
   TForm* form = nullptr;
   TSelection sel;
@@ -137,6 +158,7 @@ class EditCanvasTest : public testing::Test {
     canvas->SetHighlightAtom(p.Atom);
     canvas->SetHighlightBond(p.Bond);
     canvas->SetEmptyNotify(p.Empty);
+    canvas->SetHighlightBracket(p.Bracket);
   }
 
   void Pick(uint16_t Key, TShiftState Shift, int32_t X, int32_t Y, uint16_t Atom, uint16_t Bond) {
@@ -162,26 +184,82 @@ class EditCanvasTest : public testing::Test {
       sel.IsS2 = Shift.Contains(ssShift);
       sel.IsC2 = Shift.Contains(ssCtrl);
       sel.MouseButton2 = button;
+      CollectGroup();
     }
     // The highlight goes before the operation: a move while the pick notifications are off.
     canvas->MouseMove({}, X, Y);
     Run();
-    // The command stays armed; the continuous and compass commands keep their first pick.
-    if (sel.CommandNo != 609 && sel.CommandNo != 611) {
+    // The command stays armed; the continuous, compass and like-bond commands keep their first pick.
+    if (sel.CommandNo != 609 && sel.CommandNo != 611 && sel.CommandNo != 658) {
       sel.FirstDone = false;
       Switches({sel.IsAtomSelection, sel.IsBondSelection, sel.IsEmptySelection});
     }
   }
 
+  // The group commands take the side of the first click's bond that holds the second click.
+  void CollectGroup() {
+    const uint16_t c = sel.CommandNo;
+    if (c != 662 && c != 666 && c != 668 && c != 677 && c != 688 && c != 674) return;
+    uint16_t inside = sel.CHA2;
+    if (inside == 0 && sel.CHB2 != 0) inside = Mol().FBond->AT(sel.CHB2, 1);
+    uint16_t n = 0, hangs = 0, bond = 0;
+    for (uint32_t k = 1; k <= sel.ListA->MaxIndex(); k++) sel.ListA->PutData(k, 0);
+    Mol().MakeGroup(n, hangs, bond, *sel.ListA, sel.CHB1, inside);
+    sel.CHA1 = hangs;
+  }
+
   void Run() {
     const uint16_t c = sel.CommandNo;
-    if (c >= 608 && c <= 611)
+    const bool ctrlOrShift = sel.IsC1 || sel.IsS1;
+    if (c >= 608 && c <= 611) {
       canvas->MakeBond(sel, compass);
-    else if (c == 613)
+    } else if (c == 613) {
       canvas->DrawChain(sel);
-    else if ((c >= 614 && c <= 631) || (c >= 690 && c <= 694 && c != 693) || (c >= 767 && c <= 771))
+    } else if ((c >= 614 && c <= 631 && c != 625) || (c >= 690 && c <= 694 && c != 693) ||
+               (c >= 767 && c <= 771 && c != 769)) {
       canvas->NewAtom(sel);
-    else
+    } else if (c == 612) {
+      canvas->MakePoli(sel);
+    } else if ((c >= 601 && c <= 607) || c == 625 || c == 798 || c == 799) {
+      canvas->Template(sel);
+    } else if (c >= 654 && c <= 658) {
+      canvas->Resize(sel);
+    } else if (c >= 660 && c <= 663) {
+      canvas->IconMove(sel);
+    } else if (c >= 664 && c <= 668) {
+      canvas->Rotate(sel);
+    } else if (c == 669) {
+      // The window hands over the first atom's side of the bond.
+      TListar side(Mol().ListarSize());
+      uint16_t n = 0;
+      Mol().RingBond(sel.CHB1, side, n);
+      canvas->FlipSmall(side, sel.CHB1, n);
+    } else if (c == 670) {
+      canvas->ZROT(sel);
+    } else if (c >= 672 && c <= 674) {
+      canvas->Mirror(sel);
+    } else if (c >= 675 && c <= 678) {
+      canvas->IconDelete(sel);
+    } else if (c >= 680 && c <= 685) {
+      canvas->ChangeChargeIsotop(sel.CHA1, c - 679, sel.TransferNumber, ctrlOrShift);
+    } else if (c == 769 || c == 803) {
+      canvas->ChangeChargeIsotop(sel.CHA1, c == 769 ? 7 : 8, sel.TransferNumber, ctrlOrShift);
+    } else if (c == 645) {
+      canvas->DetermineRS(sel.CHA1, sel.MouseButton1);
+    } else if (c == 646) {
+      canvas->DetermineZE(sel.CHB1, sel.MouseButton1);
+    } else if (c >= 647 && c <= 649) {
+      canvas->NewStereo(sel);
+    } else if (c == 687 || c == 688) {
+      canvas->CleanAll(sel);
+    } else if (c == 695) {
+      canvas->reflectCycles(sel);
+    } else if (c == 773) {
+      canvas->AddBrackets(sel);
+    } else if (c == 775) {
+      canvas->DeleteBrackets(sel);
+    } else {
       canvas->NewBond(sel);
+    }
   }
 };

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "editor/ui/tests/edittest.h"
 #include "formats/inchiintf.h"
@@ -184,6 +186,56 @@ TEST_F(Drawing, Screenshot) {
   const AnsiString file = IncludeTrailingPathDelimiter(folder) + "editing_canvas.png";
   ASSERT_TRUE(GrabToPng(canvas, file));
   EXPECT_FALSE(QImage(QString::fromStdString(file)).isNull());
+}
+
+// A tetralin drawn from a cyclohexane and a fused ring made aromatic, a phenyl template hung on it,
+// and a chain with an OH at an R centre and an ammonium group.
+TEST_F(Drawing, RingsTemplateStereoAndChargeScreenshot) {
+  Arm(612, 6, {.Atom = true, .Bond = true, .Empty = true});
+  Click({110, 150});  // cyclohexane: atoms 1..6
+  Click(Middle(3));   // the second ring on the bond 3-4: atoms 7..10, bonds 7..11
+  for (uint32_t bond : {7u, 9u, 3u}) BondType(bond, 2);
+  // Benzene, hung on atom 7 by its atom 1.
+  std::vector<AtomSpec> ring;
+  for (int k = 0; k < 6; k++)
+    ring.push_back({6, 4, 30 * static_cast<float>(std::cos(k * M_PI / 3)),
+                    30 * static_cast<float>(std::sin(k * M_PI / 3))});
+  FillFrom(*sel.TempMol, ring,
+           std::vector<BondSpec>{{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}});
+  Arm(601, 0, {.Atom = true, .Bond = true, .Empty = true});
+  sel.CHA2 = 1;
+  Drag(At(7), {});
+  ASSERT_EQ(Atoms(), 16u);
+  // A chain of three bonds out of atom 9, away from the rings' centre: atoms 17..19.
+  double cx = 0, cy = 0;
+  for (uint32_t a = 1; a <= 10; a++) {
+    cx += Mol().FAtom->RX(a) / 10;
+    cy += Mol().FAtom->RY(a) / 10;
+  }
+  const TPoint from = At(9);
+  const double dx = from.X - cx, dy = from.Y - cy, d = std::hypot(dx, dy), l = Distance(9, 10);
+  Chain(from, {static_cast<int>(std::lround(from.X + 2.6 * l * dx / d)),
+               static_cast<int>(std::lround(from.Y + 2.6 * l * dy / d))});
+  ASSERT_EQ(Atoms(), 19u);
+  Element(19, 7);
+  Arm(614, 8, {.Atom = true});
+  // The oxygen (atom 20) away from both neighbours of atom 17.
+  const TPoint c1 = At(17), c2 = At(18), c0 = At(9);
+  const double ox = 2 * c1.X - c2.X - c0.X, oy = 2 * c1.Y - c2.Y - c0.Y, od = std::hypot(ox, oy);
+  Drag(c1, {{static_cast<int>(std::lround(c1.X + l * ox / od)),
+             static_cast<int>(std::lround(c1.Y + l * oy / od))}});
+  ASSERT_EQ(Atoms(), 20u);
+  Arm(647, 0, {.Atom = true});
+  Click(At(17), mbRight);
+  Arm(680, 0, {.Atom = true});
+  Click(At(19));
+  Judge("O[C@@H](C[NH3+])c1cc2CCCCc2c(-c2ccccc2)c1");
+  ASSERT_FALSE(HasFailure());
+  gui_test::MouseMove(canvas, 5, 5);
+  ProcessEvents();
+  const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
+  const AnsiString folder = dir ? AnsiString(dir) : TempFolder();
+  ASSERT_TRUE(GrabToPng(canvas, IncludeTrailingPathDelimiter(folder) + "editing_canvas_rings.png"));
 }
 
 }  // namespace
