@@ -46,8 +46,12 @@ uint32_t StoredRows(const TSingleEntry& E) {
 bool TSingleEntry::BooleanToNumber(const TSingleEntry& S) {
   if ((FFieldType != ftv::Real && FFieldType != ftv::Integer) || S.FFieldType != ftv::Boolean) return false;
   if (!IsArrayValue() && S.IsArrayValue() && StoredRows(S) == 0) {
-    FR = {0, FIsRange ? 0.0f : FR[1]};
-    FL = {0, FIsRange ? 0 : FL[1]};
+    // A flag array without rows counts as false.
+    if (FFieldType == ftv::Real) {
+      FR = {0, FIsRange ? 0.0f : FR[1]};
+    } else {
+      FL = {0, FIsRange ? 0 : FL[1]};
+    }
     return true;
   }
   return ConvertValueCells(*this, S, THighEnd::SameAsLow, [](const TCell& raw, uint32_t) { return raw; });

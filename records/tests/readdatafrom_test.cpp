@@ -225,6 +225,10 @@ TEST_F(Matrix, BooleansBecomeTextsButNoUnitNumbers) {
   auto units = Value(ftv::RealUnits, 1);
   EXPECT_FALSE(units->ReadDataFrom(flags.get(), false, ""));
   EXPECT_EQ(units->FNRow, 0);
+  auto none = Value(ftv::Boolean, 1);
+  auto zero = Value(ftv::Integer);
+  ASSERT_TRUE(zero->ReadDataFrom(none.get(), false, "5"));
+  EXPECT_EQ(zero->FL[0], 0) << "a flag array without rows is false";
   auto numbers = Value(ftv::Real, 2, true);
   ASSERT_TRUE(numbers->ReadDataFrom(flags.get(), false, ""));
   EXPECT_EQ(ToHex(Written(*numbers)), ToHex(Hex("02 00 | 00 00 80 3F 00 00 80 3F 05 2C 93 CE 05 2C 93 CE"
