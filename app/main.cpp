@@ -9,6 +9,7 @@
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
 #include "plugins/custstr.h"
+#include "printing/dbprintforms.h"
 #include "records/pluginentrystreams.h"
 #include "recordsets/ui/progress.h"
 #include "schema/ui/fullcontent.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   RegisterListDialogs();
   RegisterContentDialog();
   RegisterEngineWindows();
+  RegisterPrintForms();
   RegisterProgressWindow();
   RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();
