@@ -9,6 +9,7 @@
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
 #include "plugins/custstr.h"
+#include "printing/dbprintforms.h"
 #include "records/pluginentrystreams.h"
 #include "recordsets/ui/progress.h"
 #include "schema/ui/fieldmatch.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   RegisterContentDialog();
   RegisterFieldMatchDialog();
   RegisterEngineWindows();
+  RegisterPrintForms();
   RegisterProgressWindow();
   RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzSeeds,
                          ::testing::Values("sdfload", "molfiletext", "jcampcs", "jme", "smiles",
                                            "smileslayout", "molrecord", "inchilist", "emf", "wmf", "pictures",
                                            "componenttext", "recordfile", "idscan", "importfields",
-                                           "variantdata", "textreader", "jcampdx"),
+                                           "variantdata", "textreader", "jcampdx", "definition"),
                          [](const auto& p) { return p.param; });
 
 }  // namespace
