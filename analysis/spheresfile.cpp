@@ -298,13 +298,16 @@ int32_t TSpheresCodes::WriteFragment(File& F, TEditedMolecule& EM, const TListar
   }
   fragment->DefineConn();
   fragment->DetermineFormula();
-  if (!fragment->SaveToFile(F)) throw EInOutError("Cannot write file \"" + F.Name() + "\"");
+  // The molecule record and the centre's number go out in one write.
+  std::vector<uint8_t> entry;
+  const int length = fragment->CreateMolecularRecord(entry);
+  entry.resize(static_cast<size_t>(length));
   if (FShowLabelledAtom) {
     const uint16_t centre = Centre >= 1 && static_cast<uint32_t>(Centre) <= n ? newNumber[Centre] : 0;
-    uint8_t word[2];
-    StoreLe16(word, centre);
-    BlockWrite(F, word, 2);
+    entry.resize(entry.size() + 2);
+    StoreLe16(entry.data() + length, centre);
   }
+  BlockWrite(F, entry.data(), static_cast<int64_t>(entry.size()));
   return address;
 }
 

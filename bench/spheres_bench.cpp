@@ -1,6 +1,6 @@
-// Prediction code files: builds a code file with structures from 10,000 structures of the SD file
-// of molfile_bench, a value assigned to every atom, at maximal sphere 6, and prints the structures
-// built per second next to RDKit computing the atom environments of the same structures up to
+// Prediction code files: builds a code file, with structures (argument 1) or without, from 10,000 structures
+// of the SD file of molfile_bench, a value assigned to every atom, at maximal sphere 6, and prints the
+// structures built per second next to RDKit computing the atom environments of the same structures up to
 // radius 6 (Morgan fingerprints with bit information, bench/spheres_rdkit.py) in the same run, and
 // the ratio. Reading the structures is left out on both sides. ZARN_MOLFILE_SDF names another SD
 // file: that of make_molfile_sdf.py --distinct gives 10,000 different structures, where the default
@@ -33,7 +33,7 @@ void BM_BuildCodeFile(benchmark::State& state) {
   double seconds = 0;
   uint32_t records = 0;
   for (auto _ : state) {
-    TSpheresCodes::PrepareFile(file, "bench", sdValues | sdStructures, MaxSphere, 1);
+    TSpheresCodes::PrepareFile(file, "bench", sdValues | (state.range(0) ? sdStructures : 0), MaxSphere, 1);
     TSpheresCodes codes(file, true);
     TEditedMolecule em;
     size_t next = 0;
@@ -66,6 +66,6 @@ void BM_BuildCodeFile(benchmark::State& state) {
     state.counters["ratio"] = (n / seconds) / (rdkitCount / rdkitSeconds);
   }
 }
-BENCHMARK(BM_BuildCodeFile)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BuildCodeFile)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
