@@ -2,6 +2,7 @@
 // A folder of its own for each file test, removed after it, and the dialog answers the tests give.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,8 @@ class TTempDir {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    FPath = std::filesystem::temp_directory_path() / ("zarn_" + name);
+    // The process number keeps test runs of several checkouts at once apart.
+    FPath = std::filesystem::temp_directory_path() / ("zarn_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(FPath);
     std::filesystem::create_directories(FPath);
   }
