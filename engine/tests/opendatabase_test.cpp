@@ -382,6 +382,52 @@ TEST_F(OpenTest, FieldNamesCarryTheTypeAndTheArraySize) {
   EXPECT_EQ(ObjToInt(names.Objects(kCountField)), 5);
 }
 
+TEST_F(OpenTest, EquationsAreCompiledAtOpen) {
+  const auto twice = Field("Twice", ftv::Calculated);
+  twice->Equation = "Count*2";
+  const auto curve = Field("Curve", ftv::Function);
+  curve->Equation = "x\r\ny\r\n0\r\n10\r\nCount+1";
+  const auto cut = Field("Cut", ftv::Function);
+  cut->Equation = "a\r\nb";
+  for (const auto* f : {twice.get(), curve.get(), cut.get()}) d.db.FDBContent->Add(f);
+  WriteDefinition();
+  const auto db = Open();
+  const TFullDBContent& fields = *db->FDBContent;
+  EXPECT_EQ(fields.GetItem(5)->SimpleEquation, "@@##[4]*2");
+  const TSingleBase& function = *fields.GetItem(6);
+  EXPECT_EQ(function.ColomnDescription[0], "x");
+  EXPECT_EQ(function.ColomnDescription[1], "y");
+  EXPECT_EQ(function.FXFunctionStart, "0");
+  EXPECT_EQ(function.FXFunctionEnd, "10");
+  EXPECT_EQ(function.SimpleEquation, "@@##[4]+1");
+  const TSingleBase& incomplete = *fields.GetItem(7);
+  EXPECT_EQ(incomplete.ColomnDescription[0], "a");
+  EXPECT_EQ(incomplete.ColomnDescription[1], "");  // the line without its end is not taken
+  EXPECT_EQ(incomplete.SimpleEquation, "");
+}
+
+TEST_F(OpenTest, InitializeIDFieldCollectsTheKeysOfEveryDataFile) {
+  WriteDefinition();
+  for (int32_t n = 0; n < 3; ++n) {
+    d.WriteFile(0, n, 100 * n + 1, 100);
+    d.WriteFile(1, n, 100 * n + 1, 100);
+  }
+  const auto db = Open();
+  EXPECT_TRUE(db->InitializeIDField(kNameField));
+  ASSERT_NE(db->FIDStringStore, nullptr);
+  ASSERT_EQ(db->FIDStringStore->Count(), 300);
+  EXPECT_EQ(db->FIDStringStore->Strings(299), "record 300" + std::string(300 % 7, '-'));
+  EXPECT_TRUE(db->InitializeIDField(kCountField));
+  EXPECT_EQ(db->FIDStringStore, nullptr);
+  ASSERT_EQ(db->FIDStore->MaxIndex(), 300u);
+  int32_t key = 0;
+  db->FIDStore->GetItem(201, &key);
+  EXPECT_EQ(key, 201);
+  EXPECT_TRUE(db->InitializeIDField(-1));
+  EXPECT_EQ(db->FIDStore, nullptr);
+  EXPECT_EQ(db->FIDFieldNumber, -1);
+}
+
 TEST_F(OpenTest, ClosingRewritesTheDefinitionOnlyWhenASelectedNameChanged) {
   WriteDefinition();
   const std::string written = ReadBytes(d.db.BaseName() + ".zov");
