@@ -24,3 +24,13 @@ bool CurrentPrinterFacts(TPrinterFacts& Facts) {
   const TPrintServices* s = PrintServices();
   return s != nullptr && s->Printer(Facts);
 }
+
+void PrintSinglePage(TComponent* Owner, const TGetMetafile& Source, bool IsPreview,
+                     const AnsiString& HelpFile, int32_t HelpContext) {
+  const TPrintServices* services = PrintServices();
+  if (services == nullptr) return;
+  if (IsPreview)
+    services->ShowPreview(Owner, Source, 1, HelpFile, HelpContext);
+  else
+    services->PrintMetafilePages(Owner, 1, 1, 1, Source);
+}

@@ -49,3 +49,6 @@ void RegisterPrintServices(const TPrintServices& Services);
 const TPrintServices* PrintServices();
 // The current printer's facts; false when printing is not available.
 bool CurrentPrinterFacts(TPrinterFacts& Facts);
+// Shows the one page of Source in the preview, or prints it once; nothing without print services.
+void PrintSinglePage(TComponent* Owner, const TGetMetafile& Source, bool IsPreview,
+                     const AnsiString& HelpFile, int32_t HelpContext);

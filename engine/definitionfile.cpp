@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
+#include "core/filehelpers.h"
 #include "core/lpstring.h"
 #include "core/story.h"
 #include "engine/dbmanager.h"
@@ -18,7 +18,6 @@
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
-#include "platform/rtl/osfilename.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/threads.h"
@@ -183,7 +182,7 @@ bool TDBManager::RelinkListFields() {
       const AnsiString name = FDir + ExtractFileName(listName);
       if (FAllList->GetListFromName(name) != nullptr || FAllList->RescanDirectory(FDir, name) != nullptr)
         continue;
-      AnsiString picked = listName;
+      AnsiString picked = field->FieldName;  // the dialog names the field; a pick names the list
       if (!FAllList->ListNotFound(FOwner, picked, field->FieldType)) return false;
       listName = picked;
       field->FIsModified = true;
@@ -309,12 +308,8 @@ void TDBManager::SetNewEditDate() {
 
 bool MakeBackupFile(const AnsiString& FileName) {
   const AnsiString backup = BackupFileName(FileName);
-  if (FileExists(backup)) DeleteFile(backup);
   // The original stays where it is: the backup is a copy, so that a failed rewrite cannot take both.
-  std::error_code error;
-  std::filesystem::copy_file(OsFileName(FileName), OsFileName(backup),
-                             std::filesystem::copy_options::overwrite_existing, error);
-  return !error;
+  return CopyFileBlocks(FileName, backup);
 }
 
 bool RestoreBackupFile(const AnsiString& FileName) {
@@ -322,7 +317,7 @@ bool RestoreBackupFile(const AnsiString& FileName) {
   if (!FileExists(backup)) return false;
   // The backup replaces the file in one step; the file is never deleted first.
   for (int attempt = 1;; ++attempt) {
-    if (::rename(OsFileName(backup).c_str(), OsFileName(FileName).c_str()) == 0) return true;
+    if (RenameFileOver(backup, FileName)) return true;
     if (attempt == 10) return false;
     Sleep(100);
   }

@@ -2,6 +2,7 @@
 // definitions and the backup operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -9,10 +10,13 @@
 #include "core/lpstring.h"
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
+#include "platform/rtl/filefaults.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
+#include "schema/listmaintain.h"
+#include "schema/listservices.h"
 #include "schema/tableview.h"
 #include "schema/viewform.h"
 
@@ -162,6 +166,40 @@ TEST_F(DefinitionTest, TruncatedAndFlippedFilesAreRefusedNeverACrash) {
   }
 }
 
+TEST_F(DefinitionTest, ADamagedSubTableDefinitionLeavesItsTableOutNeverACrash) {
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  const std::string dbp = d.db.BaseName() + "_1.dbp";
+  const std::string sound = ReadBytes(dbp);
+  const auto read = [&](TTestDatabase& reader) {
+    reader.db.FFileList[1].reset();
+    EXPECT_TRUE(ReadBack(Zov(), reader)) << "the database opens without the table";
+    int32_t fields = 0;
+    for (int32_t k = 0; k < reader.db.FDBContent->Count(); ++k)
+      fields += reader.db.FDBContent->GetItem(k)->FTableIndex == 1 ? 1 : 0;
+    return fields;
+  };
+  for (size_t length = 0; length < sound.size(); ++length) {
+    SCOPED_TRACE(length);
+    WriteBytes(dbp, sound.substr(0, length));
+    TTestDatabase reader;
+    EXPECT_EQ(read(reader), 0);
+    EXPECT_EQ(reader.db.FFileList[1], nullptr);
+  }
+  std::mt19937 random(69);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = sound;
+    bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
+    WriteBytes(dbp, bytes);
+    TTestDatabase reader;
+    const int32_t fields = read(reader);
+    EXPECT_TRUE(fields == 0 || reader.db.FFileList[1] != nullptr) << "no fields without their table";
+  }
+  EXPECT_EQ(boxes->Requests().size(), 0u) << "a sub-table definition is left out silently";
+  WriteBytes(dbp, sound);
+  TTestDatabase reader;
+  EXPECT_EQ(read(reader), 1);
+}
+
 TEST_F(DefinitionTest, TheEditDateIsRewrittenInPlace) {
   ASSERT_TRUE(d.db.SaveDBFile("", 11));
   const std::string before = ReadBytes(Zov());
@@ -187,17 +225,47 @@ TEST_F(DefinitionTest, AReadOnlyDatabaseKeepsItsOwnFile) {
   EXPECT_EQ(ReadBytes(Zov()), before);
 }
 
-TEST_F(DefinitionTest, AFailedWriteLeavesTheOldDefinition) {
+struct FailedSaveCase {
+  const char* name;
+  std::function<void(TNamedForms&)> fail;
+};
+
+TEST_F(DefinitionTest, ASaveFailingHalfwayLeavesTheOldDefinition) {
   ASSERT_TRUE(d.db.SaveDBFile("", 11));
   const std::string before = ReadBytes(Zov());
-  Forms(d.db).FailWrite = true;
-  EXPECT_FALSE(d.db.SaveDBFile("", 11));
-  EXPECT_EQ(ReadBytes(Zov()), before);
-  ASSERT_EQ(boxes->Requests().size(), 1u);
-  EXPECT_EQ(boxes->Requests()[0].Text, "Error during creation of file " + Zov() + ". Not enough disk space?");
-  EXPECT_EQ(ReadBytes(BackupFileName(Zov())), before);
-  TTestDatabase reader;
-  EXPECT_TRUE(ReadBack(Zov(), reader));
+  const auto seam = [](TFileOperation op, int64_t bytes = 0) {
+    return [=](TNamedForms&) { AddFileFault({op, "chem.zov", ENOSPC, 0, 1, bytes}); };
+  };
+  const FailedSaveCase cases[] = {
+      {"DiskFullHalfway", seam(TFileOperation::Write, static_cast<int64_t>(before.size() / 2))},
+      {"FlushFails", seam(TFileOperation::Flush)},
+      {"RenameFails", seam(TFileOperation::Rename)},
+      {"PrintFormsCannotBeWritten", [](TNamedForms& forms) { forms.FailWrite = true; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TScopedFileFaults faults;
+    auto caseBoxes = std::make_shared<TScriptedMessageBoxPresenter>();
+    TScopedMessageBoxPresenter caseScope(caseBoxes);
+    d.db.FDBDescription = "changed";
+    c.fail(Forms(d.db));
+    EXPECT_FALSE(d.db.SaveDBFile("", 11));
+    Forms(d.db).FailWrite = false;
+    EXPECT_EQ(ReadBytes(Zov()), before);
+    ASSERT_EQ(caseBoxes->Requests().size(), 1u);
+    EXPECT_EQ(caseBoxes->Requests()[0].Text,
+              "Error during creation of file " + Zov() + ". Not enough disk space?");
+    EXPECT_EQ(ReadBytes(BackupFileName(Zov())), before);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(d.Folder())) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"chem.zov", "chem.~zov", "chem_1.dbp"}))
+        << "nothing left behind";
+    TTestDatabase reader;
+    ASSERT_TRUE(ReadBack(Zov(), reader));
+    EXPECT_EQ(reader.db.FDBDescription, "Test compounds");
+    EXPECT_EQ(reader.db.FSelectedPrintForm, "Sheet");
+  }
 }
 
 TEST_F(DefinitionTest, ASubTableFieldSharingAnIDGetsANewOne) {
@@ -285,6 +353,85 @@ TEST_F(DefinitionTest, TwoSkippedStringsAreNotWrittenAgain) {
   EXPECT_EQ(written[24], 1);
   TTestDatabase third;
   EXPECT_TRUE(ReadBack(again, third));
+}
+
+struct ListFieldCase {
+  const char* name;
+  std::string listFile;  // written under the database folder, "" for none
+  std::string stored;    // the list name in the file; {db} stands for the database folder
+  bool pick;             // the user picks the program folder's COLORS for a missing list
+  bool opens;
+  std::string listAfter;  // the field's list name after reading; {program} for the program folder
+};
+
+// A list field's value list is looked up in the database folder only, whatever folder the file
+// names; a missing list is asked for with the field's name, and a pick rewrites the definition.
+TEST_F(DefinitionTest, ListFieldsFindTheirListsInTheDatabaseFolderOnly) {
+  const ListFieldCase cases[] = {
+      {"InTheDatabaseFolder", "Metals.ldp", "Metals", false, true, "Metals"},
+      {"AFolderNamedInTheFileIsDropped", "elsewhere/Metals.ldp", "{db}elsewhere/Metals", false, false, ""},
+      {"ARelativeFolderIsDropped", "elsewhere/Metals.ldp", "elsewhere/../elsewhere/Metals", false, false, ""},
+      {"NoListAndNoPick", "", "Metals", false, false, ""},
+      {"APickRewritesTheDefinition", "", "Metals", true, true, "{program}COLORS"},
+  };
+  const auto expand = [&](std::string text, const std::string& key, const std::string& value) {
+    const size_t at = text.find(key);
+    return at == std::string::npos ? text : text.replace(at, key.size(), value);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestDatabase db;
+    PrepareDefinition(db.db);
+    const std::string dir = db.Folder() + "/";
+    const std::string program = dir + "program/";
+    fs::create_directories(program);
+    WriteBytes(program + "COLORS.lds", "1 Red\r\n");
+    if (!c.listFile.empty()) {
+      fs::create_directories(fs::path(dir + c.listFile).parent_path());
+      WriteBytes(dir + c.listFile, "1 0 Metals\r\n");
+    }
+    TSingleBase* field = db.db.FDBContent->GetItem(kNameField);
+    field->FieldType = ftv::List;
+    field->ListName[1] = expand(c.stored, "{db}", dir);
+    ASSERT_TRUE(db.db.SaveDBFile("", 11));
+    const std::string zov = db.db.BaseName() + ".zov";
+    const std::string written = ReadBytes(zov);
+
+    TListMaintain lists(program, dir + "user/");
+    std::vector<std::string> asked;
+    TListDialogServices services;
+    services.SelectMissingList = [&](TListMaintain& d, TObject*, const AnsiString& fieldName, int32_t type) {
+      asked.push_back(fieldName + " " + std::to_string(type));
+      return c.pick ? d.GetListFromName("COLORS") : nullptr;
+    };
+    RegisterListDialogServices(services);
+    TTestDatabase reader;
+    PrepareDefinition(reader.db);
+    reader.db.FDir = dir;
+    reader.db.FDBContent = std::make_unique<TFullDBContent>();
+    reader.db.FAllList = &lists;
+    EXPECT_EQ(reader.db.LoadDefinitionFile(zov), c.opens);
+    RegisterListDialogServices({});
+
+    const bool found = !c.listFile.empty() && c.opens;
+    EXPECT_EQ(asked, found ? std::vector<std::string>{} : std::vector<std::string>{"Name 7"});
+    EXPECT_EQ(lists.GetListFromName("Metals") != nullptr, found) << "a list is loaded from that folder only";
+    if (c.opens) {
+      EXPECT_EQ(reader.db.FDBContent->GetItem(kNameField)->ListName[1],
+                expand(c.listAfter, "{program}", program));
+    }
+    EXPECT_EQ(ReadBytes(zov) != written, c.pick) << "rewritten after a pick only";
+    if (c.pick) {
+      TTestDatabase again;
+      PrepareDefinition(again.db);
+      again.db.FDir = dir;
+      again.db.FDBContent = std::make_unique<TFullDBContent>();
+      again.db.FAllList = &lists;
+      EXPECT_TRUE(again.db.LoadDefinitionFile(zov));
+      EXPECT_EQ(again.db.FDBContent->GetItem(kNameField)->ListName[1],
+                "COLORS");  // stored without its folder
+    }
+  }
 }
 
 TEST(Backups, MadeBesideAndPutBackInOneStep) {

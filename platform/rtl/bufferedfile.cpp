@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/rtl/filefaults.h"
+
 BufferedFile::BufferedFile(int fd, bool ownsFd, std::size_t bufferSize)
     : FFd(fd), FOwns(ownsFd), FBufSize(bufferSize) {}
 
@@ -38,6 +40,12 @@ int64_t BufferedFile::RawRead(void* buffer, int64_t count, int64_t atLeast) {
 }
 
 int64_t BufferedFile::RawWrite(const void* buffer, int64_t count) {
+  const filefaults::TWriteOutcome fault = filefaults::ForWrite(FFd, count);
+  if (fault.Fails) {
+    const int64_t done = fault.Bytes > 0 ? RawWrite(buffer, fault.Bytes) : 0;
+    errno = fault.Error;
+    return done > 0 ? done : -1;
+  }
   const auto* p = static_cast<const uint8_t*>(buffer);
   int64_t done = 0;
   while (done < count) {
@@ -197,7 +205,7 @@ bool BufferedFile::Truncate(int64_t size) {
 }
 
 bool BufferedFile::Sync() {
-  return FFd >= 0 && ::fsync(FFd) == 0;
+  return FFd >= 0 && !filefaults::FlushFails(FFd) && ::fsync(FFd) == 0;
 }
 
 bool BufferedFile::Close() {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/rtl/filefaults.h"
 #include "platform/rtl/osfilename.h"
 
 namespace {
@@ -86,6 +87,12 @@ int64_t FileRead(int handle, void* buffer, int64_t count) {
 
 int64_t FileWrite(int handle, const void* buffer, int64_t count) {
   const auto* p = static_cast<const char*>(buffer);
+  const filefaults::TWriteOutcome fault = filefaults::ForWrite(handle, count);
+  if (fault.Fails) {
+    const int64_t done = fault.Bytes > 0 ? FileWrite(handle, buffer, fault.Bytes) : 0;
+    errno = fault.Error;
+    return done > 0 ? done : -1;
+  }
   int64_t done = 0;
   while (done < count) {
     const ssize_t w = ::write(handle, p + done, static_cast<std::size_t>(count - done));
@@ -117,7 +124,7 @@ bool FileTruncate(int handle, int64_t size) {
 }
 
 bool FileFlush(int handle) {
-  return ::fsync(handle) == 0;
+  return !filefaults::FlushFails(handle) && ::fsync(handle) == 0;
 }
 
 bool FileExists(const AnsiString& fileName) {
@@ -135,6 +142,7 @@ bool DeleteFile(const AnsiString& fileName) {
 }
 
 bool RenameFile(const AnsiString& oldName, const AnsiString& newName) {
+  if (filefaults::RenameFails(oldName, newName)) return false;
   const std::string from = OsFileName(oldName);
   const std::string to = OsFileName(newName);
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -142,6 +150,11 @@ bool RenameFile(const AnsiString& oldName, const AnsiString& newName) {
   // File systems without the no-replace flag: link then unlink never overwrites either.
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   return ::unlink(from.c_str()) == 0;
+}
+
+bool RenameFileOver(const AnsiString& oldName, const AnsiString& newName) {
+  if (filefaults::RenameFails(oldName, newName)) return false;
+  return ::rename(OsFileName(oldName).c_str(), OsFileName(newName).c_str()) == 0;
 }
 
 int64_t GetFileSize(const AnsiString& fileName) {

@@ -25,6 +25,8 @@ bool DirectoryExists(const AnsiString& folder);
 bool DeleteFile(const AnsiString& fileName);
 // Fails when newName exists already, so that nothing is overwritten by accident.
 bool RenameFile(const AnsiString& oldName, const AnsiString& newName);
+// Replaces newName by oldName in one step (a file that exists under newName is never deleted first).
+bool RenameFileOver(const AnsiString& oldName, const AnsiString& newName);
 int64_t GetFileSize(const AnsiString& fileName);  // -1 when the file cannot be examined
 
 // File times as packed DOS date-times in local time (bits: year-1980, month, day, hour, minute,

@@ -19,6 +19,7 @@
 
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/filefaults.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/osfilename.h"
 #include "platform/rtl/streams.h"
@@ -312,9 +313,11 @@ TAtomicFile::TAtomicFile(const AnsiString& fileName) {
   if (FTempName.empty()) {
     throw EFCreateError("Cannot create file \"" + fileName + "\". " + AnsiString(std::strerror(errno)));
   }
+  filefaults::StandFor(FTempName, FTarget);
 }
 
 TAtomicFile::~TAtomicFile() {
+  filefaults::Forget(FTempName);
   if (FDone) return;
   FStream.reset();
   ::unlink(OsFileName(FTempName).c_str());
@@ -332,7 +335,7 @@ void TAtomicFile::Commit() {
     FStream.reset();
   } else {
     const int fd = ::open(OsFileName(FTempName).c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const bool synced = fd >= 0 && !filefaults::FlushFails(fd) && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
     if (!synced) throw EWriteError("Stream write error");
   }
@@ -340,7 +343,7 @@ void TAtomicFile::Commit() {
   const std::string target = OsFileName(FTarget);
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  if (filefaults::RenameFails(FTempName, FTarget) || ::rename(temp.c_str(), target.c_str()) != 0) {
     throw EWriteError("Cannot replace file \"" + FTarget + "\". " + AnsiString(std::strerror(errno)));
   }
   FDone = true;
@@ -420,6 +423,8 @@ void FindClose(TSearchRec& f) {
 // ---- disk and identifiers ----
 
 int64_t DiskFree(const AnsiString& path) {
+  int64_t set = 0;
+  if (filefaults::DiskFreeSet(set)) return set;
   struct statvfs st {};
   if (::statvfs(OsFileName(path.empty() ? AnsiString(".") : path).c_str(), &st) != 0) return -1;
   return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);

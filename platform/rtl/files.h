@@ -113,7 +113,9 @@ int FindNext(TSearchRec& f);
 void FindClose(TSearchRec& f);
 
 // ---- disk and identifiers ----
-int64_t DiskFree(const AnsiString& path);    // bytes free for the user on path's file system, -1
+// Bytes free for the user on path's file system, -1 when unknown; a test may set what it reports
+// (filefaults.h).
+int64_t DiskFree(const AnsiString& path);
 int CreateGUID(TGUID& guid);                 // 0 on success (a random version-4 GUID)
 AnsiString GUIDToString(const TGUID& guid);  // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}
 // The GUID of exactly that form (hexadecimal digits of either case); false for any other text.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/rtl/filefaults.h"
 #include "platform/rtl/osfilename.h"
 
 int FileMode = 2;
@@ -93,7 +94,8 @@ bool RenameClosedFile(AnsiString& name, int mode, const AnsiString& newName) {
   }
   const std::string from = OsFileName(name);
   const std::string to = OsFileName(newName);
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+  if (filefaults::RenameFails(name, newName) ||
+      ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     IOError(CodeFromErrno(errno, 5));
     return false;
   }
@@ -208,15 +210,21 @@ struct PascalFileAccess {
       f.FText->append(p, static_cast<std::size_t>(pending));
       return true;
     }
+    const filefaults::TWriteOutcome fault = filefaults::ForWrite(f.FFd, pending);
+    const int32_t reach = fault.Fails ? static_cast<int32_t>(fault.Bytes) : pending;
     int32_t done = 0;
-    while (done < pending) {
-      const ssize_t w = ::write(f.FFd, p + done, static_cast<std::size_t>(pending - done));
+    while (done < reach) {
+      const ssize_t w = ::write(f.FFd, p + done, static_cast<std::size_t>(reach - done));
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) {
         IOError(CodeFromErrno(w < 0 ? errno : ENOSPC, 101));
         return false;
       }
       done += static_cast<int32_t>(w);
+    }
+    if (fault.Fails) {
+      IOError(CodeFromErrno(fault.Error, 101));
+      return false;
     }
     return true;
   }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/readfast.h"
+#include "core/tests/allocationcount.h"
 #include "core/virtarray.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/pascalfile.h"
@@ -22,79 +23,7 @@
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 
-// Allocations of this thread are counted while gCount is on; with gFailAt > 0 the allocation of
-// that number raises bad_alloc.
 namespace {
-thread_local bool gCount = false;
-thread_local int gAllocations = 0;
-thread_local int gFailAt = 0;
-thread_local size_t gLargest = 0;
-
-void* Allocate(size_t size) {
-  if (gCount) {
-    ++gAllocations;
-    gLargest = std::max(gLargest, size);
-    if (gFailAt > 0 && gAllocations == gFailAt) return nullptr;
-  }
-  return std::malloc(size == 0 ? 1 : size);
-}
-
-void* AllocateOrThrow(size_t size) {
-  void* p = Allocate(size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-void* operator new(size_t size) {
-  return AllocateOrThrow(size);
-}
-void* operator new[](size_t size) {
-  return AllocateOrThrow(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-
-namespace {
-
-class AllocationCount {
- public:
-  explicit AllocationCount(int failAt = 0) {
-    gAllocations = 0;
-    gLargest = 0;
-    gFailAt = failAt;
-    gCount = true;
-  }
-  ~AllocationCount() { Stop(); }
-  void Stop() {
-    gCount = false;
-    gFailAt = 0;
-  }
-  int Count() const { return gAllocations; }
-  size_t Largest() const { return gLargest; }
-};
 
 constexpr int32_t TextID = 5001, IntegerID = 5002;
 

@@ -2,71 +2,21 @@
 // record allocates nothing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "core/tests/allocationcount.h"
 #include "search/structuresearch.h"
 #include "search/tests/searchrecords.h"
-
-namespace {
-thread_local bool gCount = false;
-thread_local int gAllocations = 0;
-
-void* Allocate(size_t size) {
-  if (gCount) ++gAllocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-
-void* AllocateOrThrow(size_t size) {
-  void* p = Allocate(size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-void* operator new(size_t size) {
-  return AllocateOrThrow(size);
-}
-void* operator new[](size_t size) {
-  return AllocateOrThrow(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
 
 namespace {
 
 // Allocations made by one pass of Search over every record.
 int AllocationsOfAPass(TSearchObject& Search, TFixtureRecords& R) {
-  gAllocations = 0;
-  gCount = true;
+  AllocationCount count;
   for (auto& record : R.Records) {
     float rFactor;
     Search.ExecuteSearch(*record, 0, rFactor);
   }
-  gCount = false;
-  return gAllocations;
+  count.Stop();
+  return count.Count();
 }
 
 TEST(SearchAllocations, NoneWhileTestingRecords) {

@@ -126,13 +126,9 @@ void TGlobalSpectrumWindow::PrintSpectrum(const AnsiString& FDocumentName, const
     AnsiString& Name;
     ~TClearName() { Name.clear(); }
   } clear{FDocumentNameStore};
-  const TPrintServices* services = PrintServices();
-  if (services == nullptr) return;
-  const TGetMetafile source = [this](int32_t PageNo, HDC RefDC) { return GetPrintPage(PageNo, RefDC); };
-  if (IsPreview)
-    services->ShowPreview(this, source, 1, FHelpName, HelpContext);
-  else
-    services->PrintMetafilePages(this, 1, 1, 1, source);
+  PrintSinglePage(
+      this, [this](int32_t PageNo, HDC RefDC) { return GetPrintPage(PageNo, RefDC); }, IsPreview, FHelpName,
+      HelpContext);
 }
 
 void TGlobalSpectrumWindow::CopyMetafileToClipboard() {
