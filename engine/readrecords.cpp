@@ -2,6 +2,7 @@
 // keep a data file open between calls (worker threads read through their own content and handle).
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "core/protectedvalue.h"
 #include "core/story.h"
@@ -35,6 +36,34 @@ void SwitchQuickFile(int& F, int32_t& ELast, int32_t n, const AnsiString& Name) 
   if (ELast >= 0 && F >= 0) FileClose(F);
   F = FileOpen(Name, fmOpenRead | fmShareDenyNone);
   ELast = n;
+}
+
+int ReadFileStructure(File& F, TDrawMolecule& Molecule, bool IsOpen) {
+  uint16_t bufPos = 0, bufLen = 0;
+  return Molecule.LoadFromFileEx(F, bufPos, bufLen, nullptr, IsOpen, IsOpen);
+}
+
+// A protected structure field keeps its bonds masked; the file reader leaves them so, so the record
+// (its length checked against the file) is read into memory and unmasked by the stream reader, as
+// the record reader does. Screens an older record does not hold are cleared, as the file reader does.
+int ReadMaskedStructure(File& F, int32_t Length, TDrawMolecule& Molecule, bool IsOpen) {
+  const int64_t remaining = FileSize(F) - FilePos(F);
+  if (IOResult() != 0 || Length <= 0 || Length > remaining) return -1;
+  std::vector<uint8_t> record(static_cast<size_t>(Length));
+  int32_t got = 0;
+  BlockRead(F, record.data(), Length, got);
+  if (IOResult() != 0 || got != Length) return -1;
+  TMyMemoryStream stream;
+  stream.IncludePointer(record.data(), Length);
+  for (int k = 1; k <= 5; ++k) Molecule.SetScreens(k, 0);
+  struct TUnmasking {
+    TDrawMolecule& Mol;
+    ~TUnmasking() { Mol.SetProtectCode(0); }
+  } unmasking{Molecule};
+  Molecule.SetProtectCode(static_cast<int32_t>(ProtectedValueMask()));
+  const int result = Molecule.LoadFromStreamEx(stream, IsOpen, IsOpen);
+  stream.IncludePointer(nullptr, 0);
+  return result;
 }
 
 }  // namespace
@@ -108,12 +137,15 @@ void TDBManager::UpgradeOldStructure(int32_t n, int32_t MainStart) {
   }
   const int handle = FileOpen(DataFileName(0, n), fmOpenReadWrite | fmShareDenyNone);
   if (handle < 0) return;
+  // The codes go first and the version last: a write that stops in between leaves a 1025 record,
+  // which the next read upgrades again.
   const int64_t at = int64_t{MainStart} + 4;
-  if (FileSeek(handle, at, 0) == at && FileWrite(handle, &UpgradedStructureVersion, 2) == 2 &&
-      (mol.UnC1() != old1 || mol.UnC2() != old2)) {
+  bool written = true;
+  if (mol.UnC1() != old1 || mol.UnC2() != old2) {
     const int32_t codes[2] = {mol.UnC1(), mol.UnC2()};
-    FileWrite(handle, codes, 8);
+    written = FileSeek(handle, at + 2, 0) == at + 2 && FileWrite(handle, codes, 8) == 8;
   }
+  if (written && FileSeek(handle, at, 0) == at) FileWrite(handle, &UpgradedStructureVersion, 2);
   FileClose(handle);
 }
 
@@ -191,18 +223,15 @@ bool TDBManager::ReadQuickStructure(File& F, int32_t Index, int32_t& ELast, TDra
   int32_t length = 0;
   BlockRead(F, &length, 4);
   if (IOResult() != 0) return false;
-  // A protected structure field is read unmasked, as the record reader reads it.
   const TSingleBase* field = FDBContent ? FDBContent->GetItem(0) : nullptr;
   const bool masked = field != nullptr && (field->TypeFlag & tfProtected) != 0;
-  if (masked) Molecule->SetProtectCode(static_cast<int32_t>(ProtectedValueMask()));
-  uint16_t bufPos = 0, bufLen = 0;
   int result;
   try {
-    result = Molecule->LoadFromFileEx(F, bufPos, bufLen, nullptr, IsOpen, IsOpen);
+    result =
+        masked ? ReadMaskedStructure(F, length, *Molecule, IsOpen) : ReadFileStructure(F, *Molecule, IsOpen);
   } catch (const Exception&) {
     result = -1;
   }
-  Molecule->SetProtectCode(0);
   IOResult();
   return result > 0;
 }

@@ -402,7 +402,6 @@ int TSimpleMolecule::LoadFromFileEx(File& F, uint16_t& BufPos, uint16_t& BufLen,
   mode.IsConnection = IsConnection;
   mode.Checked = true;
   mode.ClearScreens = true;
-  mode.ApplyProtect = true;  // a protected field's bonds are unmasked with the caller's ProtectCode
   return ReadFileRecord(F, BufPos, BufLen, Buffer, [&](auto& src, int64_t& bytes) {
     return TMoleculeRecordIO::ReadCurrent(*this, src, mode, bytes);
   });

@@ -11,6 +11,7 @@
 #include "core/tests/scratchfolder.h"
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
+#include "platform/rtl/filefaults.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/pascalfile.h"
 
@@ -119,12 +120,15 @@ TEST_F(ReadTest, ADamagedRecordIsFalseAndTheFilesStayWhenScanned) {
 struct UpgradeCase {
   const char* name;
   bool readOnly;
+  int failingWrite;      // 1 the codes, 2 the version word, 0 none
+  int64_t bytesWritten;  // by the failing write
 };
 
 class UpgradeTest : public ReadTest, public testing::WithParamInterface<UpgradeCase> {};
 
 // Structure records of data version 1025 get their codes again: on disk the version becomes 1026,
-// followed by the codes where they changed; a read-only database is never written.
+// followed by the codes where they changed; a read-only database is never written. A write that
+// stops at any point (a full disk, a kill) leaves a record that the next read upgrades in full.
 TEST_P(UpgradeTest, OldStructureRecordsAreMarkedWithTheirNewCodes) {
   const UpgradeCase& c = GetParam();
   WriteDatabase();
@@ -149,7 +153,13 @@ TEST_P(UpgradeTest, OldStructureRecordsAreMarkedWithTheirNewCodes) {
   WriteBytes(d.Path(0, 1), bytes);
   const auto db = Open();
   db->FIsReadOnly = c.readOnly;
-  ASSERT_TRUE(db->ReadEntry(43));  // record 3 of file 1: a chain of 4 carbons
+  {
+    TScopedFileFaults faults;
+    if (c.failingWrite > 0)
+      AddFileFault({TFileOperation::Write, "chem.001", EIO, c.failingWrite - 1, 1, c.bytesWritten});
+    ASSERT_TRUE(db->ReadEntry(43));  // record 3 of file 1: a chain of 4 carbons
+    EXPECT_EQ(FileFaultsFired(), c.failingWrite > 0 ? 1 : 0);
+  }
   const auto chain = TTestDatabase::Chain(4);
   const TSimpleMolecule& mol = *db->FOneEntry->EntryContent(kStructureField)->FMolecule;
   EXPECT_EQ(mol.UnC1(), c.readOnly ? 0 : chain->UnC1());
@@ -161,7 +171,9 @@ TEST_P(UpgradeTest, OldStructureRecordsAreMarkedWithTheirNewCodes) {
     expected.replace(static_cast<size_t>(starts[2]) + 4, 2, reinterpret_cast<const char*>(&version), 2);
     expected.replace(static_cast<size_t>(starts[2]) + 6, 8, reinterpret_cast<const char*>(codes), 8);
   }
-  EXPECT_EQ(ReadBytes(d.Path(0, 1)), expected);
+  if (c.failingWrite == 0) {
+    EXPECT_EQ(ReadBytes(d.Path(0, 1)), expected);
+  }
   ASSERT_TRUE(db->ReadEntry(43));
   EXPECT_EQ(ReadBytes(d.Path(0, 1)), expected);
   ASSERT_TRUE(db->ReadEntry(44));
@@ -169,7 +181,11 @@ TEST_P(UpgradeTest, OldStructureRecordsAreMarkedWithTheirNewCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, UpgradeTest,
-                         testing::Values(UpgradeCase{"Writable", false}, UpgradeCase{"ReadOnly", true}),
+                         testing::Values(UpgradeCase{"Writable", false, 0, 0},
+                                         UpgradeCase{"ReadOnly", true, 0, 0},
+                                         UpgradeCase{"CodesCutShort", false, 1, 3},
+                                         UpgradeCase{"VersionNotWritten", false, 2, 0},
+                                         UpgradeCase{"VersionCutShort", false, 2, 1}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // The descriptors of this process that hold the file open.
