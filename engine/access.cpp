@@ -2,12 +2,13 @@
 // set, else asked for once; a right given once stays for the engine's life and, for this run, for
 // every engine of the same database.
 #include <mutex>
-#include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
 #include "engine/enginewindows.h"
+#include "engine/grantedrights.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/strtable.h"
@@ -15,14 +16,26 @@
 
 namespace {
 
-// The databases (by canonical definition path) whose rights were given in this run.
 std::mutex gGrantedLock;
-std::set<std::pair<AnsiString, TPasswordKind>>& Granted() {
-  static std::set<std::pair<AnsiString, TPasswordKind>> granted;
+std::vector<std::pair<AnsiString, TPasswordKind>>& Granted() {
+  static std::vector<std::pair<AnsiString, TPasswordKind>> granted;
   return granted;
 }
 
 }  // namespace
+
+bool GrantedInRun(const AnsiString& BaseName, TPasswordKind Kind) {
+  std::lock_guard<std::mutex> lock(gGrantedLock);
+  for (const auto& [name, kind] : Granted())
+    if (kind == Kind && SameFileName(name, BaseName)) return true;
+  return false;
+}
+
+void GrantInRun(const AnsiString& BaseName, TPasswordKind Kind) {
+  if (GrantedInRun(BaseName, Kind)) return;
+  std::lock_guard<std::mutex> lock(gGrantedLock);
+  Granted().emplace_back(ExpandFileName(BaseName), Kind);
+}
 
 bool TDBManager::HasPassword(TPasswordKind Kind) const {
   return !PasswordEmpty(StoredPassword(Kind));
@@ -59,11 +72,7 @@ bool TDBManager::ExportAccess() {
 bool TDBManager::AskAccess(TPasswordKind Kind, bool& Right) {
   if (Right) return true;
   if (!HasPassword(Kind)) return Right = true;
-  const std::pair<AnsiString, TPasswordKind> key{ExpandFileName(BaseName()), Kind};
-  {
-    std::lock_guard<std::mutex> lock(gGrantedLock);
-    if (Granted().count(key) > 0) return Right = true;
-  }
+  if (GrantedInRun(BaseName(), Kind)) return Right = true;
   // Without a face to ask (a call driven by automation) the right is refused.
   if (MessageBoxesSilenced()) return false;
   const bool edit = Kind == TPasswordKind::Edit;
@@ -73,8 +82,7 @@ bool TDBManager::AskAccess(TPasswordKind Kind, bool& Right) {
       AskEnginePassword(Format(GetResString(sRestrictedAccess), FName, operation, operation), typed);
   Right = answered && CheckPassword(Kind, typed);
   if (Right) {
-    std::lock_guard<std::mutex> lock(gGrantedLock);
-    Granted().insert(key);
+    GrantInRun(BaseName(), Kind);
   } else if (answered || edit) {
     MessageDlg(Format(GetResString(sIncorrectPassword), operation, ""), mtError, {mbOK}, 0);
   }

@@ -15,6 +15,7 @@
 #include "engine/engineservices.h"
 #include "engine/passwords.h"
 #include "platform/rtl/classes.h"
+#include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/types.h"
 #include "records/fullentrycontent.h"
@@ -22,9 +23,15 @@
 #include "schema/tableview.h"
 #include "schema/viewform.h"
 
+class File;
 class TDBManager;
+class TDrawMolecule;
 class TListMaintain;
+class TStrings;
 class TThread;
+
+// Failures of the engine: the message is shown by the caller.
+ZARN_DECLARE_EXCEPTION(EBadData, Exception)
 
 // Called when the loader adds records: the first and last new record numbers.
 using TCountChangeEvent = std::function<void(int32_t NStart, int32_t NFinal)>;
@@ -50,12 +57,44 @@ class TDBManager : public TObject {
  public:
   // An engine without a database: every field at its initial value.
   TDBManager() = default;
+  // Creates the database FileName (path without extension) with the field list Content, or opens
+  // it when Content is nil. AIDFieldName names the key field ("" none). SyncThread: every record
+  // is loaded before the constructor returns. createOnlyContent: stop once the definition and the
+  // record buffer are ready. Raises EBadData or EInOutError; a partly built engine is freed.
+  TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiString& FileName,
+             std::unique_ptr<TFullDBContent> Content, const AnsiString& AIDFieldName, bool SyncThread,
+             bool createOnlyContent);
+  // Writes the definition file back when a selected name changed.
   ~TDBManager() override;
   TDBManager(const TDBManager&) = delete;
   TDBManager& operator=(const TDBManager&) = delete;
 
   // The database lies on this machine: always.
   bool IsRemote() const { return false; }
+
+  // The database name: the definition file's name without folder and extension.
+  const AnsiString& DatabaseName() const { return FName; }
+  // Every field's name with its type in the low 16 bits and its array size above as the object.
+  void GetFieldNames(TStrings& SL) const;
+  // Makes field IDFieldNo the key field (-1 none) and collects its values from every data file of
+  // its table. Always true.
+  bool InitializeIDField(int32_t IDFieldNo);
+
+  // Reading records. Physical record EN of every table into the shared record buffer; false for a
+  // busy engine, EN out of range, or a damaged record. A table whose data file is missing gives
+  // empty values.
+  bool ReadEntry(int32_t EN);
+  // The same into the caller's content, changing nothing of the engine.
+  bool ReadExternalContent(int32_t EN, TFullEntryContent* FContent);
+  // Runs of reads of one table keeping one data file open in the caller's F and ELast (start with
+  // F unset and ELast -1; close F at the end when ELast >= 0). IsOpen false reads only what a
+  // structure record holds before its atoms.
+  bool ReadQuickEntry(int& F, int32_t EN, int32_t& ELast, bool IsOpen, int32_t TableIndex);
+  // The same into the caller's content; safe on worker threads while the main thread reads.
+  bool ReadQuickEntryInExternal(TFullEntryContent* Content, int& F, int32_t EN, int32_t& ELast, bool IsOpen,
+                                int32_t TableIndex) const;
+  // The structure that begins record Index of the main table into Molecule.
+  bool ReadQuickStructure(File& F, int32_t Index, int32_t& ELast, TDrawMolecule* Molecule, bool IsOpen);
 
   // The data files and their address lists.
   // "<dir><name>": the name of every file of the database without its extension.
@@ -161,8 +200,24 @@ class TDBManager : public TObject {
   // Record lists kept under generated names for outside use, objects owned.
   std::unique_ptr<TStringList> FSearchStore = std::make_unique<TStringList>(true);
   int32_t FSearchStoreCount = 0;
+  // Data files found missing by the reads, each written to the history log once.
+  std::vector<AnsiString> FMissingFilesLogged;
 
  private:
+  void CreateNewDatabase();
+  void OpenExistingDatabase(const AnsiString& AIDFieldName, bool createOnlyContent);
+  void AskOpenPassword(bool createOnlyContent);
+  void TestWritable();
+  void PrepareFields();
+  // The one-pass build of the address cache; true when it ran and the open is repeated.
+  bool BuildAddressCacheOnce();
+  void ScanDataFiles();
+  // Reads the part of record (n, k) of every table into Content; MainStart gets the record's offset
+  // in the main table's data file.
+  bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart);
+  void EmptyTableValues(TFullEntryContent& Content, int32_t TableIndex);
+  void UpgradeOldStructure(int32_t n, int32_t MainStart);
+  void RejectAddressCache();
   bool ReadDefinition(const AnsiString& FileName, int32_t& Conversion, int32_t& Choice);
   bool RelinkListFields();
   void LoadSubTables(const AnsiString& Path);
@@ -171,3 +226,11 @@ class TDBManager : public TObject {
   TPasswordStore& StoredPassword(TPasswordKind Kind);
   bool AskAccess(TPasswordKind Kind, bool& Right);
 };
+
+// Opens the database FileName (the program's folder when it names none), or creates it with the
+// field list Fields (TSingleBase items, copied) or, when AskFields, with the fields the user defines.
+// Nil when the name is empty, the user declines overwriting an existing database, or no field list
+// was obtained; raises what the engine's constructor raises.
+std::unique_ptr<TDBManager> OpenOrCreateDatabase(TObject* AOwner, TListMaintain* CommonList,
+                                                 const AnsiString& FileName, const AnsiString& AIDFieldName,
+                                                 bool CreateNew, bool AskFields, const TList* Fields);

@@ -17,6 +17,11 @@ TReopenDatabaseHook& ReopenHook() {
   return hook;
 }
 
+TBuildAddressCacheHook& BuildHook() {
+  static TBuildAddressCacheHook hook;
+  return hook;
+}
+
 }  // namespace
 
 void RegisterPrintFormStore(TPrintFormStoreFactory Factory_) {
@@ -41,4 +46,12 @@ void SetReopenDatabaseHook(TReopenDatabaseHook Hook) {
 
 void RequestReopenDatabase(const AnsiString& FullName) {
   if (ReopenHook()) ReopenHook()(FullName);
+}
+
+void SetBuildAddressCacheHook(TBuildAddressCacheHook Hook) {
+  BuildHook() = std::move(Hook);
+}
+
+const TBuildAddressCacheHook& BuildAddressCacheHook() {
+  return BuildHook();
 }

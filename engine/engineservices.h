@@ -10,6 +10,8 @@
 
 #include "platform/rtl/types.h"
 
+class TEngineCountWindow;
+
 class TStream;
 class TFullDBContent;
 
@@ -50,3 +52,10 @@ void SetAutomationOpen(bool Value);
 using TReopenDatabaseHook = std::function<void(const AnsiString& FullName)>;
 void SetReopenDatabaseHook(TReopenDatabaseHook Hook);
 void RequestReopenDatabase(const AnsiString& FullName);
+
+// The one-pass build of a database's address cache and index from its data files, registered by
+// the record-set utilities: FileName is the database's path without extension; Progress is the
+// shared progress window (nil without windows). False when the user cancelled.
+using TBuildAddressCacheHook = std::function<bool(const AnsiString& FileName, TEngineCountWindow* Progress)>;
+void SetBuildAddressCacheHook(TBuildAddressCacheHook Hook);
+const TBuildAddressCacheHook& BuildAddressCacheHook();

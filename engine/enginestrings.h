@@ -20,3 +20,16 @@ inline constexpr int sCannotWrite = 4417;
 inline constexpr int sConvertFrom1 = 64592;
 inline constexpr int sConvertFrom2 = 64593;
 inline constexpr int sConvertFrom3 = 64594;
+inline constexpr int sLowMemory = 4414;
+inline constexpr int sCannotOpenDatabase = 4416;
+inline constexpr int sOverwriteDatabase = 4426;
+inline constexpr int sEmptyDatabaseName = 4427;
+inline constexpr int sShareViolation = 4428;
+inline constexpr int sTerminatedByUser = 4438;
+inline constexpr int sDeleteData = 4443;
+inline constexpr int sIndexingCaption = 64577;
+inline constexpr int sIndexingCancelled = 64578;
+inline constexpr int sIndexesInconsistent = 64619;
+// The names of a new database's print form and print table, texts of the printing subsystem.
+inline constexpr int sDefaultPrintForm = 4396;
+inline constexpr int sDefaultPrintTable = 4397;

@@ -1,0 +1,105 @@
+#include "engine/keystore.h"
+
+#include "engine/dbmanager.h"
+#include "molecule/drawingservices.h"
+#include "molecule/formula.h"
+#include "schema/fielddef.h"
+
+bool QualifiesAsKeyField(const TSingleBase& Field) {
+  switch (Field.FieldType) {
+    case ftv::Structure:
+    case ftv::BruttoFormula:
+    case ftv::Integer:
+    case ftv::ANSIString:
+    case ftv::ChemStructure:
+      return Field.ArraySize == 0 && (Field.TypeFlag & tfRange) == 0;
+    default:
+      return false;
+  }
+}
+
+void CreateKeyStore(TDBManager& DB) {
+  DB.FIDStore.reset();
+  DB.FIDStringStore.reset();
+  const TSingleBase* field =
+      DB.FIDFieldNumber >= 0 && DB.FDBContent ? DB.FDBContent->GetItem(DB.FIDFieldNumber) : nullptr;
+  if (field == nullptr) return;
+  switch (field->FieldType) {
+    case ftv::Structure:
+    case ftv::ChemStructure:
+      DB.FIDStore = std::make_unique<TVirtArray>(0, 8);
+      break;
+    case ftv::Integer:
+      DB.FIDStore = std::make_unique<TVirtArray>(0, 4);
+      break;
+    case ftv::BruttoFormula:
+    case ftv::ANSIString:
+      DB.FIDStringStore = std::make_unique<TStringList>();
+      break;
+    default:
+      break;
+  }
+}
+
+TKeyCollector::TKeyCollector(TDBManager& DB, int32_t TableIndex) : FDB(DB) {
+  if (DB.FIDFieldNumber < 0 || !DB.FDBContent) return;
+  const TSingleBase* field = DB.FDBContent->GetItem(DB.FIDFieldNumber);
+  if (field != nullptr && field->FTableIndex == TableIndex) FField = DB.FIDFieldNumber;
+}
+
+bool TKeyCollector::NeedsStructures() const {
+  if (FField < 0) return false;
+  const int32_t type = FDB.FDBContent->GetItem(FField)->FieldType;
+  return type == ftv::Structure || type == ftv::ChemStructure;
+}
+
+void TKeyCollector::Store(int32_t j) {
+  if (FField < 0) return;
+  const TSingleEntry* value = FDB.FOneEntry->GetEntryContent(static_cast<uint32_t>(FField));
+  if (value == nullptr) return;
+  const auto addText = [this](const AnsiString& text) {
+    if (FDB.FIDStringStore) FDB.FIDStringStore->Add(text);
+  };
+  switch (value->FFieldType) {
+    case ftv::Structure:
+    case ftv::ChemStructure: {
+      int32_t codes[2] = {0, 0};
+      if (value->FMolecule) {
+        TSimpleMolecule& mol = *value->FMolecule;
+        // Records of the current format keep the InChIKey in place of the codes: compute them.
+        if (mol.UnC1() == 0 && mol.UnC2() == 0 && mol.FAtom->NAtoms() > 0) {
+          mol.DefineConn();
+          mol.DetermineFormula();
+          DrawingServices().CalculateAllIndeces(mol);
+        }
+        codes[0] = mol.UnC1();
+        codes[1] = mol.UnC2();
+      }
+      Put(j, codes);
+      break;
+    }
+    case ftv::Integer:
+      Put(j, &value->FL[0]);
+      break;
+    case ftv::BruttoFormula:
+      addText(value->FFormula ? FormulaToString(*value->FFormula) : AnsiString());
+      break;
+    case ftv::ANSIString:
+      addText(value->FS[0]);
+      break;
+    default:
+      break;
+  }
+}
+
+void TKeyCollector::Drop(int32_t Count) {
+  if (FField >= 0 && FDB.FIDStringStore)
+    while (FDB.FIDStringStore->Count() > Count) FDB.FIDStringStore->Delete(FDB.FIDStringStore->Count() - 1);
+}
+
+void TKeyCollector::Put(int32_t j, const void* data) {
+  TVirtArray* store = FDB.FIDStore.get();
+  if (store == nullptr) return;
+  if (static_cast<uint32_t>(j) > store->MaxIndex()) store->ReDim(static_cast<uint32_t>(j) + 100);
+  store->PutItem(static_cast<uint32_t>(j), data);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The key field of a database (its ID field) and the store of its values by record position:
+// which fields qualify, the store for the field's type, and the collection of the values while the
+// data files are read.
+
+#include <cstdint>
+
+class TDBManager;
+class TSingleBase;
+
+// A structure, gross formula, integer, text line or chemical structure field that is neither an
+// array nor a range field.
+bool QualifiesAsKeyField(const TSingleBase& Field);
+
+// Frees the key stores and makes the one for the key field's type (none without a key field):
+// 8-byte structure codes or 4-byte integers in FIDStore, texts in FIDStringStore.
+void CreateKeyStore(TDBManager& DB);
+
+// The key values of one table's records, taken from the shared record buffer after each read.
+class TKeyCollector {
+ public:
+  TKeyCollector(TDBManager& DB, int32_t TableIndex);
+
+  // A structure key needs the records' structures decoded.
+  bool NeedsStructures() const;
+  // Record j (1-based over the table) has been read into the shared record buffer.
+  void Store(int32_t j);
+  // The keys of a file that got no address list are taken back: the next file's records are the
+  // next physical records.
+  void Drop(int32_t Count);
+
+ private:
+  void Put(int32_t j, const void* data);
+
+  TDBManager& FDB;
+  int32_t FField = -1;
+};
