@@ -16,27 +16,6 @@ namespace {
 
 using TFragments = std::vector<std::unique_ptr<TSimpleMolecule>>;
 
-// The temp folder of the program points elsewhere while in scope.
-class TTempFolderScope {
- public:
-  explicit TTempFolderScope(const std::string& Folder) {
-    const char* old = std::getenv("TMPDIR");
-    if (old) FOld = old;
-    FHad = old != nullptr;
-    setenv("TMPDIR", Folder.c_str(), 1);
-  }
-  ~TTempFolderScope() {
-    if (FHad)
-      setenv("TMPDIR", FOld.c_str(), 1);
-    else
-      unsetenv("TMPDIR");
-  }
-
- private:
-  std::string FOld;
-  bool FHad = false;
-};
-
 bool Search(TSmilesRecordSet& Set, const TCommonFragmentOptions& Options, TFragments& Result,
             const TFragmentProgressProc& Progress = nullptr) {
   return FindCommonFragments(Result, Options, Progress, Set.Source());

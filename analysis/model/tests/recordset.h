@@ -1,8 +1,10 @@
 #pragma once
-// A record set of SMILES structures behind the structure source of the common-fragment search.
+// A record set of SMILES structures behind the structure source of the common-fragment search, and
+// a scope that points the program's temp folder elsewhere.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,4 +41,25 @@ class TSmilesRecordSet {
  private:
   std::vector<std::unique_ptr<TSimpleMolecule>> FRecords;
   size_t FNext = 0;
+};
+
+// The temp folder of the program points elsewhere while in scope.
+class TTempFolderScope {
+ public:
+  explicit TTempFolderScope(const std::string& Folder) {
+    const char* old = std::getenv("TMPDIR");
+    if (old) FOld = old;
+    FHad = old != nullptr;
+    setenv("TMPDIR", Folder.c_str(), 1);
+  }
+  ~TTempFolderScope() {
+    if (FHad)
+      setenv("TMPDIR", FOld.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
+
+ private:
+  std::string FOld;
+  bool FHad = false;
 };

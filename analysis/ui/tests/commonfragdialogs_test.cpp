@@ -17,26 +17,6 @@ namespace {
 
 using TFragments = std::vector<std::unique_ptr<TSimpleMolecule>>;
 
-class TTempFolderScope {
- public:
-  explicit TTempFolderScope(const std::string& Folder) {
-    const char* old = std::getenv("TMPDIR");
-    FHad = old != nullptr;
-    if (old) FOld = old;
-    setenv("TMPDIR", Folder.c_str(), 1);
-  }
-  ~TTempFolderScope() {
-    if (FHad)
-      setenv("TMPDIR", FOld.c_str(), 1);
-    else
-      unsetenv("TMPDIR");
-  }
-
- private:
-  std::string FOld;
-  bool FHad = false;
-};
-
 std::string Screenshot(const char* name) {
   return (std::filesystem::path(::testing::TempDir()) / name).string();
 }

@@ -1,5 +1,4 @@
-// The template file tests check structures with the drawing layer's real services, as the
-// program does.
+// Test programs run with the drawing layer's services registered, as the program does.
 #include <gtest/gtest.h>
 
 #include "drawing/layerservices.h"
