@@ -89,7 +89,8 @@ int32_t TDBManager::AppendEntry(bool AtEnd) {
     for (int32_t t = 0; t < MaxTables; ++t) {
       if (!FFileList[t]) continue;
       TLongListar& list = *FFileList[t]->Items(n);
-      const int32_t end = ends[static_cast<size_t>(t)] + static_cast<int32_t>(parts.Part[static_cast<size_t>(t)].Size());
+      const int32_t end =
+          ends[static_cast<size_t>(t)] + static_cast<int32_t>(parts.Part[static_cast<size_t>(t)].Size());
       list.Append(&end, 1);
     }
     int32_t result = 0;

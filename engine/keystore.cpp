@@ -43,9 +43,9 @@ void CreateKeyStore(TDBManager& DB) {
 
 TKeyValue KeyValueOfBuffer(TDBManager& DB) {
   TKeyValue key;
-  const TSingleEntry* value =
-      DB.FIDFieldNumber >= 0 && DB.FOneEntry ? DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(DB.FIDFieldNumber))
-                                             : nullptr;
+  const TSingleEntry* value = DB.FIDFieldNumber >= 0 && DB.FOneEntry
+                                  ? DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(DB.FIDFieldNumber))
+                                  : nullptr;
   if (value == nullptr) return key;
   switch (value->FFieldType) {
     case ftv::Structure:

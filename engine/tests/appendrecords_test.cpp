@@ -52,8 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, AppendKeyTest,
     testing::Values(KeyCase{"IntegerTwoAfter", kCountField, 2, "1 2 3 100 4 5"},
                     KeyCase{"IntegerOneAfter", kCountField, 1, "1 2 3 100 4"},
-                    KeyCase{"TextTwoAfter", kNameField, 2, "record 1-|record 2--|record 3---|record 100--|record 4----|record 5-----"},
-                    KeyCase{"TextOneAfter", kNameField, 1, "record 1-|record 2--|record 3---|record 100--|record 4----"}),
+                    KeyCase{"TextTwoAfter", kNameField, 2,
+                            "record 1-|record 2--|record 3---|record 100--|record 4----|record 5-----"},
+                    KeyCase{"TextOneAfter", kNameField, 1,
+                            "record 1-|record 2--|record 3---|record 100--|record 4----"}),
     [](const auto& c) { return std::string(c.param.Name); });
 
 TEST_F(AppendTest, AtEndUsesTheLastFileUntilItIsFull) {

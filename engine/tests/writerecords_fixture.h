@@ -64,12 +64,12 @@ class WriteRecordsTest : public testing::Test {
   std::string Text(int32_t r) {
     if (!d.db.ReadEntry(r)) return "unreadable";
     const TFullEntryContent& c = *d.db.FOneEntry;
-    return c.EntryContent(kNameField)->FS[0] + "|" + std::to_string(c.EntryContent(kCountField)->FL[0]) + "|" +
-           c.EntryContent(kNoteField)->FS[0];
+    return c.EntryContent(kNameField)->FS[0] + "|" + std::to_string(c.EntryContent(kCountField)->FL[0]) +
+           "|" + c.EntryContent(kNoteField)->FS[0];
   }
   static std::string Expected(int32_t k) {
-    return "record " + std::to_string(k) + std::string(static_cast<size_t>(k % 7), '-') + "|" + std::to_string(k) +
-           "|note " + std::to_string(k);
+    return "record " + std::to_string(k) + std::string(static_cast<size_t>(k % 7), '-') + "|" +
+           std::to_string(k) + "|note " + std::to_string(k);
   }
 
   TTestDatabase d;
