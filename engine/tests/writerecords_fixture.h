@@ -20,7 +20,7 @@ class WriteRecordsTest : public testing::Test {
     int32_t first = 1;
     for (size_t n = 0; n < Counts.size(); ++n) {
       for (int32_t t = 0; t < 2; ++t) {
-        const std::vector<int32_t> offsets = d.WriteFile(t, static_cast<int32_t>(n), first, Counts[n]);
+        const std::vector<int32_t> offsets = d.WriteFile(t, static_cast<int32_t>(n), first, Counts[n], true);
         auto list = std::make_unique<TLongListar>(static_cast<uint32_t>(offsets.size()));
         for (size_t i = 0; i < offsets.size(); ++i) list->PutData(static_cast<uint32_t>(i + 1), offsets[i]);
         d.db.FFileList[t]->Add(std::move(list));
