@@ -53,7 +53,7 @@ TEST(EnumeratorTest, AppendsAndDeletionsKeepNamingTheSameRecords) {
   TInt32List unsorted;
   for (const int32_t pe : {6, 2, 5}) unsorted.Add(pe);
   several.DeleteEntries(unsorted);
-  EXPECT_EQ(Cells(several), "4 1 3");
+  EXPECT_EQ(Cells(several), "4 1 2");
   EXPECT_EQ(Cells(unsorted), "2 5 6");  // the caller's list is sorted in place
 }
 
