@@ -96,6 +96,18 @@ class TDBManager : public TObject {
   // The structure that begins record Index of the main table into Molecule.
   bool ReadQuickStructure(File& F, int32_t Index, int32_t& ELast, TDrawMolecule* Molecule, bool IsOpen);
 
+  // Writing records from the shared record buffer; the callers move the edit date. Nothing is
+  // written while updating is off, the database is read-only, or its edit password was not given.
+  // True when an append can succeed: room for a record and more than 100,000 free bytes.
+  bool CanAppend() const;
+  // Appends the record at the end of data file n (AtEnd: the last one, else the first with room):
+  // its physical number, or 0 when nothing was appended; a failed write leaves every file as it was.
+  int32_t AppendEntry(bool AtEnd);
+  // Writes the record over physical record EN: true when written, also for EN out of range; false
+  // when nothing may be written or a write failed. A data file whose part changes size is replaced
+  // whole by a complete copy. Raises EInOutError 64611 for a temporary database.
+  bool EditEntry(int32_t EN);
+
   // The data files and their address lists.
   // "<dir><name>": the name of every file of the database without its extension.
   AnsiString BaseName() const { return FDir + FName; }
@@ -204,6 +216,7 @@ class TDBManager : public TObject {
   std::vector<AnsiString> FMissingFilesLogged;
 
  private:
+  bool MayWrite() const { return FIsUpdateEnabled && !FIsReadOnly && FEditAccess; }
   void CreateNewDatabase();
   void OpenExistingDatabase(const AnsiString& AIDFieldName, bool createOnlyContent);
   void AskOpenPassword(bool createOnlyContent);

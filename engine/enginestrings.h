@@ -6,6 +6,7 @@ inline constexpr int sLoadingCaption = 4437;
 inline constexpr int sRenameFailed = 64576;
 inline constexpr int sRenameRetry = 64607;
 inline constexpr int sPercentCompleted = 64609;
+inline constexpr int sTemporaryDatabase = 64611;
 inline constexpr int sIncorrectPassword = 64613;
 inline constexpr int sRestrictedAccess = 64614;
 inline constexpr int sOperationOpen = 64615;

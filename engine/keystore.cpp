@@ -41,6 +41,65 @@ void CreateKeyStore(TDBManager& DB) {
   }
 }
 
+TKeyValue KeyValueOfBuffer(TDBManager& DB) {
+  TKeyValue key;
+  const TSingleEntry* value = DB.FIDFieldNumber >= 0 && DB.FOneEntry
+                                  ? DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(DB.FIDFieldNumber))
+                                  : nullptr;
+  if (value == nullptr) return key;
+  switch (value->FFieldType) {
+    case ftv::Structure:
+    case ftv::ChemStructure:
+      if (value->FMolecule) {
+        TSimpleMolecule& mol = *value->FMolecule;
+        // Records of the current format keep the InChIKey in place of the codes: compute them.
+        if (mol.UnC1() == 0 && mol.UnC2() == 0 && mol.FAtom->NAtoms() > 0) {
+          mol.DefineConn();
+          mol.DetermineFormula();
+          DrawingServices().CalculateAllIndeces(mol);
+        }
+        key.Codes[0] = mol.UnC1();
+        key.Codes[1] = mol.UnC2();
+      }
+      break;
+    case ftv::Integer:
+      key.Codes[0] = value->FL[0];
+      break;
+    case ftv::BruttoFormula:
+      if (value->FFormula) key.Text = FormulaToString(*value->FFormula);
+      break;
+    case ftv::ANSIString:
+      key.Text = value->FS[0];
+      break;
+    default:
+      break;
+  }
+  return key;
+}
+
+void PutKeyOfBuffer(TDBManager& DB, int32_t R, bool Insert) {
+  if (DB.FIDFieldNumber < 0 || R < 1) return;
+  const TKeyValue key = KeyValueOfBuffer(DB);
+  if (TVirtArray* store = DB.FIDStore.get()) {
+    const auto r = static_cast<uint32_t>(R);
+    if (!Insert) {
+      if (r <= store->MaxIndex()) store->PutItem(r, key.Codes);
+    } else if (r <= store->MaxIndex()) {
+      store->Insert(key.Codes, r, 1);
+    } else {
+      store->Append(key.Codes, 1);
+    }
+  } else if (TStringList* texts = DB.FIDStringStore.get()) {
+    if (!Insert) {
+      if (R <= texts->Count()) texts->SetStrings(R - 1, key.Text);
+    } else if (R <= texts->Count()) {
+      texts->Insert(R - 1, key.Text);
+    } else {
+      texts->Add(key.Text);
+    }
+  }
+}
+
 TKeyCollector::TKeyCollector(TDBManager& DB, int32_t TableIndex) : FDB(DB) {
   if (DB.FIDFieldNumber < 0 || !DB.FDBContent) return;
   const TSingleBase* field = DB.FDBContent->GetItem(DB.FIDFieldNumber);
@@ -55,41 +114,11 @@ bool TKeyCollector::NeedsStructures() const {
 
 void TKeyCollector::Store(int32_t j) {
   if (FField < 0) return;
-  const TSingleEntry* value = FDB.FOneEntry->GetEntryContent(static_cast<uint32_t>(FField));
-  if (value == nullptr) return;
-  const auto addText = [this](const AnsiString& text) {
-    if (FDB.FIDStringStore) FDB.FIDStringStore->Add(text);
-  };
-  switch (value->FFieldType) {
-    case ftv::Structure:
-    case ftv::ChemStructure: {
-      int32_t codes[2] = {0, 0};
-      if (value->FMolecule) {
-        TSimpleMolecule& mol = *value->FMolecule;
-        // Records of the current format keep the InChIKey in place of the codes: compute them.
-        if (mol.UnC1() == 0 && mol.UnC2() == 0 && mol.FAtom->NAtoms() > 0) {
-          mol.DefineConn();
-          mol.DetermineFormula();
-          DrawingServices().CalculateAllIndeces(mol);
-        }
-        codes[0] = mol.UnC1();
-        codes[1] = mol.UnC2();
-      }
-      Put(j, codes);
-      break;
-    }
-    case ftv::Integer:
-      Put(j, &value->FL[0]);
-      break;
-    case ftv::BruttoFormula:
-      addText(value->FFormula ? FormulaToString(*value->FFormula) : AnsiString());
-      break;
-    case ftv::ANSIString:
-      addText(value->FS[0]);
-      break;
-    default:
-      break;
-  }
+  const TKeyValue key = KeyValueOfBuffer(FDB);
+  if (FDB.FIDStringStore)
+    FDB.FIDStringStore->Add(key.Text);
+  else
+    Put(j, key.Codes);
 }
 
 void TKeyCollector::Drop(int32_t Count) {

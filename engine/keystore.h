@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/rtl/types.h"
+
 class TDBManager;
 class TSingleBase;
 
@@ -15,6 +17,17 @@ bool QualifiesAsKeyField(const TSingleBase& Field);
 // Frees the key stores and makes the one for the key field's type (none without a key field):
 // 8-byte structure codes or 4-byte integers in FIDStore, texts in FIDStringStore.
 void CreateKeyStore(TDBManager& DB);
+
+// The key value of the record in the shared record buffer, for the store of the key field's type.
+struct TKeyValue {
+  int32_t Codes[2] = {0, 0};  // structure codes, or the integer in Codes[0]
+  AnsiString Text;            // formula or text key
+};
+TKeyValue KeyValueOfBuffer(TDBManager& DB);
+// Puts the key of the record in the shared record buffer at record position R of the key store:
+// Insert moves the later records' keys up by one (appending when R is past the end), else the key
+// of R is replaced. Nothing without a key field.
+void PutKeyOfBuffer(TDBManager& DB, int32_t R, bool Insert);
 
 // The key values of one table's records, taken from the shared record buffer after each read.
 class TKeyCollector {
