@@ -78,6 +78,12 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
   StructureWindow1->SetShowHint(true);
 
   FFilePath = ExcludeTrailingPathDelimiter(ProgramFolder());
+  FHelpFileName = ProgramFolder() + "str.hlp";
+  try {
+    ReadSettings();
+  } catch (const std::exception&) {
+    // The values read so far stay.
+  }
   if (FileExists(ProgramFolder() + "POMEK.TPL")) FTemplateName = ProgramFolder() + "POMEK.TPL";
   ArmCommand(614, GetResString(2507), "C", 6);
   LabelModified->SetCaption("");
@@ -94,7 +100,9 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
   };
 }
 
-TStructureEditorForm::~TStructureEditorForm() = default;
+TStructureEditorForm::~TStructureEditorForm() {
+  WriteSettings();
+}
 
 void TStructureEditorForm::BuildStatusBar() {
   PanelStatusBar = Make<TPanel>(this, this, "PanelStatusBar");

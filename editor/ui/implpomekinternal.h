@@ -108,6 +108,9 @@ class TStructureEditorForm : public TForm {
   void CheckShowHintClick(TObject* Sender);
 
  private:
+  // The AXPomek settings (implpomeksettings.cpp).
+  void ReadSettings();
+  void WriteSettings();
   void BuildPages();
   void BuildMenuButtons();
   void BuildPanels();
@@ -127,5 +130,8 @@ class TStructureEditorForm : public TForm {
   std::array<TSelection, 4> FSelection{};
   int32_t FNSelection = 0;
   bool FHintToggling = false;
+  bool FAutoCheckSyntax = true;
+  bool FPeriodicColor = false;
+  AnsiString FHelpFileName;
   std::vector<std::unique_ptr<TBitmap>> ImageList1;
 };

@@ -13,12 +13,14 @@
 #include "editor/ui/structed.h"
 #include "editor/ui/tests/uitest.h"
 #include "molecule/tests/molbuilder.h"
+#include "platform/graphics/fonts.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/settings.h"
 
 using namespace gui_test;
 
@@ -214,6 +216,98 @@ TEST_F(EditorFormTest, ScreenshotOfEveryPage) {
   Click(form->SpeedChangeMenu);
   ProcessEvents();
   EXPECT_TRUE(GrabToPng(form, folder + "editor_menubuttons.png"));
+}
+
+}  // namespace
+
+namespace {
+
+AnsiString Stored(const AnsiString& Section, const char* Name) {
+  TRegistry reg;
+  EXPECT_TRUE(reg.OpenKeyReadOnly("Software\\Norvane\\AXPomek\\" + Section));
+  return reg.ReadString(Name);
+}
+
+void Store(const AnsiString& Section, const char* Name, const AnsiString& Value) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Norvane\\AXPomek\\" + Section, true));
+  reg.WriteString(Name, Value);
+}
+
+class EditorSettingsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    TRegistry reg;
+    reg.DeleteKey("Software\\Norvane\\AXPomek");
+  }
+  void TearDown() override {
+    TRegistry reg;
+    reg.DeleteKey("Software\\Norvane\\AXPomek");
+  }
+};
+
+TEST_F(EditorSettingsTest, DestructionWritesEveryValueAsText) {
+  delete new TStructureEditorForm(Application);
+  const struct {
+    const char* Section;
+    const char* Name;
+    const char* Text;
+  } cases[] = {
+      {"FONT", "Name", "Arial"},
+      {"FONT", "Height", "-12"},
+      {"FONT", "Weight", "400"},
+      {"FONT", "Italic", "0"},
+      {"COLORS", "Foreground", "0"},
+      {"COLORS", "Background", "16777215"},
+      {"COLORS", "RorEstereo", "16711935"},
+      {"COLORS", "SorZstereo", "65280"},
+      {"COLORS", "UnknownStereo", "16776960"},
+      {"DISPLAY", "HydrogenShow", "1"},
+      {"DISPLAY", "StereoBonds", "1"},
+      {"DISPLAY", "AutoFontScale", "0"},
+      {"OPERATE", "FlipElsewhere", "1"},
+      {"OPERATE", "AutoCheckSyntax", "1"},
+      {"OPERATE", "PeriodicTableColor", "0"},
+      {"OPERATE", "CompassNumberPoints", "12"},
+      {"OPERATE", "RedrawBondRatio", "10"},
+      {"SEARCH", "StereoSearch", "2"},
+      {"SEARCH", "SemipolarBondEqualDouble", "1"},
+      {"METAFILE", "CyclicDoubleBondLineDistance", "20.00000000"},
+      {"METAFILE", "TripleBondLineDistance", "30.00000000"},
+      {"METAFILE", "EitherBondAmplitude", "0.05000000"},
+      {"METAFILE", "LineWidth", "0.00500000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Stored(c.Section, c.Name), c.Text) << c.Section << " " << c.Name;
+  TRegistry reg;
+  EXPECT_FALSE(reg.KeyExists("Software\\Norvane\\AXPomek\\OPTIONS")) << "OPTIONS is never written";
+}
+
+TEST_F(EditorSettingsTest, StoredValuesComeBackAndBadOnesKeepTheDefault) {
+  Store("FONT", "Name", "Times New Roman");
+  Store("FONT", "Height", "-16");
+  Store("COLORS", "Labels", "32768");
+  Store("DISPLAY", "AtomNumbers", "1");
+  Store("OPERATE", "CompassNumberPoints", "eight");
+  Store("METAFILE", "LineWidth", "5E-3");
+  Store("METAFILE", "UpAndDownBondAngle", "12.5");
+  Store("OPTIONS", "ShowHint", "0");
+  auto* form = new TStructureEditorForm(Application);
+  TEditedMolecule& m = *form->StructureWindow1->Molecule();
+  EXPECT_EQ(FaceNameOf(m.StructureLogFont()), u"Times New Roman");
+  EXPECT_EQ(m.StructureLogFont().lfHeight, -16);
+  EXPECT_EQ(m.FReferenceColor[2], 32768u);
+  EXPECT_TRUE(m.FIOPT4);
+  EXPECT_EQ(m.FIOPT15, 12) << "a value that is no number keeps the default";
+  EXPECT_FLOAT_EQ(m.FLineWidth, 0.005f);
+  EXPECT_FLOAT_EQ(m.FSAngle, 12.5f);
+  EXPECT_FALSE(form->CheckShowHint->Checked());
+  EXPECT_FALSE(form->Showhints1->Checked());
+  EXPECT_FALSE(form->BitOK->ShowHint());
+  m.FIOPT4 = false;
+  delete form;
+  EXPECT_EQ(Stored("DISPLAY", "AtomNumbers"), "0");
+  EXPECT_EQ(Stored("METAFILE", "UpAndDownBondAngle"), "12.50000000");
+  EXPECT_EQ(Stored("FONT", "Name"), "Times New Roman");
 }
 
 }  // namespace
