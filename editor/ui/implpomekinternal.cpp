@@ -1,0 +1,446 @@
+#include "editor/ui/implpomekinternal.h"
+
+#include "editor/glyphtable.h"
+#include "editor/ui/runlabel.h"
+#include "editor/ui/shortspeedbutton.h"
+#include "editor/ui/structed.h"
+#include "molecule/elements.h"
+#include "platform/gui/bevel.h"
+#include "platform/gui/comctrls.h"
+#include "platform/gui/extctrls.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/stdctrls.h"
+#include "platform/rtl/filehandles.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/strtable.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+constexpr int ButtonSize = 23;
+// The pages the sixteen menu buttons open, in their order (the Special page has none).
+constexpr std::array<TEditorPage, 16> MenuButtonPages = {
+    pgFile, pgEdit, pgTemplates, pgDraw,   pgAtoms,      pgBonds,  pgQuery,   pgStereo,
+    pgSize, pgMove, pgRotate,    pgDelete, pgAttributes, pgRedraw, pgOptions, pgHelp};
+
+template <class T>
+T* Make(TComponent* Owner, TWinControl* Parent, const AnsiString& Name) {
+  T* control = new T(Owner);
+  control->SetName(Name);
+  control->SetParent(Parent);
+  return control;
+}
+
+TRLabel* MakeRunLabel(TComponent* Owner, TWinControl* Parent, const AnsiString& Name, int32_t Left,
+                      int32_t Width) {
+  auto* label = Make<TRLabel>(Owner, Parent, Name);
+  label->SetBounds(Left, 2, Width, 21);
+  return label;
+}
+
+void SetLines(TRLabel* Label, std::initializer_list<AnsiString> Lines) {
+  TStringList text;
+  for (const AnsiString& line : Lines) text.Add(line);
+  Label->SetRText(&text);
+}
+
+}  // namespace
+
+TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
+  SetName("StructureEditorForm");
+  SetCaption("StructureEditorForm");
+  SetClientWidth(636);
+  SetClientHeight(692);
+  SetColor(clBtnFace);
+  Font()->SetName("MS Sans Serif");
+  Font()->SetHeight(-11);
+  SetKeyPreview(true);
+
+  for (int i = 0; i < static_cast<int>(GlyphTable.size()); i++) {
+    auto glyph = std::make_unique<TBitmap>();
+    glyph->LoadFromResourceName(GlyphResourceName(GlyphTable[static_cast<size_t>(i)]));
+    ImageList1.push_back(std::move(glyph));
+  }
+  BuildStatusBar();
+  BuildPanels();
+  BuildMenuButtons();
+  BuildPages();
+
+  StructureWindow1 = Make<TEditStructure>(this, this, "StructureWindow1");
+  StructureWindow1->SetAlign(alClient);
+  StructureWindow1->Font()->SetName("Arial");
+  StructureWindow1->Font()->SetHeight(-11);
+  StructureWindow1->SetColor_R_E(clFuchsia);
+  StructureWindow1->SetColor_S_Z(clLime);
+  StructureWindow1->SetColorUndefined(clAqua);
+  StructureWindow1->SetShowPopupMenu(false);
+  StructureWindow1->SetEditEnable(false);
+  StructureWindow1->SetShowHint(true);
+
+  FFilePath = ExcludeTrailingPathDelimiter(ProgramFolder());
+  FHelpFileName = ProgramFolder() + "str.hlp";
+  try {
+    ReadSettings();
+  } catch (const std::exception&) {
+    // The values read so far stay.
+  }
+  if (FileExists(ProgramFolder() + "POMEK.TPL")) FTemplateName = ProgramFolder() + "POMEK.TPL";
+  ArmCommand(614, GetResString(2507), "C", 6);
+  LabelModified->SetCaption("");
+  UpdateLayout();
+  StructureWindow1->SetActivateType(static_cast<TActivateType>(FActivateType));
+  StructureWindow1->FCommandChange = [this](const AnsiString& Text) {
+    const AnsiString before = RLMessage->RText()->Count() > 0 ? RLMessage->RText()->Strings(0) : "";
+    ShowMessageLine(Text);
+    return before;
+  };
+  OnShow = [this](TObject*) {
+    ClearTabGlyphs();
+    LoadTabGlyphs();
+  };
+}
+
+TStructureEditorForm::~TStructureEditorForm() {
+  WriteSettings();
+}
+
+void TStructureEditorForm::BuildStatusBar() {
+  PanelStatusBar = Make<TPanel>(this, this, "PanelStatusBar");
+  PanelStatusBar->SetAlign(alBottom);
+  PanelStatusBar->SetHeight(25);
+  PanelStatusBar->SetCaption("");
+  RLCommand = MakeRunLabel(this, PanelStatusBar, "RLCommand", 2, 112);
+  RLMessage = MakeRunLabel(this, PanelStatusBar, "RLMessage", 118, 366);
+  RLMessage->SetSteps(200);
+  RLInfo = MakeRunLabel(this, PanelStatusBar, "RLInfo", 488, 148);
+  for (TRLabel* label : {RLCommand, RLInfo}) label->SetHint("Click me to stop/start run");
+  for (int left : {116, 486}) {
+    auto* bevel = new TBevel(this);
+    bevel->SetParent(PanelStatusBar);
+    bevel->SetBounds(left, 2, 2, 21);
+  }
+  RLInfo->OnEnd = [this](TObject* Sender) { ShowFormulaInfo(Sender); };
+  SetLines(RLInfo, {GetResString(2503), "", GetResString(2504), "", GetResString(2505)});
+}
+
+void TStructureEditorForm::BuildPanels() {
+  PanelSpeedBar = Make<TPanel>(this, this, "PanelSpeedBar");
+  PanelSpeedBar->SetAlign(alLeft);
+  PanelSpeedBar->SetWidth(71);
+  PanelSpeedBar->SetCaption("");
+
+  PanelEdit = Make<TPanel>(this, PanelSpeedBar, "PanelEdit");
+  PanelEdit->SetAlign(alTop);
+  PanelEdit->SetHeight(96);
+  PanelEdit->SetCaption("");
+  LabelModified = Make<TLabel>(this, PanelEdit, "LabelModified");
+  LabelModified->SetBounds(4, 2, 44, 13);
+  LabelModified->SetCaption("Modified");
+  SpeedChangeMenu = Make<TSpeedButton>(this, PanelEdit, "SpeedChangeMenu");
+  SpeedChangeMenu->SetBounds(46, 0, 23, 18);
+  SpeedChangeMenu->SetGroupIndex(1);
+  SpeedChangeMenu->SetAllowAllUp(true);
+  SpeedChangeMenu->SetCaption("M");
+  SpeedChangeMenu->SetHint("Change kind of tooolbars");
+  SpeedChangeMenu->OnClick = [this](TObject* Sender) { SpeedChangeMenuClick(Sender); };
+  CheckBoxChiral = Make<TCheckBox>(this, PanelEdit, "CheckBoxChiral");
+  CheckBoxChiral->SetBounds(4, 20, 64, 17);
+  CheckBoxChiral->SetCaption("Chir&al");
+  CheckBoxChiral->SetHint("Put label here if the compound is pure optical isomer");
+  BitOK = Make<TBitBtn>(this, PanelEdit, "BitOK");
+  BitOK->SetBounds(4, 40, 63, 25);
+  BitOK->SetCaption("OK");
+  BitCancel = Make<TBitBtn>(this, PanelEdit, "BitCancel");
+  BitCancel->SetBounds(4, 68, 63, 25);
+  BitCancel->SetCaption("Cancel");
+
+  PanelMultidata = Make<TPanel>(this, PanelSpeedBar, "PanelMultidata");
+  PanelMultidata->SetAlign(alTop);
+  PanelMultidata->SetCaption("");
+  Label1 = Make<TLabel>(this, PanelMultidata, "Label1");
+  Label1->SetBounds(4, 4, 60, 13);
+  Label1->SetCaption("Record no&.");
+  rxSpinRecord = Make<TSpinEdit>(this, PanelMultidata, "rxSpinRecord");
+  rxSpinRecord->SetBounds(4, 20, 63, 21);
+  rxSpinRecord->SetValue(0);
+  rxSpinRecord->OnChange = [this](TObject* Sender) {
+    FCurrentRecord = rxSpinRecord->Value();
+    if (OnRecordChange) OnRecordChange(Sender);
+  };
+  BitNew = Make<TBitBtn>(this, PanelMultidata, "BitNew");
+  BitNew->SetBounds(4, 46, 63, 25);
+  BitNew->SetCaption("N&ew");
+  BitNew->SetHint("Save current structure as new in database");
+
+  SpeedBar = Make<TScrollBox>(this, PanelSpeedBar, "SpeedBar");
+  SpeedBar->SetAlign(alClient);
+}
+
+void TStructureEditorForm::BuildMenuButtons() {
+  PanelMenuButtons = Make<TPanel>(this, this, "PanelMenuButtons");
+  PanelMenuButtons->SetAlign(alTop);
+  PanelMenuButtons->SetHeight(33);
+  PanelMenuButtons->SetCaption("");
+  for (int i = 0; i < EditorPageCount; i++) {
+    const TEditorPageInfo& page = EditorPages[static_cast<size_t>(i)];
+    auto* popup = new TPopupMenu(this);
+    popup->SetName(page.Popup);
+    Popups[static_cast<size_t>(i)] = popup;
+  }
+  for (size_t i = 0; i < MenuButtonPages.size(); i++) {
+    const TEditorPageInfo& page = EditorPages[MenuButtonPages[i]];
+    auto* button = Make<TShortSpeedButton>(this, PanelMenuButtons, AnsiString("ShortSpeed") + page.Popup);
+    button->SetBounds(4 + static_cast<int32_t>(i) * 27, 4, 25, 25);
+    button->SetTag(-static_cast<intptr_t>(i) - 1);
+    button->SetHint(page.Caption);
+    button->SetCaption(AnsiString(page.Caption).substr(0, 2));
+    button->OnClick = [this](TObject* Sender) { CommandClick(Sender); };
+    MenuButtons[i] = button;
+  }
+}
+
+void TStructureEditorForm::BuildPages() {
+  ChemistryPage = Make<TPageControl>(this, this, "ChemistryPage");
+  ChemistryPage->SetAlign(alTop);
+  ChemistryPage->SetHeight(51);
+  for (int i = 0; i < EditorPageCount; i++) {
+    const TEditorPageInfo& info = EditorPages[static_cast<size_t>(i)];
+    auto* page = new TTabSheet(this);
+    page->SetName(info.Name);
+    page->SetPageControl(ChemistryPage);
+    page->SetCaption(info.Caption);
+    Pages[static_cast<size_t>(i)] = page;
+  }
+  std::array<int32_t, EditorPageCount> left{};
+  left.fill(4);
+  for (const TEditorCommand& command : EditorCommands()) {
+    const auto p = static_cast<size_t>(command.Page);
+    if (*command.Item) {
+      auto* item = new TMenuItem(this);
+      item->SetName(command.Item);
+      item->SetCaption(command.Caption);
+      item->SetTag(command.Tag);
+      item->SetShortCut(command.Key);
+      item->OnClick = [this](TObject* Sender) { CommandClick(Sender); };
+      Popups[p]->Items()->Add(item);
+    }
+    if (!*command.Button) continue;
+    auto* button = Make<TShortSpeedButton>(this, Pages[p], command.Button);
+    button->SetBounds(left[p], 2, ButtonSize, ButtonSize);
+    button->SetTag(command.Tag);
+    button->SetShortCut(command.Key);
+    button->SetHint(command.Hint);
+    button->SetGroupIndex(1);
+    button->OnClick = [this](TObject* Sender) { CommandClick(Sender); };
+    ToolButtons.push_back(button);
+    left[p] += ButtonSize + 1;
+  }
+  // The glossary is reached through the speed bar only.
+  if (auto* glossary = dynamic_cast<TControl*>(FindComponent("GlossaryTemplates")))
+    glossary->SetVisible(false);
+  if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("Glossary1"))) {
+    item->SetVisible(false);
+    item->SetEnabled(false);
+  }
+  left[pgTemplates] -= ButtonSize + 1;
+
+  BevelTemplates = Make<TBevel>(this, Pages[pgTemplates], "BevelTemplates");
+  BevelTemplates->SetBounds(left[pgTemplates] + 2, 2, 2, ButtonSize);
+  AddTemplate = Make<TButton>(this, Pages[pgTemplates], "AddTemplate");
+  AddTemplate->SetBounds(left[pgTemplates] + 8, 2, 50, ButtonSize);
+  AddTemplate->SetCaption("Add...");
+  AddAtom = Make<TButton>(this, Pages[pgAtoms], "AddAtom");
+  AddAtom->SetBounds(left[pgAtoms] + 6, 2, 50, ButtonSize);
+  AddAtom->SetCaption("Add...");
+  CheckShowHint = Make<TCheckBox>(this, Pages[pgOptions], "CheckShowHint");
+  CheckShowHint->SetBounds(left[pgOptions] + 8, 4, 90, 17);
+  CheckShowHint->SetCaption("Show hints");
+  CheckShowHint->SetChecked(true);
+  CheckShowHint->OnClick = [this](TObject* Sender) { CheckShowHintClick(Sender); };
+
+  auto* custom = new TMenuItem(this);
+  custom->SetName("Custom1");
+  custom->SetCaption("Cus&tom...");
+  auto* add = new TMenuItem(this);
+  add->SetName("Add1");
+  add->SetCaption("&Add...");
+  custom->Add(add);
+  auto* separator = new TMenuItem(this);
+  separator->SetName("MenuCustomSeparator");
+  separator->SetCaption("-");
+  separator->SetVisible(false);
+  custom->Add(separator);
+  Popups[pgTemplates]->Items()->Add(custom);
+  Showhints1 = new TMenuItem(this);
+  Showhints1->SetName("Showhints1");
+  Showhints1->SetCaption("Show &hints");
+  Showhints1->SetChecked(true);
+  Showhints1->OnClick = [this](TObject* Sender) { CheckShowHintClick(Sender); };
+  Popups[pgOptions]->Items()->Add(Showhints1);
+
+  ChemistryPage->OnChange = [this](TObject* Sender) { ChemistryPageChange(Sender); };
+}
+
+void TStructureEditorForm::SetEditType(TxEditType Value) {
+  FEditType = Value;
+  UpdateLayout();
+}
+
+void TStructureEditorForm::SetActiveState(bool Value) {
+  FActiveState = Value;
+  UpdateLayout();
+}
+
+void TStructureEditorForm::SetShowNew(bool Value) {
+  FShowNew = Value;
+  UpdateLayout();
+}
+
+void TStructureEditorForm::SetDatabaseCommunication(int32_t Count, int32_t Current) {
+  FDataCount = Count;
+  FCurrentRecord = Current;
+  UpdateLayout();
+}
+
+void TStructureEditorForm::UpdateLayout() {
+  const bool editing = FEditType == etInplaceStructure || FEditType == etInplaceQuery;
+  BitNew->SetVisible(FShowNew && FEditType != etNone);
+  const TControl* last = BitNew->Visible() ? static_cast<TControl*>(BitNew) : rxSpinRecord;
+  PanelMultidata->SetHeight(last->Top() + last->Height() + 6);
+  rxSpinRecord->SetEnabled(FDataCount > 1);
+  Label1->SetEnabled(FDataCount > 1);
+  PanelMultidata->SetVisible(FDataCount > 1 || BitNew->Visible());
+  PanelEdit->SetVisible(FActiveState && editing);
+  SpeedBar->SetVisible(PanelEdit->Visible());
+  PanelSpeedBar->SetVisible(PanelEdit->Visible() || PanelMultidata->Visible());
+  Pages[pgQuery]->SetTabVisible(FEditType == etInplaceQuery);
+  ChemistryPage->SetVisible(FActiveState && editing && !SpeedChangeMenu->Down());
+  PanelMenuButtons->SetVisible(FActiveState && editing && SpeedChangeMenu->Down());
+  PanelStatusBar->SetVisible(ChemistryPage->Visible() || PanelMenuButtons->Visible());
+  StructureWindow1->SetNotificationEnable(PanelStatusBar->Visible());
+  StructureWindow1->SetShowPopupMenu(FEditType == etNone);
+  if (FDataCount > 1 && PanelMultidata->Visible()) {
+    const TNotifyEvent change = std::move(rxSpinRecord->OnChange);
+    rxSpinRecord->OnChange = nullptr;
+    rxSpinRecord->SetMaxValue(FDataCount);
+    rxSpinRecord->SetMinValue(1);
+    rxSpinRecord->SetValue(FCurrentRecord);
+    rxSpinRecord->OnChange = change;
+  }
+}
+
+void TStructureEditorForm::SpeedChangeMenuClick(TObject*) {
+  ChemistryPage->SetVisible(!SpeedChangeMenu->Down());
+  PanelMenuButtons->SetVisible(SpeedChangeMenu->Down());
+}
+
+void TStructureEditorForm::ChemistryPageChange(TObject*) {
+  ClearTabGlyphs();
+  LoadTabGlyphs();
+}
+
+void TStructureEditorForm::ClearTabGlyphs() {
+  for (TShortSpeedButton* button : ToolButtons)
+    if (GlyphIndex(static_cast<int>(button->Tag())) >= 0) button->Glyph()->Assign(TBitmap());
+}
+
+void TStructureEditorForm::LoadTabGlyphs() {
+  const TTabSheet* active = ChemistryPage->ActivePage();
+  for (TShortSpeedButton* button : ToolButtons) {
+    const int index = GlyphIndex(static_cast<int>(button->Tag()));
+    if (index >= 0 && button->Parent() == active) {
+      button->Glyph()->Assign(*ImageList1[static_cast<size_t>(index)]);
+      button->Invalidate();
+    }
+  }
+}
+
+void TStructureEditorForm::ShowCommandState(TObject*, const AnsiString& FirstString,
+                                            const AnsiString& SecondString, const AnsiString& CommandMessage,
+                                            bool, bool, bool) {
+  SetLines(RLCommand, {FirstString, SecondString});
+  SetLines(RLMessage, {CommandMessage});
+}
+
+void TStructureEditorForm::ShowMessageLine(const AnsiString& Text) {
+  SetLines(RLMessage, {Text});
+}
+
+void TStructureEditorForm::SetHintsShown(bool Value) {
+  for (int i = 0; i < ComponentCount(); i++)
+    if (auto* control = dynamic_cast<TControl*>(Components(i))) control->SetShowHint(Value);
+}
+
+void TStructureEditorForm::CheckShowHintClick(TObject* Sender) {
+  if (FHintToggling) return;
+  FHintToggling = true;
+  if (Sender == Showhints1) {
+    Showhints1->SetChecked(!Showhints1->Checked());
+    CheckShowHint->SetChecked(Showhints1->Checked());
+  } else {
+    Showhints1->SetChecked(CheckShowHint->Checked());
+  }
+  FHintToggling = false;
+  SetHintsShown(CheckShowHint->Checked());
+}
+
+void TStructureEditorForm::ShowFormulaInfo(TObject*) {
+  try {
+    TEditedMolecule& mol = *StructureWindow1->Molecule();
+    mol.DetermineFormula();
+    const TFormula& f = mol.BFormula();
+    const double weight = mol.MolWeight();
+    TStringList text;
+    text.Add(GetResString(2503));
+    for (int k = 0; k < f.ND; k++) {
+      text.Add(TAtomTableLookups::SymbolOfAtom(f.EList[k]));
+      text.Add("");
+      if (f.ENumber[k] > 1) {
+        text.Add("&" + IntToStr(f.ENumber[k]));
+        text.Add("");
+      }
+    }
+    if (f.IQ != 0) {
+      for (const char* line : {"", "+", "?", ""}) text.Add(line);
+    }
+    text.Add("");
+    text.Add(GetResString(2504));
+    text.Add(FloatToStrF(weight, ffFixed, 15, 2));
+    text.Add(GetResString(2505));
+    for (int k = 0; k < f.ND; k++) {
+      text.Add("");
+      text.Add(TAtomTableLookups::SymbolOfAtom(f.EList[k]) + "-");
+      const double share =
+          weight > 0 ? TAtomTableLookups::MassOfAtom(f.EList[k]) * f.ENumber[k] * 100 / weight : 0;
+      text.Add(FloatToStrF(share, ffFixed, 15, 2));
+      text.Add("%;  ");
+    }
+    RLInfo->SetSteps(200);
+    RLInfo->SetRText(&text);
+  } catch (const std::exception&) {
+    // The label keeps what it showed.
+  }
+}
+
+void TStructureEditorForm::ArmCommand(int16_t Command, const AnsiString& First, const AnsiString& Second,
+                                      uint16_t Transfer) {
+  FSelection[0].Copy(TSelection());
+  FSelection[0].CommandNo = Command;
+  FSelection[0].TransferNumber = Transfer;
+  FNSelection = 1;
+  SetLines(RLCommand, {First, Second});
+}
+
+void TStructureEditorForm::CommandClick(TObject* Sender) {
+  const auto* component = dynamic_cast<TComponent*>(Sender);
+  if (!component) return;
+  const intptr_t tag = component->Tag();
+  if (tag < 0 && tag >= -16) {
+    // A menu button opens the popup menu of its page under itself.
+    auto* button = static_cast<TShortSpeedButton*>(const_cast<TComponent*>(component));
+    const TPoint at = button->ClientToScreen(TPoint{0, button->Height()});
+    Popups[MenuButtonPages[static_cast<size_t>(-tag - 1)]]->Popup(at.X, at.Y);
+    return;
+  }
+  if (OnCommand) OnCommand(Sender);
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The structure editor window: the editing canvas with a page of tool buttons for each group of
+// commands (or a row of menu buttons that open the same commands as popup menus), the status
+// labels that say what the armed command expects, the OK, Cancel and Chiral controls and the
+// record navigation. A host panel creates it borderless inside itself.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "editor/selection.h"
+#include "editor/ui/editorcommands.h"
+#include "platform/gui/forms.h"
+
+class TBevel;
+class TBitBtn;
+class TButton;
+class TCheckBox;
+class TEditStructure;
+class TLabel;
+class TMenuItem;
+class TPageControl;
+class TPanel;
+class TPopupMenu;
+class TRLabel;
+class TScrollBox;
+class TShortSpeedButton;
+class TSpeedButton;
+class TSpinEdit;
+class TStringList;
+class TTabSheet;
+class TBitmap;
+
+enum TxEditType : uint8_t { etNone, etInplaceStructure, etInplaceQuery };
+enum TxActivateType : uint8_t { atxNone, atxClick, atxDblClk };
+
+class TStructureEditorForm : public TForm {
+ public:
+  explicit TStructureEditorForm(TComponent* AOwner);
+  ~TStructureEditorForm() override;
+
+  TxEditType EditType() const { return FEditType; }
+  void SetEditType(TxEditType Value);
+  bool ActiveState() const { return FActiveState; }
+  void SetActiveState(bool Value);
+  bool ShowNew() const { return FShowNew; }
+  void SetShowNew(bool Value);
+  int32_t DataCount() const { return FDataCount; }
+  int32_t CurrentRecord() const { return FCurrentRecord; }
+  // Record navigation over Count records standing at Current (1-based).
+  void SetDatabaseCommunication(int32_t Count, int32_t Current);
+  // The path of "POMEK.TPL"; empty when the program has none.
+  const AnsiString& TemplateName() const { return FTemplateName; }
+  // The armed command (the first of the selection history).
+  const TSelection& Selection() const { return FSelection[0]; }
+
+  // Shows which panels, pages and buttons the edit type, the activity and the records call for.
+  void UpdateLayout();
+  // Puts two lines into the command label and one into the message label.
+  void ShowCommandState(TObject* Sender, const AnsiString& FirstString, const AnsiString& SecondString,
+                        const AnsiString& CommandMessage, bool AtomSelection, bool BondSelection,
+                        bool ButtonEquivalent);
+  void ShowMessageLine(const AnsiString& Text);
+  // ShowHint of every control the window owns.
+  void SetHintsShown(bool Value);
+  // The gross formula, weight and composition of the canvas molecule into the info label.
+  void ShowFormulaInfo(TObject* Sender);
+  // Glyphs only on the tool buttons of the active page.
+  void ClearTabGlyphs();
+  void LoadTabGlyphs();
+
+  // Raised by a tool button or menu item of a command; the dispatch of the commands.
+  TNotifyEvent OnCommand;
+  TNotifyEvent OnRecordChange;
+
+  TPageControl* ChemistryPage = nullptr;
+  std::array<TTabSheet*, EditorPageCount> Pages{};
+  TPanel* PanelMenuButtons = nullptr;
+  std::array<TShortSpeedButton*, 16> MenuButtons{};
+  std::array<TPopupMenu*, EditorPageCount> Popups{};
+  TPanel* PanelStatusBar = nullptr;
+  TRLabel* RLCommand = nullptr;
+  TRLabel* RLMessage = nullptr;
+  TRLabel* RLInfo = nullptr;
+  TPanel* PanelSpeedBar = nullptr;
+  TPanel* PanelEdit = nullptr;
+  TLabel* LabelModified = nullptr;
+  TSpeedButton* SpeedChangeMenu = nullptr;
+  TCheckBox* CheckBoxChiral = nullptr;
+  TBitBtn* BitOK = nullptr;
+  TBitBtn* BitCancel = nullptr;
+  TPanel* PanelMultidata = nullptr;
+  TLabel* Label1 = nullptr;
+  TBitBtn* BitNew = nullptr;
+  TSpinEdit* rxSpinRecord = nullptr;
+  TScrollBox* SpeedBar = nullptr;
+  TEditStructure* StructureWindow1 = nullptr;
+  TBevel* BevelTemplates = nullptr;
+  TButton* AddTemplate = nullptr;
+  TButton* AddAtom = nullptr;
+  TCheckBox* CheckShowHint = nullptr;
+  TMenuItem* Showhints1 = nullptr;
+  std::vector<TShortSpeedButton*> ToolButtons;  // the buttons of the pages, in table order
+
+  void SpeedChangeMenuClick(TObject* Sender);
+  void ChemistryPageChange(TObject* Sender);
+  void CheckShowHintClick(TObject* Sender);
+
+ private:
+  // The AXPomek settings (implpomeksettings.cpp).
+  void ReadSettings();
+  void WriteSettings();
+  void BuildPages();
+  void BuildMenuButtons();
+  void BuildPanels();
+  void BuildStatusBar();
+  void CommandClick(TObject* Sender);
+  // Arms a command with its two status texts.
+  void ArmCommand(int16_t Command, const AnsiString& First, const AnsiString& Second, uint16_t Transfer);
+
+  TxEditType FEditType = etInplaceStructure;
+  TxActivateType FActivateType = atxNone;
+  bool FActiveState = true;
+  bool FShowNew = false;
+  int32_t FDataCount = 0;
+  int32_t FCurrentRecord = 0;
+  AnsiString FFilePath;
+  AnsiString FTemplateName;
+  std::array<TSelection, 4> FSelection{};
+  int32_t FNSelection = 0;
+  bool FHintToggling = false;
+  bool FAutoCheckSyntax = true;
+  bool FPeriodicColor = false;
+  AnsiString FHelpFileName;
+  std::vector<std::unique_ptr<TBitmap>> ImageList1;
+};
