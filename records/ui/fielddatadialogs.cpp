@@ -9,14 +9,17 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/spreadsheet/workbook.h"
 #include "records/loadsave.h"
 #include "records/singleentry.h"
 #include "records/ui/fielddatafilter.h"
+#include "records/ui/fielddatasheet.h"
 #include "schema/fielddef.h"
 
 namespace {
 
 constexpr int sCannotSave = 4910, sCannotLoad = 4911, sOverwrite = 4912;
+constexpr char SheetFilter[] = "Excel file (*.xlsx)|*.xlsx";
 
 // The folder of the file last chosen in these dialogs, where the next one opens.
 AnsiString& LastFolder() {
@@ -64,16 +67,27 @@ void SaveFieldDataDialog(TSingleEntry* Entry, const std::function<bool()>& Expor
     MessageDlg(GetResString(sCannotSave), mtError, {mbOK});
     return;
   }
-  auto dialog = MakeDialog(true, FieldDataFilter(formats),
-                           Entry->FSingleField ? FieldTitle("Save ", *Entry) : AnsiString());
+  const bool sheet = SheetExportable(*Entry);
+  auto dialog =
+      MakeDialog(true, FieldDataFilter(formats) + (sheet ? AnsiString("|") + SheetFilter : AnsiString()),
+                 Entry->FSingleField ? FieldTitle("Save ", *Entry) : AnsiString());
   if (!dialog->Execute()) return;
   LastFolder() = ExtractFilePath(dialog->FileName());
   if (!ExportAccess || !ExportAccess()) return;
   TFormatDescription* format = FilterFormat(formats, dialog->FilterIndex());
-  if (!format) return;
-  const AnsiString fileName = WithFormatExtension(dialog->FileName(), *format);
+  if (!format && !sheet) return;
+  const AnsiString fileName =
+      format ? WithFormatExtension(dialog->FileName(), *format) : WithExtension(dialog->FileName(), "xlsx");
   if (FileExists(fileName) &&
       MessageDlg(Format(GetResString(sOverwrite), fileName), mtWarning, {mbYes, mbNo}) != mrYes)
     return;
-  format->SaveToFile(*Entry, fileName);
+  if (format) {
+    format->SaveToFile(*Entry, fileName);
+    return;
+  }
+  try {
+    SaveFieldDataSheet(*Entry, fileName);
+  } catch (const ESpreadsheetError& e) {
+    MessageDlg(e.Message(), mtError, {mbOK});
+  }
 }

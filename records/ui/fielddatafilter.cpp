@@ -26,7 +26,10 @@ AnsiString FormatExtension(const TFormatDescription& Format) {
 }
 
 AnsiString WithFormatExtension(const AnsiString& FileName, const TFormatDescription& Format) {
-  const AnsiString extension = FormatExtension(Format);
+  return WithExtension(FileName, FormatExtension(Format));
+}
+
+AnsiString WithExtension(const AnsiString& FileName, const AnsiString& extension) {
   if (extension.empty() || ExtractFileName(FileName).find('.') != AnsiString::npos) return FileName;
   return FileName + "." + extension;
 }

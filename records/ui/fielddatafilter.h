@@ -18,3 +18,4 @@ AnsiString FormatExtension(const TFormatDescription& Format);
 // FileName with "." and the format's extension appended when the file's own name (not its
 // folders) holds no dot.
 AnsiString WithFormatExtension(const AnsiString& FileName, const TFormatDescription& Format);
+AnsiString WithExtension(const AnsiString& FileName, const AnsiString& Extension);

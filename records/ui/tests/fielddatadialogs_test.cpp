@@ -17,6 +17,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/process.h"
 #include "platform/rtl/stringlist.h"
 #include "records/loadsave.h"
 #include "records/singleentry.h"
@@ -197,7 +198,9 @@ TEST_F(FieldDataDialogs, SaveDialogIsTheRealDialogWithTheFormats) {
   OnFileDialog([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle().toStdString(), "Save Spectrum");
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(dialog->nameFilters().size(), 2);
+    EXPECT_EQ(
+        dialog->nameFilters().join("|").toStdString(),
+        "ASCII file (*.asc *.txt)|JCAMP-DX, IR spectrum (*.sp *.dx *.jdx *.jc *.jsp)|Excel file (*.xlsx)");
     EXPECT_TRUE(dialog->grab().save(QString::fromStdString(png)));
     dialog->selectNameFilter(dialog->nameFilters().at(1));
     dialog->selectFile(QString::fromStdString((folder / "spectrum").string()));
@@ -240,6 +243,55 @@ TEST_F(FieldDataDialogs, RefusedExportRightWritesNothing) {
   SaveFieldDataDialog(entry.get(), nullptr);
   EXPECT_TRUE(fs::is_empty(folder)) << "no right check given: nothing is written";
   EXPECT_TRUE(boxes->Requests().empty());
+}
+
+// The workbook's cells as an independent reader (openpyxl) sees them: rows of ";"-joined cells.
+std::string SheetAsText(const fs::path& file) {
+  TProcessOptions options;
+  options.Program = "/usr/bin/python3";
+  options.Arguments = {
+      "-c",
+      "import sys, openpyxl\n"
+      "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+      "for row in ws.iter_rows(values_only=True):\n"
+      "  print(';'.join('' if v is None else v if isinstance(v, str) else '%g' % v for v in row))\n",
+      file.string()};
+  options.CaptureOutput = true;
+  options.TimeoutMs = 60000;
+  const TProcessResult result = RunProcess(options);
+  EXPECT_EQ(result.ExitCode, 0);
+  return result.Output;
+}
+
+TEST_F(FieldDataDialogs, NumberTableGoesToASpreadsheetWithItsColumnNames) {
+  auto entry = Value();
+  Choose(folder / "table", 3);
+  SaveFieldDataDialog(entry.get(), [] { return true; });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].filter.ends_with("|Excel file (*.xlsx)|*.xlsx"));
+  ASSERT_TRUE(fs::exists(folder / "table.xlsx"));
+  EXPECT_EQ(SheetAsText(folder / "table.xlsx"), "Wave;Absorbance\n1;2.5\n3;\n");
+
+  // Without a definition there is no header row; integers are written as integers.
+  TSingleEntry counts(nullptr, ftv::Integer, 1, false, false, nullptr);
+  ASSERT_TRUE(counts.ContentFromText("7\r\n???\r\n-2"));
+  Choose(folder / "counts", 3);
+  SaveFieldDataDialog(&counts, [] { return true; });
+  EXPECT_EQ(SheetAsText(folder / "counts.xlsx"), "7\n\n-2\n");
+}
+
+TEST_F(FieldDataDialogs, RangesAndTextsAreNotOfferedTheSpreadsheet) {
+  TSingleEntry ranges(&field, ftv::Real, 2, true, false, nullptr);
+  TSingleEntry texts(&field, ftv::ANSIString, 2, false, false, nullptr);
+  TCommonDialog::SetExecuteHook([this](TCommonDialog* d) {
+    shown.push_back({{}, static_cast<TOpenDialog*>(d)->Filter(), {}});
+    return false;
+  });
+  SaveFieldDataDialog(&ranges, [] { return true; });
+  SaveFieldDataDialog(&texts, [] { return true; });
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].filter, "ASCII file (*.asc;*.txt)|*.asc;*.txt");
+  EXPECT_EQ(shown[1].filter, "ASCII file (*.asc;*.txt)|*.asc;*.txt");
 }
 
 }  // namespace
