@@ -21,17 +21,11 @@ namespace {
 constexpr int sCannotSave = 4910, sCannotLoad = 4911, sOverwrite = 4912;
 constexpr char SheetFilter[] = "Excel file (*.xlsx)|*.xlsx";
 
-// The folder of the file last chosen in these dialogs, where the next one opens.
-AnsiString& LastFolder() {
-  static AnsiString folder;
-  return folder;
-}
-
 std::unique_ptr<TOpenDialog> MakeDialog(bool Saving, const AnsiString& Filter, const AnsiString& Title) {
   std::unique_ptr<TOpenDialog> dialog =
       Saving ? std::make_unique<TSaveDialog>(nullptr) : std::make_unique<TOpenDialog>(nullptr);
   dialog->SetOptions(dialog->Options() | (Saving ? ofPathMustExist : ofFileMustExist));
-  dialog->SetInitialDir(LastFolder());
+  dialog->SetInitialDir(FieldDataLastFolder());
   dialog->SetFilter(Filter);
   dialog->SetFilterIndex(1);
   dialog->SetTitle(Title);
@@ -54,7 +48,7 @@ bool LoadFieldDataDialog(TSingleEntry* Entry) {
   }
   auto dialog = MakeDialog(false, FieldDataFilter(formats), FieldTitle("Load ", *Entry));
   if (!dialog->Execute()) return false;
-  LastFolder() = ExtractFilePath(dialog->FileName());
+  FieldDataLastFolder() = ExtractFilePath(dialog->FileName());
   TFormatDescription* format = FilterFormat(formats, dialog->FilterIndex());
   return format && format->LoadFromFile(*Entry, dialog->FileName());
 }
@@ -72,7 +66,7 @@ void SaveFieldDataDialog(TSingleEntry* Entry, const std::function<bool()>& Expor
       MakeDialog(true, FieldDataFilter(formats) + (sheet ? AnsiString("|") + SheetFilter : AnsiString()),
                  Entry->FSingleField ? FieldTitle("Save ", *Entry) : AnsiString());
   if (!dialog->Execute()) return;
-  LastFolder() = ExtractFilePath(dialog->FileName());
+  FieldDataLastFolder() = ExtractFilePath(dialog->FileName());
   if (!ExportAccess || !ExportAccess()) return;
   TFormatDescription* format = FilterFormat(formats, dialog->FilterIndex());
   if (!format && !sheet) return;

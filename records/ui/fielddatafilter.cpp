@@ -33,3 +33,8 @@ AnsiString WithExtension(const AnsiString& FileName, const AnsiString& extension
   if (extension.empty() || ExtractFileName(FileName).find('.') != AnsiString::npos) return FileName;
   return FileName + "." + extension;
 }
+
+AnsiString& FieldDataLastFolder() {
+  static AnsiString folder;
+  return folder;
+}

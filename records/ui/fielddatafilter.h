@@ -1,5 +1,6 @@
 #pragma once
-// The file filter of the field-data formats and the names of the files they write.
+// The file filter of the field-data formats, the names of the files they write and the folder the
+// field-data dialogs open in.
 
 #include <cstdint>
 
@@ -19,3 +20,6 @@ AnsiString FormatExtension(const TFormatDescription& Format);
 // folders) holds no dot.
 AnsiString WithFormatExtension(const AnsiString& FileName, const TFormatDescription& Format);
 AnsiString WithExtension(const AnsiString& FileName, const AnsiString& Extension);
+
+// The folder of the file last chosen in any field-data dialog (empty at start).
+AnsiString& FieldDataLastFolder();
