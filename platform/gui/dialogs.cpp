@@ -53,7 +53,13 @@ std::vector<AnsiString> TOpenDialog::NameFilters() const {
       }
     }
     while (!masks.empty() && masks.back() == ' ') masks.pop_back();
-    result.push_back(parts[i] + " (" + masks + ")");
+    // A description that already ends with its masks ("ASCII file (*.asc;*.txt)") takes Qt's form
+    // of them instead, so that they are not shown twice.
+    AnsiString description = parts[i];
+    const AnsiString shown = " (" + parts[i + 1] + ")";
+    if (description.size() > shown.size() && description.ends_with(shown))
+      description.resize(description.size() - shown.size());
+    result.push_back(description + " (" + masks + ")");
   }
   return result;
 }

@@ -20,11 +20,13 @@ namespace {
 
 TEST(Dialogs, FiltersBecomeNameFiltersAndTheHookAnswers) {
   TOpenDialog dialog(nullptr);
-  dialog.SetFilter("Text files|*.txt|Structures|*.mol;*.sdf|All files|*.*|MOL (Molfile)|*.mol; *.sdf");
+  dialog.SetFilter(
+      "Text files|*.txt|Structures|*.mol;*.sdf|All files|*.*|MOL (Molfile)|*.mol; *.sdf|"
+      "ASCII file (*.asc;*.txt)|*.asc;*.txt");
   // One blank between masks, as the shown dialog keeps them, so that the filter index is found.
   EXPECT_EQ(dialog.NameFilters(),
             (std::vector<AnsiString>{"Text files (*.txt)", "Structures (*.mol *.sdf)", "All files (*.*)",
-                                     "MOL (Molfile) (*.mol *.sdf)"}));
+                                     "MOL (Molfile) (*.mol *.sdf)", "ASCII file (*.asc *.txt)"}));
   TCommonDialog::SetExecuteHook([](TCommonDialog* d) {
     static_cast<TOpenDialog*>(d)->SetFileName("/tmp/a.sdf");
     return true;
