@@ -1,6 +1,7 @@
 #include "editor/ui/implpomekinternal.h"
 
 #include "editor/glyphtable.h"
+#include "editor/ui/bracketsform.h"
 #include "editor/ui/runlabel.h"
 #include "editor/ui/shortspeedbutton.h"
 #include "editor/ui/structed.h"
@@ -10,6 +11,7 @@
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
+#include "platform/rtl/dynlib.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strtable.h"
@@ -77,6 +79,20 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
   StructureWindow1->SetEditEnable(false);
   StructureWindow1->SetShowHint(true);
 
+  GroupSearch = Make<TGroupBox>(this, this, "GroupSearch");
+  GroupSearch->SetCaption("Search");
+  GroupSearch->SetVisible(false);
+  RadioFragment = Make<TRadioButton>(this, GroupSearch, "RadioFragment");
+  RadioFragment->SetCaption("Fragment");
+
+  BracketsSettingsWindow = new TFormBracketsSetting(this);
+  BracketsSettingsWindow->SetBracketArray(StructureWindow1->Molecule()->FBrackets.get(), [this](TObject*) {
+    StructureWindow1->Molecule()->DefineConn();
+    StructureWindow1->Invalidate();
+    StructureWindow1->SetIsModified(true);
+  });
+  LoadGlossary();
+
   FFilePath = ExcludeTrailingPathDelimiter(ProgramFolder());
   FHelpFileName = ProgramFolder() + "str.hlp";
   try {
@@ -102,6 +118,15 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
 
 TStructureEditorForm::~TStructureEditorForm() {
   WriteSettings();
+  if (fHLibGlossary) FreeLibrary(fHLibGlossary);
+}
+
+void TStructureEditorForm::LoadGlossary() {
+  // Only the program's own copy, by absolute path.
+  const AnsiString path = ProgramFolder() + "Glossary.so";
+  if (FileExists(path)) fHLibGlossary = LoadLibrary(path);
+  if (fHLibGlossary)
+    fGlossaryDisplay = reinterpret_cast<TDisplayGlossary>(GetProcAddress(fHLibGlossary, "DisplayFromAX"));
 }
 
 void TStructureEditorForm::BuildStatusBar() {

@@ -32,6 +32,18 @@ class TStringList;
 class TTabSheet;
 class TBitmap;
 
+class TFormBracketsSetting;
+class TGroupBox;
+class TRadioButton;
+
+// A method pointer as the glossary library takes it: code and the object it runs on.
+struct TMethod {
+  void* Code = nullptr;
+  void* Data = nullptr;
+};
+// The glossary library's export "DisplayFromAX".
+using TDisplayGlossary = void (*)(int32_t N, TMethod C);
+
 enum TxEditType : uint8_t { etNone, etInplaceStructure, etInplaceQuery };
 enum TxActivateType : uint8_t { atxNone, atxClick, atxDblClk };
 
@@ -101,6 +113,12 @@ class TStructureEditorForm : public TForm {
   TButton* AddAtom = nullptr;
   TCheckBox* CheckShowHint = nullptr;
   TMenuItem* Showhints1 = nullptr;
+  TFormBracketsSetting* BracketsSettingsWindow = nullptr;
+  // Kept hidden; the editor dialog reads its fragment choice.
+  TGroupBox* GroupSearch = nullptr;
+  TRadioButton* RadioFragment = nullptr;
+  // The glossary library's display, when the library and its export were found.
+  TDisplayGlossary GlossaryDisplay() const { return fGlossaryDisplay; }
   std::vector<TShortSpeedButton*> ToolButtons;  // the buttons of the pages, in table order
 
   void SpeedChangeMenuClick(TObject* Sender);
@@ -112,6 +130,7 @@ class TStructureEditorForm : public TForm {
   void ReadSettings();
   void WriteSettings();
   void BuildPages();
+  void LoadGlossary();
   void BuildMenuButtons();
   void BuildPanels();
   void BuildStatusBar();
@@ -134,4 +153,6 @@ class TStructureEditorForm : public TForm {
   bool FPeriodicColor = false;
   AnsiString FHelpFileName;
   std::vector<std::unique_ptr<TBitmap>> ImageList1;
+  void* fHLibGlossary = nullptr;
+  TDisplayGlossary fGlossaryDisplay = nullptr;
 };

@@ -65,6 +65,11 @@ TEST_F(EditorFormTest, NewEditorHasCarbonArmedTheTabbedToolbarAndAnEmptyCanvas) 
   // Every command of the pages has a button; the glossary's stays hidden with its menu item.
   EXPECT_FALSE(dynamic_cast<TControl*>(form->FindComponent("GlossaryTemplates"))->Visible());
   EXPECT_FALSE(dynamic_cast<TMenuItem*>(form->FindComponent("Glossary1"))->Visible());
+  // The test program's folder holds neither the glossary library nor "POMEK.TPL".
+  EXPECT_EQ(form->GlossaryDisplay(), nullptr);
+  EXPECT_EQ(form->TemplateName(), "");
+  EXPECT_FALSE(form->GroupSearch->Visible());
+  EXPECT_EQ(form->RadioFragment->Parent(), form->GroupSearch);
   for (const TEditorCommand& c : EditorCommands())
     if (*c.Button) {
       EXPECT_NE(form->FindComponent(c.Button), nullptr) << c.Button;
