@@ -1,0 +1,22 @@
+#include "printing/graphicobject.h"
+#include "printing/outlineobject.h"
+#include "printing/pictureobject.h"
+#include "printing/shapeobject.h"
+#include "printing/textlabelobject.h"
+
+namespace {
+template <class C>
+TGraphicObjectClass Entry(const char* name) {
+  return {name, [] { return std::unique_ptr<TGraphicObject>(std::make_unique<C>()); }};
+}
+}  // namespace
+
+const std::vector<TGraphicObjectClass>& GraphicObjectClasses() {
+  static const std::vector<TGraphicObjectClass> classes{
+      Entry<TTextLabelGraphicObject>("TTextLabelGraphicObject"),
+      Entry<TPrimitiveGraphicObject>("TPrimitiveGraphicObject"),
+      Entry<TPictureGraphicObject>("TPictureGraphicObject"),
+      Entry<TOutlineGraphicObject>("TOutlineGraphicObject"),
+  };
+  return classes;
+}
