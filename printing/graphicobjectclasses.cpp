@@ -2,6 +2,8 @@
 #include "printing/outlineobject.h"
 #include "printing/pictureobject.h"
 #include "printing/shapeobject.h"
+#include "printing/spectrumobject.h"
+#include "printing/structureobject.h"
 #include "printing/textlabelobject.h"
 
 namespace {
@@ -13,6 +15,8 @@ TGraphicObjectClass Entry(const char* name) {
 
 const std::vector<TGraphicObjectClass>& GraphicObjectClasses() {
   static const std::vector<TGraphicObjectClass> classes{
+      Entry<TCSGraphicObject>("TCSGraphicObject"),
+      Entry<TSPGraphicObject>("TSPGraphicObject"),
       Entry<TTextLabelGraphicObject>("TTextLabelGraphicObject"),
       Entry<TPrimitiveGraphicObject>("TPrimitiveGraphicObject"),
       Entry<TPictureGraphicObject>("TPictureGraphicObject"),

@@ -7,12 +7,15 @@
 #include <cstring>
 #include <set>
 
+#include "core/undef.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/metafile.h"
 #include "platform/rtl/streams.h"
 #include "printing/outlineobject.h"
 #include "printing/pictureobject.h"
 #include "printing/shapeobject.h"
+#include "printing/spectrumobject.h"
+#include "printing/structureobject.h"
 #include "printing/textlabelobject.h"
 
 namespace {
@@ -294,13 +297,133 @@ TEST(GraphicObject, ObjectsMadeInATightLoopGetDifferentIdentifiers) {
   EXPECT_EQ(ids.size(), 1000u);
 }
 
-TEST(GraphicObject, ClassListNamesEachKind) {
-  for (const auto& c : GraphicObjectClasses()) {
-    auto o = c.Create();
-    ASSERT_NE(o, nullptr) << c.ClassName;
-    EXPECT_EQ(o->ObjectType(), 0) << c.ClassName;
-    EXPECT_FALSE(o->ObjectName().empty()) << c.ClassName;
+TEST(GraphicObject, ClassListHoldsTheKindsInOrder) {
+  const std::vector<std::pair<AnsiString, int32_t>> expected{{"Structure", -1}, {"Spectrum", -2},
+                                                             {"Text label", 0}, {"Primitive", 0},
+                                                             {"Picture", 0},    {"Outline", 0}};
+  ASSERT_EQ(GraphicObjectClasses().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    auto o = GraphicObjectClasses()[i].Create();
+    EXPECT_EQ(o->ObjectName(), expected[i].first) << GraphicObjectClasses()[i].ClassName;
+    EXPECT_EQ(o->ObjectType(), expected[i].second) << GraphicObjectClasses()[i].ClassName;
   }
+}
+
+TEST(GraphicObjectStream, StructureWritesFontDistancesAndOptions) {
+  TCSGraphicObject o;
+  SetBase(o);
+  SetFont(*o.Font());
+  o.SetBondLineWidth(0.01f);
+  o.SetCycleDoubleBondLineDistance(21);
+  o.SetDoubleBondLineDistance(22);
+  o.SetTripleBondLineDistance(33);
+  o.SetEitherBondAmplitude(0.07f);
+  o.SetUpDownBondAngle(12);
+  o.SetAutoFontScale(true);
+  o.SetCommentField("NOTE");
+  o.SetHydrogenShow(hs_Off);
+  o.SetMinFontSize(5);
+  o.SetMaxFontSize(14);
+  o.SetMinDoubleBondLineDistanceInch(0.02f);
+  o.SetMaxDoubleBondLineDistanceInch(0.07f);
+  o.SetMaxAverageBondlengthInch(0.6f);
+  int32_t n = 0;
+  const std::string bytes = Save(o, &n);
+  const std::string distances = F32(0.01f) + F32(21) + F32(22) + F32(33) + F32(0.07f) + F32(12);
+  const std::string expected = BaseBytes() + FontBytes() + distances + B(1) + S32("NOTE") + B(hs_Off) +
+                               I32(5) + I32(14) + F32(0.02f) + F32(0.07f) + F32(0.6f);
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(n, static_cast<int32_t>(expected.size()));
+
+  TCSGraphicObject back;
+  back.SetData(20, 30, 0, 0, 1, 1, 10, 12, nullptr);
+  EXPECT_EQ(Load(back, bytes), n);
+  ExpectBaseEqual(o, back);
+  ExpectFontEqual(*o.Font(), *back.Font());
+  EXPECT_EQ(back.DoubleBondLineDistance(), 22);
+  EXPECT_EQ(back.CycleDoubleBondLineDistance(), 21);
+  EXPECT_EQ(back.UpDownBondAngle(), 12);
+  EXPECT_TRUE(back.AutoFontScale());
+  EXPECT_EQ(back.CommentField(), "NOTE");
+  EXPECT_EQ(back.HydrogenShow(), hs_Off);
+  EXPECT_EQ(back.MaxFontSize(), 14);
+  EXPECT_EQ(back.MaxAverageBondlengthInch(), 0.6f);
+  // The drawing molecule receives the font read.
+  EXPECT_EQ(back.DrawMolecule()->StructureLogFont().lfHeight, -16);
+  ExpectTruncationsFail(back, bytes);
+
+  // Read at version 8: only the font and the six distances.
+  TCSGraphicObject old;
+  old.SetData(20, 30, 0, 0, 1, 1, 10, 8, nullptr);
+  EXPECT_EQ(Load(old, bytes), static_cast<int32_t>((BaseBytes() + FontBytes() + distances).size()));
+  EXPECT_EQ(old.CommentField(), "");
+  EXPECT_EQ(old.HydrogenShow(), hs_Hetero);
+}
+
+TEST(GraphicObjectStream, StructureWithoutDrawingMoleculeFails) {
+  TCSGraphicObject o;
+  EXPECT_EQ(Save(o), "");
+  int32_t n = 0;
+  Save(o, &n);
+  EXPECT_EQ(n, -1);
+  EXPECT_EQ(Load(o, BaseBytes() + FontBytes() + std::string(24, '\0')), -1);
+}
+
+TSplineSpectrum ThreePeaks() {
+  TSplineSpectrum s(UndefReal);
+  TFloatListar x(5), y(5);
+  const float xs[] = {1, 2, 3, 4, 5}, ys[] = {0, 10, 2, 8, 1};
+  for (uint32_t i = 1; i <= 5; ++i) {
+    x.PutData(i, xs[i - 1]);
+    y.PutData(i, ys[i - 1]);
+  }
+  s.ChangeGraphics(&x, &y, nullptr, nullptr, nullptr, 0);
+  return s;
+}
+
+TEST(GraphicObjectStream, SpectrumWritesBoundariesScalesAndRange) {
+  TSplineSpectrum data = ThreePeaks();
+  TSPGraphicObject o;
+  o.SetData(20, 30, 2, 3, 10, 15, 10, 12, &data);
+  EXPECT_EQ(o.ScaleXName(), "ppm");
+  EXPECT_TRUE(o.ShowScaleX());
+  EXPECT_TRUE(o.CanSelectRect());
+  // Undefined boundaries read as the spectrum's last and first X.
+  EXPECT_EQ(o.LeftPPM(), 5);
+  EXPECT_EQ(o.RightPPM(), 1);
+  SetBase(o);
+  o.SetShowScaleY(true);
+  o.SetRightPPM(1.5f);
+  o.SetMinIntensityPerCent(10);
+  o.SetMaxIntensityPerCent(90);
+  int32_t n = 0;
+  const std::string bytes = Save(o, &n);
+  const std::string expected = BaseBytes() + F32(UndefReal) + F32(1.5f) + B(1) + B(1) + F32(10) + F32(90);
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(n, 35 + 18);
+
+  TSPGraphicObject back;
+  back.SetData(20, 30, 0, 0, 1, 1, 10, 12, &data);
+  back.SetShowScaleX(false);
+  EXPECT_EQ(Load(back, bytes), n);
+  ExpectBaseEqual(o, back);
+  EXPECT_EQ(back.LeftPPM(), 5);
+  EXPECT_EQ(back.RightPPM(), 1.5f);
+  EXPECT_TRUE(back.ShowScaleX());
+  EXPECT_EQ(back.MaxIntensityPerCent(), 90);
+  ExpectTruncationsFail(back, bytes);
+
+  // Version 3 has no intensity range.
+  TSPGraphicObject old;
+  old.SetData(20, 30, 0, 0, 1, 1, 10, 3, &data);
+  EXPECT_EQ(Load(old, bytes), 35 + 10);
+  EXPECT_EQ(old.MaxIntensityPerCent(), 0);
+}
+
+TEST(GraphicObject, SpectrumTakesOnlySplineSpectra) {
+  TSPGraphicObject o;
+  TOutlineGraphicObject other;
+  EXPECT_THROW(o.SetData(20, 30, 0, 0, 1, 1, 10, 12, &other), EInvalidCast);
 }
 
 }  // namespace
