@@ -4,11 +4,13 @@
 
 #include <cstring>
 
+#include "core/undef.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/emfformat.h"
 #include "platform/graphics/metafile.h"
 #include "printing/outlineobject.h"
 #include "printing/shapeobject.h"
+#include "printing/spectrumobject.h"
 #include "printing/textlabelobject.h"
 
 namespace {
@@ -175,6 +177,39 @@ TEST(GraphicObjectDraw, TextLinesAreCutToTheFrameWidthButNotToItsHeight) {
   EXPECT_TRUE(DarkIn(c, 20, 60, 82, 200)) << "lines below the frame are written";
   // The canvas keeps the base part's font: the object's height scaled to the canvas.
   EXPECT_EQ(c->Font()->Height(), -13);
+}
+
+int32_t DarkCount(TCanvas* c, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  int32_t n = 0;
+  for (int32_t y = y1; y < y2; ++y)
+    for (int32_t x = x1; x < x2; ++x) n += Dark(c, x, y) ? 1 : 0;
+  return n;
+}
+
+// A new spectrum object's intensity range is empty: its scales are drawn, its curve is not.
+TEST(GraphicObjectDraw, SpectrumWithAnEmptyIntensityRangeDrawsOnlyItsScales) {
+  auto data = std::make_unique<TSplineSpectrum>(UndefReal);
+  TFloatListar x(50), y(50);
+  for (uint32_t i = 1; i <= 50; ++i) {
+    x.PutData(i, static_cast<float>(i));
+    y.PutData(i, i % 10 == 0 ? 10.0f : 0.0f);
+  }
+  data->ChangeGraphics(&x, &y, nullptr, nullptr, nullptr, 0);
+  auto draw = [&](float maxPerCent) {
+    TSPGraphicObject o;
+    o.SetData(20, 30, 0, 0, 20, 10, 20, 12, data.get());
+    o.SetMaxIntensityPerCent(maxPerCent);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(400, 200);
+    o.Draw(bitmap->Canvas(), nullptr);
+    return bitmap;
+  };
+  auto empty = draw(0);
+  auto full = draw(100);
+  // The X scale sits at the bottom in both; the curve fills the plot only with a range.
+  EXPECT_GT(DarkCount(empty->Canvas(), 0, 150, 400, 200), 0);
+  EXPECT_EQ(DarkCount(empty->Canvas(), 0, 0, 400, 120), 0);
+  EXPECT_GT(DarkCount(full->Canvas(), 0, 0, 400, 120), 0);
 }
 
 }  // namespace

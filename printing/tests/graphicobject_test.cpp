@@ -39,14 +39,17 @@ std::string S32(const std::string& s) {
 
 // Non-default base values: identifier 0x01020304, edges 2, 3, 10, 15 cm, relative off, opaque,
 // framed, yellow background, red frame 0.05 cm wide.
-void SetBase(TGraphicObject& o) {
-  o.SetData(20, 30, 2, 3, 10, 15, 10, 12, nullptr);
+void SetBaseValues(TGraphicObject& o) {
   o.SetComponentID(0x01020304);
   o.SetIsTransparent(false);
   o.SetHasBorder(true);
   o.SetBackgroundBrushColor(clYellow);
   o.SetBorderPenColor(clRed);
   o.SetBorderPenWidth(0.05f);
+}
+void SetBase(TGraphicObject& o) {
+  o.SetData(20, 30, 2, 3, 10, 15, 10, 12, nullptr);
+  SetBaseValues(o);
 }
 std::string BaseBytes() {
   return I32(0x01020304) + F32(2) + F32(3) + F32(10) + F32(15) + B(0) + B(0) + B(1) + I32(clYellow) +
@@ -369,29 +372,29 @@ TEST(GraphicObjectStream, StructureWithoutDrawingMoleculeFails) {
   EXPECT_EQ(Load(o, BaseBytes() + FontBytes() + std::string(24, '\0')), -1);
 }
 
-TSplineSpectrum ThreePeaks() {
-  TSplineSpectrum s(UndefReal);
+std::unique_ptr<TSplineSpectrum> ThreePeaks() {
+  auto s = std::make_unique<TSplineSpectrum>(UndefReal);
   TFloatListar x(5), y(5);
   const float xs[] = {1, 2, 3, 4, 5}, ys[] = {0, 10, 2, 8, 1};
   for (uint32_t i = 1; i <= 5; ++i) {
     x.PutData(i, xs[i - 1]);
     y.PutData(i, ys[i - 1]);
   }
-  s.ChangeGraphics(&x, &y, nullptr, nullptr, nullptr, 0);
+  s->ChangeGraphics(&x, &y, nullptr, nullptr, nullptr, 0);
   return s;
 }
 
 TEST(GraphicObjectStream, SpectrumWritesBoundariesScalesAndRange) {
-  TSplineSpectrum data = ThreePeaks();
+  auto data = ThreePeaks();
   TSPGraphicObject o;
-  o.SetData(20, 30, 2, 3, 10, 15, 10, 12, &data);
+  o.SetData(20, 30, 2, 3, 10, 15, 10, 12, data.get());
   EXPECT_EQ(o.ScaleXName(), "ppm");
   EXPECT_TRUE(o.ShowScaleX());
   EXPECT_TRUE(o.CanSelectRect());
   // Undefined boundaries read as the spectrum's last and first X.
   EXPECT_EQ(o.LeftPPM(), 5);
   EXPECT_EQ(o.RightPPM(), 1);
-  SetBase(o);
+  SetBaseValues(o);
   o.SetShowScaleY(true);
   o.SetRightPPM(1.5f);
   o.SetMinIntensityPerCent(10);
@@ -403,7 +406,7 @@ TEST(GraphicObjectStream, SpectrumWritesBoundariesScalesAndRange) {
   EXPECT_EQ(n, 35 + 18);
 
   TSPGraphicObject back;
-  back.SetData(20, 30, 0, 0, 1, 1, 10, 12, &data);
+  back.SetData(20, 30, 0, 0, 1, 1, 10, 12, data.get());
   back.SetShowScaleX(false);
   EXPECT_EQ(Load(back, bytes), n);
   ExpectBaseEqual(o, back);
@@ -415,7 +418,7 @@ TEST(GraphicObjectStream, SpectrumWritesBoundariesScalesAndRange) {
 
   // Version 3 has no intensity range.
   TSPGraphicObject old;
-  old.SetData(20, 30, 0, 0, 1, 1, 10, 3, &data);
+  old.SetData(20, 30, 0, 0, 1, 1, 10, 3, data.get());
   EXPECT_EQ(Load(old, bytes), 35 + 10);
   EXPECT_EQ(old.MaxIntensityPerCent(), 0);
 }
