@@ -1,3 +1,4 @@
+#include "printing/fieldobject.h"
 #include "printing/graphicobject.h"
 #include "printing/outlineobject.h"
 #include "printing/pictureobject.h"
@@ -19,6 +20,7 @@ const std::vector<TGraphicObjectClass>& GraphicObjectClasses() {
       Entry<TSPGraphicObject>("TSPGraphicObject"),
       Entry<TTextLabelGraphicObject>("TTextLabelGraphicObject"),
       Entry<TPrimitiveGraphicObject>("TPrimitiveGraphicObject"),
+      Entry<TZarnFieldGraphicObject>("TZarnFieldGraphicObject"),
       Entry<TPictureGraphicObject>("TPictureGraphicObject"),
       Entry<TOutlineGraphicObject>("TOutlineGraphicObject"),
   };

@@ -301,9 +301,9 @@ TEST(GraphicObject, ObjectsMadeInATightLoopGetDifferentIdentifiers) {
 }
 
 TEST(GraphicObject, ClassListHoldsTheKindsInOrder) {
-  const std::vector<std::pair<AnsiString, int32_t>> expected{{"Structure", -1}, {"Spectrum", -2},
-                                                             {"Text label", 0}, {"Primitive", 0},
-                                                             {"Picture", 0},    {"Outline", 0}};
+  const std::vector<std::pair<AnsiString, int32_t>> expected{
+      {"Structure", -1},     {"Spectrum", -2}, {"Text label", 0}, {"Primitive", 0},
+      {"Database field", 0}, {"Picture", 0},   {"Outline", 0}};
   ASSERT_EQ(GraphicObjectClasses().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     auto o = GraphicObjectClasses()[i].Create();
