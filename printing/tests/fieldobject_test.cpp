@@ -223,8 +223,9 @@ TEST_F(FieldObject, RealValuesAreWrittenInTheirStyle) {
                                  {"no decimals", 2.5f, 0, "2"},
                                  {"undefined real", UndefReal, 2, ""},
                                  {"undefined real in exponent form", UndefReal, -1, ""}};
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(TZarnFieldGraphicObject::RealText(c.Value, c.Style), c.Text) << c.Name;
+  }
 }
 
 TEST_F(FieldObject, RealFieldDrawsItsDataOrItsTextInTheStyle) {
@@ -240,4 +241,69 @@ TEST_F(FieldObject, RealFieldDrawsItsDataOrItsTextInTheStyle) {
     o.SetFieldName("MW");
     TMetafile mf;
     {
-      TMetafileCanvas canvas(&mf, nullp
+      TMetafileCanvas canvas(&mf, nullptr);
+      o.Draw(&canvas, nullptr);
+    }
+    const auto texts = Texts(mf.Data());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text, withData ? u"1.234500000E+0003" : u"180.2");
+  }
+}
+
+std::string I32(int32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+  return s;
+}
+
+TEST_F(FieldObject, StreamHoldsFontNameAndOptionsByVersion) {
+  TZarnFieldGraphicObject o;
+  o.SetData(20, 30, 2, 3, 10, 15, 10, 12, nullptr);
+  o.SetComponentID(7);
+  o.Font()->SetName("Arial");
+  o.Font()->SetHeight(-12);
+  o.Font()->SetColor(clBlack);
+  o.Font()->SetCharset(1);
+  o.SetFieldName("MW");
+  o.SetPictureType(5);
+  o.SetXScaleAscendent(true);
+  o.SetPrintAsPicture(false);
+  o.SetFormulaField(true);
+  o.SetRealStyle(-1);
+  TStringStream s;
+  const int32_t n = o.SaveToStream(s);
+  const std::string font =
+      I32(5) + "Arial" + I32(-12) + I32(clBlack) + I32(1) + I32(9) + I32(96) + std::string(1, '\0');
+  const std::string tail = font + I32(2) + "MW" + I32(5) + "\x01" + std::string(1, '\0') + "\x01" + I32(-1);
+  ASSERT_EQ(n, static_cast<int32_t>(s.DataString().size()));
+  EXPECT_EQ(s.DataString().substr(35), tail);
+
+  struct TCase {
+    int32_t Version;
+    int32_t Bytes;
+    bool PrintAsPicture, FormulaField;
+    int32_t RealStyle;
+  };
+  const int32_t upTo8 = 35 + static_cast<int32_t>(font.size()) + 6 + 4 + 1;
+  for (const TCase& c : {TCase{12, n, false, true, -1}, TCase{10, n - 4, false, true, 2},
+                         TCase{9, n - 5, false, false, 2}, TCase{8, upTo8, true, false, 2}}) {
+    TZarnFieldGraphicObject back;
+    back.SetData(20, 30, 0, 0, 1, 1, 10, c.Version, nullptr);
+    TStringStream in(s.DataString());
+    EXPECT_EQ(back.LoadFromStream(in), c.Bytes) << "version " << c.Version;
+    EXPECT_EQ(back.FieldName(), "MW");
+    EXPECT_EQ(back.PictureType(), 5);
+    EXPECT_TRUE(back.XScaleAscendent());
+    EXPECT_EQ(back.PrintAsPicture(), c.PrintAsPicture) << "version " << c.Version;
+    EXPECT_EQ(back.FormulaField(), c.FormulaField) << "version " << c.Version;
+    EXPECT_EQ(back.RealStyle(), c.RealStyle) << "version " << c.Version;
+  }
+  for (size_t cut = 0; cut < s.DataString().size(); ++cut) {
+    TZarnFieldGraphicObject back;
+    back.SetData(20, 30, 0, 0, 1, 1, 10, 12, nullptr);
+    TStringStream in(s.DataString().substr(0, cut));
+    EXPECT_EQ(back.LoadFromStream(in), -1) << cut;
+  }
+}
+
+}  // namespace
