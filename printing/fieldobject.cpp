@@ -121,9 +121,10 @@ void TZarnFieldGraphicObject::DrawValue(TCanvas* DrawCanvas) {
                                 Variant(FIsXScaleAscendent), Variant(false), Variant(true), Variant(0)})
                                .AsInt64();
     if (handle != 0) {
-      auto mf = reinterpret_cast<HENHMETAFILE>(static_cast<intptr_t>(handle));
-      PlayEnhMetaFile(DrawCanvas->Handle(), mf, r);
-      DeleteEnhMetaFile(mf);
+      // The metafile takes the handle over and deletes it when it goes.
+      TMetafile picture;
+      picture.SetHandle(reinterpret_cast<HENHMETAFILE>(static_cast<intptr_t>(handle)));
+      DrawCanvas->StretchDraw(r, &picture);
       return;
     }
     const AnsiString text = Get(FVDoc, "AsText", {Variant(FFieldNo)}).AsString();

@@ -78,6 +78,8 @@ class FieldObject : public testing::Test {
       MetafileSize = {a[2].AsInteger(), a[3].AsInteger()};
       if (!MakeMetafile) return Variant(int64_t{0});
       TMetafile mf;
+      mf.SetWidth(100);
+      mf.SetHeight(100);
       {
         TMetafileCanvas c(&mf, nullptr);
         c.Brush()->SetColor(clRed);
@@ -220,7 +222,7 @@ TEST_F(FieldObject, RealValuesAreWrittenInTheirStyle) {
   const std::vector<TCase> cases{{"exponent form", 1234.5f, -1, " 1.234500000E+0003"},
                                  {"negative exponent form", -0.5f, -1, "-5.000000000E-0001"},
                                  {"two decimals", 1234.5f, 2, "1234.50"},
-                                 {"no decimals", 2.5f, 0, "2"},
+                                 {"no decimals, half away from zero", 2.5f, 0, "3"},
                                  {"undefined real", UndefReal, 2, ""},
                                  {"undefined real in exponent form", UndefReal, -1, ""}};
   for (const auto& c : cases) {
