@@ -1,9 +1,6 @@
 // A process killed while it appends records: every record it had appended stays in the data files
 // byte for byte, followed at most by the beginning of the next record.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/recordparts.h"
 #include "engine/tests/writerecords_fixture.h"
@@ -26,26 +23,13 @@ std::string ExpectedParts(TDBManager& DB, int32_t Table, int32_t Count) {
 }
 
 TEST_F(AppendKillTest, EveryAppendedRecordSurvivesAKill) {
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipeFds[0]);
-    for (int32_t k = 1;; ++k) {
-      Fill(k);
-      if (d.db.AppendEntry(true) != k) _exit(1);
-      if (write(pipeFds[1], &k, 4) != 4) _exit(1);
-    }
-  }
-  close(pipeFds[1]);
-  int32_t confirmed = 0, k = 0;
-  while (confirmed < 40 && read(pipeFds[0], &k, 4) == 4) confirmed = k;
-  kill(child, SIGKILL);
   int status = 0;
-  waitpid(child, &status, 0);
-  while (read(pipeFds[0], &k, 4) == 4) confirmed = k;
-  close(pipeFds[0]);
+  const int32_t confirmed = KillAfterSteps(
+      [this](int32_t k) {
+        Fill(k);
+        return d.db.AppendEntry(true) == k;
+      },
+      status);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
   ASSERT_GE(confirmed, 40);
 
