@@ -141,6 +141,8 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
   }
   TestWritable();
   PrepareFields();
+  FIM = std::make_unique<TIndexManager>();
+  FIM->EmptyIndexFields(FDBContent.get());
   CloseFileNumberGaps();
   FLastReadEntry = 0;
   if (AIDFieldName.empty() && BuildAddressCacheOnce()) {
@@ -149,6 +151,7 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
     throw EInOutError("");
   }
   ScanDataFiles();
+  FIM->SynchronizeAppended();
   FIsLoadState = false;
 }
 
