@@ -15,6 +15,22 @@
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 
+namespace {
+
+// The scan hands the index structures as a closed read leaves them: with the stored key, weight and
+// screens but no atoms, so that the index computes no key from atoms that were not read (a record
+// stored without a key is indexed without one, as every later read of it finds it).
+void ForgetUndecodedAtoms(TFullEntryContent& Content) {
+  for (int32_t i = 0; i < Content.Count(); ++i) {
+    TSingleEntry* value = Content.EntryContent(static_cast<uint32_t>(i));
+    if (value == nullptr || !value->FMolecule) continue;
+    value->FMolecule->FAtom->ReDim(0);
+    value->FMolecule->FBond->ReDim(0);
+  }
+}
+
+}  // namespace
+
 // The records of a main-table file that is left without addresses leave the numbering, and so the
 // index of every table.
 void TDBManager::DropIndexedRecords(int32_t TableIndex, int32_t First, int32_t Last) {
@@ -71,7 +87,10 @@ int32_t TDBManager::LoadFileList(int32_t TableIndex, int32_t MaxFiles) {
       offset += lastSize;
       items.push_back(static_cast<int32_t>(offset));
       keys.Store(j);
-      if (FIM) FIM->ReadEntry(TableIndex, FOneEntry.get());
+      if (FIM && FIM->DescriptorCount() > 0) {
+        ForgetUndecodedAtoms(*FOneEntry);
+        FIM->ReadEntry(TableIndex, FOneEntry.get());
+      }
       cancelled = windows.IsCancelled();
       if (cancelled) break;
     }
