@@ -10,7 +10,9 @@ void TANSIStringList::SetCapacity(int32_t NewCapacity) {
     FItems.reserve(static_cast<size_t>(NewCapacity));
 }
 
-void TANSIStringList::add(std::string_view Value) { FItems.push_back(Stored(Value)); }
+void TANSIStringList::add(std::string_view Value) {
+  FItems.push_back(Stored(Value));
+}
 
 void TANSIStringList::insert(int32_t Index, std::string_view Value) {
   CheckIndex(Index, Count());

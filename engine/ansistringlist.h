@@ -26,14 +26,17 @@ class TANSIStringList : public TObject {
   // Empty for an empty item or an index out of range.
   AnsiString getString(int32_t Index) const { return AnsiString(View(Index)); }
   std::string_view View(int32_t Index) const {
-    return Index >= 0 && Index < Count() ? std::string_view(FItems[static_cast<size_t>(Index)]) : std::string_view();
+    return Index >= 0 && Index < Count() ? std::string_view(FItems[static_cast<size_t>(Index)])
+                                         : std::string_view();
   }
   // Nothing for an index out of range.
   void setString(int32_t Index, std::string_view Value);
   void Clear() { FItems.clear(); }
 
  private:
-  static AnsiString Stored(std::string_view Value) { return AnsiString(Value.substr(0, MaxANSIStringLength)); }
+  static AnsiString Stored(std::string_view Value) {
+    return AnsiString(Value.substr(0, MaxANSIStringLength));
+  }
   void CheckIndex(int32_t Index, int32_t Limit) const;
 
   std::vector<AnsiString> FItems;

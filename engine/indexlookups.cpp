@@ -53,11 +53,14 @@ const TIndexDescriptor* TIndexManager::FirstDescriptor(int32_t FieldNo) const {
   return nullptr;
 }
 
-bool TIndexManager::GetIsIndexField(int32_t FieldNo) const { return FirstDescriptor(FieldNo) != nullptr; }
+bool TIndexManager::GetIsIndexField(int32_t FieldNo) const {
+  return FirstDescriptor(FieldNo) != nullptr;
+}
 
 bool TIndexManager::HasIDField() const {
-  return std::any_of(FData.begin(), FData.end(),
-                     [](const TIndexDescriptor& d) { return d.FieldType == ifInteger || d.FieldType == ifText; });
+  return std::any_of(FData.begin(), FData.end(), [](const TIndexDescriptor& d) {
+    return d.FieldType == ifInteger || d.FieldType == ifText;
+  });
 }
 
 AnsiString TIndexManager::GetString(int32_t FieldNumber, int32_t EntryNumber) {
@@ -123,7 +126,8 @@ void TIndexManager::FillSortData(const TInt32List* EntryList, TObject* SortData,
       sortArray->PutData(item, key);
     } else if (keys != nullptr) {
       // A store of other records takes as much of the key as its items hold; items past its end none.
-      if (keys->ValidIndex(item)) std::memcpy(keys->ItemPtr(item), key.data(), std::min<size_t>(keys->ItemSize(), sizeof key));
+      if (keys->ValidIndex(item))
+        std::memcpy(keys->ItemPtr(item), key.data(), std::min<size_t>(keys->ItemSize(), sizeof key));
     } else if (firstWords != nullptr) {
       firstWords->setAsLongint(k, key[0]);
     } else if (texts != nullptr && !d->Integers) {
@@ -146,8 +150,8 @@ void TIndexManager::FindValue(int32_t FieldNo, const Variant& V, int32_t& FromIn
     const int32_t wanted = V.AsInteger();
     const int32_t* values = d.Integers->List();
     IndexRunLookup(
-        d.Order->Count(), [&](int32_t p) { return CompareIntegerKeys(values[order[p] - 1], wanted); }, FromIndex,
-        ToIndex);
+        d.Order->Count(), [&](int32_t p) { return CompareIntegerKeys(values[order[p] - 1], wanted); },
+        FromIndex, ToIndex);
   }
   ListEntries = d.Order.get();
 }

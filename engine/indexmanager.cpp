@@ -32,9 +32,15 @@ AnsiString MoleculeKey(const TSimpleMolecule* M) {
   return AnsiString(key.substr(0, std::min(key.find('\0'), key.size())));
 }
 
-const TSimpleMolecule* MoleculeOf(const TSingleEntry* V) { return V != nullptr ? V->FMolecule.get() : nullptr; }
-int32_t IntegerOf(const TSingleEntry* V) { return V != nullptr ? V->FL[0] : UndefInteger; }
-AnsiString TextOf(const TSingleEntry* V) { return V != nullptr ? UpperCase(V->FS[0]) : AnsiString(); }
+const TSimpleMolecule* MoleculeOf(const TSingleEntry* V) {
+  return V != nullptr ? V->FMolecule.get() : nullptr;
+}
+int32_t IntegerOf(const TSingleEntry* V) {
+  return V != nullptr ? V->FL[0] : UndefInteger;
+}
+AnsiString TextOf(const TSingleEntry* V) {
+  return V != nullptr ? UpperCase(V->FS[0]) : AnsiString();
+}
 
 }  // namespace
 
@@ -127,7 +133,8 @@ void TIndexManager::ReadEntry(int32_t TableIndex, TFullEntryContent* ED) {
         SetStructure(r, *m, MoleculeKey(m));
       }
       ++d.Count;
-      if (d.Structures->MaxIndex() < static_cast<uint32_t>(d.Count)) ResizeStructures(*d.Structures, 2 * d.Count + 2);
+      if (d.Structures->MaxIndex() < static_cast<uint32_t>(d.Count))
+        ResizeStructures(*d.Structures, 2 * d.Count + 2);
       d.Structures->PutItem(static_cast<uint32_t>(d.Count), &r);
     } else if (d.Integers) {
       ++d.Count;
@@ -224,7 +231,8 @@ void TIndexManager::EditEntry(int32_t EN, TObject* EC, bool Resort) {
     TSingleEntry* value = content->EntryContent(static_cast<uint32_t>(i));
     const TSingleBase* field = value != nullptr ? value->FSingleField : nullptr;
     if (field == nullptr || (field->TypeFlag & tfIndex) == 0) continue;
-    auto it = std::find_if(FData.begin(), FData.end(), [i](const TIndexDescriptor& d) { return d.FieldNo == i; });
+    auto it =
+        std::find_if(FData.begin(), FData.end(), [i](const TIndexDescriptor& d) { return d.FieldNo == i; });
     if (it == FData.end()) throw Exception("Logic error");
     TIndexDescriptor& d = *it;
     bool changed = false;
@@ -268,7 +276,9 @@ void TIndexManager::SortOrder(TIndexDescriptor& D) {
     const TVirtArray& store = *D.Structures;
     IndexOrderSort(
         list, 0, last,
-        [&store](int32_t r) { return reinterpret_cast<const char*>(store.ItemPtr(static_cast<uint32_t>(r))); },
+        [&store](int32_t r) {
+          return reinterpret_cast<const char*>(store.ItemPtr(static_cast<uint32_t>(r)));
+        },
         [](const char* a, const char* b) { return CompareStructureKeys27(a, b); });
   } else if (D.Integers) {
     const int32_t* values = D.Integers->List();

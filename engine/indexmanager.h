@@ -43,9 +43,9 @@ struct TIndexDescriptor {
   int32_t FieldType = 0;
   int32_t TableIndex = 0;
   int32_t Count = 0;
-  std::unique_ptr<TVirtArray> Structures;     // type 1
-  std::unique_ptr<TInt32List> Integers;       // type 5
-  std::unique_ptr<TANSIStringList> Texts;     // type 6
+  std::unique_ptr<TVirtArray> Structures;  // type 1
+  std::unique_ptr<TInt32List> Integers;    // type 5
+  std::unique_ptr<TANSIStringList> Texts;  // type 6
   std::unique_ptr<TInt32List> Order = std::make_unique<TInt32List>();
 
   // Records the store holds room for (structure: array size, integer: list count, text: list count).

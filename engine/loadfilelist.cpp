@@ -17,9 +17,9 @@
 
 namespace {
 
-// The scan hands the index structures as a closed read leaves them: with the stored key, weight and
-// screens but no atoms, so that the index computes no key from atoms that were not read (a record
-// stored without a key is indexed without one, as every later read of it finds it).
+// The index takes each structure as the scan's closed read gives it: the stored key, weight and
+// screens without atoms, so that it computes no key for a record stored without one (every later
+// read of that record finds it without a key too).
 void ForgetUndecodedAtoms(TFullEntryContent& Content) {
   for (int32_t i = 0; i < Content.Count(); ++i) {
     TSingleEntry* value = Content.EntryContent(static_cast<uint32_t>(i));

@@ -41,8 +41,8 @@ TEST_F(IndexTest, EveryQualifyingFieldGetsAnIndexAndTheOthersLoseTheirFlag) {
   struct Expected {
     int32_t FieldNo, FieldType, TableIndex;
   };
-  const std::vector<Expected> expected = {{kIxStructure, ifStructure, 0}, {kIxName, ifText, 0},
-                                          {kIxCount, ifInteger, 0}, {kIxNote, ifText, 1}};
+  const std::vector<Expected> expected = {
+      {kIxStructure, ifStructure, 0}, {kIxName, ifText, 0}, {kIxCount, ifInteger, 0}, {kIxNote, ifText, 1}};
   ASSERT_EQ(Index.DescriptorCount(), static_cast<int32_t>(expected.size()));
   for (int32_t n = 1; n <= Index.DescriptorCount(); ++n) {
     const TIndexDescriptor& d = Index.Descriptor(n);
@@ -298,7 +298,8 @@ TEST_F(IndexTest, FillSortDataWritesKeysIntoEveryKindOfStore) {
   // Structures: the key's first 12 bytes; the text form 14 characters, or 27 with stereo.
   auto select = TNonreallocateSelect::CreateSize(12, CompareStructureKeys, 4);
   Index.FillSortData(&records, select.get(), 0, kIxStructure, 3, false);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(select->Data().ItemPtr(3)), 12), KeyOf("DDD").substr(0, 12));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(select->Data().ItemPtr(3)), 12),
+            KeyOf("DDD").substr(0, 12));
   TANSIStringList texts;
   for (int i = 0; i < 3; ++i) texts.add("");
   Index.FillSortData(&records, &texts, 0, kIxStructure, 3, false);

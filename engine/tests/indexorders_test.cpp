@@ -35,7 +35,8 @@ int ReferenceTextOrder(const std::string& A, const std::string& B) {
 }
 
 // The partition sort as the plain recursion over positions L..R.
-void ReferenceSort(std::vector<int32_t>& O, int32_t L, int32_t R, const std::function<int(int32_t, int32_t)>& Cmp) {
+void ReferenceSort(std::vector<int32_t>& O, int32_t L, int32_t R,
+                   const std::function<int(int32_t, int32_t)>& Cmp) {
   int32_t i = L, j = R;
   const int32_t pivot = O[static_cast<size_t>((L + R) / 2)];
   do {
@@ -77,7 +78,9 @@ TEST_P(IndexOrderTest, OrdersAreTheExactPartitionSortOfTheirValueOrder) {
     const int length = pick(6);
     for (int i = 0; i < length; ++i) text += chars[static_cast<size_t>(pick(c.alphabet))];
     const int kind = pick(10);
-    const int32_t value = kind == 0 ? UndefInteger : kind == 1 ? INT32_MAX : pick(2 * c.alphabet) - c.alphabet;
+    const int32_t value = kind == 0   ? UndefInteger
+                          : kind == 1 ? INT32_MAX
+                                      : pick(2 * c.alphabet) - c.alphabet;
     keys.push_back(key);
     texts.push_back(text);
     integers.push_back(value);
@@ -88,7 +91,8 @@ TEST_P(IndexOrderTest, OrdersAreTheExactPartitionSortOfTheirValueOrder) {
   const auto& structures = *Of(kIxStructure)->Structures;
   std::vector<std::string> stored(static_cast<size_t>(c.records) + 1);
   for (int32_t r = 1; r <= c.records; ++r)
-    stored[static_cast<size_t>(r)] = std::string(reinterpret_cast<const char*>(structures.ItemPtr(static_cast<uint32_t>(r))), 27);
+    stored[static_cast<size_t>(r)] =
+        std::string(reinterpret_cast<const char*>(structures.ItemPtr(static_cast<uint32_t>(r))), 27);
   auto keyAt = [&](int32_t r) { return stored[static_cast<size_t>(r)].c_str(); };
   auto textAt = [&](int32_t r) { return texts[static_cast<size_t>(r - 1)]; };
   const struct {

@@ -35,7 +35,8 @@ struct TIndexedRecords {
     mol = std::make_unique<TDrawMolecule>();
     mol->SetinChIKey(Key);
     mol->SetMolWeight(Weight);
-    for (int i = 1; i <= 5; ++i) mol->SetScreens(i, static_cast<uint32_t>(Count) * 10u + static_cast<uint32_t>(i));
+    for (int i = 1; i <= 5; ++i)
+      mol->SetScreens(i, static_cast<uint32_t>(Count) * 10u + static_cast<uint32_t>(i));
     Entry->EntryContent(kIxName)->FS[0] = Name;
     Entry->EntryContent(kIxCount)->FL[0] = Count;
     Entry->EntryContent(kIxNote)->FS[0] = Note;
