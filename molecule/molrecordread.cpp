@@ -159,8 +159,6 @@ int TMoleculeRecordIO::ReadCurrent(TSimpleMolecule& m, Src& src, const TRecordRe
   if (mode.ClearScreens) std::memset(m.FScreens, 0, sizeof m.FScreens);
 
   if (v < dvInChIKey) {
-    // Records of these versions hold no key: none may stay from the record read before.
-    std::memset(m.fInchiKey, 0, InChIKeyLength);
     if (!Get(src, b, 8, bytes)) return fail(mrAtomCount);
     m.FUnC1 = static_cast<int32_t>(Le32(b));
     m.FUnC2 = static_cast<int32_t>(Le32(b + 4));

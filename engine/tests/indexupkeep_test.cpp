@@ -6,6 +6,7 @@
 
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
+#include "platform/rtl/pascalfile.h"
 #include "platform/rtl/variant.h"
 
 namespace {
@@ -110,6 +111,30 @@ TEST_F(IndexUpkeepTest, AppendsAndEditsKeepTheIndexInStep) {
   EXPECT_EQ(ByCount(7777), 10);
   db->FIsReadOnly = false;
   ExpectAllRead();
+}
+
+// Records of an older structure version hold no key. Written between records with keys, each reads
+// without the key of the record read before it, and so agrees with the index.
+TEST_F(IndexUpkeepTest, RecordsStoredWithoutAKeyReadWithoutOneWhateverWasReadBefore) {
+  db.reset();
+  TFullEntryContent writer(d.db.FDBContent.get(), nullptr, 0, 0);
+  File f;
+  AssignFile(f, d.Path(0, 1));
+  Rewrite(f, 1);
+  for (int32_t k = 41; k < 41 + 53; ++k) {
+    TTestDatabase::Fill(writer, k, true);
+    writer.EntryContent(kStructureField)->SetOldVersionWrite(k % 2 == 0 ? 2 : 0);
+    ASSERT_GT(writer.SaveToFile(f, 0), 0);
+  }
+  CloseFile(f);
+  db = std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
+  const TIndexDescriptor& structures = Index().Descriptor(1);
+  EXPECT_EQ(TIndexManager::StoredKey(TIndexManager::StructureRecord(structures, 45)).size(), 27u);
+  EXPECT_EQ(TIndexManager::StoredKey(TIndexManager::StructureRecord(structures, 46)), "");
+  for (int32_t r : {45, 46, 47, 44, 93, 42}) {
+    ASSERT_TRUE(db->ReadEntry(r)) << "record " << r;
+    EXPECT_EQ(db->FOneEntry->EntryContent(kStructureField)->FMolecule->inChIKey().empty(), r % 2 == 0) << r;
+  }
 }
 
 }  // namespace
