@@ -56,11 +56,14 @@ class WriteRecordsTest : public testing::Test {
     }
     return text;
   }
-  // Every file of the database folder with its bytes.
+  // Every file of the database folder with its bytes; the intent file is left out while it holds no
+  // note (no change under way).
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(d.Folder()))
-      files[e.path().filename().string()] = ReadBytes(e.path().string());
+    for (const auto& e : std::filesystem::directory_iterator(d.Folder())) {
+      const std::string bytes = ReadBytes(e.path().string());
+      if (e.path().extension() != ".intent" || !bytes.empty()) files[e.path().filename().string()] = bytes;
+    }
     return files;
   }
   // Fills the record buffer with record k of the fixture.
