@@ -23,7 +23,7 @@ struct TModelRecord {
 };
 using TModel = std::vector<TModelRecord>;  // physical record r at r - 1
 
-constexpr int32_t kSteps = 12;
+constexpr int32_t kSteps = 15;
 
 // Step s of the series on the model: the record it writes (an append: the new last one).
 struct TStep {
@@ -31,19 +31,18 @@ struct TStep {
   int32_t Record = 0;
 };
 TStep Plan(int32_t s, TModel& Model) {
-  const int32_t kind = (s - 1) % 4;
+  const int32_t kind = (s - 1) % 5;
   if (kind == 0) {
     Model.push_back({"new " + std::to_string(s), s, "added " + std::to_string(s)});
     return {true, static_cast<int32_t>(Model.size())};
   }
   const int32_t r = 1 + (s * 3) % static_cast<int32_t>(Model.size());
   TModelRecord& record = Model[static_cast<size_t>(r - 1)];
-  if (kind == 1) record.Count = 1000 + s;  // same size
-  if (kind == 2)
-    record.Name = "name " + std::to_string(s) + std::string(static_cast<size_t>(s % 5 * 4), '+');  // main
-  if (kind == 3)
-    record.Note =
-        "note " + std::to_string(s) + std::string(static_cast<size_t>(s % 6 * 3), '*');  // sub-table
+  if (kind == 1) record.Count = 1000 + s;  // the same size
+  if (kind == 2 || kind == 4)
+    record.Name = "name " + std::to_string(s) + std::string(static_cast<size_t>(s % 5 * 4), '+');
+  if (kind == 3 || kind == 4)
+    record.Note = "note " + std::to_string(s) + std::string(static_cast<size_t>(s % 6 * 3), '*');
   return {false, r};
 }
 
@@ -195,6 +194,30 @@ TEST_F(WriteKillTest, TheFirstChangeDeletesTheAddressCachesAndIndexFiles) {
   for (const char* cache : {".adb", "_1.adb", ".idx", "_1.idx"})
     EXPECT_FALSE(fs::exists(base + cache)) << cache;
   EXPECT_EQ(Open(base)->NTotalPhysical(), 6);  // scanned: the appended record is there
+}
+
+// Both tables' data files are replaced; the second rename fails once the first file is in place. The
+// edit is then neither done nor undoable: it is left to the next open, which finishes it.
+TEST_F(WriteKillTest, AReplacementHalfDoneIsFinishedByTheNextOpen) {
+  const std::string base = FreshCopy();
+  TModel model = ModelAfter(0);
+  bool closed = false;
+  {
+    const std::unique_ptr<TDBManager> db = Open(base);
+    db->FCloseParent = [&closed] { closed = true; };
+    TScopedFileFaults faults;
+    AddFileFault({TFileOperation::Rename, "chem_1.*", EIO, 0, 1, 0});
+    EXPECT_FALSE(RunStep(*db, 5, model));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(db->FChangeUnfinished);
+    EXPECT_EQ(db->AppendEntry(true), 0);  // nothing more is written in this session
+  }
+  EXPECT_NE(ReadBytes(base + ".intent"), "");
+  const std::unique_ptr<TDBManager> reopened = Open(base);
+  ASSERT_EQ(reopened->NTotalPhysical(), static_cast<int32_t>(model.size()));
+  for (int32_t r = 1; r <= reopened->NTotalPhysical(); ++r)
+    EXPECT_EQ(Read(*reopened, r), model[static_cast<size_t>(r - 1)]) << r;
+  EXPECT_EQ(ReadBytes(base + ".intent"), "");
 }
 
 }  // namespace
