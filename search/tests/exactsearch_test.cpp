@@ -101,12 +101,9 @@ TEST(ExactStructureSearch, TautomerKindsSplitTheSkeletonHits) {
   for (const std::string& query : r.Fixtures.Names()) {
     const TNames all = Hits(r, query, 0, 0, -1), exact = Hits(r, query, 1, 0, -1),
                  others = Hits(r, query, 2, 0, -1);
-    // The ammonium of the salt is read with explicit hydrogens, which the fragment test strips
-    // without keeping their count, so "exact structures only" misses even the same salt (a fault
-    // of the fragment test, reported).
-    if (query != "L-alanine hydrochloride") {
-      EXPECT_TRUE(exact.count(query) > 0) << query;
-    }
+    // The ammonium of the salt is read with its hydrogens as atoms: the fragment test deletes
+    // them and must still count them.
+    EXPECT_TRUE(exact.count(query) > 0) << query;
     TNames both, either;
     std::set_intersection(exact.begin(), exact.end(), others.begin(), others.end(),
                           std::inserter(both, both.end()));
