@@ -68,7 +68,9 @@ bool TGraphicObjectPropEditor::SetValue(TObject* object, const TPublishedPropert
     return false;
   const TGraphicLayoutDesigner* designer = CurrentGraphicDesigner();
   if (!designer) return false;
-  designer->Object(index);  // an index outside the list raises the list's error
+  // An index outside the list raises the list's error; an object of another kind is refused,
+  // so that a structure reference never holds anything but a structure object.
+  if (!Offers(designer->Object(index))) return false;
   return property.Set(object, TTextValue::Int(index));
 }
 

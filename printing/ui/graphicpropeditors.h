@@ -24,8 +24,8 @@ class TGraphicObjectPropEditor : public TPropertyEditor {
  public:
   AnsiString GetValue(TObject* object, const TPublishedProperty& property) const override;
   // Empty text: no object. Otherwise the text must hold "(" (else raises "Illegal value"); the
-  // integer between it and the next ")" is the index of the object; a text without one changes
-  // nothing (false).
+  // integer between it and the next ")" is the index of the object; a text without one, and an
+  // object the editor does not offer, change nothing (false).
   bool SetValue(TObject* object, const TPublishedProperty& property, const AnsiString& text) const override;
   bool CanType() const override { return false; }
   std::vector<AnsiString> GetValues(const TPublishedProperty& property) const override;

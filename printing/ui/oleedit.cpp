@@ -14,7 +14,8 @@ TFormOLEEdit::TFormOLEEdit(TComponent* AOwner) : TForm(AOwner) {
   OleContainer = PlaceControl<TOleContainer>(this, 0, 0, 481, 232);
   OleContainer->SetAlign(alClient);
   LabelObject = PlaceControl<TLabel>(OleContainer, 8, 8, 465, 216);
-  LabelObject->SetAlign(alClient);
+  LabelObject->SetAutoSize(false);
+  LabelObject->SetAnchors(akLeft | akTop | akRight | akBottom);
   LabelObject->SetAlignment(taCenter);
   LabelObject->SetLayout(tlCenter);
   LabelObject->SetWordWrap(true);

@@ -29,7 +29,7 @@ using published::As;
 class TReferrer : public TObject {
  public:
   TGraphicObject* Target = nullptr;
-  TCSGraphicObject* Structure = nullptr;
+  TGraphicObject* Structure = nullptr;
 };
 
 void RegisterReferrer() {
@@ -47,9 +47,7 @@ void RegisterReferrer() {
             GraphicObjectReference(
                 "Structure", "TCSGraphicObject", [](TObject* o) { return As<TReferrer>(o)->Structure; },
                 [](TObject* o, TGraphicObject* v) {
-                  auto* structure = dynamic_cast<TCSGraphicObject*>(v);
-                  if (v && !structure) return false;
-                  As<TReferrer>(o)->Structure = structure;
+                  As<TReferrer>(o)->Structure = v;  // the editor guards the kind
                   return true;
                 })}));
     return true;
