@@ -28,6 +28,7 @@ struct TEmfRecords {
   std::vector<std::vector<TPoint>> Polylines;
   std::vector<TEmfLine> Lines;
   std::vector<TRect> Pictures;  // destinations of stretched bitmaps
+  std::map<uint32_t, int> Types;  // record count by type
   TEmfHeader Header;
 
   explicit TEmfRecords(const std::string& emf) {
@@ -38,6 +39,7 @@ struct TEmfRecords {
     for (size_t i = 0; i + 8 <= emf.size();) {
       const uint32_t type = U32(emf, i), size = U32(emf, i + 4);
       if (size < 8 || i + size > emf.size()) break;
+      ++Types[type];
       switch (type) {
         case EMR_EXTCREATEFONTINDIRECTW:
           fonts[U32(emf, i + 8)] = {I32(emf, i + 12), emf[i + 32] != 0};
