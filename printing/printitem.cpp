@@ -233,7 +233,8 @@ void TItemDrawer::DrawRecordTable() {
     if (n < 0) return;
     n = std::max(n, 1);
     // A multi-column array starts its texts with its column titles, which the header row has.
-    const int32_t titles = value->FArraySize > 1 && value->FSingleField != nullptr && value->NRow() > 0 ? n : 0;
+    const int32_t titles =
+        value->FArraySize > 1 && value->FSingleField != nullptr && value->NRow() > 0 ? n : 0;
     for (int32_t k = titles; k < texts.Count(); ++k) {
       const int32_t row = (k - titles) / n, column = first + (k - titles) % n;
       if (row < dataRows && column <= last) put(header + row, column, texts.Strings(k));

@@ -27,7 +27,7 @@ struct TEmfRecords {
   std::vector<TEmfText> Texts;
   std::vector<std::vector<TPoint>> Polylines;
   std::vector<TEmfLine> Lines;
-  std::vector<TRect> Pictures;  // destinations of stretched bitmaps
+  std::vector<TRect> Pictures;    // destinations of stretched bitmaps
   std::map<uint32_t, int> Types;  // record count by type
   TEmfHeader Header;
 

@@ -188,12 +188,11 @@ TEST_F(FieldPageTest, FunctionRangeTakesTheEndsOfANamedRangeOrNumbers) {
     const char* End;
     float From, To;
   };
-  for (const TCase& c : {TCase{"named range and number", "Range", "10", 2, 10},
-                         TCase{"numbers", " -1.5 ", "3", -1.5f, 3},
-                         TCase{"named range at both ends", "range", "<Range>", 2, 8},
-                         TCase{"missing field", "Nothing", "10", 0, 0},
-                         TCase{"array field", "XY", "10", 0, 0},
-                         TCase{"text field", "Label", "10", 0, 0}}) {
+  for (const TCase& c :
+       {TCase{"named range and number", "Range", "10", 2, 10}, TCase{"numbers", " -1.5 ", "3", -1.5f, 3},
+        TCase{"named range at both ends", "range", "<Range>", 2, 8},
+        TCase{"missing field", "Nothing", "10", 0, 0}, TCase{"array field", "XY", "10", 0, 0},
+        TCase{"text field", "Label", "10", 0, 0}}) {
     TSingleBase field;
     field.FXFunctionStart = c.Start;
     field.FXFunctionEnd = c.End;
@@ -230,15 +229,15 @@ TEST(PrintItem, DiagramItemsByStyleAndColumns) {
     int32_t Type, Columns, Style;
     bool Diagram;
   };
-  for (const TCase& c : {TCase{"one column histogram", ftv::Real, 1, 5, true},
-                         TCase{"one column spline", ftv::Real, 1, 1, false},
-                         TCase{"two columns points", ftv::Integer, 2, 3, true},
-                         TCase{"two columns table", ftv::Real, 2, 0, false},
-                         TCase{"two columns histogram", ftv::RealUnits, 2, 5, false},
-                         TCase{"three columns contours", ftv::Real, 3, 6, true},
-                         TCase{"single value", ftv::Real, 0, 1, false},
-                         TCase{"text array", ftv::ANSIString, 2, 1, false},
-                         TCase{"packed array with table style", ftv::PackedArray, 0, 0, true}}) {
+  for (const TCase& c :
+       {TCase{"one column histogram", ftv::Real, 1, 5, true},
+        TCase{"one column spline", ftv::Real, 1, 1, false},
+        TCase{"two columns points", ftv::Integer, 2, 3, true},
+        TCase{"two columns table", ftv::Real, 2, 0, false},
+        TCase{"two columns histogram", ftv::RealUnits, 2, 5, false},
+        TCase{"three columns contours", ftv::Real, 3, 6, true}, TCase{"single value", ftv::Real, 0, 1, false},
+        TCase{"text array", ftv::ANSIString, 2, 1, false},
+        TCase{"packed array with table style", ftv::PackedArray, 0, 0, true}}) {
     TSingleEntry value(nullptr, c.Type, c.Columns, false, false, nullptr);
     TSinglePrintForm item;
     item.FPictureStyle = c.Style;
