@@ -1,6 +1,8 @@
 // The document window's controls, its creation from an open engine and its end.
 #include "docwindow/ui/mdichild.h"
 
+#include <utility>
+
 #include "core/ui/sgsel.h"
 #include "docwindow/mainservices.h"
 #include "docwindow/ui/zarndoc.h"
@@ -167,7 +169,7 @@ TMDIChild::~TMDIChild() {
 void TMDIChild::FreeEngine() {
   if (!DBManager) return;
   // The plug-in libraries of the fields are unloaded only once the engine no longer uses them.
-  std::unique_ptr<TList> libraries = std::move(DBManager->FListLibraries);
+  std::unique_ptr<TList> libraries = std::exchange(DBManager->FListLibraries, std::make_unique<TList>());
   FEnumerator.reset();
   try {
     DBManager.reset();
