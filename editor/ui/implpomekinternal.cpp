@@ -1,11 +1,18 @@
 #include "editor/ui/implpomekinternal.h"
 
+#include "core/ui/aboutdlg.h"
+#include "core/ui/combsize.h"
+#include "core/versioninfo.h"
+#include "core/virtarray.h"
+#include "editor/fasttemplates.h"
 #include "editor/glyphtable.h"
 #include "editor/ui/bracketsform.h"
 #include "editor/ui/runlabel.h"
 #include "editor/ui/shortspeedbutton.h"
 #include "editor/ui/structed.h"
+#include "formats/structfiles/exchangeformats.h"
 #include "molecule/elements.h"
+#include "molecule/grouplib.h"
 #include "platform/gui/bevel.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
@@ -16,6 +23,8 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
+
+bool KeyboardEnabled = true;
 
 namespace {
 
@@ -85,6 +94,9 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
   RadioFragment = Make<TRadioButton>(this, GroupSearch, "RadioFragment");
   RadioFragment->SetCaption("Fragment");
 
+  BuildGroupCombo();
+  AboutBoxDlg1 = new TAboutBoxDlg(this);
+
   BracketsSettingsWindow = new TFormBracketsSetting(this);
   BracketsSettingsWindow->SetBracketArray(StructureWindow1->Molecule()->FBrackets.get(), [this](TObject*) {
     StructureWindow1->Molecule()->DefineConn();
@@ -93,15 +105,29 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
   });
   LoadGlossary();
 
+  // What the commands and the undo stack work on exists whatever the steps below do.
+  for (auto& molecule : FUndoLastMolecule) molecule = std::make_unique<TSimpleMolecule>();
+  FStoreMolecule = std::make_unique<TSimpleMolecule>();
+  FFastTemplates = NewFastTemplates();
   FFilePath = ExcludeTrailingPathDelimiter(ProgramFolder());
   FHelpFileName = ProgramFolder() + "str.hlp";
-  try {
-    ReadSettings();
-  } catch (const std::exception&) {
-    // The values read so far stay.
-  }
-  if (FileExists(ProgramFolder() + "POMEK.TPL")) FTemplateName = ProgramFolder() + "POMEK.TPL";
-  ArmCommand(614, GetResString(2507), "C", 6);
+
+  // Each step is guarded on its own: one that fails (an unreadable file, a bad setting) leaves the
+  // others to run and the window whole.
+  RunStep([this] { LoadFastTemplates(FFastTemplates.get()); });
+  RunStep([this] { LoadTemplateFiles(); });
+  RunStep([this] { ReadSettings(); });
+  RunStep([this] {
+    if (FileExists(ProgramFolder() + "POMEK.TPL")) FTemplateName = ProgramFolder() + "POMEK.TPL";
+  });
+  RunStep([] { RegisterExchangeFormats(); });
+  RunStep([this] {
+    AboutBoxDlg1->SetProductName(GetVersionString("InternalName"));
+    AboutBoxDlg1->SetVersion(GetVersionString("FileVersion"));
+    AboutBoxDlg1->SetCopyright(GetVersionString("LegalCopyright"));
+    AboutBoxDlg1->SetComments(GetVersionString("Comments"));
+  });
+  RunStep([this] { ArmCommand(614, GetResString(2507), "C", 6); });
   LabelModified->SetCaption("");
   UpdateLayout();
   StructureWindow1->SetActivateType(static_cast<TActivateType>(FActivateType));
@@ -110,10 +136,26 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
     ShowMessageLine(Text);
     return before;
   };
+  StructureWindow1->OnMouseEnter = [this](TObject* Sender) { CanvasMouseEnter(Sender); };
   OnShow = [this](TObject*) {
     ClearTabGlyphs();
     LoadTabGlyphs();
   };
+  RunStep([this] { LoadAdditionalTemplates(); });
+  RunStep([this] { LoadPalettes(); });
+  RunStep([this] { ComboGroup->Items().SetText(GroupLibNames()); });
+  StructureWindow1->GroupSelection = [this](TObject* Sender, int32_t AtomNo, int32_t XPos, int32_t YPos,
+                                            int32_t CurrentGroup) {
+    ShowGroupCombo(Sender, AtomNo, XPos, YPos, CurrentGroup);
+  };
+}
+
+void TStructureEditorForm::RunStep(const std::function<void()>& Step) {
+  try {
+    Step();
+  } catch (const std::exception&) {
+    // This step's part is missing; the window works without it.
+  }
 }
 
 TStructureEditorForm::~TStructureEditorForm() {
@@ -175,6 +217,7 @@ void TStructureEditorForm::BuildPanels() {
   BitOK = Make<TBitBtn>(this, PanelEdit, "BitOK");
   BitOK->SetBounds(4, 40, 63, 25);
   BitOK->SetCaption("OK");
+  BitOK->SetDefault(true);
   BitCancel = Make<TBitBtn>(this, PanelEdit, "BitCancel");
   BitCancel->SetBounds(4, 68, 63, 25);
   BitCancel->SetCaption("Cancel");
@@ -283,19 +326,19 @@ void TStructureEditorForm::BuildPages() {
   CheckShowHint->SetChecked(true);
   CheckShowHint->OnClick = [this](TObject* Sender) { CheckShowHintClick(Sender); };
 
-  auto* custom = new TMenuItem(this);
-  custom->SetName("Custom1");
-  custom->SetCaption("Cus&tom...");
+  Custom1 = new TMenuItem(this);
+  Custom1->SetName("Custom1");
+  Custom1->SetCaption("Cus&tom...");
   auto* add = new TMenuItem(this);
   add->SetName("Add1");
   add->SetCaption("&Add...");
-  custom->Add(add);
-  auto* separator = new TMenuItem(this);
-  separator->SetName("MenuCustomSeparator");
-  separator->SetCaption("-");
-  separator->SetVisible(false);
-  custom->Add(separator);
-  Popups[pgTemplates]->Items()->Add(custom);
+  Custom1->Add(add);
+  MenuCustomSeparator = new TMenuItem(this);
+  MenuCustomSeparator->SetName("MenuCustomSeparator");
+  MenuCustomSeparator->SetCaption("-");
+  MenuCustomSeparator->SetVisible(false);
+  Custom1->Add(MenuCustomSeparator);
+  Popups[pgTemplates]->Items()->Add(Custom1);
   Showhints1 = new TMenuItem(this);
   Showhints1->SetName("Showhints1");
   Showhints1->SetCaption("Show &hints");
@@ -450,10 +493,25 @@ void TStructureEditorForm::ShowFormulaInfo(TObject*) {
 void TStructureEditorForm::ArmCommand(int16_t Command, const AnsiString& First, const AnsiString& Second,
                                       uint16_t Transfer) {
   FSelection[0].Copy(TSelection());
-  FSelection[0].CommandNo = Command;
+  FSelection[0].CommandNo = static_cast<uint16_t>(Command);
   FSelection[0].TransferNumber = Transfer;
+  FSelection[0].CM1 = FSelection[0].CM4 = First;
+  FSelection[0].CM2 = FSelection[0].CM5 = Second;
   FNSelection = 1;
-  SetLines(RLCommand, {First, Second});
+  ShowSelectionState(FSelection[0]);
+}
+
+void TStructureEditorForm::ShowSelectionState(const TSelection& Sel) {
+  const bool second = Sel.FirstDone;
+  StructureWindow1->SetHighlightAtom(second ? Sel.SecondAtomSelection : Sel.IsAtomSelection);
+  StructureWindow1->SetHighlightBond(second ? Sel.SecondBondSelection : Sel.IsBondSelection);
+  StructureWindow1->SetHighlightBracket(second ? Sel.SecondBracketSelection : Sel.IsBracketSelection);
+  StructureWindow1->SetEmptyNotify(second ? Sel.SecondEmptySelection : Sel.IsEmptySelection);
+  SetLines(RLCommand, {second ? Sel.CM4 : Sel.CM1, second ? Sel.CM5 : Sel.CM2});
+  // The prompt is the long part of the canvas hint; the message line shows it as the hint bar would.
+  const AnsiString& prompt = second ? Sel.CM6 : Sel.CM3;
+  SetLines(RLMessage, {prompt});
+  StructureWindow1->SetHint("|" + prompt);
 }
 
 void TStructureEditorForm::CommandClick(TObject* Sender) {
@@ -468,4 +526,59 @@ void TStructureEditorForm::CommandClick(TObject* Sender) {
     return;
   }
   if (OnCommand) OnCommand(Sender);
+}
+
+void TStructureEditorForm::CanvasMouseEnter(TObject*) {
+  ShowSelectionState(FSelection[0]);
+}
+
+void TStructureEditorForm::BuildGroupCombo() {
+  ComboGroup = Make<TComboScaled>(this, this, "ComboGroup");
+  ComboGroup->SetStyle(csDropDownList);
+  ComboGroup->SetVisible(false);
+  ComboGroup->OnChange = [this](TObject* Sender) { ComboGroupChange(Sender); };
+  ComboGroup->OnExit = [this](TObject*) { HideGroupCombo(); };
+  ComboGroup->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) {
+    if (Key == 13) HideGroupCombo();
+  };
+}
+
+void TStructureEditorForm::ShowGroupCombo(TObject* Sender, int32_t AtomNo, int32_t XPos, int32_t YPos,
+                                          int32_t CurrentGroup) {
+  FGroupAtomStore = AtomNo;
+  ComboGroup->SetLeft(XPos + StructureWindow1->Left() - 8);
+  ComboGroup->SetTop(YPos + StructureWindow1->Top() - 8);
+  const AnsiString name = CurrentGroup <= 0 ? AnsiString("Me") : GroupLibSingleName(CurrentGroup, false);
+  const int32_t index = ComboGroup->Items().IndexOf(name);
+  if (index >= 0) ComboGroup->SetItemIndex(index);
+  ComboGroup->SetVisible(true);
+  ComboGroup->BringToFront();
+  BitOK->SetDefault(false);
+  KeyboardEnabled = false;
+  ComboGroupChange(Sender);
+}
+
+void TStructureEditorForm::ComboGroupChange(TObject*) {
+  TEditedMolecule& mol = *StructureWindow1->Molecule();
+  if (FGroupAtomStore <= 0 || FGroupAtomStore > static_cast<int32_t>(mol.FAtom->NAtoms())) return;
+  const int32_t index = ComboGroup->ItemIndex();
+  if (index < 0) return;
+  int32_t group = 0;
+  try {
+    group = GroupLibIndex(ComboGroup->Items().Strings(index));
+  } catch (const std::exception&) {
+    group = 0;
+  }
+  const auto atomNo = static_cast<uint32_t>(FGroupAtomStore);
+  TSingleAtom atom = mol.FAtom->Data(atomNo);
+  if (group <= 0 || atom.NA != naGroup) return;
+  atom.GroupID = static_cast<decltype(atom.GroupID)>(group);
+  mol.FAtom->SetData(atomNo, atom);
+  StructureWindow1->Invalidate();
+}
+
+void TStructureEditorForm::HideGroupCombo() {
+  ComboGroup->SetVisible(false);
+  KeyboardEnabled = true;
+  BitOK->SetDefault(true);
 }

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "editor/selection.h"
+#include "editor/toolfiles.h"
 #include "editor/ui/editorcommands.h"
 #include "platform/gui/forms.h"
 
@@ -35,6 +37,14 @@ class TBitmap;
 class TFormBracketsSetting;
 class TGroupBox;
 class TRadioButton;
+class TAboutBoxDlg;
+class TComboScaled;
+class TSimpleMolecule;
+class TVirtArray;
+
+// False while one of the editor's modal dialogs or its group box is open: the editor's key handling
+// then leaves the keys alone.
+extern bool KeyboardEnabled;
 
 // A method pointer as the glossary library takes it: code and the object it runs on.
 struct TMethod {
@@ -66,6 +76,8 @@ class TStructureEditorForm : public TForm {
   const AnsiString& TemplateName() const { return FTemplateName; }
   // The armed command (the first of the selection history).
   const TSelection& Selection() const { return FSelection[0]; }
+  // The index of the fast-template store.
+  TVirtArray* FastTemplates() const { return FFastTemplates.get(); }
 
   // Shows which panels, pages and buttons the edit type, the activity and the records call for.
   void UpdateLayout();
@@ -74,6 +86,9 @@ class TStructureEditorForm : public TForm {
                         const AnsiString& CommandMessage, bool AtomSelection, bool BondSelection,
                         bool ButtonEquivalent);
   void ShowMessageLine(const AnsiString& Text);
+  // What the selection's next pick may take goes to the canvas, its texts to the status lines
+  // and the canvas hint.
+  void ShowSelectionState(const TSelection& Sel);
   // ShowHint of every control the window owns.
   void SetHintsShown(bool Value);
   // The gross formula, weight and composition of the canvas molecule into the info label.
@@ -113,6 +128,8 @@ class TStructureEditorForm : public TForm {
   TButton* AddAtom = nullptr;
   TCheckBox* CheckShowHint = nullptr;
   TMenuItem* Showhints1 = nullptr;
+  TMenuItem* Custom1 = nullptr;
+  TMenuItem* MenuCustomSeparator = nullptr;
   TFormBracketsSetting* BracketsSettingsWindow = nullptr;
   // Kept hidden; the editor dialog reads its fragment choice.
   TGroupBox* GroupSearch = nullptr;
@@ -120,6 +137,28 @@ class TStructureEditorForm : public TForm {
   // The glossary library's display, when the library and its export were found.
   TDisplayGlossary GlossaryDisplay() const { return fGlossaryDisplay; }
   std::vector<TShortSpeedButton*> ToolButtons;  // the buttons of the pages, in table order
+
+  // The drop-down list of group names that the group command places over an atom.
+  TComboScaled* ComboGroup = nullptr;
+  TAboutBoxDlg* AboutBoxDlg1 = nullptr;
+
+  // A template button on the Templates page for a "*.ttp" file, with its item in the Custom menu;
+  // false (nothing made) when the file holds no structure to show.
+  bool AddTemplateFileButton(const AnsiString& FileName);
+  // A palette button drops its menu down; a palette item is a command.
+  void PaletteClick(TObject* Sender);
+  // The drop-down menus of the palette buttons and the structures of their items.
+  const std::vector<TPopupMenu*>& PopupList() const { return fPopupList; }
+  const std::vector<TNamedMolecule>& PaletteMolecules() const { return fMolLoad; }
+  // The names and structures of "TEMPL1.BIN".
+  const std::vector<TNamedMolecule>& AdditionalTemplates() const { return FAddTemplates; }
+
+  // The canvas's group-selection event: the group box over atom AtomNo, showing its group.
+  void ShowGroupCombo(TObject* Sender, int32_t AtomNo, int32_t XPos, int32_t YPos, int32_t CurrentGroup);
+  // The chosen group name becomes the group of the atom the box was opened at.
+  void ComboGroupChange(TObject* Sender);
+  // Hides the group box and gives the keys back to the editor.
+  void HideGroupCombo();
 
   void SpeedChangeMenuClick(TObject* Sender);
   void ChemistryPageChange(TObject* Sender);
@@ -135,6 +174,17 @@ class TStructureEditorForm : public TForm {
   void BuildPanels();
   void BuildStatusBar();
   void CommandClick(TObject* Sender);
+  void BuildGroupCombo();
+  // The tools that files beside the program bring (implpomektools.cpp).
+  void LoadTemplateFiles();
+  void LoadAdditionalTemplates();
+  void LoadPalettes();
+  TShortSpeedButton* MakeCustomButton(TEditorPage Page, int32_t& Position, intptr_t Tag);
+  void MakeCustomTemplateButton(const AnsiString& Hint, TDrawMolecule& Molecule);
+  // Runs one construction step; an exception ends only that step.
+  static void RunStep(const std::function<void()>& Step);
+  // The status lines of the armed command, refreshed when the mouse comes onto the canvas.
+  void CanvasMouseEnter(TObject* Sender);
   // Arms a command with its two status texts.
   void ArmCommand(int16_t Command, const AnsiString& First, const AnsiString& Second, uint16_t Transfer);
 
@@ -153,6 +203,23 @@ class TStructureEditorForm : public TForm {
   bool FPeriodicColor = false;
   AnsiString FHelpFileName;
   std::vector<std::unique_ptr<TBitmap>> ImageList1;
+  std::unique_ptr<TVirtArray> FFastTemplates;
+  AnsiString FFileName;
+  AnsiString FFormatName;
+  int32_t FRedoFlag = 0;
+  // The undo stack: molecules with the compass centre saved beside each.
+  std::array<std::unique_ptr<TSimpleMolecule>, 20> FUndoLastMolecule;
+  std::array<uint16_t, 20> FUndoAtomSelection{};
+  int32_t FNUndoLast = 0;
+  bool FIsCompassSettled = false;
+  // The structure taken on activation and on loading a record.
+  std::unique_ptr<TSimpleMolecule> FStoreMolecule;
+  int32_t FGroupAtomStore = 0;
+  int32_t FCustomTemplatePosition = 0;
+  int32_t FCustomAtomPosition = 0;
+  std::vector<TPopupMenu*> fPopupList;
+  std::vector<TNamedMolecule> fMolLoad;
+  std::vector<TNamedMolecule> FAddTemplates;
   void* fHLibGlossary = nullptr;
   TDisplayGlossary fGlossaryDisplay = nullptr;
 };
