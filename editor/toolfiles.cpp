@@ -99,15 +99,28 @@ std::vector<TNamedMolecule> ReadAdditionalTemplates(const AnsiString& FileName) 
   return ReadEntries(FileName, 4, TRecordForm::Compact);
 }
 
-bool ReadTemplateButtonMolecule(const AnsiString& FileName, TDrawMolecule& Molecule) {
+namespace {
+
+bool ReadFirstMolecule(const AnsiString& FileName, TRecordForm Form, TDrawMolecule& Molecule) {
   if (!FileExists(FileName)) return false;
   try {
     TEntryReader reader(FileName);
-    const std::unique_ptr<TDrawMolecule> read = reader.Molecule(TRecordForm::Compact);
+    const std::unique_ptr<TDrawMolecule> read = reader.Molecule(Form);
     if (!read) return false;
     Molecule.MoleculeCopy(read.get());
     return true;
   } catch (const std::exception&) {
     return false;
   }
+}
+
+}  // namespace
+
+bool ReadTemplateButtonMolecule(const AnsiString& FileName, TDrawMolecule& Molecule) {
+  return ReadFirstMolecule(FileName, TRecordForm::Compact, Molecule);
+}
+
+bool ReadCustomTemplateMolecule(const AnsiString& FileName, TDrawMolecule& Molecule) {
+  return ReadFirstMolecule(FileName, TRecordForm::Compact, Molecule) ||
+         ReadFirstMolecule(FileName, TRecordForm::Current, Molecule);
 }

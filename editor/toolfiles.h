@@ -25,3 +25,6 @@ std::vector<TNamedMolecule> ReadPaletteFile(const AnsiString& FileName);
 std::vector<TNamedMolecule> ReadAdditionalTemplates(const AnsiString& FileName);
 // The first molecule of a template-button file; false when there is none to read.
 bool ReadTemplateButtonMolecule(const AnsiString& FileName, TDrawMolecule& Molecule);
+// The first molecule of a custom template file: a compact record, else a current one; false when
+// neither can be read.
+bool ReadCustomTemplateMolecule(const AnsiString& FileName, TDrawMolecule& Molecule);

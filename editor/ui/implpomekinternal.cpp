@@ -116,11 +116,13 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
   // others to run and the window whole.
   RunStep([this] { LoadFastTemplates(FFastTemplates.get()); });
   RunStep([this] { LoadTemplateFiles(); });
+  RunStep([this] { ReadCustomSettings(); });
   RunStep([this] { ReadSettings(); });
   RunStep([this] {
     if (FileExists(ProgramFolder() + "POMEK.TPL")) FTemplateName = ProgramFolder() + "POMEK.TPL";
   });
   RunStep([] { RegisterExchangeFormats(); });
+  RunStep([this] { ReadSpeedBarSettings(); });
   RunStep([this] {
     AboutBoxDlg1->SetProductName(GetVersionString("InternalName"));
     AboutBoxDlg1->SetVersion(GetVersionString("FileVersion"));
@@ -160,6 +162,12 @@ void TStructureEditorForm::RunStep(const std::function<void()>& Step) {
 
 TStructureEditorForm::~TStructureEditorForm() {
   WriteSettings();
+  // Hiding the controls while the form goes sends them enter and exit events: this window no
+  // longer takes them.
+  StructureWindow1->OnMouseEnter = nullptr;
+  StructureWindow1->GroupSelection = nullptr;
+  ComboGroup->OnExit = nullptr;
+  ComboGroup->OnChange = nullptr;
   if (fHLibGlossary) FreeLibrary(fHLibGlossary);
 }
 

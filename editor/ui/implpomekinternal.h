@@ -145,7 +145,21 @@ class TStructureEditorForm : public TForm {
   // A template button on the Templates page for a "*.ttp" file, with its item in the Custom menu;
   // false (nothing made) when the file holds no structure to show.
   bool AddTemplateFileButton(const AnsiString& FileName);
-  // A palette button drops its menu down; a palette item is a command.
+  // A custom template button (and menu item) for a template file the user chose; false (nothing
+  // made) when the file cannot be read.
+  bool AddCustomTemplate(const AnsiString& FileName);
+  // A custom element button on the Atoms page for atomic numbers 1 to 202; false for others.
+  bool AddCustomAtom(int32_t AtomicNumber);
+  // Another than the left button on a template or custom element button offers to remove it.
+  void CustomButtonMouseDown(TObject* Sender, TMouseButton Button);
+  // What the custom buttons stand for, as the settings keep them.
+  std::vector<AnsiString> CustomTemplateFiles() const;
+  std::vector<int32_t> CustomAtoms() const;
+  // The speed bar: a button for each command that a tool button or menu item carries; others are
+  // skipped.
+  void BuildSpeedBar(const std::vector<int32_t>& Commands);
+  std::vector<int32_t> SpeedBarCommands() const;
+  // A palette button drops its menu down; a palette item replaces the drawing.
   void PaletteClick(TObject* Sender);
   // The drop-down menus of the palette buttons and the structures of their items.
   const std::vector<TPopupMenu*>& PopupList() const { return fPopupList; }
@@ -167,6 +181,9 @@ class TStructureEditorForm : public TForm {
  private:
   // The AXPomek settings (implpomeksettings.cpp).
   void ReadSettings();
+  // CUSTOM: the custom template and element buttons; SPEEDBUTTONS: the speed bar.
+  void ReadCustomSettings();
+  void ReadSpeedBarSettings();
   void WriteSettings();
   void BuildPages();
   void LoadGlossary();
@@ -180,7 +197,9 @@ class TStructureEditorForm : public TForm {
   void LoadAdditionalTemplates();
   void LoadPalettes();
   TShortSpeedButton* MakeCustomButton(TEditorPage Page, int32_t& Position, intptr_t Tag);
-  void MakeCustomTemplateButton(const AnsiString& Hint, TDrawMolecule& Molecule);
+  TShortSpeedButton* MakeCustomTemplateButton(const AnsiString& Hint, TDrawMolecule& Molecule);
+  // The short hints of the tool buttons right of AddButton on a page, in the page's order.
+  std::vector<AnsiString> CustomButtonNames(TEditorPage Page, const TControl* AddButton) const;
   // Runs one construction step; an exception ends only that step.
   static void RunStep(const std::function<void()>& Step);
   // The status lines of the armed command, refreshed when the mouse comes onto the canvas.
@@ -220,6 +239,8 @@ class TStructureEditorForm : public TForm {
   std::vector<TPopupMenu*> fPopupList;
   std::vector<TNamedMolecule> fMolLoad;
   std::vector<TNamedMolecule> FAddTemplates;
+  int32_t FNSpeedButtons = 0;
+  std::vector<TShortSpeedButton*> FSpeedButtons;  // owned by the speed bar
   void* fHLibGlossary = nullptr;
   TDisplayGlossary fGlossaryDisplay = nullptr;
 };

@@ -66,11 +66,15 @@ TShortSpeedButton* TStructureEditorForm::MakeCustomButton(TEditorPage Page, int3
   button->SetFlat(false);
   button->SetTag(Tag);
   button->SetShowHint(true);
+  button->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState, int32_t, int32_t) {
+    CustomButtonMouseDown(Sender, Button);
+  };
   Position += CustomButtonStep;
   return button;
 }
 
-void TStructureEditorForm::MakeCustomTemplateButton(const AnsiString& Hint, TDrawMolecule& Molecule) {
+TShortSpeedButton* TStructureEditorForm::MakeCustomTemplateButton(const AnsiString& Hint,
+                                                                  TDrawMolecule& Molecule) {
   TShortSpeedButton* button = MakeCustomButton(pgTemplates, FCustomTemplatePosition, 6);
   button->SetHint(Hint);
   button->Glyph()->Assign(*Molecule.CreateBitmap(20, 20, sb_Minimal));
@@ -79,6 +83,7 @@ void TStructureEditorForm::MakeCustomTemplateButton(const AnsiString& Hint, TDra
   item->SetHint(Hint);
   Custom1->Add(item);
   MenuCustomSeparator->SetVisible(true);
+  return button;
 }
 
 void TStructureEditorForm::LoadAdditionalTemplates() {
