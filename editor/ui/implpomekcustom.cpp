@@ -7,8 +7,10 @@
 
 #include "editor/glyphtable.h"
 #include "editor/toolfiles.h"
+#include "editor/ui/eltable.h"
 #include "editor/ui/implpomekinternal.h"
 #include "editor/ui/shortspeedbutton.h"
+#include "editor/ui/stropendlg.h"
 #include "molecule/elements.h"
 #include "platform/graphics/bitmapresources.h"
 #include "platform/gui/comctrls.h"
@@ -159,4 +161,30 @@ std::vector<int32_t> TStructureEditorForm::SpeedBarCommands() const {
   for (const TShortSpeedButton* button : FSpeedButtons)
     commands.push_back(static_cast<int32_t>(button->Tag()));
   return commands;
+}
+
+void TStructureEditorForm::AddTemplateClick(TObject*) {
+  TStructureOpenDialog dialog(this);
+  dialog.SetFilter(GetResString(2201) + "|*." + GetResString(2202));
+  if (dialog.Execute()) AddCustomTemplate(dialog.FileName());
+}
+
+void TStructureEditorForm::AddAtomClick(TObject*) {
+  const std::unique_ptr<TMTDialog> dialog(CreateForm<TMTDialog>(this));
+  dialog->CheckChild->SetVisible(false);
+  dialog->ScreenUpdate = [this](TObject* Sender, const AnsiString& First, const AnsiString& Second,
+                                const AnsiString& Message, bool Atom, bool Bond, bool Buttons) {
+    ShowCommandState(Sender, First, Second, Message, Atom, Bond, Buttons);
+  };
+  dialog->SetColorType(FPeriodicColor);
+  KeyboardEnabled = false;
+  TModalResult result = mrCancel;
+  try {
+    result = dialog->ShowModal();
+  } catch (...) {
+    KeyboardEnabled = true;
+    throw;
+  }
+  KeyboardEnabled = true;
+  if (result > PickedNumberResult) AddCustomAtom(result - PickedNumberResult);
 }

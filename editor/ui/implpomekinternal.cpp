@@ -17,14 +17,13 @@
 #include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
+#include "platform/gui/printsetupdialog.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/dynlib.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
-
-bool KeyboardEnabled = true;
 
 namespace {
 
@@ -96,6 +95,7 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
 
   BuildGroupCombo();
   AboutBoxDlg1 = new TAboutBoxDlg(this);
+  PrinterSetupDialog1 = new TPrinterSetupDialog(this);
 
   BracketsSettingsWindow = new TFormBracketsSetting(this);
   BracketsSettingsWindow->SetBracketArray(StructureWindow1->Molecule()->FBrackets.get(), [this](TObject*) {
@@ -105,8 +105,7 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
   });
   LoadGlossary();
 
-  // What the commands and the undo stack work on exists whatever the steps below do.
-  for (auto& molecule : FUndoLastMolecule) molecule = std::make_unique<TSimpleMolecule>();
+  // The stored structure and the fast-template index exist whatever the steps below do.
   FStoreMolecule = std::make_unique<TSimpleMolecule>();
   FFastTemplates = NewFastTemplates();
   FFilePath = ExcludeTrailingPathDelimiter(ProgramFolder());
@@ -129,7 +128,7 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
     AboutBoxDlg1->SetCopyright(GetVersionString("LegalCopyright"));
     AboutBoxDlg1->SetComments(GetVersionString("Comments"));
   });
-  RunStep([this] { ArmCommand(614, GetResString(2507), "C", 6); });
+  ArmCommand(614, GetResString(2507), "C", 6);
   LabelModified->SetCaption("");
   UpdateLayout();
   StructureWindow1->SetActivateType(static_cast<TActivateType>(FActivateType));
@@ -138,7 +137,6 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
     ShowMessageLine(Text);
     return before;
   };
-  StructureWindow1->OnMouseEnter = [this](TObject* Sender) { CanvasMouseEnter(Sender); };
   OnShow = [this](TObject*) {
     ClearTabGlyphs();
     LoadTabGlyphs();
@@ -164,7 +162,6 @@ TStructureEditorForm::~TStructureEditorForm() {
   WriteSettings();
   // Hiding the controls while the form goes sends them enter and exit events: this window no
   // longer takes them.
-  StructureWindow1->OnMouseEnter = nullptr;
   StructureWindow1->GroupSelection = nullptr;
   ComboGroup->OnExit = nullptr;
   ComboGroup->OnChange = nullptr;
@@ -325,9 +322,11 @@ void TStructureEditorForm::BuildPages() {
   AddTemplate = Make<TButton>(this, Pages[pgTemplates], "AddTemplate");
   AddTemplate->SetBounds(left[pgTemplates] + 8, 2, 50, ButtonSize);
   AddTemplate->SetCaption("Add...");
+  AddTemplate->OnClick = [this](TObject* Sender) { AddTemplateClick(Sender); };
   AddAtom = Make<TButton>(this, Pages[pgAtoms], "AddAtom");
   AddAtom->SetBounds(left[pgAtoms] + 6, 2, 50, ButtonSize);
   AddAtom->SetCaption("Add...");
+  AddAtom->OnClick = [this](TObject* Sender) { AddAtomClick(Sender); };
   CheckShowHint = Make<TCheckBox>(this, Pages[pgOptions], "CheckShowHint");
   CheckShowHint->SetBounds(left[pgOptions] + 8, 4, 90, 17);
   CheckShowHint->SetCaption("Show hints");
@@ -340,6 +339,7 @@ void TStructureEditorForm::BuildPages() {
   auto* add = new TMenuItem(this);
   add->SetName("Add1");
   add->SetCaption("&Add...");
+  add->OnClick = [this](TObject* Sender) { AddTemplateClick(Sender); };
   Custom1->Add(add);
   MenuCustomSeparator = new TMenuItem(this);
   MenuCustomSeparator->SetName("MenuCustomSeparator");
@@ -501,25 +501,10 @@ void TStructureEditorForm::ShowFormulaInfo(TObject*) {
 void TStructureEditorForm::ArmCommand(int16_t Command, const AnsiString& First, const AnsiString& Second,
                                       uint16_t Transfer) {
   FSelection[0].Copy(TSelection());
-  FSelection[0].CommandNo = static_cast<uint16_t>(Command);
+  FSelection[0].CommandNo = Command;
   FSelection[0].TransferNumber = Transfer;
-  FSelection[0].CM1 = FSelection[0].CM4 = First;
-  FSelection[0].CM2 = FSelection[0].CM5 = Second;
   FNSelection = 1;
-  ShowSelectionState(FSelection[0]);
-}
-
-void TStructureEditorForm::ShowSelectionState(const TSelection& Sel) {
-  const bool second = Sel.FirstDone;
-  StructureWindow1->SetHighlightAtom(second ? Sel.SecondAtomSelection : Sel.IsAtomSelection);
-  StructureWindow1->SetHighlightBond(second ? Sel.SecondBondSelection : Sel.IsBondSelection);
-  StructureWindow1->SetHighlightBracket(second ? Sel.SecondBracketSelection : Sel.IsBracketSelection);
-  StructureWindow1->SetEmptyNotify(second ? Sel.SecondEmptySelection : Sel.IsEmptySelection);
-  SetLines(RLCommand, {second ? Sel.CM4 : Sel.CM1, second ? Sel.CM5 : Sel.CM2});
-  // The prompt is the long part of the canvas hint; the message line shows it as the hint bar would.
-  const AnsiString& prompt = second ? Sel.CM6 : Sel.CM3;
-  SetLines(RLMessage, {prompt});
-  StructureWindow1->SetHint("|" + prompt);
+  SetLines(RLCommand, {First, Second});
 }
 
 void TStructureEditorForm::CommandClick(TObject* Sender) {
@@ -534,10 +519,6 @@ void TStructureEditorForm::CommandClick(TObject* Sender) {
     return;
   }
   if (OnCommand) OnCommand(Sender);
-}
-
-void TStructureEditorForm::CanvasMouseEnter(TObject*) {
-  ShowSelectionState(FSelection[0]);
 }
 
 void TStructureEditorForm::BuildGroupCombo() {

@@ -38,13 +38,10 @@ class TFormBracketsSetting;
 class TGroupBox;
 class TRadioButton;
 class TAboutBoxDlg;
+class TPrinterSetupDialog;
 class TComboScaled;
 class TSimpleMolecule;
 class TVirtArray;
-
-// False while one of the editor's modal dialogs or its group box is open: the editor's key handling
-// then leaves the keys alone.
-extern bool KeyboardEnabled;
 
 // A method pointer as the glossary library takes it: code and the object it runs on.
 struct TMethod {
@@ -86,9 +83,6 @@ class TStructureEditorForm : public TForm {
                         const AnsiString& CommandMessage, bool AtomSelection, bool BondSelection,
                         bool ButtonEquivalent);
   void ShowMessageLine(const AnsiString& Text);
-  // What the selection's next pick may take goes to the canvas, its texts to the status lines
-  // and the canvas hint.
-  void ShowSelectionState(const TSelection& Sel);
   // ShowHint of every control the window owns.
   void SetHintsShown(bool Value);
   // The gross formula, weight and composition of the canvas molecule into the info label.
@@ -138,9 +132,12 @@ class TStructureEditorForm : public TForm {
   TDisplayGlossary GlossaryDisplay() const { return fGlossaryDisplay; }
   std::vector<TShortSpeedButton*> ToolButtons;  // the buttons of the pages, in table order
 
+  // Keys act only while true (false while a dialog of the editor or its group box is open).
+  bool KeyboardEnabled = true;
   // The drop-down list of group names that the group command places over an atom.
   TComboScaled* ComboGroup = nullptr;
   TAboutBoxDlg* AboutBoxDlg1 = nullptr;
+  TPrinterSetupDialog* PrinterSetupDialog1 = nullptr;
 
   // A template button on the Templates page for a "*.ttp" file, with its item in the Custom menu;
   // false (nothing made) when the file holds no structure to show.
@@ -150,6 +147,10 @@ class TStructureEditorForm : public TForm {
   bool AddCustomTemplate(const AnsiString& FileName);
   // A custom element button on the Atoms page for atomic numbers 1 to 202; false for others.
   bool AddCustomAtom(int32_t AtomicNumber);
+  // "Add..." of the Templates page (and its menu item) and of the Atoms page: a custom button for
+  // the template file or element the user picks.
+  void AddTemplateClick(TObject* Sender);
+  void AddAtomClick(TObject* Sender);
   // Another than the left button on a template or custom element button offers to remove it.
   void CustomButtonMouseDown(TObject* Sender, TMouseButton Button);
   // What the custom buttons stand for, as the settings keep them.
@@ -202,8 +203,6 @@ class TStructureEditorForm : public TForm {
   std::vector<AnsiString> CustomButtonNames(TEditorPage Page, const TControl* AddButton) const;
   // Runs one construction step; an exception ends only that step.
   static void RunStep(const std::function<void()>& Step);
-  // The status lines of the armed command, refreshed when the mouse comes onto the canvas.
-  void CanvasMouseEnter(TObject* Sender);
   // Arms a command with its two status texts.
   void ArmCommand(int16_t Command, const AnsiString& First, const AnsiString& Second, uint16_t Transfer);
 
@@ -225,12 +224,6 @@ class TStructureEditorForm : public TForm {
   std::unique_ptr<TVirtArray> FFastTemplates;
   AnsiString FFileName;
   AnsiString FFormatName;
-  int32_t FRedoFlag = 0;
-  // The undo stack: molecules with the compass centre saved beside each.
-  std::array<std::unique_ptr<TSimpleMolecule>, 20> FUndoLastMolecule;
-  std::array<uint16_t, 20> FUndoAtomSelection{};
-  int32_t FNUndoLast = 0;
-  bool FIsCompassSettled = false;
   // The structure taken on activation and on loading a record.
   std::unique_ptr<TSimpleMolecule> FStoreMolecule;
   int32_t FGroupAtomStore = 0;

@@ -146,7 +146,6 @@ void TStructureEditorForm::PaletteClick(TObject* Sender) {
   }
   // A palette item replaces the drawing by its structure and puts its name on the clipboard.
   if (index >= fMolLoad.size()) return;
-  FRedoFlag = 0;
   StructureWindow1->Molecule()->MoleculeCopy(fMolLoad[index].Molecule.get());
   StructureWindow1->RescaleStructure();
   Clipboard()->SetAsText(fMolLoad[index].Name);

@@ -19,6 +19,7 @@
 #include "platform/graphics/fonts.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/comctrls.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
@@ -419,6 +420,32 @@ TEST_F(EditorSettingsTest, CustomTemplatesThatNoLongerLoadAreDropped) {
   EXPECT_EQ(Stored("CUSTOM", "NTemplates"), "2");
   std::remove(compact.c_str());
   std::remove(current.c_str());
+}
+
+TEST_F(EditorSettingsTest, AddButtonsMakeCustomButtonsOfWhatTheUserPicks) {
+  std::unique_ptr<TStructureEditorForm> form(new TStructureEditorForm(Application));
+  // The periodic table answers chlorine, then is cancelled.
+  OnNextModal([](TForm* table) { table->SetModalResult(2017); });
+  Click(form->AddAtom);
+  OnNextModal([](TForm* table) { table->SetModalResult(mrCancel); });
+  Click(form->AddAtom);
+  EXPECT_EQ(form->CustomAtoms(), (std::vector<int32_t>{17}));
+  EXPECT_TRUE(form->KeyboardEnabled);
+
+  const AnsiString file = TempFolder() + "zarn-add-" + IntToStr(getpid()) + ".tpl";
+  toolfiles_test::WriteBytes(file, toolfiles_test::Record(*toolfiles_test::Chain(2), false));
+  AnsiString filter;
+  TCommonDialog::SetExecuteHook([&](TCommonDialog* d) {
+    auto* open = dynamic_cast<TOpenDialog*>(d);
+    filter = open->Filter();
+    open->SetFileName(file);
+    return true;
+  });
+  Click(form->AddTemplate);
+  TCommonDialog::SetExecuteHook(nullptr);
+  EXPECT_EQ(filter, "Templates|*.tpl");
+  EXPECT_EQ(form->CustomTemplateFiles(), (std::vector<AnsiString>{file}));
+  std::remove(file.c_str());
 }
 
 }  // namespace

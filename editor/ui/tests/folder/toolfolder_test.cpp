@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -151,7 +152,7 @@ TEST_F(EditorToolFolderTest, GroupBoxNamesTheGroupOfAGroupAtomOnly) {
   ASSERT_GT(ph, 0);
   form->StructureWindow1->GroupSelection(form->StructureWindow1, 1, 40, 40, ph);
   EXPECT_TRUE(form->ComboGroup->Visible());
-  EXPECT_FALSE(KeyboardEnabled);
+  EXPECT_FALSE(form->KeyboardEnabled);
   EXPECT_FALSE(form->BitOK->Default());
   EXPECT_EQ(form->ComboGroup->Items().Strings(form->ComboGroup->ItemIndex()), GroupLibSingleName(ph, false));
   EXPECT_EQ(mol.FAtom->Data(1).GroupID, ph);
@@ -164,7 +165,7 @@ TEST_F(EditorToolFolderTest, GroupBoxNamesTheGroupOfAGroupAtomOnly) {
   uint16_t enter = 13;
   form->ComboGroup->OnKeyDown(form->ComboGroup, enter, TShiftState());
   EXPECT_FALSE(form->ComboGroup->Visible());
-  EXPECT_TRUE(KeyboardEnabled);
+  EXPECT_TRUE(form->KeyboardEnabled);
   EXPECT_TRUE(form->BitOK->Default());
 
   // A carbon keeps its group number whatever name is chosen.
@@ -174,6 +175,23 @@ TEST_F(EditorToolFolderTest, GroupBoxNamesTheGroupOfAGroupAtomOnly) {
   form->ComboGroupChange(form->ComboGroup);
   EXPECT_EQ(mol.FAtom->Data(2).GroupID, before.GroupID);
   EXPECT_EQ(mol.FAtom->Data(2).NA, 6);
+}
+
+TEST_F(EditorToolFolderTest, ScreenshotsWithCustomToolsAndASpeedBar) {
+  const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
+  const AnsiString folder = IncludeTrailingPathDelimiter(dir ? AnsiString(dir) : TempFolder());
+  form->AddCustomAtom(7);
+  form->AddCustomAtom(17);
+  form->BuildSpeedBar({801, 804, 614, 612, 809, 835});
+  form->UpdateLayout();
+  Fill(*form->StructureWindow1->Molecule(), {{6, 4, 100, 100}, {6, 4, 130, 117}, {8, 2, 160, 100}},
+       {{1, 2}, {2, 3}});
+  for (const TEditorPage page : {pgFile, pgTemplates, pgAtoms}) {
+    form->ChemistryPage->SetActivePageIndex(page);
+    form->ChemistryPageChange(form->ChemistryPage);
+    gui_test::ProcessEvents();
+    EXPECT_TRUE(gui_test::GrabToPng(form, folder + "editor_custom_" + EditorPages[page].Caption + ".png"));
+  }
 }
 
 }  // namespace
