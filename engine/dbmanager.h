@@ -4,6 +4,7 @@
 // works on another database (copying, merging, index builds) makes its own.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/addresslists.h"
 #include "engine/engineservices.h"
 #include "engine/indexmanager.h"
+#include "engine/intentfile.h"
 #include "engine/passwords.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/exception.h"
@@ -189,6 +191,9 @@ class TDBManager : public TObject {
   bool FIsLoadState = false;
   TThread* FLoadThreadStore = nullptr;  // the background loader while it runs, not owned
   int32_t FLastReadEntry = 0;
+  // Records read from the data files by any of the reads above (windows are checked to read only
+  // what they show).
+  mutable std::atomic<int64_t> FRecordReads{0};
   bool FIsReadOnly = false;
   TPasswordStore PasswordOpen{}, PasswordEdit{}, PasswordImport{};
   // Handles of the data-type plug-in libraries of the fields; handed on, never freed here.
@@ -218,9 +223,13 @@ class TDBManager : public TObject {
   TIndexManager* IndexManager() const { return FIM.get(); }
   // Data files found missing by the reads, each written to the history log once.
   std::vector<AnsiString> FMissingFilesLogged;
+  // The intent file, open from the first change of the session on (datachange.h).
+  std::unique_ptr<TIntentFile> FIntentFile;
+  // A change was left to the next open to finish: nothing more is written in this session.
+  bool FChangeUnfinished = false;
 
  private:
-  bool MayWrite() const { return FIsUpdateEnabled && !FIsReadOnly && FEditAccess; }
+  bool MayWrite() const { return FIsUpdateEnabled && !FIsReadOnly && FEditAccess && !FChangeUnfinished; }
   void CreateNewDatabase();
   void OpenExistingDatabase(const AnsiString& AIDFieldName, bool createOnlyContent);
   void AskOpenPassword(bool createOnlyContent);
