@@ -1,5 +1,7 @@
 #include "editor/ui/implpomekinternal.h"
 
+#include "core/virtarray.h"
+#include "editor/fasttemplates.h"
 #include "editor/glyphtable.h"
 #include "editor/ui/bracketsform.h"
 #include "editor/ui/runlabel.h"
@@ -101,7 +103,17 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
     // The values read so far stay.
   }
   if (FileExists(ProgramFolder() + "POMEK.TPL")) FTemplateName = ProgramFolder() + "POMEK.TPL";
-  ArmCommand(614, GetResString(2507), "C", 6);
+  FAccelTable = ReadAccelTable([](int32_t Id) { return GetResString(Id); });
+  FFastTemplates = NewFastTemplates();
+  StructureWindow1->OnSelection = [this](TObject* Sender, uint16_t Key, TShiftState Shift, int32_t X,
+                                         int32_t Y, uint16_t Atom, uint16_t Bond) {
+    StructureWindow1Selection(Sender, Key, Shift, X, Y, Atom, Bond);
+  };
+  StructureWindow1->OnModify = [this](TObject*) { UpdateCommandStates(); };
+  OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+  for (TPopupMenu* popup : Popups) popup->OnPopup = [this](TObject* Sender) { PopupCalled(Sender); };
+  ArmCommand(614, GetResString(2507), nullptr, 0, 6, "C");
+  UpdateCommandStates();
   LabelModified->SetCaption("");
   UpdateLayout();
   StructureWindow1->SetActivateType(static_cast<TActivateType>(FActivateType));
@@ -447,25 +459,10 @@ void TStructureEditorForm::ShowFormulaInfo(TObject*) {
   }
 }
 
-void TStructureEditorForm::ArmCommand(int16_t Command, const AnsiString& First, const AnsiString& Second,
-                                      uint16_t Transfer) {
-  FSelection[0].Copy(TSelection());
-  FSelection[0].CommandNo = Command;
-  FSelection[0].TransferNumber = Transfer;
-  FNSelection = 1;
-  SetLines(RLCommand, {First, Second});
-}
-
-void TStructureEditorForm::CommandClick(TObject* Sender) {
-  const auto* component = dynamic_cast<TComponent*>(Sender);
-  if (!component) return;
-  const intptr_t tag = component->Tag();
-  if (tag < 0 && tag >= -16) {
-    // A menu button opens the popup menu of its page under itself.
-    auto* button = static_cast<TShortSpeedButton*>(const_cast<TComponent*>(component));
-    const TPoint at = button->ClientToScreen(TPoint{0, button->Height()});
-    Popups[MenuButtonPages[static_cast<size_t>(-tag - 1)]]->Popup(at.X, at.Y);
-    return;
-  }
-  if (OnCommand) OnCommand(Sender);
+void TStructureEditorForm::PopupMenuOfButton(TComponent* Button) {
+  const intptr_t tag = Button->Tag();
+  auto* button = dynamic_cast<TShortSpeedButton*>(Button);
+  if (!button || tag >= 0 || tag < -static_cast<intptr_t>(MenuButtonPages.size())) return;
+  const TPoint at = button->ClientToScreen(TPoint{0, button->Height()});
+  Popups[MenuButtonPages[static_cast<size_t>(-tag - 1)]]->Popup(at.X, at.Y);
 }
