@@ -18,6 +18,8 @@ void TStructureEditorForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shif
   const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl), alt = Shift.Contains(ssAlt);
   if (rxSpinRecord->Focused() && (Key == VK_PRIOR || Key == VK_NEXT)) {
     if (!shift && !ctrl && !alt) rxSpinRecord->SetValue(rxSpinRecord->Value() + (Key == VK_PRIOR ? -1 : 1));
+    // The field's own page step does not follow.
+    Key = 0;
     return;
   }
   const TAccelRow* row = nullptr;
@@ -64,17 +66,23 @@ void TStructureEditorForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shif
       argument = IntToStr(row->A);
       text += ": ";
     }
+    // A key the editor acted on goes no further (the window would otherwise see it again).
+    Key = 0;
     ExecuteCommand(command, text, nullptr, 0, static_cast<uint16_t>(row->A), argument);
     return;
   }
   if (Key == VK_F4 && !shift && !ctrl && !alt) {
+    Key = 0;
     StructureWindow1->Clear();
     StructureWindow1->LoadStructure(WritableProgramFileName("autosave.tpl"), 1);
     return;
   }
+  if (buttonRan) Key = 0;
   if (FindFastTemplate(key, FFastTemplates.get()) <= 0) return;
   TEditedMolecule molecule;
   uint16_t atom = 0, bond = 0;
-  if (LoadFastTemplate(key, FFastTemplates.get(), &molecule, atom, bond))
+  if (LoadFastTemplate(key, FFastTemplates.get(), &molecule, atom, bond)) {
+    Key = 0;
     ExecuteCommand(601, GetResString(2590), &molecule, bond, atom, "");
+  }
 }

@@ -16,7 +16,7 @@
 #include "platform/rtl/msgbox.h"
 
 class EditorCommandTest : public testing::Test {
- protected:
+ public:
   void SetUp() override {
     form = new TStructureEditorForm(Application);
     form->Show();
