@@ -2,6 +2,7 @@
 // pick, the prompts and the transfer number of every command.
 #include <algorithm>
 
+#include "core/ui/combsize.h"
 #include "editor/ui/attabr.h"
 #include "editor/ui/bracketsform.h"
 #include "editor/ui/implpomekinternal.h"
@@ -268,6 +269,7 @@ void TStructureEditorForm::EndTransientState() {
     FTestInstall = false;
     if (FSelection[0].CommandNo == 611) ResetFirstPick();
   }
+  ComboGroup->SetVisible(false);
   KeyboardEnabled = true;
   BitOK->SetDefault(true);
 }

@@ -17,6 +17,7 @@
 #include "platform/gui/comctrls.h"
 #include "platform/gui/helpservice.h"
 #include "platform/gui/menus.h"
+#include "platform/gui/printsetupdialog.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
@@ -82,7 +83,7 @@ void TStructureEditorForm::CommandClick(TObject* Sender) {
   } else if (command == 806) {
     canvas.PrintStructure(Caption(), FHelpFileName, true, 0);
   } else if (command == 807) {
-    // The platform offers no printer set-up of its own: the print preview chooses the printer.
+    PrinterSetupDialog1->Execute();
   } else if (command == 817) {
     canvas.ChangeOptions(FHelpFileName);
   } else if (command == 818) {
@@ -98,8 +99,7 @@ void TStructureEditorForm::CommandClick(TObject* Sender) {
   } else if (command == 825) {
     ShowHelp(HELP_HELPONHELP, 0);
   } else if (command == 826) {
-    TAboutBoxDlg about(this);
-    about.Execute();
+    AboutBoxDlg1->Execute();
   } else {
     ExecuteCommand(static_cast<int16_t>(command), page, nullptr, 0, 0, caption);
   }
