@@ -10,11 +10,11 @@
 #include "formats/molfiletext.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/metafile.h"
-#include "schema/dbcontent.h"
 #include "printing/printpage.h"
 #include "printing/tests/emfrecords.h"
 #include "printing/tests/printfixture.h"
 #include "records/fullentrycontent.h"
+#include "schema/dbcontent.h"
 
 namespace {
 
