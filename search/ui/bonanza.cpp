@@ -37,7 +37,9 @@ void TBonanza::CheckPositions() {
   lMaxPos = std::clamp(lMaxPos, lMinValue, std::max(lMinValue, lMaxValue));
 }
 
-void TBonanza::ForcePaint() { Repaint(); }
+void TBonanza::ForcePaint() {
+  Repaint();
+}
 
 void TBonanza::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   TGraphicControl::SetBounds(ALeft, ATop, std::max(AWidth, 20), std::max(AHeight, 30));

@@ -11,7 +11,8 @@
 enum TSlider : uint8_t { esNoChange, esMinimumSlider, esMaximumSlider };
 
 using TOnChange = std::function<void(TObject* Sender, int32_t& lPosition, TSlider tWhichSlider)>;
-using TOnChanging = std::function<void(TObject* Sender, int32_t& lMinPos, int32_t& lMaxPos, TSlider tWhichSlider)>;
+using TOnChanging =
+    std::function<void(TObject* Sender, int32_t& lMinPos, int32_t& lMaxPos, TSlider tWhichSlider)>;
 using TOnMinMax = std::function<void(TObject* Sender, int32_t& lPosition)>;
 
 class TBonanza : public TGraphicControl {

@@ -17,7 +17,9 @@ THighlightStructureFactory& StructureFactory() {
 
 }  // namespace
 
-void RegisterSearchDocumentFinder(TSearchDocumentFinder Finder) { DocumentFinder() = std::move(Finder); }
+void RegisterSearchDocumentFinder(TSearchDocumentFinder Finder) {
+  DocumentFinder() = std::move(Finder);
+}
 
 TSearchDocument* SearchDocumentOf(TObject* Window) {
   if (DocumentFinder()) return DocumentFinder()(Window);

@@ -62,7 +62,9 @@ TFormSearch::TFormSearch(TComponent* AOwner) : TForm(AOwner) {
   CreateControls();
   OnClose = [](TObject*, TCloseAction& Action) { Action = caHide; };
   ListDatabases->OnDrawItem = [this](TWinControl* Control, int32_t Index, const TRect& Rect,
-                                     TOwnerDrawState State) { ListDatabasesDrawItem(Control, Index, Rect, State); };
+                                     TOwnerDrawState State) {
+    ListDatabasesDrawItem(Control, Index, Rect, State);
+  };
   ListDatabases->OnClick = [this](TObject* Sender) { ListDatabasesClick(Sender); };
   ListFields->OnClick = [this](TObject* Sender) { ListFieldsClick(Sender); };
   BitBuild->OnClick = [this](TObject* Sender) { BitBuildClick(Sender); };
@@ -206,7 +208,9 @@ void TFormSearch::WriteOptions() {
   }
 }
 
-void TFormSearch::FormDestroy() { WriteOptions(); }
+void TFormSearch::FormDestroy() {
+  WriteOptions();
+}
 
 void TFormSearch::WndProc(TMessage& Message) {
   if (Message.Msg == WM_QUERYFORM_PROBE) {
@@ -221,7 +225,9 @@ void TFormSearch::CheckKeepBookmarksClick(TObject*) {
   RadioORBookmark->SetEnabled(CheckKeepBookmarks->Checked());
 }
 
-TSimpleMolecule* TFormSearch::Molecule() const { return SW ? SW->Window()->Molecule() : nullptr; }
+TSimpleMolecule* TFormSearch::Molecule() const {
+  return SW ? SW->Window()->Molecule() : nullptr;
+}
 
 void TFormSearch::BitBuildClick(TObject*) {
   if (SW) SW->EditStructure();

@@ -68,7 +68,8 @@ class TFormSearch : public TForm {
   void ListFieldsClick(TObject* Sender);
   // Opens the structure editor on the query structure.
   void BitBuildClick(TObject* Sender);
-  void StructureDragOver(TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept);
+  void StructureDragOver(TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State,
+                         bool& Accept);
   void StructureDragDrop(TObject* Sender, TObject* Source, int32_t X, int32_t Y);
   void PageControl1Change(TObject* Sender);
   void CheckKeepBookmarksClick(TObject* Sender);
@@ -113,9 +114,9 @@ class TFormSearch : public TForm {
   TCheckBox* CheckStayOnTop;
   TTimer* TimerHighlight;
   TPageControl* PageControl1;
-  TTabSheet *QueryStructure, *QueryFormula, *QueryNumerical, *TabArraySimpleSearch, *QueryArray, *QueryArrayOptions,
-      *QueryString, *QueryList, *QueryBool, *QueryDate, *QueryAtomAssigned, *QueryCustom, *QueryArraySize,
-      *QueryPeakSearch;
+  TTabSheet *QueryStructure, *QueryFormula, *QueryNumerical, *TabArraySimpleSearch, *QueryArray,
+      *QueryArrayOptions, *QueryString, *QueryList, *QueryBool, *QueryDate, *QueryAtomAssigned, *QueryCustom,
+      *QueryArraySize, *QueryPeakSearch;
 
   // "Structure"
   TRadioGroup* StructureSearchType;
@@ -164,7 +165,8 @@ class TFormSearch : public TForm {
   TStringGrid* StringGridString;
   TRadioGroup *RadioRows, *RadioColumns;
   TCheckBox *CheckCase, *CheckWholeWord, *CheckBeginning, *CheckExactString, *CheckSearchLink;
-  TBitBtn *BitAddRowString, *BitDeleteRowString, *BitClearString, *BitReadFile, *BitAddFile, *BitSaveStringOptions;
+  TBitBtn *BitAddRowString, *BitDeleteRowString, *BitClearString, *BitReadFile, *BitAddFile,
+      *BitSaveStringOptions;
   // "List"
   TStringGrid* StringGridList;
   TRadioGroup *RadioRowMatchList, *RadioColMatchList;

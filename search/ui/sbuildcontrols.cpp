@@ -15,7 +15,8 @@
 namespace {
 
 template <class T>
-T* Make(TWinControl* Parent, const AnsiString& Name, int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
+T* Make(TWinControl* Parent, const AnsiString& Name, int32_t Left, int32_t Top, int32_t Width,
+        int32_t Height) {
   T* control = new T(Parent);
   control->SetName(Name);
   control->SetParent(Parent);
@@ -24,30 +25,31 @@ T* Make(TWinControl* Parent, const AnsiString& Name, int32_t Left, int32_t Top, 
 }
 
 template <class T>
-T* MakeCaptioned(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int32_t Left, int32_t Top,
-                 int32_t Width, int32_t Height) {
+T* MakeCaptioned(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int32_t Left,
+                 int32_t Top, int32_t Width, int32_t Height) {
   T* control = Make<T>(Parent, Name, Left, Top, Width, Height);
   control->SetCaption(Caption);
   return control;
 }
 
-TLabel* MakeLabel(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int32_t Left, int32_t Top) {
+TLabel* MakeLabel(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int32_t Left,
+                  int32_t Top) {
   return MakeCaptioned<TLabel>(Parent, Name, Caption, Left, Top, 60, 13);
 }
 
-TBitBtn* MakeButton(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int32_t Left, int32_t Top,
-                    int32_t Width = 90) {
+TBitBtn* MakeButton(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int32_t Left,
+                    int32_t Top, int32_t Width = 90) {
   return MakeCaptioned<TBitBtn>(Parent, Name, Caption, Left, Top, Width, 25);
 }
 
-TCheckBox* MakeCheck(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int32_t Left, int32_t Top,
-                     int32_t Width = 190) {
+TCheckBox* MakeCheck(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int32_t Left,
+                     int32_t Top, int32_t Width = 190) {
   return MakeCaptioned<TCheckBox>(Parent, Name, Caption, Left, Top, Width, 17);
 }
 
 TRadioGroup* MakeRadioGroup(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption,
-                            std::initializer_list<const char*> Items, int32_t ItemIndex, int32_t Left, int32_t Top,
-                            int32_t Width, int32_t Height, int32_t Columns = 1) {
+                            std::initializer_list<const char*> Items, int32_t ItemIndex, int32_t Left,
+                            int32_t Top, int32_t Width, int32_t Height, int32_t Columns = 1) {
   TRadioGroup* group = MakeCaptioned<TRadioGroup>(Parent, Name, Caption, Left, Top, Width, Height);
   group->SetColumns(Columns);
   for (const char* item : Items) group->Items()->Add(item);
@@ -62,6 +64,9 @@ TStringGrid* MakeGrid(TWinControl* Parent, const AnsiString& Name, int32_t Left,
   grid->SetRowCount(RowCount);
   grid->SetFixedCols(FixedCols);
   grid->SetFixedRows(1);
+  // The first data cell is current and in view.
+  grid->SetLeftCol(FixedCols);
+  grid->SetCol(FixedCols);
   grid->SetDefaultRowHeight(18);
   grid->SetOptions(grid->Options() | goEditing);
   return grid;
@@ -105,8 +110,10 @@ void TFormSearch::CreateControls() {
   LabelHigh = MakeLabel(GroupProcessing, "LabelHigh", "High", 8, 42);
   LabelNormal = MakeLabel(GroupProcessing, "LabelNormal", "Normal", 80, 42);
   LabelLow = MakeLabel(GroupProcessing, "LabelLow", "Low", 164, 42);
-  LabelCurrentRecordCaption = MakeLabel(GroupProcessing, "LabelCurrentRecordCaption", "Current record", 8, 58);
-  LabelTotalRecordsCaption = MakeLabel(GroupProcessing, "LabelTotalRecordsCaption", "Total no. of records", 8, 74);
+  LabelCurrentRecordCaption =
+      MakeLabel(GroupProcessing, "LabelCurrentRecordCaption", "Current record", 8, 58);
+  LabelTotalRecordsCaption =
+      MakeLabel(GroupProcessing, "LabelTotalRecordsCaption", "Total no. of records", 8, 74);
   LabelFoundRecordsCaption = MakeLabel(GroupProcessing, "LabelFoundRecordsCaption", "No.of hits", 8, 90);
   LabelCurrentRecord = MakeLabel(GroupProcessing, "LabelCurrentRecord", "", 130, 58);
   LabelTotalRecords = MakeLabel(GroupProcessing, "LabelTotalRecords", "", 130, 74);
@@ -120,7 +127,8 @@ void TFormSearch::CreateControls() {
   GroupBookmarkKeep =
       MakeCaptioned<TGroupBox>(this, "GroupBookmarkKeep", "Existing bookmarks combining", 4, 420, 196, 58);
   CheckKeepBookmarks = MakeCheck(GroupBookmarkKeep, "CheckKeepBookmarks", "Combine with logic", 8, 16, 180);
-  RadioANDBookmark = MakeCaptioned<TRadioButton>(GroupBookmarkKeep, "RadioANDBookmark", "And", 24, 36, 60, 17);
+  RadioANDBookmark =
+      MakeCaptioned<TRadioButton>(GroupBookmarkKeep, "RadioANDBookmark", "And", 24, 36, 60, 17);
   RadioORBookmark = MakeCaptioned<TRadioButton>(GroupBookmarkKeep, "RadioORBookmark", "OR", 100, 36, 60, 17);
   RadioANDBookmark->SetChecked(true);
   CheckStayOnTop = MakeCheck(this, "CheckStayOnTop", "Stay on top", 4, 464, 120);
@@ -154,15 +162,16 @@ void TFormSearch::CreateControls() {
 
 void TFormSearch::CreateStructurePages() {
   TTabSheet* p = QueryStructure;
-  StructureSearchType =
-      MakeRadioGroup(p, "StructureSearchType", "Search type", {"&Fragment", "Exa&ct", "Si&milar"}, 0, 8, 300, 130, 76);
+  StructureSearchType = MakeRadioGroup(p, "StructureSearchType", "Search type",
+                                       {"&Fragment", "Exa&ct", "Si&milar"}, 0, 8, 300, 130, 76);
   CheckCharge = MakeCheck(p, "CheckCharge", "Charge se&nsitivity", 146, 300, 200);
   CheckIsotope = MakeCheck(p, "CheckIsotope", "&Isotope sensitivity", 146, 320, 200);
   SemipolarType = MakeCheck(p, "SemipolarType", "Semipolar bond as do&uble", 146, 340, 200);
   SemipolarType->SetChecked(true);
   RadioStereo = MakeRadioGroup(p, "RadioStereo", "Stereo", {"Absolute", "Relative"}, 1, 146, 360, 200, 40, 2);
   RadioStereo->Hide();
-  RadioStereoV3 = MakeRadioGroup(p, "RadioStereoV3", "Stereo", {"Absolute", "Relative"}, 1, 146, 360, 200, 40, 2);
+  RadioStereoV3 =
+      MakeRadioGroup(p, "RadioStereoV3", "Stereo", {"Absolute", "Relative"}, 1, 146, 360, 200, 40, 2);
   LabelDifferent = MakeLabel(p, "LabelDifferent", "Different", 146, 300);
   LabelIdentical = MakeLabel(p, "LabelIdentical", "Identical", 370, 300);
   Similarity = Make<TBonanza>(p, "Similarity", 146, 316, 270, 34);
@@ -175,24 +184,32 @@ void TFormSearch::CreateStructurePages() {
   RadioStereoNotSearch =
       MakeCaptioned<TRadioButton>(GroupStereoSearch, "RadioStereoNotSearch", "Not search", 8, 16, 90, 17);
   RadioStereoNotSearch->SetChecked(true);
-  RadioStereoSearch = MakeCaptioned<TRadioButton>(GroupStereoSearch, "RadioStereoSearch", "Search", 100, 16, 80, 17);
-  RadioStereoHard = MakeCaptioned<TRadioButton>(GroupStereoSearch, "RadioStereoHard", "Hard", 184, 16, 80, 17);
+  RadioStereoSearch =
+      MakeCaptioned<TRadioButton>(GroupStereoSearch, "RadioStereoSearch", "Search", 100, 16, 80, 17);
+  RadioStereoHard =
+      MakeCaptioned<TRadioButton>(GroupStereoSearch, "RadioStereoHard", "Hard", 184, 16, 80, 17);
   CheckStereoAtomMatch = MakeCheck(GroupStereoSearch, "CheckStereoAtomMatch", "Atom match", 8, 36);
   CheckStereoBondMatch = MakeCheck(GroupStereoSearch, "CheckStereoBondMatch", "Bond match", 8, 52);
   CheckStereoConfiguration = MakeCheck(GroupStereoSearch, "CheckStereoConfiguration", "Configuration", 8, 68);
   GroupTautomers = MakeCaptioned<TGroupBox>(p, "GroupTautomers", "Tautomers", 146, 300, 270, 20);
   BitBuild = MakeButton(p, "BitBuild", "&Build query...", 8, 412, 110);
   BitStructureOptions = MakeButton(p, "BitStructureOptions", "Sa&ve options", 124, 412);
+  // The design state is the fragment search: the options of the other two types are hidden.
+  for (TControl* c :
+       std::initializer_list<TControl*>{LabelDifferent, LabelIdentical, Similarity, CheckSortByMatching,
+                                        CheckSaltPart, GroupStereoSearch, GroupTautomers})
+    c->Hide();
 
   TTabSheet* a = QueryAtomAssigned;
-  RadioStereoAssignment = MakeRadioGroup(a, "RadioStereoAssignment", "Stereo",
-                                         {"Not search", "Search"}, 0, 8, 300, 130, 60);
+  RadioStereoAssignment =
+      MakeRadioGroup(a, "RadioStereoAssignment", "Stereo", {"Not search", "Search"}, 0, 8, 300, 130, 60);
   CheckChargeAssignment = MakeCheck(a, "CheckChargeAssignment", "Charge se&nsitivity", 146, 300, 200);
   CheckIsotopeAssignment = MakeCheck(a, "CheckIsotopeAssignment", "&Isotope sensitivity", 146, 320, 200);
-  CheckSemipolarAssignment = MakeCheck(a, "CheckSemipolarAssignment", "Semipolar bond as do&uble", 146, 340, 200);
+  CheckSemipolarAssignment =
+      MakeCheck(a, "CheckSemipolarAssignment", "Semipolar bond as do&uble", 146, 340, 200);
   CheckSemipolarAssignment->SetChecked(true);
-  RadioStereoAssignmentV3 =
-      MakeRadioGroup(a, "RadioStereoAssignmentV3", "Stereo labels", {"Absolute", "Relative"}, 1, 146, 360, 200, 40, 2);
+  RadioStereoAssignmentV3 = MakeRadioGroup(a, "RadioStereoAssignmentV3", "Stereo labels",
+                                           {"Absolute", "Relative"}, 1, 146, 360, 200, 40, 2);
   RadioStereoAssignmentV3->SetEnabled(false);
   CheckDistances = MakeCheck(a, "CheckDistances", "Conser&ve topological distances", 8, 366, 134);
   CheckDistances->Hide();
@@ -201,17 +218,18 @@ void TFormSearch::CreateStructurePages() {
 
 void TFormSearch::CreateFormulaAndNumberPages() {
   TTabSheet* f = QueryFormula;
-  StringGridFormula = MakeGrid(f, "StringGridFormula", 8, 8, 416, 64, 2, 3, 1);
+  StringGridFormula = MakeGrid(f, "StringGridFormula", 8, 8, 416, 80, 2, 3, 1);
   StringGridFormula->SetFixedRows(0);
+  StringGridFormula->SetTopRow(0);
   StringGridFormula->SetShowHint(true);
-  BitAddFormula = MakeButton(f, "BitAddFormula", "Add col&umn", 8, 80, 100);
-  BitDeleteFormula = MakeButton(f, "BitDeleteFormula", "Delete &column", 114, 80, 100);
+  BitAddFormula = MakeButton(f, "BitAddFormula", "Add col&umn", 8, 96, 100);
+  BitDeleteFormula = MakeButton(f, "BitDeleteFormula", "Delete &column", 114, 96, 100);
   BitDeleteFormula->SetEnabled(false);
-  CheckExactFormula = MakeCheck(f, "CheckExactFormula", "&Exact formula", 8, 116, 110);
-  EditExactFormula = Make<TEdit>(f, "EditExactFormula", 124, 114, 200, 21);
+  CheckExactFormula = MakeCheck(f, "CheckExactFormula", "&Exact formula", 8, 132, 110);
+  EditExactFormula = Make<TEdit>(f, "EditExactFormula", 124, 130, 200, 21);
   EditExactFormula->SetEnabled(false);
   FormulaSearchType = MakeRadioGroup(f, "FormulaSearchType", "Undefined elements",
-                                     {"may be &present", "must be a&bsent "}, 0, 8, 144, 200, 60);
+                                     {"may be &present", "must be a&bsent "}, 0, 8, 160, 200, 60);
 
   TTabSheet* n = QueryNumerical;
   LabelNumericalMinimal = MakeLabel(n, "LabelNumericalMinimal", "Minimal value", 8, 12);
@@ -222,9 +240,9 @@ void TFormSearch::CreateFormulaAndNumberPages() {
   LabelNumericalUnits = MakeLabel(n, "LabelNumericalUnits", "Units", 232, 12);
   ComboNumerical = Make<TComboBox>(n, "ComboNumerical", 270, 8, 140, 21);
   ComboNumerical->SetStyle(csDropDownList);
-  RadioQueryNumberRange = MakeRadioGroup(n, "RadioQueryNumberRange", "Range search",
-                                         {"Query inside range", "Range inside query", "Ranges overlap"}, 2, 8, 92, 240,
-                                         76);
+  RadioQueryNumberRange =
+      MakeRadioGroup(n, "RadioQueryNumberRange", "Range search",
+                     {"Query inside range", "Range inside query", "Ranges overlap"}, 2, 8, 92, 240, 76);
   BitNumberSaveOptions = MakeButton(n, "BitNumberSaveOptions", "Sa&ve options", 8, 176);
 }
 
@@ -254,8 +272,8 @@ void TFormSearch::CreateArrayPages() {
 
   TTabSheet* o = QueryArrayOptions;
   CheckSplineX = MakeCheck(o, "CheckSplineX", "Use splin&e", 8, 8, 120);
-  RadioMatchType = MakeRadioGroup(o, "RadioMatchType", "Point match", {"All points", "Part of points"}, 1, 8, 30,
-                                  200, 60);
+  RadioMatchType =
+      MakeRadioGroup(o, "RadioMatchType", "Point match", {"All points", "Part of points"}, 1, 8, 30, 200, 60);
   RadioBaseline = MakeRadioGroup(o, "RadioBaseline", "Baseline", {"None", "Correct"}, 0, 8, 30, 200, 60);
   RadioBaseline->Hide();
   CheckAutoScale = MakeCheck(o, "CheckAutoScale", "Normalize Y-axis", 8, 96);
@@ -287,10 +305,11 @@ void TFormSearch::CreateArrayPages() {
   BitClearPeak = MakeButton(s, "BitClearPeak", "&Clear", 276, 98, 60);
   BitClearPeak->SetEnabled(false);
   StringPeaksPenalties = MakeGrid(s, "StringPeaksPenalties", 8, 266, 260, 42, 2, 2, 0);
-  CheckSuggestPenalty = MakeCheck(s, "CheckSuggestPenalty", "Suggest penalty for search in peaktables", 8, 316, 300);
+  CheckSuggestPenalty =
+      MakeCheck(s, "CheckSuggestPenalty", "Suggest penalty for search in peaktables", 8, 316, 300);
   RadioIRPenalty = MakeRadioGroup(s, "RadioIRPenalty", "",
-                                  {"IR", "1H NMR", "13C NMR", "MS(Imax=999)", "MS(Imax=9999)", "Default"}, -1, 8, 336,
-                                  300, 70, 2);
+                                  {"IR", "1H NMR", "13C NMR", "MS(Imax=999)", "MS(Imax=9999)", "Default"}, -1,
+                                  8, 336, 300, 70, 2);
   RadioIRPenalty->SetEnabled(false);
   LabelPeakdev = MakeLabel(s, "LabelPeakdev", "Threshold", 8, 416);
   rxSpinPeakdev = Make<TSpinEdit>(s, "rxSpinPeakdev", 80, 412, 60, 21);
@@ -307,7 +326,8 @@ void TFormSearch::CreateTextPages() {
   RadioColumns = MakeRadioGroup(s, "RadioColumns", "Columns", {"And(&3)", "Or(&4)"}, 0, 146, 194, 130, 40, 2);
   CheckCase = MakeCheck(s, "CheckCase", "Case-se&nsitive", 8, 242);
   CheckWholeWord = MakeCheck(s, "CheckWholeWord", "Whole wo&rd only", 8, 262);
-  CheckBeginning = MakeCheck(s, "CheckBeginning", "Beginning of &phrase (used for range search)", 8, 282, 300);
+  CheckBeginning =
+      MakeCheck(s, "CheckBeginning", "Beginning of &phrase (used for range search)", 8, 282, 300);
   CheckExactString = MakeCheck(s, "CheckExactString", "Exact string", 8, 302);
   CheckSearchLink = MakeCheck(s, "CheckSearchLink", "Search l&ink also", 8, 322);
   BitAddRowString = MakeButton(s, "BitAddRowString", "Add ro&w", 8, 350);
@@ -323,7 +343,8 @@ void TFormSearch::CreateTextPages() {
   StringGridList->SetOptions(StringGridList->Options() & ~goEditing);
   RadioRowMatchList = MakeRadioGroup(l, "RadioRowMatchList", "Rows", {"And", "Or"}, 1, 8, 194, 130, 40, 2);
   RadioRowMatchList->SetEnabled(false);
-  RadioColMatchList = MakeRadioGroup(l, "RadioColMatchList", "Columns", {"And", "Or"}, 0, 146, 194, 130, 40, 2);
+  RadioColMatchList =
+      MakeRadioGroup(l, "RadioColMatchList", "Columns", {"And", "Or"}, 0, 146, 194, 130, 40, 2);
   BitAddRowList = MakeButton(l, "BitAddRowList", "Add ro&w", 8, 242);
   BitDeleteRowList = MakeButton(l, "BitDeleteRowList", "D&elete row", 104, 242);
   BitClearList = MakeButton(l, "BitClearList", "&Clear", 200, 242);
@@ -352,5 +373,4 @@ void TFormSearch::CreateOtherPages() {
   EditMinNoElements = Make<TEdit>(z, "EditMinNoElements", 180, 8, 100, 21);
   LabelMaxNoElements = MakeLabel(z, "LabelMaxNoElements", "Maximal number of elements", 8, 40);
   EditMaxNoElements = Make<TEdit>(z, "EditMaxNoElements", 180, 36, 100, 21);
-
 }

@@ -81,7 +81,8 @@ void TFormSearch::SetCurrentSearchWindow(TObject* Window) {
   ListDatabases->Invalidate();
 }
 
-void TFormSearch::ListDatabasesDrawItem(TWinControl*, int32_t Index, const TRect& Rect, TOwnerDrawState State) {
+void TFormSearch::ListDatabasesDrawItem(TWinControl*, int32_t Index, const TRect& Rect,
+                                        TOwnerDrawState State) {
   TCanvas* canvas = ListDatabases->Canvas();
   const TColor fontColor = canvas->Font()->Color(), brushColor = canvas->Brush()->Color();
   canvas->FillRect(Rect);
@@ -103,7 +104,8 @@ void TFormSearch::ListDatabasesDrawItem(TWinControl*, int32_t Index, const TRect
 
 int32_t TFormSearch::EntryUnderCursor() const {
   const TPoint p = ListDatabases->ScreenToClient(Mouse->CursorPos());
-  if (p.X < 0 || p.Y < 0 || p.X >= ListDatabases->ClientWidth() || p.Y >= ListDatabases->ClientHeight()) return -1;
+  if (p.X < 0 || p.Y < 0 || p.X >= ListDatabases->ClientWidth() || p.Y >= ListDatabases->ClientHeight())
+    return -1;
   return ListDatabases->ItemAtPos(p, true);
 }
 
@@ -154,7 +156,8 @@ bool TFormSearch::FieldInAllDatabases(const TSingleBase* Field, const std::vecto
     for (int32_t i = 0; list && i < list->Count() && !found; ++i) {
       const TSingleBase* other = list->GetItem(i);
       found = other && other->ArraySize == Field->ArraySize && other->FieldType == Field->FieldType &&
-              (other->TypeFlag & bits) == (Field->TypeFlag & bits) && SameText(other->FieldName, Field->FieldName);
+              (other->TypeFlag & bits) == (Field->TypeFlag & bits) &&
+              SameText(other->FieldName, Field->FieldName);
     }
     if (!found) return false;
   }
@@ -171,8 +174,9 @@ std::vector<TFullDBContent*> TFormSearch::SelectedContents() const {
 
 TSingleBase* TFormSearch::ChosenField() const {
   const int32_t index = ListFields->ItemIndex();
-  return index >= 0 && index < static_cast<int32_t>(FFieldItems.size()) ? FFieldItems[static_cast<size_t>(index)]
-                                                                        : nullptr;
+  return index >= 0 && index < static_cast<int32_t>(FFieldItems.size())
+             ? FFieldItems[static_cast<size_t>(index)]
+             : nullptr;
 }
 
 void TFormSearch::FillFieldList() {

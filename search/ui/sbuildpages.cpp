@@ -23,11 +23,17 @@ constexpr int32_t ftReal = 3, ftRealUnits = 4, ftInteger = 5, ftList = 7, ftBool
                   ftChemStructure = 18, ftDatabaseLink = 19, ftWebLink = 20, ftFileLink = 23, ftFormula = 2,
                   ftAnsiString = 6;
 
-bool IsNumber(int32_t type) { return type == ftReal || type == ftRealUnits || type == ftInteger; }
-bool IsRange(const TSingleBase* f) { return (f->TypeFlag & tfRange) != 0; }
+bool IsNumber(int32_t type) {
+  return type == ftReal || type == ftRealUnits || type == ftInteger;
+}
+bool IsRange(const TSingleBase* f) {
+  return (f->TypeFlag & tfRange) != 0;
+}
 
 // A packed array counts as two columns.
-int32_t ArrayColumns(const TSingleBase* f) { return f->FieldType == ftPackedArray ? 2 : f->ArraySize; }
+int32_t ArrayColumns(const TSingleBase* f) {
+  return f->FieldType == ftPackedArray ? 2 : f->ArraySize;
+}
 
 // The heading of column k (1-based): its description, or the field's name for a single column.
 AnsiString ColumnName(const TSingleBase* f, int32_t k, int32_t columns) {
@@ -57,6 +63,7 @@ void ResetGrid(TStringGrid* grid) {
       grid->SetObjects(c, r, nullptr);
     }
   grid->SetRowCount(2);
+  grid->SetCol(grid->FixedCols());
   grid->SetRow(1);
 }
 
@@ -87,7 +94,9 @@ void TFormSearch::FillSearchSwitch(const TSingleBase* Field) {
   FSwitchItems.clear();
   ComboSearchSwitch->Items().Add(GetResString(64825));
   FSwitchItems.push_back(nullptr);
-  auto flagServes = [](int32_t flag, bool bitSet) { return flag == -1 || (flag == 0 && bitSet) || (flag == 1 && !bitSet); };
+  auto flagServes = [](int32_t flag, bool bitSet) {
+    return flag == -1 || (flag == 0 && bitSet) || (flag == 1 && !bitSet);
+  };
   for (TSearchControl* plugin = SearchControls; Field && plugin; plugin = plugin->NextMethod()) {
     const bool serves = (plugin->FieldType() == Field->FieldType && plugin->ArraySize() == Field->ArraySize &&
                          flagServes(plugin->RangeFlag(), IsRange(Field)) &&
@@ -107,8 +116,8 @@ void TFormSearch::FillSearchSwitch(const TSingleBase* Field) {
 }
 
 void TFormSearch::ShowPage(TTabSheet* Page, bool Show) {
+  // The page control shows only its active page itself.
   Page->SetTabVisible(Show);
-  Page->SetVisible(Show);
   Page->SetEnabled(Show);
 }
 
@@ -294,6 +303,7 @@ void TFormSearch::PageControl1Change(TObject*) {
   // The structure page reaches down to the bottom of the form; the others keep their height.
   if (PageControl1->ActivePage() == QueryStructure) {
     PageControl1->SetHeight(ClientHeight() - 2 - PageControl1->Top());
+    PageControl1->Realign();
     const int32_t bottom = QueryStructure->ClientHeight() - 2 - BitBuild->Height();
     BitBuild->SetTop(bottom);
     BitStructureOptions->SetTop(bottom);

@@ -62,8 +62,12 @@ TEST_F(BonanzaTest, ReleaseReportsTheReleasedThumbAndItsPosition) {
   slider->OnChange = [&](TObject*, int32_t& position, TSlider which) {
     calls.push_back("change " + std::to_string(position) + " " + std::to_string(which));
   };
-  slider->OnMinChanged = [&](TObject*, int32_t& position) { calls.push_back("min " + std::to_string(position)); };
-  slider->OnMaxChanged = [&](TObject*, int32_t& position) { calls.push_back("max " + std::to_string(position)); };
+  slider->OnMinChanged = [&](TObject*, int32_t& position) {
+    calls.push_back("min " + std::to_string(position));
+  };
+  slider->OnMaxChanged = [&](TObject*, int32_t& position) {
+    calls.push_back("max " + std::to_string(position));
+  };
   int32_t changing = 0;
   slider->OnChanging = [&](TObject*, int32_t&, int32_t&, TSlider) { ++changing; };
   DragThumb(0, 30);
@@ -103,8 +107,8 @@ TEST_F(BonanzaTest, ZeroUnitsAreRefusedWithAMessage) {
 
 TEST_F(BonanzaTest, AnOffsetRangeLabelsItsTicksFromItsMinimumToItsMaximum) {
   slider->SetMinValue(10);
-  EXPECT_EQ(slider->TickTexts(), (std::vector<AnsiString>{"10", "19", "28", "37", "46", "55", "64", "73", "82",
-                                                          "91", "100"}));
+  EXPECT_EQ(slider->TickTexts(),
+            (std::vector<AnsiString>{"10", "19", "28", "37", "46", "55", "64", "73", "82", "91", "100"}));
   EXPECT_EQ(slider->SliderMinPos(), 10);  // raised with the minimum
   EXPECT_EQ(slider->ThumbX(100), slider->Width() - slider->SliderWidth() - 1);
 }

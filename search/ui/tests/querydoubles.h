@@ -62,6 +62,7 @@ class THighlightDouble : public THighlightStructure {
 };
 
 inline void RegisterQueryDoubles() {
-  RegisterHighlightStructureFactory(
-      [](TWinControl* Parent) -> std::unique_ptr<THighlightStructure> { return std::make_unique<THighlightDouble>(Parent); });
+  RegisterHighlightStructureFactory([](TWinControl* Parent) -> std::unique_ptr<THighlightStructure> {
+    return std::make_unique<THighlightDouble>(Parent);
+  });
 }

@@ -68,7 +68,8 @@ class QueryFormTest : public ::testing::Test {
   std::vector<AnsiString> VisiblePages() const {
     std::vector<AnsiString> pages;
     for (int32_t i = 0; i < form->PageControl1->PageCount(); ++i)
-      if (form->PageControl1->Pages(i)->TabVisible()) pages.push_back(form->PageControl1->Pages(i)->Caption());
+      if (form->PageControl1->Pages(i)->TabVisible())
+        pages.push_back(form->PageControl1->Pages(i)->Caption());
     return pages;
   }
 
@@ -147,8 +148,9 @@ TEST_F(QueryFormTest, DuringARunADatabaseWithoutTheSearchedFieldIsRefused) {
   AnsiString text;
   AnswerNextMessageBox(mrOk, &text);
   ClickEntry(1);
-  EXPECT_EQ(text, "Can not include the database lacking into search sequence because of it does not contain field "
-                  "Solvent, which under search now. Wait for search finishing or terminate it.");
+  EXPECT_EQ(text,
+            "Can not include the database lacking into search sequence because of it does not contain field "
+            "Solvent, which under search now. Wait for search finishing or terminate it.");
   EXPECT_FALSE(form->ListDatabases->Selected(1));
   ClickEntry(2);
   EXPECT_TRUE(form->ListDatabases->Selected(2));
@@ -172,7 +174,8 @@ TEST_F(QueryFormTest, TwoDatabasesListTheFixedFieldsAndTheFieldsBothHave) {
   EXPECT_EQ(Fields(), (std::vector<AnsiString>{"Structure", "Brutto-formula", "Molecular weight", "Solvent",
                                                "Melting point", "Spectrum", "Yield"}));
   ClickEntry(1);
-  EXPECT_EQ(Fields(), (std::vector<AnsiString>{"Structure", "Brutto-formula", "Molecular weight", "Melting point"}));
+  EXPECT_EQ(Fields(),
+            (std::vector<AnsiString>{"Structure", "Brutto-formula", "Molecular weight", "Melting point"}));
 }
 
 TEST_F(QueryFormTest, AFieldChosenAgainAfterSwitchingDatabasesIsFoundByName) {
@@ -220,19 +223,21 @@ TEST_P(FieldInAllDatabasesTest, Compares) {
   field.FieldType = GetParam().type;
   field.ArraySize = GetParam().arraySize;
   field.TypeFlag = GetParam().flags;
-  EXPECT_EQ(TFormSearch::FieldInAllDatabases(&field, {one.DBContent(), two.DBContent()}), GetParam().expected);
+  EXPECT_EQ(TFormSearch::FieldInAllDatabases(&field, {one.DBContent(), two.DBContent()}),
+            GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, FieldInAllDatabasesTest,
-                         ::testing::Values(FieldCase{"Same", "Spectrum", 3, 2, tfRange, true},
-                                           FieldCase{"NameCaseIgnored", "sPECTRUM", 3, 2, tfRange, true},
-                                           FieldCase{"OtherFlagBits", "Spectrum", 3, 2, tfRange | tfIndex, true},
-                                           FieldCase{"OtherType", "Spectrum", 5, 2, tfRange, false},
-                                           FieldCase{"OtherArraySize", "Spectrum", 3, 3, tfRange, false},
-                                           FieldCase{"RangeBitDiffers", "Spectrum", 3, 2, 0, false},
-                                           FieldCase{"AtomBitDiffers", "Spectrum", 3, 2, tfRange | tfAtomAssigned, false},
-                                           FieldCase{"OtherName", "Spectra", 3, 2, tfRange, false}),
-                         [](const auto& p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldInAllDatabasesTest,
+    ::testing::Values(FieldCase{"Same", "Spectrum", 3, 2, tfRange, true},
+                      FieldCase{"NameCaseIgnored", "sPECTRUM", 3, 2, tfRange, true},
+                      FieldCase{"OtherFlagBits", "Spectrum", 3, 2, tfRange | tfIndex, true},
+                      FieldCase{"OtherType", "Spectrum", 5, 2, tfRange, false},
+                      FieldCase{"OtherArraySize", "Spectrum", 3, 3, tfRange, false},
+                      FieldCase{"RangeBitDiffers", "Spectrum", 3, 2, 0, false},
+                      FieldCase{"AtomBitDiffers", "Spectrum", 3, 2, tfRange | tfAtomAssigned, false},
+                      FieldCase{"OtherName", "Spectra", 3, 2, tfRange, false}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 TEST(FieldInAllDatabases, UnsearchableTypesNeverAndNoListsAlways) {
   TDocumentDouble one("one");
@@ -279,20 +284,22 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, QueryPagesTest,
     ::testing::Values(
         PageCase{"Structure", 1, 0, 0, "", P{"Structure"}, "Structure"},
-        PageCase{"AtomAssignedChemStructure", 18, 0, tfAtomAssigned, "", P{"Structure", "Atom assign"}, "Structure"},
+        PageCase{"AtomAssignedChemStructure", 18, 0, tfAtomAssigned, "", P{"Structure", "Atom assign"},
+                 "Structure"},
         PageCase{"Formula", 2, 0, 0, "", P{"Formula"}, "Formula"},
         PageCase{"CalculatedFormula", 11, 0, 0, "BRUTTOFORMULA(Structure)", P{"Formula"}, "Formula"},
         PageCase{"CalculatedNumber", 11, 0, 0, "Mass*2", P{"Numerical"}, "Numerical"},
         PageCase{"Real", 3, 0, 0, "", P{"Numerical"}, "Numerical"},
         PageCase{"IntegerRange", 5, 0, tfRange, "", P{"Numerical"}, "Numerical"},
-        PageCase{"RealTwoColumns", 3, 2, 0, "", P{ArrayPages[0], "Array", "Options", "Array size", "Point search"},
-                 "Simple search"},
-        PageCase{"RealRangeTwoColumns", 3, 2, tfRange, "", P{"Array", "Options", "Array size", "Point search"},
-                 "Array"},
+        PageCase{"RealTwoColumns", 3, 2, 0, "",
+                 P{ArrayPages[0], "Array", "Options", "Array size", "Point search"}, "Simple search"},
+        PageCase{"RealRangeTwoColumns", 3, 2, tfRange, "",
+                 P{"Array", "Options", "Array size", "Point search"}, "Array"},
         PageCase{"IntegerFourColumns", 5, 4, 0, "", P{"Simple search", "Array", "Options", "Array size"},
                  "Simple search"},
         PageCase{"AtomAssignedRealColumn", 4, 1, tfAtomAssigned, "",
-                 P{"Simple search", "Array", "Options", "Atom assign", "Array size", "Point search"}, "Simple search"},
+                 P{"Simple search", "Array", "Options", "Atom assign", "Array size", "Point search"},
+                 "Simple search"},
         PageCase{"PackedArray", 17, 0, 0, "", P{"Array", "Options", "Array size"}, "Array"},
         PageCase{"AnsiString", 6, 0, 0, "", P{"String"}, "String"},
         PageCase{"Text", 8, 0, 0, "", P{"String"}, "String"},
@@ -342,7 +349,8 @@ TEST_F(QueryFormTest, PageControlsFollowTheFieldKind) {
   EXPECT_EQ(texts, (std::vector<AnsiString>{"Shift", "From", "To", "Intensity", "From", "To"}));
   EXPECT_EQ(tags, (std::vector<intptr_t>{-1, 1, -2, 2}));
   std::vector<AnsiString> styles;
-  for (int32_t i = 0; i < form->ComboPicture->Items().Count(); ++i) styles.push_back(form->ComboPicture->Items().Strings(i));
+  for (int32_t i = 0; i < form->ComboPicture->Items().Count(); ++i)
+    styles.push_back(form->ComboPicture->Items().Strings(i));
   EXPECT_EQ(styles, (std::vector<AnsiString>{"None", "Spline", "Peaks", "Points", "Points+LS"}));
   EXPECT_TRUE(form->CheckSplineX->Checked());
   EXPECT_EQ(form->StringGridRanges->Cells(2, 0), "Intensity");
@@ -383,7 +391,8 @@ TEST_F(QueryFormTest, RealWithUnitsShowsTheUnitsOfTheFirstDatabase) {
   ScratchFolder folder;
   folder.Write("first/Length.lde", "1 1 0 m\r\n2 0.01 0 cm\r\n3 0.001 0 mm\r\n");
   folder.Write("second/Length.lde", "1 1 0 in\r\n2 12 0 ft\r\n");
-  TListMaintain firstLists(folder.Name("first"), folder.Name("u1")), secondLists(folder.Name("second"), folder.Name("u2"));
+  TListMaintain firstLists(folder.Name("first"), folder.Name("u1")),
+      secondLists(folder.Name("second"), folder.Name("u2"));
   TDocumentDouble* first = Open("first");
   first->SetLists(&firstLists);
   first->AddField("Distance", 4)->ListName[1] = "Length";
@@ -394,13 +403,27 @@ TEST_F(QueryFormTest, RealWithUnitsShowsTheUnitsOfTheFirstDatabase) {
   ChooseField("Distance");
   ASSERT_TRUE(form->ComboNumerical->Visible());
   std::vector<AnsiString> units;
-  for (int32_t i = 0; i < form->ComboNumerical->Items().Count(); ++i) units.push_back(form->ComboNumerical->Items().Strings(i));
+  for (int32_t i = 0; i < form->ComboNumerical->Items().Count(); ++i)
+    units.push_back(form->ComboNumerical->Items().Strings(i));
   EXPECT_EQ(units, (std::vector<AnsiString>{"m", "cm", "mm"}));
   EXPECT_EQ(form->ComboNumerical->ItemIndex(), 0);
   EXPECT_EQ(form->ComboNumerical->Items().Objects(1).AsInt(), 2);
 }
 
-TEST(QueryFormOptions, StoredValuesAreReadBackIntoANewForm) {
+// Each test starts and ends without stored query options.
+class QueryFormOptions : public ::testing::Test {
+ protected:
+  void SetUp() override { Erase(); }
+  void TearDown() override { Erase(); }
+  static void Erase() {
+    TRegistry reg;
+    for (const char* section :
+         {"OPTIONS_STRUCTURE", "OPTIONS_NUMERICAL", "OPTIONS_ANSIString", "OPTIONS_GENERAL"})
+      reg.DeleteKey(AnsiString("Software\\Norvane\\Vomar\\") + section);
+  }
+};
+
+TEST_F(QueryFormOptions, StoredValuesAreReadBackIntoANewForm) {
   {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("Software\\Norvane\\Vomar\\OPTIONS_STRUCTURE", true));
@@ -444,7 +467,7 @@ TEST(QueryFormOptions, StoredValuesAreReadBackIntoANewForm) {
   EXPECT_TRUE(form.RadioORBookmark->Enabled());
 }
 
-TEST(QueryFormOptions, AValueOfTheWrongKindStopsTheReading) {
+TEST_F(QueryFormOptions, AValueOfTheWrongKindStopsTheReading) {
   {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("Software\\Norvane\\Vomar\\OPTIONS_STRUCTURE", true));
@@ -487,7 +510,8 @@ TEST_F(QueryFormTest, FormAnswersItsProbeMessageAndCreatesItsControlsAsDesigned)
 TEST_F(QueryFormTest, ADroppedStructureThumbnailLoadsWithItsNumbersCleared) {
   TSimpleMolecule molecule;
   ASSERT_TRUE(SmilesToMolecule("c1ccccc1CCO", molecule, true));
-  for (uint32_t a = 1; a <= molecule.FAtom->NAtoms(); ++a) molecule.FAtom->SetAEnumerator(a, static_cast<uint16_t>(a + 4));
+  for (uint32_t a = 1; a <= molecule.FAtom->NAtoms(); ++a)
+    molecule.FAtom->SetAEnumerator(a, static_cast<uint16_t>(a + 4));
   TStructureIcon icon;
   icon.SetMolecule(&molecule);
   TPaintData* thumbnail = new TPaintData(form.get());
