@@ -3,7 +3,6 @@
 #include "forms/ui/datacontrol.h"
 
 #include "core/ui/combsize.h"
-#include "platform/rtl/ansi.h"
 #include "core/virtarray.h"
 #include "editor/ui/bfwin.h"
 #include "editor/ui/structw.h"
@@ -15,6 +14,7 @@
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
+#include "platform/rtl/ansi.h"
 #include "plugins/ui/externalwindow.h"
 #include "plugins/ui/graphiccontrol.h"
 #include "schema/dbcontent.h"
@@ -38,11 +38,16 @@ constexpr int32_t FunctionYScale = -30000;
 
 TSpectrumType GraphicTypeOfStyle(int32_t style) {
   switch (style) {
-    case 2: return stPeak;
-    case 4: return stLSLine;
-    case 5: return stHistogram;
-    case 6: return stContour;
-    default: return stSpline;
+    case 2:
+      return stPeak;
+    case 4:
+      return stLSLine;
+    case 5:
+      return stHistogram;
+    case 6:
+      return stContour;
+    default:
+      return stSpline;
   }
 }
 
@@ -304,7 +309,8 @@ void TDataControl::BuildSpectrumWindow(TSingleBase* Field, bool IsFunction) {
     window->SetGraphicType(stSpline);
   else
     window->SetGraphicType(GraphicTypeOfStyle(FForm.FPictureStyle));
-  if (type == ftResFunction || (type != ftPackedArray && (FForm.FPictureStyle == 5 || FForm.FPictureStyle == 6)))
+  if (type == ftResFunction ||
+      (type != ftPackedArray && (FForm.FPictureStyle == 5 || FForm.FPictureStyle == 6)))
     FIsDataSource = false;
   window->SetScaleXName(Field->ColomnDescription[1]);
   window->SetScaleYName(Field->ColomnDescription[2]);
@@ -360,5 +366,6 @@ void TDataControl::BuildButtons(TSingleBase* Field, TListMain* List) {
   }
   if ((Field->TypeFlag & tfAtomAssigned) && plain)
     AddSmallButton(array ? FForm.W - 37 : FForm.W - 15, "BMATOM", "Click to edit atom assignment");
-  if (Field->FieldType == ftMultiplets) AddSmallButton(FForm.W - 15, "BMCUSTOM", "Edit multiplets")->SetTag(0);
+  if (Field->FieldType == ftMultiplets)
+    AddSmallButton(FForm.W - 15, "BMCUSTOM", "Edit multiplets")->SetTag(0);
 }

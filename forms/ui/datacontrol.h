@@ -123,8 +123,10 @@ class TDataControl : public TGroupBox {
 
 // The texts the element shows.
 inline constexpr const char* StrSystemError = "System error. Please, contact with Your supplier.";
-inline constexpr const char* StrUnknownControl = "Fatal error. Unknown data control. Please, contact with Your supplier.";
-inline constexpr const char* StrNoPluginLibrary = "Can not display custom data - supporting DLL was not found.";
+inline constexpr const char* StrUnknownControl =
+    "Fatal error. Unknown data control. Please, contact with Your supplier.";
+inline constexpr const char* StrNoPluginLibrary =
+    "Can not display custom data - supporting DLL was not found.";
 inline constexpr const char* StrReadOnlyControl = "Read-only control";
 inline constexpr const char* StrCanNotCalculate = "Can not calculate";
 inline constexpr const char* StrEditList = "        Edit list...";

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int32_t ftBruttoFormula = 2, ftReal = 3, ftRealUnits = 4, ftInteger = 5, ftANSIString = 6, ftList = 7,
-                  ftBoolean = 9, ftResFunction = 10, ftPicture = 12, ftObject = 13, ftDate = 14,
+constexpr int32_t ftBruttoFormula = 2, ftReal = 3, ftRealUnits = 4, ftInteger = 5, ftANSIString = 6,
+                  ftList = 7, ftBoolean = 9, ftResFunction = 10, ftPicture = 12, ftObject = 13, ftDate = 14,
                   ftChemStructure = 18, ftFileLink = 23;
 constexpr int32_t GeneralRealStyle = -2;
 const char* const RangeMark = "...";
@@ -110,7 +110,8 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
       break;
     case ftBruttoFormula:
       if (SEntry->FFormula)
-        if (auto* formula = dynamic_cast<TFormulaDrawWindow*>(ValueControl())) formula->SetFormula(*SEntry->FFormula);
+        if (auto* formula = dynamic_cast<TFormulaDrawWindow*>(ValueControl()))
+          formula->SetFormula(*SEntry->FFormula);
       break;
     case ftReal:
     case ftRealUnits:
@@ -168,7 +169,8 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
       break;
     case ftPackedArray:
       if (auto* window = ControlAs<TGlobalSpectrumWindow>())
-        if (std::unique_ptr<TSpectrum> spectrum = SEntry->CreateSpectrum(stSpline)) PutSpectrum(window, spectrum.get());
+        if (std::unique_ptr<TSpectrum> spectrum = SEntry->CreateSpectrum(stSpline))
+          PutSpectrum(window, spectrum.get());
       break;
     case ftChemStructure:
       if (!array && dynamic_cast<TStructureWindow*>(ValueControl())) ShowMolecule(SEntry);
@@ -304,7 +306,8 @@ void TDataControl::ShowPluginWindow(TSingleEntry* SEntry) {
       FStructureBuffer.clear();
     }
   }
-  const int32_t length = SEntry->FBlock ? std::min<int32_t>(SEntry->FL[0], static_cast<int32_t>(SEntry->FBlock->size())) : 0;
+  const int32_t length =
+      SEntry->FBlock ? std::min<int32_t>(SEntry->FL[0], static_cast<int32_t>(SEntry->FBlock->size())) : 0;
   const uint8_t* bytes = length > 0 ? SEntry->FBlock->data() : nullptr;
   auto* sheet = Parent() ? dynamic_cast<TTabSheet*>(Parent()->Parent()) : nullptr;
   const bool pageShown = sheet && sheet->PageControl() && sheet->PageControl()->ActivePage() == sheet;
@@ -323,7 +326,8 @@ void TDataControl::HandOverPending() {
   FDataSetRequest = false;
   RemoveOverlay(0);
   if (auto* external = dynamic_cast<TExternalWindow*>(ValueControl()))
-    external->SetData(static_cast<int32_t>(FDataSetBuffer.size()), FDataSetBuffer.empty() ? nullptr : FDataSetBuffer.data(),
+    external->SetData(static_cast<int32_t>(FDataSetBuffer.size()),
+                      FDataSetBuffer.empty() ? nullptr : FDataSetBuffer.data(),
                       FStructureBuffer.empty() ? nullptr : FStructureBuffer.data());
 }
 

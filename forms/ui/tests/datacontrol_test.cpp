@@ -155,7 +155,8 @@ const TConstructionCase ConstructionCases[] = {
        ASSERT_NE(e.UnitsCombo(), nullptr);
        EXPECT_EQ(e.UnitsCombo()->Style(), csDropDownList);
        ASSERT_GT(e.UnitsCombo()->Items().Count(), 0);
-       EXPECT_EQ(e.UnitsCombo()->Items().Strings(e.UnitsCombo()->Items().Count() - 1), "        Edit list...");
+       EXPECT_EQ(e.UnitsCombo()->Items().Strings(e.UnitsCombo()->Items().Count() - 1),
+                 "        Edit list...");
      }},
     {"RealArrayStyle2IsAPeakPlot", ftv::Real, 2, 0, 2, 2,
      [](TDataControl& e) { ExpectSpectrum(e, stPeak, -30000, true); }},
@@ -227,7 +228,8 @@ const TConstructionCase ConstructionCases[] = {
      }},
 };
 
-class DataControlConstruction : public DataControlTest, public testing::WithParamInterface<TConstructionCase> {};
+class DataControlConstruction : public DataControlTest,
+                                public testing::WithParamInterface<TConstructionCase> {};
 
 TEST_P(DataControlConstruction, BuildsTheControlOfTheFieldType) {
   const TConstructionCase& c = GetParam();
@@ -378,14 +380,30 @@ struct TShowCase {
 };
 
 const TShowCase ShowCases[] = {
-    {"RealRangeInStyle2", ftv::Real, 2, true, [](TSingleEntry& v) { v.FR = {1.5f, 2.0f}; }, "1.50...2.00"},
-    {"RealRangeOpenAbove", ftv::Real, 2, true, [](TSingleEntry& v) { v.FR = {1.5f, UndefReal}; }, "1.50..."},
+    {"RealRangeInStyle2", ftv::Real, 2, true,
+     [](TSingleEntry& v) {
+       v.FR = {1.5f, 2.0f};
+     },
+     "1.50...2.00"},
+    {"RealRangeOpenAbove", ftv::Real, 2, true,
+     [](TSingleEntry& v) {
+       v.FR = {1.5f, UndefReal};
+     },
+     "1.50..."},
     {"RealInStyle0", ftv::Real, 0, false, [](TSingleEntry& v) { v.FR[0] = 2.6f; }, "3"},
     {"UndefinedReal", ftv::Real, 2, false, [](TSingleEntry& v) { v.FR[0] = UndefReal; }, ""},
     {"RealUnitsInGeneralFormat", ftv::RealUnits, 3, false, [](TSingleEntry& v) { v.FR[0] = 1.5f; }, "1.5"},
-    {"IntegerRange", ftv::Integer, 2, true, [](TSingleEntry& v) { v.FL = {-3, 12}; }, "-3...12"},
+    {"IntegerRange", ftv::Integer, 2, true,
+     [](TSingleEntry& v) {
+       v.FL = {-3, 12};
+     },
+     "-3...12"},
     {"UndefinedInteger", ftv::Integer, 2, false, [](TSingleEntry& v) { v.FL[0] = UndefInteger; }, ""},
-    {"TextLineRange", ftv::ANSIString, 2, true, [](TSingleEntry& v) { v.FS = {"from", "to"}; }, "from...to"},
+    {"TextLineRange", ftv::ANSIString, 2, true,
+     [](TSingleEntry& v) {
+       v.FS = {"from", "to"};
+     },
+     "from...to"},
     {"TextLineInAMemo", ftv::ANSIString, 0, false, [](TSingleEntry& v) { v.FS[0] = "one line"; }, "one line"},
     {"Text", ftv::Text, 2, false,
      [](TSingleEntry& v) { v.FText = std::make_unique<AnsiString>("first\r\nsecond"); }, "first\r\nsecond"},
