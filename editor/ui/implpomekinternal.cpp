@@ -1,15 +1,23 @@
 #include "editor/ui/implpomekinternal.h"
 
+#include "core/ui/aboutdlg.h"
+#include "core/ui/combsize.h"
+#include "core/versioninfo.h"
+#include "core/virtarray.h"
+#include "editor/fasttemplates.h"
 #include "editor/glyphtable.h"
 #include "editor/ui/bracketsform.h"
 #include "editor/ui/runlabel.h"
 #include "editor/ui/shortspeedbutton.h"
 #include "editor/ui/structed.h"
+#include "formats/structfiles/exchangeformats.h"
 #include "molecule/elements.h"
+#include "molecule/grouplib.h"
 #include "platform/gui/bevel.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
+#include "platform/gui/printsetupdialog.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/dynlib.h"
 #include "platform/rtl/filehandles.h"
@@ -85,6 +93,10 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
   RadioFragment = Make<TRadioButton>(this, GroupSearch, "RadioFragment");
   RadioFragment->SetCaption("Fragment");
 
+  BuildGroupCombo();
+  AboutBoxDlg1 = new TAboutBoxDlg(this);
+  PrinterSetupDialog1 = new TPrinterSetupDialog(this);
+
   BracketsSettingsWindow = new TFormBracketsSetting(this);
   BracketsSettingsWindow->SetBracketArray(StructureWindow1->Molecule()->FBrackets.get(), [this](TObject*) {
     StructureWindow1->Molecule()->DefineConn();
@@ -93,14 +105,29 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
   });
   LoadGlossary();
 
+  // The stored structure and the fast-template index exist whatever the steps below do.
+  FStoreMolecule = std::make_unique<TSimpleMolecule>();
+  FFastTemplates = NewFastTemplates();
   FFilePath = ExcludeTrailingPathDelimiter(ProgramFolder());
   FHelpFileName = ProgramFolder() + "str.hlp";
-  try {
-    ReadSettings();
-  } catch (const std::exception&) {
-    // The values read so far stay.
-  }
-  if (FileExists(ProgramFolder() + "POMEK.TPL")) FTemplateName = ProgramFolder() + "POMEK.TPL";
+
+  // Each step is guarded on its own: one that fails (an unreadable file, a bad setting) leaves the
+  // others to run and the window whole.
+  RunStep([this] { LoadFastTemplates(FFastTemplates.get()); });
+  RunStep([this] { LoadTemplateFiles(); });
+  RunStep([this] { ReadCustomSettings(); });
+  RunStep([this] { ReadSettings(); });
+  RunStep([this] {
+    if (FileExists(ProgramFolder() + "POMEK.TPL")) FTemplateName = ProgramFolder() + "POMEK.TPL";
+  });
+  RunStep([] { RegisterExchangeFormats(); });
+  RunStep([this] { ReadSpeedBarSettings(); });
+  RunStep([this] {
+    AboutBoxDlg1->SetProductName(GetVersionString("InternalName"));
+    AboutBoxDlg1->SetVersion(GetVersionString("FileVersion"));
+    AboutBoxDlg1->SetCopyright(GetVersionString("LegalCopyright"));
+    AboutBoxDlg1->SetComments(GetVersionString("Comments"));
+  });
   ArmCommand(614, GetResString(2507), "C", 6);
   LabelModified->SetCaption("");
   UpdateLayout();
@@ -114,10 +141,30 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
     ClearTabGlyphs();
     LoadTabGlyphs();
   };
+  RunStep([this] { LoadAdditionalTemplates(); });
+  RunStep([this] { LoadPalettes(); });
+  RunStep([this] { ComboGroup->Items().SetText(GroupLibNames()); });
+  StructureWindow1->GroupSelection = [this](TObject* Sender, int32_t AtomNo, int32_t XPos, int32_t YPos,
+                                            int32_t CurrentGroup) {
+    ShowGroupCombo(Sender, AtomNo, XPos, YPos, CurrentGroup);
+  };
+}
+
+void TStructureEditorForm::RunStep(const std::function<void()>& Step) {
+  try {
+    Step();
+  } catch (const std::exception&) {
+    // This step's part is missing; the window works without it.
+  }
 }
 
 TStructureEditorForm::~TStructureEditorForm() {
   WriteSettings();
+  // Hiding the controls while the form goes sends them enter and exit events: this window no
+  // longer takes them.
+  StructureWindow1->GroupSelection = nullptr;
+  ComboGroup->OnExit = nullptr;
+  ComboGroup->OnChange = nullptr;
   if (fHLibGlossary) FreeLibrary(fHLibGlossary);
 }
 
@@ -175,6 +222,7 @@ void TStructureEditorForm::BuildPanels() {
   BitOK = Make<TBitBtn>(this, PanelEdit, "BitOK");
   BitOK->SetBounds(4, 40, 63, 25);
   BitOK->SetCaption("OK");
+  BitOK->SetDefault(true);
   BitCancel = Make<TBitBtn>(this, PanelEdit, "BitCancel");
   BitCancel->SetBounds(4, 68, 63, 25);
   BitCancel->SetCaption("Cancel");
@@ -274,28 +322,31 @@ void TStructureEditorForm::BuildPages() {
   AddTemplate = Make<TButton>(this, Pages[pgTemplates], "AddTemplate");
   AddTemplate->SetBounds(left[pgTemplates] + 8, 2, 50, ButtonSize);
   AddTemplate->SetCaption("Add...");
+  AddTemplate->OnClick = [this](TObject* Sender) { AddTemplateClick(Sender); };
   AddAtom = Make<TButton>(this, Pages[pgAtoms], "AddAtom");
   AddAtom->SetBounds(left[pgAtoms] + 6, 2, 50, ButtonSize);
   AddAtom->SetCaption("Add...");
+  AddAtom->OnClick = [this](TObject* Sender) { AddAtomClick(Sender); };
   CheckShowHint = Make<TCheckBox>(this, Pages[pgOptions], "CheckShowHint");
   CheckShowHint->SetBounds(left[pgOptions] + 8, 4, 90, 17);
   CheckShowHint->SetCaption("Show hints");
   CheckShowHint->SetChecked(true);
   CheckShowHint->OnClick = [this](TObject* Sender) { CheckShowHintClick(Sender); };
 
-  auto* custom = new TMenuItem(this);
-  custom->SetName("Custom1");
-  custom->SetCaption("Cus&tom...");
+  Custom1 = new TMenuItem(this);
+  Custom1->SetName("Custom1");
+  Custom1->SetCaption("Cus&tom...");
   auto* add = new TMenuItem(this);
   add->SetName("Add1");
   add->SetCaption("&Add...");
-  custom->Add(add);
-  auto* separator = new TMenuItem(this);
-  separator->SetName("MenuCustomSeparator");
-  separator->SetCaption("-");
-  separator->SetVisible(false);
-  custom->Add(separator);
-  Popups[pgTemplates]->Items()->Add(custom);
+  add->OnClick = [this](TObject* Sender) { AddTemplateClick(Sender); };
+  Custom1->Add(add);
+  MenuCustomSeparator = new TMenuItem(this);
+  MenuCustomSeparator->SetName("MenuCustomSeparator");
+  MenuCustomSeparator->SetCaption("-");
+  MenuCustomSeparator->SetVisible(false);
+  Custom1->Add(MenuCustomSeparator);
+  Popups[pgTemplates]->Items()->Add(Custom1);
   Showhints1 = new TMenuItem(this);
   Showhints1->SetName("Showhints1");
   Showhints1->SetCaption("Show &hints");
@@ -468,4 +519,55 @@ void TStructureEditorForm::CommandClick(TObject* Sender) {
     return;
   }
   if (OnCommand) OnCommand(Sender);
+}
+
+void TStructureEditorForm::BuildGroupCombo() {
+  ComboGroup = Make<TComboScaled>(this, this, "ComboGroup");
+  ComboGroup->SetStyle(csDropDownList);
+  ComboGroup->SetVisible(false);
+  ComboGroup->OnChange = [this](TObject* Sender) { ComboGroupChange(Sender); };
+  ComboGroup->OnExit = [this](TObject*) { HideGroupCombo(); };
+  ComboGroup->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) {
+    if (Key == 13) HideGroupCombo();
+  };
+}
+
+void TStructureEditorForm::ShowGroupCombo(TObject* Sender, int32_t AtomNo, int32_t XPos, int32_t YPos,
+                                          int32_t CurrentGroup) {
+  FGroupAtomStore = AtomNo;
+  ComboGroup->SetLeft(XPos + StructureWindow1->Left() - 8);
+  ComboGroup->SetTop(YPos + StructureWindow1->Top() - 8);
+  const AnsiString name = CurrentGroup <= 0 ? AnsiString("Me") : GroupLibSingleName(CurrentGroup, false);
+  const int32_t index = ComboGroup->Items().IndexOf(name);
+  if (index >= 0) ComboGroup->SetItemIndex(index);
+  ComboGroup->SetVisible(true);
+  ComboGroup->BringToFront();
+  BitOK->SetDefault(false);
+  KeyboardEnabled = false;
+  ComboGroupChange(Sender);
+}
+
+void TStructureEditorForm::ComboGroupChange(TObject*) {
+  TEditedMolecule& mol = *StructureWindow1->Molecule();
+  if (FGroupAtomStore <= 0 || FGroupAtomStore > static_cast<int32_t>(mol.FAtom->NAtoms())) return;
+  const int32_t index = ComboGroup->ItemIndex();
+  if (index < 0) return;
+  int32_t group = 0;
+  try {
+    group = GroupLibIndex(ComboGroup->Items().Strings(index));
+  } catch (const std::exception&) {
+    group = 0;
+  }
+  const auto atomNo = static_cast<uint32_t>(FGroupAtomStore);
+  TSingleAtom atom = mol.FAtom->Data(atomNo);
+  if (group <= 0 || atom.NA != naGroup) return;
+  atom.GroupID = static_cast<decltype(atom.GroupID)>(group);
+  mol.FAtom->SetData(atomNo, atom);
+  StructureWindow1->Invalidate();
+}
+
+void TStructureEditorForm::HideGroupCombo() {
+  ComboGroup->SetVisible(false);
+  KeyboardEnabled = true;
+  BitOK->SetDefault(true);
 }

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "editor/selection.h"
+#include "editor/toolfiles.h"
 #include "editor/ui/editorcommands.h"
 #include "platform/gui/forms.h"
 
@@ -35,6 +37,11 @@ class TBitmap;
 class TFormBracketsSetting;
 class TGroupBox;
 class TRadioButton;
+class TAboutBoxDlg;
+class TPrinterSetupDialog;
+class TComboScaled;
+class TSimpleMolecule;
+class TVirtArray;
 
 // A method pointer as the glossary library takes it: code and the object it runs on.
 struct TMethod {
@@ -66,6 +73,8 @@ class TStructureEditorForm : public TForm {
   const AnsiString& TemplateName() const { return FTemplateName; }
   // The armed command (the first of the selection history).
   const TSelection& Selection() const { return FSelection[0]; }
+  // The index of the fast-template store.
+  TVirtArray* FastTemplates() const { return FFastTemplates.get(); }
 
   // Shows which panels, pages and buttons the edit type, the activity and the records call for.
   void UpdateLayout();
@@ -113,6 +122,8 @@ class TStructureEditorForm : public TForm {
   TButton* AddAtom = nullptr;
   TCheckBox* CheckShowHint = nullptr;
   TMenuItem* Showhints1 = nullptr;
+  TMenuItem* Custom1 = nullptr;
+  TMenuItem* MenuCustomSeparator = nullptr;
   TFormBracketsSetting* BracketsSettingsWindow = nullptr;
   // Kept hidden; the editor dialog reads its fragment choice.
   TGroupBox* GroupSearch = nullptr;
@@ -121,6 +132,49 @@ class TStructureEditorForm : public TForm {
   TDisplayGlossary GlossaryDisplay() const { return fGlossaryDisplay; }
   std::vector<TShortSpeedButton*> ToolButtons;  // the buttons of the pages, in table order
 
+  // Keys act only while true (false while a dialog of the editor or its group box is open).
+  bool KeyboardEnabled = true;
+  // The drop-down list of group names that the group command places over an atom.
+  TComboScaled* ComboGroup = nullptr;
+  TAboutBoxDlg* AboutBoxDlg1 = nullptr;
+  TPrinterSetupDialog* PrinterSetupDialog1 = nullptr;
+
+  // A template button on the Templates page for a "*.ttp" file, with its item in the Custom menu;
+  // false (nothing made) when the file holds no structure to show.
+  bool AddTemplateFileButton(const AnsiString& FileName);
+  // A custom template button (and menu item) for a template file the user chose; false (nothing
+  // made) when the file cannot be read.
+  bool AddCustomTemplate(const AnsiString& FileName);
+  // A custom element button on the Atoms page for atomic numbers 1 to 202; false for others.
+  bool AddCustomAtom(int32_t AtomicNumber);
+  // "Add..." of the Templates page (and its menu item) and of the Atoms page: a custom button for
+  // the template file or element the user picks.
+  void AddTemplateClick(TObject* Sender);
+  void AddAtomClick(TObject* Sender);
+  // Another than the left button on a template or custom element button offers to remove it.
+  void CustomButtonMouseDown(TObject* Sender, TMouseButton Button);
+  // What the custom buttons stand for, as the settings keep them.
+  std::vector<AnsiString> CustomTemplateFiles() const;
+  std::vector<int32_t> CustomAtoms() const;
+  // The speed bar: a button for each command that a tool button or menu item carries; others are
+  // skipped.
+  void BuildSpeedBar(const std::vector<int32_t>& Commands);
+  std::vector<int32_t> SpeedBarCommands() const;
+  // A palette button drops its menu down; a palette item replaces the drawing.
+  void PaletteClick(TObject* Sender);
+  // The drop-down menus of the palette buttons and the structures of their items.
+  const std::vector<TPopupMenu*>& PopupList() const { return fPopupList; }
+  const std::vector<TNamedMolecule>& PaletteMolecules() const { return fMolLoad; }
+  // The names and structures of "TEMPL1.BIN".
+  const std::vector<TNamedMolecule>& AdditionalTemplates() const { return FAddTemplates; }
+
+  // The canvas's group-selection event: the group box over atom AtomNo, showing its group.
+  void ShowGroupCombo(TObject* Sender, int32_t AtomNo, int32_t XPos, int32_t YPos, int32_t CurrentGroup);
+  // The chosen group name becomes the group of the atom the box was opened at.
+  void ComboGroupChange(TObject* Sender);
+  // Hides the group box and gives the keys back to the editor.
+  void HideGroupCombo();
+
   void SpeedChangeMenuClick(TObject* Sender);
   void ChemistryPageChange(TObject* Sender);
   void CheckShowHintClick(TObject* Sender);
@@ -128,6 +182,9 @@ class TStructureEditorForm : public TForm {
  private:
   // The AXPomek settings (implpomeksettings.cpp).
   void ReadSettings();
+  // CUSTOM: the custom template and element buttons; SPEEDBUTTONS: the speed bar.
+  void ReadCustomSettings();
+  void ReadSpeedBarSettings();
   void WriteSettings();
   void BuildPages();
   void LoadGlossary();
@@ -135,6 +192,17 @@ class TStructureEditorForm : public TForm {
   void BuildPanels();
   void BuildStatusBar();
   void CommandClick(TObject* Sender);
+  void BuildGroupCombo();
+  // The tools that files beside the program bring (implpomektools.cpp).
+  void LoadTemplateFiles();
+  void LoadAdditionalTemplates();
+  void LoadPalettes();
+  TShortSpeedButton* MakeCustomButton(TEditorPage Page, int32_t& Position, intptr_t Tag);
+  TShortSpeedButton* MakeCustomTemplateButton(const AnsiString& Hint, TDrawMolecule& Molecule);
+  // The short hints of the tool buttons right of AddButton on a page, in the page's order.
+  std::vector<AnsiString> CustomButtonNames(TEditorPage Page, const TControl* AddButton) const;
+  // Runs one construction step; an exception ends only that step.
+  static void RunStep(const std::function<void()>& Step);
   // Arms a command with its two status texts.
   void ArmCommand(int16_t Command, const AnsiString& First, const AnsiString& Second, uint16_t Transfer);
 
@@ -153,6 +221,19 @@ class TStructureEditorForm : public TForm {
   bool FPeriodicColor = false;
   AnsiString FHelpFileName;
   std::vector<std::unique_ptr<TBitmap>> ImageList1;
+  std::unique_ptr<TVirtArray> FFastTemplates;
+  AnsiString FFileName;
+  AnsiString FFormatName;
+  // The structure taken on activation and on loading a record.
+  std::unique_ptr<TSimpleMolecule> FStoreMolecule;
+  int32_t FGroupAtomStore = 0;
+  int32_t FCustomTemplatePosition = 0;
+  int32_t FCustomAtomPosition = 0;
+  std::vector<TPopupMenu*> fPopupList;
+  std::vector<TNamedMolecule> fMolLoad;
+  std::vector<TNamedMolecule> FAddTemplates;
+  int32_t FNSpeedButtons = 0;
+  std::vector<TShortSpeedButton*> FSpeedButtons;  // owned by the speed bar
   void* fHLibGlossary = nullptr;
   TDisplayGlossary fGlossaryDisplay = nullptr;
 };

@@ -1,6 +1,7 @@
 // The editor window's settings: read once at construction and written back at destruction, every
 // value as text (reals with eight decimals and a period); a missing or unreadable value keeps what
 // the canvas molecule holds.
+#include <algorithm>
 #include <cstdint>
 
 #include "editor/ui/implpomekinternal.h"
@@ -69,7 +70,65 @@ void FontValues(Reader& s, LOGFONT& f, AnsiString& face) {
   s.Int("Strikeout", f.lfStrikeOut);
 }
 
+// The most commands the speed bar keeps.
+constexpr int32_t MaxSpeedButtons = 200;
+
+AnsiString Numbered(const char* Name, int32_t Index) {
+  return Name + IntToStr(Index);
+}
+
 }  // namespace
+
+void TStructureEditorForm::ReadCustomSettings() {
+  TRegistry reg;
+  std::vector<AnsiString> loaded;
+  bool dropped = false;
+  {
+    TSection s(reg, "CUSTOM", false);
+    int32_t count = 0;
+    s.Int("NTemplates", count);
+    for (int32_t i = 1; i <= count; i++) {
+      AnsiString file;
+      s.Str(Numbered("Template", i).c_str(), file);
+      if (AddCustomTemplate(file))
+        loaded.push_back(file);
+      else
+        dropped = true;
+    }
+    count = 0;
+    s.Int("NAtoms", count);
+    for (int32_t i = 1; i <= count; i++) {
+      int32_t atom = 0;
+      s.Int(Numbered("Atom", i).c_str(), atom);
+      AddCustomAtom(atom);
+    }
+  }
+  if (!dropped) return;
+  // The templates that no longer load are dropped from the list.
+  try {
+    TSection s(reg, "CUSTOM", true);
+    s.PutInt("NTemplates", static_cast<int64_t>(loaded.size()));
+    for (size_t i = 0; i < loaded.size(); i++)
+      s.PutStr(Numbered("Template", static_cast<int32_t>(i) + 1).c_str(), loaded[i]);
+  } catch (const std::exception&) {
+    // The old list stays.
+  }
+}
+
+void TStructureEditorForm::ReadSpeedBarSettings() {
+  TRegistry reg;
+  std::vector<int32_t> commands;
+  {
+    TSection s(reg, "SPEEDBUTTONS", false);
+    s.Int("Number", FNSpeedButtons);
+    for (int32_t i = 1; i <= std::min(FNSpeedButtons, MaxSpeedButtons); i++) {
+      int32_t command = 0;
+      s.Int(Numbered("Button", i).c_str(), command);
+      commands.push_back(command);
+    }
+  }
+  BuildSpeedBar(commands);
+}
 
 void TStructureEditorForm::ReadSettings() {
   TRegistry reg;
@@ -144,6 +203,17 @@ void TStructureEditorForm::WriteSettings() {
     TRegistry reg;
     TEditedMolecule& m = *StructureWindow1->Molecule();
     {
+      TSection s(reg, "CUSTOM", true);
+      const std::vector<AnsiString> files = CustomTemplateFiles();
+      s.PutInt("NTemplates", static_cast<int64_t>(files.size()));
+      for (size_t i = 0; i < files.size(); i++)
+        s.PutStr(Numbered("Template", static_cast<int32_t>(i) + 1).c_str(), files[i]);
+      const std::vector<int32_t> atoms = CustomAtoms();
+      s.PutInt("NAtoms", static_cast<int64_t>(atoms.size()));
+      for (size_t i = 0; i < atoms.size(); i++)
+        s.PutInt(Numbered("Atom", static_cast<int32_t>(i) + 1).c_str(), atoms[i]);
+    }
+    {
       TSection s(reg, "FONT", true);
       const LOGFONT f = m.StructureLogFont();
       s.PutStr("Name", WideToAnsi(FaceNameOf(f)));
@@ -193,6 +263,13 @@ void TStructureEditorForm::WriteSettings() {
       s.PutReal("EitherBondAmplitude", m.FSor);
       s.PutReal("UpAndDownBondAngle", m.FSAngle);
       s.PutReal("LineWidth", m.FLineWidth);
+    }
+    {
+      TSection s(reg, "SPEEDBUTTONS", true);
+      s.PutInt("Number", FNSpeedButtons);
+      const std::vector<int32_t> commands = SpeedBarCommands();
+      for (size_t i = 0; i < commands.size(); i++)
+        s.PutInt(Numbered("Button", static_cast<int32_t>(i) + 1).c_str(), commands[i]);
     }
   } catch (const std::exception&) {
     // Writing stops silently.

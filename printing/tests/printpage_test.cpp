@@ -168,10 +168,9 @@ TEST_P(PageBandTest, HeaderPageNumbersOrDateMoveTheCellsDown) {
 
 INSTANTIATE_TEST_SUITE_P(Bands, PageBandTest,
                          testing::Values(TBandCase{"None", false, false, false, ""},
-                                         TBandCase{"Header", true, false, false,
-                                                   "band reactions||-2147483647"},
-                                         TBandCase{"PageNumbers", false, true, false, "band ||2"},
-                                         TBandCase{"DateTime", false, false, true, "band |date|-2147483647"}),
+                                         TBandCase{"Header", true, false, false, "band reactions||"},
+                                         TBandCase{"PageNumbers", false, true, false, "band ||-2-"},
+                                         TBandCase{"DateTime", false, false, true, "band |date|"}),
                          [](const auto& c) { return std::string(c.param.Name); });
 
 TEST_F(PageTest, PrintTableDrawsItsGridAndItalicCaptionsOnce) {

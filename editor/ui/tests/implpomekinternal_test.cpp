@@ -4,10 +4,13 @@
 #include "editor/ui/implpomekinternal.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "editor/glyphtable.h"
+#include "editor/tests/toolfilebytes.h"
 #include "editor/ui/runlabel.h"
 #include "editor/ui/shortspeedbutton.h"
 #include "editor/ui/structed.h"
@@ -16,11 +19,14 @@
 #include "platform/graphics/fonts.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/comctrls.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/msgbox.h"
 #include "platform/rtl/settings.h"
+#include "platform/rtl/sysutils.h"
 
 using namespace gui_test;
 
@@ -313,6 +319,133 @@ TEST_F(EditorSettingsTest, StoredValuesComeBackAndBadOnesKeepTheDefault) {
   EXPECT_EQ(Stored("DISPLAY", "AtomNumbers"), "0");
   EXPECT_EQ(Stored("METAFILE", "UpAndDownBondAngle"), "12.50000000");
   EXPECT_EQ(Stored("FONT", "Name"), "Times New Roman");
+}
+
+TEST_F(EditorSettingsTest, SpeedBarKeepsTheCommandsThatAControlCarries) {
+  Store("SPEEDBUTTONS", "Number", "3");
+  Store("SPEEDBUTTONS", "Button1", "801");
+  Store("SPEEDBUTTONS", "Button2", "9999");
+  Store("SPEEDBUTTONS", "Button3", "614");
+  auto* form = new TStructureEditorForm(Application);
+  EXPECT_EQ(form->SpeedBarCommands(), (std::vector<int32_t>{801, 614}));
+  auto* newButton = dynamic_cast<TShortSpeedButton*>(form->SpeedBar->Controls(0));
+  ASSERT_NE(newButton, nullptr);
+  EXPECT_EQ(newButton->Hint(), dynamic_cast<TShortSpeedButton*>(form->FindComponent("SpeedFileNew"))->Hint());
+  EXPECT_FALSE(newButton->Glyph()->Empty());
+  EXPECT_EQ(form->SpeedBar->Controls(1)->Top(), newButton->Top() + newButton->Height() + 2);
+
+  // A command that only a menu item carries shows the speed-bar picture of its number.
+  auto* item = new TMenuItem(form);
+  item->SetCaption("&Numbered");
+  item->SetTag(830);
+  form->BuildSpeedBar({830, 803});
+  ASSERT_EQ(form->SpeedBarCommands(), (std::vector<int32_t>{830}));
+  auto* numbered = dynamic_cast<TShortSpeedButton*>(form->SpeedBar->Controls(0));
+  TBitmap m830;
+  m830.LoadFromResourceName("M830");
+  EXPECT_EQ(numbered->Width(), m830.Width() + 3);
+  EXPECT_EQ(numbered->Hint(), "Numbered");
+  form->BuildSpeedBar({801, 9999, 614});
+  delete form;
+  EXPECT_EQ(Stored("SPEEDBUTTONS", "Number"), "3");
+  EXPECT_EQ(Stored("SPEEDBUTTONS", "Button1"), "801");
+  EXPECT_EQ(Stored("SPEEDBUTTONS", "Button2"), "614");
+}
+
+TEST_F(EditorSettingsTest, RemovedCustomElementStaysRemoved) {
+  Store("CUSTOM", "NAtoms", "4");
+  Store("CUSTOM", "Atom1", "7");
+  Store("CUSTOM", "Atom2", "8");
+  Store("CUSTOM", "Atom3", "203");  // no element: no button
+  Store("CUSTOM", "Atom4", "16");
+  auto* form = new TStructureEditorForm(Application);
+  EXPECT_EQ(form->CustomAtoms(), (std::vector<int32_t>{7, 8, 16}));
+  std::vector<TShortSpeedButton*> buttons;
+  for (int i = 0; i < form->Pages[pgAtoms]->ControlCount(); i++)
+    if (auto* b = dynamic_cast<TShortSpeedButton*>(form->Pages[pgAtoms]->Controls(i)); b && b->Tag() == 24)
+      buttons.push_back(b);
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_EQ(buttons[0]->Hint(), "N|Right button click - delete custom control");
+  EXPECT_EQ(buttons[1]->Left(), buttons[0]->Left() + 24);
+  EXPECT_GT(buttons[0]->Left(), form->AddAtom->Left() + form->AddAtom->Width());
+  const int32_t third = buttons[2]->Left();
+
+  auto presenter = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter scoped(presenter);
+  presenter->Answer(mrNo);
+  buttons[1]->OnMouseDown(buttons[1], mbRight, TShiftState(), 5, 5);
+  EXPECT_EQ(form->CustomAtoms().size(), 3u) << "No keeps the button";
+  buttons[1]->OnMouseDown(buttons[1], mbLeft, TShiftState(), 5, 5);
+  EXPECT_EQ(presenter->Requests().size(), 1u) << "the left button asks nothing";
+  presenter->Answer(mrYes);
+  buttons[1]->OnMouseDown(buttons[1], mbRight, TShiftState(), 5, 5);
+  ASSERT_EQ(presenter->Requests().size(), 2u);
+  EXPECT_EQ(presenter->Requests()[1].Text, "Really delete custom control: O");
+  ProcessEvents();
+  EXPECT_EQ(buttons[2]->Left(), third - 24);
+  EXPECT_EQ(form->CustomAtoms(), (std::vector<int32_t>{7, 16}));
+  // The next element added takes the freed place at the end.
+  EXPECT_TRUE(form->AddCustomAtom(6));
+  EXPECT_FALSE(form->AddCustomAtom(0));
+  EXPECT_EQ(form->CustomAtoms(), (std::vector<int32_t>{7, 16, 6}));
+  delete form;
+
+  form = new TStructureEditorForm(Application);
+  EXPECT_EQ(form->CustomAtoms(), (std::vector<int32_t>{7, 16, 6}));
+  delete form;
+  EXPECT_EQ(Stored("CUSTOM", "NAtoms"), "3");
+  EXPECT_EQ(Stored("CUSTOM", "Atom2"), "16");
+}
+
+TEST_F(EditorSettingsTest, CustomTemplatesThatNoLongerLoadAreDropped) {
+  const AnsiString compact = TempFolder() + "zarn-custom-" + IntToStr(getpid()) + "-compact.tpl";
+  const AnsiString current = TempFolder() + "zarn-custom-" + IntToStr(getpid()) + "-current.tpl";
+  const AnsiString missing = TempFolder() + "zarn-custom-" + IntToStr(getpid()) + "-missing.tpl";
+  toolfiles_test::WriteBytes(compact, toolfiles_test::Record(*toolfiles_test::Chain(3), false));
+  toolfiles_test::WriteBytes(current, toolfiles_test::Record(*toolfiles_test::Chain(4), true));
+  Store("CUSTOM", "NTemplates", "3");
+  Store("CUSTOM", "Template1", compact);
+  Store("CUSTOM", "Template2", missing);
+  Store("CUSTOM", "Template3", current);
+  auto* form = new TStructureEditorForm(Application);
+  EXPECT_EQ(form->CustomTemplateFiles(), (std::vector<AnsiString>{compact, current}));
+  // The list was rewritten at construction without the missing file.
+  EXPECT_EQ(Stored("CUSTOM", "NTemplates"), "2");
+  EXPECT_EQ(Stored("CUSTOM", "Template2"), current);
+  ASSERT_EQ(form->Custom1->Count(), 4);
+  EXPECT_EQ(form->Custom1->Items(3)->Hint(), current + "|Right button click - delete custom control");
+  EXPECT_TRUE(form->MenuCustomSeparator->Visible());
+  EXPECT_FALSE(form->AddCustomTemplate(missing));
+  delete form;
+  EXPECT_EQ(Stored("CUSTOM", "NTemplates"), "2");
+  std::remove(compact.c_str());
+  std::remove(current.c_str());
+}
+
+TEST_F(EditorSettingsTest, AddButtonsMakeCustomButtonsOfWhatTheUserPicks) {
+  std::unique_ptr<TStructureEditorForm> form(new TStructureEditorForm(Application));
+  // The periodic table answers chlorine, then is cancelled.
+  OnNextModal([](TForm* table) { table->SetModalResult(2017); });
+  Click(form->AddAtom);
+  OnNextModal([](TForm* table) { table->SetModalResult(mrCancel); });
+  Click(form->AddAtom);
+  EXPECT_EQ(form->CustomAtoms(), (std::vector<int32_t>{17}));
+  EXPECT_TRUE(form->KeyboardEnabled);
+
+  const AnsiString file = TempFolder() + "zarn-add-" + IntToStr(getpid()) + ".tpl";
+  toolfiles_test::WriteBytes(file, toolfiles_test::Record(*toolfiles_test::Chain(2), false));
+  AnsiString filter;
+  TCommonDialog::SetExecuteHook([&](TCommonDialog* d) {
+    auto* open = dynamic_cast<TOpenDialog*>(d);
+    filter = open->Filter();
+    open->SetFileName(file);
+    return true;
+  });
+  Click(form->AddTemplate);
+  TCommonDialog::SetExecuteHook(nullptr);
+  EXPECT_EQ(filter, "Templates|*.tpl");
+  EXPECT_EQ(form->CustomTemplateFiles(), (std::vector<AnsiString>{file}));
+  std::remove(file.c_str());
 }
 
 }  // namespace

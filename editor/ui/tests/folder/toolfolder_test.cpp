@@ -1,0 +1,197 @@
+// The editor window with tool files beside the program (this test program's own folder): a
+// template button file, one that holds no structure, a palette cut short after three entries and
+// an additional-template file of three entries. The files are written before the tests run, each
+// through a rename, so that test processes running at once never see half a file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/ui/combsize.h"
+#include "editor/selection.h"
+#include "editor/tests/toolfilebytes.h"
+#include "editor/ui/implpomekinternal.h"
+#include "editor/ui/runlabel.h"
+#include "editor/ui/shortspeedbutton.h"
+#include "editor/ui/structed.h"
+#include "molecule/grouplib.h"
+#include "molecule/tests/molbuilder.h"
+#include "platform/gui/application.h"
+#include "platform/gui/bevel.h"
+#include "platform/gui/clipbrd.h"
+#include "platform/gui/comctrls.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/stdctrls.h"
+#include "platform/gui/testing/harness.h"
+#include "platform/rtl/files.h"
+
+using namespace toolfiles_test;
+
+namespace {
+
+void PutFixture(const std::string& Name, const std::string& Bytes) {
+  const std::string file = ProgramFolder() + Name;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream now;
+  now << in.rdbuf();
+  if (in && now.str() == Bytes) return;
+  const std::string part = ProgramFolder() + ".fixture-" + std::to_string(getpid());
+  WriteBytes(part, Bytes);
+  std::filesystem::rename(part, file);
+}
+
+class ToolFiles : public testing::Environment {
+ public:
+  void SetUp() override {
+    SetGroupLibraryFileName(ZARN_TARVIK_PATH);
+    PutFixture("propane.ttp", Record(*Chain(3), false));
+    PutFixture("broken.ttp", "this file holds no structure");
+    PutFixture("alkanes.ctl", PaletteEntry("Ethane", *Chain(2)) + PaletteEntry("Propane", *Chain(3)) +
+                                  PaletteEntry("Butane", *Chain(4)) +
+                                  PaletteEntry("Pentane", *Chain(5)).substr(0, 30));
+    PutFixture("TEMPL1.BIN",
+               TemplateEntry("A", *Chain(2)) + TemplateEntry("B", *Chain(3)) + TemplateEntry("C", *Chain(4)));
+  }
+};
+const auto* const Files = testing::AddGlobalTestEnvironment(new ToolFiles);
+
+class EditorToolFolderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form = new TStructureEditorForm(Application);
+    form->Show();
+    gui_test::ProcessEvents();
+  }
+  void TearDown() override { delete form; }
+  std::vector<TShortSpeedButton*> TemplateButtons() const {
+    std::vector<TShortSpeedButton*> buttons;
+    for (int i = 0; i < form->Pages[pgTemplates]->ControlCount(); i++)
+      if (auto* b = dynamic_cast<TShortSpeedButton*>(form->Pages[pgTemplates]->Controls(i)))
+        if (b->Tag() == 6 && b->Hint().find(".ttp") != AnsiString::npos) buttons.push_back(b);
+    return buttons;
+  }
+  TStructureEditorForm* form = nullptr;
+};
+
+TEST_F(EditorToolFolderTest, TemplateFileWithAStructureGivesAButtonBeforeAddAndAMenuItem) {
+  const std::vector<TShortSpeedButton*> buttons = TemplateButtons();
+  ASSERT_EQ(buttons.size(), 1u);  // none for the file without a structure
+  TShortSpeedButton* button = buttons[0];
+  EXPECT_EQ(button->Hint(), ProgramFolder() + "propane.ttp");
+  EXPECT_FALSE(button->Glyph()->Empty());
+  EXPECT_FALSE(button->Flat());
+  // The button takes the bevel's place; the bevel and "Add..." move one button right.
+  EXPECT_EQ(form->BevelTemplates->Left(), button->Left() + 24);
+  EXPECT_EQ(form->AddTemplate->Left(), form->BevelTemplates->Left() + 6);
+  ASSERT_EQ(form->Custom1->Count(), 3);
+  EXPECT_EQ(form->Custom1->Items(2)->Caption(), "propane.ttp");
+  EXPECT_EQ(form->Custom1->Items(2)->Hint(), ProgramFolder() + "propane.ttp");
+  EXPECT_TRUE(form->MenuCustomSeparator->Visible());
+}
+
+TEST_F(EditorToolFolderTest, PaletteGivesAFilePageButtonWithTheEntriesBeforeTheCut) {
+  ASSERT_EQ(form->PopupList().size(), 1u);
+  std::vector<AnsiString> names;
+  const TMenuItem* items = form->PopupList()[0]->Items();
+  for (int i = 0; i < items->Count(); i++) {
+    names.push_back(items->Items(i)->Caption());
+    EXPECT_EQ(items->Items(i)->Tag(), i);
+  }
+  EXPECT_EQ(names, (std::vector<AnsiString>{"Ethane", "Propane", "Butane"}));
+  ASSERT_EQ(form->PaletteMolecules().size(), 3u);
+  EXPECT_EQ(form->PaletteMolecules()[2].Molecule->FAtom->NAtoms(), 4u);
+  TSpeedButton* button = nullptr;
+  for (int i = 0; i < form->Pages[pgFile]->ControlCount(); i++)
+    if (form->Pages[pgFile]->Controls(i)->Hint() == "alkanes")
+      button = dynamic_cast<TSpeedButton*>(form->Pages[pgFile]->Controls(i));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Tag(), 0);
+  EXPECT_FALSE(button->Glyph()->Empty());
+}
+
+TEST_F(EditorToolFolderTest, PaletteItemReplacesTheDrawingAndPutsItsNameOnTheClipboard) {
+  TEditedMolecule& mol = *form->StructureWindow1->Molecule();
+  Fill(mol, {{8, 2, 40, 40}}, {});
+  TMenuItem* butane = form->PopupList()[0]->Items()->Items(2);
+  butane->Click();
+  EXPECT_EQ(mol.FAtom->NAtoms(), 4u);
+  EXPECT_EQ(mol.FBond->NBonds(), 3u);
+  EXPECT_EQ(mol.FAtom->NA(1), 6);
+  EXPECT_EQ(Clipboard()->AsText(), "Butane");
+}
+
+TEST_F(EditorToolFolderTest, AdditionalTemplatesFollowGroupsInReverseFileOrder) {
+  const TMenuItem* menu = form->Popups[pgTemplates]->Items();
+  ASSERT_GT(menu->Count(), 7);
+  EXPECT_EQ(menu->Items(4)->Caption(), "&Groups...");
+  EXPECT_EQ(menu->Items(5)->Caption(), "C");
+  EXPECT_EQ(menu->Items(6)->Caption(), "B");
+  EXPECT_EQ(menu->Items(7)->Caption(), "A");
+  EXPECT_EQ(menu->Items(5)->Tag(), 3);
+  EXPECT_EQ(menu->Items(7)->Tag(), 1);
+  ASSERT_EQ(form->AdditionalTemplates().size(), 3u);
+  EXPECT_EQ(form->AdditionalTemplates()[0].Name, "A");
+}
+
+TEST_F(EditorToolFolderTest, FileWithoutAStructureLeavesTheRestOfTheWindowBuilt) {
+  // Construction went on past the broken template file: carbon armed, the settings steps ran.
+  EXPECT_EQ(form->Selection().CommandNo, 614);
+  EXPECT_EQ(form->RLCommand->RText()->Strings(1), "C");
+  EXPECT_TRUE(form->ChemistryPage->Visible());
+  EXPECT_NE(form->FastTemplates(), nullptr);
+}
+
+TEST_F(EditorToolFolderTest, GroupBoxNamesTheGroupOfAGroupAtomOnly) {
+  TEditedMolecule& mol = *form->StructureWindow1->Molecule();
+  Fill(mol, {{naGroup, 1, 40, 40}, {6, 4, 70, 40}}, {{1, 2}});
+  ASSERT_GT(form->ComboGroup->Items().Count(), 1);
+  const int32_t ph = GroupLibIndex("Ph");
+  ASSERT_GT(ph, 0);
+  form->StructureWindow1->GroupSelection(form->StructureWindow1, 1, 40, 40, ph);
+  EXPECT_TRUE(form->ComboGroup->Visible());
+  EXPECT_FALSE(form->KeyboardEnabled);
+  EXPECT_FALSE(form->BitOK->Default());
+  EXPECT_EQ(form->ComboGroup->Items().Strings(form->ComboGroup->ItemIndex()), GroupLibSingleName(ph, false));
+  EXPECT_EQ(mol.FAtom->Data(1).GroupID, ph);
+
+  // Choosing another name renames the group atom.
+  form->ComboGroup->SetItemIndex(form->ComboGroup->Items().IndexOf("Me"));
+  form->ComboGroupChange(form->ComboGroup);
+  EXPECT_EQ(mol.FAtom->Data(1).GroupID, GroupLibIndex("Me"));
+  // Enter hides the box and gives the keys back.
+  uint16_t enter = 13;
+  form->ComboGroup->OnKeyDown(form->ComboGroup, enter, TShiftState());
+  EXPECT_FALSE(form->ComboGroup->Visible());
+  EXPECT_TRUE(form->KeyboardEnabled);
+  EXPECT_TRUE(form->BitOK->Default());
+
+  // A carbon keeps its group number whatever name is chosen.
+  const TSingleAtom before = mol.FAtom->Data(2);
+  form->StructureWindow1->GroupSelection(form->StructureWindow1, 2, 70, 40, 0);
+  form->ComboGroup->SetItemIndex(form->ComboGroup->Items().IndexOf("Ph"));
+  form->ComboGroupChange(form->ComboGroup);
+  EXPECT_EQ(mol.FAtom->Data(2).GroupID, before.GroupID);
+  EXPECT_EQ(mol.FAtom->Data(2).NA, 6);
+}
+
+TEST_F(EditorToolFolderTest, ScreenshotsWithCustomToolsAndASpeedBar) {
+  const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
+  const AnsiString folder = IncludeTrailingPathDelimiter(dir ? AnsiString(dir) : TempFolder());
+  form->AddCustomAtom(7);
+  form->AddCustomAtom(17);
+  form->BuildSpeedBar({801, 804, 614, 612, 809, 835});
+  form->UpdateLayout();
+  Fill(*form->StructureWindow1->Molecule(), {{6, 4, 100, 100}, {6, 4, 130, 117}, {8, 2, 160, 100}},
+       {{1, 2}, {2, 3}});
+  for (const TEditorPage page : {pgFile, pgTemplates, pgAtoms}) {
+    form->ChemistryPage->SetActivePageIndex(page);
+    form->ChemistryPageChange(form->ChemistryPage);
+    gui_test::ProcessEvents();
+    EXPECT_TRUE(gui_test::GrabToPng(form, folder + "editor_custom_" + EditorPages[page].Caption + ".png"));
+  }
+}
+
+}  // namespace
