@@ -338,6 +338,8 @@ void TDataControl::ZeroData() {
   TComponent* control = ValueControl();
   if (auto* graphic = dynamic_cast<TCustomGraphicControl*>(control)) {
     graphic->SetData(nullptr, nullptr);
+  } else if (dynamic_cast<TTextCustom*>(control)) {
+    // A plug-in's text is only ever shown, never emptied here.
   } else if (auto* structure = dynamic_cast<TStructureWindow*>(control)) {
     structure->Clear();
     structure->SetIsModified(false);
