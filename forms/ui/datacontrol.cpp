@@ -2,6 +2,9 @@
 // and the read-only rule of record sub-fields.
 #include "forms/ui/datacontrol.h"
 
+#include <QPalette>
+#include <QWidget>
+
 #include "core/ui/combsize.h"
 #include "core/virtarray.h"
 #include "editor/ui/bfwin.h"
@@ -11,6 +14,7 @@
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/restrictedspectrum.h"
+#include "platform/graphics/painterdevice.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
@@ -113,6 +117,13 @@ TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSing
 }
 
 TDataControl::~TDataControl() = default;
+
+void TDataControl::FontChanged() {
+  TGroupBox::FontChanged();
+  QPalette palette = Widget()->palette();
+  palette.setColor(QPalette::WindowText, ToQColor(ColorToRGB(Font()->Color())));
+  Widget()->setPalette(palette);
+}
 
 TSingleBase* TDataControl::Field() const {
   if (!FManager || !FManager->FDBContent) return nullptr;

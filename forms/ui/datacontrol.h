@@ -67,6 +67,10 @@ class TDataControl : public TGroupBox {
   TNotifyEvent OnGetAllData;
   TStructureRequest Structure;
 
+ protected:
+  // The caption takes the font's colour (blue, red for a read-only sub-field).
+  void FontChanged() override;
+
  private:
   // Construction by field type, and the small buttons.
   void BuildFieldControl(TSingleBase* Field, TListMain* List);
