@@ -1,11 +1,14 @@
+#include <vector>
+
+#include "app/mainframe.h"
 #include "drawing/layerservices.h"
 #include "drawing/templatelayout.h"
 #include "editor/ui/structrecordtarget.h"
 #include "engine/ui/enginewindowsui.h"
 #include "formats/structfiles/pluginformats.h"
 #include "platform/gui/application.h"
-#include "platform/gui/forms.h"
 #include "platform/gui/msgdialog.h"
+#include "platform/rtl/mainqueue.h"
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
 #include "plugins/custstr.h"
@@ -31,12 +34,14 @@ int main(int argc, char** argv) {
   RegisterProgressWindow();
   RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();
-  TForm* mainForm = nullptr;
+  TMainFrame* mainForm = nullptr;
   app.CreateForm(mainForm);
-  mainForm->SetCaption("Zarn");
-  mainForm->SetBounds(0, 0, 1024, 700);
-  mainForm->SetPosition(poScreenCenter);
+  // The database named on the command line opens once the main window runs.
+  const std::vector<AnsiString> arguments(argv + 1, argv + argc);
+  QueueMainThreadWork(TMainThreadWork::Message, nullptr,
+                      [mainForm, arguments] { mainForm->OpenCommandLineDatabase(arguments); });
   app.Run();
+  delete mainForm;  // its document windows go with it, while the application still runs
   FreeLayoutTemplates();
   return 0;
 }

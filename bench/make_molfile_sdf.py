@@ -4,14 +4,16 @@ structures), never committed. Every benchmark that needs bulk data uses this scr
 
 Usage: make_molfile_sdf.py OUT.sdf [RECORDS] [--distinct]
 
-Without --distinct the 5,000 structures are written again and again (2D coordinates, a running
-identifier as data item <ID>) until RECORDS (default 100,000) are written.
+Without --distinct the 5,000 structures are written again and again (2D coordinates, the
+structure's InChIKey as data item <INCHIKEY>, a running identifier as data item <ID>) until RECORDS
+(default 100,000) are written; a structure that Open Babel makes no key of has no <INCHIKEY> item.
 With --distinct every record is another structure: the samples themselves, then the samples with
 one hydrogen of a carbon replaced by a small substituent, one position and substituent after the
 other. Each record carries its InChIKey (<INCHIKEY>) and a running identifier (<ID>); a structure
 whose InChIKey was already written is skipped, and the script checks at the end that all keys are
-different. The keys are Open Babel's (obabel, run on batches of candidates), since Debian's RDKit
-is built without InChI.
+different.
+The keys are Open Babel's (obabel, run on batches of structures), since Debian's RDKit is built
+without InChI.
 """
 import os
 import subprocess
@@ -72,10 +74,12 @@ def distinct(mols):
 
 
 def write_repeated(out, records):
-    blocks = [molblock(m) for m in samples()]
+    mols = samples()[:records]
+    blocks = [molblock(m) for m in mols]
+    keys = [">  <INCHIKEY>\n%s\n\n" % k if k else "" for k in inchikeys(mols)]
     for n in range(records):
         out.write(blocks[n % len(blocks)])
-        out.write(">  <ID>\n%d\n\n$$$$\n" % (n + 1))
+        out.write("%s>  <ID>\n%d\n\n$$$$\n" % (keys[n % len(keys)], n + 1))
 
 
 def inchikeys(mols):

@@ -1,6 +1,8 @@
 // The edited molecule as a prepared substructure query: the search itself is the matcher's; the
 // molecule holds the query as it is matched and hands its options to the matcher.
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -129,6 +131,35 @@ void SplitFragments(const TSimpleMolecule& SM, std::vector<std::unique_ptr<TSimp
   for (int32_t i = 0; i < list.Count(); ++i) out.emplace_back(static_cast<TSimpleMolecule*>(list.Items(i)));
 }
 
+// The hydrogens the matcher reads from a structure atom once its hydrogen atoms are gone: the
+// valence left after bonds, charge and radical.
+int ValenceHydrogens(const TAtomArray& A, uint32_t i) {
+  return std::max(0, A.NV(i) - A.CurrValence(i) - std::abs(A.NC(i)) - (A.RL(i) & 3));
+}
+
+// Deletes the fragment's hydrogen atoms as the query's were deleted, keeping every carrier's count
+// of hydrogens: where the valence left after the deletion does not hold them all (an ammonium read
+// with its hydrogens as atoms keeps the neutral valence), it is raised to hold them.
+void RemoveHydrogensKeepingCounts(TSimpleMolecule& F) {
+  const TAtomArray& A = *F.FAtom;
+  const uint32_t n = A.NAtoms();
+  std::vector<int> total(n + 1, 0);
+  for (uint32_t i = 1; i <= n; ++i) {
+    total[i] = ValenceHydrogens(A, i);
+    for (int k = 1; k <= A.NB(i); ++k)
+      if (A.NA(A.AC(i, k)) == 1) ++total[i];
+  }
+  TLongListar numbers(1);
+  TEditedMolecule::RemoveHydrogen(F, nullptr, &numbers, true);
+  TAtomArray& kept = *F.FAtom;
+  for (uint32_t i = 1; i <= n && i <= numbers.MaxIndex(); ++i) {
+    const int32_t j = numbers.Data(i);
+    if (j <= 0 || static_cast<uint32_t>(j) > kept.NAtoms()) continue;
+    const int missing = total[i] - ValenceHydrogens(kept, static_cast<uint32_t>(j));
+    if (missing > 0) kept.SetNV(static_cast<uint32_t>(j), static_cast<uint8_t>(kept.NV(j) + missing));
+  }
+}
+
 }  // namespace
 
 void TEditedMolecule::PrepareQueryList(std::vector<std::unique_ptr<TEditedMolecule>>& EMList,
@@ -153,7 +184,7 @@ bool TEditedMolecule::MatchFragmentSet(std::vector<std::unique_ptr<TEditedMolecu
   std::vector<std::unique_ptr<TSimpleMolecule>> frags;
   SplitFragments(SM, frags);
   if (frags.size() != EMList.size()) return false;
-  for (auto& f : frags) RemoveHydrogen(*f, nullptr, nullptr, true);
+  for (auto& f : frags) RemoveHydrogensKeepingCounts(*f);
   std::vector<bool> taken(frags.size(), false);
   for (auto& q : EMList) {
     if (!q->FMatcher || !q->FMatcher->Query()) return false;

@@ -4,6 +4,7 @@
 // works on another database (copying, merging, index builds) makes its own.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -188,6 +189,9 @@ class TDBManager : public TObject {
   bool FIsLoadState = false;
   TThread* FLoadThreadStore = nullptr;  // the background loader while it runs, not owned
   int32_t FLastReadEntry = 0;
+  // Records read from the data files by any of the reads above (windows are checked to read only
+  // what they show).
+  mutable std::atomic<int64_t> FRecordReads{0};
   bool FIsReadOnly = false;
   TPasswordStore PasswordOpen{}, PasswordEdit{}, PasswordImport{};
   // Handles of the data-type plug-in libraries of the fields; handed on, never freed here.

@@ -92,6 +92,7 @@ bool TDBManager::ReadExternalContent(int32_t EN, TFullEntryContent* FContent) {
 }
 
 bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart) {
+  ++FRecordReads;
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!FFileList[t]) continue;
     const AnsiString name = DataFileName(t, n);
@@ -172,6 +173,7 @@ bool TDBManager::ReadQuickEntry(int& F, int32_t EN, int32_t& ELast, bool IsOpen,
   GetSO(EN, n, k);
   if (EN < 0 || n < 0) return false;
   SwitchQuickFile(F, ELast, n, DataFileName(TableIndex, n));
+  ++FRecordReads;
   const int64_t start = RecordStart(FFileList[TableIndex].get(), n, k);
   TSingleEntry* value = FOneEntry->GetEntryContent(0);
   if (F < 0 || start < 0 || value == nullptr || !value->FMolecule) return false;
@@ -192,6 +194,7 @@ bool TDBManager::ReadQuickEntryInExternal(TFullEntryContent* Content, int& F, in
   GetSO(EN, n, k);
   if (EN < 0 || n < 0) return false;
   SwitchQuickFile(F, ELast, n, DataFileName(TableIndex, n));
+  ++FRecordReads;
   const int64_t start = RecordStart(FFileList[TableIndex].get(), n, k);
   if (F < 0 || start < 0 || FileSeek(F, start, 0) != start) return false;
   return Content->LoadFromShareFile(F, IsOpen, IsOpen, nullptr, TableIndex) > 0;

@@ -1,6 +1,8 @@
 // The keys that the writer leaves in every structure it stores and that identity searches rely on:
 // the molecule's InChIKey (or a key made of its structure codes) and the keys of its fragments.
 
+#include "records/structurekeys.h"
+
 #include <bit>
 #include <cstdio>
 #include <utility>
@@ -25,16 +27,6 @@ AnsiString Hex8(uint32_t value) {
   char text[9];
   std::snprintf(text, sizeof text, "%08X", value);
   return text;
-}
-
-// The key of a structure that has no InChIKey: its two structure codes, "-", the bit pattern of
-// its weight, filled up with "0".
-AnsiString StructureCodeKey(TSimpleMolecule& Mol) {
-  ComputeStructureCodes(Mol);
-  AnsiString key = Hex8(static_cast<uint32_t>(Mol.UnC1())) + Hex8(static_cast<uint32_t>(Mol.UnC2())) + "-" +
-                   Hex8(std::bit_cast<uint32_t>(Mol.MolWeight()));
-  key.resize(InChIKeyLength, '0');
-  return key;
 }
 
 // The molecule's fragments, the largest first: an exchange pass on the atom count alone.
@@ -62,6 +54,14 @@ std::vector<std::unique_ptr<TSimpleMolecule>> SplitFragments(const TSimpleMolecu
 }
 
 }  // namespace
+
+AnsiString StructureCodeKey(TSimpleMolecule& Mol) {
+  ComputeStructureCodes(Mol);
+  AnsiString key = Hex8(static_cast<uint32_t>(Mol.UnC1())) + Hex8(static_cast<uint32_t>(Mol.UnC2())) + "-" +
+                   Hex8(std::bit_cast<uint32_t>(Mol.MolWeight()));
+  key.resize(InChIKeyLength, '0');
+  return key;
+}
 
 void TSingleEntry::PrepareStructureKeys(TSimpleMolecule& Mol) const {
   if (FOldVersionWrite >= 1 && FOldVersionWrite <= 3) {

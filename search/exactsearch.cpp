@@ -6,6 +6,7 @@
 #include "drawing/editedmolecule.h"
 #include "formats/inchikey.h"
 #include "records/fullentrycontent.h"
+#include "records/structurekeys.h"
 #include "search/structuresearch.h"
 #include "search/structurevalues.h"
 
@@ -19,6 +20,15 @@ bool HasWedge(const TSimpleMolecule& M) {
   for (uint32_t b = 1; b <= M.FBond->NBonds(); ++b)
     if (M.FBond->TB(b) == btWedgeUp || M.FBond->TB(b) == btWedgeDown) return true;
   return false;
+}
+
+// The query's key in the form the record writer stores: its InChIKey, or, when the InChI library
+// makes none, the writer's key of structure codes (the fallback of GetStructureKey has another
+// layout and would never meet a stored key).
+AnsiString QueryKey(TSimpleMolecule& M) {
+  AnsiString key = GetStructureKey(M, KeyAtomLimit, false);
+  const bool inChIKey = key.size() == InChIKeyLength && key[14] == '-' && key[25] == '-';
+  return inChIKey ? key : StructureCodeKey(M);
 }
 
 }  // namespace
@@ -40,10 +50,10 @@ bool TExactStructureSearch::SetQuery(const TSimpleMolecule* QMol, int32_t ATauto
   FMolStore = std::make_unique<TSimpleMolecule>();
   FMolStore->MoleculeCopy(QMol);
   if (FMolStore->FAtom->NAtoms() > 0) {
-    fInChIKey = GetStructureKey(*FMolStore, KeyAtomLimit, false);
+    fInChIKey = QueryKey(*FMolStore);
     if (AStereoKind >= 0 && HasWedge(*FMolStore)) {
       TEditedMolecule::ExchangeStereo(*FMolStore);
-      fInChIInvert = GetStructureKey(*FMolStore, KeyAtomLimit, false);
+      fInChIInvert = QueryKey(*FMolStore);
       TEditedMolecule::ExchangeStereo(*FMolStore);
     }
   }

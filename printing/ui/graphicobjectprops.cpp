@@ -28,9 +28,11 @@ TPublishedProperty ReadOnlyZero(const char* name) {
 
 TPublishedProperty Single(const char* name, std::function<float(TObject*)> get,
                           std::function<void(TObject*, float)> set) {
-  return Float(
+  TPublishedProperty p = Float(
       name, [get](TObject* o) { return static_cast<double>(get(o)); },
       [set](TObject* o, double v) { set(o, static_cast<float>(v)); });
+  p.TypeName = "Single";
+  return p;
 }
 
 TPublishedProperty Typed(TPublishedProperty p, const char* typeName) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/undef.h"
+#include "formats/molfiletext.h"
 #include "search/structuresearch.h"
 #include "search/tests/searchrecords.h"
 
@@ -100,12 +101,9 @@ TEST(ExactStructureSearch, TautomerKindsSplitTheSkeletonHits) {
   for (const std::string& query : r.Fixtures.Names()) {
     const TNames all = Hits(r, query, 0, 0, -1), exact = Hits(r, query, 1, 0, -1),
                  others = Hits(r, query, 2, 0, -1);
-    // The ammonium of the salt is read with explicit hydrogens, which the fragment test strips
-    // without keeping their count, so "exact structures only" misses even the same salt (a fault
-    // of the fragment test, reported).
-    if (query != "L-alanine hydrochloride") {
-      EXPECT_TRUE(exact.count(query) > 0) << query;
-    }
+    // The ammonium of the salt is read with its hydrogens as atoms: the fragment test deletes
+    // them and must still count them.
+    EXPECT_TRUE(exact.count(query) > 0) << query;
     TNames both, either;
     std::set_intersection(exact.begin(), exact.end(), others.begin(), others.end(),
                           std::inserter(both, both.end()));
@@ -159,6 +157,37 @@ TEST(ExactStructureSearch, QueryKeysAndTheMirrorImageKey) {
   EXPECT_TRUE(search.inChIInvert().empty());
   search.SetQuery(nullptr, 0, 0, 3);
   EXPECT_TRUE(search.inChIKey().empty());
+}
+
+// A structure the InChI library makes no key of (it holds a query atom) is stored under a key of
+// its structure codes; the query's key must take the same form, or the structure is never found.
+TEST(ExactStructureSearch, FindsAStructureWithoutInChIKey) {
+  const auto molecule = [](const char* third) {
+    const std::string text = std::string("\n  test\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n") +
+                             "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "    1.2990    0.7500    0.0000 A   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "    2.5981    0.0000    0.0000 " +
+                             third +
+                             "   0  0  0  0  0  0  0  0  0  0  0  0\n  1  2  1  0\n  1  3  1  0\nM  END\n";
+    auto m = std::make_unique<TSimpleMolecule>();
+    EXPECT_TRUE(MolfileToStructure(m.get(), text, nullptr));
+    m->DefineConn();
+    return m;
+  };
+  auto list = SearchFieldList();
+  auto withN = molecule("N"), withO = molecule("O");
+  auto recordN = StoredRecord(*list, withN.get()), recordO = StoredRecord(*list, withO.get());
+  const AnsiString stored = recordN->GetEntryContent(0)->FMolecule->inChIKey();
+  ASSERT_EQ(stored.size(), 27u);
+  ASSERT_NE(stored[14], '-') << "the fixture must have no InChIKey";
+  for (int stereo : {-1, 0, 7}) {
+    TExactStructureSearch search(list->GetItem(0));
+    search.SetQuery(molecule("N").get(), 0, 0, stereo);
+    EXPECT_EQ(search.inChIKey(), stored) << stereo;
+    float rFactor = 0;
+    EXPECT_TRUE(search.ExecuteSearch(*recordN, 0, rFactor)) << stereo;
+    EXPECT_FALSE(search.ExecuteSearch(*recordO, 0, rFactor)) << stereo;
+  }
 }
 
 }  // namespace

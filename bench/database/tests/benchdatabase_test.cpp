@@ -1,0 +1,83 @@
+// The benchmark database: 1,000 records of the generator's SD file appended through the engine come
+// back from a fresh open with every structure and value, and the key field holds their IDs.
+#include "bench/database/benchdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/tests/scratchfolder.h"
+#include "engine/dbmanager.h"
+#include "platform/rtl/process.h"
+#include "platform/rtl/streams.h"
+#include "records/fullentrycontent.h"
+
+namespace {
+
+constexpr size_t kRecords = 1000;
+
+// The structure value's stored form: what the data file must give back.
+std::string StoredForm(TSingleEntry& Value) {
+  TMemoryStream s;
+  EXPECT_GT(Value.SaveToStream(s), 0);
+  return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+}
+
+// Runs the generator (Debian's python3 with RDKit, and Open Babel for the keys) for kRecords records.
+void MakeSdFile(const AnsiString& Name) {
+  TProcessOptions options;
+  options.Program = "/usr/bin/python3";
+  options.Arguments = {AnsiString(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", Name, std::to_string(kRecords)};
+  options.CaptureError = true;
+  const TProcessResult run = RunProcess(options);
+  ASSERT_EQ(run.ExitCode, 0) << run.Error;
+}
+
+TEST(BenchDatabaseTest, AThousandRecordsOpenAndReadBack) {
+  ScratchFolder folder;
+  ASSERT_NO_FATAL_FAILURE(MakeSdFile(folder.Name("bench.sdf")));
+  std::vector<TBenchRecord> records = ReadBenchRecords(folder.Name("bench.sdf"), kRecords + 1);
+  ASSERT_EQ(records.size(), kRecords);
+  // The NCI sample's first structure is 2-methyl-p-benzoquinone.
+  EXPECT_EQ(records[0].InChIKey, "VTWDKFNVVLAELH-UHFFFAOYSA-N");
+  std::vector<std::string> structures;
+  TSingleEntry structure(nullptr, ftv::Structure, 0, false, false, nullptr);
+  for (size_t i = 0; i < kRecords; ++i) {
+    EXPECT_EQ(records[i].ID, static_cast<int32_t>(i + 1));
+    EXPECT_GT(records[i].Structure->FAtom->NAtoms(), 0);
+    std::swap(structure.FMolecule, records[i].Structure);
+    structures.push_back(StoredForm(structure));
+    std::swap(structure.FMolecule, records[i].Structure);
+  }
+
+  const AnsiString base = folder.Name("bench");
+  ASSERT_NE(BuildBenchDatabase(base, records), nullptr);
+  // The records are the caller's again; a second build refuses the existing database.
+  for (const TBenchRecord& r : records) ASSERT_NE(r.Structure, nullptr);
+  EXPECT_EQ(BuildBenchDatabase(base, records), nullptr);
+
+  TDBManager db(nullptr, nullptr, base, nullptr, "ID", false, false);
+  ASSERT_EQ(db.NTotalPhysical(), static_cast<int32_t>(kRecords));
+  ASSERT_NE(db.FIDStore, nullptr);
+  ASSERT_EQ(db.FIDStore->MaxIndex(), kRecords);
+  for (int32_t r = 1; r <= static_cast<int32_t>(kRecords); ++r) {
+    SCOPED_TRACE("record " + std::to_string(r));
+    const TBenchRecord& expected = records[static_cast<size_t>(r - 1)];
+    int32_t key = 0;
+    std::memcpy(&key, db.FIDStore->ItemPtr(static_cast<uint32_t>(r)), 4);
+    EXPECT_EQ(key, r);
+    ASSERT_TRUE(db.ReadEntry(r));
+    TFullEntryContent& c = *db.FOneEntry;
+    ASSERT_NE(c.EntryContent(kBenchStructure)->FMolecule, nullptr);
+    EXPECT_EQ(StoredForm(*c.EntryContent(kBenchStructure)), structures[static_cast<size_t>(r - 1)]);
+    EXPECT_EQ(c.EntryContent(kBenchInChIKey)->FS[0], expected.InChIKey);
+    EXPECT_EQ(c.EntryContent(kBenchID)->FL[0], r);
+    EXPECT_EQ(c.EntryContent(kBenchName)->FS[0], "Compound " + std::to_string(r));
+    EXPECT_EQ(c.EntryContent(kBenchWeight)->FR[0], expected.Structure->MolWeight());
+    EXPECT_GT(c.EntryContent(kBenchWeight)->FR[0], 0);
+  }
+}
+
+}  // namespace

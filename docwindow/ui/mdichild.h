@@ -1,0 +1,132 @@
+#pragma once
+// The document window of one open database: a multi-document child of the main window that owns
+// the database engine for its whole life, the current record list, the record navigator and the
+// window's automation document object. This part holds its controls, its creation and its
+// destruction; the record cycle, the grid and form views, the close protocol and the commands
+// build on it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gui/forms.h"
+#include "platform/rtl/types.h"
+
+class TComboBox;
+class TDBManager;
+class TDrawMolecule;
+class TEnumerator;
+class TFormDescription;
+class TLabel;
+class TMainMenu;
+class TMenuItem;
+class TModifiedStringGrid;
+class TOpenDialog;
+class TPageControl;
+class TPanel;
+class TPopupMenu;
+class TScrollBar;
+class TSpeedButton;
+class TSplitter;
+class TStringList;
+class TTableDescription;
+class TTimer;
+class TZOVNavigator;
+class TZarnDoc;
+class TrxSlider;
+class TrxSwitch;
+class TButton;
+
+class TMDIChild : public TForm {
+ public:
+  // DBM: an open engine, whose ownership passes to the window. Sizes in pixels, cut to the main
+  // window's client area. IsLazyWindow: the window that shows only the form.
+  TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t ADocHeight, bool IsLazyWindow);
+  ~TMDIChild() override;
+
+  TDBManager* Manager() const { return DBManager.get(); }
+  TEnumerator* ENumerator() const { return FEnumerator.get(); }
+  TZOVNavigator* DBNavigator() const { return Navigator; }
+  TFormDescription* ViewForm() const { return FSelectedForm; }
+  TTableDescription* ViewTable() const { return FSelectedTable; }
+  const AnsiString& TitleCurrentEntry() const { return FTitleCurrentEntry; }
+  int32_t TableRowStart() const { return FTableRowStart; }
+  int32_t GlobalClose() const { return FGlobalClose; }
+  void SetGlobalClose(int32_t value) { FGlobalClose = value; }
+  bool LazyWindow() const { return FLazyWindow; }
+  bool FromAutomation() const { return FFromAutomation; }
+  void SetFromAutomation(bool value) { FFromAutomation = value; }
+  bool DisplayMessage() const { return FDisplayMessage; }
+  void SetDisplayMessage(bool value) { FDisplayMessage = value; }
+  bool IsEmptyBase() const { return FIsEmptyBase; }
+  // A view definition changed: the definition file is saved when the window goes.
+  void SetFormModified(bool value) { FFormModified = value; }
+
+  // The structure of the shown record.
+  TDrawMolecule* CurrentStructure() const { return FMolecule.get(); }
+  // The window's document object; nil when there is none.
+  const std::shared_ptr<TZarnDoc>& OleObject() const { return FZarnDoc; }
+
+  // The navigator asks before every move: the record is read and the caption and scroll bar
+  // follow; false refuses the move.
+  bool RecordChanged(int32_t NewRecord);
+  // "<database> [<record> out of <count>(all)]", or "(subset)" when the list holds fewer records
+  // than the database.
+  void UpdateCaption(int32_t Record);
+  // Writes the bookmark file (not for read-only, loading or empty databases).
+  void SaveBookmarks();
+
+  // Controls, named as the form names them.
+  TPanel* PanelTools;
+  TZOVNavigator* Navigator;
+  TrxSwitch* rxSwitchUpdate;
+  TrxSlider* SliderZoom;
+  TLabel *Label1, *Label3, *Label4, *Label5, *LabelSet;
+  TSpeedButton* Speed100;
+  TComboBox *ComboForm, *ComboTable, *ComboSetNames, *ComboSelectList;
+  TSpeedButton *SpeedSaveSet, *SpeedManipulateSet, *SpeedSelectAll, *SpeedDeselectAll, *SpeedInverse,
+      *SpeedMakeSet, *SpeedDeleteList, *SpeedRemoveTable, *SpeedConvertTemporary, *SpeedDisplayHierarchy,
+      *SpeedCopy, *SpeedCompare;
+  TButton *ButtonDefineLink, *ButtonCancelLink;
+  TPanel* PanelList;
+  TPanel* Panel2;
+  TPanel* Panel3;
+  TPanel* PanelGrid;
+  TModifiedStringGrid* GridData;
+  TScrollBar* ScrollBase;
+  TSplitter* Splitter1;
+  TPageControl* FormPages;
+  TMainMenu* MainMenu1;
+  TMenuItem *Edit1, *Search1, *View1, *Lists1;
+  TPopupMenu *PopupSelect, *PopupSave, *PopupWindowList;
+  TTimer* TimerDrawGridCS;
+  TOpenDialog* OpenDialog1;
+
+ private:
+  void CreateControls();
+  void SelectStoredForm();
+  void SelectStoredTable();
+  // Marks and row heights of the bookmark file, when it fits the list.
+  void ReadBookmarks();
+  void UpdateSetButtons();
+  void BookmarkCountChanged(int32_t Count);
+  void FreeEngine();
+
+  std::shared_ptr<TZarnDoc> FZarnDoc;
+  std::unique_ptr<TDBManager> DBManager;
+  std::unique_ptr<TEnumerator> FEnumerator;
+  TTableDescription* FSelectedTable = nullptr;  // the engine's
+  TFormDescription* FSelectedForm = nullptr;    // the engine's
+  std::unique_ptr<TDrawMolecule> FMolecule, FAppendedMolecule;
+  AnsiString FTitleCurrentEntry;
+  int32_t FTableRowStart = 1;
+  int32_t FGlobalClose = 0;
+  bool FFormModified = false;
+  int32_t LabelEntrySettled = 0;  // the physical number of the shown record
+  bool FFromAutomation = false;
+  bool FLazyWindow = false;
+  bool FDisplayMessage = true;
+  bool FIsEmptyBase = false;
+  // True while the constructor sets the update switch, so that its handlers know.
+  bool fIsCreatedState = false;
+};

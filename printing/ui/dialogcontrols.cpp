@@ -1,0 +1,15 @@
+#include "printing/ui/dialogcontrols.h"
+
+TButton* PlaceButton(TWinControl* parent, int32_t left, int32_t top, const char* caption,
+                     TModalResult result) {
+  auto* button = PlaceControl<TButton>(parent, left, top, 75, 25, caption);
+  button->SetModalResult(result);
+  button->SetDefault(result == mrOk);
+  button->SetCancel(result == mrCancel);
+  return button;
+}
+
+void PlaceOKCancel(const TForm* form, TButton* ok, TButton* cancel) {
+  cancel->SetLeft(form->ClientWidth() - cancel->Width() - 4);
+  ok->SetLeft(cancel->Left() - 8 - ok->Width());
+}

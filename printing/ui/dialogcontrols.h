@@ -1,0 +1,23 @@
+#pragma once
+// Building blocks of the property editors' dialogs.
+
+#include "platform/gui/forms.h"
+#include "platform/gui/stdctrls.h"
+
+// A control on a parent, at a place, with an optional caption.
+template <class T>
+T* PlaceControl(TWinControl* parent, int32_t left, int32_t top, int32_t width, int32_t height,
+                const AnsiString& caption = "") {
+  T* control = new T(parent);
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  if (!caption.empty()) control->SetCaption(caption);
+  return control;
+}
+
+// A 75 x 25 button; OK and Cancel end the dialog with their modal result.
+TButton* PlaceButton(TWinControl* parent, int32_t left, int32_t top, const char* caption,
+                     TModalResult result = mrNone);
+
+// Keeps Cancel 4 pixels from the form's right edge and OK 8 pixels left of Cancel.
+void PlaceOKCancel(const TForm* form, TButton* ok, TButton* cancel);
