@@ -1,6 +1,7 @@
 // Appending the shared record buffer as a new record.
 #include <algorithm>
 
+#include "engine/datachange.h"
 #include "engine/dbmanager.h"
 #include "engine/keystore.h"
 #include "engine/recordparts.h"
@@ -56,32 +57,34 @@ int32_t TDBManager::AppendEntry(bool AtEnd) {
   if (n < 0) return 0;
   if (n != FFileList[0]->Count() - 1) fTestDeleted = true;
 
-  // Each part goes at the end of its table's file; on any failure every file is cut back.
+  // The note names every table file's end before the append: a kill during the append leaves the
+  // next open to cut the files back, as a failure here does at once.
+  TIntentNote note;
   std::array<int32_t, MaxTables> ends{};
-  int32_t attempted = 0;  // tables up to this one may hold some of the part
+  for (int32_t t = 0; t < MaxTables; ++t) {
+    if (!FFileList[t]) continue;
+    const TLongListar* list = FFileList[t]->Items(n);
+    if (list == nullptr) return 0;
+    ends[static_cast<size_t>(t)] = list->Data(list->MaxIndex());
+    note.Appends.push_back({t, n, ends[static_cast<size_t>(t)]});
+  }
+  if (!BeginChange(*this, note)) return 0;
+
   bool ok = true;
   for (int32_t t = 0; t < MaxTables && ok; ++t) {
     if (!FFileList[t]) continue;
-    attempted = t + 1;
-    const TLongListar* list = FFileList[t]->Items(n);
-    if (list == nullptr) {
-      ok = false;
-      break;
-    }
-    const auto ti = static_cast<size_t>(t);
-    ends[ti] = list->Data(list->MaxIndex());
     const int handle = FileOpen(DataFileName(t, n), fmOpenReadWrite);
-    ok = handle >= 0 && WriteAt(handle, ends[ti], parts.Part[ti]);
-    if (handle >= 0) FileClose(handle);
+    ok = handle >= 0 && WriteAt(handle, ends[static_cast<size_t>(t)], parts.Part[static_cast<size_t>(t)]);
+    FileClose(handle);
   }
-  if (!ok) {
-    for (int32_t t = 0; t < attempted; ++t) {
-      if (!FFileList[t] || FFileList[t]->Items(n) == nullptr) continue;
-      const int handle = FileOpen(DataFileName(t, n), fmOpenReadWrite);
-      if (handle < 0) continue;
-      FileTruncate(handle, ends[static_cast<size_t>(t)]);
+  if (!ok || !EndChange(*this)) {
+    bool cut = true;
+    for (const TIntentNote::TAppend& a : note.Appends) {
+      const int handle = FileOpen(DataFileName(a.Table, n), fmOpenReadWrite);
+      cut = handle >= 0 && FileTruncate(handle, a.End) && cut;
       FileClose(handle);
     }
+    if (!cut || !EndChange(*this)) LeaveChangeUnfinished(*this);
     return 0;
   }
 

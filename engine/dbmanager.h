@@ -14,6 +14,7 @@
 #include "core/virtarray.h"
 #include "engine/addresslists.h"
 #include "engine/engineservices.h"
+#include "engine/intentfile.h"
 #include "engine/passwords.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/exception.h"
@@ -218,9 +219,13 @@ class TDBManager : public TObject {
   int32_t FSearchStoreCount = 0;
   // Data files found missing by the reads, each written to the history log once.
   std::vector<AnsiString> FMissingFilesLogged;
+  // The intent file, open from the first change of the session on (datachange.h).
+  std::unique_ptr<TIntentFile> FIntentFile;
+  // A change was left to the next open to finish: nothing more is written in this session.
+  bool FChangeUnfinished = false;
 
  private:
-  bool MayWrite() const { return FIsUpdateEnabled && !FIsReadOnly && FEditAccess; }
+  bool MayWrite() const { return FIsUpdateEnabled && !FIsReadOnly && FEditAccess && !FChangeUnfinished; }
   void CreateNewDatabase();
   void OpenExistingDatabase(const AnsiString& AIDFieldName, bool createOnlyContent);
   void AskOpenPassword(bool createOnlyContent);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/datachange.h"
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
 #include "engine/keystore.h"
@@ -27,14 +28,6 @@ bool CopyRange(int Handle, int64_t From, int64_t To, TStream& Target) {
   return true;
 }
 
-// One table's change: a part of the old size written in place, or the whole data file rewritten.
-struct TTableEdit {
-  int32_t Table = 0;
-  int32_t OldSize = 0;
-  std::unique_ptr<TAtomicFile> Copy;  // the data file with the new part, not yet in place
-  std::string OldBytes;               // the record as it was, for a part written in place
-};
-
 }  // namespace
 
 bool TDBManager::EditEntry(int32_t EN) {
@@ -48,77 +41,50 @@ bool TDBManager::EditEntry(int32_t EN) {
   if (DiskFree(FDir) < needed) return false;
 
   // Every part is serialised, and every data file whose part changes size is copied whole with the
-  // new part, before any data file is touched.
+  // new part, before any data file is touched; the change then happens as one (datachange.h).
   TRecordParts parts;
   if (!parts.Serialise(*this)) return false;
-  std::vector<TTableEdit> edits;
+  TDataFileChange change(*this, n);
+  std::vector<std::pair<int32_t, int32_t>> moves;  // (table, size change) of the replaced files
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!FFileList[t]) continue;
     const TLongListar* list = FFileList[t]->Items(n);
     if (list == nullptr || static_cast<int32_t>(list->MaxIndex()) <= k) return false;
-    TTableEdit edit;
-    edit.Table = t;
     const auto at = static_cast<uint32_t>(k);
-    edit.OldSize = list->Data(at + 1) - list->Data(at);
+    const int32_t oldSize = list->Data(at + 1) - list->Data(at);
     TMemoryStream& part = parts.Part[static_cast<size_t>(t)];
     const int handle = FileOpen(DataFileName(t, n), fmOpenRead);
     if (handle < 0) return false;
     bool ok = true;
-    if (part.Size() == edit.OldSize) {
-      edit.OldBytes.resize(static_cast<size_t>(edit.OldSize));
+    if (part.Size() == oldSize) {
+      std::string old(static_cast<size_t>(oldSize), '\0');
       ok = FileSeek(handle, list->Data(at), 0) == list->Data(at) &&
-           FileRead(handle, edit.OldBytes.data(), edit.OldSize) == edit.OldSize;
+           FileRead(handle, old.data(), oldSize) == oldSize;
+      change.WriteInPlace(t, list->Data(at),
+                          std::string(static_cast<const char*>(part.Memory()), static_cast<size_t>(oldSize)),
+                          std::move(old));
     } else {
       try {
-        edit.Copy = std::make_unique<TAtomicFile>(DataFileName(t, n));
-        TStream& copy = edit.Copy->Stream();
+        TStream& copy = change.NewFile(t);
         ok = CopyRange(handle, 0, list->Data(at), copy) &&
              copy.Write(part.Memory(), part.Size()) == part.Size() &&
              CopyRange(handle, list->Data(at + 1), list->Data(list->MaxIndex()), copy);
       } catch (const std::exception&) {
         ok = false;
       }
+      moves.emplace_back(t, static_cast<int32_t>(part.Size()) - oldSize);
     }
     FileClose(handle);
     if (!ok) return false;
-    edits.push_back(std::move(edit));
   }
+  if (!change.Commit()) return false;
 
-  // Parts of the old size are written in place; when one fails, those written go back as they were.
-  const auto writeInPlace = [this, n, k](int32_t t, const void* bytes, int64_t size) {
-    const int32_t at = FFileList[t]->Items(n)->Data(static_cast<uint32_t>(k));
-    const int handle = FileOpen(DataFileName(t, n), fmOpenReadWrite);
-    const bool ok = handle >= 0 && FileSeek(handle, at, 0) == at && FileWrite(handle, bytes, size) == size;
-    if (handle >= 0) FileClose(handle);
-    return ok;
-  };
-  for (size_t i = 0; i < edits.size(); ++i) {
-    if (edits[i].Copy) continue;
-    TMemoryStream& part = parts.Part[static_cast<size_t>(edits[i].Table)];
-    if (writeInPlace(edits[i].Table, part.Memory(), part.Size())) continue;
-    for (size_t j = 0; j <= i; ++j)
-      if (!edits[j].Copy)
-        writeInPlace(edits[j].Table, edits[j].OldBytes.data(),
-                     static_cast<int64_t>(edits[j].OldBytes.size()));
-    return false;
-  }
-
-  // The copies replace their data files, each in one step; the later addresses move with them.
-  bool result = true;
-  for (TTableEdit& edit : edits) {
-    if (!edit.Copy) continue;
-    try {
-      edit.Copy->Commit();
-    } catch (const std::exception&) {
-      result = false;
-      continue;
-    }
-    TLongListar& list = *FFileList[edit.Table]->Items(n);
-    const int32_t delta =
-        static_cast<int32_t>(parts.Part[static_cast<size_t>(edit.Table)].Size()) - edit.OldSize;
+  // The later addresses of each replaced file move by the size change.
+  for (const auto& [t, delta] : moves) {
+    TLongListar& list = *FFileList[t]->Items(n);
     for (uint32_t i = static_cast<uint32_t>(k) + 1; i <= list.MaxIndex(); ++i)
       list.PutData(i, list.Data(i) + delta);
   }
-  if (result) PutKeyOfBuffer(*this, EN, false);
-  return result;
+  PutKeyOfBuffer(*this, EN, false);
+  return true;
 }

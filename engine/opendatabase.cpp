@@ -11,6 +11,7 @@
 #include "engine/enginewindows.h"
 #include "engine/grantedrights.h"
 #include "engine/keystore.h"
+#include "engine/recovery.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/filehandles.h"
@@ -63,6 +64,8 @@ void DeleteDataFiles(const AnsiString& Base) {
     const AnsiString name = TableFileName(Base, t, "dbp");
     if (FileExists(name)) DeleteFile(name);
   }
+  // A change the old database left under way concerns files that are gone.
+  if (FileExists(IntentFileName(Base))) DeleteFile(IntentFileName(Base));
 }
 
 // The field list of a new database; nil when the user cancelled the field dialog.
@@ -140,6 +143,7 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
     if (createOnlyContent) return;
   }
   TestWritable();
+  if (!isNew) RecoverInterruptedChange(*this);
   PrepareFields();
   CloseFileNumberGaps();
   FLastReadEntry = 0;

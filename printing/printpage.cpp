@@ -264,8 +264,12 @@ std::unique_ptr<TMetafile> TPageRenderer::Render() {
     TMetafileCanvas canvas(page.get(), FRefDC);
     SetMapMode(canvas.Handle(), MM_ANISOTROPIC);
     SetWindowExtEx(canvas.Handle(), Units(PW), Units(PH));
-    SetViewportExtEx(canvas.Handle(), static_cast<int32_t>(Round(R * PW)),
-                     static_cast<int32_t>(Round(R * PH)));
+    // The viewport is in the reference device's pixels, so that a page made for the printer covers
+    // the sheet as one made for the screen does.
+    const double dpiX = FRefDC != nullptr ? GetDeviceCaps(FRefDC, LOGPIXELSX) : R;
+    const double dpiY = FRefDC != nullptr ? GetDeviceCaps(FRefDC, LOGPIXELSY) : R;
+    SetViewportExtEx(canvas.Handle(), static_cast<int32_t>(Round(dpiX * PW)),
+                     static_cast<int32_t>(Round(dpiY * PH)));
     canvas.Pen()->SetWidth(10);
     canvas.Font()->SetName("Arial");
     FPage.Canvas = &canvas;

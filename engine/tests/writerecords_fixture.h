@@ -3,18 +3,15 @@
 // for appending and editing records.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/keystore.h"
+#include "engine/tests/killharness.h"
 #include "engine/tests/testdatabase.h"
 
 class WriteRecordsTest : public testing::Test {
@@ -56,11 +53,14 @@ class WriteRecordsTest : public testing::Test {
     }
     return text;
   }
-  // Every file of the database folder with its bytes.
+  // Every file of the database folder with its bytes; the intent file is left out while it holds no
+  // note (no change under way).
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(d.Folder()))
-      files[e.path().filename().string()] = ReadBytes(e.path().string());
+    for (const auto& e : std::filesystem::directory_iterator(d.Folder())) {
+      const std::string bytes = ReadBytes(e.path().string());
+      if (e.path().extension() != ".intent" || !bytes.empty()) files[e.path().filename().string()] = bytes;
+    }
     return files;
   }
   // Fills the record buffer with record k of the fixture.
@@ -78,29 +78,3 @@ class WriteRecordsTest : public testing::Test {
 
   TTestDatabase d;
 };
-
-// Runs Step(1), Step(2), ... in a child process that reports every finished step, and kills the child
-// once at least 40 steps are reported. Returns the last step the child finished (-1 when no child
-// could be started); Status gets the child's wait status.
-inline int32_t KillAfterSteps(const std::function<bool(int32_t)>& Step, int& Status) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
-  const pid_t child = fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    close(pipeFds[0]);
-    for (int32_t k = 1;; ++k) {
-      if (!Step(k)) _exit(1);
-      if (write(pipeFds[1], &k, 4) != 4) _exit(1);
-    }
-  }
-  close(pipeFds[1]);
-  int32_t confirmed = 0, k = 0;
-  while (confirmed < 40 && read(pipeFds[0], &k, 4) == 4) confirmed = k;
-  kill(child, SIGKILL);
-  Status = 0;
-  waitpid(child, &Status, 0);
-  while (read(pipeFds[0], &k, 4) == 4) confirmed = k;
-  close(pipeFds[0]);
-  return confirmed;
-}

@@ -40,7 +40,7 @@ int64_t BufferedFile::RawRead(void* buffer, int64_t count, int64_t atLeast) {
 }
 
 int64_t BufferedFile::RawWrite(const void* buffer, int64_t count) {
-  const filefaults::TWriteOutcome fault = filefaults::ForWrite(FFd, count);
+  const filefaults::TWriteOutcome fault = filefaults::ForWrite(FFd, buffer, count);
   if (fault.Fails) {
     const int64_t done = fault.Bytes > 0 ? RawWrite(buffer, fault.Bytes) : 0;
     errno = fault.Error;

@@ -1,5 +1,6 @@
 #include "platform/rtl/filefaults.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@ struct TFaultState {
   std::vector<TFileFault> Faults;
   std::map<std::string, AnsiString> StandsFor;  // canonical name of a new file -> the file it replaces
   int Fired = 0;
+  int Matched = 0;
 };
 
 TFaultState& State() {
@@ -68,11 +70,12 @@ const TFileFault* Fire(TFaultState& s, TFileOperation op, std::vector<std::strin
     if (alias != s.StandsFor.end()) names.push_back(alias->second);
   }
   for (TFileFault& fault : s.Faults) {
-    if (fault.Operation != op || fault.Times == 0) continue;
+    if ((fault.Operation != op && fault.Operation != TFileOperation::Any) || fault.Times == 0) continue;
     const bool match = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
       return Matches(fault.Pattern, FromOsFileName(name));
     });
     if (!match) continue;
+    ++s.Matched;
     if (fault.Skip > 0) {
       --fault.Skip;
       return nullptr;
@@ -84,13 +87,25 @@ const TFileFault* Fire(TFaultState& s, TFileOperation op, std::vector<std::strin
   return nullptr;
 }
 
-// errno of the fault acting on the operation, or 0.
-int FailureOf(TFileOperation op, std::vector<std::string> names, int64_t* bytes = nullptr) {
+// errno of the fault acting on the operation, or 0. A killing fault writes its bytes of a write's
+// buffer to Fd and ends the process.
+int FailureOf(TFileOperation op, std::vector<std::string> names, int64_t* bytes = nullptr, int fd = -1,
+              const void* buffer = nullptr) {
   TFaultState& s = State();
-  std::lock_guard<std::mutex> guard(s.Lock);
+  std::unique_lock<std::mutex> guard(s.Lock);
   const TFileFault* fault = Fire(s, op, std::move(names));
   if (fault == nullptr) return 0;
   if (bytes != nullptr) *bytes = std::clamp<int64_t>(fault->BytesWritten, 0, *bytes);
+  if (fault->Kill) {
+    const auto* p = static_cast<const char*>(buffer);
+    for (int64_t done = 0, left = bytes != nullptr && p != nullptr ? *bytes : 0; done < left;) {
+      const ssize_t w = ::write(fd, p + done, static_cast<std::size_t>(left - done));
+      if (w <= 0 && errno != EINTR) break;
+      if (w > 0) done += w;
+    }
+    ::kill(::getpid(), SIGKILL);
+    ::pause();
+  }
   return fault->Error != 0 ? fault->Error : EIO;
 }
 
@@ -108,6 +123,7 @@ void ClearFileFaults() {
   std::lock_guard<std::mutex> guard(s.Lock);
   s.Faults.clear();
   s.Fired = 0;
+  s.Matched = 0;
   gArmed.store(false);
   gDiskFreeSet.store(false);
 }
@@ -116,6 +132,12 @@ int FileFaultsFired() {
   TFaultState& s = State();
   std::lock_guard<std::mutex> guard(s.Lock);
   return s.Fired;
+}
+
+int FileOperationsMatched() {
+  TFaultState& s = State();
+  std::lock_guard<std::mutex> guard(s.Lock);
+  return s.Matched;
 }
 
 void SetDiskFree(int64_t Bytes) {
@@ -129,10 +151,10 @@ void ClearDiskFree() {
 
 namespace filefaults {
 
-TWriteOutcome ForWrite(int Fd, int64_t Count) {
+TWriteOutcome ForWrite(int Fd, const void* Buffer, int64_t Count) {
   if (!gArmed.load(std::memory_order_relaxed)) return {};
   int64_t bytes = Count;
-  const int error = FailureOf(TFileOperation::Write, {NameOfFd(Fd)}, &bytes);
+  const int error = FailureOf(TFileOperation::Write, {NameOfFd(Fd)}, &bytes, Fd, Buffer);
   return error == 0 ? TWriteOutcome{} : TWriteOutcome{true, bytes, error};
 }
 

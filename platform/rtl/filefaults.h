@@ -15,13 +15,17 @@
 // Example: the next write of any ".zov" file writes 10 bytes, then fails as a full disk does.
 //   TScopedFileFaults faults;
 //   AddFileFault({TFileOperation::Write, "*.zov", ENOSPC, 0, 1, 10});
+//
+// A fault may kill the process instead (SIGKILL, after the bytes it lets a write write), so that a
+// kill test stops a child process at an exact, repeatable file operation.
 
 #include <cerrno>
 #include <cstdint>
 
 #include "platform/rtl/types.h"
 
-enum class TFileOperation { Write, Flush, Rename };
+// Any matches each of the three.
+enum class TFileOperation { Write, Flush, Rename, Any };
 
 // A fault that fires for every matching operation, until the faults are cleared.
 inline constexpr int kFailAlways = -1;
@@ -38,6 +42,8 @@ struct TFileFault {
   int Times = 1;       // failures in a row, or kFailAlways
   // A failing write first writes this many bytes of its buffer (a disk that fills up mid-write).
   int64_t BytesWritten = 0;
+  // The process kills itself with SIGKILL in place of failing.
+  bool Kill = false;
 };
 
 // Arms a fault; several may be armed at once, and the first armed that matches acts.
@@ -46,6 +52,9 @@ void AddFileFault(const TFileFault& Fault);
 void ClearFileFaults();
 // Failures made since the last clear.
 int FileFaultsFired();
+// Operations that an armed fault's operation and pattern matched since the last clear, whether they
+// failed or not: a kill test counts the file operations of a series with a fault that never fires.
+int FileOperationsMatched();
 
 // DiskFree reports Bytes for every path until ClearDiskFree or ClearFileFaults.
 void SetDiskFree(int64_t Bytes);
@@ -64,13 +73,13 @@ class TScopedFileFaults {
 namespace filefaults {
 
 // The outcome of a write of Count bytes: Fails, after writing Bytes of them (<= Count); Error is the
-// errno to set then.
+// errno to set then. A killing fault writes those bytes of Buffer itself and does not return.
 struct TWriteOutcome {
   bool Fails = false;
   int64_t Bytes = 0;
   int Error = 0;
 };
-TWriteOutcome ForWrite(int Fd, int64_t Count);
+TWriteOutcome ForWrite(int Fd, const void* Buffer, int64_t Count);
 // True when a flush of the file behind Fd fails; errno is set.
 bool FlushFails(int Fd);
 // True when the rename of From to To fails; errno is set.

@@ -87,7 +87,7 @@ int64_t FileRead(int handle, void* buffer, int64_t count) {
 
 int64_t FileWrite(int handle, const void* buffer, int64_t count) {
   const auto* p = static_cast<const char*>(buffer);
-  const filefaults::TWriteOutcome fault = filefaults::ForWrite(handle, count);
+  const filefaults::TWriteOutcome fault = filefaults::ForWrite(handle, buffer, count);
   if (fault.Fails) {
     const int64_t done = fault.Bytes > 0 ? FileWrite(handle, buffer, fault.Bytes) : 0;
     errno = fault.Error;

@@ -210,7 +210,7 @@ struct PascalFileAccess {
       f.FText->append(p, static_cast<std::size_t>(pending));
       return true;
     }
-    const filefaults::TWriteOutcome fault = filefaults::ForWrite(f.FFd, pending);
+    const filefaults::TWriteOutcome fault = filefaults::ForWrite(f.FFd, p, pending);
     const int32_t reach = fault.Fails ? static_cast<int32_t>(fault.Bytes) : pending;
     int32_t done = 0;
     while (done < reach) {

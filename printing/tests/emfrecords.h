@@ -28,6 +28,7 @@ struct TEmfRecords {
   std::vector<std::vector<TPoint>> Polylines;
   std::vector<TEmfLine> Lines;
   std::vector<TRect> Pictures;    // destinations of stretched bitmaps
+  std::vector<TRect> Rectangles;  // EMR_RECTANGLE
   std::map<uint32_t, int> Types;  // record count by type
   TEmfHeader Header;
 
@@ -71,6 +72,9 @@ struct TEmfRecords {
         case EMR_LINETO:
           Lines.push_back({at.X, at.Y, I32(emf, i + 8), I32(emf, i + 12)});
           at = {I32(emf, i + 8), I32(emf, i + 12)};
+          break;
+        case EMR_RECTANGLE:
+          Rectangles.push_back({I32(emf, i + 8), I32(emf, i + 12), I32(emf, i + 16), I32(emf, i + 20)});
           break;
         case EMR_STRETCHDIBITS: {
           const int32_t x = I32(emf, i + 24), y = I32(emf, i + 28);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/int32list.h"
+#include "core/undef.h"
 #include "editor/printservices.h"
 #include "engine/dbmanager.h"
 #include "platform/graphics/printer.h"
@@ -82,7 +83,7 @@ class TTestPrintDocument : public TPrintDocument {
 };
 
 // Print services of the tests: an A4 printer in portrait set through the platform's printer, and a
-// header band that writes "band <name>|<date>|<page>" at its top left corner and records its box.
+// header band that writes "band <name>|<date>|-<page>-" at its top left corner and records its box.
 class TTestPrintServices {
  public:
   TTestPrintServices() {
@@ -100,7 +101,9 @@ class TTestPrintServices {
     s.DrawPageHeader = [this](const AnsiString& Doc, bool Date, int32_t Page, int32_t Left, int32_t Top,
                               int32_t Width, int32_t Band, TCanvas* Canvas) {
       BandBox = {Left, Top, Left + Width, Top + Band};
-      Canvas->TextOut(Left, Top, "band " + Doc + "|" + (Date ? "date" : "") + "|" + std::to_string(Page));
+      const std::string page = Page == UndefInteger ? "" : "-" + std::to_string(Page) + "-";
+      Canvas->Font()->SetHeight(-Band / 3);
+      Canvas->TextOut(Left, Top, "band " + Doc + "|" + (Date ? "date" : "") + "|" + page);
     };
     RegisterPrintServices(s);
   }

@@ -3,7 +3,11 @@
 #include "platform/rtl/filefaults.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -216,6 +220,41 @@ TEST(FileFaults, SkipTimesAndAlways) {
   ClearFileFaults();
   EXPECT_TRUE(writes());
   FileClose(fd);
+}
+
+// Any counts writes, flushes and renames alike; a killing fault ends the process at its operation,
+// after the bytes it lets a write write.
+TEST(FileFaults, AnyOperationCountsAndAKillEndsTheProcessThere) {
+  ScratchDir dir;
+  const std::string path = dir.Path("data.000");
+  WriteFileBytes(path, "");
+  const auto operations = [&] {
+    const int fd = FileOpen(path, fmOpenReadWrite);
+    FileWrite(fd, "0123456789", 10);
+    FileFlush(fd);
+    FileClose(fd);
+    RenameFileOver(path, path);
+  };
+  {
+    TScopedFileFaults faults;
+    AddFileFault({TFileOperation::Any, "*", ENOSPC, INT_MAX, 1, 0, false});
+    operations();
+    EXPECT_EQ(FileOperationsMatched(), 3);
+    EXPECT_EQ(FileFaultsFired(), 0);
+  }
+  for (const int skip : {0, 1, 2}) {
+    WriteFileBytes(path, "");
+    const pid_t child = fork();
+    if (child == 0) {
+      AddFileFault({TFileOperation::Any, "*", ENOSPC, skip, 1, 4, true});
+      operations();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << skip;
+    EXPECT_EQ(ReadFileBytes(path), skip == 0 ? "0123" : "0123456789") << skip;
+  }
 }
 
 TEST(FileFaults, APatternWithAFolderMatchesTheWholeName) {

@@ -1,0 +1,148 @@
+#include "engine/datachange.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+
+#include "core/story.h"
+#include "engine/dbmanager.h"
+#include "platform/rtl/filefaults.h"
+#include "platform/rtl/filehandles.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/osfilename.h"
+
+namespace {
+
+// Deletes the address caches and index files of every table; false when one stays.
+bool DeleteCaches(const TDBManager& DB) {
+  for (int32_t t = 0; t < MaxTables; ++t) {
+    for (const char* ext : {"adb", "idx"}) {
+      const AnsiString name = TableFileName(DB.BaseName(), t, ext);
+      if (FileExists(name) && !DeleteFile(name)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BeginChange(TDBManager& DB, const TIntentNote& Note) {
+  if (!DB.FIntentFile) {
+    if (!DeleteCaches(DB)) return false;
+    auto intent = std::make_unique<TIntentFile>(IntentFileName(DB.BaseName()));
+    if (!intent->Open()) return false;
+    DB.FIntentFile = std::move(intent);
+  }
+  if (DB.FIntentFile->Write(Note)) return true;
+  DB.FIntentFile->Clear();
+  return false;
+}
+
+bool EndChange(TDBManager& DB) {
+  return DB.FIntentFile && DB.FIntentFile->Clear();
+}
+
+void LeaveChangeUnfinished(TDBManager& DB) {
+  DB.FChangeUnfinished = true;
+  StoryAdd(DB.FOwner, "A change of the data files of " + DB.FName +
+                          " could not be finished; it is finished when the database is opened again.");
+  if (DB.FCloseParent) DB.FCloseParent();
+}
+
+bool IsUniqueNameFor(const AnsiString& Name, const AnsiString& FileName) {
+  const AnsiString head = "." + FileName + ".";
+  const AnsiString tail = ".tmp";
+  if (FileName.empty() || Name.size() <= head.size() + tail.size() || !Name.starts_with(head) ||
+      !Name.ends_with(tail))
+    return false;
+  const AnsiString random = Name.substr(head.size(), Name.size() - head.size() - tail.size());
+  if (random.size() > 16) return false;
+  for (const char c : random)
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) return false;
+  return true;
+}
+
+TDataFileChange::~TDataFileChange() {
+  for (TNewFile& file : FNew) {
+    filefaults::Forget(file.Temp);
+    file.Stream.reset();
+    if (!FKeepNewFiles && !file.Placed) DeleteFile(file.Temp);
+  }
+}
+
+TStream& TDataFileChange::NewFile(int32_t Table) {
+  TNewFile file;
+  file.Table = Table;
+  file.Target = FDB.DataFileName(Table, FFileNumber);
+  file.Temp = CreateTempFile(FDB.FDir, "." + ExtractFileName(file.Target) + ".", ".tmp");
+  if (file.Temp.empty()) throw EFCreateError("Cannot create a file beside \"" + file.Target + "\".");
+  // Faults that tests aim at the data file also meet its new content.
+  filefaults::StandFor(file.Temp, file.Target);
+  FNew.push_back(std::move(file));
+  FNew.back().Stream = std::make_unique<TFileStream>(FNew.back().Temp, fmOpenReadWrite);
+  return *FNew.back().Stream;
+}
+
+void TDataFileChange::WriteInPlace(int32_t Table, int64_t Offset, std::string Bytes, std::string OldBytes) {
+  FWrites.push_back({Table, Offset, std::move(Bytes), std::move(OldBytes)});
+}
+
+bool TDataFileChange::MakeWrite(size_t Index, bool Old) {
+  const TWrite& w = FWrites[Index];
+  const std::string& bytes = Old ? w.OldBytes : w.Bytes;
+  const auto size = static_cast<int64_t>(bytes.size());
+  const int handle = FileOpen(FDB.DataFileName(w.Table, FFileNumber), fmOpenReadWrite);
+  const bool written = handle >= 0 && FileSeek(handle, w.Offset, 0) == w.Offset &&
+                       FileWrite(handle, bytes.data(), size) == size;
+  FileClose(handle);
+  return written;
+}
+
+bool TDataFileChange::Abandon(size_t WritesMade, bool Undoable) {
+  bool undone = Undoable;
+  for (size_t i = 0; undone && i < WritesMade; ++i) undone = MakeWrite(i, true);
+  if (undone && EndChange(FDB)) return false;
+  FKeepNewFiles = true;
+  LeaveChangeUnfinished(FDB);
+  return false;
+}
+
+bool TDataFileChange::Commit() {
+  TIntentNote note;
+  for (TNewFile& file : FNew) {
+    try {
+      file.Stream->FlushToDisk();
+    } catch (const std::exception&) {
+      return false;
+    }
+    note.Replacements.push_back({file.Table, FFileNumber, ExtractFileName(file.Temp), file.Stream->Size()});
+    file.Stream.reset();
+  }
+  for (const TWrite& w : FWrites) note.Writes.push_back({w.Table, FFileNumber, w.Offset, w.Bytes});
+  if (!BeginChange(FDB, note)) return false;
+
+  // A failed write may have written part of its bytes: it is undone with the others.
+  for (size_t i = 0; i < FWrites.size(); ++i)
+    if (!MakeWrite(i, false)) return Abandon(i + 1, true);
+  bool anyPlaced = false;
+  for (TNewFile& file : FNew) {
+    struct stat st {};
+    if (::stat(OsFileName(file.Target).c_str(), &st) == 0)
+      ::chmod(OsFileName(file.Temp).c_str(), st.st_mode & 07777);
+    if (!RenameFileOver(file.Temp, file.Target)) return Abandon(FWrites.size(), !anyPlaced);
+    file.Placed = anyPlaced = true;
+  }
+  if (anyPlaced) {
+    // The renames reach the disk with the folder.
+    const int folder = ::open(OsFileName(FDB.FDir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      ::fsync(folder);
+      ::close(folder);
+    }
+  }
+  // A note left behind describes a change that is done: finishing it again changes nothing.
+  EndChange(FDB);
+  return true;
+}

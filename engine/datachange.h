@@ -1,0 +1,74 @@
+#pragma once
+// Every change of a database's data files goes through here, so that a killed process or a failing
+// write never costs a stored record nor leaves one half old and half new: the change's note goes to
+// the intent file before the change begins and is cleared when it is done (intentfile.h), and an
+// open after a kill finishes or undoes it (recovery.h).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/intentfile.h"
+#include "platform/rtl/streams.h"
+
+class TDBManager;
+
+// Notes a change about to begin. Before the first change of a session the address caches and
+// index files are deleted, since the change makes them stale. False: the change must not begin.
+bool BeginChange(TDBManager& DB, const TIntentNote& Note);
+// The change is done: its note is cleared. False when it could not be cleared.
+bool EndChange(TDBManager& DB);
+// The change could be neither finished nor undone: its note stays for the next open to finish it,
+// the database takes no further change in this session, and its window is closed.
+void LeaveChangeUnfinished(TDBManager& DB);
+
+// "<dir>.<file>.<random>.tmp": true when Name is a unique name made for replacing FileName (a name
+// without folder).
+bool IsUniqueNameFor(const AnsiString& Name, const AnsiString& FileName);
+
+// Replaces data file FileNumber of several tables together, with the parts of other tables that
+// keep their size written in place in the same change. Every writer that replaces data files
+// (editing, deleting, rewriting, merging, converting) uses it.
+class TDataFileChange {
+ public:
+  TDataFileChange(TDBManager& DB, int32_t FileNumber) : FDB(DB), FFileNumber(FileNumber) {}
+  // Deletes the new files of a change that did not happen.
+  ~TDataFileChange();
+  TDataFileChange(const TDataFileChange&) = delete;
+  TDataFileChange& operator=(const TDataFileChange&) = delete;
+
+  // The whole new content of the table's data file, written under a unique name beside it.
+  // EFCreateError when that file cannot be made.
+  TStream& NewFile(int32_t Table);
+  // Bytes that go at Offset of the table's data file in place of OldBytes, of the same size.
+  void WriteInPlace(int32_t Table, int64_t Offset, std::string Bytes, std::string OldBytes);
+  // The change as one: the new files are flushed to the disk and noted with the writes, then the
+  // writes are made and the new files renamed over the data files, and the note is cleared. True
+  // when done; false when it did not happen (every data file as it was), or, after a failure that
+  // leaves it neither done nor undone, when it is left to the next open (LeaveChangeUnfinished).
+  bool Commit();
+
+ private:
+  struct TNewFile {
+    int32_t Table = 0;
+    AnsiString Target, Temp;
+    std::unique_ptr<TFileStream> Stream;
+    bool Placed = false;
+  };
+  struct TWrite {
+    int32_t Table = 0;
+    int64_t Offset = 0;
+    std::string Bytes, OldBytes;
+  };
+  // Writes the new (or, Old, the old) bytes of write Index; false when that fails.
+  bool MakeWrite(size_t Index, bool Old);
+  // After a failure: undoes the writes made and clears the note, or leaves the change unfinished.
+  bool Abandon(size_t WritesMade, bool Undoable);
+
+  TDBManager& FDB;
+  int32_t FFileNumber;
+  std::vector<TNewFile> FNew;
+  std::vector<TWrite> FWrites;
+  bool FKeepNewFiles = false;
+};

@@ -1,0 +1,175 @@
+#include "engine/intentfile.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "engine/datafiles.h"
+#include "platform/rtl/filehandles.h"
+#include "platform/rtl/streams.h"
+
+namespace {
+
+constexpr char kMagic[] = "ZIN1";
+constexpr size_t kHeaderSize = 12;  // magic, length, item count
+constexpr size_t kCheckSize = 4;
+enum : uint8_t { kWrite = 1, kAppend = 2, kReplacement = 3 };
+// An in-place write never reaches beyond what a data file's 32-bit addresses can hold.
+constexpr uint64_t kMaxOffset = std::numeric_limits<int32_t>::max();
+
+uint32_t Crc32(std::string_view Bytes) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (const char ch : Bytes) crc = table[(crc ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+void Put(std::string& Out, uint64_t Value, int Bytes) {
+  for (int i = 0; i < Bytes; ++i) Out.push_back(static_cast<char>((Value >> (8 * i)) & 0xFF));
+}
+
+void PutHead(std::string& Out, uint8_t Kind, int32_t Table, int32_t FileNumber) {
+  Put(Out, Kind, 1);
+  Put(Out, static_cast<uint64_t>(Table), 1);
+  Put(Out, 0, 2);
+  Put(Out, static_cast<uint32_t>(FileNumber), 4);
+}
+
+// Reads little-endian numbers from a note, never past its end.
+class TNoteReader {
+ public:
+  explicit TNoteReader(std::string_view Bytes) : FBytes(Bytes) {}
+  bool Get(uint64_t& Value, size_t Bytes) {
+    if (FBytes.size() - FPos < Bytes) return false;
+    Value = 0;
+    for (size_t i = 0; i < Bytes; ++i) Value |= uint64_t{static_cast<uint8_t>(FBytes[FPos + i])} << (8 * i);
+    FPos += Bytes;
+    return true;
+  }
+  bool Take(std::string& Out, uint64_t Length) {
+    if (FBytes.size() - FPos < Length) return false;
+    Out.assign(FBytes.substr(FPos, Length));
+    FPos += Length;
+    return true;
+  }
+  bool AtEnd() const { return FPos == FBytes.size(); }
+
+ private:
+  std::string_view FBytes;
+  size_t FPos = 0;
+};
+
+bool ReadItems(TNoteReader& In, uint64_t Count, TIntentNote& Note) {
+  for (uint64_t i = 0; i < Count; ++i) {
+    uint64_t kind = 0, table = 0, zero = 0, number = 0;
+    if (!In.Get(kind, 1) || !In.Get(table, 1) || !In.Get(zero, 2) || !In.Get(number, 4)) return false;
+    if (table >= 4 || zero != 0 || number > static_cast<uint64_t>(MaxDataFileCount)) return false;
+    const auto t = static_cast<int32_t>(table);
+    const auto n = static_cast<int32_t>(number);
+    uint64_t value = 0, length = 0;
+    std::string bytes;
+    if (!In.Get(value, 8) || value > kMaxOffset) return false;
+    switch (kind) {
+      case kWrite:
+        if (!In.Get(length, 4) || value + length > kMaxOffset || !In.Take(bytes, length)) return false;
+        Note.Writes.push_back({t, n, static_cast<int64_t>(value), std::move(bytes)});
+        break;
+      case kAppend:
+        Note.Appends.push_back({t, n, static_cast<int64_t>(value)});
+        break;
+      case kReplacement:
+        if (!In.Get(length, 2) || length == 0 || !In.Take(bytes, length)) return false;
+        Note.Replacements.push_back({t, n, std::move(bytes), static_cast<int64_t>(value)});
+        break;
+      default:
+        return false;
+    }
+  }
+  return In.AtEnd();
+}
+
+}  // namespace
+
+std::string EncodeIntentNote(const TIntentNote& Note) {
+  std::string out(kMagic, 4);
+  Put(out, 0, 4);  // the length, set below
+  Put(out, Note.Writes.size() + Note.Appends.size() + Note.Replacements.size(), 4);
+  for (const TIntentNote::TWrite& w : Note.Writes) {
+    PutHead(out, kWrite, w.Table, w.FileNumber);
+    Put(out, static_cast<uint64_t>(w.Offset), 8);
+    Put(out, w.Bytes.size(), 4);
+    out += w.Bytes;
+  }
+  for (const TIntentNote::TAppend& a : Note.Appends) {
+    PutHead(out, kAppend, a.Table, a.FileNumber);
+    Put(out, static_cast<uint64_t>(a.End), 8);
+  }
+  for (const TIntentNote::TReplacement& r : Note.Replacements) {
+    PutHead(out, kReplacement, r.Table, r.FileNumber);
+    Put(out, static_cast<uint64_t>(r.Size), 8);
+    Put(out, r.NewFile.size(), 2);
+    out += r.NewFile;
+  }
+  std::string length;
+  Put(length, out.size() + kCheckSize, 4);
+  out.replace(4, 4, length);
+  Put(out, Crc32(out), 4);
+  return out;
+}
+
+TNoteReading DecodeIntentNote(std::string_view Bytes, TIntentNote& Note) {
+  Note = TIntentNote{};
+  if (Bytes.empty()) return TNoteReading::Empty;
+  const size_t magicSize = std::min<size_t>(Bytes.size(), 4);
+  if (Bytes.substr(0, magicSize) != std::string_view(kMagic, magicSize)) return TNoteReading::Damaged;
+  TNoteReader head(Bytes);
+  uint64_t magic = 0, length = 0, count = 0;
+  if (!head.Get(magic, 4) || !head.Get(length, 4) || !head.Get(count, 4)) return TNoteReading::Incomplete;
+  if (length < kHeaderSize + kCheckSize) return TNoteReading::Damaged;
+  if (Bytes.size() < length) return TNoteReading::Incomplete;
+  if (Bytes.size() > length) return TNoteReading::Damaged;
+  const std::string_view body = Bytes.substr(0, length - kCheckSize);
+  TNoteReader check(Bytes.substr(length - kCheckSize));
+  uint64_t crc = 0;
+  check.Get(crc, 4);
+  if (crc != Crc32(body)) return TNoteReading::Incomplete;
+  TNoteReader items(body.substr(kHeaderSize));
+  if (!ReadItems(items, count, Note) || Note.Empty()) {
+    Note = TIntentNote{};
+    return TNoteReading::Damaged;
+  }
+  return TNoteReading::Complete;
+}
+
+AnsiString IntentFileName(const AnsiString& Base) {
+  return Base + ".intent";
+}
+
+TIntentFile::~TIntentFile() {
+  FileClose(FHandle);
+}
+
+bool TIntentFile::Open() {
+  if (FHandle >= 0) return true;
+  FHandle = FileExists(FFileName) ? FileOpen(FFileName, fmOpenReadWrite) : FileCreate(FFileName);
+  return FHandle >= 0;
+}
+
+bool TIntentFile::Write(const TIntentNote& Note) {
+  if (!Open() || !FileTruncate(FHandle, 0) || FileSeek(FHandle, 0, 0) != 0) return false;
+  const std::string bytes = EncodeIntentNote(Note);
+  const auto size = static_cast<int64_t>(bytes.size());
+  return FileWrite(FHandle, bytes.data(), size) == size;
+}
+
+bool TIntentFile::Clear() {
+  return Open() && FileTruncate(FHandle, 0);
+}

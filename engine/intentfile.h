@@ -1,0 +1,84 @@
+#pragma once
+// The intent file of a database, "<dir><name>.intent": before a change writes a data file in place,
+// appends to data files or replaces data files, the engine notes there what the change is about to
+// do; the note is cleared once the change is done. An open after a killed process finishes or undoes
+// the change from the note (recovery.h). The kernel keeps what a killed process wrote, so a note
+// needs no sync; a power loss is not covered.
+//
+// A note, every number little-endian:
+//   "ZIN1"  u32 length of the whole note  u32 item count
+//   items:  u8 kind, u8 table, u16 0, u32 data-file number, then
+//           1 write in place:  u64 offset, u32 n, n bytes (the new bytes)
+//           2 append:          u64 the file's end before the append
+//           3 replacement:     u64 size of the new file, u16 n, n bytes (its name without folder)
+//   u32 CRC-32 of every byte before it
+// A note cut short or failing its check was never complete: its change never began.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/types.h"
+
+struct TIntentNote {
+  // New bytes for data file FileNumber of Table at Offset.
+  struct TWrite {
+    int32_t Table = 0;
+    int32_t FileNumber = 0;
+    int64_t Offset = 0;
+    std::string Bytes;
+  };
+  // An append to data file FileNumber of Table, whose end was End before it.
+  struct TAppend {
+    int32_t Table = 0;
+    int32_t FileNumber = 0;
+    int64_t End = 0;
+  };
+  // A finished file of a unique name in the database folder that replaces the data file.
+  struct TReplacement {
+    int32_t Table = 0;
+    int32_t FileNumber = 0;
+    AnsiString NewFile;  // without folder
+    int64_t Size = 0;
+  };
+  std::vector<TWrite> Writes;
+  std::vector<TAppend> Appends;
+  std::vector<TReplacement> Replacements;
+
+  bool Empty() const { return Writes.empty() && Appends.empty() && Replacements.empty(); }
+};
+
+std::string EncodeIntentNote(const TIntentNote& Note);
+
+enum class TNoteReading {
+  Empty,       // no note: no change was under way
+  Incomplete,  // cut short or failing its checksum: ignored
+  Damaged,     // complete, yet not a note this program writes: ignored
+  Complete,
+};
+// Reads a note, checking every count and length against what remains.
+TNoteReading DecodeIntentNote(std::string_view Bytes, TIntentNote& Note);
+
+// The intent file of the database at Base ("<dir><name>").
+AnsiString IntentFileName(const AnsiString& Base);
+
+// The intent file kept open for a session.
+class TIntentFile {
+ public:
+  explicit TIntentFile(const AnsiString& FileName) : FFileName(FileName) {}
+  ~TIntentFile();
+  TIntentFile(const TIntentFile&) = delete;
+  TIntentFile& operator=(const TIntentFile&) = delete;
+
+  // Opens the file, creating it when missing.
+  bool Open();
+  // Writes the note over whatever the file held; false when it was not written whole (what was
+  // written fails its check).
+  bool Write(const TIntentNote& Note);
+  bool Clear();
+
+ private:
+  AnsiString FFileName;
+  int FHandle = -1;
+};

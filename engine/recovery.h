@@ -1,0 +1,10 @@
+#pragma once
+// The first step of an open that may write: a change that a killed process left under way is
+// finished (a write in place, a replacement of data files) or undone (an append is cut back to the
+// ends it noted), and the unique-named files of the database that no note names are deleted. What
+// was done goes to the history log. A read-only database is left as it is: its scan reports a cut
+// record as damaged.
+
+class TDBManager;
+
+void RecoverInterruptedChange(TDBManager& DB);

@@ -1,0 +1,138 @@
+// The stored form of the intent file, and intent files cut short or with flipped bytes: ignored or
+// applied as they say, never a crash.
+#include "engine/intentfile.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "engine/recordparts.h"
+#include "engine/recovery.h"
+#include "engine/tests/writerecords_fixture.h"
+
+namespace {
+
+std::string Hex(const std::string& Bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (const char c : Bytes) {
+    text += digits[(static_cast<uint8_t>(c) >> 4) & 0xF];
+    text += digits[static_cast<uint8_t>(c) & 0xF];
+  }
+  return text;
+}
+
+// The bytes with their last four replaced by the CRC-32 of the rest.
+std::string Reseal(std::string Bytes) {
+  if (Bytes.size() < 4) return Bytes;
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i + 4 < Bytes.size(); ++i) {
+    crc ^= static_cast<uint8_t>(Bytes[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (size_t i = 0; i < 4; ++i) Bytes[Bytes.size() - 4 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  return Bytes;
+}
+
+TEST(IntentNoteTest, StoredFormIsExact) {
+  const TIntentNote note{{{1, 2, 300, "abc"}}, {{0, 1, 4096}}, {{0, 0, ".chem.000.a1b2c3.tmp", 777}}};
+  // Made independently with Python's struct and zlib.crc32.
+  EXPECT_EQ(
+      Hex(EncodeIntentNote(note)),
+      "5a494e315d0000000300000001010000020000002c010000000000000300000061626302000000010000000010000000000000"
+      "0300000000000000090300000000000014002e6368656d2e3030302e6131623263332e746d70d64a1668");
+  TIntentNote read;
+  ASSERT_EQ(DecodeIntentNote(EncodeIntentNote(note), read), TNoteReading::Complete);
+  ASSERT_EQ(read.Writes.size(), 1u);
+  EXPECT_EQ(read.Writes[0].Table, 1);
+  EXPECT_EQ(read.Writes[0].FileNumber, 2);
+  EXPECT_EQ(read.Writes[0].Offset, 300);
+  EXPECT_EQ(read.Writes[0].Bytes, "abc");
+  ASSERT_EQ(read.Appends.size(), 1u);
+  EXPECT_EQ(read.Appends[0].FileNumber, 1);
+  EXPECT_EQ(read.Appends[0].End, 4096);
+  ASSERT_EQ(read.Replacements.size(), 1u);
+  EXPECT_EQ(read.Replacements[0].NewFile, ".chem.000.a1b2c3.tmp");
+  EXPECT_EQ(read.Replacements[0].Size, 777);
+}
+
+// Counts and numbers that no note of ours holds, with a valid checksum: damaged.
+TEST(IntentNoteTest, ImpossibleNumbersMakeANoteDamaged) {
+  const std::vector<TIntentNote> notes = {
+      {{{4, 0, 0, "x"}}, {}, {}},                 // table 4
+      {{}, {{0, 3501, 0}}, {}},                   // data file beyond the last number
+      {{{0, 0, int64_t{1} << 31, "x"}}, {}, {}},  // an offset no data file reaches
+      {{}, {}, {{0, 0, "", 5}}},                  // a replacement without a file
+      {},                                         // no item
+  };
+  for (size_t i = 0; i < notes.size(); ++i) {
+    TIntentNote read;
+    EXPECT_EQ(DecodeIntentNote(EncodeIntentNote(notes[i]), read), TNoteReading::Damaged) << i;
+    EXPECT_TRUE(read.Empty()) << i;
+  }
+}
+
+class DamagedIntentTest : public WriteRecordsTest {
+ protected:
+  void SetUp() override {
+    Build({3, 2});
+    before = Snapshot();
+    // Record 6 was being appended to data file 1 of both tables, and its parts reached the files.
+    std::string tails[2];
+    for (int32_t t = 0; t < 2; ++t) {
+      Fill(6);
+      TRecordParts parts;
+      ASSERT_TRUE(parts.Serialise(d.db));
+      TMemoryStream& part = parts.Part[static_cast<size_t>(t)];
+      tails[t] = std::string(static_cast<const char*>(part.Memory()), static_cast<size_t>(part.Size()));
+    }
+    note = EncodeIntentNote({{}, {{0, 1, Size("chem.001")}, {1, 1, Size("chem_1.001")}}, {}});
+    WriteBytes(Name("chem.001"), before["chem.001"] + tails[0]);
+    WriteBytes(Name("chem_1.001"), before["chem_1.001"] + tails[1]);
+    planted = Snapshot();
+  }
+  std::string Name(const std::string& File) const { return d.Folder() + "/" + File; }
+  int64_t Size(const std::string& File) const { return static_cast<int64_t>(before.at(File).size()); }
+  // Recovers from an intent file holding Bytes; the files afterwards, the intent file left out when
+  // empty.
+  std::map<std::string, std::string> RecoverFrom(const std::string& Bytes) {
+    for (const auto& [file, bytes] : planted) WriteBytes(Name(file), bytes);
+    WriteBytes(Name("chem.intent"), Bytes);
+    RecoverInterruptedChange(d.db);
+    return Snapshot();
+  }
+
+  std::map<std::string, std::string> before, planted;
+  std::string note;
+};
+
+TEST_F(DamagedIntentTest, ANoteCutAtAnyLengthIsIgnored) {
+  ASSERT_EQ(RecoverFrom(note), before);  // whole, the note cuts the append back
+  for (size_t length = 0; length < note.size(); ++length)
+    ASSERT_EQ(RecoverFrom(note.substr(0, length)), planted) << length;
+}
+
+TEST_F(DamagedIntentTest, FlippedBytesAreIgnoredOrAppliedNeverACrash) {
+  std::mt19937 random(79);
+  for (int run = 0; run < 100; ++run) {
+    std::string bytes = note;
+    const int flips = 1 + static_cast<int>(random() % 3);
+    for (int f = 0; f < flips; ++f) bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
+    // As the bytes stand, the checksum fails: nothing is applied.
+    ASSERT_EQ(RecoverFrom(bytes), planted) << run;
+    // With the checksum made to fit, the reader meets the damage itself: the note is ignored, or
+    // applied as it says, which here can only cut files back.
+    const auto after = RecoverFrom(Reseal(bytes));
+    std::set<std::string> names;
+    for (const auto& [file, content] : after) {
+      names.insert(file);
+      const std::string& was = planted.at(file);
+      EXPECT_EQ(content, was.substr(0, content.size())) << run << " " << file;
+    }
+    EXPECT_EQ(names.size(), planted.size()) << run;
+  }
+}
+
+}  // namespace

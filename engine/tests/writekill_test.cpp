@@ -1,0 +1,223 @@
+// A child process appends and edits records (same size and resizing, in the main table and in the
+// sub-table) and is killed at a seeded file operation, or meets a failing write there. The database
+// then opens with every step that returned, the step under way absent or whole (an append) or old or
+// new in every table (an edit), and no file that the open does not clear up. The address cache and
+// index files are gone from the first change on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/tests/namedforms.h"
+#include "engine/tests/writerecords_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TModelRecord {
+  std::string Name;
+  int32_t Count = 0;
+  std::string Note;
+  bool operator==(const TModelRecord&) const = default;
+};
+using TModel = std::vector<TModelRecord>;  // physical record r at r - 1
+
+constexpr int32_t kSteps = 15;
+
+// Step s of the series on the model: the record it writes (an append: the new last one).
+struct TStep {
+  bool Append = false;
+  int32_t Record = 0;
+};
+TStep Plan(int32_t s, TModel& Model) {
+  const int32_t kind = (s - 1) % 5;
+  if (kind == 0) {
+    Model.push_back({"new " + std::to_string(s), s, "added " + std::to_string(s)});
+    return {true, static_cast<int32_t>(Model.size())};
+  }
+  const int32_t r = 1 + (s * 3) % static_cast<int32_t>(Model.size());
+  TModelRecord& record = Model[static_cast<size_t>(r - 1)];
+  if (kind == 1) record.Count = 1000 + s;  // the same size
+  if (kind == 2 || kind == 4)
+    record.Name = "name " + std::to_string(s) + std::string(static_cast<size_t>(s % 5 * 4), '+');
+  if (kind == 3 || kind == 4)
+    record.Note = "note " + std::to_string(s) + std::string(static_cast<size_t>(s % 6 * 3), '*');
+  return {false, r};
+}
+
+TModel ModelAfter(int32_t Steps) {
+  TModel model;
+  for (int32_t k = 1; k <= 5; ++k)
+    model.push_back({"record " + std::to_string(k) + std::string(static_cast<size_t>(k % 7), '-'), k,
+                     "note " + std::to_string(k)});
+  for (int32_t s = 1; s <= Steps; ++s) Plan(s, model);
+  return model;
+}
+
+TModelRecord Read(TDBManager& DB, int32_t r) {
+  if (!DB.ReadEntry(r)) return {"unreadable", 0, ""};
+  const TFullEntryContent& c = *DB.FOneEntry;
+  return {c.EntryContent(kNameField)->FS[0], c.EntryContent(kCountField)->FL[0],
+          c.EntryContent(kNoteField)->FS[0]};
+}
+
+class WriteKillTest : public WriteRecordsTest {
+ protected:
+  void SetUp() override {
+    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
+    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
+    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
+    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    d.db.FCreateDate = 46000.5;
+    ASSERT_TRUE(d.db.SaveDBFile("", 11));
+    Build({3, 2});
+    for (const char* cache : {"chem.adb", "chem_1.adb", "chem.idx", "chem_1.idx"})
+      WriteBytes(d.Folder() + "/" + cache, "a cache made before the change");
+    original = Snapshot();
+    run = d.Folder() + "_run";
+  }
+  void TearDown() override {
+    RegisterPrintFormStore(nullptr);
+    fs::remove_all(run);
+  }
+
+  // A fresh copy of the database in the run folder; its base name.
+  std::string FreshCopy() const {
+    fs::remove_all(run);
+    fs::create_directories(run);
+    for (const auto& [name, bytes] : original) WriteBytes(run + "/" + name, bytes);
+    return run + "/chem";
+  }
+  static std::unique_ptr<TDBManager> Open(const std::string& Base) {
+    return std::make_unique<TDBManager>(nullptr, nullptr, Base, nullptr, "", false, false);
+  }
+  // Runs step s of the series on an open database.
+  static bool RunStep(TDBManager& DB, int32_t s, TModel& Model) {
+    const TStep step = Plan(s, Model);
+    const TModelRecord& wanted = Model[static_cast<size_t>(step.Record - 1)];
+    TFullEntryContent& c = *DB.FOneEntry;
+    if (step.Append)
+      c.EntryContent(kStructureField)->FMolecule = TTestDatabase::Chain(s % 5 + 1);
+    else if (!DB.ReadEntry(step.Record))
+      return false;
+    c.EntryContent(kNameField)->FS[0] = wanted.Name;
+    c.EntryContent(kCountField)->FL[0] = wanted.Count;
+    c.EntryContent(kNoteField)->FS[0] = wanted.Note;
+    return step.Append ? DB.AppendEntry(true) == step.Record : DB.EditEntry(step.Record);
+  }
+  // The files of the run folder after an open: the database's own, no cache, an empty intent file.
+  std::set<std::string> ExpectedNames() const {
+    std::set<std::string> names{"chem.intent"};
+    for (const auto& [name, bytes] : original)
+      if (!name.ends_with(".adb") && !name.ends_with(".idx")) names.insert(name);
+    return names;
+  }
+
+  std::map<std::string, std::string> original;
+  std::string run;
+};
+
+TEST_F(WriteKillTest, EveryReturnedStepSurvivesAKillOrAFailingWrite) {
+  TModel counting = ModelAfter(0);
+  std::unique_ptr<TDBManager> db = Open(FreshCopy());
+  const int32_t operations = CountFileOperations([&] {
+    for (int32_t s = 1; s <= kSteps; ++s) ASSERT_TRUE(RunStep(*db, s, counting)) << s;
+  });
+  db.reset();
+  ASSERT_GT(operations, kSteps);
+
+  for (const TInterruptedRun& interruption : InterruptedRuns(operations, 16)) {
+    SCOPED_TRACE(DescribeRun(interruption));
+    const std::string base = FreshCopy();
+    TModel model = ModelAfter(0);
+    std::unique_ptr<TDBManager> child;
+    const TChildEnd end = RunChild(
+        [&] {
+          child = Open(base);
+          ArmInterruption(interruption);
+        },
+        [&](int32_t s) { return RunStep(*child, s, model); }, kSteps);
+    ASSERT_GE(end.Confirmed, 0);
+    // A failing write that was to write no more bytes than the fault lets through succeeds: the child
+    // may then run to its end.
+    const bool stopped = interruption.Kill ? WIFSIGNALED(end.Status)
+                                           : WIFEXITED(end.Status) &&
+                                                 (WEXITSTATUS(end.Status) == 1 || end.Confirmed == kSteps);
+    ASSERT_TRUE(stopped) << end.Status << " after step " << end.Confirmed;
+
+    const TModel before = ModelAfter(end.Confirmed);
+    TModel after = before;
+    const TStep inFlight = end.Confirmed < kSteps ? Plan(end.Confirmed + 1, after) : TStep{};
+    const std::unique_ptr<TDBManager> reopened = Open(base);
+    EXPECT_EQ(reopened->FRecoverList->MaxIndex(), 0u);  // no damaged record
+    const int32_t count = reopened->NTotalPhysical();
+    const bool appended = inFlight.Append && count == static_cast<int32_t>(after.size());
+    ASSERT_EQ(count, static_cast<int32_t>(appended ? after.size() : before.size()));
+    for (int32_t r = 1; r <= count; ++r) {
+      const TModelRecord read = Read(*reopened, r);
+      const auto i = static_cast<size_t>(r - 1);
+      if (r == inFlight.Record)
+        EXPECT_TRUE(read == after[i] || (!appended && read == before[i]))
+            << r << ": " << read.Name << "|" << read.Note;
+      else
+        EXPECT_EQ(read, before[i]) << r;
+    }
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(run)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, ExpectedNames());
+    EXPECT_EQ(ReadBytes(base + ".intent"), "");
+  }
+}
+
+TEST_F(WriteKillTest, TheFirstChangeDeletesTheAddressCachesAndIndexFiles) {
+  const std::string base = FreshCopy();
+  TModel model = ModelAfter(0);
+  {
+    const std::unique_ptr<TDBManager> db = Open(base);
+    EXPECT_TRUE(fs::exists(base + ".adb"));
+    ASSERT_TRUE(RunStep(*db, 2, model));  // an edit in place
+    for (const char* cache : {".adb", "_1.adb", ".idx", "_1.idx"})
+      EXPECT_FALSE(fs::exists(base + cache)) << cache;
+  }
+  // A child killed after its first change leaves none either.
+  FreshCopy();
+  const TChildEnd end = RunChild([] {},
+                                 [&](int32_t) {
+                                   const std::unique_ptr<TDBManager> db = Open(base);
+                                   RunStep(*db, 1, model);
+                                   ::kill(::getpid(), SIGKILL);
+                                   return true;
+                                 },
+                                 1);
+  ASSERT_TRUE(WIFSIGNALED(end.Status));
+  for (const char* cache : {".adb", "_1.adb", ".idx", "_1.idx"})
+    EXPECT_FALSE(fs::exists(base + cache)) << cache;
+  EXPECT_EQ(Open(base)->NTotalPhysical(), 6);  // scanned: the appended record is there
+}
+
+// Both tables' data files are replaced; the second rename fails once the first file is in place. The
+// edit is then neither done nor undoable: it is left to the next open, which finishes it.
+TEST_F(WriteKillTest, AReplacementHalfDoneIsFinishedByTheNextOpen) {
+  const std::string base = FreshCopy();
+  TModel model = ModelAfter(0);
+  bool closed = false;
+  {
+    const std::unique_ptr<TDBManager> db = Open(base);
+    db->FCloseParent = [&closed] { closed = true; };
+    TScopedFileFaults faults;
+    AddFileFault({TFileOperation::Rename, "chem_1.*", EIO, 0, 1, 0});
+    EXPECT_FALSE(RunStep(*db, 5, model));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(db->FChangeUnfinished);
+    EXPECT_EQ(db->AppendEntry(true), 0);  // nothing more is written in this session
+  }
+  EXPECT_NE(ReadBytes(base + ".intent"), "");
+  const std::unique_ptr<TDBManager> reopened = Open(base);
+  ASSERT_EQ(reopened->NTotalPhysical(), static_cast<int32_t>(model.size()));
+  for (int32_t r = 1; r <= reopened->NTotalPhysical(); ++r)
+    EXPECT_EQ(Read(*reopened, r), model[static_cast<size_t>(r - 1)]) << r;
+  EXPECT_EQ(ReadBytes(base + ".intent"), "");
+}
+
+}  // namespace
