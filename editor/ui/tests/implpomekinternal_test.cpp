@@ -388,6 +388,11 @@ TEST_F(EditorSettingsTest, RemovedCustomElementStaysRemoved) {
   EXPECT_TRUE(form->AddCustomAtom(6));
   EXPECT_FALSE(form->AddCustomAtom(0));
   EXPECT_EQ(form->CustomAtoms(), (std::vector<int32_t>{7, 16, 6}));
+  // A click on an element button arms that element.
+  Click(buttons[2]);
+  EXPECT_EQ(form->Selection().CommandNo, 626);
+  EXPECT_EQ(form->Selection().TransferNumber, 16);
+  EXPECT_EQ(Lines(form->RLCommand), (std::vector<AnsiString>{"Atom: ", "S"}));
   delete form;
 
   form = new TStructureEditorForm(Application);
@@ -416,6 +421,17 @@ TEST_F(EditorSettingsTest, CustomTemplatesThatNoLongerLoadAreDropped) {
   EXPECT_EQ(form->Custom1->Items(3)->Hint(), current + "|Right button click - delete custom control");
   EXPECT_TRUE(form->MenuCustomSeparator->Visible());
   EXPECT_FALSE(form->AddCustomTemplate(missing));
+  // A click on the button shows the template dialog of its file; accepted, it arms the template.
+  TShortSpeedButton* button = nullptr;
+  for (int i = 0; i < form->Pages[pgTemplates]->ControlCount(); i++)
+    if (auto* b = dynamic_cast<TShortSpeedButton*>(form->Pages[pgTemplates]->Controls(i));
+        b && b->Hint().rfind(current, 0) == 0)
+      button = b;
+  ASSERT_NE(button, nullptr);
+  OnNextModal([](TForm* dialog) { dialog->SetModalResult(mrOk); });
+  Click(button);
+  EXPECT_EQ(form->Selection().CommandNo, 601);
+  EXPECT_EQ(form->Selection().TempMol->FAtom->NAtoms(), 4u);
   delete form;
   EXPECT_EQ(Stored("CUSTOM", "NTemplates"), "2");
   std::remove(compact.c_str());
