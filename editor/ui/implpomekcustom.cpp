@@ -9,6 +9,7 @@
 #include "editor/toolfiles.h"
 #include "editor/ui/eltable.h"
 #include "editor/ui/implpomekinternal.h"
+#include "editor/ui/sbsetup.h"
 #include "editor/ui/shortspeedbutton.h"
 #include "editor/ui/stropendlg.h"
 #include "editor/ui/temdlg.h"
@@ -227,4 +228,16 @@ void TStructureEditorForm::CustomAtomClick(TObject* Sender) {
   const AnsiString symbol = ShortPart(button->Hint());
   ExecuteCommand(626, GetResString(2507), nullptr, 0,
                  static_cast<uint16_t>(TAtomTableLookups::PositionOfAtom(symbol)), symbol);
+}
+
+void TStructureEditorForm::SpeedBarSetup() {
+  const std::vector<int32_t> current = SpeedBarCommands();
+  TSpeedBarArray list{};
+  int32_t count = static_cast<int32_t>(std::min<size_t>(current.size(), list.size()));
+  std::copy_n(current.begin(), count, list.begin());
+  const std::unique_ptr<TSpeedbarSetup> dialog(CreateForm<TSpeedbarSetup>(this, count, list));
+  if (ShowDialogModal(dialog.get()) != mrOk) return;
+  FNSpeedButtons = count;
+  BuildSpeedBar(std::vector<int32_t>(list.begin(), list.begin() + std::clamp(count, 0, MaxSpeedBarCommands)));
+  UpdateCommandStates();
 }

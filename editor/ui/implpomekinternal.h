@@ -214,6 +214,8 @@ class TStructureEditorForm : public TForm {
   // skipped.
   void BuildSpeedBar(const std::vector<int32_t>& Commands);
   std::vector<int32_t> SpeedBarCommands() const;
+  // The speed-bar set-up dialog over the current speed bar; its accepted list becomes the new one.
+  void SpeedBarSetup();
   // A palette button drops its menu down; a palette item replaces the drawing.
   void PaletteClick(TObject* Sender);
   // The drop-down menus of the palette buttons and the structures of their items.

@@ -12,6 +12,7 @@
 #include "editor/glyphtable.h"
 #include "editor/tests/toolfilebytes.h"
 #include "editor/ui/runlabel.h"
+#include "editor/ui/sbsetup.h"
 #include "editor/ui/shortspeedbutton.h"
 #include "editor/ui/structed.h"
 #include "editor/ui/tests/uitest.h"
@@ -350,6 +351,28 @@ TEST_F(EditorSettingsTest, SpeedBarKeepsTheCommandsThatAControlCarries) {
   EXPECT_EQ(Stored("SPEEDBUTTONS", "Number"), "3");
   EXPECT_EQ(Stored("SPEEDBUTTONS", "Button1"), "801");
   EXPECT_EQ(Stored("SPEEDBUTTONS", "Button2"), "614");
+}
+
+TEST_F(EditorSettingsTest, SpeedBarSetUpGivesTheNewSpeedBar) {
+  Store("SPEEDBUTTONS", "Number", "2");
+  Store("SPEEDBUTTONS", "Button1", "801");
+  Store("SPEEDBUTTONS", "Button2", "614");
+  auto* form = new TStructureEditorForm(Application);
+  // The set-up dialog puts carbon first; its list becomes the speed bar.
+  OnNextModal([](TForm* f) {
+    auto* setup = dynamic_cast<TSpeedbarSetup*>(f);
+    ASSERT_NE(setup, nullptr);
+    const TRect r = setup->SelectedItems->ItemRect(1);
+    Click(setup->SelectedItems, r.Left + 10, r.Top + 5);
+    Click(setup->PositionUp);
+    Click(setup->BitOK);
+  });
+  form->ChemistryPage->SetActivePageIndex(pgOptions);
+  Click(dynamic_cast<TControl*>(form->FindComponent("SpeedOptionsSpeedbar")));
+  EXPECT_EQ(form->SpeedBarCommands(), (std::vector<int32_t>{614, 801}));
+  delete form;
+  EXPECT_EQ(Stored("SPEEDBUTTONS", "Button1"), "614");
+  EXPECT_EQ(Stored("SPEEDBUTTONS", "Button2"), "801");
 }
 
 TEST_F(EditorSettingsTest, RemovedCustomElementStaysRemoved) {
