@@ -15,6 +15,31 @@
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 
+namespace {
+
+// The index takes each structure as the scan's closed read gives it: the stored key, weight and
+// screens without atoms, so that it computes no key for a record stored without one (every later
+// read of that record finds it without a key too).
+void ForgetUndecodedAtoms(TFullEntryContent& Content) {
+  for (int32_t i = 0; i < Content.Count(); ++i) {
+    TSingleEntry* value = Content.EntryContent(static_cast<uint32_t>(i));
+    if (value == nullptr || !value->FMolecule) continue;
+    value->FMolecule->FAtom->ReDim(0);
+    value->FMolecule->FBond->ReDim(0);
+  }
+}
+
+}  // namespace
+
+// The records of a main-table file that is left without addresses leave the numbering, and so the
+// index of every table.
+void TDBManager::DropIndexedRecords(int32_t TableIndex, int32_t First, int32_t Last) {
+  if (!FIM || TableIndex != 0 || Last <= First) return;
+  FIM->FDeleteList.Clear();
+  for (int32_t r = First + 1; r <= Last; ++r) FIM->FDeleteList.Add(r);
+  FIM->SynchronizeDeletedNew();
+}
+
 int32_t TDBManager::LoadFileList(int32_t TableIndex, int32_t MaxFiles) {
   if (TableIndex < 0 || TableIndex >= MaxTables || !FOneEntry) return -1;
   if (!FFileList[TableIndex]) FFileList[TableIndex] = std::make_unique<TAddressLists>();
@@ -62,12 +87,17 @@ int32_t TDBManager::LoadFileList(int32_t TableIndex, int32_t MaxFiles) {
       offset += lastSize;
       items.push_back(static_cast<int32_t>(offset));
       keys.Store(j);
+      if (FIM && FIM->DescriptorCount() > 0) {
+        ForgetUndecodedAtoms(*FOneEntry);
+        FIM->ReadEntry(TableIndex, FOneEntry.get());
+      }
       cancelled = windows.IsCancelled();
       if (cancelled) break;
     }
     FileClose(handle);
     if (damaged || cancelled) {
       // The file stays without addresses (an empty slot keeps the numbers of the files after it).
+      DropIndexedRecords(TableIndex, jStart, damaged ? j - 1 : j);
       j = jStart;
       keys.Drop(j);
       if (damaged) lists.Add(nullptr);

@@ -145,6 +145,8 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
   TestWritable();
   if (!isNew) RecoverInterruptedChange(*this);
   PrepareFields();
+  FIM = std::make_unique<TIndexManager>();
+  FIM->EmptyIndexFields(FDBContent.get());
   CloseFileNumberGaps();
   FLastReadEntry = 0;
   if (AIDFieldName.empty() && BuildAddressCacheOnce()) {
@@ -153,6 +155,7 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
     throw EInOutError("");
   }
   ScanDataFiles();
+  FIM->SynchronizeAppended();
   FIsLoadState = false;
 }
 

@@ -222,6 +222,12 @@ void TTabSheet::SetTabVisible(bool v) {
   if (FPageControl) FPageControl->UpdateTab(this);
 }
 
+void TTabSheet::ApplyGeometry() {
+  TWinControl::ApplyGeometry();
+  // The position is relative to the page control; inside the stack the page starts at its origin.
+  if (FPageControl && Widget()) Widget()->move(0, 0);
+}
+
 void TTabSheet::TextChanged() {
   if (FPageControl) FPageControl->UpdateTab(this);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/metatext.h"
@@ -195,6 +196,10 @@ TEST_F(PageTest, PrintTableDrawsItsGridAndItalicCaptionsOnce) {
   for (const auto& t : emf.Texts)
     if (t.Text == "Name" || t.Text == "Count") {
       EXPECT_TRUE(t.Italic) << t.Text;
+      const bool onWhite = std::any_of(emf.Fills.begin(), emf.Fills.end(), [&](const auto& f) {
+        return f.second == 0xFFFFFF && f.first.Contains({t.X, t.Y});
+      });
+      EXPECT_TRUE(onWhite) << t.Text;
     }
   for (const char* value : {"record 1", "record 6", "6"}) EXPECT_NE(emf.Find(value), nullptr) << value;
 }
