@@ -13,6 +13,7 @@
 #include "core/undef.h"
 #include "engine/tests/indextest.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/filefaults.h"
 #include "platform/rtl/variant.h"
 
 namespace {
@@ -191,6 +192,35 @@ TEST_F(IndexFileTest, MissingAndEmptyFiles) {
   int32_t indexes = -1;
   EXPECT_TRUE(Load(Path("header.idx"), 3, kStamp, &indexes));
   EXPECT_EQ(indexes, 0);
+}
+
+TEST_F(IndexFileTest, AFailingWriteLeavesTheOldFileWholeAndNoPartOfTheNew) {
+  ASSERT_TRUE(Index.CreateIndexFile(Path("db.idx"), 0, true));
+  const Bytes old = Read(Path("db.idx"));
+  Append(KeyOf("NEW"), "DD", 8, "n4");
+  TScopedFileFaults faults;
+  AddFileFault({TFileOperation::Any, "db.idx", ENOSPC, 1000000, 1, 0});
+  ASSERT_TRUE(Index.CreateIndexFile(Path("other.idx"), 0, true));
+  ClearFileFaults();
+  AddFileFault({TFileOperation::Any, "db.idx", ENOSPC, 1000000, 1, 0});
+  ASSERT_TRUE(Index.CreateIndexFile(Path("db.idx"), 0, true));
+  const int operations = FileOperationsMatched();
+  ASSERT_GT(operations, 3);  // the writes, the flush and the rename
+  const Bytes written = Read(Path("db.idx"));
+  for (int k = 0; k < operations; ++k) {
+    SCOPED_TRACE("failing operation " + std::to_string(k));
+    Write(Path("db.idx"), old);
+    ClearFileFaults();
+    AddFileFault({TFileOperation::Any, "db.idx", ENOSPC, k, 1, 3});
+    EXPECT_FALSE(Index.CreateIndexFile(Path("db.idx"), 0, true));
+    EXPECT_EQ(Read(Path("db.idx")), old);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(Dir)) ++files;
+    EXPECT_EQ(files, 2u);  // db.idx and other.idx only
+  }
+  ClearFileFaults();
+  EXPECT_TRUE(Index.CreateIndexFile(Path("db.idx"), 0, true));
+  EXPECT_EQ(Read(Path("db.idx")).size(), written.size());
 }
 
 struct Mutation {
