@@ -224,6 +224,10 @@ class TDBManager : public TObject {
   // The index of the records' indexed values; nil until the open makes it.
   std::unique_ptr<TIndexManager> FIM;
   TIndexManager* IndexManager() const { return FIM.get(); }
+  // Presizes the index for RecordsToAdd records about to be appended.
+  void ExpandCapacity(int32_t RecordsToAdd) {
+    if (FIM) FIM->ExpandCapacity(RecordsToAdd);
+  }
   // Data files found missing by the reads, each written to the history log once.
   std::vector<AnsiString> FMissingFilesLogged;
   // The intent file, open from the first change of the session on (datachange.h).

@@ -74,7 +74,9 @@ TEST_F(IndexUpkeepTest, TheOpenIndexesEveryRecordAndEveryReadIsCheckedAgainstIt)
 }
 
 TEST_F(IndexUpkeepTest, AppendsAndEditsKeepTheIndexInStep) {
-  // At the end: found in the unsorted tail at once.
+  // At the end: found in the unsorted tail at once; the index was presized for a bulk of appends.
+  db->ExpandCapacity(1000);
+  EXPECT_EQ(Index().Descriptor(3).StoreSize(), 1093);
   TTestDatabase::Fill(*db->FOneEntry, 500, true);
   ASSERT_EQ(db->AppendEntry(true), 94);
   EXPECT_FALSE(Index().AppendSynchronized());

@@ -156,7 +156,7 @@ class TFormSearch : public TForm {
   // "Options"
   TCheckBox *CheckSplineX, *CheckAutoScale, *CheckHamiltonSort;
   TRadioGroup *RadioMatchType, *RadioBaseline;
-  TLabel *LabelRelativePenalty, *LabelRanges, *LabelHamilton, *LabelPercentPoints;
+  TLabel *LabelRelativePenalty, *LabelRanges, *LabelOpposite, *LabelHamiltonIdentical, *LabelPercentPoints;
   TStringGrid *StringGridDeviations, *StringGridRanges;
   TrxSlider* rxHamilton;
   TSpinEdit* rxSpinPercentPoints;

@@ -272,9 +272,10 @@ void TFormSearch::CreateArrayPages() {
 
   TTabSheet* o = QueryArrayOptions;
   CheckSplineX = MakeCheck(o, "CheckSplineX", "Use splin&e", 8, 8, 120);
-  RadioMatchType =
-      MakeRadioGroup(o, "RadioMatchType", "Point match", {"All points", "Part of points"}, 1, 8, 30, 200, 60);
-  RadioBaseline = MakeRadioGroup(o, "RadioBaseline", "Baseline", {"None", "Correct"}, 0, 8, 30, 200, 60);
+  RadioMatchType = MakeRadioGroup(o, "RadioMatchType", "Point match", {"Point to point", "Points to point"},
+                                  1, 8, 30, 200, 60);
+  RadioBaseline = MakeRadioGroup(o, "RadioBaseline", "Baseline correction", {"None", "Linear", "Parabolic"},
+                                 0, 8, 30, 200, 60);
   RadioBaseline->Hide();
   CheckAutoScale = MakeCheck(o, "CheckAutoScale", "Normalize Y-axis", 8, 96);
   CheckAutoScale->SetChecked(true);
@@ -282,8 +283,9 @@ void TFormSearch::CreateArrayPages() {
   StringGridDeviations = MakeGrid(o, "StringGridDeviations", 8, 136, 300, 42, 1, 2, 0);
   LabelRanges = MakeLabel(o, "LabelRanges", "Ranges", 8, 184);
   StringGridRanges = MakeGrid(o, "StringGridRanges", 8, 200, 300, 62, 2, 3, 1);
-  LabelHamilton = MakeLabel(o, "LabelHamilton", "Similarity", 8, 272);
-  rxHamilton = Make<TrxSlider>(o, "rxHamilton", 80, 266, 220, 26);
+  LabelOpposite = MakeLabel(o, "LabelOpposite", "Opposite", 8, 272);
+  rxHamilton = Make<TrxSlider>(o, "rxHamilton", 64, 266, 220, 26);
+  LabelHamiltonIdentical = MakeLabel(o, "LabelHamiltonIdentical", "Identical", 290, 272);
   rxHamilton->SetMinValue(0);
   rxHamilton->SetMaxValue(100);
   rxHamilton->SetIncrement(1);

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenshotCase{"Boiling point", "Numerical", "zarn_query_numerical.png"},
                       ScreenshotCase{"Supplier", "String", "zarn_query_string.png"},
                       ScreenshotCase{"IR spectrum", "Array", "zarn_query_array.png"},
+                      ScreenshotCase{"IR spectrum", "Options", "zarn_query_options.png"},
+                      ScreenshotCase{"IR spectrum", "Point search", "zarn_query_points.png"},
                       ScreenshotCase{"Shifts", "Atom assign", "zarn_query_atomassign.png"}),
     [](const auto& p) { return std::string(p.param.page).substr(0, 4) + std::to_string(p.index); });
 

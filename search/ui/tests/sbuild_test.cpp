@@ -507,6 +507,29 @@ TEST_F(QueryFormTest, FormAnswersItsProbeMessageAndCreatesItsControlsAsDesigned)
   EXPECT_EQ(static_cast<THighlightDouble*>(form->StructureWindow())->EditCount, 1);
 }
 
+TEST_F(QueryFormTest, ExecuteOnTheAtomAssignmentPageNeedsBondsAndMarkedAtoms) {
+  Open("alpha")->AddField("Shifts", 3, 1, tfAtomAssigned);
+  ClickEntry(0);
+  ChooseField("Shifts");
+  EXPECT_TRUE(form->BitExecute->Enabled());
+  form->PageControl1->SetActivePage(form->QueryAtomAssigned);
+  form->PageControl1Change(form->PageControl1);
+  EXPECT_FALSE(form->BitExecute->Enabled());
+  TSimpleMolecule molecule;
+  ASSERT_TRUE(SmilesToMolecule("CCO", molecule, true));
+  form->AssignmentWindow()->Window()->ReadMolecule(&molecule);
+  form->UpdateExecuteState();
+  EXPECT_FALSE(form->BitExecute->Enabled());  // no atom marked
+  const uint16_t atom = 2;
+  ASSERT_TRUE(form->AssignmentWindow()->Highlight()->Append(&atom, 1));
+  form->UpdateExecuteState();
+  EXPECT_TRUE(form->BitExecute->Enabled());
+  form->PageControl1->SetActivePage(form->QueryArray);
+  form->AssignmentWindow()->Window()->Clear();
+  form->PageControl1Change(form->PageControl1);
+  EXPECT_TRUE(form->BitExecute->Enabled());
+}
+
 TEST_F(QueryFormTest, ADroppedStructureThumbnailLoadsWithItsNumbersCleared) {
   TSimpleMolecule molecule;
   ASSERT_TRUE(SmilesToMolecule("c1ccccc1CCO", molecule, true));
