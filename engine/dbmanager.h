@@ -87,6 +87,9 @@ class TDBManager : public TObject {
   // busy engine, EN out of range, or a damaged record. A table whose data file is missing gives
   // empty values.
   bool ReadEntry(int32_t EN);
+  // Appends to IDList the value of field IDFieldName (an integer or text line from position 3 on,
+  // name compared ignoring case) of a record holding InChIKey, from the index; nothing when none.
+  void FindStructure(const AnsiString& InChIKey, const AnsiString& IDFieldName, TStrings* IDList);
   // The same into the caller's content, changing nothing of the engine.
   bool ReadExternalContent(int32_t EN, TFullEntryContent* FContent);
   // Runs of reads of one table keeping one data file open in the caller's F and ELast (start with

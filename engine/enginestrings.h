@@ -4,6 +4,7 @@
 inline constexpr int sDamagedRecord = 4429;  // "Error in data! File %s, last entry %d."
 inline constexpr int sLoadingCaption = 4437;
 inline constexpr int sRenameFailed = 64576;
+inline constexpr int sNotIndexField = 64837;  // "Field number %d is not index!"
 inline constexpr int sRenameRetry = 64607;
 inline constexpr int sPercentCompleted = 64609;
 inline constexpr int sTemporaryDatabase = 64611;
