@@ -22,6 +22,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/types.h"
 #include "records/fullentrycontent.h"
+#include "recordsets/sort/idlookup.h"
 #include "schema/dbcontent.h"
 #include "schema/tableview.h"
 #include "schema/viewform.h"
@@ -211,6 +212,7 @@ class TDBManager : public TObject {
   int32_t FIDFieldNumber = -1;                  // the key field's index in FDBContent
   std::unique_ptr<TVirtArray> FIDStore;         // 8-byte structure codes or 4-byte integers by record
   std::unique_ptr<TStringList> FIDStringStore;  // formula and text keys by record
+  TIDIndex FIDIndex;  // the sorted order of the key store, kept in step by keystore.cpp
   AnsiString FDBDescription, FDBURLAddress, FDBURLText, FDBOwner, FDBCopyright, FEMail;
   bool FProtectRemoteOpen = false;
   bool FFromFileLoaded = false;
