@@ -221,6 +221,10 @@ class TDBManager : public TObject {
   // The index of the records' indexed values; nil until the open makes it.
   std::unique_ptr<TIndexManager> FIM;
   TIndexManager* IndexManager() const { return FIM.get(); }
+  // Presizes the index for RecordsToAdd records about to be appended.
+  void ExpandCapacity(int32_t RecordsToAdd) {
+    if (FIM) FIM->ExpandCapacity(RecordsToAdd);
+  }
   // Data files found missing by the reads, each written to the history log once.
   std::vector<AnsiString> FMissingFilesLogged;
   // The intent file, open from the first change of the session on (datachange.h).
@@ -238,7 +242,7 @@ class TDBManager : public TObject {
   // The one-pass build of the address cache; true when it ran and the open is repeated.
   bool BuildAddressCacheOnce();
   void ScanDataFiles();
-  void DropIndexedRecords(int32_t TableIndex, int32_t First, int32_t Last);
+  void ReindexRecords();
   // Reads the part of record (n, k) of every table into Content; MainStart gets the record's offset
   // in the main table's data file.
   bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart);

@@ -7,6 +7,7 @@
 //
 // The index takes no lock: its callers use it from one thread at a time.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>

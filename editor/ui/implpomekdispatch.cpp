@@ -87,7 +87,7 @@ void TStructureEditorForm::CommandClick(TObject* Sender) {
   } else if (command == 817) {
     canvas.ChangeOptions(FHelpFileName);
   } else if (command == 818) {
-    // The speed-bar set-up belongs to the editor's own tools.
+    SpeedBarSetup();
   } else if (command == 819) {
     canvas.RegistrateFormat();
   } else if (command == 821) {

@@ -145,6 +145,7 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
     ShowMessageLine(Text);
     return before;
   };
+  StructureWindow1->OnMouseEnter = [this](TObject*) { ShowSelectionState(FSelection[0]); };
   OnShow = [this](TObject*) {
     ClearTabGlyphs();
     LoadTabGlyphs();
@@ -172,6 +173,7 @@ TStructureEditorForm::~TStructureEditorForm() {
   // Hiding the controls while the form goes sends them enter and exit events: this window no
   // longer takes them.
   StructureWindow1->GroupSelection = nullptr;
+  StructureWindow1->OnMouseEnter = nullptr;
   StructureWindow1->OnSelection = nullptr;
   StructureWindow1->OnModify = nullptr;
   ComboGroup->OnExit = nullptr;
@@ -522,9 +524,9 @@ void TStructureEditorForm::BuildGroupCombo() {
   ComboGroup->SetStyle(csDropDownList);
   ComboGroup->SetVisible(false);
   ComboGroup->OnChange = [this](TObject* Sender) { ComboGroupChange(Sender); };
-  ComboGroup->OnExit = [this](TObject*) { HideGroupCombo(); };
+  ComboGroup->OnExit = [this](TObject*) { EndTransientState(); };
   ComboGroup->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) {
-    if (Key == 13) HideGroupCombo();
+    if (Key == 13) EndTransientState();
   };
 }
 
@@ -560,10 +562,4 @@ void TStructureEditorForm::ComboGroupChange(TObject*) {
   atom.GroupID = static_cast<decltype(atom.GroupID)>(group);
   mol.FAtom->SetData(atomNo, atom);
   StructureWindow1->Invalidate();
-}
-
-void TStructureEditorForm::HideGroupCombo() {
-  ComboGroup->SetVisible(false);
-  KeyboardEnabled = true;
-  BitOK->SetDefault(true);
 }

@@ -40,6 +40,7 @@ class TGroupBox;
 class TRadioButton;
 class TAboutBoxDlg;
 class TPrinterSetupDialog;
+class TTemplateDialog;
 class TComboScaled;
 class TEditedMolecule;
 class TSimpleMolecule;
@@ -198,6 +199,12 @@ class TStructureEditorForm : public TForm {
   // the template file or element the user picks.
   void AddTemplateClick(TObject* Sender);
   void AddAtomClick(TObject* Sender);
+  // A template button or its menu item: the template dialog of its file, whose choice arms the
+  // template command; an additional-template item: the same with its structure.
+  void CustomTemplateClick(TObject* Sender);
+  void AdditionalTemplateClick(TObject* Sender);
+  // A custom element button arms its element as the periodic table would.
+  void CustomAtomClick(TObject* Sender);
   // Another than the left button on a template or custom element button offers to remove it.
   void CustomButtonMouseDown(TObject* Sender, TMouseButton Button);
   // What the custom buttons stand for, as the settings keep them.
@@ -207,6 +214,8 @@ class TStructureEditorForm : public TForm {
   // skipped.
   void BuildSpeedBar(const std::vector<int32_t>& Commands);
   std::vector<int32_t> SpeedBarCommands() const;
+  // The speed-bar set-up dialog over the current speed bar; its accepted list becomes the new one.
+  void SpeedBarSetup();
   // A palette button drops its menu down; a palette item replaces the drawing.
   void PaletteClick(TObject* Sender);
   // The drop-down menus of the palette buttons and the structures of their items.
@@ -219,8 +228,6 @@ class TStructureEditorForm : public TForm {
   void ShowGroupCombo(TObject* Sender, int32_t AtomNo, int32_t XPos, int32_t YPos, int32_t CurrentGroup);
   // The chosen group name becomes the group of the atom the box was opened at.
   void ComboGroupChange(TObject* Sender);
-  // Hides the group box and gives the keys back to the editor.
-  void HideGroupCombo();
 
   void SpeedChangeMenuClick(TObject* Sender);
   void ChemistryPageChange(TObject* Sender);
@@ -245,6 +252,7 @@ class TStructureEditorForm : public TForm {
   void LoadPalettes();
   TShortSpeedButton* MakeCustomButton(TEditorPage Page, int32_t& Position, intptr_t Tag);
   TShortSpeedButton* MakeCustomTemplateButton(const AnsiString& Hint, TDrawMolecule& Molecule);
+  void TemplatePicked(TTemplateDialog& Dialog);
   // The short hints of the tool buttons right of AddButton on a page, in the page's order.
   std::vector<AnsiString> CustomButtonNames(TEditorPage Page, const TControl* AddButton) const;
   // Runs one construction step; an exception ends only that step.

@@ -123,6 +123,9 @@ void TTrackBar::SetPageSize(int32_t v) {
 }
 void TTrackBar::SetOrientation(TTrackBarOrientation v) {
   Slider()->setOrientation(v == trVertical ? Qt::Vertical : Qt::Horizontal);
+  // A vertical track bar has its minimum at the top.
+  Slider()->setInvertedAppearance(v == trVertical);
+  Slider()->setInvertedControls(v == trVertical);
 }
 
 void TTrackBar::Changed() {

@@ -190,6 +190,18 @@ INSTANTIATE_TEST_SUITE_P(
                       [](EditorDispatchTest&) { EXPECT_TRUE(shown); }},
         ImmediateCase{"Options", 817, AnswerModal<TForm>(mrCancel, &shown),
                       [](EditorDispatchTest&) { EXPECT_TRUE(shown); }},
+        ImmediateCase{"UserTemplatesCancelled", 606, nullptr,
+                      [](EditorDispatchTest& e) {
+                        EXPECT_EQ(static_cast<EditorImmediateTest&>(e).dialogs, 1);
+                        EXPECT_EQ(e.form->Selection().CommandNo, 614) << "nothing armed";
+                      }},
+        ImmediateCase{"AminoAcids", 625, AnswerModal<TForm>(mrOk, &shown),
+                      [](EditorDispatchTest& e) { EXPECT_EQ(e.form->Selection().CommandNo, 625); }},
+        ImmediateCase{
+            "PrinterSetup", 807, nullptr,
+            [](EditorDispatchTest& e) { EXPECT_EQ(static_cast<EditorImmediateTest&>(e).script.Calls, 1); }},
+        ImmediateCase{"About", 826, AnswerModal<TForm>(mrOk, &shown),
+                      [](EditorDispatchTest&) { EXPECT_TRUE(shown); }},
         ImmediateCase{
             "FormatRegistration", 819, nullptr,
             [](EditorDispatchTest& e) { EXPECT_EQ(static_cast<EditorImmediateTest&>(e).dialogs, 1); }}),
@@ -238,14 +250,16 @@ TEST_F(EditorDispatchTest, HelpCommandsAskTheHelpServiceOnlyWithAHelpFile) {
   for (int command : {821, 822, 824, 825}) Press(command);
   EXPECT_TRUE(requests.empty());
   form->SetHelpFileName(ProgramFolder() + "str.hlp");
-  Press(822);
-  Press(824);
+  for (int command : {822, 824, 821, 825}) Press(command);
   SetHelpRequestObserver(nullptr);
-  ASSERT_EQ(requests.size(), 2u);
+  ASSERT_EQ(requests.size(), 4u);
   EXPECT_EQ(requests[0].HelpFile, ProgramFolder() + "str.hlp");
   EXPECT_EQ(requests[0].Command, HELP_CONTEXT);
   EXPECT_EQ(requests[0].Data, 34u);
+  EXPECT_EQ(requests[1].Command, HELP_CONTEXT);
   EXPECT_EQ(requests[1].Data, 30u);
+  EXPECT_EQ(requests[2].Command, HELP_FINDER);
+  EXPECT_EQ(requests[3].Command, HELP_HELPONHELP);
 }
 
 TEST(EditorHelpPage, ListsEveryCommandAndEveryKeyboardRow) {

@@ -18,6 +18,7 @@
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/olefield.h"
+#include "forms/ui/propertystrings.h"
 #include "forms/ui/restrictedspectrum.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
@@ -366,6 +367,57 @@ TEST_F(DataControlTest, FunctionPlotHidesTheItemsThatBringOtherData) {
   EXPECT_EQ(hidden, 5);
   // The other items keep the base's states: printing and the picture copy stay.
   EXPECT_TRUE(items->Items(14)->Visible());
+}
+
+TEST_F(DataControlTest, PropertyTextAppliesToThePlotButTheFieldKeepsItsDirection) {
+  RegisterDataControlPublishedClasses();
+  TGlobalSpectrumWindow styled(nullptr);
+  styled.SetScaleXName("ppm");
+  styled.SetScaleYName("Intensity");
+  styled.SetXScaleAscendent(false);
+  styled.SetDrawGrid(true);
+  const AnsiString text = ControlToPropertyString(&styled);
+  ASSERT_EQ(text.substr(0, text.find('\r')), "object TGlobalSpectrumWindow");
+
+  Retype(ftv::Real, 2);
+  TSingleForm element;
+  element.FFieldID = probe->ThisID;
+  element.FPictureStyle = 1;
+  element.W = W;
+  element.H = H;
+  element.FPropertyString = text;
+  auto* built = new TDataControl(form, db, element);
+  auto* window = Component0<TGlobalSpectrumWindow>(*built);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->DrawGrid());
+  EXPECT_TRUE(window->XScaleAscendent());
+  // The field had no axis names: it takes the window's.
+  EXPECT_EQ(probe->ColomnDescription[1], "ppm");
+  EXPECT_EQ(probe->ColomnDescription[2], "Intensity");
+
+  // A descending element keeps the descending scale; named axes of the field stay.
+  probe->ColomnDescription[1] = "cm-1";
+  element.FIsDescendent = true;
+  auto* descending = new TDataControl(form, db, element);
+  EXPECT_FALSE(Component0<TGlobalSpectrumWindow>(*descending)->XScaleAscendent());
+  EXPECT_EQ(probe->ColomnDescription[1], "cm-1");
+}
+
+TEST_F(DataControlTest, StructurePropertyTextRoundTrips) {
+  RegisterDataControlPublishedClasses();
+  TStructureWindow styled(nullptr);
+  styled.SetColorBack(clYellow);
+  styled.SetShowNumbers(true);
+  TSingleForm element;
+  element.FFieldID = db->FDBContent->SingleBase(0)->ThisID;
+  element.W = W;
+  element.H = H;
+  element.FPropertyString = ControlToPropertyString(&styled);
+  auto* built = new TDataControl(form, db, element);
+  auto* structure = Component0<TStructureWindow>(*built);
+  ASSERT_NE(structure, nullptr);
+  EXPECT_EQ(structure->ColorBack(), clYellow);
+  EXPECT_TRUE(structure->ShowNumbers());
 }
 
 // ---- Showing a value ----
