@@ -12,13 +12,13 @@
 
 #include "core/filehelpers.h"
 #include "core/story.h"
+#include "drawing/drawmolecule.h"
 #include "engine/datachange.h"
 #include "engine/datafiles.h"
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
 #include "engine/enginewindows.h"
 #include "molecule/drawingservices.h"
-#include "drawing/drawmolecule.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/filehandles.h"
@@ -180,7 +180,8 @@ bool TDBManager::ConvertDatabase(int32_t ConvertType, int32_t CopyRequest, int32
         while (!cancelled && !IsHandleAtEnd(handle)) {
           if (record.LoadFromShareFile(handle, true, false, nullptr, 0) < 0) {
             // A file is never replaced by a copy that lacks records.
-            StoryAdd(FOwner, "Conversion: record " + IntToStr(inFile + 1) + " of " + source + " cannot be read.");
+            StoryAdd(FOwner,
+                     "Conversion: record " + IntToStr(inFile + 1) + " of " + source + " cannot be read.");
             failed = true;
             break;
           }
@@ -238,8 +239,9 @@ bool TDBManager::ConvertDatabase(int32_t ConvertType, int32_t CopyRequest, int32
             stream.CopyFrom(definition, definition.Size());
             failed = !change->Commit();
           }
-          if (!failed) DefinitionWritten(BaseName() + "." + DefinitionFileExtension, ConvertedDataVersion, editDate,
-                                         namesAt);
+          if (!failed)
+            DefinitionWritten(BaseName() + "." + DefinitionFileExtension, ConvertedDataVersion, editDate,
+                              namesAt);
         }
       }
     } catch (const std::exception&) {

@@ -92,7 +92,8 @@ struct TVersionCase {
   bool IntoCopy;
 };
 std::string CaseName(const testing::TestParamInfo<TVersionCase>& Info) {
-  return "Version" + std::to_string(Info.param.Version) + (Info.param.IntoCopy ? "IntoNewDatabase" : "InPlace");
+  return "Version" + std::to_string(Info.param.Version) +
+         (Info.param.IntoCopy ? "IntoNewDatabase" : "InPlace");
 }
 
 class ConvertVersionTest : public ConvertTest, public testing::WithParamInterface<TVersionCase> {};
@@ -118,7 +119,8 @@ TEST_P(ConvertVersionTest, EveryRecordReadsBackInTheCurrentLayoutWithFreshStruct
   EXPECT_EQ(record.EntryContent(kOldName)->FS[0], "compound 14**");
   EXPECT_EQ(record.EntryContent(kOldID)->FL[0], 1014);
   EXPECT_EQ(record.EntryContent(kOldSynonyms)->FStrings->Strings(1), "other 14");
-  EXPECT_EQ(record.EntryContent(kStructureField)->FMolecule->inChIKey(), "OFBQJSOFQDEBGM-UHFFFAOYSA-N");  // pentane
+  EXPECT_EQ(record.EntryContent(kStructureField)->FMolecule->inChIKey(),
+            "OFBQJSOFQDEBGM-UHFFFAOYSA-N");  // pentane
   // The structure field and the one "ID" field are indexed.
   EXPECT_NE(db->FDBContent->GetItem(kStructureField)->TypeFlag & tfIndex, 0);
   EXPECT_NE(db->FDBContent->GetItem(kOldID)->TypeFlag & tfIndex, 0);
@@ -141,8 +143,9 @@ TEST_P(ConvertVersionTest, EveryRecordReadsBackInTheCurrentLayoutWithFreshStruct
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ConvertVersionTest,
-                         testing::Values(TVersionCase{5, false}, TVersionCase{7, false}, TVersionCase{8, false},
-                                         TVersionCase{9, false}, TVersionCase{10, false}, TVersionCase{5, true},
+                         testing::Values(TVersionCase{5, false}, TVersionCase{7, false},
+                                         TVersionCase{8, false}, TVersionCase{9, false},
+                                         TVersionCase{10, false}, TVersionCase{5, true},
                                          TVersionCase{7, true}, TVersionCase{10, true}),
                          CaseName);
 

@@ -26,14 +26,15 @@ inline int32_t OldWriteLayout(int32_t Version) {
 }
 
 // Field positions after the three fixed fields.
-inline constexpr int32_t kOldName = 3, kOldID = 4, kOldMelting = 5, kOldComment = 6, kOldSolid = 7, kOldDate = 8,
-                         kOldSynonyms = 9;
+inline constexpr int32_t kOldName = 3, kOldID = 4, kOldMelting = 5, kOldComment = 6, kOldSolid = 7,
+                         kOldDate = 8, kOldSynonyms = 9;
 
 class OldDatabase {
  public:
   // Data files of Counts[n] records each, written in the layout of Version; the definition of that
   // version. SecondID: a second integer field whose name holds "ID".
-  OldDatabase(int32_t Version, const std::vector<int32_t>& Counts, bool SecondID = false) : FVersion(Version) {
+  OldDatabase(int32_t Version, const std::vector<int32_t>& Counts, bool SecondID = false)
+      : FVersion(Version) {
     RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
     TDBManager& db = d.db;
     db.FDBContent = std::make_unique<TFullDBContent>();
@@ -89,7 +90,8 @@ class OldDatabase {
     // Codes of an older normalisation: the conversion must compute them again.
     if (WrongCodes) mol->SetUnC1(mol->UnC1() ^ 0x5A5A);
     c.EntryContent(kStructureField)->FMolecule = std::move(mol);
-    c.EntryContent(kOldName)->FS[0] = "compound " + std::to_string(k) + std::string(static_cast<size_t>(k % 4), '*');
+    c.EntryContent(kOldName)->FS[0] =
+        "compound " + std::to_string(k) + std::string(static_cast<size_t>(k % 4), '*');
     c.EntryContent(kOldID)->FL[0] = 1000 + k;
     c.EntryContent(kOldMelting)->FR[0] = 20.5f + static_cast<float>(k);
     c.EntryContent(kOldComment)->FText = std::make_unique<AnsiString>("comment on " + std::to_string(k));
