@@ -81,7 +81,8 @@ TStream& TDataFileChange::NewDefinitionFile() {
   return AddNewFile(FDB.BaseName() + "." + DefinitionFileExtension, 0, 0, true);
 }
 
-TStream& TDataFileChange::AddNewFile(const AnsiString& Target, int32_t Table, int32_t FileNumber, bool Definition) {
+TStream& TDataFileChange::AddNewFile(const AnsiString& Target, int32_t Table, int32_t FileNumber,
+                                     bool Definition) {
   TNewFile file;
   file.Table = Table;
   file.FileNumber = FileNumber;

@@ -244,9 +244,11 @@ class TDBManager : public TObject {
   bool RelinkListFields();
   void LoadSubTables(const AnsiString& Path);
   // The definition's bytes in the layout of ProgramVersion; NamesAt: the offset of the selected names.
-  bool DefinitionBytes(TMemoryStream& Data, int32_t ProgramVersion, TDateTime EditDate, int32_t& NamesAt) const;
+  bool DefinitionBytes(TMemoryStream& Data, int32_t ProgramVersion, TDateTime EditDate,
+                       int32_t& NamesAt) const;
   // What follows a written definition: the engine's dates and version, the sub-table definitions.
-  void DefinitionWritten(const AnsiString& Target, int32_t ProgramVersion, TDateTime EditDate, int32_t NamesAt);
+  void DefinitionWritten(const AnsiString& Target, int32_t ProgramVersion, TDateTime EditDate,
+                         int32_t NamesAt);
   bool SaveTableDefinition(const AnsiString& FileName, int32_t TableIndex, int32_t ProgramVersion);
   const TPasswordStore& StoredPassword(TPasswordKind Kind) const;
   TPasswordStore& StoredPassword(TPasswordKind Kind);

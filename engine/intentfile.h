@@ -54,7 +54,9 @@ struct TIntentNote {
   std::vector<TReplacement> Replacements;
   std::vector<TDefinition> Definitions;  // at most one
 
-  bool Empty() const { return Writes.empty() && Appends.empty() && Replacements.empty() && Definitions.empty(); }
+  bool Empty() const {
+    return Writes.empty() && Appends.empty() && Replacements.empty() && Definitions.empty();
+  }
 };
 
 std::string EncodeIntentNote(const TIntentNote& Note);
