@@ -26,6 +26,8 @@ class TEngineProcessWindow : public TEngineProgress {
   virtual void NewPrepare(const AnsiString& Caption, int64_t Total) = 0;
   // Reports Value of the total.
   virtual void SetNTotal(int64_t Value) = 0;
+  // A pass that cannot stop midway shows no Cancel button.
+  virtual void HideCancel() = 0;
 };
 
 // The shared progress window of long operations (current and total count).
