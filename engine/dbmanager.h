@@ -244,7 +244,7 @@ class TDBManager : public TObject {
   // The one-pass build of the address cache; true when it ran and the open is repeated.
   bool BuildAddressCacheOnce();
   void ScanDataFiles();
-  void DropIndexedRecords(int32_t TableIndex, int32_t First, int32_t Last);
+  void ReindexRecords();
   // Reads the part of record (n, k) of every table into Content; MainStart gets the record's offset
   // in the main table's data file.
   bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart);

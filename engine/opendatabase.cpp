@@ -155,6 +155,7 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
     throw EInOutError("");
   }
   ScanDataFiles();
+  if (FRecoverList->MaxIndex() > 0) ReindexRecords();
   FIM->SynchronizeAppended();
   FIsLoadState = false;
 }
