@@ -12,6 +12,7 @@
 #include "core/tests/scratchfolder.h"
 #include "core/ui/combsize.h"
 #include "core/undef.h"
+#include "core/virtarray.h"
 #include "editor/ui/bfwin.h"
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
@@ -20,6 +21,8 @@
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/restrictedspectrum.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/pictures.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/forms.h"
@@ -32,6 +35,7 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "spectra/splinespectrum.h"
 
 using namespace gui_test;
 
@@ -586,6 +590,63 @@ TEST_F(DataControlTest, FunctionWhoseStartNamesATextFieldDrawsNoCurve) {
   curve = dynamic_cast<TFunctionSpectrum*>(window->Spectrum(0));
   ASSERT_NE(curve, nullptr);
   EXPECT_TRUE(curve->EquationName().empty());
+}
+
+// A two-column array of n rows: x = i, y = i * i.
+void FillSquares(TSingleEntry& value, uint32_t n) {
+  TFloatListar x(n), y(n);
+  for (uint32_t i = 1; i <= n; ++i) {
+    x.PutData(i, static_cast<float>(i));
+    y.PutData(i, static_cast<float>(i * i));
+  }
+  value.SetXYData({&x, &y});
+}
+
+TEST_F(DataControlTest, ArrayPlotReplacesItsFirstSpectrumAndStyle3DrawsPoints) {
+  Retype(ftv::Real, 2);
+  TDataControl* element = Build(2, 3);
+  auto* window = Component0<TGlobalSpectrumWindow>(*element);
+  ASSERT_NE(window, nullptr);
+  auto value = Entry();
+  FillSquares(*value, 5);
+  ASSERT_EQ(value->FNRow, 5);
+  element->SetData(value.get());
+  ASSERT_EQ(window->Count(), 1);
+  auto* spline = dynamic_cast<TSplineSpectrum*>(window->Spectrum(0));
+  ASSERT_NE(spline, nullptr);
+  EXPECT_EQ(spline->DrawType(), dtPoint);
+  // The next record's array takes the place of the first spectrum.
+  FillSquares(*value, 8);
+  element->SetData(value.get());
+  EXPECT_EQ(window->Count(), 1);
+  // An array without rows leaves the plot as it was.
+  auto empty = Entry();
+  element->SetData(empty.get());
+  EXPECT_EQ(window->Count(), 1);
+}
+
+TEST_F(DataControlTest, PictureIsCentredWhenItFits) {
+  Retype(ftv::Picture);
+  TDataControl* element = Build();
+  auto* image = Component0<TNImage>(*element);
+  ASSERT_NE(image, nullptr);
+  auto value = Entry();
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(20, 10);
+  value->FPicture = std::make_unique<TPicture>();
+  value->FPicture->SetGraphic(bitmap.get());
+  element->SetData(value.get());
+  EXPECT_EQ(image->Picture()->Width(), 20);
+  EXPECT_TRUE(image->Center());
+  bitmap->SetSize(W * 3, 10);
+  value->FPicture->SetGraphic(bitmap.get());
+  element->SetData(value.get());
+  EXPECT_FALSE(image->Center());
+  element->SetIsModified(true);
+  value->FPicture.reset();
+  element->SetData(value.get());
+  EXPECT_EQ(image->Picture()->Graphic(), nullptr);
+  EXPECT_FALSE(element->IsModified());
 }
 
 TEST_F(DataControlTest, StructureOfTheRecordIsShown) {
