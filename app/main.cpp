@@ -13,6 +13,8 @@
 #include "platform/rtl/strtable.h"
 #include "plugins/custstr.h"
 #include "printing/dbprintforms.h"
+#include "printing/ui/graphicobjectprops.h"
+#include "printing/ui/printpropeditors.h"
 #include "records/pluginentrystreams.h"
 #include "recordsets/ui/progress.h"
 #include "schema/ui/fieldmatch.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
   RegisterFieldMatchDialog();
   RegisterEngineWindows();
   RegisterPrintForms();
+  RegisterGraphicObjectPublishedClasses();
+  RegisterPrintPropertyEditors();
   RegisterProgressWindow();
   RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();

@@ -19,6 +19,9 @@ endfunction()
 if(ZARN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The test programs link every library they use with full debug information; compressing it
+  # keeps a sanitizer build's folder about a third smaller.
+  add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
 # ThreadSanitizer, for the tests labelled "threaded"; reports that lie wholly inside Qt, which is not

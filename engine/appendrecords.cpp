@@ -98,6 +98,10 @@ int32_t TDBManager::AppendEntry(bool AtEnd) {
     }
     int32_t result = 0;
     for (int32_t i = 0; i <= n; ++i) result += FileEntryCount(i);
+    // A record numbered before later files' records takes its number in the index too.
+    if (FIM)
+      for (int32_t t = 0; t < MaxTables; ++t)
+        if (FFileList[t]) FIM->InsertEntry(result, t, FOneEntry.get());
     PutKeyOfBuffer(*this, result, true);
     return result;
   } catch (const std::exception&) {

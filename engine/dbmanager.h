@@ -14,6 +14,7 @@
 #include "core/virtarray.h"
 #include "engine/addresslists.h"
 #include "engine/engineservices.h"
+#include "engine/indexmanager.h"
 #include "engine/intentfile.h"
 #include "engine/passwords.h"
 #include "platform/rtl/classes.h"
@@ -217,6 +218,13 @@ class TDBManager : public TObject {
   // Record lists kept under generated names for outside use, objects owned.
   std::unique_ptr<TStringList> FSearchStore = std::make_unique<TStringList>(true);
   int32_t FSearchStoreCount = 0;
+  // The index of the records' indexed values; nil until the open makes it.
+  std::unique_ptr<TIndexManager> FIM;
+  TIndexManager* IndexManager() const { return FIM.get(); }
+  // Presizes the index for RecordsToAdd records about to be appended.
+  void ExpandCapacity(int32_t RecordsToAdd) {
+    if (FIM) FIM->ExpandCapacity(RecordsToAdd);
+  }
   // Data files found missing by the reads, each written to the history log once.
   std::vector<AnsiString> FMissingFilesLogged;
   // The intent file, open from the first change of the session on (datachange.h).
@@ -234,6 +242,7 @@ class TDBManager : public TObject {
   // The one-pass build of the address cache; true when it ran and the open is repeated.
   bool BuildAddressCacheOnce();
   void ScanDataFiles();
+  void ReindexRecords();
   // Reads the part of record (n, k) of every table into Content; MainStart gets the record's offset
   // in the main table's data file.
   bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart);

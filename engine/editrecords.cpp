@@ -85,6 +85,7 @@ bool TDBManager::EditEntry(int32_t EN) {
     for (uint32_t i = static_cast<uint32_t>(k) + 1; i <= list.MaxIndex(); ++i)
       list.PutData(i, list.Data(i) + delta);
   }
+  if (FIM) FIM->EditEntry(EN, FOneEntry.get(), true);
   PutKeyOfBuffer(*this, EN, false);
   return true;
 }

@@ -15,6 +15,38 @@
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 
+namespace {
+
+// The index takes each structure as a closed read gives it: the stored key, weight and screens
+// without atoms, so that it computes no key for a record stored without one (every read of that
+// record finds it without a key too).
+void ForgetUndecodedAtoms(TFullEntryContent& Content) {
+  for (int32_t i = 0; i < Content.Count(); ++i) {
+    TSingleEntry* value = Content.EntryContent(static_cast<uint32_t>(i));
+    if (value == nullptr || !value->FMolecule) continue;
+    value->FMolecule->FAtom->ReDim(0);
+    value->FMolecule->FBond->ReDim(0);
+  }
+}
+
+}  // namespace
+
+// A data file left without addresses takes its records out of the numbering (main table) or
+// leaves them empty (sub-table), while the scan had given some of them to the index: the index is
+// made again from the records as the reads now find them.
+void TDBManager::ReindexRecords() {
+  if (!FIM || FIM->DescriptorCount() == 0) return;
+  FIM->EmptyIndexFields(FDBContent.get());
+  for (int32_t r = 1; r <= NTotalPhysical(); ++r) {
+    int32_t n = 0, k = 0, start = 0;
+    GetSO(r, n, k);
+    ReadTables(n, k, *FOneEntry, start);
+    ForgetUndecodedAtoms(*FOneEntry);
+    for (int32_t t = 0; t < MaxTables; ++t)
+      if (FFileList[t]) FIM->ReadEntry(t, FOneEntry.get());
+  }
+}
+
 int32_t TDBManager::LoadFileList(int32_t TableIndex, int32_t MaxFiles) {
   if (TableIndex < 0 || TableIndex >= MaxTables || !FOneEntry) return -1;
   if (!FFileList[TableIndex]) FFileList[TableIndex] = std::make_unique<TAddressLists>();
@@ -62,6 +94,10 @@ int32_t TDBManager::LoadFileList(int32_t TableIndex, int32_t MaxFiles) {
       offset += lastSize;
       items.push_back(static_cast<int32_t>(offset));
       keys.Store(j);
+      if (FIM && FIM->DescriptorCount() > 0) {
+        ForgetUndecodedAtoms(*FOneEntry);
+        FIM->ReadEntry(TableIndex, FOneEntry.get());
+      }
       cancelled = windows.IsCancelled();
       if (cancelled) break;
     }

@@ -150,6 +150,8 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
     if (createOnlyContent) return;
   }
   PrepareFields();
+  FIM = std::make_unique<TIndexManager>();
+  FIM->EmptyIndexFields(FDBContent.get());
   CloseFileNumberGaps();
   FLastReadEntry = 0;
   if (AIDFieldName.empty() && BuildAddressCacheOnce()) {
@@ -158,6 +160,8 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
     throw EInOutError("");
   }
   ScanDataFiles();
+  if (FRecoverList->MaxIndex() > 0) ReindexRecords();
+  FIM->SynchronizeAppended();
   FIsLoadState = false;
 }
 

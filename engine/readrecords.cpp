@@ -75,8 +75,10 @@ bool TDBManager::ReadEntry(int32_t EN) {
   GetSO(EN, n, k);
   if (n < 0) return false;
   int32_t mainStart = -1;
-  const bool success = ReadTables(n, k, *FOneEntry, mainStart);
-  // The index check joins here once the database has an index.
+  bool success = ReadTables(n, k, *FOneEntry, mainStart);
+  // A record whose indexed values differ from the index's is not the record the index knows.
+  bool weightDiffers = false;
+  if (success && FIM) success = FIM->CompareContent(EN, FOneEntry.get(), weightDiffers);
   if (success && !FIsReadOnly && mainStart >= 0) UpgradeOldStructure(n, mainStart);
   if (!success && FFromFileLoaded) RejectAddressCache();
   return success;

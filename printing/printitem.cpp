@@ -294,9 +294,10 @@ void TItemDrawer::DrawPluginValue() {
     std::unique_ptr<TMetafile> picture = PluginGetMetafile(
         F.FDLLID, size, V.FBlock ? V.FBlock->data() : nullptr, nullptr, width, height, resolution);
     if (!picture) return;
-    picture->SetMMWidth(Units(R - L));
-    picture->SetMMHeight(Units(B - T));
-    FitMetafile(*picture, picture->MMWidth(), picture->MMHeight());
+    // The sizes the plug-in gave back (it may keep the box's).
+    picture->SetMMWidth(width);
+    picture->SetMMHeight(height);
+    FitMetafile(*picture, width, height);
   } catch (...) {
     // A plug-in's failure leaves only its own item undrawn.
   }

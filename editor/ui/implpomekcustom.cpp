@@ -9,14 +9,18 @@
 #include "editor/toolfiles.h"
 #include "editor/ui/eltable.h"
 #include "editor/ui/implpomekinternal.h"
+#include "editor/ui/sbsetup.h"
 #include "editor/ui/shortspeedbutton.h"
 #include "editor/ui/stropendlg.h"
+#include "editor/ui/temdlg.h"
 #include "molecule/elements.h"
 #include "platform/graphics/bitmapresources.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
+#include "platform/rtl/ansi.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
@@ -61,6 +65,7 @@ bool TStructureEditorForm::AddCustomAtom(int32_t AtomicNumber) {
   canvas->FillRect(TRect{0, 0, 20, 20});
   canvas->TextOut((20 - canvas->TextWidth(symbol)) / 2, (20 - canvas->TextHeight(symbol)) / 2, symbol);
   button->Glyph()->Assign(glyph);
+  button->OnClick = [this](TObject* Sender) { CustomAtomClick(Sender); };
   return true;
 }
 
@@ -177,14 +182,62 @@ void TStructureEditorForm::AddAtomClick(TObject*) {
     ShowCommandState(Sender, First, Second, Message, Atom, Bond, Buttons);
   };
   dialog->SetColorType(FPeriodicColor);
-  KeyboardEnabled = false;
-  TModalResult result = mrCancel;
-  try {
-    result = dialog->ShowModal();
-  } catch (...) {
-    KeyboardEnabled = true;
-    throw;
-  }
-  KeyboardEnabled = true;
+  const TModalResult result = ShowDialogModal(dialog.get());
   if (result > PickedNumberResult) AddCustomAtom(result - PickedNumberResult);
+}
+
+void TStructureEditorForm::CustomTemplateClick(TObject* Sender) {
+  AnsiString hint;
+  if (const auto* control = dynamic_cast<TControl*>(Sender))
+    hint = control->Hint();
+  else if (const auto* item = dynamic_cast<TMenuItem*>(Sender))
+    hint = item->Hint();
+  const AnsiString path = ShortPart(hint);
+  TTemplateDialog dialog(this);
+  dialog.CheckChild->Hide();
+  dialog.SetTitle(path);
+  dialog.ScreenUpdate = [this](TObject* S, const AnsiString& First, const AnsiString& Second,
+                               const AnsiString& Message, bool Atom, bool Bond,
+                               bool Same) { ShowCommandState(S, First, Second, Message, Atom, Bond, Same); };
+  bool filled = true;
+  if (UpperCase(ExtractFileExt(path)) == ".TTP")
+    dialog.FillFromTextNameFile(path);
+  else
+    filled = dialog.FillFromFile(path, 1);
+  if (filled && ShowDialogModal(&dialog) == mrOk) TemplatePicked(dialog);
+}
+
+void TStructureEditorForm::AdditionalTemplateClick(TObject* Sender) {
+  const auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item || item->Tag() < 1 || static_cast<size_t>(item->Tag()) > FAddTemplates.size()) return;
+  TTemplateDialog dialog(this);
+  dialog.CheckChild->Hide();
+  dialog.SetTitle(item->Caption());
+  dialog.FillFromMolecule(FAddTemplates[static_cast<size_t>(item->Tag()) - 1].Molecule.get());
+  if (ShowDialogModal(&dialog) == mrOk) TemplatePicked(dialog);
+}
+
+void TStructureEditorForm::TemplatePicked(TTemplateDialog& Dialog) {
+  ExecuteCommand(601, GetResString(2508), Dialog.Molecule(), Dialog.SelectedBond(), Dialog.SelectedAtom(),
+                 Dialog.Caption());
+}
+
+void TStructureEditorForm::CustomAtomClick(TObject* Sender) {
+  const auto* button = dynamic_cast<TControl*>(Sender);
+  if (!button) return;
+  const AnsiString symbol = ShortPart(button->Hint());
+  ExecuteCommand(626, GetResString(2507), nullptr, 0,
+                 static_cast<uint16_t>(TAtomTableLookups::PositionOfAtom(symbol)), symbol);
+}
+
+void TStructureEditorForm::SpeedBarSetup() {
+  const std::vector<int32_t> current = SpeedBarCommands();
+  TSpeedBarArray list{};
+  int32_t count = static_cast<int32_t>(std::min<size_t>(current.size(), list.size()));
+  std::copy_n(current.begin(), count, list.begin());
+  const std::unique_ptr<TSpeedbarSetup> dialog(CreateForm<TSpeedbarSetup>(this, count, list));
+  if (ShowDialogModal(dialog.get()) != mrOk) return;
+  FNSpeedButtons = count;
+  BuildSpeedBar(std::vector<int32_t>(list.begin(), list.begin() + std::clamp(count, 0, MaxSpeedBarCommands)));
+  UpdateCommandStates();
 }

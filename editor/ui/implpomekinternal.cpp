@@ -121,6 +121,7 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
     if (FileExists(ProgramFolder() + "POMEK.TPL")) FTemplateName = ProgramFolder() + "POMEK.TPL";
   });
   RunStep([] { RegisterExchangeFormats(); });
+  RunStep([this] { FAccelTable = ReadAccelTable([](int32_t Id) { return GetResString(Id); }); });
   RunStep([this] { ReadSpeedBarSettings(); });
   RunStep([this] {
     AboutBoxDlg1->SetProductName(GetVersionString("InternalName"));
@@ -128,7 +129,14 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
     AboutBoxDlg1->SetCopyright(GetVersionString("LegalCopyright"));
     AboutBoxDlg1->SetComments(GetVersionString("Comments"));
   });
-  ArmCommand(614, GetResString(2507), "C", 6);
+  StructureWindow1->OnSelection = [this](TObject* Sender, uint16_t Key, TShiftState Shift, int32_t X,
+                                         int32_t Y, uint16_t Atom, uint16_t Bond) {
+    StructureWindow1Selection(Sender, Key, Shift, X, Y, Atom, Bond);
+  };
+  StructureWindow1->OnModify = [this](TObject*) { UpdateCommandStates(); };
+  OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+  for (TPopupMenu* popup : Popups) popup->OnPopup = [this](TObject* Sender) { PopupCalled(Sender); };
+  ArmCommand(614, GetResString(2507), nullptr, 0, 6, "C");
   LabelModified->SetCaption("");
   UpdateLayout();
   StructureWindow1->SetActivateType(static_cast<TActivateType>(FActivateType));
@@ -137,6 +145,7 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
     ShowMessageLine(Text);
     return before;
   };
+  StructureWindow1->OnMouseEnter = [this](TObject*) { ShowSelectionState(FSelection[0]); };
   OnShow = [this](TObject*) {
     ClearTabGlyphs();
     LoadTabGlyphs();
@@ -148,6 +157,7 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
                                             int32_t CurrentGroup) {
     ShowGroupCombo(Sender, AtomNo, XPos, YPos, CurrentGroup);
   };
+  UpdateCommandStates();
 }
 
 void TStructureEditorForm::RunStep(const std::function<void()>& Step) {
@@ -163,6 +173,9 @@ TStructureEditorForm::~TStructureEditorForm() {
   // Hiding the controls while the form goes sends them enter and exit events: this window no
   // longer takes them.
   StructureWindow1->GroupSelection = nullptr;
+  StructureWindow1->OnMouseEnter = nullptr;
+  StructureWindow1->OnSelection = nullptr;
+  StructureWindow1->OnModify = nullptr;
   ComboGroup->OnExit = nullptr;
   ComboGroup->OnChange = nullptr;
   if (fHLibGlossary) FreeLibrary(fHLibGlossary);
@@ -498,27 +511,12 @@ void TStructureEditorForm::ShowFormulaInfo(TObject*) {
   }
 }
 
-void TStructureEditorForm::ArmCommand(int16_t Command, const AnsiString& First, const AnsiString& Second,
-                                      uint16_t Transfer) {
-  FSelection[0].Copy(TSelection());
-  FSelection[0].CommandNo = Command;
-  FSelection[0].TransferNumber = Transfer;
-  FNSelection = 1;
-  SetLines(RLCommand, {First, Second});
-}
-
-void TStructureEditorForm::CommandClick(TObject* Sender) {
-  const auto* component = dynamic_cast<TComponent*>(Sender);
-  if (!component) return;
-  const intptr_t tag = component->Tag();
-  if (tag < 0 && tag >= -16) {
-    // A menu button opens the popup menu of its page under itself.
-    auto* button = static_cast<TShortSpeedButton*>(const_cast<TComponent*>(component));
-    const TPoint at = button->ClientToScreen(TPoint{0, button->Height()});
-    Popups[MenuButtonPages[static_cast<size_t>(-tag - 1)]]->Popup(at.X, at.Y);
-    return;
-  }
-  if (OnCommand) OnCommand(Sender);
+void TStructureEditorForm::PopupMenuOfButton(TComponent* Button) {
+  const intptr_t tag = Button->Tag();
+  auto* button = dynamic_cast<TShortSpeedButton*>(Button);
+  if (!button || tag >= 0 || tag < -static_cast<intptr_t>(MenuButtonPages.size())) return;
+  const TPoint at = button->ClientToScreen(TPoint{0, button->Height()});
+  Popups[MenuButtonPages[static_cast<size_t>(-tag - 1)]]->Popup(at.X, at.Y);
 }
 
 void TStructureEditorForm::BuildGroupCombo() {
@@ -526,9 +524,9 @@ void TStructureEditorForm::BuildGroupCombo() {
   ComboGroup->SetStyle(csDropDownList);
   ComboGroup->SetVisible(false);
   ComboGroup->OnChange = [this](TObject* Sender) { ComboGroupChange(Sender); };
-  ComboGroup->OnExit = [this](TObject*) { HideGroupCombo(); };
+  ComboGroup->OnExit = [this](TObject*) { EndTransientState(); };
   ComboGroup->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) {
-    if (Key == 13) HideGroupCombo();
+    if (Key == 13) EndTransientState();
   };
 }
 
@@ -564,10 +562,4 @@ void TStructureEditorForm::ComboGroupChange(TObject*) {
   atom.GroupID = static_cast<decltype(atom.GroupID)>(group);
   mol.FAtom->SetData(atomNo, atom);
   StructureWindow1->Invalidate();
-}
-
-void TStructureEditorForm::HideGroupCombo() {
-  ComboGroup->SetVisible(false);
-  KeyboardEnabled = true;
-  BitOK->SetDefault(true);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/keyboardtable.h"
 #include "editor/selection.h"
 #include "editor/toolfiles.h"
 #include "editor/ui/editorcommands.h"
@@ -39,7 +40,9 @@ class TGroupBox;
 class TRadioButton;
 class TAboutBoxDlg;
 class TPrinterSetupDialog;
+class TTemplateDialog;
 class TComboScaled;
+class TEditedMolecule;
 class TSimpleMolecule;
 class TVirtArray;
 
@@ -91,9 +94,54 @@ class TStructureEditorForm : public TForm {
   void ClearTabGlyphs();
   void LoadTabGlyphs();
 
-  // Raised by a tool button or menu item of a command; the dispatch of the commands.
-  TNotifyEvent OnCommand;
   TNotifyEvent OnRecordChange;
+
+  // --- Commands: dispatch (implpomekdispatch.cpp), keys (implpomekkeys.cpp), arming
+  // (implpomekarm.cpp), picks (implpomekpick.cpp), undo (implpomekundo.cpp) ---
+  // The click handler of every tagged tool button and menu item.
+  void CommandClick(TObject* Sender);
+  // Runs an immediate command or arms it; the texts become the two command lines, Molecule,
+  // BondNo and AtomNo carry a template or a number.
+  void ExecuteCommand(int16_t Command, const AnsiString& FirstText, const TSimpleMolecule* Molecule,
+                      uint16_t BondNo, uint16_t AtomNo, const AnsiString& SecondText);
+  bool IsCommandEnabled(int Command) const;
+  // Enabled of every tagged button and menu item from IsCommandEnabled.
+  void UpdateCommandStates();
+  void RemoveHydrogensSafely();
+  // The window's key handler (KeyPreview); the editor dialog forwards its keys here too.
+  void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void PopupCalled(TObject* Sender);
+  // Prepares the current selection for the picks of an armed command.
+  void ArmCommand(int16_t Command, const AnsiString& FirstText, const TSimpleMolecule* Molecule,
+                  uint16_t BondNo, uint16_t AtomNo, const AnsiString& SecondText);
+  // Status lines, canvas hint and pick permissions from the selection.
+  void ShowSelectionState(const TSelection& Selection);
+  // Takes the compass off the canvas and gives the keyboard back.
+  void EndTransientState();
+  // The canvas's selection event: a pick.
+  void StructureWindow1Selection(TObject* Sender, uint16_t Key, TShiftState Shift, int32_t X, int32_t Y,
+                                 uint16_t SelectedAtom, uint16_t SelectedBond);
+  void RunPickedCommand(TSelection& Selection);
+  void RestoreCommand();
+  void PushUndo();
+  void UndoAction();
+  void RedoAction();
+  // Save (804) and Save as (805).
+  void SaveEditedStructure();
+  void SaveStructureAs();
+  // The help file of the help commands ("str.hlp" beside the program); empty: they do nothing.
+  const AnsiString& HelpFileName() const { return FHelpFileName; }
+  void SetHelpFileName(const AnsiString& Value) { FHelpFileName = Value; }
+  // False: every command is disabled.
+  bool IsInteractive() const { return FIsInteractive; }
+  void SetIsInteractive(bool Value);
+  int32_t SelectionCount() const { return FNSelection; }
+  int32_t UndoCount() const { return FNUndoLast; }
+  bool RedoPossible() const { return FRedoFlag != 0; }
+  bool CompassInstalled() const { return FTestInstall; }
+  const std::vector<TAccelRow>& AccelTable() const { return FAccelTable; }
+  // Undo states kept.
+  static constexpr int UndoDepth = 20;
 
   TPageControl* ChemistryPage = nullptr;
   std::array<TTabSheet*, EditorPageCount> Pages{};
@@ -151,6 +199,12 @@ class TStructureEditorForm : public TForm {
   // the template file or element the user picks.
   void AddTemplateClick(TObject* Sender);
   void AddAtomClick(TObject* Sender);
+  // A template button or its menu item: the template dialog of its file, whose choice arms the
+  // template command; an additional-template item: the same with its structure.
+  void CustomTemplateClick(TObject* Sender);
+  void AdditionalTemplateClick(TObject* Sender);
+  // A custom element button arms its element as the periodic table would.
+  void CustomAtomClick(TObject* Sender);
   // Another than the left button on a template or custom element button offers to remove it.
   void CustomButtonMouseDown(TObject* Sender, TMouseButton Button);
   // What the custom buttons stand for, as the settings keep them.
@@ -160,6 +214,8 @@ class TStructureEditorForm : public TForm {
   // skipped.
   void BuildSpeedBar(const std::vector<int32_t>& Commands);
   std::vector<int32_t> SpeedBarCommands() const;
+  // The speed-bar set-up dialog over the current speed bar; its accepted list becomes the new one.
+  void SpeedBarSetup();
   // A palette button drops its menu down; a palette item replaces the drawing.
   void PaletteClick(TObject* Sender);
   // The drop-down menus of the palette buttons and the structures of their items.
@@ -172,8 +228,6 @@ class TStructureEditorForm : public TForm {
   void ShowGroupCombo(TObject* Sender, int32_t AtomNo, int32_t XPos, int32_t YPos, int32_t CurrentGroup);
   // The chosen group name becomes the group of the atom the box was opened at.
   void ComboGroupChange(TObject* Sender);
-  // Hides the group box and gives the keys back to the editor.
-  void HideGroupCombo();
 
   void SpeedChangeMenuClick(TObject* Sender);
   void ChemistryPageChange(TObject* Sender);
@@ -191,7 +245,6 @@ class TStructureEditorForm : public TForm {
   void BuildMenuButtons();
   void BuildPanels();
   void BuildStatusBar();
-  void CommandClick(TObject* Sender);
   void BuildGroupCombo();
   // The tools that files beside the program bring (implpomektools.cpp).
   void LoadTemplateFiles();
@@ -199,12 +252,23 @@ class TStructureEditorForm : public TForm {
   void LoadPalettes();
   TShortSpeedButton* MakeCustomButton(TEditorPage Page, int32_t& Position, intptr_t Tag);
   TShortSpeedButton* MakeCustomTemplateButton(const AnsiString& Hint, TDrawMolecule& Molecule);
+  void TemplatePicked(TTemplateDialog& Dialog);
   // The short hints of the tool buttons right of AddButton on a page, in the page's order.
   std::vector<AnsiString> CustomButtonNames(TEditorPage Page, const TControl* AddButton) const;
   // Runs one construction step; an exception ends only that step.
   static void RunStep(const std::function<void()>& Step);
-  // Arms a command with its two status texts.
-  void ArmCommand(int16_t Command, const AnsiString& First, const AnsiString& Second, uint16_t Transfer);
+  // A menu button opens the popup menu of its page under itself.
+  void PopupMenuOfButton(TComponent* Button);
+  // A dialog that arms its command with its result: shown with the keyboard off.
+  TModalResult ShowDialogModal(TForm* Dialog);
+  void ShowCommandDialog(int16_t Command, const AnsiString& Page, const AnsiString& Caption);
+  // A flip of the smaller side about an acyclic bond; false with the message on a ring bond.
+  bool FlipAtBond(uint16_t Bond);
+  // Copies an undo entry into the canvas and settles the compass as it was then.
+  void RestoreUndoEntry(const TEditedMolecule& Entry, uint16_t Centre);
+  void ResetFirstPick();
+  void FitDrawing();
+  void ShowHelp(uint32_t Command, uintptr_t Data);
 
   TxEditType FEditType = etInplaceStructure;
   TxActivateType FActivateType = atxNone;
@@ -236,4 +300,16 @@ class TStructureEditorForm : public TForm {
   std::vector<TShortSpeedButton*> FSpeedButtons;  // owned by the speed bar
   void* fHLibGlossary = nullptr;
   TDisplayGlossary fGlossaryDisplay = nullptr;
+
+  // Command state.
+  bool FIsInteractive = true;
+  bool FTestInstall = false;  // the compass is on the canvas
+  bool FBracketsPlaced = false;
+  bool FIsNitrogen = true;
+  AnsiString FCommandPopupStore;
+  std::array<std::unique_ptr<TEditedMolecule>, UndoDepth> FUndoLastMolecule;
+  std::array<uint16_t, UndoDepth> FUndoAtomSelection{};
+  int32_t FNUndoLast = 0;
+  int32_t FRedoFlag = 0;
+  std::vector<TAccelRow> FAccelTable;
 };

@@ -78,9 +78,11 @@ TShortSpeedButton* TStructureEditorForm::MakeCustomTemplateButton(const AnsiStri
   TShortSpeedButton* button = MakeCustomButton(pgTemplates, FCustomTemplatePosition, 6);
   button->SetHint(Hint);
   button->Glyph()->Assign(*Molecule.CreateBitmap(20, 20, sb_Minimal));
+  button->OnClick = [this](TObject* Sender) { CustomTemplateClick(Sender); };
   auto* item = new TMenuItem(this);
   item->SetCaption(ExtractFileName(Hint.substr(0, Hint.find('|'))));
   item->SetHint(Hint);
+  item->OnClick = [this](TObject* Sender) { CustomTemplateClick(Sender); };
   Custom1->Add(item);
   MenuCustomSeparator->SetVisible(true);
   return button;
@@ -96,6 +98,7 @@ void TStructureEditorForm::LoadAdditionalTemplates() {
     auto* item = new TMenuItem(this);
     item->SetCaption(entries[i].Name);
     item->SetTag(static_cast<intptr_t>(i) + 1);
+    item->OnClick = [this](TObject* Sender) { AdditionalTemplateClick(Sender); };
     menu->Insert(at, item);
     FAddTemplates.push_back(std::move(entries[i]));
   }
@@ -146,6 +149,7 @@ void TStructureEditorForm::PaletteClick(TObject* Sender) {
   }
   // A palette item replaces the drawing by its structure and puts its name on the clipboard.
   if (index >= fMolLoad.size()) return;
+  PushUndo();
   StructureWindow1->Molecule()->MoleculeCopy(fMolLoad[index].Molecule.get());
   StructureWindow1->RescaleStructure();
   Clipboard()->SetAsText(fMolLoad[index].Name);

@@ -100,6 +100,8 @@ class TStructureWindow : public TAutoSizeWindow {
   TMetafile* GetPrintPage(int32_t PageNo, HDC RefDC);
   const AnsiString& DocumentName() const { return FDocumentNameStore; }
   void CopyClipboard();
+  // Copies the structure to the clipboard and empties the window.
+  void Cut();
   void PasteClipboard();
   void PasteClipboardWindow();
   // Whether the clipboard holds a structure this window can paste; the arguments are not used.
@@ -137,6 +139,8 @@ class TStructureWindow : public TAutoSizeWindow {
   void SetAutoRescalePicture(bool v);
   TPoint PictureSizes() const { return FPictureSizes; }
   uint16_t HighlightAtomNo() const { return FHighlightAtom; }
+  // Draws the highlighted atom, bond or bracket back as it is.
+  void ClearHighlight();
   uint16_t HighlightBondNo() const { return FHighlightBond; }
   uint16_t HighlightBracketNo() const { return FHighlightBracket; }
   bool NotificationEnable() const { return FNotificationEnable; }

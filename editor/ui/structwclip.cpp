@@ -71,6 +71,11 @@ bool ReadConnectionMatrix(const std::string& Block, TSimpleMolecule& Molecule) {
 
 }  // namespace
 
+void TStructureWindow::Cut() {
+  CopyClipboard();
+  Clear();
+}
+
 void TStructureWindow::CopyClipboard() {
   TClipboard* clipboard = Clipboard();
   clipboard->Open();

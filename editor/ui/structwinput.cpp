@@ -98,6 +98,12 @@ void TStructureWindow::SetHighlight(const THighlight& h) {
   FHighlightBracket = h.Kind == THighlightKind::Bracket ? h.Number : 0;
 }
 
+void TStructureWindow::ClearHighlight() {
+  if (!AnyHighlight()) return;
+  SetHighlight({});
+  Invalidate();
+}
+
 void TStructureWindow::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   TAutoSizeWindow::MouseMove(Shift, X, Y);
   if (Moving() || !(FIsHighlightAtom || FIsHighlightBond || FIsHighlightBracket) ||

@@ -184,7 +184,7 @@ class TApplicationFilter : public QObject {
     if (Application && Application->OnMessage) {
       TMsg msg;
       msg.message = e->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
-      msg.wParam = VirtualKeyFromQt(e->key());
+      msg.wParam = VirtualKeyFromQt(e->key(), e->modifiers());
       if (Mouse) msg.pt = Mouse->CursorPos();
       if (QWidget* focus = QApplication::focusWidget())
         if (auto* wc = dynamic_cast<TWinControl*>(TControl::FromWidget(focus))) msg.hwnd = wc->Handle();

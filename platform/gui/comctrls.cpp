@@ -123,6 +123,9 @@ void TTrackBar::SetPageSize(int32_t v) {
 }
 void TTrackBar::SetOrientation(TTrackBarOrientation v) {
   Slider()->setOrientation(v == trVertical ? Qt::Vertical : Qt::Horizontal);
+  // A vertical track bar has its minimum at the top.
+  Slider()->setInvertedAppearance(v == trVertical);
+  Slider()->setInvertedControls(v == trVertical);
 }
 
 void TTrackBar::Changed() {
@@ -220,6 +223,12 @@ int32_t TTabSheet::PageIndex() const {
 void TTabSheet::SetTabVisible(bool v) {
   FTabVisible = v;
   if (FPageControl) FPageControl->UpdateTab(this);
+}
+
+void TTabSheet::ApplyGeometry() {
+  TWinControl::ApplyGeometry();
+  // The position is relative to the page control; inside the stack the page starts at its origin.
+  if (FPageControl && Widget()) Widget()->move(0, 0);
 }
 
 void TTabSheet::TextChanged() {

@@ -97,6 +97,8 @@ class TTabSheet : public TWinControl {
 
  protected:
   void TextChanged() override;
+  // The page's widget lies in the page control's page stack, whose origin is the page area's.
+  void ApplyGeometry() override;
 
  private:
   friend class TPageControl;

@@ -245,7 +245,7 @@ bool DialogChar(TWinControl* parent, uint16_t key) {
 }  // namespace
 
 bool TControlBridge::HandleKey(TWinControl* c, QKeyEvent* e) {
-  uint16_t key = VirtualKeyFromQt(e->key());
+  uint16_t key = VirtualKeyFromQt(e->key(), e->modifiers());
   TShiftState shift = ShiftFromQt(e->modifiers(), Qt::NoButton);
   TForm* form = GetParentForm(c);
   QPointer<QObject> alive(c->Widget());

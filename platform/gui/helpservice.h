@@ -11,6 +11,7 @@
 constexpr uint32_t HELP_CONTEXT = 0x0001;
 constexpr uint32_t HELP_QUIT = 0x0002;
 constexpr uint32_t HELP_CONTENTS = 0x0003;
+constexpr uint32_t HELP_HELPONHELP = 0x0004;
 constexpr uint32_t HELP_FINDER = 0x000B;
 
 struct THelpRequest {

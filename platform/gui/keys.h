@@ -47,9 +47,14 @@ constexpr uint16_t VK_DECIMAL = 0x6E;
 constexpr uint16_t VK_DIVIDE = 0x6F;
 constexpr uint16_t VK_F1 = 0x70;
 constexpr uint16_t VK_F2 = 0x71;
+constexpr uint16_t VK_F4 = 0x73;
 constexpr uint16_t VK_F12 = 0x7B;
 constexpr uint16_t VK_NUMLOCK = 0x90;
 constexpr uint16_t VK_SCROLL = 0x91;
+// The "=" and "-" keys of the main keyboard (the numeric pad's plus and minus are VK_ADD and
+// VK_SUBTRACT).
+constexpr uint16_t VK_OEM_PLUS = 0xBB;
+constexpr uint16_t VK_OEM_MINUS = 0xBD;
 
 // A menu shortcut: a virtual key with the modifier bits below.
 using TShortCut = uint16_t;

@@ -93,12 +93,17 @@ constexpr KeyPair kKeys[] = {
     {Qt::Key_Insert, VK_INSERT},     {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Help, VK_HELP},
     {Qt::Key_Menu, VK_APPS},         {Qt::Key_NumLock, VK_NUMLOCK}, {Qt::Key_ScrollLock, VK_SCROLL},
     {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD},        {Qt::Key_Minus, VK_SUBTRACT},
-    {Qt::Key_Slash, VK_DIVIDE},      {Qt::Key_Clear, VK_CLEAR},
+    {Qt::Key_Slash, VK_DIVIDE},      {Qt::Key_Clear, VK_CLEAR},     {Qt::Key_Equal, VK_OEM_PLUS},
 };
 
 }  // namespace
 
-uint16_t VirtualKeyFromQt(int qtKey) {
+uint16_t VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers) {
+  if (!modifiers.testFlag(Qt::KeypadModifier)) {
+    // The main keyboard's "=" (shifted: "+") and "-" keys.
+    if (qtKey == Qt::Key_Plus) return VK_OEM_PLUS;
+    if (qtKey == Qt::Key_Minus) return VK_OEM_MINUS;
+  }
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return static_cast<uint16_t>('0' + (qtKey - Qt::Key_0));
   if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<uint16_t>('A' + (qtKey - Qt::Key_A));
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return static_cast<uint16_t>(VK_F1 + (qtKey - Qt::Key_F1));
@@ -107,7 +112,12 @@ uint16_t VirtualKeyFromQt(int qtKey) {
   return 0;
 }
 
+bool IsKeypadKey(uint16_t key) {
+  return (key >= VK_NUMPAD0 && key <= VK_DIVIDE) && key != VK_SEPARATOR;
+}
+
 int QtKeyFromVirtualKey(uint16_t key) {
+  if (key == VK_OEM_MINUS) return Qt::Key_Minus;
   if (key >= '0' && key <= '9') return Qt::Key_0 + (key - '0');
   if (key >= 'A' && key <= 'Z') return Qt::Key_A + (key - 'A');
   if (key >= VK_F1 && key <= VK_F12) return Qt::Key_F1 + (key - VK_F1);

@@ -33,9 +33,12 @@ Qt::KeyboardModifiers ModifiersToQt(TShiftState shift);
 Qt::MouseButtons ButtonsToQt(TShiftState shift);
 bool ButtonFromQt(Qt::MouseButton button, TMouseButton& result);
 Qt::MouseButton ButtonToQt(TMouseButton button);
-// The virtual key of a Qt key; 0 when there is none.
-uint16_t VirtualKeyFromQt(int qtKey);
+// The virtual key of a Qt key; 0 when there is none. Plus and minus are the numeric pad's keys
+// with the keypad modifier, else the main keyboard's.
+uint16_t VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers = {});
 int QtKeyFromVirtualKey(uint16_t key);
+// Whether the key lies on the numeric pad (its Qt events carry the keypad modifier).
+bool IsKeypadKey(uint16_t key);
 // The key sequence of a shortcut (virtual key with scShift, scCtrl, scAlt); empty for none.
 QKeySequence KeySequenceOfShortCut(uint16_t shortCut);
 Qt::CursorShape CursorToQt(TCursor cursor);

@@ -13,6 +13,8 @@ constexpr int32_t SM_CXDLGFRAME = 7;
 constexpr int32_t SM_CYDLGFRAME = 8;
 constexpr int32_t SM_CXFULLSCREEN = 16;
 constexpr int32_t SM_CYFULLSCREEN = 17;
+constexpr int32_t SM_CXSIZE = 30;  // a caption button
+constexpr int32_t SM_CYSIZE = 31;
 constexpr int32_t SM_CXFRAME = 32;
 constexpr int32_t SM_CYFRAME = 33;
 

@@ -27,14 +27,18 @@ struct TEmfRecords {
   std::vector<TEmfText> Texts;
   std::vector<std::vector<TPoint>> Polylines;
   std::vector<TEmfLine> Lines;
-  std::vector<TRect> Pictures;    // destinations of stretched bitmaps
-  std::map<uint32_t, int> Types;  // record count by type
+  std::vector<TRect> Pictures;                    // destinations of stretched bitmaps
+  std::vector<TRect> Rectangles;                  // EMR_RECTANGLE
+  std::vector<std::pair<TRect, uint32_t>> Fills;  // pattern fills with the brush's colour
+  std::map<uint32_t, int> Types;                  // record count by type
   TEmfHeader Header;
 
   explicit TEmfRecords(const std::string& emf) {
     ReadEmfHeader(emf, Header);
     std::map<uint32_t, std::pair<int32_t, bool>> fonts;
     std::pair<int32_t, bool> font{0, false};
+    std::map<uint32_t, uint32_t> brushes;
+    uint32_t brush = 0xFFFFFF;
     TPoint at{0, 0};
     for (size_t i = 0; i + 8 <= emf.size();) {
       const uint32_t type = U32(emf, i), size = U32(emf, i + 4);
@@ -44,9 +48,18 @@ struct TEmfRecords {
         case EMR_EXTCREATEFONTINDIRECTW:
           fonts[U32(emf, i + 8)] = {I32(emf, i + 12), emf[i + 32] != 0};
           break;
+        case EMR_CREATEBRUSHINDIRECT:
+          brushes[U32(emf, i + 8)] = U32(emf, i + 16);
+          break;
         case EMR_SELECTOBJECT:
           if (fonts.count(U32(emf, i + 8))) font = fonts[U32(emf, i + 8)];
+          if (brushes.count(U32(emf, i + 8))) brush = brushes[U32(emf, i + 8)];
           break;
+        case EMR_BITBLT: {
+          const int32_t x = I32(emf, i + 24), y = I32(emf, i + 28);
+          Fills.push_back({{x, y, x + I32(emf, i + 32), y + I32(emf, i + 36)}, brush});
+          break;
+        }
         case EMR_EXTTEXTOUTW: {
           TEmfText t;
           t.X = I32(emf, i + 36);
@@ -71,6 +84,9 @@ struct TEmfRecords {
         case EMR_LINETO:
           Lines.push_back({at.X, at.Y, I32(emf, i + 8), I32(emf, i + 12)});
           at = {I32(emf, i + 8), I32(emf, i + 12)};
+          break;
+        case EMR_RECTANGLE:
+          Rectangles.push_back({I32(emf, i + 8), I32(emf, i + 12), I32(emf, i + 16), I32(emf, i + 20)});
           break;
         case EMR_STRETCHDIBITS: {
           const int32_t x = I32(emf, i + 24), y = I32(emf, i + 28);

@@ -9,10 +9,12 @@
 #include "core/undef.h"
 #include "formats/molfiletext.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/metafile.h"
 #include "printing/printpage.h"
 #include "printing/tests/emfrecords.h"
 #include "printing/tests/printfixture.h"
 #include "records/fullentrycontent.h"
+#include "schema/dbcontent.h"
 
 namespace {
 
@@ -262,6 +264,106 @@ TEST(PrintItem, PicturesAreFittedCentredAcrossOrDown) {
   TRect r;
   EXPECT_FALSE(FitPictureRect(1, 1, 3, 2, 0, 10, r));
   EXPECT_FALSE(FitPictureRect(1, 1, 3, 2, 10, 0, r));
+}
+
+// Keeps what the item asks of the molecule it draws.
+class TSpyMolecule : public TDrawMolecule {
+ public:
+  void MetafileSave(TCanvas*, float X1, float Y1, float X2, float Y2, const TStrings* AtomProperties,
+                    int RecommendedFontHeight, bool IsTransparent, double recommendedBondLengthPix) override {
+    Box = {X1, Y1, X2, Y2};
+    Labels = AtomProperties != nullptr ? AtomProperties->Count() : -1;
+    FontHeight = RecommendedFontHeight;
+    Transparent = IsTransparent;
+    BondLength = recommendedBondLengthPix;
+    Font = StructureLogFont();
+    Scaling = FontScaling();
+    Options = {FLineWidth, WMFCyclicDistance(), WMFAcyclicDistance(), WMFTripleDistance(), FSAngle, FSor};
+  }
+  std::vector<float> Box, Options;
+  int Labels = 0, FontHeight = 0;
+  bool Transparent = false, Scaling = false;
+  double BondLength = -1;
+  LOGFONT Font{};
+};
+
+TEST(PrintItem, StructureTakesTheItemsOptionsAndTheWholeBox) {
+  TFullDBContent fields;
+  TFullEntryContent record(&fields, nullptr, 0, 0);
+  auto spy = std::make_unique<TSpyMolecule>();
+  spy->MoleculeCopy(Propane().get());
+  TSpyMolecule* molecule = spy.get();
+  record.GetEntryContent(0)->FMolecule = std::move(spy);
+  TSinglePrintForm item;
+  item.FIncludeFieldName = false;
+  item.FFontName = "Courier New";
+  item.FFontStyle = TFontStyles{fsBold, fsItalic};
+  item.FFontHeight = 24;
+  item.FIsTransparent = true;
+  item.FIsFontScale = false;
+  item.FLineWidth = 0.01f;
+  item.FRatio = 11;
+  item.FRatio1 = 12;
+  item.FRatio2 = 13;
+  item.FAngle = 14;
+  item.FSOR = -0.02f;
+  TMetafile mf;
+  {
+    TMetafileCanvas canvas(&mf, nullptr);
+    TPrintItemPage page;
+    page.Canvas = &canvas;
+    page.Fields = &fields;
+    page.Record = &record;
+    DrawPrintItem(page, item, 1, 2, 3, 4, *fields.GetItem(0), *record.GetEntryContent(0), false);
+    EXPECT_EQ(molecule->Labels, -1) << "no labels without atom numbering";
+    page.AtomNumbers = true;
+    DrawPrintItem(page, item, 1, 2, 3, 4, *fields.GetItem(0), *record.GetEntryContent(0), false);
+  }
+  EXPECT_EQ(molecule->Box, (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(molecule->Labels, 3);
+  EXPECT_EQ(molecule->FontHeight, 635) << "round(24 x 2540 / 96)";
+  EXPECT_TRUE(molecule->Transparent);
+  EXPECT_EQ(molecule->BondLength, 0);
+  EXPECT_EQ(std::u16string(molecule->Font.lfFaceName), u"Courier New");
+  EXPECT_EQ(molecule->Font.lfHeight, 24);
+  EXPECT_EQ(molecule->Font.lfWeight, 700);
+  EXPECT_EQ(molecule->Font.lfItalic, 1);
+  EXPECT_EQ(molecule->Font.lfUnderline, 0);
+  EXPECT_FALSE(molecule->Scaling);
+  EXPECT_EQ(molecule->Options, (std::vector<float>{0.01f, 11, 12, 13, 14, -0.02f}));
+}
+
+TEST(PrintItem, ColumnCaptionsAreCentredOverEqualColumnsAndMoveTheTopDown) {
+  TSingleBase field;
+  field.ArraySize = 3;
+  field.ColomnDescription[1] = "A";
+  field.ColomnDescription[2] = "BB";
+  TMetafile mf;
+  float left = 1, top = 1, right = 4, bottom = 5;
+  int32_t widthA = 0, widthB = 0, line = 0;
+  {
+    TMetafileCanvas canvas(&mf, nullptr);
+    canvas.Font()->SetName("Arial");
+    canvas.Font()->SetHeight(-300);
+    widthA = canvas.TextWidth("A");
+    widthB = canvas.TextWidth("BB");
+    line = canvas.TextHeight("1");
+    DrawArrayColumnCaptions(field, left, top, right, bottom, -300, &canvas);
+    float unchanged = 1;
+    TSingleBase single;
+    single.ArraySize = 1;
+    single.ColomnDescription[1] = "C";
+    DrawArrayColumnCaptions(single, left, unchanged, right, bottom, -300, &canvas);
+    EXPECT_EQ(unchanged, 1) << "one column writes nothing";
+  }
+  const TEmfRecords emf(mf.Data());
+  ASSERT_EQ(emf.Texts.size(), 2u);
+  EXPECT_EQ(emf.Texts[0].Text, "A");
+  EXPECT_EQ(emf.Texts[0].X, 2540 + (2540 - widthA) / 2);
+  EXPECT_EQ(emf.Texts[1].Text, "BB");
+  EXPECT_EQ(emf.Texts[1].X, 2540 + 2540 + (2540 - widthB) / 2);
+  EXPECT_EQ(emf.Texts[0].Y, 2540);
+  EXPECT_FLOAT_EQ(top, 1 + line / 2540.0f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/metatext.h"
@@ -195,8 +196,39 @@ TEST_F(PageTest, PrintTableDrawsItsGridAndItalicCaptionsOnce) {
   for (const auto& t : emf.Texts)
     if (t.Text == "Name" || t.Text == "Count") {
       EXPECT_TRUE(t.Italic) << t.Text;
+      const bool onWhite = std::any_of(emf.Fills.begin(), emf.Fills.end(), [&](const auto& f) {
+        return f.second == 0xFFFFFF && f.first.Contains({t.X, t.Y});
+      });
+      EXPECT_TRUE(onWhite) << t.Text;
     }
   for (const char* value : {"record 1", "record 6", "6"}) EXPECT_NE(emf.Find(value), nullptr) << value;
+}
+
+// An item whose field was deleted prints nothing, and its table column has an empty caption.
+TEST_F(PageTest, AnItemOfADeletedFieldIsNotDrawn) {
+  TPrintFormDescription table;
+  table.IsTable = true;
+  table.NumberColumns = 1;
+  table.NumberRows = 2;
+  table.SetData(1, Item(kName, 0, 0, 100, 0));
+  table.SetData(2, Item(9999, 0, 0, 100, 0));
+  const TEmfRecords emf(Render(table, {1, 2}, 1));
+  EXPECT_EQ(emf.Count("Name"), 1);
+  EXPECT_NE(emf.Find("record 2"), nullptr);
+  for (const auto& t : emf.Texts) EXPECT_TRUE(t.Text == "Name" || t.Text.rfind("record", 0) == 0) << t.Text;
+}
+
+TEST_F(PageTest, ItemsWithoutSizeLeaveOnlyThePageDecorations) {
+  TPrintFormDescription F;
+  TSinglePrintForm flat = Plain(kName);
+  flat.H = 0;
+  Form(F, flat);
+  F.HasBorder = true;
+  F.HasPageNumbers = true;
+  const TEmfRecords emf(Render(F, {1, 2, 3}, 1));
+  EXPECT_EQ(emf.Polylines.size(), 1u);
+  ASSERT_EQ(emf.Texts.size(), 1u);
+  EXPECT_EQ(emf.Texts[0].Text, "band ||-1-");
 }
 
 TEST_F(PageTest, SingleRecordFillsThePageAndTheFormKeepsItsCells) {

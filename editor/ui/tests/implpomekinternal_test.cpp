@@ -12,6 +12,7 @@
 #include "editor/glyphtable.h"
 #include "editor/tests/toolfilebytes.h"
 #include "editor/ui/runlabel.h"
+#include "editor/ui/sbsetup.h"
 #include "editor/ui/shortspeedbutton.h"
 #include "editor/ui/structed.h"
 #include "editor/ui/tests/uitest.h"
@@ -352,6 +353,28 @@ TEST_F(EditorSettingsTest, SpeedBarKeepsTheCommandsThatAControlCarries) {
   EXPECT_EQ(Stored("SPEEDBUTTONS", "Button2"), "614");
 }
 
+TEST_F(EditorSettingsTest, SpeedBarSetUpGivesTheNewSpeedBar) {
+  Store("SPEEDBUTTONS", "Number", "2");
+  Store("SPEEDBUTTONS", "Button1", "801");
+  Store("SPEEDBUTTONS", "Button2", "614");
+  auto* form = new TStructureEditorForm(Application);
+  // The set-up dialog puts carbon first; its list becomes the speed bar.
+  OnNextModal([](TForm* f) {
+    auto* setup = dynamic_cast<TSpeedbarSetup*>(f);
+    ASSERT_NE(setup, nullptr);
+    const TRect r = setup->SelectedItems->ItemRect(1);
+    Click(setup->SelectedItems, r.Left + 10, r.Top + 5);
+    Click(setup->PositionUp);
+    Click(setup->BitOK);
+  });
+  form->ChemistryPage->SetActivePageIndex(pgOptions);
+  Click(dynamic_cast<TControl*>(form->FindComponent("SpeedOptionsSpeedbar")));
+  EXPECT_EQ(form->SpeedBarCommands(), (std::vector<int32_t>{614, 801}));
+  delete form;
+  EXPECT_EQ(Stored("SPEEDBUTTONS", "Button1"), "614");
+  EXPECT_EQ(Stored("SPEEDBUTTONS", "Button2"), "801");
+}
+
 TEST_F(EditorSettingsTest, RemovedCustomElementStaysRemoved) {
   Store("CUSTOM", "NAtoms", "4");
   Store("CUSTOM", "Atom1", "7");
@@ -388,6 +411,11 @@ TEST_F(EditorSettingsTest, RemovedCustomElementStaysRemoved) {
   EXPECT_TRUE(form->AddCustomAtom(6));
   EXPECT_FALSE(form->AddCustomAtom(0));
   EXPECT_EQ(form->CustomAtoms(), (std::vector<int32_t>{7, 16, 6}));
+  // A click on an element button arms that element.
+  Click(buttons[2]);
+  EXPECT_EQ(form->Selection().CommandNo, 626);
+  EXPECT_EQ(form->Selection().TransferNumber, 16);
+  EXPECT_EQ(Lines(form->RLCommand), (std::vector<AnsiString>{"Atom: ", "S"}));
   delete form;
 
   form = new TStructureEditorForm(Application);
@@ -416,6 +444,17 @@ TEST_F(EditorSettingsTest, CustomTemplatesThatNoLongerLoadAreDropped) {
   EXPECT_EQ(form->Custom1->Items(3)->Hint(), current + "|Right button click - delete custom control");
   EXPECT_TRUE(form->MenuCustomSeparator->Visible());
   EXPECT_FALSE(form->AddCustomTemplate(missing));
+  // A click on the button shows the template dialog of its file; accepted, it arms the template.
+  TShortSpeedButton* button = nullptr;
+  for (int i = 0; i < form->Pages[pgTemplates]->ControlCount(); i++)
+    if (auto* b = dynamic_cast<TShortSpeedButton*>(form->Pages[pgTemplates]->Controls(i));
+        b && b->Hint().rfind(current, 0) == 0)
+      button = b;
+  ASSERT_NE(button, nullptr);
+  OnNextModal([](TForm* dialog) { dialog->SetModalResult(mrOk); });
+  Click(button);
+  EXPECT_EQ(form->Selection().CommandNo, 601);
+  EXPECT_EQ(form->Selection().TempMol->FAtom->NAtoms(), 4u);
   delete form;
   EXPECT_EQ(Stored("CUSTOM", "NTemplates"), "2");
   std::remove(compact.c_str());

@@ -185,9 +185,11 @@ void PressKey(TWinControl* control, uint16_t key, TShiftState shift) {
   else if (!shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
            ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')))
     text = QString(QChar(shift.Contains(ssShift) || key < 'A' ? key : key + 32));
-  QKeyEvent press(QEvent::KeyPress, qtKey, ModifiersToQt(shift), text);
+  Qt::KeyboardModifiers modifiers = ModifiersToQt(shift);
+  if (IsKeypadKey(key)) modifiers |= Qt::KeypadModifier;
+  QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
   QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, qtKey, ModifiersToQt(shift), text);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
   QApplication::sendEvent(w, &release);
   ProcessEvents();
 }

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QWidget>
 #include <vector>
 
 #include "platform/gui/application.h"
@@ -254,6 +255,22 @@ TEST_F(ExtControlsTest, PageControlSwitchesPagesAndAsksFirst) {
   EXPECT_TRUE(edit->Showing());
   delete one;
   EXPECT_EQ(pages->PageCount(), 1);
+}
+
+TEST_F(ExtControlsTest, PageContentStaysBelowTheTabsWhenThePageControlIsResized) {
+  auto* pages = Make<TPageControl>(10, 10, 300, 200);
+  auto* page = new TTabSheet(form);
+  page->SetPageControl(pages);
+  page->SetCaption("One");
+  auto* edit = Make<TEdit>(5, 5, 100, 21, page);
+  form->Show();
+  const QPoint before = edit->Widget()->mapTo(pages->Widget(), QPoint(0, 0));
+  pages->SetHeight(260);
+  pages->Realign();
+  ProcessEvents();
+  // The edit keeps its place on the page, which keeps its place below the tabs.
+  EXPECT_EQ(edit->Widget()->mapTo(pages->Widget(), QPoint(0, 0)), before);
+  EXPECT_LT(before.y(), 5 + 40);
 }
 
 TEST_F(ExtControlsTest, HeaderSectionsClickAndTrack) {

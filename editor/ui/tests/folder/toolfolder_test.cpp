@@ -121,6 +121,10 @@ TEST_F(EditorToolFolderTest, PaletteItemReplacesTheDrawingAndPutsItsNameOnTheCli
   EXPECT_EQ(mol.FBond->NBonds(), 3u);
   EXPECT_EQ(mol.FAtom->NA(1), 6);
   EXPECT_EQ(Clipboard()->AsText(), "Butane");
+  // The drawing before can be brought back.
+  form->UndoAction();
+  ASSERT_EQ(mol.FAtom->NAtoms(), 1u);
+  EXPECT_EQ(mol.FAtom->NA(1), 8);
 }
 
 TEST_F(EditorToolFolderTest, AdditionalTemplatesFollowGroupsInReverseFileOrder) {
@@ -136,12 +140,39 @@ TEST_F(EditorToolFolderTest, AdditionalTemplatesFollowGroupsInReverseFileOrder) 
   EXPECT_EQ(form->AdditionalTemplates()[0].Name, "A");
 }
 
-TEST_F(EditorToolFolderTest, FileWithoutAStructureLeavesTheRestOfTheWindowBuilt) {
-  // Construction went on past the broken template file: carbon armed, the settings steps ran.
+TEST_F(EditorToolFolderTest, FileWithoutAStructureLeavesAWorkingEditor) {
+  // Construction went on past the broken template file: carbon is armed and a click on the
+  // canvas draws it.
   EXPECT_EQ(form->Selection().CommandNo, 614);
   EXPECT_EQ(form->RLCommand->RText()->Strings(1), "C");
-  EXPECT_TRUE(form->ChemistryPage->Visible());
-  EXPECT_NE(form->FastTemplates(), nullptr);
+  TEditStructure* canvas = form->StructureWindow1;
+  gui_test::MouseMove(canvas, 200, 200);
+  gui_test::MouseDown(canvas, 200, 200, mbLeft);
+  gui_test::MouseUp(canvas, 200, 200, mbLeft);
+  gui_test::ProcessEvents();
+  ASSERT_EQ(canvas->Molecule()->FAtom->NAtoms(), 1u);
+  EXPECT_EQ(canvas->Molecule()->FAtom->NA(1), 6);
+}
+
+TEST_F(EditorToolFolderTest, TemplatesOfTheFilesArmTheTemplateCommand) {
+  // The additional template "B": its dialog, accepted, arms the template with its structure.
+  TMenuItem* b = form->Popups[pgTemplates]->Items()->Items(6);
+  ASSERT_EQ(b->Caption(), "B");
+  AnsiString title;
+  gui_test::OnNextModal([&](TForm* dialog) {
+    title = dialog->Caption();
+    dialog->SetModalResult(mrOk);
+  });
+  b->Click();
+  EXPECT_EQ(title, "B");
+  EXPECT_EQ(form->Selection().CommandNo, 601);
+  EXPECT_EQ(form->Selection().CM1, "Template: ");
+  EXPECT_EQ(form->Selection().TempMol->FAtom->NAtoms(), 3u);
+  // A cancelled dialog leaves the armed command.
+  form->ExecuteCommand(614, "Atom: ", nullptr, 0, 6, "C");
+  gui_test::OnNextModal([](TForm* dialog) { dialog->SetModalResult(mrCancel); });
+  form->Popups[pgTemplates]->Items()->Items(5)->Click();
+  EXPECT_EQ(form->Selection().CommandNo, 614);
 }
 
 TEST_F(EditorToolFolderTest, GroupBoxNamesTheGroupOfAGroupAtomOnly) {

@@ -1,0 +1,383 @@
+// Construction of the data control: the field's control by type, the small buttons, the caption
+// and the read-only rule of record sub-fields.
+#include "forms/ui/datacontrol.h"
+
+#include <QPalette>
+#include <QWidget>
+
+#include "core/ui/combsize.h"
+#include "core/virtarray.h"
+#include "editor/ui/bfwin.h"
+#include "editor/ui/structw.h"
+#include "engine/dbmanager.h"
+#include "forms/ui/fieldcontrols.h"
+#include "forms/ui/olefield.h"
+#include "forms/ui/propertystrings.h"
+#include "forms/ui/restrictedspectrum.h"
+#include "platform/graphics/painterdevice.h"
+#include "platform/gui/buttons.h"
+#include "platform/gui/extctrls.h"
+#include "platform/gui/menus.h"
+#include "platform/rtl/ansi.h"
+#include "plugins/ui/externalwindow.h"
+#include "plugins/ui/graphiccontrol.h"
+#include "schema/dbcontent.h"
+#include "schema/fielddef.h"
+#include "schema/listmain.h"
+#include "schema/listmaintain.h"
+#include "schema/plugintypes.h"
+#include "schema/ui/listcontrols.h"
+
+namespace {
+
+constexpr int32_t SmallButton = 11;
+// The field of the molecular weight, which the program computes and no one edits.
+constexpr int32_t MolecularWeightID = 3;
+constexpr int32_t SpectrumHelpContext = 83;
+constexpr int32_t GridHelpContext = 82;
+constexpr int32_t ftReal = 3, ftRealUnits = 4, ftInteger = 5, ftANSIString = 6, ftList = 7, ftBoolean = 9,
+                  ftResFunction = 10, ftPicture = 12, ftObject = 13, ftDate = 14, ftChemStructure = 18,
+                  ftDatabaseLink = 19, ftWWWLink = 20, ftFileLink = 23, ftMultiplets = 24;
+constexpr int32_t FunctionYScale = -30000;
+
+TSpectrumType GraphicTypeOfStyle(int32_t style) {
+  switch (style) {
+    case 2:
+      return stPeak;
+    case 4:
+      return stLSLine;
+    case 5:
+      return stHistogram;
+    case 6:
+      return stContour;
+    default:
+      return stSpline;
+  }
+}
+
+}  // namespace
+
+TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSingleForm& AForm)
+    : TGroupBox(AOwner), FForm(AForm), FManager(AManager) {
+  if (auto* parent = dynamic_cast<TWinControl*>(AOwner)) SetParent(parent);
+  SetBounds(FForm.X, FForm.Y, FForm.W, FForm.H);
+  Font()->SetColor(clBlue);
+  TSingleBase* field = Field();
+  TListMain* list = nullptr;
+  if (field) {
+    if (FManager->FAllList) list = FManager->FAllList->GetListFromName(field->ListName[1]);
+    if ((field->TypeFlag & tfAtomAssigned) && field->ArraySize == 0) FAtomData = std::make_unique<TListar>(0);
+  }
+  if (FForm.FPictureStyle == PluginPictureStyle) {
+    try {
+      auto* graphic = new TCustomGraphicControl(this, FForm.FPictureID);
+      graphic->SetAlign(alClient);
+    } catch (const std::exception&) {
+      // The element stays empty, as for a plug-in that cannot draw.
+    }
+    FIsDataSource = false;
+    FHasValueControl = ComponentCount() > 0;
+  }
+  FFieldTypeStore = field ? field->FieldType : -1;
+  if (field && FForm.FPictureStyle != PluginPictureStyle) {
+    BuildFieldControl(field, list);
+    FHasValueControl = ComponentCount() > 0;
+    if (FMainControl && !FForm.FPropertyString.empty()) {
+      RegisterDataControlPublishedClasses();
+      PropertyStringToControl(FForm.FPropertyString, FMainControl);
+      if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(FMainControl)) {
+        spectrum->SetXScaleAscendent(!FForm.FIsDescendent);
+        if (field->ColomnDescription[1].empty() && field->ColomnDescription[2].empty()) {
+          field->ColomnDescription[1] = spectrum->ScaleXName();
+          field->ColomnDescription[2] = spectrum->ScaleYName();
+        }
+      }
+    }
+    BuildButtons(field, list);
+  }
+  if (!field) return;
+  if (!field->FDialogDLLName.empty()) {
+    int32_t left = FForm.W - 15;
+    for (int32_t i = 0; i < ComponentCount(); ++i) {
+      auto* button = dynamic_cast<TSpeedButton*>(Components(i));
+      if (button && button->Width() == SmallButton && button->Left() - 15 < left) left = button->Left() - 15;
+    }
+    TSpeedButton* custom = AddSmallButton(left, "BMCUSTOM", field->FButtonGlyph);
+    custom->SetTag(1);
+    FCustomDialogDLLName = field->FDialogDLLName;
+  }
+  SetCaption(field->FieldName);
+  if (field->ParentID != 0 && field->FieldType != ftRecord) {
+    Font()->SetColor(clRed);
+    SetHint(StrReadOnlyControl);
+    SetShowHint(true);
+    FIsDataSource = false;
+    FIsReadOnly = true;
+    FCanModify = false;
+  }
+}
+
+TDataControl::~TDataControl() = default;
+
+void TDataControl::FontChanged() {
+  TGroupBox::FontChanged();
+  QPalette palette = Widget()->palette();
+  palette.setColor(QPalette::WindowText, ToQColor(ColorToRGB(Font()->Color())));
+  Widget()->setPalette(palette);
+}
+
+TSingleBase* TDataControl::Field() const {
+  if (!FManager || !FManager->FDBContent) return nullptr;
+  return FManager->FDBContent->SBFromID(FForm.FFieldID);
+}
+
+namespace {
+
+// A field control filling the element in a black font.
+template <class T>
+T* Placed(T* control, TWinControl* parent) {
+  control->SetParent(parent);
+  control->SetAlign(alClient);
+  control->Font()->SetColor(clBlack);
+  return control;
+}
+
+}  // namespace
+
+void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
+  const int32_t type = Field->FieldType;
+  const bool array = Field->ArraySize > 0;
+  const int32_t style = FForm.FPictureStyle;
+  switch (type) {
+    case ftStructure:
+    case ftChemStructure: {
+      if (type == ftChemStructure && array) break;  // the record grid of structure arrays comes later
+      auto* structure = Placed(new TStructureWindow(this), this);
+      structure->SetEditEnable(FCanModify);
+      structure->SetAutoFontScale(true);
+      structure->SetHighlightAtom(false);
+      structure->OnModify = [this](TObject*) { MarkModified(); };
+      FMainControl = structure;
+      break;
+    }
+    case 2:
+      FMainControl = Placed(new TFormulaDrawWindow(this), this);
+      break;
+    case ftReal:
+    case ftRealUnits:
+    case ftInteger:
+    case ftANSIString:
+      if (array && style != 0)
+        BuildSpectrumWindow(Field, false);
+      else if (!array)
+        BuildNumberControl(Field, List);
+      break;
+    case ftList:
+      if (List && !array) {
+        auto* label = new TListLabel(this, List, UndefInteger);
+        label->SetAlign(alClient);
+        label->Font()->SetColor(clBlack);
+        label->OnChange = [this](TObject*) { MarkModified(); };
+        FMainControl = label;
+      }
+      break;
+    case ftText: {
+      auto* memo = Placed(new TNMemo(this), this);
+      memo->SetScrollBars(ssVertical);
+      FMainControl = memo;
+      AddSmallButton(FForm.W - 15, "BMDIALOG", "Click to edit at full screen");
+      break;
+    }
+    case ftBoolean:
+      if (!array) {
+        auto* check = Placed(new TNCheckBox(this), this);
+        check->OnClick = [this](TObject*) { MarkModified(); };
+        FMainControl = check;
+      }
+      break;
+    case ftResFunction:
+      if (style != 0) {
+        BuildSpectrumWindow(Field, false);
+      } else {
+        auto* memo = Placed(new TNMemo(this), this);
+        memo->SetScrollBars(ssVertical);
+        FMainControl = memo;
+      }
+      break;
+    case ftCalculated:
+      if (Field->TypeFlag & tfButton) {
+        SetVisible(false);
+        auto* owner = dynamic_cast<TWinControl*>(Owner());
+        auto* button = new TButton(owner);
+        button->SetParent(owner);
+        button->SetBounds(FForm.X, FForm.Y, FForm.W, FForm.H);
+        button->SetCaption(Field->FieldName);
+        button->SetTag(FForm.FFieldID);
+        FMainControl = button;
+      } else if (UpperCase(Field->Equation).find("BRUTTOFORMULA") != AnsiString::npos) {
+        FMainControl = Placed(new TFormulaDrawWindow(this), this);
+      } else {
+        auto* label = Placed(new TLabel(this), this);
+        label->SetColor(clBtnFace);
+        label->SetAlignment(taCenter);
+        FMainControl = label;
+      }
+      break;
+    case ftPicture:
+      if (!array) {
+        auto* image = Placed(new TNImage(this), this);
+        image->Picture()->OnChange = [this](TObject*) { MarkModified(); };
+        FMainControl = image;
+      }
+      break;
+    case ftObject: {
+      auto* ole = Placed(new TNOLEContainer(this), this);
+      ole->SetAllowInPlace(true);
+      ole->SetAutoVerbMenu(false);
+      FMainControl = ole;
+      break;
+    }
+    case ftDate: {
+      auto* date = Placed(new TNDateEdit(this), this);
+      date->OnChange = [this](TObject*) { MarkModified(); };
+      FMainControl = date;
+      break;
+    }
+    case ftFunction:
+      BuildSpectrumWindow(Field, true);
+      break;
+    case ftPackedArray:
+      BuildSpectrumWindow(Field, false);
+      break;
+    case ftFileLink: {
+      Placed(new TNImage(this), this);
+      auto* memo = Placed(new TMemo(this), this);
+      memo->SetVisible(false);
+      memo->SetReadOnly(true);
+      auto* button = Placed(new TButton(this), this);
+      button->SetAlign(alTop);
+      button->SetVisible(false);
+      FMainControl = button;
+      break;
+    }
+    default:
+      if (type >= ftPluginType) BuildPluginControl(Field);
+      break;
+  }
+}
+
+void TDataControl::BuildNumberControl(TSingleBase* Field, TListMain* List) {
+  const int32_t type = Field->FieldType;
+  const bool readOnly = Field->ThisID == MolecularWeightID || !FCanModify;
+  if (type == ftANSIString && FForm.FRealStyle == 0) {
+    auto* memo = Placed(new TNMemo(this), this);
+    memo->SetScrollBars(ssNone);
+    memo->SetWantReturns(false);
+    memo->SetReadOnly(readOnly);
+    FMainControl = memo;
+    return;
+  }
+  auto* edit = Placed(new TNEdit(this), this);
+  edit->SetReadOnly(readOnly);
+  FMainControl = edit;
+  if (type != ftRealUnits) return;
+  edit->SetAlign(alLeft);
+  edit->SetWidth(ClientWidth() / 2 - 3);
+  FCombo = AddUnitsCombo(List);
+  FCombo->SetAlign(alClient);
+  FCombo->SetWidth(ClientWidth() / 2 - 2);
+}
+
+TComboScaled* TDataControl::AddUnitsCombo(TListMain* List) {
+  auto* combo = new TComboScaled(this);
+  combo->SetParent(this);
+  combo->SetStyle(csDropDownList);
+  combo->Font()->SetColor(clBlack);
+  if (List) {
+    for (int32_t i = 0; i < List->NumberItems(); ++i)
+      combo->Items().AddObject(List->ListItem(i + 1), TObjSlot::FromInt(List->IDItem(i)));
+  }
+  combo->Items().Add(StrEditList);
+  return combo;
+}
+
+void TDataControl::BuildSpectrumWindow(TSingleBase* Field, bool IsFunction) {
+  const int32_t type = Field->FieldType;
+  TGlobalSpectrumWindow* window =
+      IsFunction ? new TRestrictedGlobalSpectrumWindow(this) : new TGlobalSpectrumWindow(this);
+  Placed(window, this);
+  window->SetMinSizeToShowHint(30);
+  window->SetScaleBackColor(clBtnFace);
+  const bool fixedScales = IsFunction || type == ftPackedArray;
+  window->SetShowScaleX(fixedScales || FForm.FHasRuler);
+  window->SetShowScaleY(fixedScales || FForm.FHasRuler ? FunctionYScale : 0);
+  window->SetIsHorzZoom(true);
+  window->SetIsVertZoom(true);
+  window->SetMultiDrawType(sdColumn);
+  window->SetIsXScaleInteger(type == ftInteger);
+  if (IsFunction)
+    window->SetGraphicType(stFunction);
+  else if (type == ftResFunction || type == ftPackedArray)
+    window->SetGraphicType(stSpline);
+  else
+    window->SetGraphicType(GraphicTypeOfStyle(FForm.FPictureStyle));
+  if (type == ftResFunction ||
+      (type != ftPackedArray && (FForm.FPictureStyle == 5 || FForm.FPictureStyle == 6)))
+    FIsDataSource = false;
+  window->SetScaleXName(Field->ColomnDescription[1]);
+  window->SetScaleYName(Field->ColomnDescription[2]);
+  window->SetXScaleAscendent(IsFunction || !FForm.FIsDescendent);
+  FMainControl = window;
+}
+
+void TDataControl::BuildPluginControl(TSingleBase* Field) {
+  AnsiString dll;
+  if (PluginTypeWindowDLL(Field->FDLLID, dll)) {
+    try {
+      auto* external = new TExternalWindow(this);
+      external->SetDLLName(dll);
+      external->CreateWindow(Handle(), AlignRect());
+      external->SetFileName(FManager->FName + ".zov");
+    } catch (const std::exception&) {
+      // What was created stays; the element shows nothing more.
+    }
+    return;
+  }
+  if (PluginTypeIsMetafile(Field->FDLLID)) return;  // the plug-in picture box comes with its own control
+  if (PluginTypeIsText(Field->FDLLID)) {
+    FMainControl = Placed(new TTextCustom(this), this);
+    return;
+  }
+  auto* label = Placed(new TLabel(this), this);
+  label->Font()->SetColor(clRed);
+  label->SetAlignment(taCenter);
+  label->SetCaption(StrNoPluginLibrary);
+  FMainControl = label;
+}
+
+TSpeedButton* TDataControl::AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint) {
+  auto* button = new TSpeedButton(this);
+  button->SetParent(this);
+  button->SetBounds(Left, 0, SmallButton, SmallButton);
+  button->Glyph()->LoadFromResourceName(Glyph);
+  button->SetHint(Hint);
+  button->SetShowHint(true);
+  return button;
+}
+
+void TDataControl::BuildButtons(TSingleBase* Field, TListMain* List) {
+  const bool array = Field->ArraySize > 0;
+  const bool plain = FForm.FPictureStyle == 0;
+  if (array && plain) {
+    AddSmallButton(FForm.W - 26, "BMPLUS", "Click to add new row");
+    AddSmallButton(FForm.W - 15, "BMMINUS", "Click to delete selected row");
+    if (Field->FieldType == ftRealUnits && List && List->NumberItems() > 0) {
+      FCombo = AddUnitsCombo(List);
+      FCombo->SetAlign(alTop);
+    }
+  }
+  if ((Field->TypeFlag & tfAtomAssigned) && plain)
+    AddSmallButton(array ? FForm.W - 37 : FForm.W - 15, "BMATOM", "Click to edit atom assignment");
+  if (Field->FieldType == ftMultiplets)
+    AddSmallButton(FForm.W - 15, "BMCUSTOM", "Edit multiplets")->SetTag(0);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The data control: the element of a view form that shows one field of the current record. A
+// group box captioned with the field's name holds the control made for the field's type (component
+// 0, the one that holds the value) and the small buttons of the value's extra operations.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/gui/stdctrls.h"
+#include "schema/viewform.h"
+
+class TComboScaled;
+class TDBManager;
+class TDrawMolecule;
+class TListar;
+class TListMain;
+class TSingleBase;
+class TSingleEntry;
+class TSpeedButton;
+class TStructureWindow;
+
+// Asks the owner for the structure of the current record.
+using TStructureRequest = std::function<TDrawMolecule*()>;
+// Asks the owner for the title of the current record, the caption of windows the element opens.
+using TGetTitle = std::function<AnsiString()>;
+
+// The tag that opens the structure block handed to plug-in windows (bytes 2F C8 76 F8).
+inline constexpr uint32_t StructureBlockTag = 0xF876C82Fu;
+
+class TDataControl : public TGroupBox {
+ public:
+  // Builds the element for AForm on AOwner, which becomes its parent too.
+  TDataControl(TComponent* AOwner, TDBManager* AManager, const TSingleForm& AForm);
+  ~TDataControl() override;
+
+  // Shows one value of the current record; nothing for a nil entry or an element without controls.
+  void SetData(TSingleEntry* SEntry);
+  // Empties the element's control.
+  void ZeroData();
+
+  bool IsModified() const { return FIsModified; }
+  void SetIsModified(bool value) { FIsModified = value; }
+  const TSingleForm& FormContent() const { return FForm; }
+  bool IsDataSource() const { return FIsDataSource; }
+  bool CanModify() const { return FCanModify; }
+  bool AutoResize() const { return FForm.FFitPage; }
+  TControl* MainControl() const { return FMainControl; }
+  TStructureWindow* StructureConnected() const { return FSWStore; }
+  void SetStructureConnected(TStructureWindow* value) { FSWStore = value; }
+  void SetGetTitle(TGetTitle value) { FGetTitle = std::move(value); }
+  TComboScaled* UnitsCombo() const { return FCombo; }
+  // The atom assignment of a single value of an atom-assigned field; nil for other fields.
+  const TListar* AtomData() const { return FAtomData.get(); }
+  // A plug-in window's value that waits for the next paint.
+  bool DataSetRequest() const { return FDataSetRequest; }
+  // The record's structure as last handed to plug-in windows (tag, length, stream); empty for none.
+  const std::vector<uint8_t>& StructureBuffer() const { return FStructureBuffer; }
+  int32_t FieldTypeStore() const { return FFieldTypeStore; }
+  float RealStore1() const { return FRealStore1; }
+  float RealStore2() const { return FRealStore2; }
+  int32_t RealStoreList() const { return FRealStoreList; }
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnFormModify;
+  TNotifyEvent OnGetAllData;
+  TStructureRequest Structure;
+
+ protected:
+  // The caption takes the font's colour (blue, red for a read-only sub-field).
+  void FontChanged() override;
+
+ private:
+  // Construction by field type, and the small buttons.
+  void BuildFieldControl(TSingleBase* Field, TListMain* List);
+  void BuildNumberControl(TSingleBase* Field, TListMain* List);
+  void BuildSpectrumWindow(TSingleBase* Field, bool IsFunction);
+  void BuildPluginControl(TSingleBase* Field);
+  void BuildButtons(TSingleBase* Field, TListMain* List);
+  TSpeedButton* AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint);
+  TComboScaled* AddUnitsCombo(TListMain* List);
+  void MarkModified() { FIsModified = true; }
+
+  // Showing: the parts of SetData that need more than a line.
+  TSingleBase* Field() const;
+  // Component 0 when the element built a control for the value, else nil.
+  TComponent* ValueControl() const { return FHasValueControl ? Components(0) : nullptr; }
+  // Component 0 as a T; nil after the unknown-control message when it is not one.
+  template <class T>
+  T* ControlAs() const;
+  void ShowNumber(TSingleEntry* SEntry);
+  void ShowArraySpectrum(TSingleEntry* SEntry);
+  void ShowCalculated(TSingleEntry* SEntry);
+  void ShowFunction();
+  void ShowMolecule(TSingleEntry* SEntry);
+  void ShowPicture(TSingleEntry* SEntry);
+  void ShowPluginWindow(TSingleEntry* SEntry);
+  void CopyAssignment(const TSingleEntry* SEntry);
+  void SelectUnit(int32_t UnitID);
+  // The pending plug-in value, handed over when the element is painted.
+  void HandOverPending();
+
+  TGetTitle FGetTitle;
+  bool FIsModified = false;
+  TStructureWindow* FSWStore = nullptr;
+  TSingleForm FForm;
+  TDBManager* FManager = nullptr;
+  TComboScaled* FCombo = nullptr;
+  std::unique_ptr<TListar> FAtomData;
+  float FRealStore1 = 0, FRealStore2 = 0;
+  int32_t FRealStoreList = -1;
+  int32_t FLastList = -1;
+  bool FIsDataSource = true;
+  bool FIsReadOnly = false;
+  bool FCanModify = true;
+  bool FDataSetRequest = false;
+  std::vector<uint8_t> FDataSetBuffer;
+  std::vector<uint8_t> FStructureBuffer;
+  AnsiString FCustomDialogDLLName;
+  int32_t FFieldTypeStore = -1;
+  bool FIsCenteredImage = false;
+  TControl* FMainControl = nullptr;
+  bool FHasValueControl = false;
+  AnsiString FLastLinkFile;
+};
+
+// Registers the published properties of the value controls the data control builds (with those of
+// the small field controls), so that property texts apply to them; safe to call again.
+void RegisterDataControlPublishedClasses();
+
+// The texts the element shows.
+inline constexpr const char* StrSystemError = "System error. Please, contact with Your supplier.";
+inline constexpr const char* StrUnknownControl =
+    "Fatal error. Unknown data control. Please, contact with Your supplier.";
+inline constexpr const char* StrNoPluginLibrary =
+    "Can not display custom data - supporting DLL was not found.";
+inline constexpr const char* StrReadOnlyControl = "Read-only control";
+inline constexpr const char* StrCanNotCalculate = "Can not calculate";
+inline constexpr const char* StrEditList = "        Edit list...";
+inline constexpr const char* StrObserveFrequency = "Observe frequency (MHz): ";

@@ -1,0 +1,603 @@
+// The data control over a real database: the control built for each field type, the small
+// buttons and captions, and the values shown.
+#include "forms/ui/datacontrol.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/tests/scratchfolder.h"
+#include "core/ui/combsize.h"
+#include "core/undef.h"
+#include "editor/ui/bfwin.h"
+#include "editor/ui/structw.h"
+#include "engine/dbmanager.h"
+#include "forms/testing/fixturedatabase.h"
+#include "forms/ui/fieldcontrols.h"
+#include "forms/ui/olefield.h"
+#include "forms/ui/propertystrings.h"
+#include "forms/ui/restrictedspectrum.h"
+#include "platform/gui/application.h"
+#include "platform/gui/buttons.h"
+#include "platform/gui/forms.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/testing/harness.h"
+#include "platform/rtl/msgbox.h"
+#include "platform/rtl/strtable.h"
+#include "records/fullentrycontent.h"
+#include "records/functionspectrum.h"
+#include "records/singleentry.h"
+#include "schema/dbcontent.h"
+#include "schema/fielddef.h"
+
+using namespace gui_test;
+
+namespace {
+
+constexpr int32_t W = 200, H = 120;
+
+// One open fixture database for the whole suite; its "Index" field is the probe whose definition
+// each case rewrites in memory (the element reads the definition when it is built).
+class DataControlTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = new ScratchFolder();
+    db = OpenFixtureDatabase(MakeFixtureDatabase(folder->Path(), "forms", 3)).release();
+    db->ReadEntry(1);
+  }
+  static void TearDownTestSuite() {
+    delete db;
+    delete folder;
+  }
+  void SetUp() override {
+    ASSERT_NE(db, nullptr);
+    probe = db->FDBContent->SBFromName("Index");
+    ASSERT_NE(probe, nullptr);
+    saved.Assign(probe);
+    // The fixture's own fields carry no ID of their own; the probe gets one no other field has.
+    probe->ThisID = 4711;
+    form = CreateForm<TForm>(Application);
+    form->SetBounds(20, 20, 500, 400);
+  }
+  void TearDown() override {
+    delete form;
+    probe->Assign(&saved);
+  }
+
+  // The probe field as a field of that type and shape.
+  void Retype(int32_t Type, uint8_t ArraySize = 0, uint8_t TypeFlag = 0) {
+    probe->FieldType = Type;
+    probe->ArraySize = ArraySize;
+    probe->TypeFlag = TypeFlag;
+  }
+  TDataControl* Build(int32_t RealStyle = 2, int32_t PictureStyle = 0, int32_t FieldID = 0) {
+    TSingleForm element;
+    element.FFieldID = FieldID ? FieldID : probe->ThisID;
+    element.FRealStyle = RealStyle;
+    element.FPictureStyle = PictureStyle;
+    element.X = 10;
+    element.Y = 20;
+    element.W = W;
+    element.H = H;
+    return new TDataControl(form, db, element);
+  }
+  // An empty value of the probe field as it is now.
+  std::unique_ptr<TSingleEntry> Entry(bool IsRange = false) {
+    return std::make_unique<TSingleEntry>(probe, probe->FieldType, probe->ArraySize, IsRange, false, nullptr);
+  }
+
+  static ScratchFolder* folder;
+  static TDBManager* db;
+  TSingleBase* probe = nullptr;
+  TSingleBase saved;
+  TForm* form = nullptr;
+};
+
+ScratchFolder* DataControlTest::folder = nullptr;
+TDBManager* DataControlTest::db = nullptr;
+
+// ---- Construction by field type ----
+
+struct TConstructionCase {
+  const char* Name;
+  int32_t Type;
+  uint8_t ArraySize;
+  uint8_t TypeFlag;
+  int32_t RealStyle;
+  int32_t PictureStyle;
+  // Checks the element built for the case.
+  std::function<void(TDataControl& element)> Check;
+};
+
+template <class T>
+T* Component0(TDataControl& element) {
+  return element.ComponentCount() > 0 ? dynamic_cast<T*>(element.Components(0)) : nullptr;
+}
+
+template <class T>
+void ExpectMain(TDataControl& element) {
+  ASSERT_NE(Component0<T>(element), nullptr);
+  EXPECT_EQ(element.MainControl(), element.Components(0));
+  EXPECT_EQ(element.MainControl()->Align(), alClient);
+  EXPECT_EQ(element.MainControl()->Font()->Color(), clBlack);
+}
+
+void ExpectSpectrum(TDataControl& element, TSpectrumType Type, int32_t ScaleY, bool IsDataSource) {
+  auto* window = Component0<TGlobalSpectrumWindow>(element);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GraphicType(), Type);
+  EXPECT_EQ(window->ShowScaleY(), ScaleY);
+  EXPECT_TRUE(window->IsHorzZoom() && window->IsVertZoom());
+  EXPECT_EQ(window->MultiDrawType(), sdColumn);
+  EXPECT_EQ(element.IsDataSource(), IsDataSource);
+}
+
+const TConstructionCase ConstructionCases[] = {
+    {"Structure", ftv::Structure, 0, 0, 2, 0, ExpectMain<TStructureWindow>},
+    {"Formula", ftv::BruttoFormula, 0, 0, 2, 0, ExpectMain<TFormulaDrawWindow>},
+    {"RealIsAnEdit", ftv::Real, 0, 0, 2, 0, ExpectMain<TNEdit>},
+    {"IntegerIsAnEdit", ftv::Integer, 0, 0, 2, 0, ExpectMain<TNEdit>},
+    {"TextLineStyle0IsAMemo", ftv::ANSIString, 0, 0, 0, 0,
+     [](TDataControl& e) {
+       ExpectMain<TNMemo>(e);
+       auto* memo = Component0<TNMemo>(e);
+       EXPECT_EQ(memo->ScrollBars(), ssNone);
+       EXPECT_FALSE(memo->WantReturns());
+     }},
+    {"TextLineOtherStyleIsAnEdit", ftv::ANSIString, 0, 0, 3, 0, ExpectMain<TNEdit>},
+    {"RealUnitsHasEditAndUnits", ftv::RealUnits, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       auto* edit = Component0<TNEdit>(e);
+       ASSERT_NE(edit, nullptr);
+       EXPECT_EQ(edit->Align(), alLeft);
+       ASSERT_NE(e.UnitsCombo(), nullptr);
+       EXPECT_EQ(e.UnitsCombo()->Style(), csDropDownList);
+       ASSERT_GT(e.UnitsCombo()->Items().Count(), 0);
+       EXPECT_EQ(e.UnitsCombo()->Items().Strings(e.UnitsCombo()->Items().Count() - 1),
+                 "        Edit list...");
+     }},
+    {"RealArrayStyle2IsAPeakPlot", ftv::Real, 2, 0, 2, 2,
+     [](TDataControl& e) { ExpectSpectrum(e, stPeak, -30000, true); }},
+    {"RealArrayHistogramIsNotReadBack", ftv::Real, 2, 0, 2, 5,
+     [](TDataControl& e) { ExpectSpectrum(e, stHistogram, -30000, false); }},
+    {"IntegerArrayContourShowsIntegers", ftv::Integer, 3, 0, 2, 6,
+     [](TDataControl& e) {
+       ExpectSpectrum(e, stContour, -30000, false);
+       EXPECT_TRUE(Component0<TGlobalSpectrumWindow>(e)->IsXScaleInteger());
+     }},
+    {"ListWithoutItsListHasNoControl", ftv::List, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       EXPECT_EQ(e.ComponentCount(), 0);
+       EXPECT_EQ(e.MainControl(), nullptr);
+     }},
+    {"ListArrayWithoutItsListHasNoControl", ftv::List, 1, 0, 2, 0,
+     [](TDataControl& e) { EXPECT_EQ(e.MainControl(), nullptr); }},
+    {"TextIsAMemoWithAFullScreenButton", ftv::Text, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       ExpectMain<TNMemo>(e);
+       EXPECT_EQ(Component0<TNMemo>(e)->ScrollBars(), ssVertical);
+       auto* button = dynamic_cast<TSpeedButton*>(e.Components(1));
+       ASSERT_NE(button, nullptr);
+       EXPECT_EQ(button->BoundsRect(), Bounds(W - 15, 0, 11, 11));
+       EXPECT_EQ(button->Hint(), "Click to edit at full screen");
+     }},
+    {"BooleanIsACheckBox", ftv::Boolean, 0, 0, 2, 0, ExpectMain<TNCheckBox>},
+    {"ResFunctionStyle0IsAMemo", ftv::ResFunction, 0, 0, 2, 0, ExpectMain<TNMemo>},
+    {"ResFunctionPlotIsNotReadBack", ftv::ResFunction, 0, 0, 2, 4,
+     [](TDataControl& e) { ExpectSpectrum(e, stSpline, -30000, false); }},
+    {"CalculatedIsALabel", ftv::Calculated, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       ExpectMain<TLabel>(e);
+       EXPECT_EQ(Component0<TLabel>(e)->Alignment(), taCenter);
+     }},
+    {"PictureIsAnImage", ftv::Picture, 0, 0, 2, 0, ExpectMain<TNImage>},
+    {"ObjectIsAnOleContainer", ftv::Object, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       ExpectMain<TNOLEContainer>(e);
+       EXPECT_FALSE(Component0<TNOLEContainer>(e)->AutoVerbMenu());
+     }},
+    {"DateIsADateEdit", ftv::Date, 0, 0, 2, 0, ExpectMain<TNDateEdit>},
+    {"FunctionIsTheRestrictedPlot", ftv::Function, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       ASSERT_NE(Component0<TRestrictedGlobalSpectrumWindow>(e), nullptr);
+       ExpectSpectrum(e, stFunction, -30000, true);
+       EXPECT_TRUE(Component0<TGlobalSpectrumWindow>(e)->ShowScaleX());
+     }},
+    {"PackedArrayIsASplinePlot", ftv::PackedArray, 0, 0, 2, 0,
+     [](TDataControl& e) { ExpectSpectrum(e, stSpline, -30000, true); }},
+    {"SingleChemStructureIsAStructure", ftv::ChemStructure, 0, 0, 2, 0, ExpectMain<TStructureWindow>},
+    {"FileLinkMainControlIsTheHiddenButton", ftv::FileLink, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       ASSERT_NE(Component0<TNImage>(e), nullptr);
+       auto* button = dynamic_cast<TButton*>(e.MainControl());
+       ASSERT_NE(button, nullptr);
+       EXPECT_FALSE(button->Visible());
+       EXPECT_EQ(button->Align(), alTop);
+     }},
+    {"ReactionHasNoControl", ftv::Reaction, 0, 0, 2, 0,
+     [](TDataControl& e) { EXPECT_EQ(e.ComponentCount(), 0); }},
+    {"PluginTypeWithoutLibrarySaysSoInRed", ftv::PluginData, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       auto* label = Component0<TLabel>(e);
+       ASSERT_NE(label, nullptr);
+       EXPECT_EQ(e.MainControl(), label);
+       EXPECT_EQ(label->Caption(), "Can not display custom data - supporting DLL was not found.");
+       EXPECT_EQ(label->Font()->Color(), clRed);
+     }},
+};
+
+class DataControlConstruction : public DataControlTest,
+                                public testing::WithParamInterface<TConstructionCase> {};
+
+TEST_P(DataControlConstruction, BuildsTheControlOfTheFieldType) {
+  const TConstructionCase& c = GetParam();
+  Retype(c.Type, c.ArraySize, c.TypeFlag);
+  TDataControl* element = Build(c.RealStyle, c.PictureStyle);
+  EXPECT_EQ(element->BoundsRect(), Bounds(10, 20, W, H));
+  EXPECT_EQ(element->Caption(), probe->FieldName);
+  EXPECT_EQ(element->Font()->Color(), clBlue);
+  EXPECT_EQ(element->FieldTypeStore(), c.Type);
+  c.Check(*element);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DataControlConstruction, testing::ValuesIn(ConstructionCases),
+                         [](const testing::TestParamInfo<TConstructionCase>& p) { return p.param.Name; });
+
+TEST_F(DataControlTest, CalculatedButtonSitsOnThePageInPlaceOfTheHiddenElement) {
+  Retype(ftv::Calculated, 0, tfButton);
+  TDataControl* element = Build();
+  EXPECT_FALSE(element->Visible());
+  EXPECT_EQ(element->ComponentCount(), 0);
+  auto* button = dynamic_cast<TButton*>(element->MainControl());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Owner(), form);
+  EXPECT_EQ(button->Parent(), form);
+  EXPECT_EQ(button->BoundsRect(), element->BoundsRect());
+  EXPECT_EQ(button->Caption(), probe->FieldName);
+  EXPECT_EQ(button->Tag(), probe->ThisID);
+  // Nothing is shown in it nor taken from it.
+  auto entry = Entry();
+  element->SetData(entry.get());
+  EXPECT_EQ(button->Caption(), probe->FieldName);
+}
+
+TEST_F(DataControlTest, CalculatedGrossFormulaIsAFormulaWindow) {
+  Retype(ftv::Calculated);
+  probe->Equation = "bruttoformula[0]";
+  TDataControl* element = Build();
+  EXPECT_NE(Component0<TFormulaDrawWindow>(*element), nullptr);
+}
+
+TEST_F(DataControlTest, RecordSubFieldAloneIsRedReadOnlyAndNoDataSource) {
+  Retype(ftv::Real);
+  probe->ParentID = 99;
+  TDataControl* element = Build();
+  EXPECT_EQ(element->Font()->Color(), clRed);
+  EXPECT_EQ(element->Hint(), "Read-only control");
+  EXPECT_TRUE(element->ShowHint());
+  EXPECT_FALSE(element->IsDataSource());
+  EXPECT_FALSE(element->CanModify());
+  // A Record field inside another keeps its blue caption.
+  Retype(ftv::Record);
+  TDataControl* record = Build();
+  EXPECT_EQ(record->Font()->Color(), clBlue);
+  EXPECT_TRUE(record->IsDataSource());
+}
+
+TEST_F(DataControlTest, MolecularWeightEditIsReadOnly) {
+  TSingleBase* weight = db->FDBContent->SBFromID(3);
+  ASSERT_NE(weight, nullptr);
+  ASSERT_EQ(weight->FieldType, ftv::Real);
+  TDataControl* element = Build(2, 0, 3);
+  ASSERT_NE(Component0<TNEdit>(*element), nullptr);
+  EXPECT_TRUE(Component0<TNEdit>(*element)->ReadOnly());
+  Retype(ftv::Real);
+  EXPECT_FALSE(Component0<TNEdit>(*Build())->ReadOnly());
+}
+
+// The 11-pixel buttons along the top edge, left to right.
+std::vector<TSpeedButton*> SmallButtons(TDataControl& element) {
+  std::vector<TSpeedButton*> buttons;
+  for (int32_t i = 0; i < element.ComponentCount(); ++i)
+    if (auto* b = dynamic_cast<TSpeedButton*>(element.Components(i))) buttons.push_back(b);
+  std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->Left() < b->Left(); });
+  return buttons;
+}
+
+TEST_F(DataControlTest, AtomAssignedArrayButtonsAndTheCustomDialogButton) {
+  Retype(ftv::Real, 2, tfAtomAssigned);
+  probe->FDialogDLLName = "dialogs.so";
+  probe->FButtonGlyph = "Peak picking";
+  TDataControl* element = Build();
+  const std::vector<TSpeedButton*> buttons = SmallButtons(*element);
+  ASSERT_EQ(buttons.size(), 4u);
+  const int32_t lefts[] = {W - 37 - 15, W - 37, W - 26, W - 15};
+  const char* hints[] = {"Peak picking", "Click to edit atom assignment", "Click to add new row",
+                         "Click to delete selected row"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(buttons[i]->BoundsRect(), Bounds(lefts[i], 0, 11, 11)) << i;
+    EXPECT_EQ(buttons[i]->Hint(), hints[i]) << i;
+    EXPECT_FALSE(buttons[i]->Glyph()->Empty()) << i;
+  }
+  EXPECT_EQ(buttons[0]->Tag(), 1);
+  // A single atom-assigned value has its button at the right edge and an assignment list.
+  Retype(ftv::Real, 0, tfAtomAssigned);
+  probe->FDialogDLLName = "";
+  TDataControl* single = Build();
+  ASSERT_EQ(SmallButtons(*single).size(), 1u);
+  EXPECT_EQ(SmallButtons(*single)[0]->Left(), W - 15);
+  EXPECT_NE(single->AtomData(), nullptr);
+  EXPECT_EQ(element->AtomData(), nullptr);
+}
+
+TEST_F(DataControlTest, UnknownFieldGivesAnEmptyElementThatIgnoresValues) {
+  TDataControl* element = Build(2, 0, 12345);
+  EXPECT_EQ(element->Caption(), "");
+  EXPECT_EQ(element->ComponentCount(), 0);
+  EXPECT_EQ(element->FieldTypeStore(), -1);
+  auto entry = Entry();
+  element->SetData(entry.get());
+  element->ZeroData();
+}
+
+TEST_F(DataControlTest, FunctionPlotHidesTheItemsThatBringOtherData) {
+  Retype(ftv::Function);
+  TDataControl* element = Build();
+  auto* window = Component0<TRestrictedGlobalSpectrumWindow>(*element);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->PopupMenu(), nullptr);
+  // What opening the menu runs.
+  window->PopupMenu()->OnPopup(window->PopupMenu());
+  TMenuItem* items = window->PopupMenu()->Items();
+  int32_t hidden = 0;
+  for (int32_t i = 0; i < items->Count(); ++i) {
+    TMenuItem* item = items->Items(i);
+    for (int32_t number : {1985, 1988, 1989, 1991, 1996})
+      if (item->Caption() == GetResString(number)) {
+        EXPECT_FALSE(item->Visible()) << item->Caption();
+        ++hidden;
+        if (number == 1991) {
+          EXPECT_FALSE(item->Enabled());
+        }
+      }
+  }
+  EXPECT_EQ(hidden, 5);
+  // The other items keep the base's states: printing and the picture copy stay.
+  EXPECT_TRUE(items->Items(14)->Visible());
+}
+
+TEST_F(DataControlTest, PropertyTextAppliesToThePlotButTheFieldKeepsItsDirection) {
+  RegisterDataControlPublishedClasses();
+  TGlobalSpectrumWindow styled(nullptr);
+  styled.SetScaleXName("ppm");
+  styled.SetScaleYName("Intensity");
+  styled.SetXScaleAscendent(false);
+  styled.SetDrawGrid(true);
+  const AnsiString text = ControlToPropertyString(&styled);
+  ASSERT_EQ(text.substr(0, text.find('\r')), "object TGlobalSpectrumWindow");
+
+  Retype(ftv::Real, 2);
+  TSingleForm element;
+  element.FFieldID = probe->ThisID;
+  element.FPictureStyle = 1;
+  element.W = W;
+  element.H = H;
+  element.FPropertyString = text;
+  auto* built = new TDataControl(form, db, element);
+  auto* window = Component0<TGlobalSpectrumWindow>(*built);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->DrawGrid());
+  EXPECT_TRUE(window->XScaleAscendent());
+  // The field had no axis names: it takes the window's.
+  EXPECT_EQ(probe->ColomnDescription[1], "ppm");
+  EXPECT_EQ(probe->ColomnDescription[2], "Intensity");
+
+  // A descending element keeps the descending scale; named axes of the field stay.
+  probe->ColomnDescription[1] = "cm-1";
+  element.FIsDescendent = true;
+  auto* descending = new TDataControl(form, db, element);
+  EXPECT_FALSE(Component0<TGlobalSpectrumWindow>(*descending)->XScaleAscendent());
+  EXPECT_EQ(probe->ColomnDescription[1], "cm-1");
+}
+
+TEST_F(DataControlTest, StructurePropertyTextRoundTrips) {
+  RegisterDataControlPublishedClasses();
+  TStructureWindow styled(nullptr);
+  styled.SetColorBack(clYellow);
+  styled.SetShowNumbers(true);
+  TSingleForm element;
+  element.FFieldID = db->FDBContent->SingleBase(0)->ThisID;
+  element.W = W;
+  element.H = H;
+  element.FPropertyString = ControlToPropertyString(&styled);
+  auto* built = new TDataControl(form, db, element);
+  auto* structure = Component0<TStructureWindow>(*built);
+  ASSERT_NE(structure, nullptr);
+  EXPECT_EQ(structure->ColorBack(), clYellow);
+  EXPECT_TRUE(structure->ShowNumbers());
+}
+
+// ---- Showing a value ----
+
+struct TShowCase {
+  const char* Name;
+  int32_t Type;
+  int32_t RealStyle;
+  bool IsRange;
+  std::function<void(TSingleEntry& value)> Fill;
+  const char* Shown;  // the edit's or memo's text
+};
+
+const TShowCase ShowCases[] = {
+    {"RealRangeInStyle2", ftv::Real, 2, true,
+     [](TSingleEntry& v) {
+       v.FR = {1.5f, 2.0f};
+     },
+     "1.50...2.00"},
+    {"RealRangeOpenAbove", ftv::Real, 2, true,
+     [](TSingleEntry& v) {
+       v.FR = {1.5f, UndefReal};
+     },
+     "1.50..."},
+    {"RealInStyle0", ftv::Real, 0, false, [](TSingleEntry& v) { v.FR[0] = 2.6f; }, "3"},
+    {"UndefinedReal", ftv::Real, 2, false, [](TSingleEntry& v) { v.FR[0] = UndefReal; }, ""},
+    {"RealUnitsInGeneralFormat", ftv::RealUnits, 3, false, [](TSingleEntry& v) { v.FR[0] = 1.5f; }, "1.5"},
+    {"IntegerRange", ftv::Integer, 2, true,
+     [](TSingleEntry& v) {
+       v.FL = {-3, 12};
+     },
+     "-3...12"},
+    {"UndefinedInteger", ftv::Integer, 2, false, [](TSingleEntry& v) { v.FL[0] = UndefInteger; }, ""},
+    {"TextLineRange", ftv::ANSIString, 2, true,
+     [](TSingleEntry& v) {
+       v.FS = {"from", "to"};
+     },
+     "from...to"},
+    {"TextLineInAMemo", ftv::ANSIString, 0, false, [](TSingleEntry& v) { v.FS[0] = "one line"; }, "one line"},
+    {"Text", ftv::Text, 2, false,
+     [](TSingleEntry& v) { v.FText = std::make_unique<AnsiString>("first\r\nsecond"); }, "first\r\nsecond"},
+    {"EmptyText", ftv::Text, 2, false, [](TSingleEntry&) {}, ""},
+};
+
+class DataControlShow : public DataControlTest, public testing::WithParamInterface<TShowCase> {};
+
+TEST_P(DataControlShow, ShowsTheValueAsText) {
+  const TShowCase& c = GetParam();
+  Retype(c.Type);
+  TDataControl* element = Build(c.RealStyle);
+  auto value = Entry(c.IsRange);
+  c.Fill(*value);
+  auto* control = dynamic_cast<TWinControl*>(element->Components(0));
+  ASSERT_NE(control, nullptr);
+  control->SetText("old");
+  element->SetIsModified(true);
+  element->SetData(value.get());
+  EXPECT_EQ(control->Text(), c.Shown);
+  EXPECT_FALSE(element->IsModified());
+  if (auto* edit = dynamic_cast<TEdit*>(control)) {
+    EXPECT_FALSE(edit->Modified());
+  }
+  element->ZeroData();
+  EXPECT_EQ(control->Text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DataControlShow, testing::ValuesIn(ShowCases),
+                         [](const testing::TestParamInfo<TShowCase>& p) { return p.param.Name; });
+
+TEST_F(DataControlTest, RealUnitsKeepsTheGeneralStyleAndTheStoredUnit) {
+  Retype(ftv::RealUnits);
+  TDataControl* element = Build(3);
+  auto value = Entry();
+  value->FR[0] = 0.25f;
+  value->FUnitMeasure[0] = 77;
+  element->SetData(value.get());
+  EXPECT_EQ(element->FormContent().FRealStyle, -2);
+  EXPECT_EQ(element->RealStore1(), 0.25f);
+  EXPECT_EQ(element->RealStoreList(), 77);
+  // No unit item has that ID: the first item is selected.
+  EXPECT_EQ(element->UnitsCombo()->ItemIndex(), 0);
+}
+
+TEST_F(DataControlTest, UndefinedDateShowsDateZero) {
+  Retype(ftv::Date);
+  TDataControl* element = Build();
+  auto* date = Component0<TNDateEdit>(*element);
+  auto value = Entry();
+  value->FD = 45000;
+  element->SetData(value.get());
+  // The date part is the value's; a time part stays the control's.
+  EXPECT_EQ(static_cast<int32_t>(date->Date()), 45000);
+  value->FD = UndefReal;
+  element->SetData(value.get());
+  EXPECT_EQ(static_cast<int32_t>(date->Date()), 0);
+}
+
+TEST_F(DataControlTest, BooleanAndAtomAssignment) {
+  Retype(ftv::Boolean, 0, tfAtomAssigned);
+  TDataControl* element = Build();
+  auto value = std::make_unique<TSingleEntry>(probe, ftv::Boolean, 0, false, true, nullptr);
+  value->FB = true;
+  value->FAAss = std::make_unique<TListar>(2);
+  value->FAAss->PutData(1, 4);
+  value->FAAss->PutData(2, 7);
+  element->SetData(value.get());
+  EXPECT_TRUE(Component0<TNCheckBox>(*element)->Checked());
+  ASSERT_EQ(element->AtomData()->MaxIndex(), 2u);
+  EXPECT_EQ(element->AtomData()->Data(2), 7);
+  element->ZeroData();
+  EXPECT_FALSE(Component0<TNCheckBox>(*element)->Checked());
+  EXPECT_EQ(element->AtomData()->MaxIndex(), 0u);
+}
+
+TEST_F(DataControlTest, ValueOfAnotherTypeIsReportedAndLeavesTheControl) {
+  Retype(ftv::Real);
+  TDataControl* element = Build();
+  auto* edit = Component0<TNEdit>(*element);
+  edit->SetText("kept");
+  auto value = std::make_unique<TSingleEntry>(probe, ftv::Integer, 0, false, false, nullptr);
+  value->FL[0] = 5;
+  AnsiString message;
+  AnswerNextMessageBox(mrOk, &message);
+  element->SetData(value.get());
+  EXPECT_EQ(message, "System error. Please, contact with Your supplier.");
+  EXPECT_EQ(edit->Text(), "kept");
+}
+
+TEST_F(DataControlTest, CalculatedLabelShowsTheValueOrSaysItCannot) {
+  Retype(ftv::Calculated);
+  TDataControl* element = Build(1);
+  auto* label = Component0<TLabel>(*element);
+  auto value = Entry();
+  probe->SimpleEquation = "2*3.25";
+  element->SetData(value.get());
+  EXPECT_EQ(label->Caption(), "6.5");
+  EXPECT_EQ(label->Font()->Color(), clBlack);
+  probe->SimpleEquation = "2*(";
+  element->SetData(value.get());
+  EXPECT_EQ(label->Caption(), "Can not calculate");
+  EXPECT_EQ(label->Font()->Color(), clRed);
+  // A Calculated array is refused to the caller.
+  auto array = std::make_unique<TSingleEntry>(probe, ftv::Calculated, 2, false, false, nullptr);
+  EXPECT_THROW(element->SetData(array.get()), EInOutError);
+}
+
+TEST_F(DataControlTest, FunctionWhoseStartNamesATextFieldDrawsNoCurve) {
+  Retype(ftv::Function);
+  probe->ColomnDescription[1] = "X";
+  probe->SimpleEquation = "X*2";
+  TDataControl* element = Build();
+  auto* window = Component0<TGlobalSpectrumWindow>(*element);
+  auto value = Entry();
+  probe->FXFunctionStart = "0";
+  probe->FXFunctionEnd = "10";
+  element->SetData(value.get());
+  ASSERT_EQ(window->Count(), 1);
+  auto* curve = dynamic_cast<TFunctionSpectrum*>(window->Spectrum(0));
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->EquationName(), "X*2");
+  EXPECT_FLOAT_EQ(curve->GetYValue(5), 10);
+  // "SMILES" names a text field of the record: start and end become 0, and there is no curve.
+  probe->FXFunctionStart = "SMILES";
+  element->SetData(value.get());
+  ASSERT_EQ(window->Count(), 1);
+  curve = dynamic_cast<TFunctionSpectrum*>(window->Spectrum(0));
+  ASSERT_NE(curve, nullptr);
+  EXPECT_TRUE(curve->EquationName().empty());
+}
+
+TEST_F(DataControlTest, StructureOfTheRecordIsShown) {
+  TDataControl* element = Build(2, 0, db->FDBContent->SingleBase(0)->ThisID);
+  auto* structure = Component0<TStructureWindow>(*element);
+  ASSERT_NE(structure, nullptr);
+  structure->SetIsModified(true);
+  element->SetData(db->FOneEntry->EntryContent(0));
+  EXPECT_GT(structure->Molecule()->FAtom->NAtoms(), 0u);
+  EXPECT_FALSE(structure->IsModified());
+  element->ZeroData();
+  EXPECT_EQ(structure->Molecule()->FAtom->NAtoms(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// The registered implementations of the query form's services.
+#include "search/ui/queryservices.h"
+
+#include <utility>
+
+namespace {
+
+TSearchDocumentFinder& DocumentFinder() {
+  static TSearchDocumentFinder finder;
+  return finder;
+}
+
+THighlightStructureFactory& StructureFactory() {
+  static THighlightStructureFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void RegisterSearchDocumentFinder(TSearchDocumentFinder Finder) {
+  DocumentFinder() = std::move(Finder);
+}
+
+TSearchDocument* SearchDocumentOf(TObject* Window) {
+  if (DocumentFinder()) return DocumentFinder()(Window);
+  return dynamic_cast<TSearchDocument*>(Window);
+}
+
+void RegisterHighlightStructureFactory(THighlightStructureFactory Factory) {
+  StructureFactory() = std::move(Factory);
+}
+
+std::unique_ptr<THighlightStructure> CreateHighlightStructure(TWinControl* Parent) {
+  return StructureFactory() ? StructureFactory()(Parent) : nullptr;
+}

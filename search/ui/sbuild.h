@@ -1,0 +1,246 @@
+#pragma once
+// The query form "Query": the one window through which the user searches. It lists the open
+// databases and the fields that can be searched in the chosen ones, and shows the query page that
+// fits the chosen field. The program makes it once at start-up; closing it only hides it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gui/forms.h"
+#include "platform/rtl/messages.h"
+
+class TBevel;
+class TBitBtn;
+class TBonanza;
+class TCheckBox;
+class TComboBox;
+class TDateTimePicker;
+class TEdit;
+class TFullDBContent;
+class TGlobalSpectrumWindow;
+class TGroupBox;
+class THighlightStructure;
+class TLabel;
+class TListBox;
+class TMenuItem;
+class TPageControl;
+class TPopupMenu;
+class TRadioButton;
+class TRadioGroup;
+class TScrollBox;
+class TSearchControl;
+class TSearchDocument;
+class TSimpleMolecule;
+class TSingleBase;
+class TSpinEdit;
+class TStringGrid;
+class TStructureWindow;
+class TTabSheet;
+class TTimer;
+class TrxSlider;
+
+// The form answers this message with -1 and does nothing else.
+constexpr uint32_t WM_QUERYFORM_PROBE = 0x801;
+
+class TFormSearch : public TForm {
+ public:
+  explicit TFormSearch(TComponent* AOwner);
+  ~TFormSearch() override;
+
+  // --- Called by the document windows, each with the window as Sender ---
+  // A database window was opened.
+  void AddChildToList(TObject* Sender);
+  // A database window is closing.
+  void DeleteChildFromList(TObject* Sender);
+  // The window's Find command showed the form: its database is chosen.
+  void SelectChild(TObject* Sender);
+  // The database became busy (NewState true) or free again.
+  void ChangeUpdateState(TObject* Sender, bool NewState);
+
+  // --- Operations ---
+  void UpdateExecuteState();
+  void FillFieldList();
+  // Whether every field list holds a field of the same name (case ignored), type, array size and
+  // atom-assigned and range bits; false for a type that cannot be searched.
+  static bool FieldInAllDatabases(const TSingleBase* Field, const std::vector<TFullDBContent*>& Lists);
+  void ListDatabasesClick(TObject* Sender);
+  void ListFieldsClick(TObject* Sender);
+  // Opens the structure editor on the query structure.
+  void BitBuildClick(TObject* Sender);
+  void StructureDragOver(TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State,
+                         bool& Accept);
+  void StructureDragDrop(TObject* Sender, TObject* Source, int32_t X, int32_t Y);
+  void PageControl1Change(TObject* Sender);
+  void CheckKeepBookmarksClick(TObject* Sender);
+
+  // The document windows of the database list's entries, in its order.
+  const std::vector<TObject*>& MDIChildStore() const { return FMDIChildStore; }
+  // The text colour of a database entry: red while its database is busy.
+  TColor EntryColor(int32_t Entry) const { return FEntryColors.at(static_cast<size_t>(Entry)); }
+  // The chosen field's definition; nullptr when none is chosen.
+  TSingleBase* ChosenField() const;
+  // The definitions of ListFields' items.
+  const std::vector<TSingleBase*>& FieldItems() const { return FFieldItems; }
+  // The search plug-ins of ComboSearchSwitch's items (nullptr for "<Internal>").
+  const std::vector<TSearchControl*>& SearchSwitchItems() const { return FSwitchItems; }
+
+  // The window being searched; nil ends the blinking of its entry.
+  TObject* CurrentSearchWindow() const { return FCurrentSearchWindow; }
+  void SetCurrentSearchWindow(TObject* Window);
+
+  THighlightStructure* StructureWindow() const { return SW.get(); }
+  THighlightStructure* AssignmentWindow() const { return SWAss.get(); }
+  // The query structure; nullptr when there is no structure window.
+  TSimpleMolecule* Molecule() const;
+
+  TNotifyEvent EmptyNotify, FilledNotify;
+
+  void WndProc(TMessage& Message) override;
+
+  // --- Controls, named as the form names them ---
+  TGroupBox *GroupSelection, *GroupProcessing;
+  TListBox *ListDatabases, *ListFields;
+  TLabel* LabelFieldType;
+  TrxSlider* rxThreadPriority;
+  TLabel *LabelHigh, *LabelNormal, *LabelLow;
+  TLabel *LabelCurrentRecordCaption, *LabelTotalRecordsCaption, *LabelFoundRecordsCaption;
+  TLabel *LabelCurrentRecord, *LabelTotalRecords, *LabelFoundRecords;
+  TBitBtn *BitExecute, *BitCancel;
+  TComboBox* ComboSearchSwitch;
+  TGroupBox* GroupBookmarkKeep;
+  TCheckBox* CheckKeepBookmarks;
+  TRadioButton *RadioANDBookmark, *RadioORBookmark;
+  TCheckBox* CheckStayOnTop;
+  TTimer* TimerHighlight;
+  TPageControl* PageControl1;
+  TTabSheet *QueryStructure, *QueryFormula, *QueryNumerical, *TabArraySimpleSearch, *QueryArray,
+      *QueryArrayOptions, *QueryString, *QueryList, *QueryBool, *QueryDate, *QueryAtomAssigned, *QueryCustom,
+      *QueryArraySize, *QueryPeakSearch;
+
+  // "Structure"
+  TRadioGroup* StructureSearchType;
+  TCheckBox *CheckCharge, *CheckIsotope, *SemipolarType;
+  TRadioGroup *RadioStereo, *RadioStereoV3;
+  TLabel *LabelDifferent, *LabelIdentical;
+  TBonanza* Similarity;
+  TCheckBox *CheckSortByMatching, *CheckSaltPart;
+  TGroupBox* GroupStereoSearch;
+  TRadioButton *RadioStereoNotSearch, *RadioStereoSearch, *RadioStereoHard;
+  TCheckBox *CheckStereoAtomMatch, *CheckStereoBondMatch, *CheckStereoConfiguration;
+  TGroupBox* GroupTautomers;
+  TBitBtn *BitBuild, *BitStructureOptions;
+  // "Formula"
+  TStringGrid* StringGridFormula;
+  TBitBtn *BitAddFormula, *BitDeleteFormula;
+  TCheckBox* CheckExactFormula;
+  TEdit* EditExactFormula;
+  TRadioGroup* FormulaSearchType;
+  // "Numerical"
+  TLabel *LabelNumericalMinimal, *LabelNumericalMaximal, *LabelNumericalUnits;
+  TEdit *EditMinimalNumber, *EditMaximalNumber;
+  TCheckBox* CheckExactNumber;
+  TComboBox* ComboNumerical;
+  TRadioGroup* RadioQueryNumberRange;
+  TBitBtn* BitNumberSaveOptions;
+  // "Simple search": the controls of the chosen array field, owned by the page's scroll box.
+  TScrollBox* ScrollSimpleSearch;
+  // "Array"
+  TStringGrid* StringGridSpectrum;
+  TBitBtn *BitAddRow, *BitDeleteRow, *BitClear, *BitLoad;
+  TLabel *LabelPicture, *LabelUsedUnits;
+  TComboBox *ComboPicture, *ComboUsedUnits;
+  TCheckBox* CheckInverseX;
+  TGlobalSpectrumWindow* GlobalSpectrum;
+  TPopupMenu* PopupSpectraLoad;
+  // "Options"
+  TCheckBox *CheckSplineX, *CheckAutoScale, *CheckHamiltonSort;
+  TRadioGroup *RadioMatchType, *RadioBaseline;
+  TLabel *LabelRelativePenalty, *LabelRanges, *LabelOpposite, *LabelHamiltonIdentical, *LabelPercentPoints;
+  TStringGrid *StringGridDeviations, *StringGridRanges;
+  TrxSlider* rxHamilton;
+  TSpinEdit* rxSpinPercentPoints;
+  TBitBtn* BitArraySaveOptions;
+  // "String"
+  TStringGrid* StringGridString;
+  TRadioGroup *RadioRows, *RadioColumns;
+  TCheckBox *CheckCase, *CheckWholeWord, *CheckBeginning, *CheckExactString, *CheckSearchLink;
+  TBitBtn *BitAddRowString, *BitDeleteRowString, *BitClearString, *BitReadFile, *BitAddFile,
+      *BitSaveStringOptions;
+  // "List"
+  TStringGrid* StringGridList;
+  TRadioGroup *RadioRowMatchList, *RadioColMatchList;
+  TBitBtn *BitAddRowList, *BitDeleteRowList, *BitClearList;
+  TLabel* Label16;
+  // "Boolean"
+  TRadioButton *RadioTrue, *RadioFalse;
+  // "Date"
+  TLabel *LabelFromDate, *LabelToDate;
+  TDateTimePicker *DateEditFrom, *DateEditTo;
+  TCheckBox* CheckExactDate;
+  // "Atom assign"
+  TRadioGroup* RadioStereoAssignment;
+  TRadioGroup* RadioStereoAssignmentV3;
+  TCheckBox *CheckSemipolarAssignment, *CheckIsotopeAssignment, *CheckChargeAssignment, *CheckDistances;
+  TBitBtn* BitBuildQueryAssignment;
+  // "Custom"
+  TLabel* LabelCustomName;
+  TBitBtn* BitBuildQuery;
+  // "Array size"
+  TLabel *LabelMinNoElements, *LabelMaxNoElements;
+  TEdit *EditMinNoElements, *EditMaxNoElements;
+  // "Point search"
+  TStringGrid *StringPeaks, *StringPeaksPenalties;
+  TBitBtn *BitLoadPeaks, *BitAddPeak, *BitDeletePeak, *BitClearPeak;
+  TCheckBox* CheckSuggestPenalty;
+  TRadioGroup* RadioIRPenalty;
+  TLabel* LabelPeakdev;
+  TSpinEdit* rxSpinPeakdev;
+
+ private:
+  void FormCreate();
+  void FormDestroy();
+  void CreateControls();
+  void CreateStructurePages();
+  void CreateFormulaAndNumberPages();
+  void CreateArrayPages();
+  void CreateTextPages();
+  void CreateOtherPages();
+  void CreateStructureWindows();
+  void ReadOptions();
+  void WriteOptions();
+  void ListDatabasesDrawItem(TWinControl* Control, int32_t Index, const TRect& Rect, TOwnerDrawState State);
+  // The entry of a window; -1 when it has none.
+  int32_t EntryOf(TObject* Window) const;
+  TSearchDocument* DocumentAt(int32_t Entry) const;
+  // The field lists of the selected databases, the first selected one first.
+  std::vector<TFullDBContent*> SelectedContents() const;
+  // The entry under the mouse cursor; -1 when the cursor is over none.
+  int32_t EntryUnderCursor() const;
+  // Page preparation of ListFieldsClick.
+  void FillSearchSwitch(const TSingleBase* Field);
+  void ShowPages(const TSingleBase* Field);
+  void PrepareNumberPage(const TSingleBase* Field);
+  void BuildSimpleSearch(const TSingleBase* Field);
+  void PrepareArrayGrids(const TSingleBase* Field);
+  void PrepareStringGrid(const TSingleBase* Field);
+  void PrepareListGrid(const TSingleBase* Field, bool ShowMatchGroups);
+  // Fills a unit combo box with the unit list of the field in the first database's value lists.
+  void FillUnits(TComboBox* Combo, const TSingleBase* Field);
+  void ShowPage(TTabSheet* Page, bool Show);
+
+  std::vector<TObject*> FMDIChildStore;
+  std::vector<TColor> FEntryColors;
+  std::vector<TSingleBase*> FFieldItems;
+  std::vector<TSearchControl*> FSwitchItems;
+  std::unique_ptr<THighlightStructure> SW, SWAss;
+  TObject* FCurrentSearchWindow = nullptr;
+  bool FBlink = false;
+  bool FFirstRun = true;
+  int32_t FHeightStructure = 0;
+  bool FCustomOpenRequest = false;
+  bool FIsQueryBuilded = false;
+  int32_t FLastRow, FLastCol;
+  AnsiString FLastText;
+  int32_t FColN = 0, FRowN = 0;
+};

@@ -1,0 +1,149 @@
+#include "transfer/exportthread.h"
+
+#include "engine/datafiles.h"
+#include "platform/rtl/filehandles.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
+
+TExportThread::TExportThread(const AnsiString& AFileName, TDBManager* AManager,
+                             const TInt32List* AListEntries, TDataMoveWindow* AFormMove)
+    : FFileName(AFileName.empty() ? AFileName : ExpandFileName(AFileName)),
+      FManagerBase(AManager),
+      FFormMove(AFormMove) {
+  if (AListEntries != nullptr) {
+    FListEntries = std::make_unique<TInt32List>();
+    FListEntries->Assign(*AListEntries);
+  }
+  SetPriority(tpLower);
+  SetFreeOnTerminate(true);
+}
+
+TExportThread::~TExportThread() {
+  StopAndWait();
+}
+
+void TExportThread::Execute() {
+  try {
+    Synchronize([this] { SetUp(); });
+    Transfer();
+  } catch (...) {
+    if (FErrCode >= 0) FErrCode = -1;
+  }
+  try {
+    Synchronize([this] { RestoreDirectory(); });
+  } catch (...) {
+    // The folder stays as it is; the result stands.
+  }
+}
+
+void TExportThread::SetUp() {
+  FInitialDirStore = GetCurrentDir();
+  FDir = FManagerBase->FDir;
+  FName = FManagerBase->FName;
+  FEntry = std::make_unique<TFullEntryContent>(FManagerBase->FDBContent.get(), FManagerBase->FAllList, 0, 0);
+  FTotalNumber = FListEntries ? FListEntries->Count() : GetPhysicalCount();
+  if (FFormMove != nullptr) {
+    FFormMove->SetShowPriority(true);
+    FFormMove->SetPriority(Priority());
+  }
+}
+
+int32_t TExportThread::GetPhysicalCount() const {
+  return FManagerBase->NTotalPhysical();
+}
+
+bool TExportThread::ReadRecord(TFullEntryContent& EC, int32_t EN) {
+  if (ReadTables(EC, EN)) return true;
+  PostError(Format(sRecordNotRead, EN));
+  return false;
+}
+
+bool TExportThread::ReadTables(TFullEntryContent& EC, int32_t EN) {
+  int32_t entry = 0;
+  if (EN < FEntryStartRange || EN > FEntryEndRange) {
+    FTemporaryInteger = EN;
+    Synchronize([this] { LoadAddresses(FTemporaryInteger); });
+    entry = FTemporaryInteger1;
+    if (FESStore < 0 || entry < 1) return false;
+  } else {
+    entry = EN - FEntryStartRange + 1;
+  }
+  const AnsiString extension = DataFileExtension(FESStore);
+  for (int32_t t = 0; t < MaxTables; ++t) {
+    if (!FTableDataNeeded[t]) continue;
+    const TLongListar* addresses = FileAddresses[t].get();
+    if (addresses == nullptr || static_cast<uint32_t>(entry) > addresses->MaxIndex()) return false;
+    const int64_t start = addresses->Data(static_cast<uint32_t>(entry));
+    const int handle = FileOpen(TableFileName(FDir + FName, t, extension), fmOpenRead | fmShareDenyNone);
+    if (handle < 0) return false;
+    const bool read =
+        FileSeek(handle, start, 0) == start && EC.LoadFromShareFile(handle, true, true, nullptr, t) >= 0;
+    FileClose(handle);
+    if (!read) return false;
+  }
+  return true;
+}
+
+void TExportThread::LoadAddresses(int32_t EN) {
+  int32_t file = -1, entry = 0;
+  FManagerBase->GetSO(EN, file, entry);
+  FESStore = file;
+  FTemporaryInteger1 = entry;
+  FEntryStartRange = 0;
+  FEntryEndRange = -1;
+  const TAddressLists* main = FManagerBase->FFileList[0].get();
+  if (file < 0 || main == nullptr) return;
+  int32_t start = 1;
+  for (int32_t k = 0; k < file; ++k) start += main->EntryCount(k);
+  for (int32_t t = 0; t < MaxTables; ++t) {
+    if (!FTableDataNeeded[t]) continue;
+    const TAddressLists* lists = FManagerBase->FFileList[t].get();
+    const TLongListar* items = lists != nullptr ? lists->Items(file) : nullptr;
+    if (items == nullptr) {
+      FileAddresses[t].reset();
+      continue;
+    }
+    if (!FileAddresses[t]) FileAddresses[t] = std::make_unique<TLongListar>(0);
+    FileAddresses[t]->Assign(*items);
+  }
+  FEntryStartRange = start;
+  FEntryEndRange = start + main->EntryCount(file) - 1;
+}
+
+void TExportThread::ShowProgress() {
+  if (FFormMove == nullptr) return;
+  FFormMove->WaitWhileAsking();
+  Synchronize([this] { DoShowProgress(); });
+}
+
+void TExportThread::DoShowProgress() {
+  FFormMove->SetThread(this);
+  FFormMove->SetCurrentEntry(FIndex, 0);
+  SetPriority(FFormMove->Priority());
+  if (!FListEntries) {
+    // Records appended while the whole database is walked raise the total; such a walk never runs
+    // above the normal priority.
+    const int32_t count = GetPhysicalCount();
+    if (count > FTotalNumber) {
+      FTotalNumber = count;
+      FFormMove->SetTotalEntry(count);
+    }
+    if (Priority() == tpHigher) SetPriority(tpNormal);
+  }
+  FFormMove->DisplayCurrentEntry();
+  if (FFormMove->IsCancelled()) Terminate();
+}
+
+void TExportThread::PostError(const AnsiString& Text) {
+  FErrorName = Text;
+  if (Terminated() || FFormMove == nullptr) return;
+  Synchronize([this] {
+    FFormMove->ErrorDetected(FErrorName);
+    if (FFormMove->IsCancelled()) Terminate();
+  });
+}
+
+void TExportThread::RestoreDirectory() {
+  if (!FInitialDirStore.empty() && GetCurrentDir() != FInitialDirStore) SetCurrentDir(FInitialDirStore);
+}
