@@ -2,15 +2,18 @@
 // edit that cannot be saved stays with its reason, and Cancel brings the stored record back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/int32list.h"
 #include "core/story.h"
 #include "core/tests/scratchfolder.h"
 #include "docwindow/mainservices.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
+#include "engine/enumerator.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/navigator.h"
@@ -19,9 +22,11 @@
 #include "platform/gui/comctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
@@ -215,6 +220,33 @@ TEST_F(RecordCycleTest, PostSavesAndStays) {
   EXPECT_FALSE(child->Modified());
   EXPECT_FALSE(child->Navigator->IsModified());
   EXPECT_NE(StoredValues(base, 2), before);
+}
+
+TEST_F(RecordCycleTest, ASubsetOfTheRecordsShowsInTheCaption) {
+  TInt32List kept;
+  for (int32_t physical : {2, 5, 7}) kept.Add(physical);
+  child->ENumerator()->Assign(kept);
+  child->Navigator->SetRecordCount(3);
+  child->Navigator->Clickulator(-TZOVNavigator::cdFirst);
+  EXPECT_EQ(child->Caption(), "cycle [1 out of 3(subset)]");
+  child->Navigator->Clickulator(-TZOVNavigator::cdNext);
+  EXPECT_EQ(child->Manager()->FLastReadEntry, 5);
+}
+
+// An edited record that is not saved yet: Post and Cancel are usable.
+TEST_F(RecordCycleTest, ScreenshotOfAnEditedRecord) {
+  child->SetBounds(0, 0, 700, 500);
+  child->Show();
+  Edit(smiles)->SelectAll();
+  TypeText(Edit(smiles), "CCO");
+  ReportChange();
+  ProcessEvents();
+  EXPECT_TRUE(child->Navigator->Button(nbPost)->Enabled());
+  EXPECT_TRUE(child->Navigator->Button(nbCancel)->Enabled());
+  const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
+  const AnsiString path =
+      IncludeTrailingPathDelimiter(dir ? AnsiString(dir) : TempFolder()) + "docwindow_edited_record.png";
+  EXPECT_TRUE(GrabToPng(child, path));
 }
 
 }  // namespace
