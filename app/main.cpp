@@ -20,6 +20,7 @@
 #include "schema/ui/fieldmatch.h"
 #include "schema/ui/fullcontent.h"
 #include "schema/ui/listdialogs.h"
+#include "transfer/ui/datamoveregistration.h"
 
 int main(int argc, char** argv) {
   TApplication app(argc, argv);
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   RegisterContentDialog();
   RegisterFieldMatchDialog();
   RegisterEngineWindows();
+  RegisterDataMoveWindow();
   RegisterPrintForms();
   RegisterGraphicObjectPublishedClasses();
   RegisterPrintPropertyEditors();

@@ -33,6 +33,14 @@ class TANSIStringList : public TObject {
   void setString(int32_t Index, std::string_view Value);
   void Clear() { FItems.clear(); }
 
+  // The buffer form: every item in list order as its 16-bit little-endian length and its bytes.
+  int64_t getBufferSize() const;
+  // Writes the buffer form into data (getBufferSize bytes); the number of bytes written.
+  int64_t fillBuffer(char* data) const;
+  // Sets the list to the nData items of a buffer of Size bytes; false, the list empty, when an item
+  // runs past the buffer or bytes are left over.
+  bool readFromBuffer(int32_t nData, const char* data, int64_t Size);
+
  private:
   static AnsiString Stored(std::string_view Value) {
     return AnsiString(Value.substr(0, MaxANSIStringLength));

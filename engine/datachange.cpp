@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "core/story.h"
+#include "engine/datafiles.h"
 #include "engine/dbmanager.h"
 #include "platform/rtl/filefaults.h"
 #include "platform/rtl/filehandles.h"
@@ -72,10 +73,21 @@ TDataFileChange::~TDataFileChange() {
   }
 }
 
-TStream& TDataFileChange::NewFile(int32_t Table) {
+TStream& TDataFileChange::NewFile(int32_t Table, int32_t FileNumber) {
+  return AddNewFile(FDB.DataFileName(Table, FileNumber), Table, FileNumber, false);
+}
+
+TStream& TDataFileChange::NewDefinitionFile() {
+  return AddNewFile(FDB.BaseName() + "." + DefinitionFileExtension, 0, 0, true);
+}
+
+TStream& TDataFileChange::AddNewFile(const AnsiString& Target, int32_t Table, int32_t FileNumber,
+                                     bool Definition) {
   TNewFile file;
   file.Table = Table;
-  file.Target = FDB.DataFileName(Table, FFileNumber);
+  file.FileNumber = FileNumber;
+  file.Definition = Definition;
+  file.Target = Target;
   file.Temp = CreateTempFile(FDB.FDir, "." + ExtractFileName(file.Target) + ".", ".tmp");
   if (file.Temp.empty()) throw EFCreateError("Cannot create a file beside \"" + file.Target + "\".");
   // Faults that tests aim at the data file also meet its new content.
@@ -109,16 +121,28 @@ bool TDataFileChange::Abandon(size_t WritesMade, bool Undoable) {
   return false;
 }
 
-bool TDataFileChange::Commit() {
-  TIntentNote note;
+bool TDataFileChange::FinishNewFiles() {
   for (TNewFile& file : FNew) {
+    if (!file.Stream) continue;
     try {
       file.Stream->FlushToDisk();
     } catch (const std::exception&) {
       return false;
     }
-    note.Replacements.push_back({file.Table, FFileNumber, ExtractFileName(file.Temp), file.Stream->Size()});
+    file.Size = file.Stream->Size();
     file.Stream.reset();
+  }
+  return true;
+}
+
+bool TDataFileChange::Commit() {
+  if (!FinishNewFiles()) return false;
+  TIntentNote note;
+  for (const TNewFile& file : FNew) {
+    if (file.Definition)
+      note.Definitions.push_back({ExtractFileName(file.Temp), file.Size});
+    else
+      note.Replacements.push_back({file.Table, file.FileNumber, ExtractFileName(file.Temp), file.Size});
   }
   for (const TWrite& w : FWrites) note.Writes.push_back({w.Table, FFileNumber, w.Offset, w.Bytes});
   if (!BeginChange(FDB, note)) return false;

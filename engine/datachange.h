@@ -29,7 +29,8 @@ bool IsUniqueNameFor(const AnsiString& Name, const AnsiString& FileName);
 
 // Replaces data file FileNumber of several tables together, with the parts of other tables that
 // keep their size written in place in the same change. Every writer that replaces data files
-// (editing, deleting, rewriting, merging, converting) uses it.
+// (editing, deleting, rewriting, merging, converting) uses it; a conversion replaces other numbers
+// and the definition file in the same change.
 class TDataFileChange {
  public:
   TDataFileChange(TDBManager& DB, int32_t FileNumber) : FDB(DB), FFileNumber(FileNumber) {}
@@ -40,7 +41,14 @@ class TDataFileChange {
 
   // The whole new content of the table's data file, written under a unique name beside it.
   // EFCreateError when that file cannot be made.
-  TStream& NewFile(int32_t Table);
+  TStream& NewFile(int32_t Table) { return NewFile(Table, FFileNumber); }
+  // The same for data file FileNumber: a conversion replaces every data file of a table at once.
+  TStream& NewFile(int32_t Table, int32_t FileNumber);
+  // The whole new definition file "<name>.zov", put in place with the data files.
+  TStream& NewDefinitionFile();
+  // Flushes the new files written so far to the disk and closes them (a change of many files keeps
+  // few open); false when one could not be flushed.
+  bool FinishNewFiles();
   // Bytes that go at Offset of the table's data file in place of OldBytes, of the same size.
   void WriteInPlace(int32_t Table, int64_t Offset, std::string Bytes, std::string OldBytes);
   // The change as one: the new files are flushed to the disk and noted with the writes, then the
@@ -52,8 +60,11 @@ class TDataFileChange {
  private:
   struct TNewFile {
     int32_t Table = 0;
+    int32_t FileNumber = 0;
+    bool Definition = false;
     AnsiString Target, Temp;
     std::unique_ptr<TFileStream> Stream;
+    int64_t Size = 0;
     bool Placed = false;
   };
   struct TWrite {
@@ -61,6 +72,7 @@ class TDataFileChange {
     int64_t Offset = 0;
     std::string Bytes, OldBytes;
   };
+  TStream& AddNewFile(const AnsiString& Target, int32_t Table, int32_t FileNumber, bool Definition);
   // Writes the new (or, Old, the old) bytes of write Index; false when that fails.
   bool MakeWrite(size_t Index, bool Old);
   // After a failure: undoes the writes made and clears the note, or leaves the change unfinished.

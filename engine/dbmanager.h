@@ -22,6 +22,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/types.h"
 #include "records/fullentrycontent.h"
+#include "recordsets/sort/idlookup.h"
 #include "schema/dbcontent.h"
 #include "schema/tableview.h"
 #include "schema/viewform.h"
@@ -41,12 +42,6 @@ using TCountChangeEvent = std::function<void(int32_t NStart, int32_t NFinal)>;
 
 // Tables of a database: the main table and three sub-tables.
 inline constexpr int MaxTables = 4;
-
-// Converts a database of an older version after the user agreed: conversion type 1, 2, 4, 5 or 6 and
-// the choice (0 in place, 1 into a new database, -1 only in place was offered); true when the
-// database can be opened. The conversion registers itself; without it a conversion refuses the open.
-using TConvertDatabaseHook = std::function<bool(TDBManager& DB, int32_t Type, int32_t Choice)>;
-void SetConvertDatabaseHook(TConvertDatabaseHook Hook);
 
 // "<path>.~<ext>": the backup of a file while it is rewritten.
 AnsiString BackupFileName(const AnsiString& FileName);
@@ -87,6 +82,9 @@ class TDBManager : public TObject {
   // busy engine, EN out of range, or a damaged record. A table whose data file is missing gives
   // empty values.
   bool ReadEntry(int32_t EN);
+  // Appends to IDList the value of field IDFieldName (an integer or text line from position 3 on,
+  // name compared ignoring case) of a record holding InChIKey, from the index; nothing when none.
+  void FindStructure(const AnsiString& InChIKey, const AnsiString& IDFieldName, TStrings* IDList);
   // The same into the caller's content, changing nothing of the engine.
   bool ReadExternalContent(int32_t EN, TFullEntryContent* FContent);
   // Runs of reads of one table keeping one data file open in the caller's F and ELast (start with
@@ -149,6 +147,12 @@ class TDBManager : public TObject {
   // the sub-table definitions beside it. The file is replaced whole: a failed write leaves the old
   // one. True also for the own file of a read-only database, which is not written.
   bool SaveDBFile(const AnsiString& FileName, int32_t ProgramVersion);
+  // Converts the main table's data files FileStart, FileStart + 1, ... of an older data version
+  // (ConvertType 1, 2, 4, 5 or 6, chosen by the definition reader) to the current layout with fresh
+  // structure codes, and writes the definition with the current version; CopyRequest != 0 converts
+  // into the new database "<name>_v4" beside it. Every original stays until all files are
+  // converted; then the files and the definition are put in place as one change. True when done.
+  bool ConvertDatabase(int32_t ConvertType, int32_t CopyRequest, int32_t FileStart);
   // The edit date becomes now; the own definition file's 8 bytes at offset 12 are rewritten when
   // updates are enabled and the database is not read-only.
   void SetNewEditDate();
@@ -208,6 +212,7 @@ class TDBManager : public TObject {
   int32_t FIDFieldNumber = -1;                  // the key field's index in FDBContent
   std::unique_ptr<TVirtArray> FIDStore;         // 8-byte structure codes or 4-byte integers by record
   std::unique_ptr<TStringList> FIDStringStore;  // formula and text keys by record
+  TIDIndex FIDIndex;  // the sorted order of the key store, kept in step by keystore.cpp
   AnsiString FDBDescription, FDBURLAddress, FDBURLText, FDBOwner, FDBCopyright, FEMail;
   bool FProtectRemoteOpen = false;
   bool FFromFileLoaded = false;
@@ -242,7 +247,7 @@ class TDBManager : public TObject {
   // The one-pass build of the address cache; true when it ran and the open is repeated.
   bool BuildAddressCacheOnce();
   void ScanDataFiles();
-  void DropIndexedRecords(int32_t TableIndex, int32_t First, int32_t Last);
+  void ReindexRecords();
   // Reads the part of record (n, k) of every table into Content; MainStart gets the record's offset
   // in the main table's data file.
   bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart);
@@ -251,7 +256,14 @@ class TDBManager : public TObject {
   void RejectAddressCache();
   bool ReadDefinition(const AnsiString& FileName, int32_t& Conversion, int32_t& Choice);
   bool RelinkListFields();
-  void LoadSubTables(const AnsiString& Path);
+  // Reads the sub-table definitions beside Path, written in the layout of DataVersion.
+  void LoadSubTables(const AnsiString& Path, int32_t DataVersion);
+  // The definition's bytes in the layout of ProgramVersion; NamesAt: the offset of the selected names.
+  bool DefinitionBytes(TMemoryStream& Data, int32_t ProgramVersion, TDateTime EditDate,
+                       int32_t& NamesAt) const;
+  // What follows a written definition: the engine's dates and version, the sub-table definitions.
+  void DefinitionWritten(const AnsiString& Target, int32_t ProgramVersion, TDateTime EditDate,
+                         int32_t NamesAt);
   bool SaveTableDefinition(const AnsiString& FileName, int32_t TableIndex, int32_t ProgramVersion);
   const TPasswordStore& StoredPassword(TPasswordKind Kind) const;
   TPasswordStore& StoredPassword(TPasswordKind Kind);

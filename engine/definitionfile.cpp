@@ -36,11 +36,6 @@ constexpr uint32_t DefinitionMagic = 0xDA543D25;
 // The data version this program writes.
 constexpr int32_t DefinitionVersion = 11;
 
-TConvertDatabaseHook& ConvertHook() {
-  static TConvertDatabaseHook hook;
-  return hook;
-}
-
 // Shows the text in an error box and writes it to the history log; false.
 bool Refuse(TObject* Owner, const AnsiString& Text) {
   StoryAdd(Owner, Text);
@@ -74,10 +69,6 @@ bool ReadExact(TStream& S, void* Buffer, int64_t Count) {
 
 }  // namespace
 
-void SetConvertDatabaseHook(TConvertDatabaseHook Hook) {
-  ConvertHook() = std::move(Hook);
-}
-
 AnsiString BackupFileName(const AnsiString& FileName) {
   const AnsiString ext = ExtractFileExt(FileName);
   return ChangeFileExt(FileName, ".~" + (ext.empty() ? AnsiString() : ext.substr(1)));
@@ -92,11 +83,14 @@ bool TDBManager::LoadDefinitionFile(const AnsiString& FileName) {
     return Refuse(FOwner, Format(GetResString(sFileDamaged), FileName));
   }
   if (!RelinkListFields()) return false;
-  if (conversion != 0) {
-    const auto& hook = ConvertHook();
-    if (!hook || !hook(*this, conversion, choice)) return false;
-  }
-  LoadSubTables(path);
+  // The sub-table definitions are in the layout of the version read; a conversion rewrites them in the
+  // current one.
+  const int32_t readVersion = FCurrentDataVersion;
+  if (conversion != 0 && !ConvertDatabase(conversion, choice == 1 ? 1 : 0, 0)) return false;
+  LoadSubTables(path, readVersion);
+  if (conversion != 0 && choice != 1)
+    for (int32_t t = 1; t < MaxTables; ++t)
+      if (FFileList[t]) SaveTableDefinition(TableFileName(path, t, "dbp"), t, FCurrentDataVersion);
   return true;
 }
 
@@ -193,7 +187,7 @@ bool TDBManager::RelinkListFields() {
   return true;
 }
 
-void TDBManager::LoadSubTables(const AnsiString& Path) {
+void TDBManager::LoadSubTables(const AnsiString& Path, int32_t DataVersion) {
   int32_t highestID = 0;
   for (int32_t t = 1; t < MaxTables; ++t) {
     const AnsiString name = TableFileName(Path, t, "dbp");
@@ -202,7 +196,7 @@ void TDBManager::LoadSubTables(const AnsiString& Path) {
     TFullDBContent fields;
     fields.Clear();
     try {
-      if (fields.LoadFromStream(data, FCurrentDataVersion) < 0 || data.Position() != data.Size()) continue;
+      if (fields.LoadFromStream(data, DataVersion) < 0 || data.Position() != data.Size()) continue;
     } catch (const Exception&) {
       continue;
     }
@@ -243,6 +237,43 @@ bool TDBManager::SaveTableDefinition(const AnsiString& FileName, int32_t TableIn
   }
 }
 
+bool TDBManager::DefinitionBytes(TMemoryStream& Data, int32_t ProgramVersion, TDateTime EditDate,
+                                 int32_t& NamesAt) const {
+  const int32_t version = DefinitionVersion;
+  // The two strings that bit 2 announces are never written, so the bit is not either.
+  const uint16_t type = static_cast<uint16_t>(FDBType & ~2u);
+  bool ok = Data.Write(&DefinitionMagic, 4) == 4 && Data.Write(&FCreateDate, 8) == 8 &&
+            Data.Write(&EditDate, 8) == 8 && Data.Write(&version, 4) == 4 && Data.Write(&type, 2) == 2;
+  for (const TPasswordStore* p : {&PasswordOpen, &PasswordEdit, &PasswordImport})
+    ok = ok && Data.Write(p->data(), 21) == 21;
+  ok = ok && FDBFormContent->SaveToStream(Data, ProgramVersion) >= 0 &&
+       FDBTableContent->SaveToStream(Data, ProgramVersion) >= 0 &&
+       FDBPrintFormContent->SaveToStream(Data, ProgramVersion) >= 0 &&
+       FDBContent->SaveToStream(Data, 0, ProgramVersion) >= 0;
+  NamesAt = static_cast<int32_t>(Data.Position());
+  for (const AnsiString* text : {&FSelectedForm, &FSelectedTable, &FSelectedPrintForm, &FDBDescription,
+                                 &FDBURLAddress, &FDBURLText, &FDBOwner, &FDBCopyright, &FEMail})
+    ok = ok && WriteStr8Stream(Data, text->substr(0, Str8MaxLength)) > 0;
+  const uint8_t tail[2] = {static_cast<uint8_t>(FProtectRemoteOpen ? 1 : 0), 0};
+  return ok && Data.Write(tail, 2) == 2;
+}
+
+void TDBManager::DefinitionWritten(const AnsiString& Target, int32_t ProgramVersion, TDateTime EditDate,
+                                   int32_t NamesAt) {
+  FEditDate = EditDate;
+  FCurrentDataVersion = DefinitionVersion;
+  FFormNameAddress = NamesAt;
+  FIsFormSelectionChanged = false;
+  const AnsiString path = ChangeFileExt(Target, "");
+  for (int32_t t = 1; t < MaxTables; ++t) {
+    bool used = false;
+    for (int32_t k = 0; k < FDBContent->Count() && !used; ++k)
+      used = FDBContent->GetItem(k)->FTableIndex == t;
+    if (used && SaveTableDefinition(TableFileName(path, t, "dbp"), t, ProgramVersion) && !FFileList[t])
+      FFileList[t] = std::make_unique<TAddressLists>();
+  }
+}
+
 bool TDBManager::SaveDBFile(const AnsiString& FileName, int32_t ProgramVersion) {
   const AnsiString own = BaseName() + "." + DefinitionFileExtension;
   const AnsiString target = FileName.empty() ? own : FileName;
@@ -252,24 +283,9 @@ bool TDBManager::SaveDBFile(const AnsiString& FileName, int32_t ProgramVersion) 
   // The new definition is made in memory and put in place whole: a failed write leaves the old one.
   TMemoryStream data;
   const TDateTime editDate = Now();
-  const int32_t version = DefinitionVersion;
-  // The two strings that bit 2 announces are never written, so the bit is not either.
-  const uint16_t type = static_cast<uint16_t>(FDBType & ~2u);
-  bool ok = data.Write(&DefinitionMagic, 4) == 4 && data.Write(&FCreateDate, 8) == 8 &&
-            data.Write(&editDate, 8) == 8 && data.Write(&version, 4) == 4 && data.Write(&type, 2) == 2;
-  for (const TPasswordStore* p : {&PasswordOpen, &PasswordEdit, &PasswordImport})
-    ok = ok && data.Write(p->data(), 21) == 21;
-  ok = ok && FDBFormContent->SaveToStream(data, ProgramVersion) >= 0 &&
-       FDBTableContent->SaveToStream(data, ProgramVersion) >= 0 &&
-       FDBPrintFormContent->SaveToStream(data, ProgramVersion) >= 0 &&
-       FDBContent->SaveToStream(data, 0, ProgramVersion) >= 0;
-  const int32_t namesAt = static_cast<int32_t>(data.Position());
-  for (const AnsiString* text : {&FSelectedForm, &FSelectedTable, &FSelectedPrintForm, &FDBDescription,
-                                 &FDBURLAddress, &FDBURLText, &FDBOwner, &FDBCopyright, &FEMail})
-    ok = ok && WriteStr8Stream(data, text->substr(0, Str8MaxLength)) > 0;
-  const uint8_t tail[2] = {static_cast<uint8_t>(FProtectRemoteOpen ? 1 : 0), 0};
-  ok = ok && data.Write(tail, 2) == 2;
-  if (!ok) return Refuse(FOwner, Format(GetResString(sCannotWrite), target));
+  int32_t namesAt = 0;
+  if (!DefinitionBytes(data, ProgramVersion, editDate, namesAt))
+    return Refuse(FOwner, Format(GetResString(sCannotWrite), target));
   try {
     TAtomicFile file(target);
     try {
@@ -282,18 +298,7 @@ bool TDBManager::SaveDBFile(const AnsiString& FileName, int32_t ProgramVersion) 
   } catch (const EFCreateError&) {
     return Refuse(FOwner, Format(GetResString(sCannotCreate), target));
   }
-  FEditDate = editDate;
-  FCurrentDataVersion = DefinitionVersion;
-  FFormNameAddress = namesAt;
-  FIsFormSelectionChanged = false;
-  const AnsiString path = ChangeFileExt(target, "");
-  for (int32_t t = 1; t < MaxTables; ++t) {
-    bool used = false;
-    for (int32_t k = 0; k < FDBContent->Count() && !used; ++k)
-      used = FDBContent->GetItem(k)->FTableIndex == t;
-    if (used && SaveTableDefinition(TableFileName(path, t, "dbp"), t, ProgramVersion) && !FFileList[t])
-      FFileList[t] = std::make_unique<TAddressLists>();
-  }
+  DefinitionWritten(target, ProgramVersion, editDate, namesAt);
   return true;
 }
 

@@ -25,6 +25,13 @@ std::unique_ptr<TEngineCountWindow> ShowEngineCount(TObject* Owner, const AnsiSt
   return hook ? hook(Owner, Caption) : nullptr;
 }
 
+std::unique_ptr<TEngineDataMoveWindow> CreateEngineDataMove(TObject* Owner, int32_t Total,
+                                                            const AnsiString& Destination,
+                                                            const AnsiString& Source) {
+  const auto& hook = EngineWindows().CreateDataMove;
+  return hook ? hook(Owner, Total, Destination, Source) : nullptr;
+}
+
 int32_t AskOldFormatConversion(const AnsiString& Msg, int32_t& Mode) {
   const auto& hook = EngineWindows().AskOldFormatConversion;
   if (hook) return hook(Msg, Mode);

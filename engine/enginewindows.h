@@ -26,6 +26,8 @@ class TEngineProcessWindow : public TEngineProgress {
   virtual void NewPrepare(const AnsiString& Caption, int64_t Total) = 0;
   // Reports Value of the total.
   virtual void SetNTotal(int64_t Value) = 0;
+  // A pass that cannot stop midway shows no Cancel button.
+  virtual void HideCancel() = 0;
 };
 
 // The shared progress window of long operations (current and total count).
@@ -33,6 +35,24 @@ class TEngineCountWindow : public TEngineProgress {
  public:
   // Shows both counts and answers IsCancelled.
   virtual bool Progress(int32_t Total, int32_t Current) = 0;
+};
+
+// The "Data copy" progress window of the transfers, as the engine's record rewrites and reads use
+// it. Freeing the object releases the window, unless SetToModal left it open for the user.
+class TEngineDataMoveWindow : public TEngineProgress {
+ public:
+  virtual void SetCaption(const AnsiString& Caption) = 0;
+  virtual void Show() = 0;
+  virtual void SetCancelVisible(bool Visible) = 0;
+  // Stores the current record number (shown by DisplayCurrentEntry).
+  virtual void SetCurrentEntry(int32_t Current) = 0;
+  virtual void DisplayCurrentEntry() = 0;
+  // Adds a line to the error list.
+  virtual void ConversionErrorDetected(const AnsiString& Text) = 0;
+  virtual bool IsErrorDetected() const = 0;
+  // Turns the window into its finished state (the error list and OK), which the user closes;
+  // OnClose runs when that happens.
+  virtual void SetToModal(std::function<void()> OnClose) = 0;
 };
 
 struct TEngineWindows {
@@ -44,6 +64,11 @@ struct TEngineWindows {
                                                       int64_t Total)>
       ShowProcess;
   std::function<std::unique_ptr<TEngineCountWindow>(TObject* Owner, const AnsiString& Caption)> ShowCount;
+  // The "Data copy" window for Total records from Source (into Destination, "" for none), not
+  // shown yet.
+  std::function<std::unique_ptr<TEngineDataMoveWindow>(
+      TObject* Owner, int32_t Total, const AnsiString& Destination, const AnsiString& Source)>
+      CreateDataMove;
   // The old-format question: 6 Yes, 7 No, 2 closed; Mode as the question leaves it.
   std::function<int32_t(const AnsiString& Msg, int32_t& Mode)> AskOldFormatConversion;
   // The password prompt explaining Operation: false when cancelled.
@@ -67,6 +92,9 @@ std::unique_ptr<TEngineProgress> ShowEngineProgress(TObject* Owner, const AnsiSt
 std::unique_ptr<TEngineProcessWindow> ShowEngineProcess(TObject* Owner, const AnsiString& Caption,
                                                         int64_t Total);
 std::unique_ptr<TEngineCountWindow> ShowEngineCount(TObject* Owner, const AnsiString& Caption);
+std::unique_ptr<TEngineDataMoveWindow> CreateEngineDataMove(TObject* Owner, int32_t Total,
+                                                            const AnsiString& Destination,
+                                                            const AnsiString& Source);
 // Without a window: a Yes/No question through the message-box service, Mode 0.
 int32_t AskOldFormatConversion(const AnsiString& Msg, int32_t& Mode);
 // Without a window: no password is given.

@@ -20,6 +20,8 @@
 
 class TFullEntryContent;
 class TSimpleMolecule;
+struct TIndexQuery;
+class TStream;
 class TStrings;
 class Variant;
 
@@ -90,6 +92,22 @@ class TIndexManager : public TObject {
   void RecalculateEnumerators(bool IsDeleted, TEnumerationProgressEvent OnProgress);
   void FastAccessToFields();
 
+  // Index files (one per table, little-endian): a 20-byte header (magic, version, time stamp, table
+  // index), then for each index of the table its field number, field type, count, values, order
+  // length and order.
+  // Writes the indexes of table TableIndex through an atomic replacement; a failure leaves the old
+  // file. Without an index of that table: no file (an old one is deleted), true unless HasIndex.
+  bool CreateIndexFile(const AnsiString& FileName, int32_t TableIndex, bool HasIndex);
+  // Appends the indexes of a file written by CreateIndexFile (or an older version) for a table of
+  // NEntry records, checking every count, length, record number and field against AFieldContent
+  // (the TFullDBContent the indexes belong to). False when the file is missing while HasIndex, is
+  // older than EditDate, or anything in it does not fit; the indexes read from it are then removed.
+  bool LoadIndexFile(const AnsiString& FileName, int32_t NEntry, TDateTime EditDate, bool HasIndex,
+                     TObject* AFieldContent);
+  // Tests the magic and the time stamp (not earlier than EditDate) at the stream's position; the
+  // version goes to DVer.
+  bool ReadHeader(TStream& FF, int32_t& DVer, TDateTime EditDate);
+
   // Queries on values and IDs.
   bool GetIsIndexField(int32_t FieldNo) const;
   // Some integer or text-line field has an index.
@@ -120,6 +138,41 @@ class TIndexManager : public TObject {
   // Whether the indexed values of record ED agree with those stored for record EN.
   bool CompareContent(int32_t EN, TFullEntryContent* ED, bool& MWDiffer) const;
 
+  // Structure lookups (indexstructures.cpp). A key is used only when it is exactly 27 characters long.
+  // The structure index is that of field 0; the first structure index the first of type 1.
+  // The 27 stored key characters of record entryNo in the index of fieldNo (zeros without a key);
+  // "" when the field has no structure index.
+  AnsiString getInChiKey(int32_t entryNo, int32_t fieldNo) const;
+  // Whether record EN's key in the first structure index equals InChIKey (without stereo: in its
+  // first 14 characters).
+  bool ExactStructuresIdentical(int32_t EN, const AnsiString& InChIKey, bool useStereo) const;
+  // A record holding InChIKey in the structure index (sorted part first, then the tail), 0 when none.
+  int32_t StructurePresent(const AnsiString& InChIKey) const;
+  // Appends every record holding InChIKey: the sorted run in order, then the tail's in record order.
+  void StructureIndexes(const AnsiString& InChIKey, TInt32List& recnoList) const;
+  // The records whose structure key or indexed text equals the trimmed indexValue into recList:
+  // the first record of a structure found, else -1 (texts found are in recList).
+  int32_t idSearch(const AnsiString& indexValue, TInt32List& recList);
+  // Whether record EN's screens hold every bit of the query screens.
+  bool SubstructureMightPresent(int32_t EN, const uint32_t (&screens)[5]) const;
+  // Whether record 1 holds placeholder screens (all bits set).
+  bool IsTemporaryScreens() const;
+  // The first record from fromIndex on with placeholder screens, -1 when none.
+  int32_t FindBadScreens(int32_t fromIndex) const;
+  void SaveStructureScreens(int32_t entryNo, const uint32_t (&screens)[5]);
+  // Structures occurring more than once by their 27 stored key characters: within this index
+  // (externalIM nil or this; false), or between this index and externalIM as pairs (true when every
+  // duplicate key occurs once on each side, the pairs sorted by this index's records; false, both
+  // lists sorted on their own, otherwise).
+  bool getStrDubliList(TIndexManager* externalIM, TInt32List& dubliListThis, TInt32List* dubliListExternal);
+
+  // The index pass of a search (indexsearch.cpp): bit r - 1 of IndexList for every record r that
+  // may satisfy the query, from the index alone. SearchType 1 value lookup, 2 substructure screens,
+  // 3 similarity prefilter; SearchFieldNo 2 a weight range AFrom..ATo. Exception 64837 for a field
+  // without an index.
+  void Search(const TIndexQuery& SearchObject, std::vector<bool>& IndexList, int32_t SearchType,
+              int32_t SearchFieldNo, float AFrom, float ATo);
+
   // The indexes, 1-based, in the order they were created.
   int32_t DescriptorCount() const { return static_cast<int32_t>(FData.size()); }
   TIndexDescriptor& Descriptor(int32_t N) { return FData[static_cast<size_t>(N - 1)]; }
@@ -145,6 +198,19 @@ class TIndexManager : public TObject {
   void SynchronizeIfNeeded() {
     if (!FAppendSynchronize) SynchronizeAppended();
   }
+
+  // The descriptor of field 0 with a structure store; the first structure descriptor.
+  const TIndexDescriptor* StructureIndex() const;
+  const TIndexDescriptor* FirstStructureIndex() const;
+  // The sorted run of InChIKey in D (-1, -1 when none).
+  static void StructureRun(const TIndexDescriptor& D, const char* Key, int32_t& First, int32_t& Last);
+  // Rebuilds an order that does not cover the whole store.
+  void CompleteOrder(TIndexDescriptor& D);
+
+  // Whether every indexed field of table Table has an index.
+  bool HoldsEveryIndex(TObject* AFieldContent, int32_t Table) const;
+  // One section of an index file; false when it does not fit.
+  bool LoadSection(TStream& FF, int32_t Version, int32_t Table, int32_t NEntry, TObject* AFieldContent);
 
   std::vector<TIndexDescriptor> FData;
   bool FHasIndexFields = false;

@@ -13,7 +13,7 @@ namespace {
 constexpr char kMagic[] = "ZIN1";
 constexpr size_t kHeaderSize = 12;  // magic, length, item count
 constexpr size_t kCheckSize = 4;
-enum : uint8_t { kWrite = 1, kAppend = 2, kReplacement = 3 };
+enum : uint8_t { kWrite = 1, kAppend = 2, kReplacement = 3, kDefinition = 4 };
 // An in-place write never reaches beyond what a data file's 32-bit addresses can hold.
 constexpr uint64_t kMaxOffset = std::numeric_limits<int32_t>::max();
 
@@ -89,6 +89,12 @@ bool ReadItems(TNoteReader& In, uint64_t Count, TIntentNote& Note) {
         if (!In.Get(length, 2) || length == 0 || !In.Take(bytes, length)) return false;
         Note.Replacements.push_back({t, n, std::move(bytes), static_cast<int64_t>(value)});
         break;
+      case kDefinition:
+        if (t != 0 || n != 0 || !Note.Definitions.empty() || !In.Get(length, 2) || length == 0 ||
+            !In.Take(bytes, length))
+          return false;
+        Note.Definitions.push_back({std::move(bytes), static_cast<int64_t>(value)});
+        break;
       default:
         return false;
     }
@@ -101,7 +107,7 @@ bool ReadItems(TNoteReader& In, uint64_t Count, TIntentNote& Note) {
 std::string EncodeIntentNote(const TIntentNote& Note) {
   std::string out(kMagic, 4);
   Put(out, 0, 4);  // the length, set below
-  Put(out, Note.Writes.size() + Note.Appends.size() + Note.Replacements.size(), 4);
+  Put(out, Note.Writes.size() + Note.Appends.size() + Note.Replacements.size() + Note.Definitions.size(), 4);
   for (const TIntentNote::TWrite& w : Note.Writes) {
     PutHead(out, kWrite, w.Table, w.FileNumber);
     Put(out, static_cast<uint64_t>(w.Offset), 8);
@@ -117,6 +123,12 @@ std::string EncodeIntentNote(const TIntentNote& Note) {
     Put(out, static_cast<uint64_t>(r.Size), 8);
     Put(out, r.NewFile.size(), 2);
     out += r.NewFile;
+  }
+  for (const TIntentNote::TDefinition& d : Note.Definitions) {
+    PutHead(out, kDefinition, 0, 0);
+    Put(out, static_cast<uint64_t>(d.Size), 8);
+    Put(out, d.NewFile.size(), 2);
+    out += d.NewFile;
   }
   std::string length;
   Put(length, out.size() + kCheckSize, 4);

@@ -11,6 +11,7 @@
 //           1 write in place:  u64 offset, u32 n, n bytes (the new bytes)
 //           2 append:          u64 the file's end before the append
 //           3 replacement:     u64 size of the new file, u16 n, n bytes (its name without folder)
+//           4 definition:      as 3, for the definition file "<name>.zov" (table and number 0)
 //   u32 CRC-32 of every byte before it
 // A note cut short or failing its check was never complete: its change never began.
 
@@ -42,11 +43,20 @@ struct TIntentNote {
     AnsiString NewFile;  // without folder
     int64_t Size = 0;
   };
+  // A finished definition file of a unique name that replaces "<name>.zov" in the same change, so that
+  // data files converted to a new layout and the definition naming it are put in place together.
+  struct TDefinition {
+    AnsiString NewFile;  // without folder
+    int64_t Size = 0;
+  };
   std::vector<TWrite> Writes;
   std::vector<TAppend> Appends;
   std::vector<TReplacement> Replacements;
+  std::vector<TDefinition> Definitions;  // at most one
 
-  bool Empty() const { return Writes.empty() && Appends.empty() && Replacements.empty(); }
+  bool Empty() const {
+    return Writes.empty() && Appends.empty() && Replacements.empty() && Definitions.empty();
+  }
 };
 
 std::string EncodeIntentNote(const TIntentNote& Note);

@@ -1,5 +1,7 @@
 #include "engine/keystore.h"
 
+#include <cstring>
+
 #include "engine/dbmanager.h"
 #include "molecule/drawingservices.h"
 #include "molecule/formula.h"
@@ -21,6 +23,7 @@ bool QualifiesAsKeyField(const TSingleBase& Field) {
 void CreateKeyStore(TDBManager& DB) {
   DB.FIDStore.reset();
   DB.FIDStringStore.reset();
+  DB.FIDIndex.Invalidate();
   const TSingleBase* field =
       DB.FIDFieldNumber >= 0 && DB.FDBContent ? DB.FDBContent->GetItem(DB.FIDFieldNumber) : nullptr;
   if (field == nullptr) return;
@@ -80,22 +83,32 @@ TKeyValue KeyValueOfBuffer(TDBManager& DB) {
 void PutKeyOfBuffer(TDBManager& DB, int32_t R, bool Insert) {
   if (DB.FIDFieldNumber < 0 || R < 1) return;
   const TKeyValue key = KeyValueOfBuffer(DB);
+  // An unchanged key leaves the sorted order as it is; a key added at the end joins it.
   if (TVirtArray* store = DB.FIDStore.get()) {
     const auto r = static_cast<uint32_t>(R);
     if (!Insert) {
-      if (r <= store->MaxIndex()) store->PutItem(r, key.Codes);
+      if (r <= store->MaxIndex() && std::memcmp(store->ItemPtr(r), key.Codes, store->ItemSize()) != 0) {
+        store->PutItem(r, key.Codes);
+        DB.FIDIndex.Invalidate();
+      }
     } else if (r <= store->MaxIndex()) {
       store->Insert(key.Codes, r, 1);
-    } else {
-      store->Append(key.Codes, 1);
+      DB.FIDIndex.Invalidate();
+    } else if (store->Append(key.Codes, 1)) {
+      DB.FIDIndex.Appended(static_cast<int32_t>(store->MaxIndex()));
     }
   } else if (TStringList* texts = DB.FIDStringStore.get()) {
     if (!Insert) {
-      if (R <= texts->Count()) texts->SetStrings(R - 1, key.Text);
+      if (R <= texts->Count() && texts->Strings(R - 1) != key.Text) {
+        texts->SetStrings(R - 1, key.Text);
+        DB.FIDIndex.Invalidate();
+      }
     } else if (R <= texts->Count()) {
       texts->Insert(R - 1, key.Text);
+      DB.FIDIndex.Invalidate();
     } else {
       texts->Add(key.Text);
+      DB.FIDIndex.Appended(texts->Count());
     }
   }
 }
@@ -114,6 +127,7 @@ bool TKeyCollector::NeedsStructures() const {
 
 void TKeyCollector::Store(int32_t j) {
   if (FField < 0) return;
+  FDB.FIDIndex.Invalidate();
   const TKeyValue key = KeyValueOfBuffer(FDB);
   if (FDB.FIDStringStore)
     FDB.FIDStringStore->Add(key.Text);
@@ -122,6 +136,7 @@ void TKeyCollector::Store(int32_t j) {
 }
 
 void TKeyCollector::Drop(int32_t Count) {
+  FDB.FIDIndex.Invalidate();
   if (FField >= 0 && FDB.FIDStringStore)
     while (FDB.FIDStringStore->Count() > Count) FDB.FIDStringStore->Delete(FDB.FIDStringStore->Count() - 1);
 }

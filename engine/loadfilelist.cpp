@@ -17,9 +17,9 @@
 
 namespace {
 
-// The index takes each structure as the scan's closed read gives it: the stored key, weight and
-// screens without atoms, so that it computes no key for a record stored without one (every later
-// read of that record finds it without a key too).
+// The index takes each structure as a closed read gives it: the stored key, weight and screens
+// without atoms, so that it computes no key for a record stored without one (every read of that
+// record finds it without a key too).
 void ForgetUndecodedAtoms(TFullEntryContent& Content) {
   for (int32_t i = 0; i < Content.Count(); ++i) {
     TSingleEntry* value = Content.EntryContent(static_cast<uint32_t>(i));
@@ -31,13 +31,20 @@ void ForgetUndecodedAtoms(TFullEntryContent& Content) {
 
 }  // namespace
 
-// The records of a main-table file that is left without addresses leave the numbering, and so the
-// index of every table.
-void TDBManager::DropIndexedRecords(int32_t TableIndex, int32_t First, int32_t Last) {
-  if (!FIM || TableIndex != 0 || Last <= First) return;
-  FIM->FDeleteList.Clear();
-  for (int32_t r = First + 1; r <= Last; ++r) FIM->FDeleteList.Add(r);
-  FIM->SynchronizeDeletedNew();
+// A data file left without addresses takes its records out of the numbering (main table) or
+// leaves them empty (sub-table), while the scan had given some of them to the index: the index is
+// made again from the records as the reads now find them.
+void TDBManager::ReindexRecords() {
+  if (!FIM || FIM->DescriptorCount() == 0) return;
+  FIM->EmptyIndexFields(FDBContent.get());
+  for (int32_t r = 1; r <= NTotalPhysical(); ++r) {
+    int32_t n = 0, k = 0, start = 0;
+    GetSO(r, n, k);
+    ReadTables(n, k, *FOneEntry, start);
+    ForgetUndecodedAtoms(*FOneEntry);
+    for (int32_t t = 0; t < MaxTables; ++t)
+      if (FFileList[t]) FIM->ReadEntry(t, FOneEntry.get());
+  }
 }
 
 int32_t TDBManager::LoadFileList(int32_t TableIndex, int32_t MaxFiles) {
@@ -97,7 +104,6 @@ int32_t TDBManager::LoadFileList(int32_t TableIndex, int32_t MaxFiles) {
     FileClose(handle);
     if (damaged || cancelled) {
       // The file stays without addresses (an empty slot keeps the numbers of the files after it).
-      DropIndexedRecords(TableIndex, jStart, damaged ? j - 1 : j);
       j = jStart;
       keys.Drop(j);
       if (damaged) lists.Add(nullptr);

@@ -138,12 +138,17 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
   if (!FDBPrintFormContent) throw EBadData(GetResString(sLowMemory));
   if (isNew) {
     CreateNewDatabase();
+    TestWritable();
   } else {
+    // An interrupted change is finished before the definition is read: a conversion replaces the
+    // definition together with the data files.
+    if (!createOnlyContent) {
+      TestWritable();
+      RecoverInterruptedChange(*this);
+    }
     OpenExistingDatabase(AIDFieldName, createOnlyContent);
     if (createOnlyContent) return;
   }
-  TestWritable();
-  if (!isNew) RecoverInterruptedChange(*this);
   PrepareFields();
   FIM = std::make_unique<TIndexManager>();
   FIM->EmptyIndexFields(FDBContent.get());
@@ -155,6 +160,7 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
     throw EInOutError("");
   }
   ScanDataFiles();
+  if (FRecoverList->MaxIndex() > 0) ReindexRecords();
   FIM->SynchronizeAppended();
   FIsLoadState = false;
 }

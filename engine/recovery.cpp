@@ -7,6 +7,7 @@
 
 #include "core/story.h"
 #include "engine/datachange.h"
+#include "engine/datafiles.h"
 #include "engine/dbmanager.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
@@ -20,6 +21,10 @@ constexpr int64_t kMaxNoteSize = int64_t{1} << 32;
 
 AnsiString NewFilePath(const TDBManager& DB, const TIntentNote::TReplacement& R) {
   return DB.FDir + R.NewFile;
+}
+
+AnsiString DefinitionFilePath(const TDBManager& DB) {
+  return DB.BaseName() + "." + DefinitionFileExtension;
 }
 
 // Every item fits the files as they are: data files hold what a write or a cut reaches, and each new
@@ -36,6 +41,12 @@ bool FitsTheFiles(const TDBManager& DB, const TIntentNote& Note) {
     const AnsiString newFile = NewFilePath(DB, r);
     const int64_t size = FileExists(newFile) ? GetFileSize(newFile) : GetFileSize(target);
     if (size != r.Size) return false;
+  }
+  for (const TIntentNote::TDefinition& d : Note.Definitions) {
+    const AnsiString target = DefinitionFilePath(DB);
+    if (!IsUniqueNameFor(d.NewFile, ExtractFileName(target))) return false;
+    const AnsiString newFile = DB.FDir + d.NewFile;
+    if ((FileExists(newFile) ? GetFileSize(newFile) : GetFileSize(target)) != d.Size) return false;
   }
   return true;
 }
@@ -59,6 +70,10 @@ bool Apply(const TDBManager& DB, const TIntentNote& Note) {
   for (const TIntentNote::TReplacement& r : Note.Replacements) {
     const AnsiString newFile = NewFilePath(DB, r);
     if (FileExists(newFile)) ok = RenameFileOver(newFile, DB.DataFileName(r.Table, r.FileNumber)) && ok;
+  }
+  for (const TIntentNote::TDefinition& d : Note.Definitions) {
+    const AnsiString newFile = DB.FDir + d.NewFile;
+    if (FileExists(newFile)) ok = RenameFileOver(newFile, DefinitionFilePath(DB)) && ok;
   }
   const int folder = ::open(OsFileName(DB.FDir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
@@ -141,6 +156,7 @@ void RecoverInterruptedChange(TDBManager& DB) {
           // Tried again at the next open: the note and its files stay.
           StoryAdd(DB.FOwner, "An interrupted change of " + DB.FName + " could not be completed.");
           for (const TIntentNote::TReplacement& r : note.Replacements) named.insert(r.NewFile);
+          for (const TIntentNote::TDefinition& d : note.Definitions) named.insert(d.NewFile);
           clear = false;
         }
         break;

@@ -1,6 +1,7 @@
 #include "transfer/exportthread.h"
 
 #include "engine/datafiles.h"
+#include "engine/indexmanager.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/streams.h"
@@ -60,6 +61,17 @@ bool TExportThread::ReadRecord(TFullEntryContent& EC, int32_t EN) {
 }
 
 bool TExportThread::ReadTables(TFullEntryContent& EC, int32_t EN) {
+  if (FAllIndex) {
+    // The index changes with the main thread's appends and edits: it is read there.
+    bool filled = false;
+    Synchronize([&] {
+      TIndexManager* index = FManagerBase->IndexManager();
+      if (index == nullptr || EN < 1 || EN > GetPhysicalCount()) return;
+      index->FillEntryContent(EN, &EC);
+      filled = true;
+    });
+    return filled;
+  }
   int32_t entry = 0;
   if (EN < FEntryStartRange || EN > FEntryEndRange) {
     FTemporaryInteger = EN;

@@ -296,18 +296,14 @@ TEST_F(DefinitionTest, OlderVersionsAreConvertedWhenTheUserAgrees) {
     if (c.version <= 6) bytes.pop_back();  // no reserved byte
     const std::string name = d.Folder() + "/old.zov";
     WriteBytes(name, bytes);
-    int32_t converted = 0;
-    SetConvertDatabaseHook([&](TDBManager&, int32_t type, int32_t) {
-      converted = type;
-      return true;
-    });
     auto caseBoxes = std::make_shared<TScriptedMessageBoxPresenter>();
     TScopedMessageBoxPresenter caseScope(caseBoxes);
     caseBoxes->Answer(c.answer);
     TTestDatabase reader;
+    reader.db.FName = "old";
     EXPECT_EQ(ReadBack(name, reader), c.conversion != 0);
-    EXPECT_EQ(converted, c.conversion);
-    SetConvertDatabaseHook(nullptr);
+    // A conversion (of no data files here) leaves the definition at the current version.
+    EXPECT_EQ(Int32At(ReadBytes(name), 20), c.conversion != 0 ? 11 : c.version);
   }
 }
 
@@ -320,13 +316,12 @@ TEST_F(DefinitionTest, VersionZeroHasNoPasswordsAndNoTexts) {
   bytes.resize(static_cast<size_t>(d.db.FFormNameAddress - 63 + (1 + 9) + (1 + 10) + (1 + 5)));  // names only
   const std::string name = d.Folder() + "/v0.zov";
   WriteBytes(name, bytes);
-  SetConvertDatabaseHook([](TDBManager&, int32_t type, int32_t) { return type == 1; });
   auto caseBoxes = std::make_shared<TScriptedMessageBoxPresenter>();
   TScopedMessageBoxPresenter caseScope(caseBoxes);
   caseBoxes->Answer(mrYes);
   TTestDatabase reader;
+  reader.db.FName = "v0";
   EXPECT_TRUE(ReadBack(name, reader));
-  SetConvertDatabaseHook(nullptr);
   EXPECT_EQ(reader.db.FSelectedPrintForm, "Sheet");
   EXPECT_EQ(reader.db.FDBDescription, "");
 }

@@ -2,6 +2,7 @@
 // index, and appends (also those numbered before later files' records) and edits keep it in step.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/tests/namedforms.h"
@@ -113,6 +114,29 @@ TEST_F(IndexUpkeepTest, AppendsAndEditsKeepTheIndexInStep) {
   EXPECT_EQ(ByCount(7777), 10);
   db->FIsReadOnly = false;
   ExpectAllRead();
+}
+
+// A data file cut inside its last record is left without addresses: a main-table file's records
+// leave the numbering, a sub-table file's records read with empty values. The index follows both.
+TEST_F(IndexUpkeepTest, ADamagedDataFileLeavesTheIndexAsTheReadsFindTheRecords) {
+  struct Case {
+    int32_t table, total, firstCount;
+    const char* note1;
+  };
+  for (const Case c : {Case{0, 53, 41, "NOTE 41"}, Case{1, 93, 1, ""}}) {
+    db.reset();
+    for (int32_t t = 0; t < 2; ++t) d.WriteFile(t, 0, 1, 40, false);
+    const std::string path = d.Path(c.table, 0);
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 3);
+    db = std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
+    db->IndexManager()->FastAccessToFields();
+    ASSERT_EQ(db->NTotalPhysical(), c.total) << "table " << c.table;
+    for (int32_t n = 1; n <= 4; ++n) EXPECT_EQ(Index().Descriptor(n).Count, c.total) << "table " << c.table;
+    EXPECT_EQ(Index().GetString(kCountField, 1), std::to_string(c.firstCount)) << "table " << c.table;
+    EXPECT_EQ(Index().GetString(kNoteField, 1), c.note1) << "table " << c.table;
+    EXPECT_EQ(Index().IDPresent("NOTE 41", kNoteField), c.total - 52) << "table " << c.table;
+    ExpectAllRead();
+  }
 }
 
 // Records of an older structure version hold no key. Written between records with keys, each reads

@@ -58,6 +58,31 @@ TEST(IntentNoteTest, StoredFormIsExact) {
   EXPECT_EQ(read.Replacements[0].Size, 777);
 }
 
+// A conversion puts the definition in place with the data files: the definition item after them.
+TEST(IntentNoteTest, ADefinitionReplacementIsStoredAfterTheDataFiles) {
+  TIntentNote note;
+  note.Replacements.push_back({0, 3, ".chem.003.x1.tmp", 55});
+  note.Definitions.push_back({".chem.zov.y2.tmp", 900});
+  // Made independently with Python's struct and zlib.crc32.
+  EXPECT_EQ(Hex(EncodeIntentNote(note)),
+            "5a494e3154000000020000000300000003000000370000000000000010002e6368656d2e3030332e78312e746d700400"
+            "000000000000840300000000000010002e6368656d2e7a6f762e79322e746d7022226281");
+  TIntentNote read;
+  ASSERT_EQ(DecodeIntentNote(EncodeIntentNote(note), read), TNoteReading::Complete);
+  ASSERT_EQ(read.Definitions.size(), 1u);
+  EXPECT_EQ(read.Definitions[0].NewFile, ".chem.zov.y2.tmp");
+  EXPECT_EQ(read.Definitions[0].Size, 900);
+  EXPECT_EQ(read.Replacements[0].FileNumber, 3);
+
+  // Two definitions, or one naming a table or a data file, are no note of ours.
+  TIntentNote two = note;
+  two.Definitions.push_back({".chem.zov.z3.tmp", 1});
+  std::string table = EncodeIntentNote(note);
+  table[12 + 8 + 8 + 2 + 16 + 1] = 1;  // the definition item's table byte
+  const std::string bad[] = {EncodeIntentNote(two), Reseal(table)};
+  for (const std::string& bytes : bad) EXPECT_EQ(DecodeIntentNote(bytes, read), TNoteReading::Damaged);
+}
+
 // Counts and numbers that no note of ours holds, with a valid checksum: damaged.
 TEST(IntentNoteTest, ImpossibleNumbersMakeANoteDamaged) {
   const std::vector<TIntentNote> notes = {

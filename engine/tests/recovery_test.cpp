@@ -71,6 +71,23 @@ TIntentNote Replacement(RecoveryTest& T, Files& Expected, bool Renamed) {
            {1, 0, ".chem_1.000.d4e5f6.tmp", static_cast<int64_t>(sub.size())}}};
 }
 
+// A conversion: data file 0 of the main table and the definition replaced together; Cut: the new
+// definition lost its end.
+TIntentNote Conversion(RecoveryTest& T, Files& Expected, bool Cut) {
+  const std::string main = "converted records";
+  const std::string definition = "the definition of the current version";
+  T.Put(".chem.000.c0c0c0.tmp", main);
+  T.Put(".chem.zov.d1d1d1.tmp", Cut ? definition.substr(0, 5) : definition);
+  if (!Cut) {
+    Expected["chem.000"] = main;
+    Expected["chem.zov"] = definition;
+  }
+  TIntentNote note;
+  note.Replacements.push_back({0, 0, ".chem.000.c0c0c0.tmp", static_cast<int64_t>(main.size())});
+  note.Definitions.push_back({".chem.zov.d1d1d1.tmp", static_cast<int64_t>(definition.size())});
+  return note;
+}
+
 struct RecoveryCase {
   const char* Name;
   // Plants files and a note; Expected holds the files before, and gets those after the recovery.
@@ -105,6 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    T.Put(".chem_1.000.d4e5f6.tmp", planted["chem_1.000"].substr(0, 10));
                                    T.Note(note);  // both new files are strays now: deleted
                                  }},
+                    RecoveryCase{"ConversionPutsTheDefinitionInPlaceWithTheDataFiles",
+                                 [](RecoveryTest& T, Files& E) { T.Note(Conversion(T, E, false)); }},
+                    RecoveryCase{"ConversionWithADefinitionCutShortIsIgnored",
+                                 [](RecoveryTest& T, Files& E) { T.Note(Conversion(T, E, true)); }},
                     RecoveryCase{"CutNoteChangesNothing",
                                  [](RecoveryTest& T, Files& E) {
                                    Files unused = E;

@@ -26,6 +26,7 @@ class TProcessWindow : public TEngineProcessWindow {
   void Hide() override { FForm->Hide(); }
   void NewPrepare(const AnsiString& Caption, int64_t Total) override { FForm->NewPrepare(Caption, Total); }
   void SetNTotal(int64_t Value) override { FForm->SetNTotal(Value); }
+  void HideCancel() override { FForm->BitCancel->SetVisible(false); }
 
  private:
   std::unique_ptr<TFormProcess> FForm;

@@ -83,6 +83,7 @@ TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSing
     BuildFieldControl(field, list);
     FHasValueControl = ComponentCount() > 0;
     if (FMainControl && !FForm.FPropertyString.empty()) {
+      RegisterDataControlPublishedClasses();
       PropertyStringToControl(FForm.FPropertyString, FMainControl);
       if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(FMainControl)) {
         spectrum->SetXScaleAscendent(!FForm.FIsDescendent);

@@ -125,6 +125,10 @@ class TDataControl : public TGroupBox {
   AnsiString FLastLinkFile;
 };
 
+// Registers the published properties of the value controls the data control builds (with those of
+// the small field controls), so that property texts apply to them; safe to call again.
+void RegisterDataControlPublishedClasses();
+
 // The texts the element shows.
 inline constexpr const char* StrSystemError = "System error. Please, contact with Your supplier.";
 inline constexpr const char* StrUnknownControl =

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzSeeds,
                          ::testing::Values("sdfload", "molfiletext", "jcampcs", "jme", "smiles",
                                            "smileslayout", "molrecord", "inchilist", "emf", "wmf", "pictures",
                                            "componenttext", "recordfile", "idscan", "importfields",
-                                           "variantdata", "textreader", "jcampdx", "definition",
-                                           "intentfile"),
+                                           "variantdata", "textreader", "jcampdx", "definition", "intentfile",
+                                           "indexfile"),
                          [](const auto& p) { return p.param; });
 
 }  // namespace

@@ -273,30 +273,30 @@ void TFormSearch::CreateArrayPages() {
   TTabSheet* o = QueryArrayOptions;
   CheckSplineX = MakeCheck(o, "CheckSplineX", "Use splin&e", 8, 8, 120);
   RadioMatchType = MakeRadioGroup(o, "RadioMatchType", "Point match", {"Point to point", "Points to point"},
-                                  1, 8, 30, 200, 60);
+                                  1, 8, 30, 200, 72);
   RadioBaseline = MakeRadioGroup(o, "RadioBaseline", "Baseline correction", {"None", "Linear", "Parabolic"},
-                                 0, 8, 30, 200, 60);
+                                 0, 8, 30, 200, 72);
   RadioBaseline->Hide();
-  CheckAutoScale = MakeCheck(o, "CheckAutoScale", "Normalize Y-axis", 8, 96);
+  CheckAutoScale = MakeCheck(o, "CheckAutoScale", "Normalize Y-axis", 8, 108);
   CheckAutoScale->SetChecked(true);
-  LabelRelativePenalty = MakeLabel(o, "LabelRelativePenalty", "Relative deviations", 8, 120);
-  StringGridDeviations = MakeGrid(o, "StringGridDeviations", 8, 136, 300, 42, 1, 2, 0);
-  LabelRanges = MakeLabel(o, "LabelRanges", "Ranges", 8, 184);
-  StringGridRanges = MakeGrid(o, "StringGridRanges", 8, 200, 300, 62, 2, 3, 1);
-  LabelOpposite = MakeLabel(o, "LabelOpposite", "Opposite", 8, 272);
-  rxHamilton = Make<TrxSlider>(o, "rxHamilton", 64, 266, 220, 26);
-  LabelHamiltonIdentical = MakeLabel(o, "LabelHamiltonIdentical", "Identical", 290, 272);
+  LabelRelativePenalty = MakeLabel(o, "LabelRelativePenalty", "Relative deviations", 8, 132);
+  StringGridDeviations = MakeGrid(o, "StringGridDeviations", 8, 148, 300, 42, 1, 2, 0);
+  LabelRanges = MakeLabel(o, "LabelRanges", "Ranges", 8, 196);
+  StringGridRanges = MakeGrid(o, "StringGridRanges", 8, 212, 300, 62, 2, 3, 1);
+  LabelOpposite = MakeLabel(o, "LabelOpposite", "Opposite", 8, 284);
+  rxHamilton = Make<TrxSlider>(o, "rxHamilton", 64, 278, 220, 26);
+  LabelHamiltonIdentical = MakeLabel(o, "LabelHamiltonIdentical", "Identical", 290, 284);
   rxHamilton->SetMinValue(0);
   rxHamilton->SetMaxValue(100);
   rxHamilton->SetIncrement(1);
   rxHamilton->SetValue(50);
-  CheckHamiltonSort = MakeCheck(o, "CheckHamiltonSort", "So&rt by matching", 8, 300);
-  LabelPercentPoints = MakeLabel(o, "LabelPercentPoints", "Minimal % of points", 8, 328);
-  rxSpinPercentPoints = Make<TSpinEdit>(o, "rxSpinPercentPoints", 130, 324, 60, 21);
+  CheckHamiltonSort = MakeCheck(o, "CheckHamiltonSort", "So&rt by matching", 8, 312);
+  LabelPercentPoints = MakeLabel(o, "LabelPercentPoints", "Minimal % of points", 8, 340);
+  rxSpinPercentPoints = Make<TSpinEdit>(o, "rxSpinPercentPoints", 130, 336, 60, 21);
   rxSpinPercentPoints->SetMinValue(1);
   rxSpinPercentPoints->SetMaxValue(100);
   rxSpinPercentPoints->SetValue(50);
-  BitArraySaveOptions = MakeButton(o, "BitArraySaveOptions", "Sa&ve", 8, 356);
+  BitArraySaveOptions = MakeButton(o, "BitArraySaveOptions", "Sa&ve", 8, 368);
 
   TTabSheet* s = QueryPeakSearch;
   StringPeaks = MakeGrid(s, "StringPeaks", 8, 8, 260, 250, 2, 2, 0);

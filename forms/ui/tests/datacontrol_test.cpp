@@ -12,13 +12,17 @@
 #include "core/tests/scratchfolder.h"
 #include "core/ui/combsize.h"
 #include "core/undef.h"
+#include "core/virtarray.h"
 #include "editor/ui/bfwin.h"
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/olefield.h"
+#include "forms/ui/propertystrings.h"
 #include "forms/ui/restrictedspectrum.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/pictures.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/forms.h"
@@ -31,6 +35,7 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "spectra/splinespectrum.h"
 
 using namespace gui_test;
 
@@ -368,6 +373,57 @@ TEST_F(DataControlTest, FunctionPlotHidesTheItemsThatBringOtherData) {
   EXPECT_TRUE(items->Items(14)->Visible());
 }
 
+TEST_F(DataControlTest, PropertyTextAppliesToThePlotButTheFieldKeepsItsDirection) {
+  RegisterDataControlPublishedClasses();
+  TGlobalSpectrumWindow styled(nullptr);
+  styled.SetScaleXName("ppm");
+  styled.SetScaleYName("Intensity");
+  styled.SetXScaleAscendent(false);
+  styled.SetDrawGrid(true);
+  const AnsiString text = ControlToPropertyString(&styled);
+  ASSERT_EQ(text.substr(0, text.find('\r')), "object TGlobalSpectrumWindow");
+
+  Retype(ftv::Real, 2);
+  TSingleForm element;
+  element.FFieldID = probe->ThisID;
+  element.FPictureStyle = 1;
+  element.W = W;
+  element.H = H;
+  element.FPropertyString = text;
+  auto* built = new TDataControl(form, db, element);
+  auto* window = Component0<TGlobalSpectrumWindow>(*built);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->DrawGrid());
+  EXPECT_TRUE(window->XScaleAscendent());
+  // The field had no axis names: it takes the window's.
+  EXPECT_EQ(probe->ColomnDescription[1], "ppm");
+  EXPECT_EQ(probe->ColomnDescription[2], "Intensity");
+
+  // A descending element keeps the descending scale; named axes of the field stay.
+  probe->ColomnDescription[1] = "cm-1";
+  element.FIsDescendent = true;
+  auto* descending = new TDataControl(form, db, element);
+  EXPECT_FALSE(Component0<TGlobalSpectrumWindow>(*descending)->XScaleAscendent());
+  EXPECT_EQ(probe->ColomnDescription[1], "cm-1");
+}
+
+TEST_F(DataControlTest, StructurePropertyTextRoundTrips) {
+  RegisterDataControlPublishedClasses();
+  TStructureWindow styled(nullptr);
+  styled.SetColorBack(clYellow);
+  styled.SetShowNumbers(true);
+  TSingleForm element;
+  element.FFieldID = db->FDBContent->SingleBase(0)->ThisID;
+  element.W = W;
+  element.H = H;
+  element.FPropertyString = ControlToPropertyString(&styled);
+  auto* built = new TDataControl(form, db, element);
+  auto* structure = Component0<TStructureWindow>(*built);
+  ASSERT_NE(structure, nullptr);
+  EXPECT_EQ(structure->ColorBack(), clYellow);
+  EXPECT_TRUE(structure->ShowNumbers());
+}
+
 // ---- Showing a value ----
 
 struct TShowCase {
@@ -534,6 +590,63 @@ TEST_F(DataControlTest, FunctionWhoseStartNamesATextFieldDrawsNoCurve) {
   curve = dynamic_cast<TFunctionSpectrum*>(window->Spectrum(0));
   ASSERT_NE(curve, nullptr);
   EXPECT_TRUE(curve->EquationName().empty());
+}
+
+// A two-column array of n rows: x = i, y = i * i.
+void FillSquares(TSingleEntry& value, uint32_t n) {
+  TFloatListar x(n), y(n);
+  for (uint32_t i = 1; i <= n; ++i) {
+    x.PutData(i, static_cast<float>(i));
+    y.PutData(i, static_cast<float>(i * i));
+  }
+  value.SetXYData({&x, &y});
+}
+
+TEST_F(DataControlTest, ArrayPlotReplacesItsFirstSpectrumAndStyle3DrawsPoints) {
+  Retype(ftv::Real, 2);
+  TDataControl* element = Build(2, 3);
+  auto* window = Component0<TGlobalSpectrumWindow>(*element);
+  ASSERT_NE(window, nullptr);
+  auto value = Entry();
+  FillSquares(*value, 5);
+  ASSERT_EQ(value->FNRow, 5);
+  element->SetData(value.get());
+  ASSERT_EQ(window->Count(), 1);
+  auto* spline = dynamic_cast<TSplineSpectrum*>(window->Spectrum(0));
+  ASSERT_NE(spline, nullptr);
+  EXPECT_EQ(spline->DrawType(), dtPoint);
+  // The next record's array takes the place of the first spectrum.
+  FillSquares(*value, 8);
+  element->SetData(value.get());
+  EXPECT_EQ(window->Count(), 1);
+  // An array without rows leaves the plot as it was.
+  auto empty = Entry();
+  element->SetData(empty.get());
+  EXPECT_EQ(window->Count(), 1);
+}
+
+TEST_F(DataControlTest, PictureIsCentredWhenItFits) {
+  Retype(ftv::Picture);
+  TDataControl* element = Build();
+  auto* image = Component0<TNImage>(*element);
+  ASSERT_NE(image, nullptr);
+  auto value = Entry();
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(20, 10);
+  value->FPicture = std::make_unique<TPicture>();
+  value->FPicture->SetGraphic(bitmap.get());
+  element->SetData(value.get());
+  EXPECT_EQ(image->Picture()->Width(), 20);
+  EXPECT_TRUE(image->Center());
+  bitmap->SetSize(W * 3, 10);
+  value->FPicture->SetGraphic(bitmap.get());
+  element->SetData(value.get());
+  EXPECT_FALSE(image->Center());
+  element->SetIsModified(true);
+  value->FPicture.reset();
+  element->SetData(value.get());
+  EXPECT_EQ(image->Picture()->Graphic(), nullptr);
+  EXPECT_FALSE(element->IsModified());
 }
 
 TEST_F(DataControlTest, StructureOfTheRecordIsShown) {

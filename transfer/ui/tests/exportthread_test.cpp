@@ -18,6 +18,7 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/threads.h"
+#include "schema/fielddef.h"
 #include "transfer/ui/formdatamove.h"
 
 namespace {
@@ -37,8 +38,10 @@ struct TVisitLog {
 
 class TVisitThread : public TExportThread {
  public:
-  TVisitThread(TDBManager* DB, const TInt32List* List, TDataMoveWindow* Window, TVisitLog& Log)
+  TVisitThread(TDBManager* DB, const TInt32List* List, TDataMoveWindow* Window, TVisitLog& Log,
+               bool AllIndex = false)
       : TExportThread("", DB, List, Window), FLog(Log) {
+    FAllIndex = AllIndex;
     OnTerminate = [this](TObject*) {
       ++FLog.EndCalls;
       FLog.ErrCode = ErrCode();
@@ -125,6 +128,27 @@ TEST_F(ExportThreadTest, WithoutAListVisitsEveryRecordInPhysicalOrder) {
   Run(new TVisitThread(db.get(), nullptr, nullptr, log), log);
   EXPECT_EQ(log.Values, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(log.EndCalls, 1);
+}
+
+TEST_F(ExportThreadTest, WithEveryFieldInTheIndexNoDataFileIsRead) {
+  // "Index" becomes an indexed field; the data files go once the database is open.
+  const AnsiString base = db->BaseName();
+  for (int32_t i = 0; i < db->FDBContent->Count(); ++i)
+    if (db->FDBContent->GetItem(i)->FieldName == "Index") db->FDBContent->GetItem(i)->TypeFlag |= tfIndex;
+  ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
+  db = OpenFixtureDatabase(base);
+  ASSERT_NE(db->IndexManager(), nullptr);
+  ASSERT_TRUE(std::filesystem::remove(db->DataFileName(0, 0).c_str()));
+  ASSERT_TRUE(std::filesystem::remove(db->DataFileName(0, 1).c_str()));
+  auto list = std::make_unique<TInt32List>();
+  for (int32_t en : {10, 1, 7}) list->Add(en);
+  TVisitLog log;
+  Run(new TVisitThread(db.get(), list.get(), nullptr, log, true), log);
+  EXPECT_EQ(log.Values, (std::vector<int32_t>{10, 1, 7}));
+  // Without the index the same records cannot be read.
+  TVisitLog files;
+  Run(new TVisitThread(db.get(), list.get(), nullptr, files), files);
+  EXPECT_EQ(files.Values, (std::vector<int32_t>{-1, -1, -1}));
 }
 
 TEST_F(ExportThreadTest, AnUnreadableRecordIsListedAndTheCountGoesOn) {

@@ -1,0 +1,139 @@
+#include "recordsets/sort/idlookup.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/virtarray.h"
+#include "platform/rtl/ansi.h"
+#include "platform/rtl/stringlist.h"
+
+namespace {
+
+// The bytes of item k as one number: 4-byte items compare against IDLow alone, 8-byte items
+// against both halves (first half in the low word).
+uint64_t ItemKey(const TVirtArray& list, uint32_t k) {
+  if (list.ItemSize() == 4) {
+    uint32_t v;
+    std::memcpy(&v, list.ItemPtr(k), 4);
+    return v;
+  }
+  uint32_t halves[2];
+  std::memcpy(halves, list.ItemPtr(k), 8);
+  return halves[0] | uint64_t{halves[1]} << 32;
+}
+
+uint64_t WantedKey(const TVirtArray& list, int32_t IDLow, int32_t IDHigh) {
+  const uint64_t low = static_cast<uint32_t>(IDLow);
+  return list.ItemSize() == 4 ? low : low | uint64_t{static_cast<uint32_t>(IDHigh)} << 32;
+}
+
+bool HasNumbers(const TVirtArray* IDList) {
+  return IDList != nullptr && IDList->MaxIndex() > 0;
+}
+
+// Past this many appended keys the tail is merged into the sorted order.
+constexpr size_t MaxTail = 4096;
+
+}  // namespace
+
+int32_t FindRecordByID(const TVirtArray* IDList, const TStringList* IDStrings, int32_t IDLow, int32_t IDHigh,
+                       std::string_view IDText) {
+  if (HasNumbers(IDList)) {
+    const uint64_t wanted = WantedKey(*IDList, IDLow, IDHigh);
+    for (uint32_t k = 1; k <= IDList->MaxIndex(); ++k)
+      if (ItemKey(*IDList, k) == wanted) return static_cast<int32_t>(k);
+    return -1;
+  }
+  if (IDStrings != nullptr)
+    for (int32_t k = 0; k < IDStrings->Count(); ++k)
+      if (AnsiSameText(IDStrings->Strings(k), IDText)) return k + 1;
+  return -1;
+}
+
+int32_t TIDIndex::Find(const TVirtArray* IDList, const TStringList* IDStrings, int32_t IDLow, int32_t IDHigh,
+                       std::string_view IDText) {
+  const bool numeric = HasNumbers(IDList);
+  // A store resized behind the index's back is caught by its count.
+  const size_t count = numeric                ? IDList->MaxIndex()
+                       : IDStrings != nullptr ? static_cast<size_t>(IDStrings->Count())
+                                              : 0;
+  const size_t indexed = (numeric ? FNumbers.size() : FTexts.size()) + FTail.size();
+  if (!FBuilt || FList != IDList || FStrings != IDStrings || FNumeric != numeric || count != indexed)
+    Build(IDList, IDStrings);
+  if (FTail.size() > MaxTail) MergeTail();
+  return numeric ? FindNumber(WantedKey(*IDList, IDLow, IDHigh)) : FindText(IDText);
+}
+
+void TIDIndex::Appended(int32_t R) {
+  if (FBuilt) FTail.push_back(R);
+}
+
+void TIDIndex::Build(const TVirtArray* IDList, const TStringList* IDStrings) {
+  FList = IDList;
+  FStrings = IDStrings;
+  FNumeric = HasNumbers(IDList);
+  FNumbers.clear();
+  FTexts.clear();
+  FTail.clear();
+  if (FNumeric) {
+    FNumbers.reserve(IDList->MaxIndex());
+    for (uint32_t k = 1; k <= IDList->MaxIndex(); ++k)
+      FNumbers.push_back({ItemKey(*IDList, k), static_cast<int32_t>(k)});
+    std::sort(FNumbers.begin(), FNumbers.end(), [](const TNumKey& a, const TNumKey& b) {
+      return a.Key != b.Key ? a.Key < b.Key : a.Record < b.Record;
+    });
+  } else if (IDStrings != nullptr) {
+    FTexts.resize(static_cast<size_t>(IDStrings->Count()));
+    for (size_t k = 0; k < FTexts.size(); ++k) FTexts[k] = static_cast<int32_t>(k) + 1;
+    std::stable_sort(FTexts.begin(), FTexts.end(), [IDStrings](int32_t a, int32_t b) {
+      return AnsiCompareText(IDStrings->Strings(a - 1), IDStrings->Strings(b - 1)) < 0;
+    });
+  }
+  FBuilt = true;
+}
+
+void TIDIndex::MergeTail() {
+  if (FNumeric) {
+    const size_t old = FNumbers.size();
+    for (int32_t r : FTail) FNumbers.push_back({ItemKey(*FList, static_cast<uint32_t>(r)), r});
+    const auto less = [](const TNumKey& a, const TNumKey& b) {
+      return a.Key != b.Key ? a.Key < b.Key : a.Record < b.Record;
+    };
+    std::sort(FNumbers.begin() + static_cast<std::ptrdiff_t>(old), FNumbers.end(), less);
+    std::inplace_merge(FNumbers.begin(), FNumbers.begin() + static_cast<std::ptrdiff_t>(old), FNumbers.end(),
+                       less);
+  } else if (FStrings != nullptr) {
+    const size_t old = FTexts.size();
+    FTexts.insert(FTexts.end(), FTail.begin(), FTail.end());
+    const TStringList* texts = FStrings;
+    const auto less = [texts](int32_t a, int32_t b) {
+      const int c = AnsiCompareText(texts->Strings(a - 1), texts->Strings(b - 1));
+      return c != 0 ? c < 0 : a < b;
+    };
+    std::sort(FTexts.begin() + static_cast<std::ptrdiff_t>(old), FTexts.end(), less);
+    std::inplace_merge(FTexts.begin(), FTexts.begin() + static_cast<std::ptrdiff_t>(old), FTexts.end(), less);
+  }
+  FTail.clear();
+}
+
+int32_t TIDIndex::FindNumber(uint64_t key) const {
+  // The tail holds records appended after every sorted one, in record order.
+  const auto it = std::lower_bound(FNumbers.begin(), FNumbers.end(), key,
+                                   [](const TNumKey& a, uint64_t k) { return a.Key < k; });
+  if (it != FNumbers.end() && it->Key == key) return it->Record;
+  for (int32_t r : FTail)
+    if (ItemKey(*FList, static_cast<uint32_t>(r)) == key) return r;
+  return -1;
+}
+
+int32_t TIDIndex::FindText(std::string_view text) const {
+  if (FStrings == nullptr) return -1;
+  const TStringList* texts = FStrings;
+  const auto it = std::lower_bound(
+      FTexts.begin(), FTexts.end(), text,
+      [texts](int32_t r, std::string_view t) { return AnsiCompareText(texts->Strings(r - 1), t) < 0; });
+  if (it != FTexts.end() && AnsiSameText(texts->Strings(*it - 1), text)) return *it;
+  for (int32_t r : FTail)
+    if (AnsiSameText(texts->Strings(r - 1), text)) return r;
+  return -1;
+}

@@ -1,0 +1,158 @@
+// Finding records by ID: the plain search over the key store, and the sorted side index that must
+// give the same record for every value while the store changes.
+#include "recordsets/sort/idlookup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/virtarray.h"
+#include "platform/rtl/stringlist.h"
+
+namespace {
+
+std::unique_ptr<TVirtArray> Numbers4(const std::vector<int32_t>& values) {
+  auto list = std::make_unique<TVirtArray>(0, 4);
+  for (int32_t v : values) list->Append(&v, 1);
+  return list;
+}
+
+void AppendPair(TVirtArray& list, int32_t low, int32_t high) {
+  const int32_t halves[2] = {low, high};
+  list.Append(halves, 1);
+}
+
+std::unique_ptr<TStringList> Texts(const std::vector<std::string>& values) {
+  auto list = std::make_unique<TStringList>();
+  for (const auto& v : values) list->Add(v);
+  return list;
+}
+
+TEST(FindRecordByID, NumericStoreWinsOverTextsOnlyWhenItHasItems) {
+  const auto texts = Texts({"A-1", "B-2", "C-3"});
+  TVirtArray empty(0, 4);
+  EXPECT_EQ(FindRecordByID(&empty, texts.get(), 7, 0, "b-2"), 2);
+  const auto numbers = Numbers4({5, 6});
+  EXPECT_EQ(FindRecordByID(numbers.get(), texts.get(), 7, 0, "b-2"), -1)
+      << "a non-empty numeric store never searches texts";
+  EXPECT_EQ(FindRecordByID(numbers.get(), texts.get(), 6, 0, "b-2"), 2);
+  TIDIndex index;
+  EXPECT_EQ(index.Find(&empty, texts.get(), 7, 0, "b-2"), 2);
+  EXPECT_EQ(index.Find(numbers.get(), texts.get(), 7, 0, "b-2"), -1);
+  EXPECT_EQ(FindRecordByID(nullptr, nullptr, 6, 0, "b-2"), -1);
+}
+
+TEST(FindRecordByID, TextsIgnoreCaseAndTheLowestEqualRecordComesBack) {
+  const auto texts = Texts({"x", "ABC-1", "abc-1", "Abc-1"});
+  EXPECT_EQ(FindRecordByID(nullptr, texts.get(), 0, 0, "abc-1"), 2);
+  const auto numbers = Numbers4({3, 9, 9, 3});
+  EXPECT_EQ(FindRecordByID(numbers.get(), nullptr, 9, 0, ""), 2);
+  EXPECT_EQ(FindRecordByID(numbers.get(), nullptr, 3, 0, ""), 1);
+  TIDIndex index;
+  EXPECT_EQ(index.Find(nullptr, texts.get(), 0, 0, "abc-1"), 2);
+  EXPECT_EQ(index.Find(numbers.get(), nullptr, 9, 0, ""), 2);
+}
+
+TEST(FindRecordByID, EightByteIDsMatchOnlyWithBothHalves) {
+  TVirtArray codes(0, 8);
+  AppendPair(codes, 1, 2);
+  AppendPair(codes, 1, 3);
+  AppendPair(codes, 4, 3);
+  EXPECT_EQ(FindRecordByID(&codes, nullptr, 1, 3, ""), 2);
+  EXPECT_EQ(FindRecordByID(&codes, nullptr, 4, 2, ""), -1);
+  EXPECT_EQ(FindRecordByID(&codes, nullptr, -1, 3, ""), -1);
+  TIDIndex index;
+  EXPECT_EQ(index.Find(&codes, nullptr, 1, 3, ""), 2);
+  EXPECT_EQ(index.Find(&codes, nullptr, 4, 2, ""), -1);
+}
+
+// A store changed by seeded appends, replacements, insertions and deletions, reported to the index
+// as the engine reports them (and once resized without a report): after every step, every value
+// (present or not) gets from the index what the plain search gives.
+struct Kind {
+  const char* Name;
+  uint32_t ItemSize;  // 0: texts
+};
+
+class SideIndex : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(SideIndex, AnswersLikeTheLinearSearch) {
+  const uint32_t itemSize = GetParam().ItemSize;
+  std::mt19937 rng(83);
+  const auto small = [&](int n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)) - n / 4; };
+  const char* const words[] = {"abc-1", "ABC-1", "Abc-1", "co-op", "coop", "ZX", "zx", "", "é1", "É1", "q"};
+  const auto word = [&] { return std::string(words[rng() % std::size(words)]) + std::to_string(rng() % 3); };
+
+  TVirtArray numbers(0, itemSize == 0 ? 4 : itemSize);
+  TStringList texts;
+  TIDIndex index;
+  const auto count = [&] {
+    return itemSize == 0 ? static_cast<uint32_t>(texts.Count()) : numbers.MaxIndex();
+  };
+  const auto put = [&](uint32_t r, bool insert) {  // r 1-based; past the end appends
+    const int32_t halves[2] = {small(12), small(3)};
+    const std::string text = word();
+    if (itemSize == 0) {
+      if (!insert)
+        texts.SetStrings(static_cast<int32_t>(r) - 1, text);
+      else if (r <= count())
+        texts.Insert(static_cast<int32_t>(r) - 1, text);
+      else
+        texts.Add(text);
+    } else if (!insert) {
+      numbers.PutItem(r, halves);
+    } else if (r <= count()) {
+      numbers.Insert(halves, r, 1);
+    } else {
+      numbers.Append(halves, 1);
+    }
+  };
+
+  for (int step = 0; step < 400; ++step) {
+    const uint32_t op = rng() % 10;
+    if (op < 6 || count() == 0) {
+      // Now and then more appends than the index keeps unsorted, so that its tail is merged in.
+      const int n = step % 100 == 99 ? 5000 : 1 + static_cast<int>(rng() % 40);
+      for (int i = 0; i < n; ++i) {
+        put(count() + 1, true);
+        index.Appended(static_cast<int32_t>(count()));
+      }
+    } else if (op == 6) {
+      put(1 + rng() % count(), false);
+      index.Invalidate();
+    } else if (op == 7) {
+      put(1 + rng() % count(), true);
+      index.Invalidate();
+    } else if (op == 8) {
+      const uint32_t r = 1 + rng() % count();
+      if (itemSize == 0)
+        texts.Delete(static_cast<int32_t>(r) - 1);
+      else
+        numbers.Delete(r, 1);
+      index.Invalidate();
+    } else if (itemSize != 0) {
+      numbers.ReDim(count() + 2);  // grown without a report: the index notices by the count
+      const int32_t zero[2] = {0, 0};
+      numbers.PutItem(count(), zero);
+      numbers.PutItem(count() - 1, zero);
+    }
+    const TVirtArray* list = itemSize == 0 ? nullptr : &numbers;
+    for (int32_t low = -4; low < 10; ++low)
+      for (int32_t high = -1; high < 3; ++high) {
+        const std::string text = word();
+        ASSERT_EQ(index.Find(list, &texts, low, high, text), FindRecordByID(list, &texts, low, high, text))
+            << "step " << step << ", value " << low << "/" << high << " '" << text << "'";
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, SideIndex,
+                         ::testing::Values(Kind{"FourByteIntegers", 4}, Kind{"EightByteCodes", 8},
+                                           Kind{"Texts", 0}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+}  // namespace
