@@ -6,13 +6,13 @@
 
 #include <QGuiApplication>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/pythonscript.h"
 #include "drawing/drawmolecule.h"
 #include "platform/graphics/bitmap.h"
 
@@ -86,8 +86,8 @@ void BM_DrawStructures(benchmark::State& state) {
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   OwnRate = 10000.0 * static_cast<double>(state.iterations()) / elapsed.count();
-  state.counters["structures/s"] = benchmark::Counter(10000.0 * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+  state.counters["structures/s"] =
+      benchmark::Counter(10000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrawStructures)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -97,28 +97,27 @@ void BM_RDKitDrawStructures(benchmark::State& state) {
       "import time\n"
       "from rdkit import Chem\n"
       "from rdkit.Chem.Draw import rdMolDraw2D\n"
-      "ms=[m for m in Chem.SDMolSupplier('" + std::string(SampleFile) + "') if m]\n"
+      "ms=[m for m in Chem.SDMolSupplier('" +
+      std::string(SampleFile) +
+      "') if m]\n"
       "t=time.perf_counter()\n"
       "for i in range(10000):\n"
       "  d=rdMolDraw2D.MolDraw2DCairo(300,200)\n"
       "  d.DrawMolecule(ms[i%len(ms)])\n"
       "  d.FinishDrawing()\n"
       "print(time.perf_counter()-t)\n";
-  std::ofstream("/tmp/zarn_rdkit_draw.py") << script;
   for (auto _ : state) {
-    FILE* p = popen("/usr/bin/python3 /tmp/zarn_rdkit_draw.py", "r");
-    double seconds = 0;
-    if (p == nullptr || std::fscanf(p, "%lf", &seconds) != 1) {
-      if (p != nullptr) pclose(p);
+    const std::vector<double> figures = PythonScriptFigures(script);
+    if (figures.empty()) {
       state.SkipWithError("RDKit not available");
       return;
     }
-    pclose(p);
+    const double seconds = figures[0];
     state.SetIterationTime(seconds);
     if (seconds > 0) state.counters["ours/rdkit"] = OwnRate / (10000.0 / seconds);
   }
-  state.counters["structures/s"] = benchmark::Counter(10000.0 * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+  state.counters["structures/s"] =
+      benchmark::Counter(10000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RDKitDrawStructures)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -4,13 +4,11 @@
 // opened and closed once) and buckminsterfullerene (a 60-atom cage).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "bench/support/pythonscript.h"
 #include "formats/smiles/smilesparser.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/programstrings.h"
@@ -50,36 +48,27 @@ BENCHMARK(BM_FusedRingsLayout)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::k
 
 void BM_RDKitFusedRings2DCoords(benchmark::State& state) {
   const std::string smiles = state.range(0) == 0 ? Ladder() : kFullerene;
-  char path[] = "/tmp/zarn-fusedrings-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) {
-    state.SkipWithError("no scratch file");
-    return;
-  }
-  close(fd);
-  std::ofstream(path) << "import time\n"
-                         "from rdkit import Chem\n"
-                         "from rdkit.Chem import rdDepictor\n"
-                         "t=time.perf_counter()\n"
-                         "for i in range(5):\n"
-                         "  m=Chem.MolFromSmiles('"
-                      << smiles
-                      << "')\n"
-                         "  rdDepictor.Compute2DCoords(m)\n"
-                         "print((time.perf_counter()-t)/5)\n";
+  const std::string script =
+      "import time\n"
+      "from rdkit import Chem\n"
+      "from rdkit.Chem import rdDepictor\n"
+      "t=time.perf_counter()\n"
+      "for i in range(5):\n"
+      "  m=Chem.MolFromSmiles('" +
+      smiles +
+      "')\n"
+      "  rdDepictor.Compute2DCoords(m)\n"
+      "print((time.perf_counter()-t)/5)\n";
   for (auto _ : state) {
-    FILE* p = popen(("/usr/bin/python3 " + std::string(path) + " 2>/dev/null").c_str(), "r");
-    double seconds = 0;
-    if (p == nullptr || std::fscanf(p, "%lf", &seconds) != 1) {
-      if (p != nullptr) pclose(p);
+    const std::vector<double> figures = PythonScriptFigures(script);
+    if (figures.empty()) {
       state.SkipWithError("RDKit not available");
       break;
     }
-    pclose(p);
+    const double seconds = figures[0];
     state.SetIterationTime(seconds);
     if (seconds > 0) state.counters["ours/rdkit time"] = OwnSeconds[state.range(0)] / seconds;
   }
-  std::remove(path);
   state.SetLabel(state.range(0) == 0 ? "ladder, 200 atoms" : "fullerene, 60 atoms");
 }
 BENCHMARK(BM_RDKitFusedRings2DCoords)

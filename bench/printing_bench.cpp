@@ -8,13 +8,13 @@
 
 #include <QGuiApplication>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "bench/support/pythonscript.h"
 #include "core/int32list.h"
 #include "engine/dbmanager.h"
 #include "formats/molfiletext.h"
@@ -138,16 +138,13 @@ void BM_RDKitGridPages(benchmark::State& state) {
       "  Draw.MolsToGridImage(ms[k:k+12],molsPerRow=3,subImgSize=(250,250),useSVG=True,\n"
       "                       legends=['NCI %d'%(k+i+1) for i in range(12)])\n"
       "print(time.perf_counter()-t)\n";
-  std::ofstream("/tmp/zarn_rdkit_pages.py") << script;
   for (auto _ : state) {
-    FILE* p = popen("/usr/bin/python3 /tmp/zarn_rdkit_pages.py", "r");
-    double seconds = 0;
-    if (p == nullptr || std::fscanf(p, "%lf", &seconds) != 1) {
-      if (p != nullptr) pclose(p);
+    const std::vector<double> figures = PythonScriptFigures(script);
+    if (figures.empty()) {
       state.SkipWithError("RDKit not available");
       return;
     }
-    pclose(p);
+    const double seconds = figures[0];
     state.SetIterationTime(seconds);
     if (seconds > 0) state.counters["ours/rdkit"] = OwnRate / (Pages / seconds);
   }

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/pythonscript.h"
 #include "drawing/layouthelpers.h"
 #include "formats/smiles/smilesparser.h"
 #include "molecule/simplemolecule.h"
@@ -65,22 +65,21 @@ void BM_RDKitSmilesWith2DCoords(benchmark::State& state) {
       "import time\n"
       "from rdkit import Chem\n"
       "from rdkit.Chem import rdDepictor\n"
-      "ss=[l.split()[0] for l in open('" + std::string(SampleFile) + "') if l.strip()]\n"
+      "ss=[l.split()[0] for l in open('" +
+      std::string(SampleFile) +
+      "') if l.strip()]\n"
       "t=time.perf_counter()\n"
       "for s in ss:\n"
       "  m=Chem.MolFromSmiles(s)\n"
       "  if m: rdDepictor.Compute2DCoords(m)\n"
       "print(time.perf_counter()-t, len(ss))\n";
-  std::ofstream("/tmp/zarn_rdkit_smiles.py") << script;
   for (auto _ : state) {
-    FILE* p = popen("/usr/bin/python3 /tmp/zarn_rdkit_smiles.py 2>/dev/null", "r");
-    double seconds = 0, count = 0;
-    if (p == nullptr || std::fscanf(p, "%lf %lf", &seconds, &count) != 2) {
-      if (p != nullptr) pclose(p);
+    const std::vector<double> figures = PythonScriptFigures(script);
+    if (figures.size() != 2) {
       state.SkipWithError("RDKit not available");
       return;
     }
-    pclose(p);
+    const double seconds = figures[0], count = figures[1];
     state.SetIterationTime(seconds);
     if (seconds > 0) {
       state.counters["structures/s"] = count / seconds;

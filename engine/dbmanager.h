@@ -256,7 +256,8 @@ class TDBManager : public TObject {
   void RejectAddressCache();
   bool ReadDefinition(const AnsiString& FileName, int32_t& Conversion, int32_t& Choice);
   bool RelinkListFields();
-  void LoadSubTables(const AnsiString& Path);
+  // Reads the sub-table definitions beside Path, written in the layout of DataVersion.
+  void LoadSubTables(const AnsiString& Path, int32_t DataVersion);
   // The definition's bytes in the layout of ProgramVersion; NamesAt: the offset of the selected names.
   bool DefinitionBytes(TMemoryStream& Data, int32_t ProgramVersion, TDateTime EditDate,
                        int32_t& NamesAt) const;

@@ -83,8 +83,14 @@ bool TDBManager::LoadDefinitionFile(const AnsiString& FileName) {
     return Refuse(FOwner, Format(GetResString(sFileDamaged), FileName));
   }
   if (!RelinkListFields()) return false;
+  // The sub-table definitions are in the layout of the version read; a conversion rewrites them in the
+  // current one.
+  const int32_t readVersion = FCurrentDataVersion;
   if (conversion != 0 && !ConvertDatabase(conversion, choice == 1 ? 1 : 0, 0)) return false;
-  LoadSubTables(path);
+  LoadSubTables(path, readVersion);
+  if (conversion != 0 && choice != 1)
+    for (int32_t t = 1; t < MaxTables; ++t)
+      if (FFileList[t]) SaveTableDefinition(TableFileName(path, t, "dbp"), t, FCurrentDataVersion);
   return true;
 }
 
@@ -181,7 +187,7 @@ bool TDBManager::RelinkListFields() {
   return true;
 }
 
-void TDBManager::LoadSubTables(const AnsiString& Path) {
+void TDBManager::LoadSubTables(const AnsiString& Path, int32_t DataVersion) {
   int32_t highestID = 0;
   for (int32_t t = 1; t < MaxTables; ++t) {
     const AnsiString name = TableFileName(Path, t, "dbp");
@@ -190,7 +196,7 @@ void TDBManager::LoadSubTables(const AnsiString& Path) {
     TFullDBContent fields;
     fields.Clear();
     try {
-      if (fields.LoadFromStream(data, FCurrentDataVersion) < 0 || data.Position() != data.Size()) continue;
+      if (fields.LoadFromStream(data, DataVersion) < 0 || data.Position() != data.Size()) continue;
     } catch (const Exception&) {
       continue;
     }

@@ -143,7 +143,8 @@ bool TIndexManager::IsTemporaryScreens() const {
 int32_t TIndexManager::FindBadScreens(int32_t fromIndex) const {
   for (const TIndexDescriptor& d : FData) {
     if (!d.Structures || d.Structures->MaxIndex() == 0) continue;
-    const auto size = static_cast<int32_t>(d.Structures->MaxIndex());
+    // Room reserved past the records holds no screens.
+    const int32_t size = std::min(static_cast<int32_t>(d.Structures->MaxIndex()), d.Count);
     for (int32_t r = std::max(fromIndex, 1); r <= size; ++r)
       if (AllBitsSet(StructureRecord(d, r).Screens)) return r;
     return -1;

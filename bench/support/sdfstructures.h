@@ -11,19 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/pythonscript.h"
 #include "formats/sdfread.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/pascalfile.h"
-#include "platform/rtl/process.h"
-
-// Runs a Python script of the benchmarks with Debian's interpreter; its standard output.
-inline std::string RunBenchPython(const std::vector<AnsiString>& args) {
-  TProcessOptions options;
-  options.Program = "/usr/bin/python3";
-  options.Arguments = args;
-  options.CaptureOutput = true;
-  return RunProcess(options).Output;
-}
 
 // Every structure with atoms of an SD file (the first limit ones), connections and rings perceived.
 inline std::vector<std::unique_ptr<TSimpleMolecule>> ReadBenchStructures(const std::string& path,

@@ -1,6 +1,7 @@
 // Structure lookups by key, screens and duplicate structures.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/tests/indextest.h"
@@ -97,6 +98,10 @@ TEST_F(IndexStructuresTest, Screens) {
   Append(KeyOf("C"), "", 0, "");
   const uint32_t all[5] = {~0u, ~0u, ~0u, ~0u, ~0u};
   EXPECT_FALSE(Index.IsTemporaryScreens());
+  // Room reserved for more records is not searched for placeholder screens.
+  Index.ExpandCapacity(5);
+  const TIndexDescriptor& d = *Of(kIxStructure);
+  for (uint32_t r = 4; r <= d.Structures->MaxIndex(); ++r) std::memset(d.Structures->ItemPtr(r), 0xFF, 52);
   EXPECT_EQ(Index.FindBadScreens(0), -1);
   Index.SaveStructureScreens(2, all);
   EXPECT_EQ(Index.FindBadScreens(-5), 2);
