@@ -348,6 +348,10 @@ TEST_F(EditorOuterTest, GlossaryChoiceArmsItsTemplateScaledWithItsAnchor) {
   EXPECT_EQ(form->Selection().CHA2, 2);
   EXPECT_EQ(form->Selection().CHB2, 1);
   EXPECT_NEAR(form->Selection().TempMol->AverageBondLength(), 30, 0.01);
+  // No glossary library beside the test program: the command is off and calls nothing.
+  EXPECT_FALSE(form->IsCommandEnabled(799));
+  form->ShowGlossary();
+  EXPECT_EQ(form->Selection().CommandNo, 799);
 }
 
 }  // namespace
