@@ -1,10 +1,10 @@
 // Overwriting records by their ID: 100,000 records of a 1,000,000-record database (bench/database,
 // the 100,000 records of the SD file of make_molfile_sdf.py appended ten times with their IDs moved
-// on by 1,000,000 each time) get a new name through OverrideWithID, in a random order of IDs. Beside
-// it, in the same run, SQLite (the C library) updates the name of the same rows of a table of the
-// same values, found by an indexed ID column, one transaction per 10,000 rows. Both sides write
-// durably (our edits flush each change; SQLite at its default synchronous=FULL). Rates are records
-// per second of wall time.
+// on by 1,000,000 each time) get a new name of the old one's length ("Compound <ID>" becomes
+// "Modified <ID>", so each record is rewritten in place) through OverrideWithID, in a random order of IDs.
+// Beside it, in the same run, SQLite (the C library) updates the name of the same rows of a table of the same
+// values, found by an indexed ID column, one transaction per 10,000 rows. Both sides write durably (our edits
+// flush each change; SQLite at its default synchronous=FULL). Rates are records per second of wall time.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -100,7 +100,7 @@ double OverwriteOurs(TDBManager& db, const std::vector<int32_t>& ids) {
   TSingleEntry name(nullptr, ftv::ANSIString, 0, false, false, nullptr);
   const double start = Seconds();
   for (int32_t id : ids) {
-    name.FS[0] = "Renamed " + std::to_string(id);
+    name.FS[0] = "Modified " + std::to_string(id);
     if (OverrideWithID(db, id, name.VariantData(), kBenchName, false, true) != idChanged) std::abort();
   }
   return Seconds() - start;
@@ -112,7 +112,7 @@ double OverwriteSqlite(sqlite3* db, const std::vector<int32_t>& ids) {
   const double start = Seconds();
   for (size_t i = 0; i < ids.size(); ++i) {
     if (i % Batch == 0) Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
-    const std::string name = "Renamed " + std::to_string(ids[i]);
+    const std::string name = "Modified " + std::to_string(ids[i]);
     sqlite3_bind_text(update, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(update, 2, ids[i]);
     Check(sqlite3_step(update));
