@@ -1,0 +1,158 @@
+// Overwriting records by their ID: 100,000 records of a 1,000,000-record database (bench/database,
+// the 100,000 records of the SD file of make_molfile_sdf.py appended ten times with their IDs moved
+// on by 1,000,000 each time) get a new name of the old one's length ("Compound <ID>" becomes
+// "Modified <ID>", so each record is rewritten in place) through OverrideWithID, in a random order of IDs.
+// Beside it, in the same run, SQLite (the C library) updates the name of the same rows of a table of the same
+// values, found by an indexed ID column, one transaction per 10,000 rows. Both sides write durably (our edits
+// flush each change; SQLite at its default synchronous=FULL). Rates are records per second of wall time.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/database/benchdatabase.h"
+#include "bench/support/sdfstructures.h"
+#include "drawing/layerservices.h"
+#include "engine/dbmanager.h"
+#include "engine/idrecords.h"
+#include "records/fullentrycontent.h"
+#include "records/singleentry.h"
+
+namespace {
+
+constexpr size_t SampleCount = 100000, Rounds = 10, Overwrites = 100000, Batch = 10000;
+constexpr int32_t RoundStep = 1000000;
+
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Check(int rc) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) std::abort();
+}
+
+std::string ScratchRoot() {
+  return "/tmp/zarn_idrecords_bench_" + std::to_string(getpid());
+}
+
+// The 1,000,000-record database: the sample appended Rounds times, IDs moved on each round.
+std::unique_ptr<TDBManager> BuildOurs(std::vector<TBenchRecord>& records, const std::string& folder) {
+  auto db = BuildBenchDatabase(folder + "/bench", records);
+  if (!db) std::abort();
+  for (size_t round = 1; round < Rounds; ++round)
+    for (TBenchRecord& r : records) {
+      r.ID += RoundStep;
+      SwapBenchRecord(*db->FOneEntry, r);
+      const int32_t appended = db->AppendEntry(true);
+      SwapBenchRecord(*db->FOneEntry, r);
+      if (appended == 0) std::abort();
+    }
+  for (TBenchRecord& r : records) r.ID -= static_cast<int32_t>(Rounds - 1) * RoundStep;
+  return db;
+}
+
+sqlite3* BuildSqlite(const std::vector<TBenchRecord>& records, const std::string& folder) {
+  sqlite3* db = nullptr;
+  Check(sqlite3_open((folder + "/bench.sqlite").c_str(), &db));
+  Check(sqlite3_exec(db, "CREATE TABLE rec(inchikey TEXT, id INTEGER, name TEXT, weight REAL)", nullptr,
+                     nullptr, nullptr));
+  sqlite3_stmt* insert = nullptr;
+  Check(sqlite3_prepare_v2(db, "INSERT INTO rec VALUES(?,?,?,?)", -1, &insert, nullptr));
+  Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
+  for (size_t round = 0; round < Rounds; ++round)
+    for (const TBenchRecord& r : records) {
+      const int32_t id = r.ID + static_cast<int32_t>(round) * RoundStep;
+      const std::string name = "Compound " + std::to_string(id);
+      sqlite3_bind_text(insert, 1, r.InChIKey.data(), static_cast<int>(r.InChIKey.size()), SQLITE_STATIC);
+      sqlite3_bind_int(insert, 2, id);
+      sqlite3_bind_text(insert, 3, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_double(insert, 4, 0);
+      Check(sqlite3_step(insert));
+      sqlite3_reset(insert);
+    }
+  Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+  Check(sqlite3_exec(db, "CREATE INDEX rec_id ON rec(id)", nullptr, nullptr, nullptr));
+  sqlite3_finalize(insert);
+  return db;
+}
+
+// Overwrites distinct IDs spread over the whole database.
+std::vector<int32_t> Targets(const std::vector<TBenchRecord>& records) {
+  std::vector<int32_t> ids;
+  for (size_t round = 0; round < Rounds; ++round)
+    for (const TBenchRecord& r : records) ids.push_back(r.ID + static_cast<int32_t>(round) * RoundStep);
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  std::shuffle(ids.begin(), ids.end(), std::mt19937(83));
+  ids.resize(std::min(ids.size(), Overwrites));
+  return ids;
+}
+
+double OverwriteOurs(TDBManager& db, const std::vector<int32_t>& ids) {
+  TSingleEntry name(nullptr, ftv::ANSIString, 0, false, false, nullptr);
+  const double start = Seconds();
+  for (int32_t id : ids) {
+    name.FS[0] = "Modified " + std::to_string(id);
+    if (OverrideWithID(db, id, name.VariantData(), kBenchName, false, true) != idChanged) std::abort();
+  }
+  return Seconds() - start;
+}
+
+double OverwriteSqlite(sqlite3* db, const std::vector<int32_t>& ids) {
+  sqlite3_stmt* update = nullptr;
+  Check(sqlite3_prepare_v2(db, "UPDATE rec SET name=? WHERE id=?", -1, &update, nullptr));
+  const double start = Seconds();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i % Batch == 0) Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
+    const std::string name = "Modified " + std::to_string(ids[i]);
+    sqlite3_bind_text(update, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(update, 2, ids[i]);
+    Check(sqlite3_step(update));
+    if (sqlite3_changes(db) < 1) std::abort();
+    sqlite3_reset(update);
+    if (i % Batch == Batch - 1 || i + 1 == ids.size())
+      Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+  }
+  sqlite3_finalize(update);
+  return Seconds() - start;
+}
+
+void BM_OverwriteByID(benchmark::State& state) {
+  RegisterDrawingLayerServices();
+  std::vector<TBenchRecord> records = ReadBenchRecords(BenchSdfPath(), SampleCount);
+  if (records.size() < SampleCount) {
+    state.SkipWithError("fewer than 100,000 records; run bench/make_molfile_sdf.py");
+    return;
+  }
+  std::filesystem::remove_all(ScratchRoot());
+  std::filesystem::create_directories(ScratchRoot() + "/ours");
+  std::filesystem::create_directories(ScratchRoot() + "/sqlite");
+  auto ours = BuildOurs(records, ScratchRoot() + "/ours");
+  sqlite3* sqlite = BuildSqlite(records, ScratchRoot() + "/sqlite");
+  const std::vector<int32_t> ids = Targets(records);
+  double oursSeconds = 0, sqliteSeconds = 0;
+  for (auto _ : state) {
+    oursSeconds += OverwriteOurs(*ours, ids);
+    sqliteSeconds += OverwriteSqlite(sqlite, ids);
+  }
+  sqlite3_close(sqlite);
+  ours.reset();
+  std::filesystem::remove_all(ScratchRoot());
+  const double n = static_cast<double>(ids.size()) * static_cast<double>(state.iterations());
+  state.counters["records"] = static_cast<double>(Rounds * SampleCount);
+  state.counters["ours_records_per_s"] = n / oursSeconds;
+  state.counters["sqlite_records_per_s"] = n / sqliteSeconds;
+  state.counters["ours_to_sqlite"] = sqliteSeconds / oursSeconds;
+}
+
+}  // namespace
+
+BENCHMARK(BM_OverwriteByID)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
