@@ -135,6 +135,14 @@ class TDBManager : public TObject {
   // Run once at open: moves the highest data files into empty numbers so that the numbering is
   // dense again, and deletes the address caches and index files after a move.
   void CloseFileNumberGaps();
+  // The address cache "<name>[_t].adb" of every table, with its index file "<name>[_t].idx".
+  // At open, into empty lists: true when every list and index came from a current cache (or there
+  // is no data file), false with the lists and index left empty when a cache is missing, older
+  // than the edit date, does not fit the data files, or has a count out of range.
+  bool LoadAddressCache();
+  // At close: writes the cache of every table unless the one loaded at open is still current. A
+  // cache that cannot be written whole is deleted with its index file.
+  void SaveAddressCache();
   // Scans data files 0, 1, ... of one table into address lists, storing key values on the way.
   // Results: 0, -1 no memory, -2 a data file would not open, -5 cancelled.
   int32_t LoadFileList(int32_t TableIndex, int32_t MaxFiles);
@@ -254,6 +262,11 @@ class TDBManager : public TObject {
   void EmptyTableValues(TFullEntryContent& Content, int32_t TableIndex);
   void UpgradeOldStructure(int32_t n, int32_t MainStart);
   void RejectAddressCache();
+  bool HasIndexedField(int32_t TableIndex) const;
+  std::unique_ptr<TAddressLists> ReadAddressCache(int32_t TableIndex) const;
+  bool AddressCacheCurrent(int32_t TableIndex) const;
+  void DeleteAddressCache(int32_t TableIndex) const;
+  void WriteAddressCache(int32_t TableIndex);
   bool ReadDefinition(const AnsiString& FileName, int32_t& Conversion, int32_t& Choice);
   bool RelinkListFields();
   // Reads the sub-table definitions beside Path, written in the layout of DataVersion.

@@ -154,13 +154,17 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
   FIM->EmptyIndexFields(FDBContent.get());
   CloseFileNumberGaps();
   FLastReadEntry = 0;
-  if (AIDFieldName.empty() && BuildAddressCacheOnce()) {
-    // The open is repeated by the main window, which then finds the new cache.
-    RequestReopenDatabase(BaseName());
-    throw EInOutError("");
+  // With a key field every record is read for its key in any case.
+  const bool cached = AIDFieldName.empty() && FIDFieldNumber < 0 && LoadAddressCache();
+  if (!cached) {
+    if (AIDFieldName.empty() && BuildAddressCacheOnce()) {
+      // The open is repeated by the main window, which then finds the new cache.
+      RequestReopenDatabase(BaseName());
+      throw EInOutError("");
+    }
+    ScanDataFiles();
+    if (FRecoverList->MaxIndex() > 0) ReindexRecords();
   }
-  ScanDataFiles();
-  if (FRecoverList->MaxIndex() > 0) ReindexRecords();
   FIM->SynchronizeAppended();
   FIsLoadState = false;
 }

@@ -38,8 +38,12 @@ class ConvertKillTest : public testing::Test {
   }
   Files RunFolder() const {
     Files files;
-    for (const auto& entry : fs::directory_iterator(run))
+    // The address cache and index written at close carry the time of their writing.
+    for (const auto& entry : fs::directory_iterator(run)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext == ".adb" || ext == ".idx") continue;
       files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+    }
     return files;
   }
 

@@ -247,7 +247,10 @@ TEST_F(OpenTest, AReadOnlyFolderOpensReadOnlyAndLeavesNoFileBehind) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(Files(), before);
   EXPECT_FALSE(Open()->FIsReadOnly);
-  EXPECT_EQ(Files(), before);
+  // Closing with write access adds the address caches and index files, nothing else.
+  auto after = Files();
+  for (const char* cache : {"chem.adb", "chem.idx", "chem_1.adb"}) EXPECT_EQ(after.erase(cache), 1u) << cache;
+  EXPECT_EQ(after, before);
 }
 
 // The message of the exception that Open raises; "" when none.
@@ -474,6 +477,7 @@ TEST_F(OpenTest, TheOnePassCacheBuildRunsOncePerDatabaseAndRun) {
   other.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
   ASSERT_TRUE(other.db.SaveDBFile("", 11));
   fs::remove(other.db.BaseName() + "_1.dbp");
+  other.WriteFile(0, 0, 1, 2);  // an empty database needs no cache and is never built
   complete = true;
   EXPECT_EQ(Raised<EInOutError>(
                 [&] { TDBManager db(nullptr, nullptr, other.db.BaseName(), nullptr, "", false, false); }),
