@@ -210,7 +210,9 @@ int32_t FindWithIDIndex(TDBManager& DB, const AnsiString& fieldName, const Varia
   index->FastAccessToFields();
   int32_t from = -1, to = -1;
   const TInt32List* order = nullptr;
-  index->FindValue(field, IDData, from, to, order);
+  // The index holds texts with a..z upper-cased.
+  const bool text = DB.FDBContent->GetItem(field)->FieldType == ftv::ANSIString;
+  index->FindValue(field, text ? Variant(UpperCase(IDData.AsString())) : IDData, from, to, order);
   return from >= 0 && from == to && order != nullptr ? order->getAsLongint(from) : 0;
 }
 

@@ -93,6 +93,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   ScrollBase->SetVisible(count >= 2);
   // 10.
   Navigator->RecordChanged = [this](int32_t NewRecord) { return RecordChanged(NewRecord); };
+  Navigator->SetOnSend([this](TObject*) { SendClick(); });
+  Navigator->SetOnRefresh([this](TObject*) { RefreshClick(); });
   Navigator->OnBookmarkCountChange = [this](int32_t Count) { BookmarkCountChanged(Count); };
   // 11. Only the first record is read.
   if (count == 0) {

@@ -33,6 +33,8 @@ class TTableDescription;
 class TTimer;
 class TZOVNavigator;
 class TZarnDoc;
+class TSingleEntry;
+struct TSingleForm;
 class TrxSlider;
 class TrxSwitch;
 class TButton;
@@ -70,6 +72,15 @@ class TMDIChild : public TForm {
   // The navigator asks before every move: the record is read and the caption and scroll bar
   // follow; false refuses the move.
   bool RecordChanged(int32_t NewRecord);
+  // The shown record was edited: the window's own flag or a data control of the selected form.
+  bool Modified() const;
+  // Sets the window's flag, the navigator's and those of the form's data controls.
+  void WriteModified(bool Value);
+  // Writes the shown record when it was edited: false when the edit cannot be saved (the update
+  // switch is off, a value cannot be read, the write failed), and the edit then stays.
+  bool SaveModifications();
+  // Shows the record buffer in the data controls of Form.
+  void ShowFormData(TFormDescription* Form, int32_t Record);
   // "<database> [<record> out of <count>(all)]", or "(subset)" when the list holds fewer records
   // than the database.
   void UpdateCaption(int32_t Record);
@@ -111,6 +122,12 @@ class TMDIChild : public TForm {
   void UpdateSetButtons();
   void BookmarkCountChanged(int32_t Count);
   void FreeEngine();
+  // The record cycle's parts.
+  TSingleEntry* EntryOfFormItem(const TSingleForm& item) const;
+  int32_t PhysicalOfRecord(int32_t Record) const;
+  // The navigator's Post and Cancel.
+  void SendClick();
+  void RefreshClick();
 
   std::shared_ptr<TZarnDoc> FZarnDoc;
   std::unique_ptr<TDBManager> DBManager;
@@ -126,7 +143,11 @@ class TMDIChild : public TForm {
   bool FFromAutomation = false;
   bool FLazyWindow = false;
   bool FDisplayMessage = true;
+  bool FEntryModified = false;  // edits made outside the data controls
   bool FIsEmptyBase = false;
   // True while the constructor sets the update switch, so that its handlers know.
   bool fIsCreatedState = false;
 };
+
+inline constexpr const char* StrUpdateForbidden =
+    "Update is forbidden! Please, turn update mode to ON to save changes.";

@@ -12,6 +12,8 @@
 #include "platform/gui/extctrls.h"
 #include "platform/gui/scrollbar.h"
 #include "platform/rtl/sysutils.h"
+#include "records/fullentrycontent.h"
+#include "records/singleentry.h"
 
 namespace {
 
@@ -21,12 +23,20 @@ constexpr int32_t HorizontalScrollBarHeight = 16;
 }  // namespace
 
 bool TMDIChild::RecordChanged(int32_t NewRecord) {
+  if (!SaveModifications()) return false;
   Panel3->SetVisible(FEnumerator->Count() > 0);
   UpdateSetButtons();
   SpeedSaveSet->SetEnabled(FEnumerator->Count() < DBManager->NTotalPhysical());
-  if (FSelectedForm != nullptr && NewRecord > 0) {
-    DBManager->ReadEntry(FEnumerator->LogicalToPhysical(NewRecord));
-    LabelEntrySettled = DBManager->FLastReadEntry;
+  if (FSelectedForm != nullptr) {
+    if (NewRecord > 0) {
+      DBManager->ReadEntry(FEnumerator->LogicalToPhysical(NewRecord));
+    } else if (DBManager->FOneEntry) {
+      for (int32_t i = 0; i < DBManager->FOneEntry->Count(); ++i)
+        DBManager->FOneEntry->EntryContent(static_cast<uint32_t>(i))->EntryZero(false, "");
+    }
+    ShowFormData(FSelectedForm, NewRecord);
+    // An edit the user declined to save (update off, no messages) ends with its record.
+    WriteModified(false);
   }
   UpdateCaption(NewRecord);
   TNotifyEvent change = std::move(ScrollBase->OnChange);

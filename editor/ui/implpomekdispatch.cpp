@@ -75,13 +75,13 @@ void TStructureEditorForm::CommandClick(TObject* Sender) {
     TFormFastTemplates dialog(this, FFastTemplates.get(), canvas.Molecule());
     ShowDialogModal(&dialog);
   } else if (command == 799) {
-    // The glossary's calling protocol belongs to the glossary structures of the editor's files.
+    ShowGlossary();
   } else if (command == 801) {
     canvas.Clear();
   } else if (command == 802) {
     canvas.LoadStructure("", 0);
   } else if (command == 806) {
-    canvas.PrintStructure(Caption(), FHelpFileName, true, 0);
+    PrintEditedStructure(true);
   } else if (command == 807) {
     PrinterSetupDialog1->Execute();
   } else if (command == 817) {
@@ -315,20 +315,6 @@ void TStructureEditorForm::RemoveHydrogensSafely() {
   const bool stereoRemoved = mol.removeStereoHydrogens();
   if (explicitRemoved || stereoRemoved) StructureWindow1->SetIsModified(true);
   StructureWindow1->Invalidate();
-}
-
-void TStructureEditorForm::SaveEditedStructure() {
-  TEditedMolecule& mol = *StructureWindow1->Molecule();
-  if (mol.FAtom->NAtoms() == 0 || FEditType == etNone) return;
-  mol.SetChiral(CheckBoxChiral->Checked() ? 1 : 0);
-  StructureWindow1->SaveStructure("", "");
-}
-
-void TStructureEditorForm::SaveStructureAs() {
-  TEditedMolecule& mol = *StructureWindow1->Molecule();
-  if (mol.FAtom->NAtoms() == 0) return;
-  mol.SetChiral(CheckBoxChiral->Checked() ? 1 : 0);
-  StructureWindow1->SaveStructure("", "");
 }
 
 void TStructureEditorForm::SetIsInteractive(bool Value) {

@@ -107,6 +107,7 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
 
   // The stored structure and the fast-template index exist whatever the steps below do.
   FStoreMolecule = std::make_unique<TSimpleMolecule>();
+  FDataList = std::make_unique<TStringList>();
   FFastTemplates = NewFastTemplates();
   FFilePath = ExcludeTrailingPathDelimiter(ProgramFolder());
   FHelpFileName = ProgramFolder() + "str.hlp";
@@ -133,7 +134,12 @@ TStructureEditorForm::TStructureEditorForm(TComponent* AOwner) : TForm(AOwner) {
                                          int32_t Y, uint16_t Atom, uint16_t Bond) {
     StructureWindow1Selection(Sender, Key, Shift, X, Y, Atom, Bond);
   };
-  StructureWindow1->OnModify = [this](TObject*) { UpdateCommandStates(); };
+  StructureWindow1->OnModify = [this](TObject* Sender) { CanvasModified(Sender); };
+  StructureWindow1->OnActivate = [this](TObject* Sender, HWND, bool Active) { CanvasActivate(Sender, Active); };
+  CheckBoxChiral->OnClick = [this](TObject*) { StructureWindow1->SetIsModified(true); };
+  BitOK->OnClick = [this](TObject* Sender) { BitOKClick(Sender); };
+  BitCancel->OnClick = [this](TObject* Sender) { BitCancelClick(Sender); };
+  BitNew->OnClick = [this](TObject* Sender) { BitNewClick(Sender); };
   OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
   for (TPopupMenu* popup : Popups) popup->OnPopup = [this](TObject* Sender) { PopupCalled(Sender); };
   ArmCommand(614, GetResString(2507), nullptr, 0, 6, "C");
@@ -176,6 +182,7 @@ TStructureEditorForm::~TStructureEditorForm() {
   StructureWindow1->OnMouseEnter = nullptr;
   StructureWindow1->OnSelection = nullptr;
   StructureWindow1->OnModify = nullptr;
+  StructureWindow1->OnActivate = nullptr;
   ComboGroup->OnExit = nullptr;
   ComboGroup->OnChange = nullptr;
   if (fHLibGlossary) FreeLibrary(fHLibGlossary);
@@ -250,8 +257,7 @@ void TStructureEditorForm::BuildPanels() {
   rxSpinRecord->SetBounds(4, 20, 63, 21);
   rxSpinRecord->SetValue(0);
   rxSpinRecord->OnChange = [this](TObject* Sender) {
-    FCurrentRecord = rxSpinRecord->Value();
-    if (OnRecordChange) OnRecordChange(Sender);
+    rxSpinRecordChange(Sender);
   };
   BitNew = Make<TBitBtn>(this, PanelMultidata, "BitNew");
   BitNew->SetBounds(4, 46, 63, 25);
@@ -382,12 +388,6 @@ void TStructureEditorForm::SetActiveState(bool Value) {
 
 void TStructureEditorForm::SetShowNew(bool Value) {
   FShowNew = Value;
-  UpdateLayout();
-}
-
-void TStructureEditorForm::SetDatabaseCommunication(int32_t Count, int32_t Current) {
-  FDataCount = Count;
-  FCurrentRecord = Current;
   UpdateLayout();
 }
 

@@ -56,6 +56,12 @@ using TDisplayGlossary = void (*)(int32_t N, TMethod C);
 
 enum TxEditType : uint8_t { etNone, etInplaceStructure, etInplaceQuery };
 enum TxActivateType : uint8_t { atxNone, atxClick, atxDblClk };
+// The text formats CopyToClipboard can put on the clipboard besides the structure window's own.
+enum TxTextFormatID : uint8_t { tfNone, tfMolfile, tfJCAMP, tfSMD, tfHIN };
+// The New button asks whether a new record may be added; the record field whether it may move.
+using TNewClick = std::function<void(TObject* Sender, bool& CanAdd)>;
+using TRecordChange = std::function<void(TObject* Sender, int32_t RecNo, bool& CanChange)>;
+class Variant;
 
 class TStructureEditorForm : public TForm {
  public:
@@ -94,7 +100,63 @@ class TStructureEditorForm : public TForm {
   void ClearTabGlyphs();
   void LoadTabGlyphs();
 
-  TNotifyEvent OnRecordChange;
+  // --- The outside interface (implpomekouter.cpp): the molecule and structure texts, the browsed
+  // structure file and its records, saving, printing, the clipboard and activation. Every outside
+  // read, save, copy and print sees the structure without the compass points. ---
+  void SetActivateType(TxActivateType Value);
+  TxActivateType ActivateType() const { return FActivateType; }
+  bool CanDeactivate() const { return FCanDeactivate; }
+  void SetCanDeactivate(bool Value) { FCanDeactivate = Value; }
+  void SetCurrentRecord(int32_t Value) { FCurrentRecord = Value; }
+  void SetDataCount(int32_t Value) { FDataCount = Value; }
+  const AnsiString& FileName() const { return FFileName; }
+  void SetFileName(const AnsiString& Value);
+  const AnsiString& FormatName() const { return FFormatName; }
+  bool Modified() const;
+  void SetModified(bool Value);
+  Variant Molecule();
+  void SetMolecule(const Variant& Value);
+  AnsiString Structure_MOL();
+  void SetStructure_MOL(const AnsiString& Value);
+  AnsiString Structure_JCAMP();
+  void SetStructure_JCAMP(const AnsiString& Value);
+  AnsiString Structure_SMD();
+  void SetStructure_SMD(const AnsiString& Value);
+  AnsiString Structure_HIN();
+  void SetStructure_HIN(const AnsiString& Value);
+  AnsiString Structure_JME();
+  // Rebuilds the canvas molecule from a JME string; the modified state and the scale stay.
+  void SetStructure_JME(const AnsiString& Value);
+  int32_t Structure_WMF();
+  bool SaveFile();
+  bool SaveAsFile(const AnsiString& StrFileName, const AnsiString& StrFormatName);
+  void AcceptChanges(bool IsStrModified);
+  void CopyToClipboard(TxTextFormatID StrFormat);
+  void PasteFromClipboard();
+  void MakeActive(bool IsActive, bool IsCancel);
+  void PrintOut();
+  void PrintPreview();
+  void ActivateTemplate();
+  // The OK, Cancel and New buttons and the record field.
+  void BitOKClick(TObject* Sender);
+  void BitCancelClick(TObject* Sender);
+  void BitNewClick(TObject* Sender);
+  void rxSpinRecordChange(TObject* Sender);
+  // Calls the glossary library's display; its choice arms the glossary template (799).
+  void ShowGlossary();
+  void GlossarySelection(TObject* Sender, int32_t SelAtom, int32_t SelBond, const Variant& Mol);
+  // The canvas changed: command states, the "Modified" label, OnModify.
+  void CanvasModified(TObject* Sender);
+  // The canvas's activation event.
+  void CanvasActivate(TObject* Sender, bool Active);
+
+  TNotifyEvent OnModify;
+  TNotifyEvent OnOKClick;
+  TNotifyEvent OnCancelClick;
+  TNewClick OnNewClick;
+  TRecordChange OnRecordChange;
+  TNotifyEvent OnEditorActivate;
+  TNotifyEvent OnEditorDeactivate;
 
   // --- Commands: dispatch (implpomekdispatch.cpp), keys (implpomekkeys.cpp), arming
   // (implpomekarm.cpp), picks (implpomekpick.cpp), undo (implpomekundo.cpp) ---
@@ -269,11 +331,26 @@ class TStructureEditorForm : public TForm {
   void ResetFirstPick();
   void FitDrawing();
   void ShowHelp(uint32_t Command, uintptr_t Data);
+  // Runs Action with the compass points taken off the canvas and puts them back after.
+  void WithoutCompass(const std::function<void()>& Action);
+  void SetChiralFlag();
+  // After a structure was read from outside: not modified, renumbered, rescaled, notified.
+  void StructureRead();
+  // Reads a structure text; an error box with Message when the reader fails.
+  void ReadStructureText(const std::function<bool(TSimpleMolecule&)>& Reader, const AnsiString& Message);
+  void ChangeActiveState(bool State, bool Restore);
+  void PrintEditedStructure(bool IsPreview);
+  bool LoadRecord(int32_t N);
+  // Writes the canvas back as the current record of the browsed file.
+  bool WriteRecordBack();
 
   TxEditType FEditType = etInplaceStructure;
   TxActivateType FActivateType = atxNone;
   bool FActiveState = true;
   bool FShowNew = false;
+  bool FCanDeactivate = false;
+  // The title lines of the current record of the browsed file.
+  std::unique_ptr<TStringList> FDataList;
   int32_t FDataCount = 0;
   int32_t FCurrentRecord = 0;
   AnsiString FFilePath;

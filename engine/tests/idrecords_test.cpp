@@ -9,8 +9,10 @@
 #include <string>
 
 #include "core/int32list.h"
+#include "engine/importlist.h"
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
+#include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "records/singleentry.h"
 
@@ -121,11 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.Name); });
 
 TEST_F(IDRecordsTest, IndexLookupsNeedOneRecordAndIDsReadBack) {
-  Open("Count", true);
+  Open("Count", true, [](TFullDBContent& content) { content.GetItem(kNameField)->TypeFlag |= tfIndex; });
   EXPECT_EQ(FindWithIDIndex(*db, "COUNT", 5), 0) << "records 5 and 45 hold 5";
   EXPECT_EQ(FindWithIDIndex(*db, "count", 20), 20);
   EXPECT_EQ(FindWithIDIndex(*db, "count", 99), 0);
   EXPECT_EQ(FindWithIDIndex(*db, "Nothing", 20), 0);
+  EXPECT_EQ(FindWithIDIndex(*db, "name", AnsiString("Record 20------")), 20);
   EXPECT_TRUE(HasIDField(*db));
   EXPECT_EQ(FindWithID(*db, 5), 5) << "the lowest of equal IDs";
   EXPECT_EQ(GetID(*db, 44), "4");
@@ -232,6 +235,45 @@ TEST_F(IDRecordsTest, WithoutTheEditRightNothingIsWritten) {
   EXPECT_EQ(Rows(5, kTags), "");
   EXPECT_EQ(Field(5, "Name").FS[0], "record 5-----");
   EXPECT_EQ(db->NTotalPhysical(), 40);
+}
+
+std::vector<int32_t> Items(const TInt32List& list) {
+  std::vector<int32_t> items;
+  for (int32_t i = 0; i < list.Count(); ++i) items.push_back(list.getAsLongint(i));
+  return items;
+}
+
+TEST_F(IDRecordsTest, ImportListLooksEveryLineUpInTheIndex) {
+  Open("Count", false, [](TFullDBContent& content) { content.GetItem(kNameField)->TypeFlag |= tfIndex; });
+  const std::string folder = d.Folder() + "/";
+  WriteBytes(folder + "headers.txt", "ID list\nCount\n");
+  WriteBytes(folder + "counts.txt", "ID list\nCount\n 42 \n12a\n7\n\t12\r\n99\n7\n+3");
+  WriteBytes(folder + "names.txt", "h1\nh2\nrecord 3---\nRECORD 8-\nnone");
+  TInt32List found;
+  found.Add(1000);
+  EXPECT_EQ(ImportList(*db, folder + "headers.txt", "Count", found), IMPORT_NOERROR);
+  EXPECT_EQ(found.Count(), 0);
+  EXPECT_EQ(ImportList(*db, folder + "counts.txt", "count", found), IMPORT_NOERROR);
+  EXPECT_EQ(Items(found), (std::vector<int32_t>{7, 12, 7, 3}))
+      << "42 is past the records, 12a skipped, 7 twice";
+  EXPECT_EQ(ImportList(*db, folder + "names.txt", "Name", found), IMPORT_NOERROR);
+  EXPECT_EQ(Items(found), (std::vector<int32_t>{3, 8})) << "names compare without regard to case";
+  EXPECT_EQ(ImportList(*db, folder + "missing.txt", "Count", found), IMPORT_CANNOTOPENORBADFILE);
+
+  found.Clear();
+  found.Add(1000);
+  EXPECT_EQ(ImportList(*db, folder + "counts.txt", "Memo", found), IMPORT_ILLEGALIDFIELDNAMEORNOTINDEX);
+  EXPECT_EQ(ImportList(*db, folder + "counts.txt", "Nothing", found), IMPORT_ILLEGALIDFIELDNAMEORNOTINDEX);
+  EXPECT_EQ(Items(found), std::vector<int32_t>{1000}) << "left as it was";
+}
+
+TEST_F(IDRecordsTest, ImportSDFAndCompareAndMoveChangeNothing) {
+  Open("Count");
+  EXPECT_EQ(ImportSDF(*db, d.Folder() + "/none.sdf", 1, 1, true, "Count", nullptr), IMPORT_NOERROR);
+  EXPECT_EQ(CompareAndMove(*db, *db, "Count", "Count", TStringList(), TStringList()), 0);
+  EXPECT_EQ(db->NTotalPhysical(), 40);
+  db->FTemporaryDatabase = true;
+  EXPECT_THROW(ImportSDF(*db, d.Folder() + "/none.sdf", 1, 1, true, "Count", nullptr), EInOutError);
 }
 
 }  // namespace

@@ -40,8 +40,13 @@ class TDataControl : public TGroupBox {
   // Empties the element's control.
   void ZeroData();
 
-  bool IsModified() const { return FIsModified; }
-  void SetIsModified(bool value) { FIsModified = value; }
+  // Writes the shown value into SEntry; false when a number could not be read (both values are
+  // then undefined). An element that cannot give its value back leaves SEntry as it was.
+  bool GetData(TSingleEntry* SEntry);
+
+  // The element's own flag, or that of the control holding the value.
+  bool IsModified() const;
+  void SetIsModified(bool value);
   const TSingleForm& FormContent() const { return FForm; }
   bool IsDataSource() const { return FIsDataSource; }
   bool CanModify() const { return FCanModify; }
@@ -97,6 +102,8 @@ class TDataControl : public TGroupBox {
   void ShowPicture(TSingleEntry* SEntry);
   void ShowPluginWindow(TSingleEntry* SEntry);
   void CopyAssignment(const TSingleEntry* SEntry);
+  // The element's atom assignment into the atom list of an atom-assigned value.
+  void CopyAssignmentBack(TSingleEntry* SEntry) const;
   void SelectUnit(int32_t UnitID);
   // The pending plug-in value, handed over when the element is painted.
   void HandOverPending();
@@ -123,6 +130,9 @@ class TDataControl : public TGroupBox {
   TControl* FMainControl = nullptr;
   bool FHasValueControl = false;
   AnsiString FLastLinkFile;
+  // A memo's text as shown, and the stored text it came from.
+  AnsiString FShownText;
+  std::unique_ptr<AnsiString> FShownEntryText;
 };
 
 // Registers the published properties of the value controls the data control builds (with those of

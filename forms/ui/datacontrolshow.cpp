@@ -137,6 +137,8 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
         memo->Clear();
         memo->SetModified(false);
         if (SEntry->FText) memo->SetText(SEntry->FText->c_str());
+        FShownText = memo->Text();
+        FShownEntryText = SEntry->FText ? std::make_unique<AnsiString>(*SEntry->FText) : nullptr;
       }
       break;
     case ftBoolean:
@@ -162,7 +164,8 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
       }
       break;
     case ftDate:
-      if (auto* date = ControlAs<TNDateEdit>()) date->SetDate(IsUndefReal(SEntry->FD) ? 0 : SEntry->FD);
+      // The whole value: the picker's own time of day would otherwise be saved with the date.
+      if (auto* date = ControlAs<TNDateEdit>()) date->SetDateTime(IsUndefReal(SEntry->FD) ? 0 : SEntry->FD);
       break;
     case ftFunction:
       if (dynamic_cast<TGlobalSpectrumWindow*>(ValueControl())) ShowFunction();
@@ -335,6 +338,8 @@ void TDataControl::ZeroData() {
   if (!Field() || !ValueControl()) return;
   FIsModified = false;
   if (FAtomData) FAtomData->ReDim(0);
+  FShownText.clear();
+  FShownEntryText.reset();
   TComponent* control = ValueControl();
   if (auto* graphic = dynamic_cast<TCustomGraphicControl*>(control)) {
     graphic->SetData(nullptr, nullptr);
@@ -359,7 +364,7 @@ void TDataControl::ZeroData() {
   } else if (auto* ole = dynamic_cast<TNOLEContainer*>(control)) {
     ole->SetOleBlob(std::string());
   } else if (auto* date = dynamic_cast<TNDateEdit*>(control)) {
-    date->SetDate(0);
+    date->SetDateTime(0);
   } else if (auto* external = dynamic_cast<TExternalWindow*>(control)) {
     external->SetData(0, nullptr, nullptr);
   } else if (Field()->FieldType == ftFileLink) {

@@ -42,10 +42,16 @@ int64_t BufferedFile::RawRead(void* buffer, int64_t count, int64_t atLeast) {
 int64_t BufferedFile::RawWrite(const void* buffer, int64_t count) {
   const filefaults::TWriteOutcome fault = filefaults::ForWrite(FFd, buffer, count);
   if (fault.Fails) {
-    const int64_t done = fault.Bytes > 0 ? RawWrite(buffer, fault.Bytes) : 0;
+    // The bytes a failing write still wrote go to the file past the fault seam, which would
+    // otherwise fail them again.
+    const int64_t done = fault.Bytes > 0 ? WriteAll(buffer, std::min(fault.Bytes, count)) : 0;
     errno = fault.Error;
     return done > 0 ? done : -1;
   }
+  return WriteAll(buffer, count);
+}
+
+int64_t BufferedFile::WriteAll(const void* buffer, int64_t count) {
   const auto* p = static_cast<const uint8_t*>(buffer);
   int64_t done = 0;
   while (done < count) {

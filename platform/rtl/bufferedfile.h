@@ -44,6 +44,7 @@ class BufferedFile {
   bool DropReadAhead();
   int64_t RawRead(void* buffer, int64_t count, int64_t atLeast);
   int64_t RawWrite(const void* buffer, int64_t count);
+  int64_t WriteAll(const void* buffer, int64_t count);
 
   int FFd;
   bool FOwns;

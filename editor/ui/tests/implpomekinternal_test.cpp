@@ -134,7 +134,7 @@ TEST_F(EditorFormTest, ChangeMenuSwapsThePagesForTheMenuButtonsAndBack) {
 
 TEST_F(EditorFormTest, RecordNavigationShowsForMoreThanOneRecordOrWhenNewIsWanted) {
   int changes = 0;
-  form->OnRecordChange = [&](TObject*) { changes++; };
+  form->OnRecordChange = [&](TObject*, int32_t, bool&) { changes++; };
   form->SetDatabaseCommunication(1, 1);
   EXPECT_FALSE(form->PanelMultidata->Visible());
   form->SetShowNew(true);

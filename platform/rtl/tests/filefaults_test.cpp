@@ -198,6 +198,16 @@ TEST(FileFaults, AFailingWriteCanWritePartOfItsBufferFirst) {
   CloseFile(t);
   EXPECT_EQ(IOResult(), 101);  // the disk is full
   EXPECT_EQ(ReadFileBytes(path), "te");
+
+  // A fault that fails every write lets each write its first bytes, once.
+  ClearFileFaults();
+  AddFileFault({TFileOperation::Write, "*.000", ENOSPC, 0, kFailAlways, 2});
+  {
+    TFileStream s(path, fmOpenReadWrite);
+    s.Seek(0, soEnd);
+    EXPECT_THROW(s.WriteBuffer("xyz", 3), EWriteError);
+  }
+  EXPECT_EQ(ReadFileBytes(path), "texy");
 }
 
 TEST(FileFaults, SkipTimesAndAlways) {
