@@ -1,0 +1,258 @@
+#include "search/advancedsearch.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+
+#include "core/undef.h"
+#include "records/fullentrycontent.h"
+#include "records/singleentry.h"
+#include "schema/dbcontent.h"
+#include "schema/fielddef.h"
+#include "search/recordsource.h"
+#include "search/searchobject.h"
+
+namespace {
+
+// Threads add to the shared counters in batches, so that they do not all fight over one cache line.
+constexpr int32_t CounterBatch = 256;
+
+int64_t NanosecondsSince(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - Start)
+      .count();
+}
+
+double NowInDays() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0;
+}
+
+}  // namespace
+
+TAdvancedSearchObject::TAdvancedSearchObject(const TSearchRecordSource& Records,
+                                             std::vector<std::unique_ptr<TSearchObject>> SearchObjects,
+                                             const std::vector<int32_t>& SetList, int32_t NTotalPhysical,
+                                             int32_t FieldNumber, int32_t TableIndex, bool TestOpen,
+                                             bool IsAccumulate)
+    : FRecords(Records),
+      FSearchObjects(std::move(SearchObjects)),
+      FSetList(SetList),
+      FFieldNumber(FieldNumber),
+      FTableIndex(TableIndex),
+      FTestOpen(TestOpen),
+      FIsAccumulate(IsAccumulate) {
+  if (FSearchObjects.size() > static_cast<size_t>(MaxThreads)) FSearchObjects.resize(MaxThreads);
+  FMarkWords =
+      static_cast<size_t>(std::max<int64_t>(NTotalPhysical, static_cast<int64_t>(FSetList.size()))) / 32 + 1;
+  FMarks = std::make_unique<std::atomic<uint32_t>[]>(FMarkWords);
+  for (size_t w = 0; w < FMarkWords; ++w) FMarks[w].store(0, std::memory_order_relaxed);
+  FSetEnumerator.resize(FSetList.size());
+  std::iota(FSetEnumerator.begin(), FSetEnumerator.end(), 0);
+  std::stable_sort(FSetEnumerator.begin(), FSetEnumerator.end(), [this](int32_t a, int32_t b) {
+    return FSetList[static_cast<size_t>(a)] < FSetList[static_cast<size_t>(b)];
+  });
+}
+
+TAdvancedSearchObject::~TAdvancedSearchObject() {
+  {
+    std::lock_guard lock(FThreadListLock);
+    for (TAdvancedSearchThread* t : FRunning) t->Terminate();
+  }
+  for (auto& t : FThreads) t->WaitFor();
+}
+
+int32_t TAdvancedSearchObject::GetNProcessors() const {
+  if (FNProcessors > 0) return std::min(FNProcessors, MaxThreads);
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int32_t n = 0;
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) n = CPU_COUNT(&set);
+  return std::clamp(n, 1, MaxThreads);
+}
+
+bool TAdvancedSearchObject::SearchContinue() const {
+  std::lock_guard lock(FThreadListLock);
+  return !FRunning.empty();
+}
+
+bool TAdvancedSearchObject::IsMarked(int32_t Position) const {
+  if (Position < 0 || static_cast<size_t>(Position) / 32 >= FMarkWords) return false;
+  return (FMarks[static_cast<size_t>(Position) / 32].load(std::memory_order_relaxed) >> (Position % 32)) & 1u;
+}
+
+int32_t TAdvancedSearchObject::NAccumulated() const {
+  std::lock_guard lock(FPairLock);
+  return static_cast<int32_t>(FRFList.size());
+}
+
+TSearchObject* TAdvancedSearchObject::GetSearchObject(int32_t Index) const {
+  if (Index < 0 || static_cast<size_t>(Index) >= FSearchObjects.size()) return nullptr;
+  return FSearchObjects[static_cast<size_t>(Index)].get();
+}
+
+void TAdvancedSearchObject::StartSearch() {
+  std::lock_guard lock(FThreadListLock);
+  if (!FRunning.empty()) return;
+  // Threads of an earlier run have ended (their done handler ran); wait for their last steps.
+  for (auto& t : FThreads) t->WaitFor();
+  FThreads.clear();
+  FCurrentRecord = 0;
+  FNFound = 0;
+  {
+    std::lock_guard pairs(FPairLock);
+    FRFList.clear();
+    FEntryNList.clear();
+  }
+  FSearchEndCode = 0;
+  FAllDone = false;
+  FSearchTime = NowInDays();
+  FReadNs = 0;
+  FTestNs = 0;
+  FRecordsRead = 0;
+  FTestRead = true;
+  FSlices = SearchSlices(DatabaseSize(), GetNProcessors(), FOneThread);
+  for (size_t k = 0; k < FSlices.size(); ++k) {
+    auto thread =
+        std::make_unique<TAdvancedSearchThread>(*this, FSlices[k], GetSearchObject(static_cast<int32_t>(k)));
+    FRunning.push_back(thread.get());
+    FThreads.push_back(std::move(thread));
+  }
+  for (auto& t : FThreads) t->Start();
+}
+
+void TAdvancedSearchObject::SetPriority(int32_t TP) {
+  static constexpr TThreadPriority levels[] = {tpHigher, tpNormal, tpLower, tpLowest, tpIdle};
+  const TThreadPriority p = TP >= 0 && TP < 5 ? levels[TP] : tpLower;
+  std::lock_guard lock(FThreadListLock);
+  for (TAdvancedSearchThread* t : FRunning) t->SetPriority(p);
+}
+
+void TAdvancedSearchObject::CancelSearch() {
+  FAllDone = true;
+  {
+    std::lock_guard lock(FThreadListLock);
+    for (auto it = FRunning.rbegin(); it != FRunning.rend(); ++it) {
+      (*it)->Terminate();
+      FAllDone = false;
+      FSearchEndCode = 1;
+    }
+  }
+  // Sleeping alone could deadlock: a worker reading while the database loads waits in Synchronize
+  // for this thread. Waiting for a synchronized call runs it.
+  while (!FAllDone) CheckSynchronize(100);
+}
+
+void TAdvancedSearchObject::ThreadDone(TAdvancedSearchThread* Thread) {
+  std::lock_guard lock(FThreadListLock);
+  std::erase(FRunning, Thread);
+  if (!FRunning.empty()) return;
+  FSearchTime = NowInDays() - FSearchTime;
+  SortPairs();
+  FAllDone = true;
+}
+
+void TAdvancedSearchObject::SortPairs() {
+  std::lock_guard lock(FPairLock);
+  const size_t n = FRFList.size();
+  if (n == 0 || FEntryNList.size() != n) return;
+  std::vector<size_t> order(n);
+  std::iota(order.begin(), order.end(), size_t{0});
+  // Undefined likeness first, then ascending; equal values by record number, so that the order
+  // does not depend on which thread ended first.
+  std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+    const bool ua = IsUndefReal(FRFList[a]), ub = IsUndefReal(FRFList[b]);
+    if (ua != ub) return ua;
+    if (!ua && FRFList[a] != FRFList[b]) return FRFList[a] < FRFList[b];
+    return FEntryNList[a] < FEntryNList[b];
+  });
+  std::vector<float> rf(n);
+  std::vector<int32_t> en(n);
+  for (size_t k = 0; k < n; ++k) {
+    rf[k] = FRFList[order[k]];
+    en[k] = FEntryNList[order[k]];
+  }
+  FRFList.swap(rf);
+  FEntryNList.swap(en);
+}
+
+void TAdvancedSearchThread::Execute() {
+  // The driver learns of the thread's end also when a read or a test fails on it.
+  std::exception_ptr error;
+  try {
+    SearchSlice();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  FParent.ThreadDone(this);
+  if (error) std::rethrow_exception(error);
+}
+
+void TAdvancedSearchThread::SearchSlice() {
+  TAdvancedSearchObject& p = FParent;
+  const TSearchRecordSource& records = p.FRecords;
+  int F = -1;
+  int32_t eLast = -1;
+  TFullEntryContent content(records.FieldList(), nullptr, 0, 0);
+  std::vector<int32_t> entries;
+  std::vector<float> rFactors;
+  bool collect = false;
+  if (p.FIsAccumulate && p.FFieldNumber >= 0 && records.FieldList() != nullptr &&
+      p.FFieldNumber < records.FieldList()->Count()) {
+    const int32_t type = records.FieldList()->GetItem(p.FFieldNumber)->FieldType;
+    collect = type == ftv::Structure || type == ftv::ChemStructure || type == ftv::Real ||
+              type == ftv::RealUnits || type == ftv::Integer;
+  }
+  int32_t visited = 0, found = 0;
+  int64_t readNs = 0, testNs = 0, reads = 0;
+  for (int32_t q = FSlice.StartIndex; q <= FSlice.EndIndex; ++q) {
+    const int32_t position = p.FSetEnumerator[static_cast<size_t>(q - 1)];
+    const int32_t recordNo = p.FSetList[static_cast<size_t>(position)];
+    if (++visited == CounterBatch) {
+      p.FCurrentRecord += visited;
+      visited = 0;
+    }
+    if (FSearchObject != nullptr && p.FFieldNumber >= 0) {
+      bool pass = true;
+      float rFactor = UndefReal;
+      if (p.FTestRead) {
+        const auto start = std::chrono::steady_clock::now();
+        bool read = false;
+        if (records.IsLoadState())
+          Synchronize([&] { read = records.Read(content, F, recordNo, eLast, p.FTestOpen, p.FTableIndex); });
+        else
+          read = records.Read(content, F, recordNo, eLast, p.FTestOpen, p.FTableIndex);
+        const auto tested = std::chrono::steady_clock::now();
+        readNs += std::chrono::duration_cast<std::chrono::nanoseconds>(tested - start).count();
+        ++reads;
+        pass = read && FSearchObject->ExecuteSearch(content, p.FFieldNumber, rFactor);
+        testNs += NanosecondsSince(tested);
+      }
+      if (pass) {
+        p.FMarks[static_cast<size_t>(position) / 32].fetch_or(1u << (position % 32),
+                                                              std::memory_order_relaxed);
+        if (++found == CounterBatch) {
+          p.FNFound += found;
+          found = 0;
+        }
+        if (collect) {
+          entries.push_back(recordNo);
+          rFactors.push_back(rFactor);
+        }
+      }
+    }
+    if (Terminated()) break;
+  }
+  p.FCurrentRecord += visited;
+  p.FNFound += found;
+  p.FReadNs += readNs;
+  p.FTestNs += testNs;
+  p.FRecordsRead += reads;
+  records.Close(F, eLast);
+  if (!entries.empty()) {
+    std::lock_guard lock(p.FPairLock);
+    p.FRFList.insert(p.FRFList.end(), rFactors.begin(), rFactors.end());
+    p.FEntryNList.insert(p.FEntryNList.end(), entries.begin(), entries.end());
+  }
+}

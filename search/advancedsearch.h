@@ -1,0 +1,133 @@
+#pragma once
+// The search driver: runs the search objects of one query over one record set, split into
+// contiguous slices of ascending record numbers, one worker thread a slice. Hits are bits over the
+// positions of the record set; on request the (record number, RFactor) pairs of the hits are
+// collected and sorted by RFactor when the last thread ends.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/rtl/threads.h"
+#include "platform/rtl/types.h"
+#include "search/searchslices.h"
+
+class TAdvancedSearchThread;
+class TSearchObject;
+class TSearchRecordSource;
+
+class TAdvancedSearchObject : public TObject {
+ public:
+  static constexpr int32_t MaxThreads = 1024;
+
+  // SearchObjects: one for each possible thread (slot k serves thread k; a missing one makes its
+  // thread only count records). SetList: the record numbers in display order. NTotalPhysical: the
+  // database's record count, which sizes the hit bits.
+  TAdvancedSearchObject(const TSearchRecordSource& Records,
+                        std::vector<std::unique_ptr<TSearchObject>> SearchObjects,
+                        const std::vector<int32_t>& SetList, int32_t NTotalPhysical, int32_t FieldNumber,
+                        int32_t TableIndex, bool TestOpen, bool IsAccumulate);
+  // Waits for every thread: none outlives its driver.
+  ~TAdvancedSearchObject() override;
+  TAdvancedSearchObject(const TAdvancedSearchObject&) = delete;
+  TAdvancedSearchObject& operator=(const TAdvancedSearchObject&) = delete;
+
+  // Starts the threads; nothing while threads of this driver still run.
+  void StartSearch();
+  // The priority slider's level: 0 higher, 1 normal, 2 lower, 3 lowest, 4 idle, else lower.
+  void SetPriority(int32_t TP);
+  // Asks every running thread to stop after its current record and waits for them, running the
+  // main thread's pending synchronized calls meanwhile (a worker may wait in one for its read).
+  void CancelSearch();
+
+  // The number of processors the search uses: the injected count when positive, else the CPUs this
+  // process may run on; at most 1024.
+  int32_t GetNProcessors() const;
+  void SetNProcessors(int32_t Value) { FNProcessors = Value; }
+  // Runs the search on one thread (label and calculated-value searches).
+  void SetOneThread(bool Value) { FOneThread = Value; }
+
+  bool SearchContinue() const;
+  bool AllDone() const { return FAllDone; }
+  int32_t SearchEndCode() const { return FSearchEndCode; }
+  // Read for display: threads add to them in batches; exact once the search has ended.
+  int32_t CurrentRecord() const { return FCurrentRecord; }
+  int32_t NFound() const { return FNFound; }
+  int32_t DatabaseSize() const { return static_cast<int32_t>(FSetEnumerator.size()); }
+  const std::vector<int32_t>& SetList() const { return FSetList; }
+  // Whether position Position (from 0) of the record set is a hit.
+  bool IsMarked(int32_t Position) const;
+  // The collected pairs, sorted once the search has ended.
+  const std::vector<float>& RFList() const { return FRFList; }
+  const std::vector<int32_t>& EntryNList() const { return FEntryNList; }
+  int32_t NAccumulated() const;
+  TSearchObject* GetSearchObject(int32_t Index) const;
+  const std::vector<TSearchSlice>& Slices() const { return FSlices; }
+  // The search's duration in days, once the last thread has ended.
+  double SearchTime() const { return FSearchTime; }
+  // For the benchmark: the time spent reading records and testing them (summed over threads, in
+  // nanoseconds), and the records read.
+  int64_t ReadNanoseconds() const { return FReadNs; }
+  int64_t TestNanoseconds() const { return FTestNs; }
+  int64_t RecordsRead() const { return FRecordsRead; }
+
+ private:
+  friend class TAdvancedSearchThread;
+  void ThreadDone(TAdvancedSearchThread* Thread);
+  void SortPairs();
+
+  const TSearchRecordSource& FRecords;
+  std::vector<std::unique_ptr<TSearchObject>> FSearchObjects;
+  std::vector<int32_t> FSetList;
+  // Positions of FSetList ordered so that their record numbers ascend.
+  std::vector<int32_t> FSetEnumerator;
+  std::unique_ptr<std::atomic<uint32_t>[]> FMarks;
+  size_t FMarkWords = 0;
+  int32_t FFieldNumber;
+  int32_t FTableIndex;
+  bool FTestOpen;
+  bool FIsAccumulate;
+  bool FTestRead = true;
+  bool FOneThread = false;
+  int32_t FNProcessors = 0;
+
+  std::atomic<int32_t> FCurrentRecord{0};
+  std::atomic<int32_t> FNFound{0};
+  std::atomic<bool> FAllDone{false};
+  std::atomic<int32_t> FSearchEndCode{0};
+  double FSearchTime = 0;
+  std::atomic<int64_t> FReadNs{0}, FTestNs{0}, FRecordsRead{0};
+
+  // Guards FRunning and the end of the search.
+  mutable std::mutex FThreadListLock;
+  std::vector<TAdvancedSearchThread*> FRunning;
+  // Every thread started, kept until the driver waits for it.
+  std::vector<std::unique_ptr<TAdvancedSearchThread>> FThreads;
+  std::vector<TSearchSlice> FSlices;
+  // Guards the collected pairs.
+  mutable std::mutex FPairLock;
+  std::vector<float> FRFList;
+  std::vector<int32_t> FEntryNList;
+};
+
+// One worker: tests positions StartIndex..EndIndex (from 1) of the sorted order.
+class TAdvancedSearchThread : public TThread {
+ public:
+  TAdvancedSearchThread(TAdvancedSearchObject& Parent, TSearchSlice Slice, TSearchObject* SearchObject)
+      : FParent(Parent), FSlice(Slice), FSearchObject(SearchObject) {}
+  ~TAdvancedSearchThread() override { StopAndWait(); }
+  TAdvancedSearchThread(const TAdvancedSearchThread&) = delete;
+  TAdvancedSearchThread& operator=(const TAdvancedSearchThread&) = delete;
+
+ protected:
+  void Execute() override;
+
+ private:
+  void SearchSlice();
+
+  TAdvancedSearchObject& FParent;
+  TSearchSlice FSlice;
+  TSearchObject* FSearchObject;
+};
