@@ -141,13 +141,23 @@ void TAdvancedSearchObject::CancelSearch() {
   }
   // Sleeping alone could deadlock: a worker reading while the database loads waits in Synchronize
   // for this thread. Waiting for a synchronized call runs it.
-  while (!FAllDone) CheckSynchronize(100);
+  while (!FAllDone) {
+    CheckSynchronize(100);
+    // A thread terminated before it began never runs its body nor its done handler.
+    std::vector<TAdvancedSearchThread*> running;
+    {
+      std::lock_guard lock(FThreadListLock);
+      running = FRunning;
+    }
+    for (TAdvancedSearchThread* t : running)
+      if (t->Finished()) ThreadDone(t);
+  }
 }
 
 void TAdvancedSearchObject::ThreadDone(TAdvancedSearchThread* Thread) {
   std::lock_guard lock(FThreadListLock);
-  std::erase(FRunning, Thread);
-  if (!FRunning.empty()) return;
+  // Only once a thread: the cancel's wait may also report a thread that has just ended.
+  if (std::erase(FRunning, Thread) == 0 || !FRunning.empty()) return;
   FSearchTime = NowInDays() - FSearchTime;
   SortPairs();
   FAllDone = true;

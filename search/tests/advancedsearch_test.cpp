@@ -253,4 +253,23 @@ TEST(AdvancedSearchThreads, CancelStopsAfterTheCurrentRecordsAndKeepsTheirHits) 
   EXPECT_EQ(marked, driver.NFound());
 }
 
+// While the database loads, workers read through the main thread; a cancel that only slept there
+// would wait for them forever.
+TEST(AdvancedSearchThreads, CancelWhileLoadingReturns) {
+  const auto& corpus = Corpus();
+  TMemoryRecords records(corpus.Structures);
+  records.Loading = true;
+  std::atomic<bool> open{true};
+  std::vector<std::unique_ptr<TSearchObject>> objects;
+  for (int k = 0; k < 4; ++k) objects.push_back(std::make_unique<TGateSearch>(open));
+  const auto set = ShuffledSet(corpus.Structures.size());
+  TAdvancedSearchObject driver(records, std::move(objects), set, static_cast<int32_t>(set.size()), 0, 0,
+                               false, false);
+  driver.SetNProcessors(4);
+  driver.StartSearch();
+  driver.CancelSearch();
+  EXPECT_FALSE(driver.SearchContinue());
+  EXPECT_LE(records.Reads, static_cast<int64_t>(set.size()));
+}
+
 }  // namespace
