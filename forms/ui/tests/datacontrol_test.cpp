@@ -21,6 +21,7 @@
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/restrictedspectrum.h"
+#include "forms/ui/tests/probefieldtest.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/application.h"
@@ -45,32 +46,8 @@ constexpr int32_t W = 200, H = 120;
 
 // One open fixture database for the whole suite; its "Index" field is the probe whose definition
 // each case rewrites in memory (the element reads the definition when it is built).
-class DataControlTest : public testing::Test {
+class DataControlTest : public TProbeFieldTest<3> {
  protected:
-  static void SetUpTestSuite() {
-    folder = new ScratchFolder();
-    db = OpenFixtureDatabase(MakeFixtureDatabase(folder->Path(), "forms", 3)).release();
-    db->ReadEntry(1);
-  }
-  static void TearDownTestSuite() {
-    delete db;
-    delete folder;
-  }
-  void SetUp() override {
-    ASSERT_NE(db, nullptr);
-    probe = db->FDBContent->SBFromName("Index");
-    ASSERT_NE(probe, nullptr);
-    saved.Assign(probe);
-    // The fixture's own fields carry no ID of their own; the probe gets one no other field has.
-    probe->ThisID = 4711;
-    form = CreateForm<TForm>(Application);
-    form->SetBounds(20, 20, 500, 400);
-  }
-  void TearDown() override {
-    delete form;
-    probe->Assign(&saved);
-  }
-
   // The probe field as a field of that type and shape.
   void Retype(int32_t Type, uint8_t ArraySize = 0, uint8_t TypeFlag = 0) {
     probe->FieldType = Type;
@@ -92,16 +69,7 @@ class DataControlTest : public testing::Test {
   std::unique_ptr<TSingleEntry> Entry(bool IsRange = false) {
     return std::make_unique<TSingleEntry>(probe, probe->FieldType, probe->ArraySize, IsRange, false, nullptr);
   }
-
-  static ScratchFolder* folder;
-  static TDBManager* db;
-  TSingleBase* probe = nullptr;
-  TSingleBase saved;
-  TForm* form = nullptr;
 };
-
-ScratchFolder* DataControlTest::folder = nullptr;
-TDBManager* DataControlTest::db = nullptr;
 
 // ---- Construction by field type ----
 

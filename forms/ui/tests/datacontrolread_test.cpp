@@ -13,6 +13,7 @@
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
+#include "forms/ui/tests/probefieldtest.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/stdctrls.h"
@@ -28,30 +29,8 @@ using namespace gui_test;
 namespace {
 
 // The fixture database's "Index" field, retyped in memory per case, on a form of its own.
-class DataControlReadTest : public testing::Test {
+class DataControlReadTest : public TProbeFieldTest<2> {
  protected:
-  static void SetUpTestSuite() {
-    folder = new ScratchFolder();
-    db = OpenFixtureDatabase(MakeFixtureDatabase(folder->Path(), "read", 2)).release();
-    db->ReadEntry(1);
-  }
-  static void TearDownTestSuite() {
-    delete db;
-    delete folder;
-  }
-  void SetUp() override {
-    ASSERT_NE(db, nullptr);
-    probe = db->FDBContent->SBFromName("Index");
-    ASSERT_NE(probe, nullptr);
-    saved.Assign(probe);
-    probe->ThisID = 4711;
-    form = CreateForm<TForm>(Application);
-    form->SetBounds(20, 20, 500, 400);
-  }
-  void TearDown() override {
-    delete form;
-    probe->Assign(&saved);
-  }
   TDataControl* Build(int32_t Type, int32_t RealStyle = 2) {
     probe->FieldType = Type;
     probe->ArraySize = 0;
@@ -78,16 +57,7 @@ class DataControlReadTest : public testing::Test {
     ASSERT_NE(control, nullptr);
     control->SetText(text);
   }
-
-  static ScratchFolder* folder;
-  static TDBManager* db;
-  TSingleBase* probe = nullptr;
-  TSingleBase saved;
-  TForm* form = nullptr;
 };
-
-ScratchFolder* DataControlReadTest::folder = nullptr;
-TDBManager* DataControlReadTest::db = nullptr;
 
 struct TRoundTripCase {
   const char* Name;

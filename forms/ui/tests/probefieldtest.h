@@ -1,0 +1,48 @@
+#pragma once
+// The fixture of the data-control tests: one fixture database of Records records for the whole
+// suite, on its first record. Its "Index" field is the probe whose definition each case rewrites in
+// memory (an element reads the definition when it is built); every case has a form of its own.
+
+#include <gtest/gtest.h>
+
+#include "core/tests/scratchfolder.h"
+#include "engine/dbmanager.h"
+#include "forms/testing/fixturedatabase.h"
+#include "platform/gui/application.h"
+#include "platform/gui/forms.h"
+#include "schema/dbcontent.h"
+#include "schema/fielddef.h"
+
+template <int Records>
+class TProbeFieldTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = new ScratchFolder();
+    db = OpenFixtureDatabase(MakeFixtureDatabase(folder->Path(), "forms", Records)).release();
+    db->ReadEntry(1);
+  }
+  static void TearDownTestSuite() {
+    delete db;
+    delete folder;
+  }
+  void SetUp() override {
+    ASSERT_NE(db, nullptr);
+    probe = db->FDBContent->SBFromName("Index");
+    ASSERT_NE(probe, nullptr);
+    saved.Assign(probe);
+    // The fixture's own fields carry no ID of their own; the probe gets one no other field has.
+    probe->ThisID = 4711;
+    form = CreateForm<TForm>(Application);
+    form->SetBounds(20, 20, 500, 400);
+  }
+  void TearDown() override {
+    delete form;
+    probe->Assign(&saved);
+  }
+
+  static inline ScratchFolder* folder = nullptr;
+  static inline TDBManager* db = nullptr;
+  TSingleBase* probe = nullptr;
+  TSingleBase saved;
+  TForm* form = nullptr;
+};
