@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/enginewindows.h"
+#include "engine/tests/scriptedpasswords.h"
 #include "engine/tests/testdatabase.h"
 #include "platform/rtl/msgbox.h"
 
@@ -14,26 +15,15 @@ namespace {
 class AccessTest : public testing::Test {
  protected:
   void SetUp() override {
-    saved = EngineWindows();
-    EngineWindows().AskPassword = [this](const AnsiString& operation, AnsiString& password) {
-      prompts.push_back(operation);
-      if (typed.empty()) return false;
-      const std::optional<AnsiString> next = typed.front();
-      typed.pop_front();
-      if (!next) return false;  // Cancel
-      password = *next;
-      return true;
-    };
     d.db.FCreateDate = 46000.25;
     d.db.SetPassword(TPasswordKind::Edit, "Edit me");
     d.db.SetPassword(TPasswordKind::Export, "Out");
     d.db.FEditAccess = d.db.FExportAccess = false;
   }
-  void TearDown() override { EngineWindows() = saved; }
 
-  TEngineWindows saved;
-  std::deque<std::optional<AnsiString>> typed;
-  std::vector<AnsiString> prompts;
+  TScriptedPasswords passwords;
+  std::deque<std::optional<AnsiString>>& typed = passwords.Typed;
+  std::vector<AnsiString>& prompts = passwords.Prompts;
   std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
   TScopedMessageBoxPresenter scope{boxes};
   TTestDatabase d;

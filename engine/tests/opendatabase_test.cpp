@@ -16,6 +16,7 @@
 #include "core/tests/scratchfolder.h"
 #include "engine/enginewindows.h"
 #include "engine/tests/namedforms.h"
+#include "engine/tests/scriptedpasswords.h"
 #include "engine/tests/testdatabase.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
@@ -29,20 +30,9 @@ namespace fs = std::filesystem;
 class OpenTest : public testing::Test {
  protected:
   void SetUp() override {
-    saved = EngineWindows();
-    EngineWindows().AskPassword = [this](const AnsiString& label, AnsiString& password) {
-      prompts.push_back(label);
-      if (typed.empty()) return false;
-      const std::optional<AnsiString> next = typed.front();
-      typed.pop_front();
-      if (!next) return false;
-      password = *next;
-      return true;
-    };
     RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
   }
   void TearDown() override {
-    EngineWindows() = saved;
     RegisterPrintFormStore(nullptr);
     SetAutomationOpen(false);
     SetBuildAddressCacheHook(nullptr);
@@ -72,9 +62,9 @@ class OpenTest : public testing::Test {
     return files;
   }
 
-  TEngineWindows saved;
-  std::deque<std::optional<AnsiString>> typed;
-  std::vector<AnsiString> prompts;
+  TScriptedPasswords passwords;
+  std::deque<std::optional<AnsiString>>& typed = passwords.Typed;
+  std::vector<AnsiString>& prompts = passwords.Prompts;
   std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
   TScopedMessageBoxPresenter scope{boxes};
   TTestDatabase d;
