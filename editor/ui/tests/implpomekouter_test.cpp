@@ -49,6 +49,15 @@ class EditorOuterTest : public EditorCommandTest {
     }
     return text;
   }
+  // The lines of an SD record after "M  END", without carriage returns.
+  static std::string DataItemsOf(const std::string& record) {
+    std::string items;
+    const size_t end = record.find("M  END");
+    if (end == std::string::npos) return items;
+    for (char c : record.substr(record.find('\n', end) + 1))
+      if (c != '\r') items += c;
+    return items;
+  }
   // The records of an SD text, each with its "$$$$" line.
   static std::vector<std::string> Records(const std::string& text) {
     std::vector<std::string> records(1);
@@ -200,6 +209,9 @@ TEST_F(EditorRecordTest, MovingModifiedWritesTheRecordBackFirst) {
   ASSERT_TRUE(MolfileToStructure(&first, now[0], nullptr));
   EXPECT_EQ(first.FAtom->NAtoms(), before);
   EXPECT_EQ(first.FAtom->NA(1), 7);
+  // The record keeps its data items behind the new connection table.
+  ASSERT_NE(DataItemsOf(was[0]), "");
+  EXPECT_EQ(DataItemsOf(now[0]), DataItemsOf(was[0]));
 }
 
 TEST_F(EditorRecordTest, AFailedWriteBackShowsTheErrorAndKeepsTheEdits) {
