@@ -1,8 +1,10 @@
 #include <vector>
 
 #include "app/mainframe.h"
+#include "app/startup.h"
 #include "drawing/layerservices.h"
 #include "drawing/templatelayout.h"
+#include "editor/ui/sedial.h"
 #include "editor/ui/structrecordtarget.h"
 #include "engine/ui/enginewindowsui.h"
 #include "formats/structfiles/pluginformats.h"
@@ -40,14 +42,14 @@ int main(int argc, char** argv) {
   RegisterProgressWindow();
   RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();
-  TMainFrame* mainForm = nullptr;
-  app.CreateForm(mainForm);
+  TMainFrame* mainForm = CreateStartupForms(app);
   // The database named on the command line opens once the main window runs.
   const std::vector<AnsiString> arguments(argv + 1, argv + argc);
   QueueMainThreadWork(TMainThreadWork::Message, nullptr,
                       [mainForm, arguments] { mainForm->OpenCommandLineDatabase(arguments); });
   app.Run();
   delete mainForm;  // its document windows go with it, while the application still runs
+  delete FormSEDialog;
   FreeLayoutTemplates();
   return 0;
 }

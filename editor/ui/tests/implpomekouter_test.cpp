@@ -10,6 +10,7 @@
 #include "formats/molfiletext.h"
 #include "formats/sdfwrite.h"
 #include "formats/structfiles/formatnames.h"
+#include "formats/structfiles/hinsmd.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/clipbrd.h"
 #include "platform/gui/comctrls.h"
@@ -308,6 +309,23 @@ TEST_F(EditorOuterTest, CopyToClipboardLeavesTheTextOrTheWindowsFormats) {
   EXPECT_EQ(Clipboard()->AsText(), form->Structure_MOL());
   form->CopyToClipboard(tfNone);
   EXPECT_GT(Clipboard()->FormatCount(), 1);
+}
+
+// Ethanol's molfile followed by a HIN molecule of one nitrogen: each reader finds its own.
+TEST_F(EditorOuterTest, TextThatIsBothHinAndAMolfilePastesAsHin) {
+  Ethanol();
+  const AnsiString text = form->Structure_MOL() + "mol 1\natom 1 - N ** - 0 0 0 0 0\nendmol 1\n";
+  TSimpleMolecule asMolfile, asHin;
+  ASSERT_TRUE(MolfileToStructure(&asMolfile, text, nullptr));
+  ASSERT_EQ(asMolfile.FAtom->NAtoms(), 3u);
+  ASSERT_TRUE(HinToStructure(&asHin, text));
+  ASSERT_EQ(asHin.FAtom->NAtoms(), 1u);
+  Clipboard()->SetAsText(text);
+  form->PasteFromClipboard();
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_EQ(Atoms(), 1u);
+  EXPECT_EQ(Mol().FAtom->NA(1), 7);
+  EXPECT_FALSE(form->Modified());
 }
 
 TEST_F(EditorOuterTest, SaveFileOnAnEmptyCanvasWritesNothing) {
