@@ -143,6 +143,8 @@ TEST_P(StaleCacheTest, IsRefusedAndTheDataFilesAreScanned) {
   std::string bytes = ReadBytes(Cache(0));
   GetParam().spoil(*this, bytes);
   WriteBytes(Cache(0), bytes);
+  // A case that spoils the data files is offered the repair; it is declined.
+  boxes->Answer(mrNo);
   const auto db = Open();
   EXPECT_FALSE(db->FFromFileLoaded);
   EXPECT_GT(db->FRecordReads.load() + db->NTotalPhysical(), 0);
