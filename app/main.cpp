@@ -16,6 +16,7 @@
 #include "printing/ui/graphicobjectprops.h"
 #include "printing/ui/printpropeditors.h"
 #include "records/pluginentrystreams.h"
+#include "recordsets/addresscachebuild.h"
 #include "recordsets/ui/progress.h"
 #include "schema/ui/fieldmatch.h"
 #include "schema/ui/fullcontent.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   RegisterGraphicObjectPublishedClasses();
   RegisterPrintPropertyEditors();
   RegisterProgressWindow();
+  RegisterAddressCacheBuild();
   RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();
   TMainFrame* mainForm = nullptr;
