@@ -10,6 +10,8 @@
 #include "engine/tests/testdatabase.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/pascalfile.h"
+#include "schema/fielddef.h"
 
 namespace {
 
@@ -214,6 +216,50 @@ TEST_F(AddressCacheTest, ACutOrFlippedCacheNeverMisleadsTheOpen) {
     const auto db = Open();
     (void)db;
     WriteBytes(Cache(0), whole);
+  }
+}
+
+// A record changed behind the index's back (its count, same size): in a database opened from its
+// cache the read deletes every cache and index file, shows 64619 once, leaves the engine read-only
+// and busy and asks the window to close; in a scanned database the read only gives False.
+TEST_F(AddressCacheTest, ARecordThatDisagreesWithACachedIndexRejectsTheCache) {
+  d.db.FDBContent->GetItem(kCountField)->TypeFlag |= tfIndex;
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  WriteCaches();
+  TFullEntryContent writer(d.db.FDBContent.get(), nullptr, 0, 0);
+  const auto changeCount = [&] {
+    File f;
+    AssignFile(f, d.Path(0, 0));
+    Rewrite(f, 1);
+    for (int32_t k = 1; k <= 5; ++k) {
+      TTestDatabase::Fill(writer, k, false);
+      if (k == 3) writer.EntryContent(kCountField)->FL[0] = 99;
+      writer.SaveToFile(f, 0);
+    }
+    CloseFile(f);
+  };
+  for (const bool cached : {true, false}) {
+    SCOPED_TRACE(cached ? "cached" : "scanned");
+    boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+    const TScopedMessageBoxPresenter own(boxes);
+    const auto db = Open();
+    ASSERT_EQ(db->FFromFileLoaded, cached);
+    int closes = 0;
+    db->FCloseParent = [&closes] { ++closes; };
+    changeCount();
+    EXPECT_TRUE(db->ReadEntry(2));
+    EXPECT_FALSE(db->ReadEntry(3));
+    EXPECT_EQ(db->ReadEntry(4), !cached);  // busy from the first disagreement on, when cached
+    EXPECT_EQ(db->FIsReadOnly, cached);
+    EXPECT_EQ(db->FIsBusy, cached);
+    EXPECT_EQ(closes, cached ? 1 : 0);
+    ASSERT_EQ(boxes->Requests().size(), cached ? 1u : 0u);
+    if (cached) {
+      EXPECT_EQ(boxes->Requests()[0].Text, "Indexes are not consistent. Please, reload the database");
+    }
+    for (const char* file : {".adb", "_1.adb", ".idx", "_1.idx"})
+      EXPECT_FALSE(cached && fs::exists(d.db.BaseName() + file)) << file;
+    d.WriteFile(0, 0, 1, 5);
   }
 }
 
