@@ -43,6 +43,10 @@ using TCountChangeEvent = std::function<void(int32_t NStart, int32_t NFinal)>;
 // Tables of a database: the main table and three sub-tables.
 inline constexpr int MaxTables = 4;
 
+// The most main-table records an address cache may list; the open scans a database with more. Tests
+// lower it, since reaching it takes gigabytes of data files.
+inline int64_t AddressCacheRecordLimit = 2100000000;
+
 // "<path>.~<ext>": the backup of a file while it is rewritten.
 AnsiString BackupFileName(const AnsiString& FileName);
 // Replaces the backup by a copy of the file; the file itself stays in place.

@@ -45,7 +45,10 @@ class AddressCacheTest : public testing::Test {
     d.WriteFile(1, 0, 1, 5);
     d.WriteFile(1, 1, 6, 3);
   }
-  void TearDown() override { RegisterPrintFormStore(nullptr); }
+  void TearDown() override {
+    if (restoreLimit) AddressCacheRecordLimit = 2100000000;
+    RegisterPrintFormStore(nullptr);
+  }
 
   std::unique_ptr<TDBManager> Open() {
     return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
@@ -81,6 +84,7 @@ class AddressCacheTest : public testing::Test {
   std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
   TScopedMessageBoxPresenter scope{boxes};
   TTestDatabase d;
+  bool restoreLimit = false;
 };
 
 // The main table's cache of the two data files (5 and 3 records): magic, time, the max-values
@@ -121,7 +125,10 @@ TEST_F(AddressCacheTest, ClosingWritesTheCacheAndReopeningReadsNoRecord) {
   }
   EXPECT_EQ(bytes.substr(f), entries);
 
-  // The data files were rewritten byte for byte: the cache still holds.
+  // The data files were rewritten byte for byte: the cache still holds, also at a limit of exactly
+  // its 8 records.
+  AddressCacheRecordLimit = 8;
+  restoreLimit = true;
   const auto db = Open();
   EXPECT_TRUE(db->FFromFileLoaded);
   EXPECT_EQ(db->FRecordReads.load(), 0);
@@ -189,6 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
                     int32_t second = 0;
                     std::memcpy(&second, &b[FilesOffset(b) + 16], 4);
                     PutInt(b, FilesOffset(b) + 20, second + 3);
+                  }},
+        StaleCase{"MoreRecordsThanTheLimit",
+                  [](AddressCacheTest& test, std::string&) {
+                    // The limit as low as the 8 records, less one.
+                    AddressCacheRecordLimit = 7;
+                    test.restoreLimit = true;
                   }},
         StaleCase{"SubTableCacheMissing",
                   [](AddressCacheTest& test, std::string&) {
