@@ -92,6 +92,22 @@ TEST_F(FinishLoadingTest, ADamagedRecordIsRepairedWithTheSummary) {
   EXPECT_EQ(boxes->Requests().size(), 1u);
 }
 
+// The last record cut short (a copy that stopped midway): records 1 to 4 read back, record 5 is
+// empty.
+TEST_F(FinishLoadingTest, ARecordCutShortIsRepaired) {
+  const auto at = d.WriteFile(0, 0, 1, 5);
+  d.WriteFile(1, 0, 1, 5);
+  WriteBytes(d.Path(0, 0), ReadBytes(d.Path(0, 0)).substr(0, static_cast<size_t>(at[4]) + 4));
+  boxes->Answer(mrYes);
+  EXPECT_EQ(OpenFails(),
+            "Next file(s) were recovered \r\nchem.000\r\n Some data were substituted by zero values");
+  const std::vector<std::string> records = Records();
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[0], "record 1-|note 1");
+  EXPECT_EQ(records[3], "record 4----|note 4");
+  EXPECT_EQ(records[4], "|note 5");
+}
+
 TEST_F(FinishLoadingTest, ARepairThatCannotWriteIsListedAndChangesNothing) {
   DamageThirdRecord();
   const std::string damaged = ReadBytes(d.Path(0, 0));
