@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "engine/enginewindows.h"
+#include "engine/tests/killharness.h"
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
 #include "platform/rtl/filefaults.h"
@@ -162,6 +164,50 @@ TEST_F(FinishLoadingTest, AShortSubTableFileIsPadded) {
   EXPECT_EQ(records[3], "record 4----|");
   EXPECT_EQ(records[4], "record 5-----|");
   EXPECT_EQ(boxes->Requests().size(), 1u);
+}
+
+// The repair killed, or meeting a failing write, at each of its file operations in turn: the data
+// file is always there, damaged as before or repaired whole, and a later open (repairing again
+// when asked) gives every intact record.
+TEST_F(FinishLoadingTest, ARepairInterruptedAnywhereLosesNoRecord) {
+  DamageThirdRecord();
+  std::map<std::string, std::string> before;
+  for (const auto& entry : fs::directory_iterator(d.Folder()))
+    before[entry.path().filename().string()] = ReadBytes(entry.path().string());
+  const auto restore = [&] {
+    for (const auto& entry : fs::directory_iterator(d.Folder())) fs::remove(entry.path());
+    for (const auto& [name, bytes] : before) WriteBytes(d.Folder() + "/" + name, bytes);
+  };
+  const auto repair = [this] {
+    boxes->Answer(mrYes);
+    return !OpenFails().empty();
+  };
+  const int32_t operations = CountFileOperations([&] { EXPECT_TRUE(repair()); });
+  const std::string repaired = ReadBytes(d.Path(0, 0));
+  ASSERT_GT(operations, 2);
+  for (const bool kill : {true, false}) {
+    for (int32_t operation = 0; operation < operations; ++operation) {
+      SCOPED_TRACE((kill ? "killed at " : "failing at ") + std::to_string(operation));
+      restore();
+      const TChildEnd end = RunChild(
+          [&] {
+            ArmInterruption({0, kill, operation, 5});
+          },
+          [&](int32_t) { return repair(); }, 1);
+      ASSERT_GE(end.Confirmed, 0);
+      const std::string data = ReadBytes(d.Path(0, 0));
+      EXPECT_TRUE(data == before["chem.000"] || data == repaired);
+      boxes->Answer(mrYes);
+      OpenFails();
+      const std::vector<std::string> records = Records();
+      ASSERT_EQ(records.size(), 5u);
+      EXPECT_EQ(records[1], "record 2--|note 2");
+      EXPECT_EQ(records[2], "|note 3");
+      EXPECT_EQ(records[4], "record 5-----|note 5");
+      for (const auto& entry : fs::directory_iterator(d.Folder()))
+        EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+    }
+  }
 }
 
 }  // namespace
