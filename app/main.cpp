@@ -18,6 +18,7 @@
 #include "printing/ui/graphicobjectprops.h"
 #include "printing/ui/printpropeditors.h"
 #include "records/pluginentrystreams.h"
+#include "recordsets/addresscachebuild.h"
 #include "recordsets/ui/progress.h"
 #include "schema/ui/fieldmatch.h"
 #include "schema/ui/fullcontent.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   RegisterGraphicObjectPublishedClasses();
   RegisterPrintPropertyEditors();
   RegisterProgressWindow();
+  RegisterAddressCacheBuild();
   RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();
   TMainFrame* mainForm = CreateStartupForms(app);

@@ -43,6 +43,10 @@ using TCountChangeEvent = std::function<void(int32_t NStart, int32_t NFinal)>;
 // Tables of a database: the main table and three sub-tables.
 inline constexpr int MaxTables = 4;
 
+// The most main-table records an address cache may list; the open scans a database with more. Tests
+// lower it, since reaching it takes gigabytes of data files.
+inline int64_t AddressCacheRecordLimit = 2100000000;
+
 // "<path>.~<ext>": the backup of a file while it is rewritten.
 AnsiString BackupFileName(const AnsiString& FileName);
 // Replaces the backup by a copy of the file; the file itself stays in place.
@@ -143,6 +147,14 @@ class TDBManager : public TObject {
   // At close: writes the cache of every table unless the one loaded at open is still current. A
   // cache that cannot be written whole is deleted with its index file.
   void SaveAddressCache();
+  // The end of loading, once every address list is known: damaged data files are repaired, and
+  // sub-tables left with fewer data files or records than the others are filled with empty records,
+  // each after the user agreed. Returns when there was nothing to do or the user declined (the
+  // document window is then asked to close); after a repair the engine is read-only, the window is
+  // asked to close and EBadData carries the summary.
+  void FinishLoading();
+  // The most records any table holds in data file FileIndex, leaving out damaged files; 0 for none.
+  int32_t MaxEntriesInFile(int32_t FileIndex) const;
   // Scans data files 0, 1, ... of one table into address lists, storing key values on the way.
   // Results: 0, -1 no memory, -2 a data file would not open, -5 cancelled.
   int32_t LoadFileList(int32_t TableIndex, int32_t MaxFiles);
@@ -256,6 +268,14 @@ class TDBManager : public TObject {
   bool BuildAddressCacheOnce();
   void ScanDataFiles();
   void ReindexRecords();
+  // The record buffer at every field's default, the values of empty records.
+  void ResetRecordBuffer();
+  // Repairs the damaged files: the summary of what was recovered and what failed.
+  AnsiString RepairDamagedFiles();
+  // Creates the data files that sub-tables lack: false when a write failed.
+  bool CreateMissingFiles(std::vector<AnsiString>& Created);
+  // Appends empty records to files shorter than their number's longest.
+  AnsiString PadShortFiles();
   // Reads the part of record (n, k) of every table into Content; MainStart gets the record's offset
   // in the main table's data file.
   bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart);

@@ -2,7 +2,7 @@
 // sub-table) and is killed at a seeded file operation, or meets a failing write there. The database
 // then opens with every step that returned, the step under way absent or whole (an append) or old or
 // new in every table (an edit), and no file that the open does not clear up. The address cache and
-// index files are gone from the first change on.
+// index files, which the open read, are gone from the first change on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,8 +72,10 @@ class WriteKillTest : public WriteRecordsTest {
     d.db.FCreateDate = 46000.5;
     ASSERT_TRUE(d.db.SaveDBFile("", 11));
     Build({3, 2});
-    for (const char* cache : {"chem.adb", "chem_1.adb", "chem.idx", "chem_1.idx"})
-      WriteBytes(d.Folder() + "/" + cache, "a cache made before the change");
+    // The address caches of an earlier close: each run's open reads them, and they must never mislead
+    // the open after a kill.
+    Open(d.db.BaseName()).reset();
+    for (const char* cache : {"chem.adb", "chem_1.adb"}) ASSERT_TRUE(fs::exists(d.Folder() + "/" + cache));
     original = Snapshot();
     run = d.Folder() + "_run";
   }
@@ -121,6 +123,7 @@ class WriteKillTest : public WriteRecordsTest {
 TEST_F(WriteKillTest, EveryReturnedStepSurvivesAKillOrAFailingWrite) {
   TModel counting = ModelAfter(0);
   std::unique_ptr<TDBManager> db = Open(FreshCopy());
+  EXPECT_TRUE(db->FFromFileLoaded);
   const int32_t operations = CountFileOperations([&] {
     for (int32_t s = 1; s <= kSteps; ++s) ASSERT_TRUE(RunStep(*db, s, counting)) << s;
   });
