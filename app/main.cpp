@@ -14,6 +14,7 @@
 #include "plugins/custstr.h"
 #include "printing/dbprintforms.h"
 #include "printing/ui/graphicobjectprops.h"
+#include "printing/ui/printpreviewservices.h"
 #include "printing/ui/printpropeditors.h"
 #include "records/pluginentrystreams.h"
 #include "recordsets/ui/progress.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   RegisterPrintForms();
   RegisterGraphicObjectPublishedClasses();
   RegisterPrintPropertyEditors();
+  RegisterPrintPreviewServices();
   RegisterProgressWindow();
   RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();
