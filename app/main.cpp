@@ -16,6 +16,7 @@
 #include "plugins/custstr.h"
 #include "printing/dbprintforms.h"
 #include "printing/ui/graphicobjectprops.h"
+#include "printing/ui/printpreviewservices.h"
 #include "printing/ui/printpropeditors.h"
 #include "records/pluginentrystreams.h"
 #include "recordsets/addresscachebuild.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   RegisterPrintForms();
   RegisterGraphicObjectPublishedClasses();
   RegisterPrintPropertyEditors();
+  RegisterPrintPreviewServices();
   RegisterProgressWindow();
   RegisterAddressCacheBuild();
   RegisterEntryStreamsForPlugins();
