@@ -4,9 +4,9 @@
 // "Modified <ID>", so each record is rewritten in place) through OverrideWithID, in a random order of IDs.
 // Ours writes them in batches of 10,000 edits (TDBManager::BeginEditBatch/EndEditBatch); beside it, in the
 // same run, SQLite (the C library) updates the name of the same rows of a table of the same values, found by
-// an indexed ID column, one transaction per 10,000 rows. Both sides write durably (each of our batches flushes
-// its note and its data files; SQLite at its default synchronous=FULL). Rates are records per second of wall
-// time.
+// an indexed ID column, one transaction per 10,000 rows. Both sides write durably (each of our batches
+// flushes its note and its data files; SQLite at its default synchronous=FULL). Rates are records per second
+// of wall time.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
