@@ -13,6 +13,7 @@
 #include "core/undef.h"
 #include "core/virtarray.h"
 #include "engine/addresslists.h"
+#include "engine/editbatch.h"
 #include "engine/engineservices.h"
 #include "engine/indexmanager.h"
 #include "engine/intentfile.h"
@@ -112,6 +113,16 @@ class TDBManager : public TObject {
   // when nothing may be written or a write failed. A data file whose part changes size is replaced
   // whole by a complete copy. Raises EInOutError 64611 for a temporary database.
   bool EditEntry(int32_t EN);
+  // A batch of edits, ended by the caller as a transaction is (editbatch.h). Edits that keep every
+  // part's size wait in memory and reach the data files together at the batch's end; an edit that
+  // resizes a part writes the waiting ones first. Reads of the shared record buffer see the waiting
+  // edits (a read of a waiting record writes the batch first). Worker threads must not read during
+  // a batch, as during any edit. An engine freed with a batch open writes it first.
+  void BeginEditBatch();
+  // Writes the waiting edits and ends the batch. False when they could not be written: every data
+  // file is then as before them, and the key store and index are read back from the files.
+  bool EndEditBatch();
+  bool InEditBatch() const { return FEditBatch != nullptr; }
 
   // The data files and their address lists.
   // "<dir><name>": the name of every file of the database without its extension.
@@ -256,6 +267,8 @@ class TDBManager : public TObject {
   std::unique_ptr<TIntentFile> FIntentFile;
   // A change was left to the next open to finish: nothing more is written in this session.
   bool FChangeUnfinished = false;
+  // The open batch of edits, or nil.
+  std::unique_ptr<TEditBatch> FEditBatch;
 
  private:
   bool MayWrite() const { return FIsUpdateEnabled && !FIsReadOnly && FEditAccess && !FChangeUnfinished; }
@@ -280,6 +293,11 @@ class TDBManager : public TObject {
   // in the main table's data file.
   bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart);
   void EmptyTableValues(TFullEntryContent& Content, int32_t TableIndex);
+  // A same-size edit of record k of data file n (physical EN) joins the batch: its parts (with their
+  // length words) wait, the index and key store take its values. False when an old part would not read.
+  bool WaitInEditBatch(int32_t EN, int32_t n, int32_t k, const std::array<std::string, MaxTables>& Parts);
+  // Writes the batch's waiting edits as one change; true when there were none.
+  bool WriteEditBatch();
   void UpgradeOldStructure(int32_t n, int32_t MainStart);
   void RejectAddressCache();
   bool HasIndexedField(int32_t TableIndex) const;
