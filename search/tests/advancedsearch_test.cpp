@@ -249,9 +249,11 @@ TEST(AdvancedSearchThreads, LabelAndCalculatedValueSearchesRunOnOneThread) {
   const auto& corpus = Corpus();
   TMemoryRecords records(corpus.Structures);
   const auto set = ShuffledSet(corpus.Structures.size());
+  const size_t many = SearchSlices(static_cast<int32_t>(set.size()), 16, false).size();
+  ASSERT_GT(many, 1u);
   for (const auto& [kind, threads] :
-       {std::pair{TSearchKind::Label, 1u}, std::pair{TSearchKind::Calculated, 1u},
-        std::pair{TSearchKind::Substructure, 4u}}) {
+       {std::pair{TSearchKind::Label, size_t{1}}, std::pair{TSearchKind::Calculated, size_t{1}},
+        std::pair{TSearchKind::Substructure, many}}) {
     const TRun run =
         RunSearch(records, set, 16, [kind](TFullDBContent&) { return std::make_unique<TKindSearch>(kind); });
     EXPECT_EQ(run.Threads, threads) << static_cast<int>(kind);

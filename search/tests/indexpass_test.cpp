@@ -137,9 +137,10 @@ TEST(AdvancedSearchIndexPass, SubstructureScreensReadOnlyTheRecordsTheyFitAndKee
       return s;
     };
     const TRun plain = RunSearch(r.Plain, r.Set, 8, make);
-    r.Indexed.LogReads = true;
+    r.Indexed.LogReads(true);
     const TRun indexed = RunSearch(r.Indexed, r.Set, 8, make);
-    r.Indexed.LogReads = false;
+    const std::vector<int32_t> read = r.Indexed.ReadRecords();
+    r.Indexed.LogReads(false);
     EXPECT_EQ(indexed.IndexSearchType, 2);
     EXPECT_EQ(HitRecords(indexed, r.Set), HitRecords(plain, r.Set)) << queries[q]->MoleculeName();
     // Read: exactly the records whose stored screens hold the query's.
@@ -148,7 +149,6 @@ TEST(AdvancedSearchIndexPass, SubstructureScreensReadOnlyTheRecordsTheyFitAndKee
     std::vector<int32_t> fitting;
     for (int32_t n = 1; n <= r.Indexed.Count(); ++n)
       if (r.Indexed.IndexManager()->SubstructureMightPresent(n, qs)) fitting.push_back(n);
-    const std::vector<int32_t> read = r.Indexed.ReadRecords();
     EXPECT_EQ(read, fitting) << queries[q]->MoleculeName();
     EXPECT_LT(read.size(), static_cast<size_t>(r.Indexed.Count()));
   }

@@ -39,9 +39,9 @@ class TMemoryRecords : public TSearchRecordSource {
             int32_t) const override {
     if (Loading && !IsMainThread()) ADD_FAILURE() << "read off the main thread while loading";
     ++Reads;
-    if (LogReads) {
+    {
       std::lock_guard lock(FReadLock);
-      FReadRecords.push_back(RecordNo);
+      if (FLogReads) FReadRecords.push_back(RecordNo);
     }
     F = 1;
     ELast = 0;
@@ -74,6 +74,12 @@ class TMemoryRecords : public TSearchRecordSource {
     Reads = 0;
   }
 
+  // Logs the records read from now on (or no longer).
+  void LogReads(bool Value) {
+    std::lock_guard lock(FReadLock);
+    FReadRecords.clear();
+    FLogReads = Value;
+  }
   // The records read since logging began, ascending.
   std::vector<int32_t> ReadRecords() const {
     std::lock_guard lock(FReadLock);
@@ -83,12 +89,12 @@ class TMemoryRecords : public TSearchRecordSource {
   }
 
   std::atomic<bool> Loading{false};
-  std::atomic<bool> LogReads{false};
   mutable std::atomic<int64_t> Reads{0};
 
  private:
   mutable std::mutex FReadLock;
   mutable std::vector<int32_t> FReadRecords;
+  bool FLogReads = false;
   std::unique_ptr<TFullDBContent> FList = SearchFieldList();
   std::vector<std::unique_ptr<TMemoryStream>> FStored;
   std::unique_ptr<TIndexManager> FIndex;
