@@ -95,6 +95,7 @@ TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSing
     }
     BuildButtons(field, list);
   }
+  WatchFocus(this);
   if (!field) return;
   if (!field->FDialogDLLName.empty()) {
     int32_t left = FForm.W - 15;
