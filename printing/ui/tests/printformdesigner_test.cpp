@@ -383,6 +383,21 @@ TEST_F(DesignerTest, ThePreviewShowsWhereTheBoxesPrint) {
     }
 }
 
+TEST_F(DesignerTest, APageSettingRepaintsTheSurfaceOnTheSecondTick) {
+  Open();
+  EXPECT_FALSE(designer->Timer1->Enabled());
+  designer->SpinNColumns->SetValue(3);
+  EXPECT_TRUE(designer->Timer1->Enabled());
+  EXPECT_TRUE(designer->IsModified());
+  TickTimer(designer->Timer1);
+  ProcessEvents();
+  EXPECT_TRUE(designer->Timer1->Enabled());
+  // The second tick repaints the surface, whose painting stops the timer.
+  TickTimer(designer->Timer1);
+  ProcessEvents();
+  EXPECT_FALSE(designer->Timer1->Enabled());
+}
+
 TEST_F(DesignerTest, TheHistoryLogFollowsTheDialog) {
   ScratchFolder logFolder;
   StoryInitialize(logFolder.Name("PSTORY.TXT"));
