@@ -10,12 +10,12 @@
 #include "engine/indexmanager.h"
 #include "engine/indexquery.h"
 #include "platform/rtl/dynlib.h"
+#include "platform/rtl/stringlist.h"
 #include "plugins/searchcontrol.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
-#include "platform/rtl/stringlist.h"
 #include "search/labelsearch.h"
 #include "search/recordsource.h"
 #include "search/searchobject.h"
@@ -345,8 +345,8 @@ void TAdvancedSearchThread::SearchSlice() {
   }
 }
 
-void TAdvancedSearchObject::SetHistogramLists(std::vector<THistogramRow>* HistoDataList, TStringList* HistoStringList,
-                                              TObject* SearchMDIChild) {
+void TAdvancedSearchObject::SetHistogramLists(std::vector<THistogramRow>* HistoDataList,
+                                              TStringList* HistoStringList, TObject* SearchMDIChild) {
   FHistoDataList = HistoDataList;
   FHistoStringList = HistoStringList;
   FSearchMDIChild = SearchMDIChild;

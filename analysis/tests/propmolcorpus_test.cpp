@@ -80,8 +80,10 @@ TEST(PropertyMoleculeCorpus, SingleLabelHitsAgreeWithRDKit) {
       }
     hitsSeen += hits.size();
     std::vector<int> onlyOurs, onlyTheirs;
-    std::set_difference(hits.begin(), hits.end(), expected.begin(), expected.end(), std::back_inserter(onlyOurs));
-    std::set_difference(expected.begin(), expected.end(), hits.begin(), hits.end(), std::back_inserter(onlyTheirs));
+    std::set_difference(hits.begin(), hits.end(), expected.begin(), expected.end(),
+                        std::back_inserter(onlyOurs));
+    std::set_difference(expected.begin(), expected.end(), hits.begin(), hits.end(),
+                        std::back_inserter(onlyTheirs));
     std::ostringstream diff;
     for (int i : onlyOurs) diff << " +" << i;
     for (int i : onlyTheirs) diff << " -" << i;
