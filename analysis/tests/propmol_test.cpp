@@ -146,3 +146,23 @@ TEST(PropertyMolecule, DistancesBetweenLabelsAreStoredBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mirror image of a drawn stereocentre matches exactly only after the target's wedges are
+// exchanged, which the replace option allows.
+TEST(PropertyMolecule, MirrorImageMatchesAfterTheWedgeExchange) {
+  for (const TOption12Flags option : {ss_Exact, ss_Replace}) {
+    const auto labels = List({4});
+    TPropertyMolecule m;
+    m.FIOPT12 = option;
+    ASSERT_EQ(m.PrepareQuery(Mol("C[C@H](N)O").get(), labels.get()), 0);
+    const auto assigned = List({4});
+    auto same = Mol("C[C@H](N)O");
+    EXPECT_EQ(m.SingleAtomPropertySearch(*same, assigned.get()), 4) << option;
+    auto mirror = Mol("C[C@@H](N)O");
+    EXPECT_EQ(m.SingleAtomPropertySearch(*mirror, assigned.get()), option == ss_Replace ? 4 : 0) << option;
+  }
+}
+
+}  // namespace
