@@ -1,0 +1,55 @@
+#pragma once
+// Rewriting the data files that hold a list of records: each such data file of each table taking
+// part is copied into a new file, the listed records changed on the way and every other record
+// copied byte for byte, and the new files of one data-file number are put in place together as one
+// change (datachange.h). Find-and-replace, value substitution and the merges share it.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/dbmanager.h"
+
+// Results of a rewrite, the codes of the operations that use it.
+inline constexpr int32_t rwDone = 0, rwCancelled = 1, rwFailed = 2;
+
+class TRecordRewrite {
+ public:
+  // Targets: distinct physical record numbers in ascending order; Tables: the tables whose data
+  // files are rewritten.
+  TRecordRewrite(TDBManager& DB, std::vector<int32_t> Targets, const std::array<bool, MaxTables>& Tables)
+      : FDB(DB), FTargets(std::move(Targets)), FTables(Tables) {}
+
+  // Changes the part of table Table of target Index (0-based in Targets), read into Buffer; false
+  // fails the rewrite.
+  std::function<bool(size_t Index, int32_t Table, TFullEntryContent& Buffer)> OnChange;
+  // Called after each record of a table pass with its physical number and whether it was changed;
+  // true cancels.
+  std::function<bool(int32_t P, bool Changed)> OnRecord;
+  // The merges keep the previous content of each rewritten data file as its ".~" file.
+  bool KeepBackup = false;
+  // A cancel keeps the records changed before it: the rest of the file is copied unchanged and the
+  // file put in place. Otherwise the file being rewritten stays as it was.
+  bool KeepBeforeCancel = false;
+
+  // rwDone, rwCancelled or rwFailed. Data files put in place before a failure keep their changes.
+  // Exceptions pass to the caller; the data file being rewritten then stays as it was.
+  int32_t Run();
+
+ private:
+  // Rewrites data file n, whose first record is base + 1, for targets [First, Last).
+  int32_t RewriteFile(int32_t n, int32_t Base, size_t First, size_t Last);
+  // One table's pass into Target; NewAddresses gets the record starts of the new file.
+  int32_t RewriteTable(int32_t n, int32_t t, int32_t Base, size_t First, size_t Last, TStream& Target,
+                       std::vector<int32_t>& NewAddresses);
+  // The index and key store take the changed records of file n from the files.
+  void UpdateIndex(size_t First, size_t Last);
+
+  TDBManager& FDB;
+  std::vector<int32_t> FTargets;
+  std::array<bool, MaxTables> FTables;
+  // Targets from this one on are left unchanged (after a cancel that keeps earlier changes).
+  size_t FStop = SIZE_MAX;
+  bool FCancelled = false;
+};
