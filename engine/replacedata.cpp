@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <optional>
 
 #include "core/int32list.h"
 #include "core/story.h"
@@ -18,6 +19,7 @@
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/filehandles.h"
+#include "platform/rtl/guihooks.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
 #include "schema/fielddef.h"
@@ -116,6 +118,9 @@ int32_t TDBManager::ReplaceData(TInt32List* ListEntries, const TStringList* List
     if (t >= 0 && t < MaxTables && FFileList[t]) tables[static_cast<size_t>(t)] = true;
   }
 
+  // Without a progress window the busy cursor shows the work.
+  std::optional<TBusyCursor> busy;
+  if (FP == nullptr && EngineHasMainWindow()) busy.emplace();
   int32_t result = 0;
   try {
     std::vector<int32_t> targets(ListEntries->List(), ListEntries->List() + ListEntries->Count());
