@@ -19,8 +19,9 @@ endfunction()
 if(ZARN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  # The test programs link every library they use with full debug information; compressing it
-  # keeps a sanitizer build's folder about a third smaller.
+  # The test programs link every library they use with full debug information; compressing it in
+  # the objects and the programs keeps a sanitizer build's folder far smaller.
+  add_compile_options(-gz=zlib)
   add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
