@@ -1,8 +1,10 @@
 #include <vector>
 
 #include "app/mainframe.h"
+#include "app/startup.h"
 #include "drawing/layerservices.h"
 #include "drawing/templatelayout.h"
+#include "editor/ui/sedial.h"
 #include "editor/ui/structrecordtarget.h"
 #include "engine/ui/enginewindowsui.h"
 #include "formats/structfiles/pluginformats.h"
@@ -14,8 +16,10 @@
 #include "plugins/custstr.h"
 #include "printing/dbprintforms.h"
 #include "printing/ui/graphicobjectprops.h"
+#include "printing/ui/printpreviewservices.h"
 #include "printing/ui/printpropeditors.h"
 #include "records/pluginentrystreams.h"
+#include "recordsets/addresscachebuild.h"
 #include "recordsets/ui/progress.h"
 #include "schema/ui/fieldmatch.h"
 #include "schema/ui/fullcontent.h"
@@ -37,17 +41,19 @@ int main(int argc, char** argv) {
   RegisterPrintForms();
   RegisterGraphicObjectPublishedClasses();
   RegisterPrintPropertyEditors();
+  RegisterPrintPreviewServices();
   RegisterProgressWindow();
+  RegisterAddressCacheBuild();
   RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();
-  TMainFrame* mainForm = nullptr;
-  app.CreateForm(mainForm);
+  TMainFrame* mainForm = CreateStartupForms(app);
   // The database named on the command line opens once the main window runs.
   const std::vector<AnsiString> arguments(argv + 1, argv + argc);
   QueueMainThreadWork(TMainThreadWork::Message, nullptr,
                       [mainForm, arguments] { mainForm->OpenCommandLineDatabase(arguments); });
   app.Run();
   delete mainForm;  // its document windows go with it, while the application still runs
+  delete FormSEDialog;
   FreeLayoutTemplates();
   return 0;
 }

@@ -2,9 +2,11 @@
 // the 100,000 records of the SD file of make_molfile_sdf.py appended ten times with their IDs moved
 // on by 1,000,000 each time) get a new name of the old one's length ("Compound <ID>" becomes
 // "Modified <ID>", so each record is rewritten in place) through OverrideWithID, in a random order of IDs.
-// Beside it, in the same run, SQLite (the C library) updates the name of the same rows of a table of the same
-// values, found by an indexed ID column, one transaction per 10,000 rows. Both sides write durably (our edits
-// flush each change; SQLite at its default synchronous=FULL). Rates are records per second of wall time.
+// Ours writes them in batches of 10,000 edits (TDBManager::BeginEditBatch/EndEditBatch); beside it, in the
+// same run, SQLite (the C library) updates the name of the same rows of a table of the same values, found by
+// an indexed ID column, one transaction per 10,000 rows. Both sides write durably (each of our batches
+// flushes its note and its data files; SQLite at its default synchronous=FULL). Rates are records per second
+// of wall time.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -99,9 +101,11 @@ std::vector<int32_t> Targets(const std::vector<TBenchRecord>& records) {
 double OverwriteOurs(TDBManager& db, const std::vector<int32_t>& ids) {
   TSingleEntry name(nullptr, ftv::ANSIString, 0, false, false, nullptr);
   const double start = Seconds();
-  for (int32_t id : ids) {
-    name.FS[0] = "Modified " + std::to_string(id);
-    if (OverrideWithID(db, id, name.VariantData(), kBenchName, false, true) != idChanged) std::abort();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i % Batch == 0) db.BeginEditBatch();
+    name.FS[0] = "Modified " + std::to_string(ids[i]);
+    if (OverrideWithID(db, ids[i], name.VariantData(), kBenchName, false, true) != idChanged) std::abort();
+    if ((i % Batch == Batch - 1 || i + 1 == ids.size()) && !db.EndEditBatch()) std::abort();
   }
   return Seconds() - start;
 }
@@ -138,6 +142,8 @@ void BM_OverwriteByID(benchmark::State& state) {
   auto ours = BuildOurs(records, ScratchRoot() + "/ours");
   sqlite3* sqlite = BuildSqlite(records, ScratchRoot() + "/sqlite");
   const std::vector<int32_t> ids = Targets(records);
+  // The orders of our index are sorted once after the appends, as SQLite's index is made above.
+  if (TIndexManager* index = ours->IndexManager()) index->SynchronizeAppended();
   double oursSeconds = 0, sqliteSeconds = 0;
   for (auto _ : state) {
     oursSeconds += OverwriteOurs(*ours, ids);

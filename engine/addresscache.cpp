@@ -21,7 +21,6 @@ namespace {
 
 constexpr int32_t CacheMagic = 0x2B1BA743;
 constexpr int32_t ItemSize = 4;
-constexpr int64_t MaxCachedRecords = 2100000000;
 
 // Closes a handle on every path.
 struct THandle {
@@ -113,7 +112,7 @@ bool TDBManager::LoadAddressCache() {
       valid = loaded[t] != nullptr;
       if (valid && t == 0) {
         for (int32_t n = 0; n < loaded[0]->Count(); ++n) total += loaded[0]->EntryCount(n);
-        valid = total <= MaxCachedRecords;
+        valid = total <= AddressCacheRecordLimit;
       }
       if (valid && FIM) {
         valid = FIM->LoadIndexFile(TableFileName(BaseName(), t, "idx"), static_cast<int32_t>(total),

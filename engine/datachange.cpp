@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <set>
+#include <utility>
 
 #include "core/story.h"
 #include "engine/datafiles.h"
 #include "engine/dbmanager.h"
+#include "engine/editbatch.h"
 #include "platform/rtl/filefaults.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
@@ -97,19 +101,46 @@ TStream& TDataFileChange::AddNewFile(const AnsiString& Target, int32_t Table, in
   return *FNew.back().Stream;
 }
 
-void TDataFileChange::WriteInPlace(int32_t Table, int64_t Offset, std::string Bytes, std::string OldBytes) {
-  FWrites.push_back({Table, Offset, std::move(Bytes), std::move(OldBytes)});
+void TDataFileChange::WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string Bytes,
+                                   std::string OldBytes) {
+  // Only the bytes that differ are noted and written: the file ends up the same, and the note of an
+  // edit that changes a name in a record of a large structure stays small.
+  size_t first = 0, end = Bytes.size();
+  if (end == OldBytes.size()) {
+    while (first < end && Bytes[first] == OldBytes[first]) ++first;
+    if (first == end) return;
+    while (end > first && Bytes[end - 1] == OldBytes[end - 1]) --end;
+  }
+  FWrites.push_back({Table, FileNumber, Offset + static_cast<int64_t>(first),
+                     Bytes.substr(first, end - first), OldBytes.substr(first, end - first)});
 }
 
 bool TDataFileChange::MakeWrite(size_t Index, bool Old) {
   const TWrite& w = FWrites[Index];
   const std::string& bytes = Old ? w.OldBytes : w.Bytes;
   const auto size = static_cast<int64_t>(bytes.size());
-  const int handle = FileOpen(FDB.DataFileName(w.Table, FFileNumber), fmOpenReadWrite);
+  // A batch of edits keeps its data files open.
+  TEditBatch* batch = FDB.FEditBatch.get();
+  const int handle = batch != nullptr ? batch->Handle(FDB, w.Table, w.FileNumber)
+                                      : FileOpen(FDB.DataFileName(w.Table, w.FileNumber), fmOpenReadWrite);
   const bool written = handle >= 0 && FileSeek(handle, w.Offset, 0) == w.Offset &&
                        FileWrite(handle, bytes.data(), size) == size;
-  FileClose(handle);
+  if (batch == nullptr) FileClose(handle);
   return written;
+}
+
+bool TDataFileChange::FlushWrites() {
+  std::set<std::pair<int32_t, int32_t>> files;
+  for (const TWrite& w : FWrites) files.emplace(w.Table, w.FileNumber);
+  TEditBatch* batch = FDB.FEditBatch.get();
+  for (const auto& [table, number] : files) {
+    const int handle = batch != nullptr ? batch->Handle(FDB, table, number)
+                                        : FileOpen(FDB.DataFileName(table, number), fmOpenReadWrite);
+    const bool flushed = handle >= 0 && FileFlush(handle);
+    if (batch == nullptr) FileClose(handle);
+    if (!flushed) return false;
+  }
+  return true;
 }
 
 bool TDataFileChange::Abandon(size_t WritesMade, bool Undoable) {
@@ -137,6 +168,7 @@ bool TDataFileChange::FinishNewFiles() {
 
 bool TDataFileChange::Commit() {
   if (!FinishNewFiles()) return false;
+  if (FNew.empty() && FWrites.empty()) return true;  // every byte stays as it is
   TIntentNote note;
   for (const TNewFile& file : FNew) {
     if (file.Definition)
@@ -144,12 +176,14 @@ bool TDataFileChange::Commit() {
     else
       note.Replacements.push_back({file.Table, file.FileNumber, ExtractFileName(file.Temp), file.Size});
   }
-  for (const TWrite& w : FWrites) note.Writes.push_back({w.Table, FFileNumber, w.Offset, w.Bytes});
+  for (const TWrite& w : FWrites) note.Writes.push_back({w.Table, w.FileNumber, w.Offset, w.Bytes});
   if (!BeginChange(FDB, note)) return false;
+  if (FSyncWrites && !FDB.FIntentFile->Sync()) return Abandon(0, true);
 
   // A failed write may have written part of its bytes: it is undone with the others.
   for (size_t i = 0; i < FWrites.size(); ++i)
     if (!MakeWrite(i, false)) return Abandon(i + 1, true);
+  if (FSyncWrites && !FlushWrites()) return Abandon(FWrites.size(), true);
   bool anyPlaced = false;
   for (TNewFile& file : FNew) {
     struct stat st {};
@@ -157,6 +191,8 @@ bool TDataFileChange::Commit() {
       ::chmod(OsFileName(file.Temp).c_str(), st.st_mode & 07777);
     if (!RenameFileOver(file.Temp, file.Target)) return Abandon(FWrites.size(), !anyPlaced);
     file.Placed = anyPlaced = true;
+    // A handle kept open would still reach the replaced file.
+    if (FDB.FEditBatch && !file.Definition) FDB.FEditBatch->Forget(file.FileNumber);
   }
   if (anyPlaced) {
     // The renames reach the disk with the folder.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/intentfile.h"
@@ -50,7 +51,15 @@ class TDataFileChange {
   // few open); false when one could not be flushed.
   bool FinishNewFiles();
   // Bytes that go at Offset of the table's data file in place of OldBytes, of the same size.
-  void WriteInPlace(int32_t Table, int64_t Offset, std::string Bytes, std::string OldBytes);
+  void WriteInPlace(int32_t Table, int64_t Offset, std::string Bytes, std::string OldBytes) {
+    WriteInPlace(Table, FFileNumber, Offset, std::move(Bytes), std::move(OldBytes));
+  }
+  // The same in data file FileNumber: a batch of edits writes parts of many data files at once.
+  void WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string Bytes,
+                    std::string OldBytes);
+  // The note is flushed to the disk before the writes in place, and the files written to after
+  // them, before the note is cleared: a change that survives a power loss once it is done.
+  void SyncWrites() { FSyncWrites = true; }
   // The change as one: the new files are flushed to the disk and noted with the writes, then the
   // writes are made and the new files renamed over the data files, and the note is cleared. True
   // when done; false when it did not happen (every data file as it was), or, after a failure that
@@ -69,12 +78,15 @@ class TDataFileChange {
   };
   struct TWrite {
     int32_t Table = 0;
+    int32_t FileNumber = 0;
     int64_t Offset = 0;
     std::string Bytes, OldBytes;
   };
   TStream& AddNewFile(const AnsiString& Target, int32_t Table, int32_t FileNumber, bool Definition);
   // Writes the new (or, Old, the old) bytes of write Index; false when that fails.
   bool MakeWrite(size_t Index, bool Old);
+  // Flushes every data file written in place to the disk; false when one fails.
+  bool FlushWrites();
   // After a failure: undoes the writes made and clears the note, or leaves the change unfinished.
   bool Abandon(size_t WritesMade, bool Undoable);
 
@@ -83,4 +95,5 @@ class TDataFileChange {
   std::vector<TNewFile> FNew;
   std::vector<TWrite> FWrites;
   bool FKeepNewFiles = false;
+  bool FSyncWrites = false;
 };

@@ -14,6 +14,7 @@
 #include "core/undef.h"
 #include "core/virtarray.h"
 #include "engine/addresslists.h"
+#include "engine/editbatch.h"
 #include "engine/engineservices.h"
 #include "engine/indexmanager.h"
 #include "engine/intentfile.h"
@@ -46,6 +47,10 @@ using TCountChangeEvent = std::function<void(int32_t NStart, int32_t NFinal)>;
 
 // Tables of a database: the main table and three sub-tables.
 inline constexpr int MaxTables = 4;
+
+// The most main-table records an address cache may list; the open scans a database with more. Tests
+// lower it, since reaching it takes gigabytes of data files.
+inline int64_t AddressCacheRecordLimit = 2100000000;
 
 // "<path>.~<ext>": the backup of a file while it is rewritten.
 AnsiString BackupFileName(const AnsiString& FileName);
@@ -112,6 +117,16 @@ class TDBManager : public TObject {
   // when nothing may be written or a write failed. A data file whose part changes size is replaced
   // whole by a complete copy. Raises EInOutError 64611 for a temporary database.
   bool EditEntry(int32_t EN);
+  // A batch of edits, ended by the caller as a transaction is (editbatch.h). Edits that keep every
+  // part's size wait in memory and reach the data files together at the batch's end; an edit that
+  // resizes a part writes the waiting ones first. Reads of the shared record buffer see the waiting
+  // edits (a read of a waiting record writes the batch first). Worker threads must not read during
+  // a batch, as during any edit. An engine freed with a batch open writes it first.
+  void BeginEditBatch();
+  // Writes the waiting edits and ends the batch. False when they could not be written: every data
+  // file is then as before them, and the key store and index are read back from the files.
+  bool EndEditBatch();
+  bool InEditBatch() const { return FEditBatch != nullptr; }
 
   // Changing fields of many records (replacedata.cpp). Each data file holding a listed record is
   // rewritten once, its other records copied byte for byte; the data files of one number are put in
@@ -185,6 +200,14 @@ class TDBManager : public TObject {
   // At close: writes the cache of every table unless the one loaded at open is still current. A
   // cache that cannot be written whole is deleted with its index file.
   void SaveAddressCache();
+  // The end of loading, once every address list is known: damaged data files are repaired, and
+  // sub-tables left with fewer data files or records than the others are filled with empty records,
+  // each after the user agreed. Returns when there was nothing to do or the user declined (the
+  // document window is then asked to close); after a repair the engine is read-only, the window is
+  // asked to close and EBadData carries the summary.
+  void FinishLoading();
+  // The most records any table holds in data file FileIndex, leaving out damaged files; 0 for none.
+  int32_t MaxEntriesInFile(int32_t FileIndex) const;
   // Scans data files 0, 1, ... of one table into address lists, storing key values on the way.
   // Results: 0, -1 no memory, -2 a data file would not open, -5 cancelled.
   int32_t LoadFileList(int32_t TableIndex, int32_t MaxFiles);
@@ -286,6 +309,8 @@ class TDBManager : public TObject {
   std::unique_ptr<TIntentFile> FIntentFile;
   // A change was left to the next open to finish: nothing more is written in this session.
   bool FChangeUnfinished = false;
+  // The open batch of edits, or nil.
+  std::unique_ptr<TEditBatch> FEditBatch;
 
  private:
   bool MayWrite() const { return FIsUpdateEnabled && !FIsReadOnly && FEditAccess && !FChangeUnfinished; }
@@ -298,10 +323,23 @@ class TDBManager : public TObject {
   bool BuildAddressCacheOnce();
   void ScanDataFiles();
   void ReindexRecords();
+  // The record buffer at every field's default, the values of empty records.
+  void ResetRecordBuffer();
+  // Repairs the damaged files: the summary of what was recovered and what failed.
+  AnsiString RepairDamagedFiles();
+  // Creates the data files that sub-tables lack: false when a write failed.
+  bool CreateMissingFiles(std::vector<AnsiString>& Created);
+  // Appends empty records to files shorter than their number's longest.
+  AnsiString PadShortFiles();
   // Reads the part of record (n, k) of every table into Content; MainStart gets the record's offset
   // in the main table's data file.
   bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart);
   void EmptyTableValues(TFullEntryContent& Content, int32_t TableIndex);
+  // A same-size edit of record k of data file n (physical EN) joins the batch: its parts (with their
+  // length words) wait, the index and key store take its values. False when an old part would not read.
+  bool WaitInEditBatch(int32_t EN, int32_t n, int32_t k, const std::array<std::string, MaxTables>& Parts);
+  // Writes the batch's waiting edits as one change; true when there were none.
+  bool WriteEditBatch();
   void UpgradeOldStructure(int32_t n, int32_t MainStart);
   void RejectAddressCache();
   bool HasIndexedField(int32_t TableIndex) const;

@@ -1,7 +1,9 @@
 // Writing the shared record buffer over an existing record.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/datachange.h"
@@ -12,6 +14,26 @@
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strtable.h"
+
+namespace {
+
+// True when every table's part keeps the size of record k of data file n; Waiting gets the parts.
+bool KeepSizes(const TDBManager& DB, TRecordParts& Parts, int32_t n, int32_t k,
+               std::array<std::string, MaxTables>& Waiting) {
+  for (int32_t t = 0; t < MaxTables; ++t) {
+    if (!DB.FFileList[t]) continue;
+    const TLongListar* list = DB.FFileList[t]->Items(n);
+    if (list == nullptr || static_cast<int32_t>(list->MaxIndex()) <= k) return false;
+    const auto at = static_cast<uint32_t>(k);
+    TMemoryStream& part = Parts.Part[static_cast<size_t>(t)];
+    if (part.Size() != list->Data(at + 1) - list->Data(at)) return false;
+    Waiting[static_cast<size_t>(t)].assign(static_cast<const char*>(part.Memory()),
+                                           static_cast<size_t>(part.Size()));
+  }
+  return true;
+}
+
+}  // namespace
 
 bool TDBManager::EditEntry(int32_t EN) {
   if (FTemporaryDatabase) throw EInOutError(GetResString(sTemporaryDatabase));
@@ -27,6 +49,12 @@ bool TDBManager::EditEntry(int32_t EN) {
   // new part, before any data file is touched; the change then happens as one (datachange.h).
   TRecordParts parts;
   if (!parts.Serialise(*this)) return false;
+  if (FEditBatch) {
+    std::array<std::string, MaxTables> waiting;
+    if (KeepSizes(*this, parts, n, k, waiting)) return WaitInEditBatch(EN, n, k, waiting);
+    // A part changes size: the waiting edits reach the data files before the copy is made.
+    if (!WriteEditBatch()) return false;
+  }
   TDataFileChange change(*this, n);
   std::vector<std::pair<int32_t, int32_t>> moves;  // (table, size change) of the replaced files
   for (int32_t t = 0; t < MaxTables; ++t) {
@@ -36,7 +64,9 @@ bool TDBManager::EditEntry(int32_t EN) {
     const auto at = static_cast<uint32_t>(k);
     const int32_t oldSize = list->Data(at + 1) - list->Data(at);
     TMemoryStream& part = parts.Part[static_cast<size_t>(t)];
-    const int handle = FileOpen(DataFileName(t, n), fmOpenRead);
+    // A batch of edits keeps its data files open.
+    const int handle =
+        FEditBatch ? FEditBatch->Handle(*this, t, n) : FileOpen(DataFileName(t, n), fmOpenRead);
     if (handle < 0) return false;
     bool ok = true;
     if (part.Size() == oldSize) {
@@ -57,7 +87,7 @@ bool TDBManager::EditEntry(int32_t EN) {
       }
       moves.emplace_back(t, static_cast<int32_t>(part.Size()) - oldSize);
     }
-    FileClose(handle);
+    if (!FEditBatch) FileClose(handle);
     if (!ok) return false;
   }
   if (!change.Commit()) return false;

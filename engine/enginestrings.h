@@ -38,6 +38,12 @@ inline constexpr int sDeleteData = 4443;
 inline constexpr int sIndexingCaption = 64577;
 inline constexpr int sIndexingCancelled = 64578;
 inline constexpr int sIndexesInconsistent = 64619;
+inline constexpr int sRepairQuestion = 64620;
+inline constexpr int sUnableToRecover = 64621;
+inline constexpr int sFilesLost = 64622;
+inline constexpr int sRepairCaption = 64623;
+inline constexpr int sFilesRecovered = 64600;
+inline constexpr int sFilesNotRecovered = 64601;
 // The names of a new database's print form and print table, texts of the printing subsystem.
 inline constexpr int sDefaultPrintForm = 4396;
 inline constexpr int sDefaultPrintTable = 4397;

@@ -242,12 +242,13 @@ void TIndexManager::EditEntry(int32_t EN, TObject* EC, bool Resort) {
       const AnsiString storedKey = StoredKey(stored);
       const bool identical = m != nullptr ? m->isInChIIdentical(storedKey, true) : storedKey.empty();
       if (!identical) {
-        changed = true;
         const AnsiString key = MoleculeKey(m);
         if (!key.empty() && key.size() != sizeof stored.InChIKey) throw EConvertError("Illegal InChI key");
         TStructureIndexRecord r{};
         if (m != nullptr) SetStructure(r, *m, key);
-        d.Structures->PutItem(static_cast<uint32_t>(EN), &r);
+        // A structure without a key is never "identical": only a record that differs is resorted.
+        changed = std::memcmp(&r, &stored, sizeof r) != 0;
+        if (changed) d.Structures->PutItem(static_cast<uint32_t>(EN), &r);
       }
     } else if (d.Integers) {
       const int32_t v = IntegerOf(value);

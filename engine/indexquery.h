@@ -22,6 +22,9 @@ struct TIndexQuery {
   uint32_t Screens[5] = {};
   int32_t MinValueInteger = 0;
   int32_t MaxValueInteger = 0;
+  // A number search's bounds as reals: the molecular-weight range that the structure index answers.
+  float MinValue = 0;
+  float MaxValue = 0;
   // Upper-cased by the search object unless CaseSensitive.
   std::vector<AnsiString> Strings;
   bool CaseSensitive = false;

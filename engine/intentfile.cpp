@@ -185,3 +185,7 @@ bool TIntentFile::Write(const TIntentNote& Note) {
 bool TIntentFile::Clear() {
   return Open() && FileTruncate(FHandle, 0);
 }
+
+bool TIntentFile::Sync() {
+  return Open() && FileFlush(FHandle);
+}

@@ -3,7 +3,8 @@
 // appends to data files or replaces data files, the engine notes there what the change is about to
 // do; the note is cleared once the change is done. An open after a killed process finishes or undoes
 // the change from the note (recovery.h). The kernel keeps what a killed process wrote, so a note
-// needs no sync; a power loss is not covered.
+// needs no sync; a power loss is not covered, except for a batch of edits, which syncs its note and
+// its writes (editbatch.h).
 //
 // A note, every number little-endian:
 //   "ZIN1"  u32 length of the whole note  u32 item count
@@ -87,6 +88,8 @@ class TIntentFile {
   // written fails its check).
   bool Write(const TIntentNote& Note);
   bool Clear();
+  // Flushes the note to the disk.
+  bool Sync();
 
  private:
   AnsiString FFileName;

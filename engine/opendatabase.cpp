@@ -163,8 +163,10 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
       throw EInOutError("");
     }
     ScanDataFiles();
-    if (FRecoverList->MaxIndex() > 0) ReindexRecords();
   }
+  // Every data file is scanned by now: loading ends here.
+  FinishLoading();
+  if (FRecoverList->MaxIndex() > 0) ReindexRecords();
   FIM->SynchronizeAppended();
   FIsLoadState = false;
 }

@@ -94,14 +94,20 @@ bool TDBManager::ReadExternalContent(int32_t EN, TFullEntryContent* FContent) {
 }
 
 bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart) {
+  // An edit of the record that waits in a batch reaches the files before the record is read.
+  if (FEditBatch && FEditBatch->Holds(n, k) && !WriteEditBatch()) return false;
   ++FRecordReads;
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!FFileList[t]) continue;
     const AnsiString name = DataFileName(t, n);
     const int64_t start = RecordStart(FFileList[t].get(), n, k);
-    const int handle = start < 0 ? -1 : FileOpen(name, fmOpenRead | fmShareDenyNone);
+    // A batch of edits keeps its data files open.
+    const bool kept = FEditBatch != nullptr;
+    const int handle = start < 0 ? -1
+                       : kept    ? FEditBatch->Handle(*this, t, n)
+                                 : FileOpen(name, fmOpenRead | fmShareDenyNone);
     if (handle < 0 || FileSeek(handle, start, 0) != start) {
-      if (handle >= 0) FileClose(handle);
+      if (handle >= 0 && !kept) FileClose(handle);
       // Another record's values must not pass for this one's: the table's values are emptied.
       EmptyTableValues(Content, t);
       if (start >= 0 && std::find(FMissingFilesLogged.begin(), FMissingFilesLogged.end(), name) ==
@@ -113,7 +119,7 @@ bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, in
     }
     if (t == 0) MainStart = static_cast<int32_t>(start);
     const int32_t read = Content.LoadFromShareFile(handle, true, true, nullptr, t);
-    FileClose(handle);
+    if (!kept) FileClose(handle);
     if (read < 0) return false;
   }
   return true;
@@ -169,6 +175,8 @@ void TDBManager::RejectAddressCache() {
 }
 
 bool TDBManager::ReadQuickEntry(int& F, int32_t EN, int32_t& ELast, bool IsOpen, int32_t TableIndex) {
+  // The files hold every edit of a batch before they are read past it.
+  if (FEditBatch && !WriteEditBatch()) return false;
   if (!FOneEntry || TableIndex < 0 || TableIndex >= MaxTables) return false;
   if (IsOpen) return ReadQuickEntryInExternal(FOneEntry.get(), F, EN, ELast, true, TableIndex);
   int32_t n = 0, k = 0;
@@ -205,6 +213,7 @@ bool TDBManager::ReadQuickEntryInExternal(TFullEntryContent* Content, int& F, in
 bool TDBManager::ReadQuickStructure(File& F, int32_t Index, int32_t& ELast, TDrawMolecule* Molecule,
                                     bool IsOpen) {
   if (Index < 0 || Molecule == nullptr) return false;
+  if (FEditBatch && !WriteEditBatch()) return false;
   int32_t n = 0, k = 0;
   GetSO(Index, n, k);
   if (n < 0) return false;

@@ -17,7 +17,7 @@ void TPrintFormDescription::ZeroSingleTable(TSinglePrintForm& SF) {
   SF.FHasBorder = false;
   SF.FIncludeFieldName = false;
   SF.FIsTransparent = true;
-  SF.FDataAlignment = paCenter;
+  SF.FDataAlignment = palCenter;
 }
 
 TSinglePrintForm TPrintFormDescription::GetData(uint32_t index) const {

@@ -25,10 +25,10 @@ inline constexpr size_t MaxPrintFontName = 32;
 inline constexpr size_t MaxPrintDLLName = 255;
 inline constexpr int32_t PrintPluginPictureStyle = 100;
 
-// Alignments of the field name and the data text.
-inline constexpr uint8_t paLeft = 0;
-inline constexpr uint8_t paRight = 1;
-inline constexpr uint8_t paCenter = 2;
+// Alignments of the field name and the data text (named apart from the popup menus' paLeft ...).
+inline constexpr uint8_t palLeft = 0;
+inline constexpr uint8_t palRight = 1;
+inline constexpr uint8_t palCenter = 2;
 
 // One printed field; the initial values are the defaults (ZeroSingleForm). Positions and sizes are
 // designer pixels, lengths inches.
@@ -42,8 +42,8 @@ struct TSinglePrintForm {
   bool FHasBorder = true;
   bool FIncludeFieldName = true;
   bool FIsTransparent = false;
-  uint8_t FFieldAlignment = paCenter;
-  uint8_t FDataAlignment = paLeft;
+  uint8_t FFieldAlignment = palCenter;
+  uint8_t FDataAlignment = palLeft;
   int32_t FRealStyle = 2;
   int32_t FPictureStyle = 0;  // 100 and above: the graphic plug-in FPictureID
   int32_t FHistoStep = 10;

@@ -164,8 +164,8 @@ void TItemDrawer::DrawAtomNumbers(const TListar* Atoms, float X1, float Y1, floa
   if (Atoms == nullptr || Atoms->MaxIndex() == 0) return;
   TStringList numbers;
   for (uint32_t k = 1; k <= Atoms->MaxIndex(); ++k) numbers.Add(IntToStr(Atoms->GetData(k)));
-  DrawTextTableInRect(P.Canvas, GetResString(AtomsCaptionString), I.FFontName, X1, Y1, X2, Y2, paLeft,
-                      paCenter, &numbers, 1, FH, I.FIsTransparent, FSub, P.IsTable);
+  DrawTextTableInRect(P.Canvas, GetResString(AtomsCaptionString), I.FFontName, X1, Y1, X2, Y2, palLeft,
+                      palCenter, &numbers, 1, FH, I.FIsTransparent, FSub, P.IsTable);
 }
 
 void TItemDrawer::DrawPictures() {

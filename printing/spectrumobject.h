@@ -2,12 +2,9 @@
 // A spectrum drawn between two boundaries with optional scales, over a chosen part of its
 // intensity range.
 
-#include "platform/rtl/exception.h"
+#include "platform/rtl/invalidcast.h"
 #include "printing/graphicobject.h"
 #include "spectra/splinespectrum.h"
-
-// A class typecast of an object of the wrong class ("Invalid class typecast").
-ZARN_DECLARE_EXCEPTION(EInvalidCast, Exception)
 
 class TSPGraphicObject : public TGraphicObject {
  public:

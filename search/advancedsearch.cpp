@@ -7,12 +7,17 @@
 #include <numeric>
 
 #include "core/undef.h"
+#include "engine/indexmanager.h"
+#include "engine/indexquery.h"
+#include "platform/rtl/dynlib.h"
+#include "plugins/searchcontrol.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "search/recordsource.h"
 #include "search/searchobject.h"
+#include "search/structuresearch.h"
 
 namespace {
 
@@ -34,9 +39,10 @@ double NowInDays() {
 TAdvancedSearchObject::TAdvancedSearchObject(const TSearchRecordSource& Records,
                                              std::vector<std::unique_ptr<TSearchObject>> SearchObjects,
                                              const std::vector<int32_t>& SetList, int32_t NTotalPhysical,
-                                             int32_t FieldNumber, int32_t TableIndex, bool TestOpen,
-                                             bool IsAccumulate)
+                                             TSearchControl* CustomDataSearch, int32_t FieldNumber,
+                                             int32_t TableIndex, bool TestOpen, bool IsAccumulate)
     : FRecords(Records),
+      FCustomDataSearch(CustomDataSearch),
       FSearchObjects(std::move(SearchObjects)),
       FSetList(SetList),
       FFieldNumber(FieldNumber),
@@ -61,6 +67,7 @@ TAdvancedSearchObject::~TAdvancedSearchObject() {
     for (TAdvancedSearchThread* t : FRunning) t->Terminate();
   }
   for (auto& t : FThreads) t->WaitFor();
+  if (FLibHandler != nullptr) FreeLibrary(FLibHandler);
 }
 
 int32_t TAdvancedSearchObject::GetNProcessors() const {
@@ -111,8 +118,15 @@ void TAdvancedSearchObject::StartSearch() {
   FReadNs = 0;
   FTestNs = 0;
   FRecordsRead = 0;
-  FTestRead = true;
-  FSlices = SearchSlices(DatabaseSize(), GetNProcessors(), FOneThread);
+  IndexPass();
+  // The plug-in's library stays loaded for the whole search, whatever its control does meanwhile;
+  // its name is the absolute path that the plug-in registry recorded.
+  if (FCustomDataSearch != nullptr && FLibHandler == nullptr)
+    FLibHandler = LoadLibrary(FCustomDataSearch->DLLName());
+  const TSearchObject* first = GetSearchObject(0);
+  const bool oneThread =
+      first != nullptr && (first->Kind() == TSearchKind::Label || first->Kind() == TSearchKind::Calculated);
+  FSlices = SearchSlices(DatabaseSize(), GetNProcessors(), oneThread);
   for (size_t k = 0; k < FSlices.size(); ++k) {
     auto thread =
         std::make_unique<TAdvancedSearchThread>(*this, FSlices[k], GetSearchObject(static_cast<int32_t>(k)));
@@ -120,6 +134,66 @@ void TAdvancedSearchObject::StartSearch() {
     FThreads.push_back(std::move(thread));
   }
   for (auto& t : FThreads) t->Start();
+}
+
+void TAdvancedSearchObject::IndexPass() {
+  FIndexSearchType = 0;
+  FIndexResult.clear();
+  const TSearchObject* object = GetSearchObject(0);
+  if (object == nullptr) {
+    FTestRead = true;
+    return;
+  }
+  const TSearchKind kind = object->Kind();
+  const auto* exact =
+      kind == TSearchKind::ExactStructure ? static_cast<const TExactStructureSearch*>(object) : nullptr;
+  TIndexQuery query;
+  object->FillIndexQuery(query);
+  float from = 0, to = 0;
+  int32_t type = 0;
+  // While the database loads, its loader is still building the index.
+  TIndexManager* index = FRecords.IsLoadState() ? nullptr : FRecords.IndexManager();
+  if (index != nullptr && FFieldNumber >= 0 && index->GetIsIndexField(FFieldNumber)) {
+    type = 1;
+    if (query.Kind == TIndexQueryKind::String && (query.CaseSensitive || query.PhraseBegin)) type = 0;
+    if (FFieldNumber == 0) {
+      if (kind == TSearchKind::Substructure) {
+        type = 2;
+      } else if (kind == TSearchKind::SimilarStructure) {
+        type = 3;
+        from = static_cast<const TSimilarStructureSearch*>(object)->MinSimilarity();
+        to = 100;
+      } else if (kind != TSearchKind::ExactStructure) {
+        type = 0;
+      }
+    }
+    if (exact != nullptr && exact->SaltPartKind() != 0) type = 0;
+  }
+  if (index != nullptr && FFieldNumber == 2 && index->GetIsIndexField(0) && kind == TSearchKind::Number) {
+    type = 1;
+    from = query.MinValue;
+    to = query.MaxValue;
+  }
+  // The value index answers keys, numbers and texts only; any other query would find nothing there.
+  if (type == 1 && query.Kind != TIndexQueryKind::ExactStructure && query.Kind != TIndexQueryKind::Number &&
+      query.Kind != TIndexQueryKind::String)
+    type = 0;
+  FIndexSearchType = type;
+  if (type != 0) index->Search(query, FIndexResult, type, FFieldNumber, from, to);
+
+  // The value index is the final answer, except where the record itself must be compared.
+  FTestRead = type != 1;
+  if (exact != nullptr && exact->SaltPartKind() != 0) FTestOpen = true;
+  if (exact != nullptr && (exact->TautomerKind() > 0 || exact->StereoKind() >= 0))
+    FTestRead = FTestOpen = true;
+  if (kind == TSearchKind::Calculated) FTestOpen = true;
+}
+
+bool TAdvancedSearchObject::IndexPasses(int32_t RecordNo) const {
+  if (FIndexSearchType == 0) return true;
+  // A record the index does not know of is left to the test, never taken as a hit unread.
+  const auto bit = static_cast<size_t>(RecordNo) - 1;
+  return RecordNo >= 1 && bit < FIndexResult.size() ? FIndexResult[bit] : FTestRead;
 }
 
 void TAdvancedSearchObject::SetPriority(int32_t TP) {
@@ -223,7 +297,7 @@ void TAdvancedSearchThread::SearchSlice() {
       p.FCurrentRecord += visited;
       visited = 0;
     }
-    if (FSearchObject != nullptr && p.FFieldNumber >= 0) {
+    if (FSearchObject != nullptr && p.FFieldNumber >= 0 && p.IndexPasses(recordNo)) {
       bool pass = true;
       float rFactor = UndefReal;
       if (p.FTestRead) {

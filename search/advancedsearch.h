@@ -15,6 +15,7 @@
 #include "search/searchslices.h"
 
 class TAdvancedSearchThread;
+class TSearchControl;
 class TSearchObject;
 class TSearchRecordSource;
 
@@ -24,17 +25,19 @@ class TAdvancedSearchObject : public TObject {
 
   // SearchObjects: one for each possible thread (slot k serves thread k; a missing one makes its
   // thread only count records). SetList: the record numbers in display order. NTotalPhysical: the
-  // database's record count, which sizes the hit bits.
+  // database's record count, which sizes the hit bits. CustomDataSearch: the search plug-in of the
+  // query, or nil.
   TAdvancedSearchObject(const TSearchRecordSource& Records,
                         std::vector<std::unique_ptr<TSearchObject>> SearchObjects,
-                        const std::vector<int32_t>& SetList, int32_t NTotalPhysical, int32_t FieldNumber,
-                        int32_t TableIndex, bool TestOpen, bool IsAccumulate);
-  // Waits for every thread: none outlives its driver.
+                        const std::vector<int32_t>& SetList, int32_t NTotalPhysical,
+                        TSearchControl* CustomDataSearch, int32_t FieldNumber, int32_t TableIndex,
+                        bool TestOpen, bool IsAccumulate);
+  // Waits for every thread (none outlives its driver), then lets the plug-in's library go.
   ~TAdvancedSearchObject() override;
   TAdvancedSearchObject(const TAdvancedSearchObject&) = delete;
   TAdvancedSearchObject& operator=(const TAdvancedSearchObject&) = delete;
 
-  // Starts the threads; nothing while threads of this driver still run.
+  // Runs the index pass and starts the threads; nothing while threads of this driver still run.
   void StartSearch();
   // The priority slider's level: 0 higher, 1 normal, 2 lower, 3 lowest, 4 idle, else lower.
   void SetPriority(int32_t TP);
@@ -46,8 +49,6 @@ class TAdvancedSearchObject : public TObject {
   // process may run on; at most 1024.
   int32_t GetNProcessors() const;
   void SetNProcessors(int32_t Value) { FNProcessors = Value; }
-  // Runs the search on one thread (label and calculated-value searches).
-  void SetOneThread(bool Value) { FOneThread = Value; }
 
   bool SearchContinue() const;
   bool AllDone() const { return FAllDone; }
@@ -65,6 +66,9 @@ class TAdvancedSearchObject : public TObject {
   int32_t NAccumulated() const;
   TSearchObject* GetSearchObject(int32_t Index) const;
   const std::vector<TSearchSlice>& Slices() const { return FSlices; }
+  // The index pass of the last start: 0 none, 1 value index, 2 substructure screens, 3 similarity
+  // prefilter.
+  int32_t IndexSearchType() const { return FIndexSearchType; }
   // The search's duration in days, once the last thread has ended.
   double SearchTime() const { return FSearchTime; }
   // For the benchmark: the time spent reading records and testing them (summed over threads, in
@@ -77,8 +81,15 @@ class TAdvancedSearchObject : public TObject {
   friend class TAdvancedSearchThread;
   void ThreadDone(TAdvancedSearchThread* Thread);
   void SortPairs();
+  // Chooses and runs the index pass and sets the reading rules from the first search object.
+  void IndexPass();
+  // Whether the index pass lets record RecordNo through.
+  bool IndexPasses(int32_t RecordNo) const;
 
   const TSearchRecordSource& FRecords;
+  TSearchControl* FCustomDataSearch;
+  // The search plug-in's library, held from the start of the search to the driver's end.
+  void* FLibHandler = nullptr;
   std::vector<std::unique_ptr<TSearchObject>> FSearchObjects;
   std::vector<int32_t> FSetList;
   // Positions of FSetList ordered so that their record numbers ascend.
@@ -89,9 +100,12 @@ class TAdvancedSearchObject : public TObject {
   int32_t FTableIndex;
   bool FTestOpen;
   bool FIsAccumulate;
+  // Records must be read and tested; false when the index pass gives the final answer.
   bool FTestRead = true;
-  bool FOneThread = false;
   int32_t FNProcessors = 0;
+  int32_t FIndexSearchType = 0;
+  // Bit r - 1 for record r, when the index pass ran.
+  std::vector<bool> FIndexResult;
 
   std::atomic<int32_t> FCurrentRecord{0};
   std::atomic<int32_t> FNFound{0};

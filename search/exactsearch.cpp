@@ -4,6 +4,7 @@
 
 #include "core/undef.h"
 #include "drawing/editedmolecule.h"
+#include "engine/indexquery.h"
 #include "formats/inchikey.h"
 #include "records/fullentrycontent.h"
 #include "records/structurekeys.h"
@@ -33,7 +34,8 @@ AnsiString QueryKey(TSimpleMolecule& M) {
 
 }  // namespace
 
-TExactStructureSearch::TExactStructureSearch(const TSingleBase* SB) : TSearchObject(SB) {}
+TExactStructureSearch::TExactStructureSearch(const TSingleBase* SB)
+    : TSearchObject(SB, TSearchKind::ExactStructure) {}
 
 TExactStructureSearch::~TExactStructureSearch() = default;
 
@@ -94,4 +96,9 @@ bool TExactStructureSearch::ExecuteSearch(TFullEntryContent& Data, int32_t AFiel
   RFactor = UndefReal;
   return AnyStructure(Data.GetEntryContent(static_cast<uint32_t>(AFieldNumber)),
                       [this](const TSimpleMolecule& K) { return Matches(K); });
+}
+
+void TExactStructureSearch::FillIndexQuery(TIndexQuery& Query) const {
+  Query.Kind = TIndexQueryKind::ExactStructure;
+  Query.InChIKey = fInChIKey;
 }

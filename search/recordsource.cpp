@@ -21,3 +21,7 @@ void TDatabaseRecordSource::Close(int& F, int32_t& ELast) const {
 bool TDatabaseRecordSource::IsLoadState() const {
   return FManager.FIsLoadState;
 }
+
+TIndexManager* TDatabaseRecordSource::IndexManager() const {
+  return FManager.IndexManager();
+}

@@ -7,6 +7,7 @@
 class TDBManager;
 class TFullDBContent;
 class TFullEntryContent;
+class TIndexManager;
 
 class TSearchRecordSource {
  public:
@@ -20,6 +21,8 @@ class TSearchRecordSource {
   virtual void Close(int& F, int32_t& ELast) const = 0;
   // True while the database is still being loaded: reads must then run on the main thread.
   virtual bool IsLoadState() const = 0;
+  // The index of the records' indexed values; nil without one.
+  virtual TIndexManager* IndexManager() const = 0;
 };
 
 // The records of an open database.
@@ -31,6 +34,7 @@ class TDatabaseRecordSource : public TSearchRecordSource {
             int32_t TableIndex) const override;
   void Close(int& F, int32_t& ELast) const override;
   bool IsLoadState() const override;
+  TIndexManager* IndexManager() const override;
 
  private:
   const TDBManager& FManager;

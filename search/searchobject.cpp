@@ -2,8 +2,11 @@
 
 #include "schema/fielddef.h"
 
-TSearchObject::TSearchObject(const TSingleBase* SB) : FBase(std::make_unique<TSingleBase>()) {
+TSearchObject::TSearchObject(const TSingleBase* SB, TSearchKind AKind)
+    : FBase(std::make_unique<TSingleBase>()), FKind(AKind) {
   FBase->Assign(SB);
 }
 
 TSearchObject::~TSearchObject() = default;
+
+void TSearchObject::FillIndexQuery(TIndexQuery&) const {}

@@ -10,11 +10,34 @@
 
 class TFullEntryContent;
 class TSingleBase;
+struct TIndexQuery;
+
+// The kinds of search object, one class each; the search driver chooses its index pass, its
+// reading and its thread count by them.
+enum class TSearchKind {
+  ExactStructure,
+  Substructure,
+  SimilarStructure,
+  Label,
+  BruttoFormula,
+  Number,
+  Calculated,
+  Date,
+  Spline,
+  Array,
+  Point,
+  Simple,
+  String,
+  Link,
+  List,
+  Bool,
+  Custom,
+};
 
 class TSearchObject : public TObject {
  public:
   // Keeps its own copy of the searched field's definition (SB may be nil: an empty definition).
-  explicit TSearchObject(const TSingleBase* SB);
+  TSearchObject(const TSingleBase* SB, TSearchKind AKind);
   ~TSearchObject() override;
   TSearchObject(const TSearchObject&) = delete;
   TSearchObject& operator=(const TSearchObject&) = delete;
@@ -23,7 +46,11 @@ class TSearchObject : public TObject {
   // smaller first, the undefined real before all), is written before any test, so that a record
   // that is no hit still leaves a defined value. An empty value is no hit.
   virtual bool ExecuteSearch(TFullEntryContent& Data, int32_t AFieldNumber, float& RFactor) = 0;
+  // What the database's index may answer of the query; a kind the index cannot serve leaves
+  // Query as it is (kind Other).
+  virtual void FillIndexQuery(TIndexQuery& Query) const;
 
+  TSearchKind Kind() const { return FKind; }
   int32_t FieldNumber() const { return FFieldNumber; }
   void SetFieldNumber(int32_t v) { FFieldNumber = v; }
   const TSingleBase& SearchBase() const { return *FBase; }
@@ -31,4 +58,7 @@ class TSearchObject : public TObject {
  protected:
   std::unique_ptr<TSingleBase> FBase;
   int32_t FFieldNumber = 0;
+
+ private:
+  TSearchKind FKind;
 };

@@ -6,11 +6,13 @@
 #include "analysis/commoncodes.h"
 #include "core/undef.h"
 #include "drawing/editedmolecule.h"
+#include "engine/indexquery.h"
 #include "records/fullentrycontent.h"
 #include "search/structuresearch.h"
 #include "search/structurevalues.h"
 
-TSimilarStructureSearch::TSimilarStructureSearch(const TSingleBase* SB) : TSearchObject(SB) {}
+TSimilarStructureSearch::TSimilarStructureSearch(const TSingleBase* SB)
+    : TSearchObject(SB, TSearchKind::SimilarStructure) {}
 
 TSimilarStructureSearch::~TSimilarStructureSearch() = default;
 
@@ -25,6 +27,8 @@ int32_t TSimilarStructureSearch::SetQuery(TSimpleMolecule* QMol, float AMinSimil
   if (QMol != nullptr && QMol->FAtom->NAtoms() > 0) {
     QMol->DefineConn();
     FEMol->CalculateAllIndeces(*QMol);
+    // The index pass compares these with the records' screens; the computation leaves them in QMol.
+    for (int k = 1; k <= 5; ++k) FEMol->SetScreens(k, QMol->Screens(k));
   }
   FXII = 0;
   return 0;
@@ -51,4 +55,10 @@ bool TSimilarStructureSearch::ExecuteSearch(TFullEntryContent& Data, int32_t AFi
       });
   if (!IsUndefReal(RFactor) && (FMinSimilarity + FMaxSimilarity) / 2 >= 50) RFactor = 100 - RFactor;
   return hit;
+}
+
+void TSimilarStructureSearch::FillIndexQuery(TIndexQuery& Query) const {
+  Query.Kind = TIndexQueryKind::SimilarStructure;
+  if (!FEMol) return;
+  for (int k = 1; k <= 5; ++k) Query.Screens[k - 1] = FEMol->Screens(k);
 }

@@ -28,6 +28,8 @@ class TExactStructureSearch : public TSearchObject {
                 int32_t AStereoKind);
   // RFactor: the undefined real.
   bool ExecuteSearch(TFullEntryContent& Data, int32_t AFieldNumber, float& RFactor) override;
+  // The query's key.
+  void FillIndexQuery(TIndexQuery& Query) const override;
 
   const AnsiString& inChIKey() const { return fInChIKey; }
   // The key of the query with its wedges exchanged; empty without wedges or stereo.
@@ -60,6 +62,8 @@ class TSubstructureSearch : public TSearchObject {
                    int32_t StereoCode);
   // RFactor: the undefined real. The matched structure is prepared for matching in place.
   bool ExecuteSearch(TFullEntryContent& Data, int32_t AFieldNumber, float& RFactor) override;
+  // The prepared query's screens.
+  void FillIndexQuery(TIndexQuery& Query) const override;
 
   TEditedMolecule* Molecule() const { return FEditedMolecule.get(); }
 
@@ -79,6 +83,8 @@ class TSimilarStructureSearch : public TSearchObject {
   // RFactor: the score, or 100 minus the score when the window's middle is 50 or more, so that the
   // records nearest the window's far end sort first.
   bool ExecuteSearch(TFullEntryContent& Data, int32_t AFieldNumber, float& RFactor) override;
+  // The query's screens.
+  void FillIndexQuery(TIndexQuery& Query) const override;
 
   float MinSimilarity() const { return FMinSimilarity; }
   float MaxSimilarity() const { return FMaxSimilarity; }

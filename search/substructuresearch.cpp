@@ -3,6 +3,7 @@
 
 #include "core/undef.h"
 #include "drawing/editedmolecule.h"
+#include "engine/indexquery.h"
 #include "records/fullentrycontent.h"
 #include "search/structuresearch.h"
 #include "search/structurevalues.h"
@@ -14,7 +15,8 @@ constexpr int NoBondsStatus = -4;
 
 }  // namespace
 
-TSubstructureSearch::TSubstructureSearch(const TSingleBase* SB) : TSearchObject(SB) {}
+TSubstructureSearch::TSubstructureSearch(const TSingleBase* SB)
+    : TSearchObject(SB, TSearchKind::Substructure) {}
 
 TSubstructureSearch::~TSubstructureSearch() = default;
 
@@ -39,4 +41,10 @@ bool TSubstructureSearch::ExecuteSearch(TFullEntryContent& Data, int32_t AFieldN
   if (!FEditedMolecule) return false;
   return AnyStructure(Data.GetEntryContent(static_cast<uint32_t>(AFieldNumber)),
                       [this](TSimpleMolecule& S) { return FEditedMolecule->FragmentSearch(S, nullptr); });
+}
+
+void TSubstructureSearch::FillIndexQuery(TIndexQuery& Query) const {
+  Query.Kind = TIndexQueryKind::Substructure;
+  if (!FEditedMolecule) return;
+  for (int k = 1; k <= 5; ++k) Query.Screens[k - 1] = FEditedMolecule->Screens(k);
 }

@@ -114,6 +114,11 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   fIsCreatedState = false;
   // 14.
   UpdateSetButtons();
+  ComboForm->OnChange = [this](TObject* Sender) { ComboFormChange(Sender); };
+  ComboTable->OnChange = [this](TObject* Sender) { ComboTableChange(Sender); };
+  for (TMenuItem* menu : {Edit1, Search1, View1})
+    menu->OnClick = [this](TObject* Sender) { Edit1Click(Sender); };
+  Edit1Click(this);
   // 15.
   if (Screen->OnActiveFormChange) Screen->OnActiveFormChange(this);
   // 16. The window keeps one reference on its document object.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gui/forms.h"
+#include "platform/rtl/pascalfile.h"
 #include "platform/rtl/types.h"
 
 class TComboBox;
@@ -86,6 +87,23 @@ class TMDIChild : public TForm {
   void UpdateCaption(int32_t Record);
   // Writes the bookmark file (not for read-only, loading or empty databases).
   void SaveBookmarks();
+  // A data control of the selected form reports an edit: the record becomes modified (the
+  // navigator's Post and Cancel become usable), other elements of the same field show the new
+  // value, and a new structure updates the formula and molecular weight elements.
+  void DataControlChanged(TObject* Source);
+  // Closes the data file kept open for fast reading of grid rows.
+  void CloseFastFile();
+  // The record list changed: the current record is read and shown again.
+  void ReReadSet();
+  // The form and table combos: a pending edit is saved first; choosing the selected one again
+  // does nothing more.
+  void ComboFormChange(TObject* Sender);
+  void ComboTableChange(TObject* Sender);
+  // Enables the items of the Edit, Search and View menus as the database's state allows; runs
+  // each time one of them opens.
+  void Edit1Click(TObject* Sender);
+  // While locked the window's menus are disabled.
+  bool Locked() const { return FIsLocked; }
 
   // Controls, named as the form names them.
   TPanel* PanelTools;
@@ -145,6 +163,10 @@ class TMDIChild : public TForm {
   bool FDisplayMessage = true;
   bool FEntryModified = false;  // edits made outside the data controls
   bool FIsEmptyBase = false;
+  bool FIsLocked = false;
+  // The data file kept open for fast reading of grid rows, and the entry last read through it.
+  File FFast;
+  int32_t FEntryLast = -1;
   // True while the constructor sets the update switch, so that its handlers know.
   bool fIsCreatedState = false;
 };

@@ -49,14 +49,15 @@ bool IsClipboardFormat(const AnsiString& FormatName) {
 
 bool TStructureEditorForm::WriteRecordBack() {
   // The reader leaves the record's name, comment and program line followed by its data items; the
-  // writer takes name, comment, a counts-line template and property lines. Only the name and the
-  // comment mean the same to both, so only they go back with the structure.
-  TStringList titles;
-  for (int32_t i = 0; i < 2 && i < FDataList->Count(); i++) titles.Add(FDataList->Strings(i));
+  // writer takes name, comment, a counts-line template and property lines. So the name and the
+  // comment go back as titles and the data items follow the connection table.
+  TStringList titles, items;
+  for (int32_t i = 0; i < FDataList->Count(); i++) (i < 2 ? titles : items).Add(FDataList->Strings(i));
+  if (items.Count() > 0) items.Delete(0);  // the program line
   bool saved = false;
   WithoutCompass([&] {
     SetChiralFlag();
-    saved = SaveStructureRecord(StructureWindow1, FFileName, FFormatName, &titles, FCurrentRecord);
+    saved = SaveStructureRecord(StructureWindow1, FFileName, FFormatName, &titles, FCurrentRecord, &items);
   });
   return saved;
 }

@@ -10,6 +10,8 @@
 #include "engine/tests/testdatabase.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/pascalfile.h"
+#include "schema/fielddef.h"
 
 namespace {
 
@@ -43,7 +45,10 @@ class AddressCacheTest : public testing::Test {
     d.WriteFile(1, 0, 1, 5);
     d.WriteFile(1, 1, 6, 3);
   }
-  void TearDown() override { RegisterPrintFormStore(nullptr); }
+  void TearDown() override {
+    if (restoreLimit) AddressCacheRecordLimit = 2100000000;
+    RegisterPrintFormStore(nullptr);
+  }
 
   std::unique_ptr<TDBManager> Open() {
     return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
@@ -79,6 +84,7 @@ class AddressCacheTest : public testing::Test {
   std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
   TScopedMessageBoxPresenter scope{boxes};
   TTestDatabase d;
+  bool restoreLimit = false;
 };
 
 // The main table's cache of the two data files (5 and 3 records): magic, time, the max-values
@@ -119,7 +125,10 @@ TEST_F(AddressCacheTest, ClosingWritesTheCacheAndReopeningReadsNoRecord) {
   }
   EXPECT_EQ(bytes.substr(f), entries);
 
-  // The data files were rewritten byte for byte: the cache still holds.
+  // The data files were rewritten byte for byte: the cache still holds, also at a limit of exactly
+  // its 8 records.
+  AddressCacheRecordLimit = 8;
+  restoreLimit = true;
   const auto db = Open();
   EXPECT_TRUE(db->FFromFileLoaded);
   EXPECT_EQ(db->FRecordReads.load(), 0);
@@ -143,6 +152,8 @@ TEST_P(StaleCacheTest, IsRefusedAndTheDataFilesAreScanned) {
   std::string bytes = ReadBytes(Cache(0));
   GetParam().spoil(*this, bytes);
   WriteBytes(Cache(0), bytes);
+  // A case that spoils the data files is offered the repair; it is declined.
+  boxes->Answer(mrNo);
   const auto db = Open();
   EXPECT_FALSE(db->FFromFileLoaded);
   EXPECT_GT(db->FRecordReads.load() + db->NTotalPhysical(), 0);
@@ -186,6 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
                     std::memcpy(&second, &b[FilesOffset(b) + 16], 4);
                     PutInt(b, FilesOffset(b) + 20, second + 3);
                   }},
+        StaleCase{"MoreRecordsThanTheLimit",
+                  [](AddressCacheTest& test, std::string&) {
+                    // The limit as low as the 8 records, less one.
+                    AddressCacheRecordLimit = 7;
+                    test.restoreLimit = true;
+                  }},
         StaleCase{"SubTableCacheMissing",
                   [](AddressCacheTest& test, std::string&) {
                     fs::remove(TableFileName(test.d.db.BaseName(), 1, "adb"));
@@ -212,6 +229,50 @@ TEST_F(AddressCacheTest, ACutOrFlippedCacheNeverMisleadsTheOpen) {
     const auto db = Open();
     (void)db;
     WriteBytes(Cache(0), whole);
+  }
+}
+
+// A record changed behind the index's back (its count, same size): in a database opened from its
+// cache the read deletes every cache and index file, shows 64619 once, leaves the engine read-only
+// and busy and asks the window to close; in a scanned database the read only gives False.
+TEST_F(AddressCacheTest, ARecordThatDisagreesWithACachedIndexRejectsTheCache) {
+  d.db.FDBContent->GetItem(kCountField)->TypeFlag |= tfIndex;
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  WriteCaches();
+  TFullEntryContent writer(d.db.FDBContent.get(), nullptr, 0, 0);
+  const auto changeCount = [&] {
+    File f;
+    AssignFile(f, d.Path(0, 0));
+    Rewrite(f, 1);
+    for (int32_t k = 1; k <= 5; ++k) {
+      TTestDatabase::Fill(writer, k, false);
+      if (k == 3) writer.EntryContent(kCountField)->FL[0] = 99;
+      writer.SaveToFile(f, 0);
+    }
+    CloseFile(f);
+  };
+  for (const bool cached : {true, false}) {
+    SCOPED_TRACE(cached ? "cached" : "scanned");
+    boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+    const TScopedMessageBoxPresenter own(boxes);
+    const auto db = Open();
+    ASSERT_EQ(db->FFromFileLoaded, cached);
+    int closes = 0;
+    db->FCloseParent = [&closes] { ++closes; };
+    changeCount();
+    EXPECT_TRUE(db->ReadEntry(2));
+    EXPECT_FALSE(db->ReadEntry(3));
+    EXPECT_EQ(db->ReadEntry(4), !cached);  // busy from the first disagreement on, when cached
+    EXPECT_EQ(db->FIsReadOnly, cached);
+    EXPECT_EQ(db->FIsBusy, cached);
+    EXPECT_EQ(closes, cached ? 1 : 0);
+    ASSERT_EQ(boxes->Requests().size(), cached ? 1u : 0u);
+    if (cached) {
+      EXPECT_EQ(boxes->Requests()[0].Text, "Indexes are not consistent. Please, reload the database");
+    }
+    for (const char* file : {".adb", "_1.adb", ".idx", "_1.idx"})
+      EXPECT_FALSE(cached && fs::exists(d.db.BaseName() + file)) << file;
+    d.WriteFile(0, 0, 1, 5);
   }
 }
 

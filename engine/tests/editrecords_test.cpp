@@ -12,11 +12,12 @@ namespace {
 
 class EditTest : public WriteRecordsTest {
  protected:
-  // Record 2 of file 0 with the count 999 and the note "note 9": every part keeps its size.
+  // Record 2 of file 0 with the count 999 and the note "NOTE 9": every part keeps its size
+  // (the note differs in more bytes than the sub-table fault below lets through).
   void SameSize() {
     Fill(2);
     d.db.FOneEntry->EntryContent(kCountField)->FL[0] = 999;
-    d.db.FOneEntry->EntryContent(kNoteField)->FS[0] = "note 9";
+    d.db.FOneEntry->EntryContent(kNoteField)->FS[0] = "NOTE 9";
   }
   // Record 2 of file 0 with a name 10 bytes longer: the main table's part grows by 10.
   void Grown() {
@@ -42,7 +43,7 @@ TEST_F(EditTest, ASameSizePartIsWrittenInPlace) {
   ASSERT_EQ(after.size(), before.size());  // no ".~" file, nothing else left behind
   for (const auto& [name, bytes] : before) EXPECT_EQ(after.at(name).size(), bytes.size()) << name;
   EXPECT_EQ(AllAddresses(), addresses);
-  EXPECT_EQ(Text(2), "record 2--|999|note 9");
+  EXPECT_EQ(Text(2), "record 2--|999|NOTE 9");
   for (int32_t r : {1, 3, 4, 5}) EXPECT_EQ(Text(r), Expected(r)) << r;
   EXPECT_EQ(Keys(), "1 999 3 4 5");
 }

@@ -8,6 +8,7 @@
 #include "core/int32list.h"
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
+#include "platform/rtl/msgbox.h"
 #include "platform/rtl/pascalfile.h"
 #include "platform/rtl/variant.h"
 
@@ -143,8 +144,12 @@ TEST_F(IndexUpkeepTest, ADamagedDataFileLeavesTheIndexAsTheReadsFindTheRecords) 
     int32_t table, total, firstCount;
     const char* note1;
   };
+  // The repair offered at the end of loading is declined: the damaged file stays out.
+  const auto boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  const TScopedMessageBoxPresenter scope(boxes);
   for (const Case c : {Case{0, 53, 41, "NOTE 41"}, Case{1, 93, 1, ""}}) {
     db.reset();
+    boxes->Answer(mrNo);
     for (int32_t t = 0; t < 2; ++t) d.WriteFile(t, 0, 1, 40, false);
     const std::string path = d.Path(c.table, 0);
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 3);

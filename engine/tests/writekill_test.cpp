@@ -2,9 +2,11 @@
 // sub-table) and is killed at a seeded file operation, or meets a failing write there. The database
 // then opens with every step that returned, the step under way absent or whole (an append) or old or
 // new in every table (an edit), and no file that the open does not clear up. The address cache and
-// index files are gone from the first change on.
+// index files, which the open read, are gone from the first change on. Batches of edits are
+// written whole or not at all.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 
@@ -72,8 +74,10 @@ class WriteKillTest : public WriteRecordsTest {
     d.db.FCreateDate = 46000.5;
     ASSERT_TRUE(d.db.SaveDBFile("", 11));
     Build({3, 2});
-    for (const char* cache : {"chem.adb", "chem_1.adb", "chem.idx", "chem_1.idx"})
-      WriteBytes(d.Folder() + "/" + cache, "a cache made before the change");
+    // The address caches of an earlier close: each run's open reads them, and they must never mislead
+    // the open after a kill.
+    Open(d.db.BaseName()).reset();
+    for (const char* cache : {"chem.adb", "chem_1.adb"}) ASSERT_TRUE(fs::exists(d.Folder() + "/" + cache));
     original = Snapshot();
     run = d.Folder() + "_run";
   }
@@ -121,6 +125,7 @@ class WriteKillTest : public WriteRecordsTest {
 TEST_F(WriteKillTest, EveryReturnedStepSurvivesAKillOrAFailingWrite) {
   TModel counting = ModelAfter(0);
   std::unique_ptr<TDBManager> db = Open(FreshCopy());
+  EXPECT_TRUE(db->FFromFileLoaded);
   const int32_t operations = CountFileOperations([&] {
     for (int32_t s = 1; s <= kSteps; ++s) ASSERT_TRUE(RunStep(*db, s, counting)) << s;
   });
@@ -162,6 +167,109 @@ TEST_F(WriteKillTest, EveryReturnedStepSurvivesAKillOrAFailingWrite) {
             << r << ": " << read.Name << "|" << read.Note;
       else
         EXPECT_EQ(read, before[i]) << r;
+    }
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(run)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, ExpectedNames());
+    EXPECT_EQ(ReadBytes(base + ".intent"), "");
+  }
+}
+
+// Batch b of edits on the model: every record gets a new count (the same size, main table) and its
+// note in the other case (the same size, sub-table); in even batches record b / 2 + 1 then gets a
+// longer name (its data file is replaced). The record so renamed, or 0.
+int32_t PlanBatch(int32_t b, TModel& Model) {
+  for (size_t i = 0; i < Model.size(); ++i) {
+    TModelRecord& record = Model[i];
+    record.Count = 100 * b + static_cast<int32_t>(i) + 1;
+    for (char& c : record.Note)
+      c = static_cast<char>(std::isupper(static_cast<unsigned char>(c)) != 0
+                                ? std::tolower(static_cast<unsigned char>(c))
+                                : std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (b % 2 != 0) return 0;
+  const int32_t renamed = b / 2 + 1;
+  Model[static_cast<size_t>(renamed - 1)].Name += std::string(static_cast<size_t>(b), '+');
+  return renamed;
+}
+
+TModel ModelAfterBatches(int32_t Batches) {
+  TModel model = ModelAfter(0);
+  for (int32_t b = 1; b <= Batches; ++b) PlanBatch(b, model);
+  return model;
+}
+
+// Runs batch b on an open database: true when its end wrote it.
+bool RunBatch(TDBManager& DB, int32_t b, TModel& Model) {
+  const int32_t renamed = PlanBatch(b, Model);
+  DB.BeginEditBatch();
+  // The name is the one read, except in the renaming edit.
+  const auto edit = [&](int32_t r, bool Rename) {
+    const TModelRecord& wanted = Model[static_cast<size_t>(r - 1)];
+    TFullEntryContent& c = *DB.FOneEntry;
+    if (!DB.ReadEntry(r)) return false;
+    if (Rename) c.EntryContent(kNameField)->FS[0] = wanted.Name;
+    c.EntryContent(kCountField)->FL[0] = wanted.Count;
+    c.EntryContent(kNoteField)->FS[0] = wanted.Note;
+    return DB.EditEntry(r);
+  };
+  for (int32_t r = 1; r <= static_cast<int32_t>(Model.size()); ++r)
+    if (!edit(r, false)) return false;
+  // Reading the renamed record writes the waiting edits first; its new name then replaces the file.
+  if (renamed > 0 && !edit(renamed, true)) return false;
+  return DB.EndEditBatch();
+}
+
+// Batches of edits in place wait in memory and are written under one note at their end. A kill or a
+// failing write anywhere leaves every batch that ended, and of the batch under way its waiting edits
+// all written or none, then its renamed record old or new.
+TEST_F(WriteKillTest, ABatchOfEditsIsWrittenWholeOrNotAtAll) {
+  constexpr int32_t kBatches = 4;
+  TModel counting = ModelAfter(0);
+  std::unique_ptr<TDBManager> db = Open(FreshCopy());
+  const int32_t operations = CountFileOperations([&] {
+    for (int32_t b = 1; b <= kBatches; ++b) ASSERT_TRUE(RunBatch(*db, b, counting)) << b;
+  });
+  db.reset();
+  ASSERT_GT(operations, kBatches);
+  for (int32_t r = 1; r <= 5; ++r)
+    EXPECT_EQ(Read(*Open(run + "/chem"), r), counting[static_cast<size_t>(r - 1)]);
+
+  for (const TInterruptedRun& interruption : InterruptedRuns(operations, 16)) {
+    SCOPED_TRACE(DescribeRun(interruption));
+    const std::string base = FreshCopy();
+    TModel model = ModelAfter(0);
+    std::unique_ptr<TDBManager> child;
+    const TChildEnd end = RunChild(
+        [&] {
+          child = Open(base);
+          ArmInterruption(interruption);
+        },
+        [&](int32_t b) { return RunBatch(*child, b, model); }, kBatches);
+    ASSERT_GE(end.Confirmed, 0);
+    const bool stopped = interruption.Kill ? WIFSIGNALED(end.Status)
+                                           : WIFEXITED(end.Status) &&
+                                                 (WEXITSTATUS(end.Status) == 1 || end.Confirmed == kBatches);
+    ASSERT_TRUE(stopped) << end.Status << " after batch " << end.Confirmed;
+
+    const TModel before = ModelAfterBatches(end.Confirmed);
+    TModel after = before;
+    const int32_t renamed = end.Confirmed < kBatches ? PlanBatch(end.Confirmed + 1, after) : 0;
+    const std::unique_ptr<TDBManager> reopened = Open(base);
+    EXPECT_EQ(reopened->FRecoverList->MaxIndex(), 0u);  // no damaged record
+    ASSERT_EQ(reopened->NTotalPhysical(), 5);
+    const bool written = Read(*reopened, 1) == after[0];
+    for (int32_t r = 1; r <= 5; ++r) {
+      const auto i = static_cast<size_t>(r - 1);
+      const TModelRecord read = Read(*reopened, r);
+      TModelRecord unrenamed = after[i];
+      unrenamed.Name = before[i].Name;
+      if (!written)
+        EXPECT_EQ(read, before[i]) << r;
+      else if (r == renamed)
+        EXPECT_TRUE(read == after[i] || read == unrenamed) << r << ": " << read.Name;
+      else
+        EXPECT_EQ(read, after[i]) << r;
     }
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(run)) names.insert(entry.path().filename().string());

@@ -112,11 +112,17 @@ void EnsureLineEnd(AnsiString& text) {
   if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
 }
 
-bool SaveSdRecord(const AnsiString& FileName, TSimpleMolecule* Molecule, TStrings* Titles, int32_t N) {
+bool SaveSdRecord(const AnsiString& FileName, TSimpleMolecule* Molecule, TStrings* Titles, int32_t N,
+                  const TStrings* DataItems) {
   AnsiString record;
   StructureToMolfile(Molecule, Titles, false, record);
   if (record.empty()) return false;
   EnsureLineEnd(record);
+  for (int32_t i = 0; DataItems != nullptr && i < DataItems->Count(); i++) {
+    const AnsiString& line = DataItems->Strings(i);
+    if (line.rfind("$$$$", 0) == 0) break;
+    record += line + "\r\n";
+  }
   const TRecordSpan span = FindSdRecord(FileName, N, true);
   AnsiString before;
   if (!span.Found && span.End > 0) {
@@ -244,7 +250,7 @@ bool LoadStructureRecord(const AnsiString& FileName, const AnsiString& FormatNam
 }
 
 bool SaveStructureRecord(TObject* Window, const AnsiString& FileName, const AnsiString& FormatName,
-                         TStrings* Titles, int32_t N) {
+                         TStrings* Titles, int32_t N, const TStrings* DataItems) {
   if (FileName.empty() || FormatName.empty()) return false;
   const int format = BuiltInFormatNumber(FormatName);
   if (format != bfMol && format != bfJcamp && format != bfHin && format != bfSmd)
@@ -256,7 +262,7 @@ bool SaveStructureRecord(TObject* Window, const AnsiString& FileName, const Ansi
       const AnsiString text = StructureTextOfFormat(format, molecule);
       return !text.empty() && WriteWholeFile(FileName, text);
     }
-    return format == bfMol ? SaveSdRecord(FileName, molecule, Titles, N)
+    return format == bfMol ? SaveSdRecord(FileName, molecule, Titles, N, DataItems)
                            : SaveJcampRecord(FileName, molecule, Titles, N);
   } catch (const Exception&) {
     return false;

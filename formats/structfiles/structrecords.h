@@ -33,9 +33,10 @@ int32_t FindStructureRecordStart(const AnsiString& FileName, const AnsiString& F
 bool LoadStructureRecord(const AnsiString& FileName, const AnsiString& FormatName, int32_t N,
                          TStringList* Titles, TObject* Window);
 // Writes the window's molecule as structure N (beyond the last one: appended). False for an empty
-// file or format name and for any read or write error.
+// file or format name and for any read or write error. DataItems (may be nil): the SD record's data
+// lines, written after the connection table up to a line beginning with "$$$$" (SD files only).
 bool SaveStructureRecord(TObject* Window, const AnsiString& FileName, const AnsiString& FormatName,
-                         TStrings* Titles, int32_t N);
+                         TStrings* Titles, int32_t N, const TStrings* DataItems = nullptr);
 // The file's format by content (by extension when no reader takes it) and, for SD and JCAMP-CS
 // files, the number of structures (0 for a single molfile).
 void DetectStructureFileFormat(const AnsiString& FileName, int32_t& Count, AnsiString& FormatName);

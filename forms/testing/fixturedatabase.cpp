@@ -96,6 +96,15 @@ AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name,
   return base;
 }
 
+std::unique_ptr<TDBManager> CreateFixtureDatabase(const AnsiString& Folder, const AnsiString& Name,
+                                                  const TList& Fields) {
+  RegisterPrintForms();
+  const AnsiString base = IncludeTrailingPathDelimiter(Folder) + Name;
+  std::unique_ptr<TDBManager> db = OpenOrCreateDatabase(nullptr, nullptr, base, "", true, false, &Fields);
+  if (!db) throw std::runtime_error("cannot create " + base);
+  return db;
+}
+
 std::unique_ptr<TDBManager> OpenFixtureDatabase(const AnsiString& Base) {
   RegisterPrintForms();
   return OpenOrCreateDatabase(nullptr, nullptr, Base + ".zov", "", false, false, nullptr);

@@ -8,11 +8,17 @@
 #include "platform/rtl/types.h"
 
 class TDBManager;
+class TList;
 
 // Creates the database Folder/Name with the text field "SMILES" and the integer field "Index" and
 // appends Count records (record k: NCI structure (k - 1) mod 200, its SMILES and k). Gives the
 // database's path without extension; the engine is closed again.
 AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name, int32_t Count);
+
+// Creates the database Folder/Name with the fields Fields (TSingleBase items, copied) and no
+// records, and gives its open engine.
+std::unique_ptr<TDBManager> CreateFixtureDatabase(const AnsiString& Folder, const AnsiString& Name,
+                                                  const TList& Fields);
 
 // Opens the database at Base (its path without extension) as a user does.
 std::unique_ptr<TDBManager> OpenFixtureDatabase(const AnsiString& Base);

@@ -95,6 +95,7 @@ TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSing
     }
     BuildButtons(field, list);
   }
+  WatchFocus(this);
   if (!field) return;
   if (!field->FDialogDLLName.empty()) {
     int32_t left = FForm.W - 15;
@@ -156,7 +157,10 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
       structure->SetEditEnable(FCanModify);
       structure->SetAutoFontScale(true);
       structure->SetHighlightAtom(false);
-      structure->OnModify = [this](TObject*) { MarkModified(); };
+      structure->OnModify = [this](TObject*) {
+        MarkModified();
+        FStructureEdited = true;
+      };
       FMainControl = structure;
       break;
     }

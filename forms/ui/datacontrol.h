@@ -50,6 +50,15 @@ class TDataControl : public TGroupBox {
   const TSingleForm& FormContent() const { return FForm; }
   bool IsDataSource() const { return FIsDataSource; }
   bool CanModify() const { return FCanModify; }
+  // Switches the element between viewing and editing (a read-only element stays read-only): the
+  // value's control, the small buttons (the custom-dialog button is usable exactly while the
+  // element cannot be modified) and the file link's views.
+  void SetCanModify(bool Value);
+  // Shows the value that Source, an element of the same field, shows.
+  void CopyData(TDataControl* Source);
+  // Renumbers the atom assignment after the structure was edited: NewEnumerator maps each old atom
+  // number (1-based) to its new one, 0 for a deleted atom. True when assigned atoms were dropped.
+  virtual bool CorrectAtomAssignment(const TListar* NewEnumerator);
   bool AutoResize() const { return FForm.FFitPage; }
   TControl* MainControl() const { return FMainControl; }
   TStructureWindow* StructureConnected() const { return FSWStore; }
@@ -72,7 +81,14 @@ class TDataControl : public TGroupBox {
   TNotifyEvent OnGetAllData;
   TStructureRequest Structure;
 
+  // The focus entered or left the element (one of its controls): leaving an edited element
+  // reports the change through OnChange.
+  void DoEnter() override;
+  void DoExit() override;
+
  protected:
+  // A plug-in window follows the element's client area.
+  void Resize() override;
   // The caption takes the font's colour (blue, red for a read-only sub-field).
   void FontChanged() override;
 
@@ -86,6 +102,11 @@ class TDataControl : public TGroupBox {
   TSpeedButton* AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint);
   TComboScaled* AddUnitsCombo(TListMain* List);
   void MarkModified() { FIsModified = true; }
+  // Routes the focus of the element's controls to DoEnter and DoExit of the element, as the focus
+  // enters it from outside or leaves it.
+  void WatchFocus(TWinControl* Control);
+  void ChildEntered();
+  void ChildExited();
 
   // Showing: the parts of SetData that need more than a line.
   TSingleBase* Field() const;
@@ -104,12 +125,17 @@ class TDataControl : public TGroupBox {
   void CopyAssignment(const TSingleEntry* SEntry);
   // The element's atom assignment into the atom list of an atom-assigned value.
   void CopyAssignmentBack(TSingleEntry* SEntry) const;
+  // A plug-in window's value: the one still waiting for its hand-over, else the window's own.
+  void ReadPluginValue(TSingleEntry* SEntry);
   void SelectUnit(int32_t UnitID);
   // The pending plug-in value, handed over when the element is painted.
   void HandOverPending();
 
   TGetTitle FGetTitle;
   bool FIsModified = false;
+  // The structure was edited since it was shown. The window rescales what it shows, so only an
+  // edited structure is read back; an unchanged one keeps its stored bytes.
+  bool FStructureEdited = false;
   TStructureWindow* FSWStore = nullptr;
   TSingleForm FForm;
   TDBManager* FManager = nullptr;
@@ -122,6 +148,7 @@ class TDataControl : public TGroupBox {
   bool FIsReadOnly = false;
   bool FCanModify = true;
   bool FDataSetRequest = false;
+  bool FHasFocus = false;
   std::vector<uint8_t> FDataSetBuffer;
   std::vector<uint8_t> FStructureBuffer;
   AnsiString FCustomDialogDLLName;
@@ -148,4 +175,6 @@ inline constexpr const char* StrNoPluginLibrary =
 inline constexpr const char* StrReadOnlyControl = "Read-only control";
 inline constexpr const char* StrCanNotCalculate = "Can not calculate";
 inline constexpr const char* StrEditList = "        Edit list...";
+inline constexpr const char* StrCanNotCopy =
+    "Can not copy - different controls. Please contact with supplier.";
 inline constexpr const char* StrObserveFrequency = "Observe frequency (MHz): ";

@@ -1,7 +1,10 @@
 // Reading the value an element shows back into a record value. A value is emptied only when the
 // element then fills it from its control: a control that cannot give its value back (Reaction,
-// Binary, a plug-in without its window, calculated and function fields, arrays without a grid)
-// leaves the value as it was read, so saving a form never wipes data it only displays.
+// Binary, a plug-in without its window or whose window gives nothing back, calculated and
+// function fields, arrays without a grid) leaves the value as it was read, so saving a form never
+// wipes data it only displays. A structure is read back only when it was edited: the window
+// rescales the drawing it shows, which would change the stored coordinates of every saved record.
+#include <cstdlib>
 #include <memory>
 
 #include "core/undef.h"
@@ -15,11 +18,15 @@
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/msgbox.h"
+#include "plugins/ui/externalwindow.h"
+#include "plugins/ui/graphiccontrol.h"
 #include "records/singleentry.h"
 #include "schema/fielddef.h"
 #include "schema/listmain.h"
 #include "schema/listmaintain.h"
+#include "schema/plugintypes.h"
 #include "schema/ui/listcontrols.h"
+#include "spectra/ui/spectrumwindow.h"
 
 namespace {
 
@@ -57,7 +64,8 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
     case ftChemStructure:
       if (array) return true;
       if (auto* structure = dynamic_cast<TStructureWindow*>(control))
-        if (SEntry->FMolecule) SEntry->FMolecule->MoleculeCopy(structure->Molecule());
+        if (SEntry->FMolecule && (FStructureEdited || structure->IsModified()))
+          SEntry->FMolecule->MoleculeCopy(structure->Molecule());
       return true;
     case ftBruttoFormula:
       if (auto* formula = dynamic_cast<TFormulaDrawWindow*>(control))
@@ -168,8 +176,25 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
       }
       return true;
     default:
+      if (SEntry->FFieldType >= ftPluginType) ReadPluginValue(SEntry);
       return true;
   }
+}
+
+void TDataControl::ReadPluginValue(TSingleEntry* SEntry) {
+  auto* external = dynamic_cast<TExternalWindow*>(ValueControl());
+  if (!external) return;
+  if (FDataSetRequest) {
+    SEntry->ReadCustomData(static_cast<int32_t>(FDataSetBuffer.size()),
+                           FDataSetBuffer.empty() ? nullptr : FDataSetBuffer.data());
+    return;
+  }
+  int32_t size = 0;
+  void* data = nullptr;
+  external->GetData(size, data);
+  const std::unique_ptr<void, decltype(&std::free)> owned(data, &std::free);
+  // A plug-in that gives nothing back keeps the value as read: emptying it would lose the data.
+  if (data && size > 0) SEntry->ReadCustomData(size, data);
 }
 
 void TDataControl::CopyAssignmentBack(TSingleEntry* SEntry) const {
@@ -180,8 +205,12 @@ void TDataControl::CopyAssignmentBack(TSingleEntry* SEntry) const {
 }
 
 bool TDataControl::IsModified() const {
-  if (FIsModified) return true;
   TComponent* control = ValueControl();
+  // A plug-in's picture is drawn from the record and never edited here.
+  if (dynamic_cast<TCustomGraphicControl*>(control)) return false;
+  if (FIsModified) return true;
+  if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(control)) return spectrum->Modified();
+  if (auto* external = dynamic_cast<TExternalWindow*>(control)) return external->IsModified();
   if (auto* structure = dynamic_cast<TStructureWindow*>(control)) return structure->IsModified();
   if (auto* edit = dynamic_cast<TEdit*>(control)) return edit->Modified();
   if (auto* memo = dynamic_cast<TMemo*>(control)) return memo->Modified();
@@ -196,4 +225,6 @@ void TDataControl::SetIsModified(bool value) {
   if (auto* edit = dynamic_cast<TEdit*>(control)) edit->SetModified(value);
   if (auto* memo = dynamic_cast<TMemo*>(control)) memo->SetModified(value);
   if (auto* label = dynamic_cast<TListLabel*>(control)) label->SetIsModified(value);
+  if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(control)) spectrum->SetModified(value);
+  if (auto* external = dynamic_cast<TExternalWindow*>(control)) external->SetModified(value);
 }

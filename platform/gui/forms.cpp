@@ -169,6 +169,15 @@ void TForm::ApplyConstraints() {
 
 void TForm::ApplyWindowFlags() {
   if (FMDIWindow) return;  // a child's window is its frame's sub-window
+  // A form given a parent is a child window inside it (a form placed on a panel); it keeps the
+  // place its parent gives it and is never the active form itself.
+  if (Parent()) {
+    const bool visible = FWindow->isVisible();
+    FWindow->setWindowFlags(Qt::Widget);
+    ApplyGeometry();
+    if (visible) FWindow->show();
+    return;
+  }
   Qt::WindowFlags flags = Qt::Window;
   switch (FBorderStyle) {
     case bsNone:
@@ -251,7 +260,7 @@ void TForm::TextChanged() {
 }
 
 void TForm::PlaceOnFirstShow() {
-  if (FPlaced || FMDIWindow) return;
+  if (FPlaced || FMDIWindow || Parent()) return;
   FPlaced = true;
   QRect area(0, 0, Screen ? Screen->Width() : 1024, Screen ? Screen->Height() : 768);
   const TForm* around = nullptr;
@@ -290,13 +299,16 @@ void TForm::SetVisible(bool value) {
     FMDIFrame->UpdateMDIChrome();
     return;
   }
-  if (value == Visible() && value == FWindow->isVisible()) return;
+  // A form inside a hidden parent is shown once it is not hidden itself.
+  const bool shown = Parent() ? !FWindow->isHidden() : FWindow->isVisible();
+  if (value == Visible() && value == shown) return;
   if (value) {
     PlaceOnFirstShow();
     DoShow();
     TControl::SetVisible(true);
     ApplyGeometry();
     FWindow->show();
+    if (Parent()) return;  // it shows inside its parent's window
     BringToFront();
     if (Screen) Screen->AddForm(this);  // keeps the newest shown form last
     WindowActivated(true);
@@ -314,6 +326,10 @@ void TForm::Show() {
 }
 
 void TForm::BringToFront() {
+  if (Parent()) {
+    FWindow->raise();
+    return;
+  }
   if (FMDIFrame) {
     FMDIFrame->ActivateMDIChild(this);
     return;
@@ -336,7 +352,8 @@ void TForm::DoClose(TCloseAction& Action) {
 }
 
 void TForm::WindowActivated(bool active) {
-  if (!Screen || FMDIWindow) return;  // the frame activates its children
+  // The frame activates its children; the window a form stands in is the active one.
+  if (!Screen || FMDIWindow || Parent()) return;
   if (active) {
     if (Screen->ActiveFormRaw() == this || (FActiveMDIChild && Screen->ActiveFormRaw() == FActiveMDIChild))
       return;
@@ -533,8 +550,10 @@ bool TForm::DialogKey(TWinControl* focused, uint16_t key) {
   return true;
 }
 
+// The outermost form: a control of a form placed inside another form belongs to the outer one (its
+// key preview, default button and modal result), as on Windows.
 TForm* GetParentForm(const TControl* control) {
-  for (const TControl* c = control; c; c = c->Parent())
-    if (auto* f = dynamic_cast<const TForm*>(c)) return const_cast<TForm*>(f);
-  return nullptr;
+  if (!control) return nullptr;
+  while (control->Parent()) control = control->Parent();
+  return dynamic_cast<TForm*>(const_cast<TControl*>(control));
 }

@@ -10,8 +10,9 @@ struct TMetric {
 };
 
 constexpr TMetric kFixed[] = {
-    {SM_CYCAPTION, 23}, {SM_CXBORDER, 1}, {SM_CYBORDER, 1}, {SM_CXDLGFRAME, 3}, {SM_CYDLGFRAME, 3},
-    {SM_CXFRAME, 4},    {SM_CYFRAME, 4},  {SM_CXSIZE, 36},  {SM_CYSIZE, 22},
+    {SM_CYCAPTION, 23}, {SM_CXBORDER, 1},   {SM_CYBORDER, 1},   {SM_CXDLGFRAME, 3},
+    {SM_CYDLGFRAME, 3}, {SM_CXFRAME, 4},    {SM_CYFRAME, 4},    {SM_CXSIZE, 36},
+    {SM_CYSIZE, 22},    {SM_CXVSCROLL, 17}, {SM_CYHSCROLL, 17},
 };
 
 int32_t Fixed(int32_t index) {

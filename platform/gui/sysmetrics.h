@@ -6,6 +6,8 @@
 
 constexpr int32_t SM_CXSCREEN = 0;
 constexpr int32_t SM_CYSCREEN = 1;
+constexpr int32_t SM_CXVSCROLL = 2;  // a vertical scroll bar's width
+constexpr int32_t SM_CYHSCROLL = 3;  // a horizontal scroll bar's height
 constexpr int32_t SM_CYCAPTION = 4;
 constexpr int32_t SM_CXBORDER = 5;
 constexpr int32_t SM_CYBORDER = 6;

@@ -25,6 +25,7 @@ void BufferedFile::Resync() {
 }
 
 int64_t BufferedFile::RawRead(void* buffer, int64_t count, int64_t atLeast) {
+  if (filefaults::ReadFails(FFd)) return -1;
   auto* p = static_cast<uint8_t*>(buffer);
   int64_t done = 0;
   while (done < atLeast) {

@@ -70,7 +70,9 @@ const TFileFault* Fire(TFaultState& s, TFileOperation op, std::vector<std::strin
     if (alias != s.StandsFor.end()) names.push_back(alias->second);
   }
   for (TFileFault& fault : s.Faults) {
-    if ((fault.Operation != op && fault.Operation != TFileOperation::Any) || fault.Times == 0) continue;
+    const bool operation =
+        fault.Operation == op || (fault.Operation == TFileOperation::Any && op != TFileOperation::Read);
+    if (!operation || fault.Times == 0) continue;
     const bool match = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
       return Matches(fault.Pattern, FromOsFileName(name));
     });
@@ -161,6 +163,13 @@ TWriteOutcome ForWrite(int Fd, const void* Buffer, int64_t Count) {
 bool FlushFails(int Fd) {
   if (!gArmed.load(std::memory_order_relaxed)) return false;
   const int error = FailureOf(TFileOperation::Flush, {NameOfFd(Fd)});
+  if (error != 0) errno = error;
+  return error != 0;
+}
+
+bool ReadFails(int Fd) {
+  if (!gArmed.load(std::memory_order_relaxed)) return false;
+  const int error = FailureOf(TFileOperation::Read, {NameOfFd(Fd)});
   if (error != 0) errno = error;
   return error != 0;
 }

@@ -24,8 +24,10 @@
 
 #include "platform/rtl/types.h"
 
-// Any matches each of the three.
-enum class TFileOperation { Write, Flush, Rename, Any };
+// Any matches each of the three. Read, matched by itself only, fails a read as a damaged disk does
+// (FileRead and the buffered streams; -1 or a short stream read); a fault that never fires counts the
+// reads of a file.
+enum class TFileOperation { Write, Flush, Rename, Any, Read };
 
 // A fault that fires for every matching operation, until the faults are cleared.
 inline constexpr int kFailAlways = -1;
@@ -82,6 +84,8 @@ struct TWriteOutcome {
 TWriteOutcome ForWrite(int Fd, const void* Buffer, int64_t Count);
 // True when a flush of the file behind Fd fails; errno is set.
 bool FlushFails(int Fd);
+// True when a read of the file behind Fd fails; errno is set.
+bool ReadFails(int Fd);
 // True when the rename of From to To fails; errno is set.
 bool RenameFails(const AnsiString& From, const AnsiString& To);
 // TempName (an existing file) stands for Target until Forget: faults match it by either name.

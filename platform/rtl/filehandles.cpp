@@ -71,6 +71,7 @@ int FileCreate(const AnsiString& fileName, uint32_t rights) {
 }
 
 int64_t FileRead(int handle, void* buffer, int64_t count) {
+  if (filefaults::ReadFails(handle)) return -1;
   auto* p = static_cast<char*>(buffer);
   int64_t done = 0;
   while (done < count) {

@@ -1,7 +1,29 @@
 #include "platform/rtl/threads.h"
 
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <memory>
+
+namespace {
+
+// Sets the scheduling of kernel thread Id to Priority; what the system refuses stays as it was.
+void ApplyPriority(pid_t Id, TThreadPriority Priority) {
+  errno = 0;
+  int nice = getpriority(PRIO_PROCESS, getpid());  // the main thread's: the process's nice value
+  if (nice == -1 && errno != 0) nice = 0;
+  if (Priority == tpLower) nice += 5;
+  if (Priority == tpLowest) nice += 10;
+  const sched_param param{};
+  if (sched_setscheduler(Id, Priority == tpIdle ? SCHED_IDLE : SCHED_OTHER, &param) != 0) return;
+  if (Priority != tpIdle) setpriority(PRIO_PROCESS, static_cast<id_t>(Id), std::min(nice, 19));
+}
+
+}  // namespace
 
 TThread::~TThread() {
   if (IsCallingThread()) {
@@ -29,12 +51,27 @@ void TThread::StopAndWait() {
   WaitFor();
 }
 
+void TThread::SetPriority(TThreadPriority value) {
+  std::lock_guard lock(FPriorityLock);
+  FPriority = value;
+  if (FKernelThread != 0) ApplyPriority(FKernelThread, value);
+}
+
+void TThread::SetKernelThread(std::int32_t id) {
+  std::lock_guard lock(FPriorityLock);
+  FKernelThread = id;
+  // A new thread runs as its creator does; only a lowered priority has to be applied.
+  if (id != 0 && FPriority < tpNormal) ApplyPriority(id, FPriority);
+}
+
 void TThread::Run() {
+  SetKernelThread(gettid());
   try {
     if (!Terminated()) Execute();
   } catch (...) {
     FFatalException = std::current_exception();
   }
+  SetKernelThread(0);
   const bool freeThread = FFreeOnTerminate;
   FFinished = true;
   try {

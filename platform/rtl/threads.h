@@ -45,9 +45,12 @@ class TThread : public TObject {
   bool Finished() const { return FFinished; }
   bool FreeOnTerminate() const { return FFreeOnTerminate; }
   void SetFreeOnTerminate(bool value) { FFreeOnTerminate = value; }
-  // Accepted and kept; every thread runs at the normal priority.
+  // The priority, applied to the running thread at once and to a thread not started yet when it
+  // starts: higher (and above) and normal run at the process's nice value, lower and lowest are
+  // niced by 5 and 10, idle runs under SCHED_IDLE. A change the system refuses (raising a
+  // priority needs a right) leaves the thread running as it was; the value is kept all the same.
   TThreadPriority Priority() const { return FPriority; }
-  void SetPriority(TThreadPriority value) { FPriority = value; }
+  void SetPriority(TThreadPriority value);
   std::int32_t ReturnValue() const { return FReturnValue; }
   // The exception that ended Execute, if any.
   std::exception_ptr FatalException() const { return FFatalException; }
@@ -76,6 +79,8 @@ class TThread : public TObject {
  private:
   void Run();
   bool IsCallingThread() const { return FThreadID.load() == std::this_thread::get_id(); }
+  // The kernel's id of the running body (0 when it is not running), for the priority changes.
+  void SetKernelThread(std::int32_t id);
 
   std::thread FThread;
   // Known before the body runs, so that a thread recognises itself even while it frees itself.
@@ -88,7 +93,10 @@ class TThread : public TObject {
   std::atomic<bool> FFinished{false};
   std::atomic<bool> FDone{false};
   std::atomic<bool> FFreeOnTerminate{false};
-  TThreadPriority FPriority = tpNormal;
+  std::atomic<TThreadPriority> FPriority{tpNormal};
+  // Orders the changes of the priority with the body's start and end.
+  std::mutex FPriorityLock;
+  std::int32_t FKernelThread = 0;
   std::atomic<std::int32_t> FReturnValue{0};
   std::exception_ptr FFatalException;
   std::mutex FDoneMutex;

@@ -17,6 +17,7 @@ struct TEmfText {
   int32_t X = 0, Y = 0;
   int32_t FontHeight = 0;
   bool Italic = false;
+  int32_t Weight = 0;
 };
 
 struct TEmfLine {
@@ -37,6 +38,8 @@ struct TEmfRecords {
     ReadEmfHeader(emf, Header);
     std::map<uint32_t, std::pair<int32_t, bool>> fonts;
     std::pair<int32_t, bool> font{0, false};
+    std::map<uint32_t, int32_t> weights;
+    int32_t weight = 0;
     std::map<uint32_t, uint32_t> brushes;
     uint32_t brush = 0xFFFFFF;
     TPoint at{0, 0};
@@ -47,12 +50,14 @@ struct TEmfRecords {
       switch (type) {
         case EMR_EXTCREATEFONTINDIRECTW:
           fonts[U32(emf, i + 8)] = {I32(emf, i + 12), emf[i + 32] != 0};
+          weights[U32(emf, i + 8)] = I32(emf, i + 28);
           break;
         case EMR_CREATEBRUSHINDIRECT:
           brushes[U32(emf, i + 8)] = U32(emf, i + 16);
           break;
         case EMR_SELECTOBJECT:
           if (fonts.count(U32(emf, i + 8))) font = fonts[U32(emf, i + 8)];
+          if (weights.count(U32(emf, i + 8))) weight = weights[U32(emf, i + 8)];
           if (brushes.count(U32(emf, i + 8))) brush = brushes[U32(emf, i + 8)];
           break;
         case EMR_BITBLT: {
@@ -68,6 +73,7 @@ struct TEmfRecords {
           for (uint32_t k = 0; k < count; ++k) t.Text += emf[i + offset + 2 * k];
           t.FontHeight = font.first;
           t.Italic = font.second;
+          t.Weight = weight;
           Texts.push_back(t);
           break;
         }

@@ -291,7 +291,7 @@ TEST(PrintForms, DefaultFormAndTable) {
   EXPECT_EQ(column.W, 50);
   EXPECT_FALSE(column.FHasBorder || column.FIncludeFieldName);
   EXPECT_TRUE(column.FIsTransparent);
-  EXPECT_EQ(column.FDataAlignment, paCenter);
+  EXPECT_EQ(column.FDataAlignment, palCenter);
   EXPECT_EQ(column.FFieldID, UndefInteger);
   EXPECT_EQ(column.FFontName, "Arial");
 }

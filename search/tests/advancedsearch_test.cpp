@@ -1,23 +1,26 @@
-// The search driver: slicing, the same hits and pairs on one thread and on many, pair order, and
-// cancelling (also while reads wait for the main thread).
+// The search driver: slicing, the same hits and pairs on one thread and on many, pair order,
+// cancelling (also while reads wait for the main thread), the threads' priority, the kinds that run
+// on one thread, and the search plug-in's library held for the run.
 #include "search/advancedsearch.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <numeric>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/undef.h"
-#include "drawing/tests/matchcorpus.h"
-#include "search/recordsource.h"
+#include "platform/rtl/dynlib.h"
+#include "plugins/searchcontrol.h"
 #include "search/searchslices.h"
 #include "search/structuresearch.h"
-#include "search/tests/searchrecords.h"
+#include "search/tests/searchdriver.h"
 
 namespace {
 
@@ -61,95 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
                      return s;
                    }()}),
     [](const ::testing::TestParamInfo<TSliceCase>& p) { return std::string(p.param.Name); });
-
-// Records held in memory in their stored form (with their keys and codes): record n is structure
-// n-1. Counts reads; while Loading is set, a read must run on the main thread.
-class TMemoryRecords : public TSearchRecordSource {
- public:
-  explicit TMemoryRecords(const std::vector<std::unique_ptr<TSimpleMolecule>>& Molecules) {
-    for (const auto& m : Molecules) {
-      TFullEntryContent written(FList.get(), nullptr, 0, 0);
-      written.GetEntryContent(0)->FMolecule = DrawCopy(m.get());
-      FStored.push_back(std::make_unique<TMemoryStream>());
-      EXPECT_GT(written.SaveToStream(*FStored.back(), -1), 0);
-    }
-  }
-  TFullDBContent* FieldList() const override { return FList.get(); }
-  // Each record is read by one thread at a time (threads read disjoint slices).
-  bool Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast, bool,
-            int32_t) const override {
-    if (Loading && !IsMainThread()) ADD_FAILURE() << "read off the main thread while loading";
-    ++Reads;
-    F = 1;
-    ELast = 0;
-    if (RecordNo < 1 || static_cast<size_t>(RecordNo) > FStored.size()) return false;
-    TMemoryStream& s = *FStored[static_cast<size_t>(RecordNo - 1)];
-    s.SetPosition(0);
-    return Content.LoadFromStream(s, true, true, -1) == s.Size();
-  }
-  void Close(int& F, int32_t& ELast) const override {
-    F = -1;
-    ELast = -1;
-  }
-  bool IsLoadState() const override { return Loading; }
-
-  std::atomic<bool> Loading{false};
-  mutable std::atomic<int64_t> Reads{0};
-
- private:
-  std::unique_ptr<TFullDBContent> FList = SearchFieldList();
-  std::vector<std::unique_ptr<TMemoryStream>> FStored;
-};
-
-// The corpus structures (real structures from the RDKit data), once for all tests.
-const TMatchCorpus& Corpus() {
-  static TMatchCorpus corpus = [] {
-    MolfileScratch dir;
-    TMatchCorpus c;
-    LoadMatchCorpus(dir, c);
-    return c;
-  }();
-  return corpus;
-}
-
-// Record numbers in a shuffled display order, so that positions and record numbers differ and the
-// hit bits of different threads share words.
-std::vector<int32_t> ShuffledSet(size_t N) {
-  std::vector<int32_t> set(N);
-  std::iota(set.begin(), set.end(), 1);
-  std::shuffle(set.begin(), set.end(), std::mt19937(89));
-  return set;
-}
-
-struct TRun {
-  std::vector<int32_t> HitPositions;
-  std::vector<float> RFactors;
-  std::vector<int32_t> Entries;
-  int32_t NFound = 0, CurrentRecord = 0;
-  size_t Threads = 0;
-};
-
-using TMakeSearch = std::function<std::unique_ptr<TSearchObject>(TFullDBContent&)>;
-
-TRun RunSearch(const TMemoryRecords& Records, const std::vector<int32_t>& Set, int32_t Processors,
-               const TMakeSearch& Make) {
-  std::vector<std::unique_ptr<TSearchObject>> objects;
-  for (int32_t k = 0; k < Processors; ++k) objects.push_back(Make(*Records.FieldList()));
-  TAdvancedSearchObject driver(Records, std::move(objects), Set, static_cast<int32_t>(Set.size()), 0, 0,
-                               false, true);
-  driver.SetNProcessors(Processors);
-  driver.StartSearch();
-  while (driver.SearchContinue()) CheckSynchronize(10);
-  TRun r;
-  for (int32_t p = 0; p < driver.DatabaseSize(); ++p)
-    if (driver.IsMarked(p)) r.HitPositions.push_back(p);
-  r.RFactors = driver.RFList();
-  r.Entries = driver.EntryNList();
-  r.NFound = driver.NFound();
-  r.CurrentRecord = driver.CurrentRecord();
-  r.Threads = driver.Slices().size();
-  return r;
-}
 
 void ExpectSameOnAllThreadCounts(const TMakeSearch& Make, bool ExpectRFactors) {
   const auto& corpus = Corpus();
@@ -208,7 +122,7 @@ TEST(AdvancedSearchThreads, SimilarityPairsEqualOnOneAndManyThreads) {
 // thread until released.
 class TGateSearch : public TSearchObject {
  public:
-  explicit TGateSearch(std::atomic<bool>& Open) : TSearchObject(nullptr), FOpen(Open) {}
+  explicit TGateSearch(std::atomic<bool>& Open) : TSearchObject(nullptr, TSearchKind::Custom), FOpen(Open) {}
   bool ExecuteSearch(TFullEntryContent&, int32_t, float& RFactor) override {
     while (!FOpen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     RFactor = UndefReal;
@@ -222,7 +136,7 @@ class TGateSearch : public TSearchObject {
 TEST(AdvancedSearchThreads, CancelWithoutThreadsReturnsAtOnce) {
   const auto& corpus = Corpus();
   TMemoryRecords records(corpus.Structures);
-  TAdvancedSearchObject driver(records, {}, ShuffledSet(10), 10, 0, 0, false, false);
+  TAdvancedSearchObject driver(records, {}, ShuffledSet(10), 10, nullptr, 0, 0, false, false);
   driver.CancelSearch();
   EXPECT_TRUE(driver.AllDone());
   EXPECT_EQ(driver.SearchEndCode(), 0);
@@ -235,8 +149,8 @@ TEST(AdvancedSearchThreads, CancelStopsAfterTheCurrentRecordsAndKeepsTheirHits) 
   std::vector<std::unique_ptr<TSearchObject>> objects;
   for (int k = 0; k < 4; ++k) objects.push_back(std::make_unique<TGateSearch>(open));
   const auto set = ShuffledSet(corpus.Structures.size());
-  TAdvancedSearchObject driver(records, std::move(objects), set, static_cast<int32_t>(set.size()), 0, 0,
-                               false, false);
+  TAdvancedSearchObject driver(records, std::move(objects), set, static_cast<int32_t>(set.size()), nullptr, 0,
+                               0, false, false);
   driver.SetNProcessors(4);
   driver.StartSearch();
   const size_t threads = driver.Slices().size();
@@ -263,13 +177,146 @@ TEST(AdvancedSearchThreads, CancelWhileLoadingReturns) {
   std::vector<std::unique_ptr<TSearchObject>> objects;
   for (int k = 0; k < 4; ++k) objects.push_back(std::make_unique<TGateSearch>(open));
   const auto set = ShuffledSet(corpus.Structures.size());
-  TAdvancedSearchObject driver(records, std::move(objects), set, static_cast<int32_t>(set.size()), 0, 0,
-                               false, false);
+  TAdvancedSearchObject driver(records, std::move(objects), set, static_cast<int32_t>(set.size()), nullptr, 0,
+                               0, false, false);
   driver.SetNProcessors(4);
   driver.StartSearch();
   driver.CancelSearch();
   EXPECT_FALSE(driver.SearchContinue());
   EXPECT_LE(records.Reads, static_cast<int64_t>(set.size()));
+}
+
+// A search object that tells the kernel id of the thread testing with it and holds the thread
+// until released.
+class TThreadIdSearch : public TSearchObject {
+ public:
+  explicit TThreadIdSearch(std::atomic<bool>& Open)
+      : TSearchObject(nullptr, TSearchKind::Custom), FOpen(Open) {}
+  bool ExecuteSearch(TFullEntryContent&, int32_t, float& RFactor) override {
+    RFactor = UndefReal;
+    Id = gettid();
+    while (!FOpen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return false;
+  }
+  std::atomic<pid_t> Id{0};
+
+ private:
+  std::atomic<bool>& FOpen;
+};
+
+TEST(AdvancedSearchThreads, TheSliderReachesTheRunningThreads) {
+  const auto& corpus = Corpus();
+  TMemoryRecords records(corpus.Structures);
+  std::atomic<bool> open{false};
+  std::vector<std::unique_ptr<TSearchObject>> objects;
+  std::vector<TThreadIdSearch*> searches;
+  for (int k = 0; k < 3; ++k) {
+    objects.push_back(std::make_unique<TThreadIdSearch>(open));
+    searches.push_back(static_cast<TThreadIdSearch*>(objects.back().get()));
+  }
+  const auto set = ShuffledSet(corpus.Structures.size());
+  TAdvancedSearchObject driver(records, std::move(objects), set, static_cast<int32_t>(set.size()), nullptr, 0,
+                               0, false, false);
+  driver.SetNProcessors(3);
+  driver.StartSearch();
+  ASSERT_EQ(driver.Slices().size(), 3u);
+  for (TThreadIdSearch* s : searches)
+    while (s->Id == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const int normal = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+  driver.SetPriority(3);  // lowest
+  for (TThreadIdSearch* s : searches) {
+    EXPECT_EQ(sched_getscheduler(s->Id), SCHED_OTHER);
+    EXPECT_GT(getpriority(PRIO_PROCESS, static_cast<id_t>(s->Id.load())), normal);
+  }
+  driver.SetPriority(4);  // idle
+  for (TThreadIdSearch* s : searches) EXPECT_EQ(sched_getscheduler(s->Id), SCHED_IDLE);
+  // Idle threads may wait long on a busy machine: stop them after their current records.
+  open = true;
+  driver.CancelSearch();
+}
+
+// A search object of a given kind that finds nothing.
+class TKindSearch : public TSearchObject {
+ public:
+  explicit TKindSearch(TSearchKind Kind) : TSearchObject(nullptr, Kind) {}
+  bool ExecuteSearch(TFullEntryContent&, int32_t, float& RFactor) override {
+    RFactor = UndefReal;
+    return false;
+  }
+};
+
+TEST(AdvancedSearchThreads, LabelAndCalculatedValueSearchesRunOnOneThread) {
+  const auto& corpus = Corpus();
+  TMemoryRecords records(corpus.Structures);
+  const auto set = ShuffledSet(corpus.Structures.size());
+  const size_t many = SearchSlices(static_cast<int32_t>(set.size()), 16, false).size();
+  ASSERT_GT(many, 1u);
+  for (const auto& [kind, threads] :
+       {std::pair{TSearchKind::Label, size_t{1}}, std::pair{TSearchKind::Calculated, size_t{1}},
+        std::pair{TSearchKind::Substructure, many}}) {
+    const TRun run =
+        RunSearch(records, set, 16, [kind](TFullDBContent&) { return std::make_unique<TKindSearch>(kind); });
+    EXPECT_EQ(run.Threads, threads) << static_cast<int>(kind);
+    EXPECT_EQ(run.CurrentRecord, static_cast<int32_t>(set.size()));
+  }
+}
+
+// Whether the library at Path is loaded in this process (asked without loading it).
+bool IsLoaded(const char* Path) {
+  void* handle = dlopen(Path, RTLD_LAZY | RTLD_NOLOAD);
+  if (handle != nullptr) dlclose(handle);
+  return handle != nullptr;
+}
+
+// A plug-in search that asks the plug-in's library for every record, finding it loaded or not.
+class TPluginSearch : public TSearchObject {
+ public:
+  explicit TPluginSearch(std::atomic<int>& Missing)
+      : TSearchObject(nullptr, TSearchKind::Custom), FMissing(Missing) {}
+  bool ExecuteSearch(TFullEntryContent&, int32_t, float& RFactor) override {
+    RFactor = -1;
+    void* handle = dlopen(ZARN_TEST_SEARCH_PLUGIN, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr) {
+      ++FMissing;
+      return false;
+    }
+    const auto search = reinterpret_cast<TSearchDataProc>(dlsym(handle, "SearchData"));
+    const bool hit = search != nullptr && search("data", nullptr, 4, &RFactor) != 0;
+    dlclose(handle);
+    return hit;
+  }
+
+ private:
+  std::atomic<int>& FMissing;
+};
+
+TEST(AdvancedSearchThreads, ThePluginLibraryStaysLoadedForTheWholeRun) {
+  int loads = 0;
+  SetLibraryLoadObserver([&](const AnsiString& name) { loads += name == ZARN_TEST_SEARCH_PLUGIN; });
+  const auto& corpus = Corpus();
+  TMemoryRecords records(corpus.Structures);
+  const auto set = ShuffledSet(corpus.Structures.size());
+  // The plug-in's control, as the registry makes it: it loads nothing until it is first asked.
+  TSearchControl control(nullptr, ZARN_TEST_SEARCH_PLUGIN);
+  ASSERT_FALSE(IsLoaded(ZARN_TEST_SEARCH_PLUGIN));
+  std::atomic<int> missing{0};
+  {
+    std::vector<std::unique_ptr<TSearchObject>> objects;
+    for (int k = 0; k < 4; ++k) objects.push_back(std::make_unique<TPluginSearch>(missing));
+    TAdvancedSearchObject driver(records, std::move(objects), set, static_cast<int32_t>(set.size()), &control,
+                                 0, 0, false, false);
+    driver.SetNProcessors(4);
+    for (int run = 0; run < 2; ++run) {
+      driver.StartSearch();
+      while (driver.SearchContinue()) CheckSynchronize(10);
+      EXPECT_EQ(driver.NFound(), static_cast<int32_t>(set.size()));
+      EXPECT_TRUE(IsLoaded(ZARN_TEST_SEARCH_PLUGIN));
+    }
+  }
+  SetLibraryLoadObserver({});
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(IsLoaded(ZARN_TEST_SEARCH_PLUGIN)) << "freed with the driver";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "formats/molfiletext.h"
 #include "formats/sdfwrite.h"
 #include "formats/structfiles/formatnames.h"
+#include "formats/structfiles/hinsmd.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/clipbrd.h"
 #include "platform/gui/comctrls.h"
@@ -48,6 +49,15 @@ class EditorOuterTest : public EditorCommandTest {
       if (line.rfind("$$$$", 0) == 0) records++;
     }
     return text;
+  }
+  // The lines of an SD record after "M  END", without carriage returns.
+  static std::string DataItemsOf(const std::string& record) {
+    std::string items;
+    const size_t end = record.find("M  END");
+    if (end == std::string::npos) return items;
+    for (char c : record.substr(record.find('\n', end) + 1))
+      if (c != '\r') items += c;
+    return items;
   }
   // The records of an SD text, each with its "$$$$" line.
   static std::vector<std::string> Records(const std::string& text) {
@@ -200,6 +210,9 @@ TEST_F(EditorRecordTest, MovingModifiedWritesTheRecordBackFirst) {
   ASSERT_TRUE(MolfileToStructure(&first, now[0], nullptr));
   EXPECT_EQ(first.FAtom->NAtoms(), before);
   EXPECT_EQ(first.FAtom->NA(1), 7);
+  // The record keeps its data items behind the new connection table.
+  ASSERT_NE(DataItemsOf(was[0]), "");
+  EXPECT_EQ(DataItemsOf(now[0]), DataItemsOf(was[0]));
 }
 
 TEST_F(EditorRecordTest, AFailedWriteBackShowsTheErrorAndKeepsTheEdits) {
@@ -296,6 +309,23 @@ TEST_F(EditorOuterTest, CopyToClipboardLeavesTheTextOrTheWindowsFormats) {
   EXPECT_EQ(Clipboard()->AsText(), form->Structure_MOL());
   form->CopyToClipboard(tfNone);
   EXPECT_GT(Clipboard()->FormatCount(), 1);
+}
+
+// Ethanol's molfile followed by a HIN molecule of one nitrogen: each reader finds its own.
+TEST_F(EditorOuterTest, TextThatIsBothHinAndAMolfilePastesAsHin) {
+  Ethanol();
+  const AnsiString text = form->Structure_MOL() + "mol 1\natom 1 - N ** - 0 0 0 0 0\nendmol 1\n";
+  TSimpleMolecule asMolfile, asHin;
+  ASSERT_TRUE(MolfileToStructure(&asMolfile, text, nullptr));
+  ASSERT_EQ(asMolfile.FAtom->NAtoms(), 3u);
+  ASSERT_TRUE(HinToStructure(&asHin, text));
+  ASSERT_EQ(asHin.FAtom->NAtoms(), 1u);
+  Clipboard()->SetAsText(text);
+  form->PasteFromClipboard();
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_EQ(Atoms(), 1u);
+  EXPECT_EQ(Mol().FAtom->NA(1), 7);
+  EXPECT_FALSE(form->Modified());
 }
 
 TEST_F(EditorOuterTest, SaveFileOnAnEmptyCanvasWritesNothing) {

@@ -2,8 +2,12 @@
 // once on the shown page and at the next paint on a page that is not shown.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QWidget>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/tests/scratchfolder.h"
 #include "engine/dbmanager.h"
@@ -160,6 +164,40 @@ TEST_F(DataControlPlugin, ValueOnAHiddenPageWaitsForThePaint) {
   element->Repaint();
   ProcessEvents();
   EXPECT_EQ(Received(element), 1);
+}
+
+// Reading back: the value still waiting for its hand-over, else the plug-in's own; a plug-in
+// that gives nothing back leaves the stored value as it was.
+TEST_F(DataControlPlugin, ValuesAreReadBackFromThePluginOrFromTheWaitingHandOver) {
+  TDataControl* shown = Element(0);
+  TDataControl* hidden = Element(1);
+  ProcessEvents();
+  shown->SetData(Value("from the plug-in").get());
+  hidden->SetData(Value("waiting").get());
+  ASSERT_TRUE(hidden->DataSetRequest());
+  for (auto [element, expected] : {std::pair{shown, "from the plug-in"}, std::pair{hidden, "waiting"}}) {
+    auto read = Value("stored");
+    EXPECT_TRUE(element->GetData(read.get()));
+    ASSERT_TRUE(read->FBlock);
+    EXPECT_EQ(std::string(read->FBlock->begin(), read->FBlock->end()), expected);
+    EXPECT_EQ(read->FL[0], static_cast<int32_t>(std::strlen(expected)));
+  }
+  TDataControl* empty = Element(0);
+  ProcessEvents();
+  auto stored = Value("stored");
+  EXPECT_TRUE(empty->GetData(stored.get()));
+  EXPECT_EQ(std::string(stored->FBlock->begin(), stored->FBlock->end()), "stored");
+}
+
+TEST_F(DataControlPlugin, ThePluginsControlFollowsTheElementsSize) {
+  TDataControl* element = Element(0);
+  ProcessEvents();
+  element->SetBounds(10, 10, 300, 160);
+  ProcessEvents();
+  auto* label = element->Widget()->findChild<QLabel*>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->width(), element->ClientWidth());
+  EXPECT_EQ(label->height(), element->ClientHeight());
 }
 
 }  // namespace

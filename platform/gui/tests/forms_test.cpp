@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gui/application.h"
+#include "platform/gui/extctrls.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/msgdialog.h"
 #include "platform/gui/stdctrls.h"
@@ -147,6 +148,40 @@ TEST(Forms, ShowEventsAndActivation) {
   dialog->Hide();
   EXPECT_EQ(log, (std::vector<AnsiString>{"show", "activate", "hide"}));
   delete dialog;
+}
+
+// A form placed on a panel of a modal dialog (an editor window inside its host): it shows inside
+// the dialog, its keys reach the dialog's key preview, its OK button ends the dialog and Enter
+// presses it, and the dialog stays the active form.
+TEST(Forms, AFormOnAPanelBelongsToTheFormAroundIt) {
+  auto* outer = CreateForm<TForm>(Application);
+  outer->SetClientWidth(300);
+  outer->SetClientHeight(200);
+  outer->SetKeyPreview(true);
+  auto* panel = new TPanel(outer);
+  panel->SetParent(outer);
+  panel->SetAlign(alClient);
+  TDialog* inner = CreateForm<TDialog>(panel);
+  inner->SetParent(panel);
+  inner->SetBorderStyle(bsNone);
+  inner->SetAlign(alClient);
+  inner->Show();
+  EXPECT_FALSE(inner->Widget()->isWindow());
+  EXPECT_EQ(GetParentForm(inner->Edit), outer);
+  std::vector<uint16_t> previewed;
+  outer->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { previewed.push_back(key); };
+  OnNextModal([&](TForm*) {
+    EXPECT_TRUE(inner->Edit->Widget()->isVisible());
+    EXPECT_EQ(inner->Width(), 298) << "inside the panel's bevel";
+    EXPECT_EQ(inner->Height(), 198);
+    EXPECT_EQ(Screen->ActiveForm(), outer);
+    PressKey(inner->Edit, 'A');
+    PressKey(inner->Edit, VK_RETURN);
+  });
+  EXPECT_EQ(outer->ShowModal(), mrOk);
+  EXPECT_EQ(previewed, (std::vector<uint16_t>{'A', VK_RETURN}));
+  delete inner;
+  delete outer;
 }
 
 TEST(Forms, ScriptedAnswerClosesAMessageBox) {

@@ -267,6 +267,42 @@ TEST(FileFaults, AnyOperationCountsAndAKillEndsTheProcessThere) {
   }
 }
 
+// Reads meet only Read faults: a firing one fails a handle read and a stream read of the matching
+// file; one that never fires counts them; Any leaves reads alone.
+TEST(FileFaults, ReadFaultsFailOrCountTheReadsOfAFile) {
+  ScratchDir dir;
+  TScopedFileFaults faults;
+  const std::string path = dir.Path("data.000"), other = dir.Path("data.zov");
+  WriteFileBytes(path, "0123456789");
+  WriteFileBytes(other, "0123456789");
+  const auto handleRead = [](const std::string& Name) {
+    char buffer[4];
+    const int fd = FileOpen(Name, fmOpenRead);
+    const int64_t got = FileRead(fd, buffer, 4);
+    FileClose(fd);
+    return got;
+  };
+  const auto streamRead = [](const std::string& Name) {
+    TFileStream stream(Name, fmOpenRead);
+    char buffer[4];
+    return stream.Read(buffer, 4);
+  };
+  AddFileFault({TFileOperation::Any, "*", EIO, 0, kFailAlways});
+  EXPECT_EQ(handleRead(path), 4);
+  ClearFileFaults();
+  AddFileFault({TFileOperation::Read, "data.0??", EIO, 0, kFailAlways});
+  EXPECT_EQ(handleRead(path), -1);
+  EXPECT_EQ(errno, EIO);
+  EXPECT_LT(streamRead(path), 4);
+  EXPECT_EQ(handleRead(other), 4);
+  ClearFileFaults();
+  AddFileFault({TFileOperation::Read, "data.0??", EIO, INT_MAX, 1});
+  EXPECT_EQ(handleRead(path), 4);
+  EXPECT_EQ(streamRead(path), 4);
+  EXPECT_EQ(handleRead(other), 4);
+  EXPECT_EQ(FileOperationsMatched(), 2);
+}
+
 TEST(FileFaults, APatternWithAFolderMatchesTheWholeName) {
   ScratchDir dir;
   TScopedFileFaults faults;

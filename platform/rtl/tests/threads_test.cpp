@@ -1,8 +1,13 @@
 #include "platform/rtl/threads.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -247,6 +252,89 @@ TEST(Thread, CheckSynchronizeRefusesOtherThreads) {
   thread.WaitFor();
   EXPECT_TRUE(refused);
 }
+
+// The kernel's view of one thread.
+struct TKernelPriority {
+  int Policy;
+  int Nice;
+};
+
+TKernelPriority KernelPriority(pid_t Id) {
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(Id));
+  EXPECT_EQ(errno, 0);
+  return {sched_getscheduler(Id), nice};
+}
+
+// A thread that tells its kernel id and runs until it is terminated.
+class TIdleThread : public TFunctionThread {
+ public:
+  TIdleThread()
+      : TFunctionThread([this](TFunctionThread& self) {
+          FId = gettid();
+          while (!self.Terminated()) Sleep(1);
+        }) {}
+  ~TIdleThread() override { StopAndWait(); }
+  pid_t Id() {
+    while (FId == 0) Sleep(1);
+    return FId;
+  }
+
+ private:
+  std::atomic<pid_t> FId{0};
+};
+
+struct TPriorityCase {
+  const char* Name;
+  TThreadPriority Priority;
+  int Policy;
+  int NiceAboveNormal;  // ignored under SCHED_IDLE
+};
+
+class ThreadPriority : public ::testing::TestWithParam<TPriorityCase> {
+ protected:
+  void ExpectApplied(pid_t Id, const TPriorityCase& C) {
+    const TKernelPriority k = KernelPriority(Id);
+    EXPECT_EQ(k.Policy, C.Policy);
+    if (C.Policy != SCHED_IDLE) {
+      EXPECT_EQ(k.Nice, std::min(FNormal.Nice + C.NiceAboveNormal, 19));
+    }
+  }
+  // The process's own scheduling: what a normal thread runs with.
+  const TKernelPriority FNormal = KernelPriority(getpid());
+};
+
+TEST_P(ThreadPriority, AppliesAtStartAndToARunningThread) {
+  const TPriorityCase& c = GetParam();
+  ASSERT_EQ(FNormal.Policy, SCHED_OTHER);
+  TIdleThread before;
+  before.SetPriority(c.Priority);
+  before.Start();
+  ExpectApplied(before.Id(), c);
+  EXPECT_EQ(before.Priority(), c.Priority);
+
+  TIdleThread running;
+  running.Start();
+  const TKernelPriority start = KernelPriority(running.Id());
+  EXPECT_EQ(start.Policy, FNormal.Policy);
+  EXPECT_EQ(start.Nice, FNormal.Nice);
+  running.SetPriority(c.Priority);
+  ExpectApplied(running.Id(), c);
+  // Back to normal needs the right to raise a priority, which root has (CI runs as root).
+  if (geteuid() == 0) {
+    running.SetPriority(tpNormal);
+    ExpectApplied(running.Id(), {"", tpNormal, SCHED_OTHER, 0});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Thread, ThreadPriority,
+                         ::testing::Values(TPriorityCase{"Idle", tpIdle, SCHED_IDLE, 0},
+                                           TPriorityCase{"Lowest", tpLowest, SCHED_OTHER, 10},
+                                           TPriorityCase{"Lower", tpLower, SCHED_OTHER, 5},
+                                           TPriorityCase{"Normal", tpNormal, SCHED_OTHER, 0},
+                                           TPriorityCase{"Higher", tpHigher, SCHED_OTHER, 0},
+                                           TPriorityCase{"TimeCritical", tpTimeCritical, SCHED_OTHER, 0}),
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(Event, AutomaticResetReleasesOneWaitAndManualStaysSet) {
   TEvent automatic(false, false);

@@ -26,7 +26,9 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/dynlib.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/variant.h"
 
 using namespace toolfiles_test;
 
@@ -206,6 +208,44 @@ TEST_F(EditorToolFolderTest, GroupBoxNamesTheGroupOfAGroupAtomOnly) {
   form->ComboGroupChange(form->ComboGroup);
   EXPECT_EQ(mol.FAtom->Data(2).GroupID, before.GroupID);
   EXPECT_EQ(mol.FAtom->Data(2).NA, 6);
+}
+
+// The glossary library beside the program (a stand-in) shows its glossary over the main window and
+// calls back with the chosen structure, atom and bond.
+TEST_F(EditorToolFolderTest, GlossaryLibraryAnswerArmsItsStructureScaledWithItsAnchor) {
+  ASSERT_NE(form->GlossaryDisplay(), nullptr);
+  EXPECT_TRUE(form->IsCommandEnabled(799));
+  HMODULE library = LoadLibrary(ProgramFolder() + "Glossary.so");
+  ASSERT_NE(library, nullptr);
+  auto answer = reinterpret_cast<void (*)(const void*, int32_t, int32_t)>(
+      GetProcAddress(library, "FakeGlossaryAnswer"));
+  auto window = reinterpret_cast<int32_t (*)()>(GetProcAddress(library, "FakeGlossaryWindow"));
+  ASSERT_NE(answer, nullptr);
+  ASSERT_NE(window, nullptr);
+  TSimpleMolecule chosen;
+  Fill(chosen, {{6, 4, 0, 0}, {6, 4, 10, 0}, {8, 2, 20, 0}}, {{1, 2}, {2, 3}});
+  const Variant molecule = chosen.MoleculeToVariant();
+  answer(&molecule, 2, 1);
+  auto* main = CreateForm<TForm>(Application);
+  TForm* before = Application->MainForm();
+  Application->SetMainForm(main);
+  // The glossary is reached through the speed bar.
+  form->BuildSpeedBar({799});
+  TShortSpeedButton* glossary = nullptr;
+  for (int i = 0; i < form->SpeedBar->ControlCount(); i++)
+    if (auto* b = dynamic_cast<TShortSpeedButton*>(form->SpeedBar->Controls(i)); b && b->Tag() == 799)
+      glossary = b;
+  ASSERT_NE(glossary, nullptr);
+  gui_test::Click(glossary);
+  EXPECT_EQ(window(), static_cast<int32_t>(main->Handle()));
+  Application->SetMainForm(before);
+  delete main;
+  FreeLibrary(library);
+  EXPECT_EQ(form->Selection().CommandNo, 799);
+  EXPECT_EQ(form->Selection().CHA2, 2);
+  EXPECT_EQ(form->Selection().CHB2, 1);
+  EXPECT_EQ(form->Selection().TempMol->FAtom->NAtoms(), 3u);
+  EXPECT_NEAR(form->Selection().TempMol->AverageBondLength(), 30, 0.01);
 }
 
 TEST_F(EditorToolFolderTest, ScreenshotsWithCustomToolsAndASpeedBar) {

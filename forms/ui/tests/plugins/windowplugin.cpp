@@ -1,7 +1,7 @@
 // A data-type plug-in with a custom control for the data control's tests: a label inside the
 // program's window. It keeps what SetCustomData received, which the tests read through
 // TestReceived: the number of calls, the last value and the last structure block (tag, length,
-// stream) as handed over.
+// stream) as handed over. It gives the value back and follows the size it is given.
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
@@ -66,7 +66,19 @@ TP_EXPORT void SetCustomData(int64_t WinObject, int32_t DataSize, const void* PD
   if (control->Label) control->Label->setText(QString::fromLatin1(control->Value.c_str()));
 }
 
-TP_EXPORT void GetCustomData(int64_t, HGLOBAL*) {}
+// The value it holds, in a new block; none while it holds nothing.
+TP_EXPORT void GetCustomData(int64_t WinObject, HGLOBAL* MemHandle) {
+  const std::string& value = Of(WinObject)->Value;
+  if (value.empty()) return;
+  *MemHandle = GlobalAlloc(GMEM_MOVEABLE, value.size());
+  std::memcpy(GlobalLock(*MemHandle), value.data(), value.size());
+  GlobalUnlock(*MemHandle);
+}
+
+TP_EXPORT void ResizeCustomControl(int64_t WinObject, int32_t Left, int32_t Top, int32_t Width,
+                                   int32_t Height) {
+  if (QLabel* label = Of(WinObject)->Label) label->setGeometry(Left, Top, Width, Height);
+}
 
 TP_EXPORT int32_t TestReceived(int64_t WinObject, const char** Value, const char** Structure,
                                int32_t* StructureLength) {

@@ -1,0 +1,59 @@
+#pragma once
+// A series of record edits that reach the data files together, as a transaction does: while a batch
+// is open the data files stay open, and the parts of edited records that keep their size wait in
+// memory; the batch's end writes them all under one intent note, flushed to the disk before and
+// after the writes. A kill before the end loses the batch's waiting edits, never a record: every
+// record is then as before the batch, or, for a kill during the end, as after it.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+class TDBManager;
+
+class TEditBatch {
+ public:
+  // A waiting part: New replaces Old at Offset of data file FileNumber of Table; it is part of
+  // record Record (1-based) of that file.
+  struct TWrite {
+    int32_t Record = 0;
+    std::string New, Old;
+  };
+  using TKey = std::tuple<int32_t, int32_t, int64_t>;  // table, data-file number, offset
+
+  // Waiting parts past this many bytes are written at once.
+  static constexpr size_t MaxWaitingBytes = size_t{64} << 20;
+
+  TEditBatch() = default;
+  ~TEditBatch();
+  TEditBatch(const TEditBatch&) = delete;
+  TEditBatch& operator=(const TEditBatch&) = delete;
+
+  // The data file kept open for the batch: read-write, or read-only where it will not open so; -1
+  // when it will not open.
+  int Handle(const TDBManager& DB, int32_t Table, int32_t FileNumber);
+  // Closes the handles of data file FileNumber, which was replaced.
+  void Forget(int32_t FileNumber);
+
+  // Whether part (Table, FileNumber, Offset) waits.
+  const TWrite* Waiting(int32_t Table, int32_t FileNumber, int64_t Offset) const;
+  // Whether a part of record Record of data file FileNumber waits.
+  bool Holds(int32_t FileNumber, int32_t Record) const { return FRecords.count({FileNumber, Record}) != 0; }
+  // Adds a part (its old bytes as they are on the disk), or replaces the new bytes of a waiting one.
+  void Put(int32_t Table, int32_t FileNumber, int32_t Record, int64_t Offset, std::string New,
+           std::string Old);
+  size_t WaitingBytes() const { return FBytes; }
+  bool Empty() const { return FWrites.empty(); }
+  // Hands the waiting parts over in file order and forgets them.
+  std::map<TKey, TWrite> Take();
+
+ private:
+  std::map<std::pair<int32_t, int32_t>, int> FHandles;  // (table, file number) -> handle
+  std::map<TKey, TWrite> FWrites;
+  std::set<std::pair<int32_t, int32_t>> FRecords;  // (file number, record) of the waiting parts
+  size_t FBytes = 0;
+};
