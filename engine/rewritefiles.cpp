@@ -50,30 +50,40 @@ int32_t TRecordRewrite::Run() {
 }
 
 int32_t TRecordRewrite::RewriteFile(int32_t n, int32_t Base, size_t First, size_t Last) {
+  std::array<std::vector<TChangedPart>, MaxTables> parts;
+  bool inPlace = !KeepBackup;
+  for (int32_t t = 0; t < MaxTables; ++t) {
+    if (!FTables[static_cast<size_t>(t)] || !FDB.FFileList[t]) continue;
+    std::vector<TChangedPart>& changed = parts[static_cast<size_t>(t)];
+    const int32_t result = ChangeParts(n, t, Base, First, Last, changed);
+    // A cancel that keeps the earlier records finishes the file; any other stop leaves it as it was.
+    if (result == rwFailed || (result == rwCancelled && !KeepBeforeCancel)) return result;
+    for (const TChangedPart& part : changed) inPlace = inPlace && part.New.size() == part.Old.size();
+  }
+
   TDataFileChange change(FDB, n);
   std::array<std::vector<int32_t>, MaxTables> addresses;
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!FTables[static_cast<size_t>(t)] || !FDB.FFileList[t]) continue;
-    TStream* target = nullptr;
-    try {
-      target = &change.NewFile(t);
-    } catch (const EFCreateError&) {
-      return rwFailed;
-    }
-    const int32_t result = RewriteTable(n, t, Base, First, Last, *target, addresses[static_cast<size_t>(t)]);
-    // A cancel that keeps the earlier records finishes the file; any other stop leaves it as it was.
-    if (result == rwFailed || (result == rwCancelled && !KeepBeforeCancel)) return result;
-  }
-  if (!change.FinishNewFiles()) return rwFailed;
-  for (int32_t t = 0; t < MaxTables; ++t) {
     const AnsiString name = FDB.DataFileName(t, n);
-    if (addresses[static_cast<size_t>(t)].empty()) continue;
     // A ".~" file left from an earlier rewrite is no backup of this one.
     const bool prepared = KeepBackup ? KeepPreviousContent(name)
                                      : !FileExists(BackupFileName(name)) || DeleteFile(BackupFileName(name));
     if (!prepared) return rwFailed;
+    if (inPlace) {
+      for (TChangedPart& part : parts[static_cast<size_t>(t)])
+        change.WriteInPlace(t, part.From, std::move(part.New), std::move(part.Old));
+      continue;
+    }
+    try {
+      if (!CopyWithParts(n, t, parts[static_cast<size_t>(t)], change.NewFile(t),
+                         addresses[static_cast<size_t>(t)]))
+        return rwFailed;
+    } catch (const EStreamError&) {
+      return rwFailed;
+    }
   }
-  if (!change.Commit()) return rwFailed;
+  if (!change.FinishNewFiles() || !change.Commit()) return rwFailed;
   for (int32_t t = 0; t < MaxTables; ++t) {
     const std::vector<int32_t>& list = addresses[static_cast<size_t>(t)];
     if (list.empty()) continue;
@@ -84,8 +94,8 @@ int32_t TRecordRewrite::RewriteFile(int32_t n, int32_t Base, size_t First, size_
   return rwDone;
 }
 
-int32_t TRecordRewrite::RewriteTable(int32_t n, int32_t t, int32_t Base, size_t First, size_t Last,
-                                     TStream& Target, std::vector<int32_t>& NewAddresses) {
+int32_t TRecordRewrite::ChangeParts(int32_t n, int32_t t, int32_t Base, size_t First, size_t Last,
+                                    std::vector<TChangedPart>& Parts) {
   const TLongListar* list = FDB.FFileList[t]->Items(n);
   const int32_t count = FDB.FileEntryCount(n);
   if (list == nullptr || static_cast<int32_t>(list->MaxIndex()) != count + 1) return rwFailed;
@@ -98,35 +108,43 @@ int32_t TRecordRewrite::RewriteTable(int32_t n, int32_t t, int32_t Base, size_t 
 
   TFullEntryContent buffer(FDB.FDBContent.get(), FDB.FAllList, 0, 0);
   TMemoryStream part;
-  NewAddresses.assign(static_cast<size_t>(count) + 1, 0);
-  int64_t runStart = list->Data(1);  // the unchanged records not yet copied begin here
   size_t cursor = First;
   int32_t result = rwDone;
   for (int32_t j = 1; j <= count; ++j) {
     const int32_t P = Base + j;
-    const int32_t from = list->Data(static_cast<uint32_t>(j)), to = list->Data(static_cast<uint32_t>(j + 1));
     const bool isTarget = cursor < Last && cursor < FStop && FTargets[cursor] == P;
-    int64_t written = to - from;
     if (isTarget) {
-      if (!CopyFileRange(handle, runStart, from, Target) || FileSeek(handle, from, 0) != from ||
-          buffer.LoadFromShareFile(handle, true, true, nullptr, t) != to - from ||
-          !OnChange(cursor, t, buffer))
+      TChangedPart changed;
+      changed.From = list->Data(static_cast<uint32_t>(j));
+      const int32_t size = list->Data(static_cast<uint32_t>(j + 1)) - changed.From;
+      if (size < 4) return rwFailed;
+      changed.Old.resize(static_cast<size_t>(size));
+      int32_t length = 0;
+      if (FileSeek(handle, changed.From, 0) != changed.From ||
+          FileRead(handle, changed.Old.data(), size) != size)
         return rwFailed;
+      std::memcpy(&length, changed.Old.data(), 4);
+      if (length != size - 4) return rwFailed;
+      TMyMemoryStream stored;
+      stored.IncludePointer(changed.Old.data() + 4, length);
+      int32_t used = -1;
+      try {
+        used = buffer.LoadFromStream(stored, true, true, t);
+      } catch (const std::exception&) {
+        used = -1;
+      }
+      stored.IncludePointer(nullptr, 0);
+      if (used != length || !OnChange(cursor, t, buffer)) return rwFailed;
       part.SetPosition(0);
       part.SetSize(0);
-      int32_t length = 0;
       part.WriteBuffer(&length, 4);
       length = buffer.SaveToStream(part, t);
       if (length < 0) return rwFailed;
       std::memcpy(part.Memory(), &length, 4);
-      if (Target.Write(part.Memory(), part.Size()) != part.Size()) return rwFailed;
-      written = part.Size();
-      runStart = to;
+      changed.New.assign(static_cast<const char*>(part.Memory()), static_cast<size_t>(part.Size()));
+      Parts.push_back(std::move(changed));
       ++cursor;
     }
-    const int64_t next = NewAddresses[static_cast<size_t>(j - 1)] + written;
-    if (next > MaxRecordLength) return rwFailed;
-    NewAddresses[static_cast<size_t>(j)] = static_cast<int32_t>(next);
     if (OnRecord && OnRecord(P, isTarget) && result == rwDone) {
       result = rwCancelled;
       FCancelled = true;
@@ -134,8 +152,38 @@ int32_t TRecordRewrite::RewriteTable(int32_t n, int32_t t, int32_t Base, size_t 
       FStop = cursor;
     }
   }
-  if (!CopyFileRange(handle, runStart, list->Data(static_cast<uint32_t>(count + 1)), Target)) return rwFailed;
   return result;
+}
+
+bool TRecordRewrite::CopyWithParts(int32_t n, int32_t t, const std::vector<TChangedPart>& Parts,
+                                   TStream& Target, std::vector<int32_t>& NewAddresses) const {
+  const TLongListar& list = *FDB.FFileList[t]->Items(n);
+  const auto count = static_cast<uint32_t>(list.MaxIndex() - 1);
+  const int handle = FileOpen(FDB.DataFileName(t, n), fmOpenRead | fmShareDenyNone);
+  if (handle < 0) return false;
+  struct TClose {
+    int H;
+    ~TClose() { FileClose(H); }
+  } closer{handle};
+  NewAddresses.assign(count + 1, 0);
+  int64_t runStart = list.Data(1), shift = 0;  // the unchanged records not yet copied begin at runStart
+  size_t next = 0;
+  for (uint32_t j = 1; j <= count; ++j) {
+    const int32_t from = list.Data(j), to = list.Data(j + 1);
+    if (next < Parts.size() && Parts[next].From == from) {
+      const std::string& bytes = Parts[next++].New;
+      if (!CopyFileRange(handle, runStart, from, Target) ||
+          Target.Write(bytes.data(), static_cast<int64_t>(bytes.size())) !=
+              static_cast<int64_t>(bytes.size()))
+        return false;
+      shift += static_cast<int64_t>(bytes.size()) - (to - from);
+      runStart = to;
+    }
+    const int64_t end = to + shift;
+    if (end > MaxRecordLength) return false;
+    NewAddresses[j] = static_cast<int32_t>(end);
+  }
+  return CopyFileRange(handle, runStart, list.Data(count + 1), Target);
 }
 
 void TRecordRewrite::UpdateIndex(size_t First, size_t Last) {

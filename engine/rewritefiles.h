@@ -1,12 +1,14 @@
 #pragma once
-// Rewriting the data files that hold a list of records: each such data file of each table taking
-// part is copied into a new file, the listed records changed on the way and every other record
-// copied byte for byte, and the new files of one data-file number are put in place together as one
-// change (datachange.h). Find-and-replace, value substitution and the merges share it.
+// Changing the listed records of data files: the listed records of each data file of each table
+// taking part are read and changed; when every changed part keeps its size they are written in
+// place, else the file is copied into a new one with the changed parts, every other record byte
+// for byte. Either way the data files of one number change together as one change (datachange.h).
+// Find-and-replace, value substitution and the merges share it.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/dbmanager.h"
@@ -27,7 +29,8 @@ class TRecordRewrite {
   // Called after each record of a table pass with its physical number and whether it was changed;
   // true cancels.
   std::function<bool(int32_t P, bool Changed)> OnRecord;
-  // The merges keep the previous content of each rewritten data file as its ".~" file.
+  // The merges keep the previous content of each data file as its ".~" file (and always rewrite
+  // the file, so that the ".~" file can be a link to the old one).
   bool KeepBackup = false;
   // A cancel keeps the records changed before it: the rest of the file is copied unchanged and the
   // file put in place. Otherwise the file being rewritten stays as it was.
@@ -38,11 +41,20 @@ class TRecordRewrite {
   int32_t Run();
 
  private:
-  // Rewrites data file n, whose first record is base + 1, for targets [First, Last).
+  // A changed part of a table: where the record lies in the data file, its old and new bytes.
+  struct TChangedPart {
+    int32_t From = 0;
+    std::string Old, New;
+  };
+  // Changes data file n, whose first record is Base + 1, for targets [First, Last).
   int32_t RewriteFile(int32_t n, int32_t Base, size_t First, size_t Last);
-  // One table's pass into Target; NewAddresses gets the record starts of the new file.
-  int32_t RewriteTable(int32_t n, int32_t t, int32_t Base, size_t First, size_t Last, TStream& Target,
-                       std::vector<int32_t>& NewAddresses);
+  // Reads and changes the targets' parts of table t in data file n.
+  int32_t ChangeParts(int32_t n, int32_t t, int32_t Base, size_t First, size_t Last,
+                      std::vector<TChangedPart>& Parts);
+  // Copies data file n of table t into Target with the changed parts; NewAddresses gets the record
+  // starts of the new file.
+  bool CopyWithParts(int32_t n, int32_t t, const std::vector<TChangedPart>& Parts, TStream& Target,
+                     std::vector<int32_t>& NewAddresses) const;
   // The index and key store take the changed records of file n from the files.
   void UpdateIndex(size_t First, size_t Last);
 

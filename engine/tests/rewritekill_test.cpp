@@ -21,7 +21,7 @@ struct TModelRecord {
 };
 using TModel = std::vector<TModelRecord>;
 
-constexpr int32_t kSteps = 6, kRecords = 12;
+constexpr int32_t kSteps = 8, kRecords = 12;
 
 std::vector<int32_t> Listed(int32_t s) {
   std::vector<int32_t> records;
@@ -36,22 +36,32 @@ std::string Doubled(std::string Text) {
   return out;
 }
 
+std::string Raised(std::string Text) {
+  for (char& c : Text)
+    if (c == 'e') c = 'E';
+  return Text;
+}
+
 std::string NameOf(int32_t k) {
   return "record " + std::to_string(k) + std::string(static_cast<size_t>(k % 7), '-');
 }
 
-// Step s on the model: a find-and-replace doubles every "o" in both fields, a substitution appends
-// to the note, a merge adds the name of the source's record of the same number.
+// Step s on the model: a find-and-replace doubles every "o" in both fields (the records grow), a
+// substitution appends to the note, a merge adds the name of the source's record of the same
+// number, and a find-and-replace of "e" by "E" keeps every size (written in place).
 void Plan(int32_t s, TModel& Model) {
   for (const int32_t r : Listed(s)) {
     TModelRecord& m = Model[static_cast<size_t>(r - 1)];
-    if (s % 3 == 1) {
+    if (s % 4 == 1) {
       m.Name = Doubled(m.Name);
       m.Note = Doubled(m.Note);
-    } else if (s % 3 == 2) {
+    } else if (s % 4 == 2) {
       m.Note += "+" + std::to_string(s);
-    } else {
+    } else if (s % 4 == 3) {
       m.Name += ";" + NameOf(r);
+    } else {
+      m.Name = Raised(m.Name);
+      m.Note = Raised(m.Note);
     }
   }
 }
@@ -71,8 +81,8 @@ TModelRecord Read(const TDBManager& DB) {
 bool RunStep(TDBManager& DB, TDBManager& Source, int32_t s) {
   TInt32List list;
   for (const int32_t r : Listed(s)) list.Add(r);
-  if (s % 3 == 2) return DB.SubstituteValues("Note", "+" + std::to_string(s), 3, &list, nullptr) == 0;
-  if (s % 3 == 0) {
+  if (s % 4 == 2) return DB.SubstituteValues("Note", "+" + std::to_string(s), 3, &list, nullptr) == 0;
+  if (s % 4 == 3) {
     TInt32List match;
     for (int32_t m = 0; m < Source.FDBContent->Count(); ++m)
       match.Add(m == kNameF ? DB.FOneEntry->Count() : -1);
@@ -83,8 +93,9 @@ bool RunStep(TDBManager& DB, TDBManager& Source, int32_t s) {
   TStringList fields;
   fields.Add("Name");
   fields.Add("Note");
-  return DB.ReplaceData(&list, &fields, Variant(AnsiString("o")), Variant(AnsiString("oo")), false, false,
-                        nullptr, 0) == 0;
+  const bool grow = s % 4 == 1;
+  return DB.ReplaceData(&list, &fields, Variant(AnsiString(grow ? "o" : "e")),
+                        Variant(AnsiString(grow ? "oo" : "E")), true, false, nullptr, 0) == 0;
 }
 
 class RewriteKillTest : public testing::Test {
