@@ -116,6 +116,10 @@ int32_t TDBManager::OverrideData(TDBManager* AMSource, const TInt32List* SourceL
     TMergeProgress progress(NTotalPhysical(), true);
     TRecordRewrite rewrite(*this, sorted.Targets, tables);
     rewrite.KeepBackup = true;
+    std::vector<int32_t> changed;
+    for (int32_t j = 0; j < fieldCount; ++j)
+      if (sourceOf[static_cast<size_t>(j)] >= 0) changed.push_back(j);
+    rewrite.UpdateIndexes = ChangesIndexedValues(*this, changed);
     size_t sourceRead = SIZE_MAX;  // the pair whose source record is in the source's buffer
     rewrite.OnChange = [&](size_t Index, int32_t Table, TFullEntryContent& Buffer) {
       if (sourceRead != Index) {
@@ -188,7 +192,7 @@ int32_t TDBManager::OverrideData(TDBManager* AMSource, const TInt32List* SourceL
     };
     rewrite.OnRecord = [&](int32_t P, bool) { return progress.Cancelled(P); };
     result = rewrite.Run();
-    if (FIM) FIM->RecalculateEnumerators(false, nullptr);
+    if (FIM && rewrite.UpdateIndexes) FIM->RecalculateEnumerators(false, nullptr);
     SetNewEditDate();
   } catch (const std::exception&) {
     result = 3;
@@ -255,6 +259,9 @@ int32_t TDBManager::OverrideDataFromExtraction(const AnsiString& FileName, const
 
     TMergeProgress progress(NTotalPhysical(), false);
     TRecordRewrite rewrite(*this, sorted.Targets, tables);
+    std::vector<int32_t> changed;
+    for (int32_t i = 3; i < FieldMatch->Count(); ++i) changed.push_back(FieldMatch->getAsLongint(i));
+    rewrite.UpdateIndexes = ChangesIndexedValues(*this, changed);
     rewrite.OnChange = [&](size_t Index, int32_t Table, TFullEntryContent& Buffer) {
       AnsiString rest(lines[static_cast<size_t>(sorted.Sources[Index])]);
       for (int32_t c = 0;; ++c) {
@@ -277,7 +284,7 @@ int32_t TDBManager::OverrideDataFromExtraction(const AnsiString& FileName, const
     };
     rewrite.OnRecord = [&](int32_t P, bool) { return progress.Cancelled(P); };
     result = rewrite.Run();
-    if (FIM) FIM->RecalculateEnumerators(false, nullptr);
+    if (FIM && rewrite.UpdateIndexes) FIM->RecalculateEnumerators(false, nullptr);
   } catch (const std::exception&) {
     result = 3;
   }

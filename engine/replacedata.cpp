@@ -126,6 +126,9 @@ int32_t TDBManager::ReplaceData(TInt32List* ListEntries, const TStringList* List
     std::vector<int32_t> targets(ListEntries->List(), ListEntries->List() + ListEntries->Count());
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
     TRecordRewrite rewrite(*this, std::move(targets), tables);
+    std::vector<int32_t> positions;
+    for (const TSingleBase* field : fields) positions.push_back(FDBContent->GetItemIndex(field));
+    rewrite.UpdateIndexes = ChangesIndexedValues(*this, positions);
     int64_t position = 0;
     rewrite.OnChange = [&](size_t, int32_t Table, TFullEntryContent& Buffer) {
       for (const TSingleBase* field : fields) {
@@ -143,7 +146,7 @@ int32_t TDBManager::ReplaceData(TInt32List* ListEntries, const TStringList* List
       return FP->IsCancelled();
     };
     result = rewrite.Run();
-    if (FIM) FIM->RecalculateEnumerators(false, nullptr);
+    if (FIM && rewrite.UpdateIndexes) FIM->RecalculateEnumerators(false, nullptr);
     SetNewEditDate();
   } catch (const std::exception&) {
     result = 3;
@@ -200,6 +203,7 @@ int32_t TDBManager::SubstituteValues(const AnsiString& FieldName, const AnsiStri
   tables[static_cast<size_t>(field->FTableIndex)] = true;
   TRecordRewrite rewrite(*this, std::move(targets), tables);
   rewrite.KeepBeforeCancel = true;
+  rewrite.UpdateIndexes = ChangesIndexedValues(*this, {FDBContent->GetItemIndex(field)});
   rewrite.OnChange = [&](size_t Index, int32_t, TFullEntryContent& Buffer) {
     TSingleEntry* value = Buffer.ContentFromBase(field);
     if (value != nullptr && value->FArraySize == 0)
@@ -216,7 +220,7 @@ int32_t TDBManager::SubstituteValues(const AnsiString& FieldName, const AnsiStri
     return cancel;
   };
   const int32_t result = rewrite.Run();
-  if (FIM) FIM->RecalculateEnumerators(false, nullptr);
+  if (FIM && rewrite.UpdateIndexes) FIM->RecalculateEnumerators(false, nullptr);
   return result;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/osfilename.h"
+#include "schema/fielddef.h"
 
 namespace {
 
@@ -186,8 +187,18 @@ bool TRecordRewrite::CopyWithParts(int32_t n, int32_t t, const std::vector<TChan
   return CopyFileRange(handle, runStart, list.Data(count + 1), Target);
 }
 
+bool ChangesIndexedValues(const TDBManager& DB, const std::vector<int32_t>& Fields) {
+  for (const int32_t f : Fields) {
+    if (f < 0) continue;
+    const TSingleBase* field = DB.FDBContent->GetItem(f);
+    if (f == DB.FIDFieldNumber || (DB.FIM && field != nullptr && (field->TypeFlag & tfIndex) != 0))
+      return true;
+  }
+  return false;
+}
+
 void TRecordRewrite::UpdateIndex(size_t First, size_t Last) {
-  if (!FDB.FIM && FDB.FIDFieldNumber < 0) return;
+  if (!UpdateIndexes || (!FDB.FIM && FDB.FIDFieldNumber < 0)) return;
   for (size_t i = First; i < Last; ++i) {
     const int32_t P = FTargets[i];
     if (!FDB.ReadExternalContent(P, FDB.FOneEntry.get())) continue;

@@ -13,6 +13,9 @@
 
 #include "engine/dbmanager.h"
 
+// Whether a change of the fields at these positions reaches the index or the key store.
+bool ChangesIndexedValues(const TDBManager& DB, const std::vector<int32_t>& Fields);
+
 // Results of a rewrite, the codes of the operations that use it.
 inline constexpr int32_t rwDone = 0, rwCancelled = 1, rwFailed = 2;
 
@@ -35,6 +38,9 @@ class TRecordRewrite {
   // A cancel keeps the records changed before it: the rest of the file is copied unchanged and the
   // file put in place. Otherwise the file being rewritten stays as it was.
   bool KeepBeforeCancel = false;
+  // The changed fields include an indexed field or the key field: the index and the key store take
+  // the changed records (the caller then rebuilds the index orders).
+  bool UpdateIndexes = true;
 
   // rwDone, rwCancelled or rwFailed. Data files put in place before a failure keep their changes.
   // Exceptions pass to the caller; the data file being rewritten then stays as it was.
