@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/undef.h"
 #include "core/virtarray.h"
@@ -50,47 +51,43 @@ bool ReadColumn(const TVirtArray* List, std::vector<float>& Values) {
 
 // ---- Record tables ----
 
-TRecordColumns::TRecordColumns() {
-  for (auto& list : FStarts) list = std::make_unique<TFloatListar>(0);
-  for (auto& list : FEnds) list = std::make_unique<TFloatListar>(0);
-}
-
-TRecordColumns::~TRecordColumns() = default;
-
 bool TRecordColumns::Load(const TSingleEntry& Value, const TListMain* Units, int32_t Unit) {
   FRows = 0;
   FColumns = std::min<int32_t>(Value.FArraySize, MaxTableColumns);
   FIsRange = Value.FIsRange;
-  if (FColumns < 1) return false;
-  std::vector<TVirtArray*> starts, ends;
+  const int32_t type = Value.FFieldType;
+  if (FColumns < 1 || (type != ftv::Integer && type != ftv::Real && type != ftv::RealUnits) || !Value.FRows ||
+      Value.FRows->MaxIndex() < Value.FNRow)
+    return false;
+  FRows = Value.FNRow;
+  const size_t ends = FIsRange ? 2 : 1;
+  // A cell's value from its stored row: 4 bytes, an integer or a single.
+  const auto cell = [&](uint32_t Row, size_t Index) {
+    const uint8_t* p = Value.FRows->ItemPtr(Row) + Index * 4;
+    if (type == ftv::Integer) {
+      int32_t v;
+      std::memcpy(&v, p, 4);
+      return IntToRealUndef(v);
+    }
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+  };
+  const bool convert = type == ftv::RealUnits && Units != nullptr;
   for (int32_t c = 0; c < FColumns; ++c) {
-    starts.push_back(FStarts[static_cast<size_t>(c)].get());
-    ends.push_back(FEnds[static_cast<size_t>(c)].get());
-  }
-  if (!Value.GetDigitData(starts, FIsRange ? ends : std::vector<TVirtArray*>{})) return false;
-  FRows = static_cast<int32_t>(FStarts[0]->MaxIndex());
-  if (Value.FFieldType == ftv::RealUnits && Units != nullptr) {
-    for (int32_t c = 0; c < FColumns; ++c) {
-      const int32_t from = Value.FUnitMeasure[static_cast<size_t>(c)];
-      for (TFloatListar* list :
-           {FStarts[static_cast<size_t>(c)].get(), FEnds[static_cast<size_t>(c)].get()}) {
-        if (list == FEnds[static_cast<size_t>(c)].get() && !FIsRange) continue;
-        for (uint32_t r = 1; r <= static_cast<uint32_t>(FRows); ++r)
-          if (const float v = list->GetData(r); !Undef(v))
-            list->PutData(r, static_cast<float>(Units->Recalculate(v, from, Unit)));
-      }
+    const auto k = static_cast<size_t>(c);
+    const int32_t from = Value.FUnitMeasure[k];
+    const auto inUnit = [&](float V) {
+      return convert && !Undef(V) ? static_cast<float>(Units->Recalculate(V, from, Unit)) : V;
+    };
+    FStarts[k].clear();
+    FEnds[k].clear();
+    for (uint32_t r = 1; r <= static_cast<uint32_t>(FRows); ++r) {
+      FStarts[k].push_back(inUnit(cell(r, k * ends)));
+      if (FIsRange) FEnds[k].push_back(inUnit(cell(r, k * ends + 1)));
     }
   }
   return true;
-}
-
-float TRecordColumns::Start(int32_t Row, int32_t Column) const {
-  return FStarts[static_cast<size_t>(Column)]->GetData(static_cast<uint32_t>(Row + 1));
-}
-
-float TRecordColumns::End(int32_t Row, int32_t Column) const {
-  return FIsRange ? FEnds[static_cast<size_t>(Column)]->GetData(static_cast<uint32_t>(Row + 1))
-                  : Start(Row, Column);
 }
 
 // ---- Simple search ----

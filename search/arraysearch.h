@@ -20,22 +20,27 @@ inline constexpr int MaxTableColumns = 9;
 using TColumnValues = std::array<float, MaxTableColumns>;
 
 // A record's number table loaded column by column into lists that grow to the largest record met
-// and are reused: the cells' values, and for a range field their ends.
+// and are reused (nothing is allocated per record once they are large enough): the cells' values,
+// and for a range field their ends.
 class TRecordColumns {
  public:
-  TRecordColumns();
-  ~TRecordColumns();
-  // Loads Value (a number array); false when it cannot. With Units, a real-with-units table is
-  // converted from each column's unit into unit Unit of Units.
+  // Loads Value (an Integer, Real or Real-with-units array); false when it is none. With Units, a
+  // real-with-units table is converted from each column's unit into unit Unit of Units.
   bool Load(const TSingleEntry& Value, const TListMain* Units, int32_t Unit);
   int32_t Rows() const { return FRows; }
   int32_t Columns() const { return FColumns; }
   bool IsRange() const { return FIsRange; }
-  float Start(int32_t Row, int32_t Column) const;  // rows and columns from 0
-  float End(int32_t Row, int32_t Column) const;    // the start again without ranges
+  // Rows and columns from 0.
+  float Start(int32_t Row, int32_t Column) const {
+    return FStarts[static_cast<size_t>(Column)][static_cast<size_t>(Row)];
+  }
+  // The start again without ranges.
+  float End(int32_t Row, int32_t Column) const {
+    return FIsRange ? FEnds[static_cast<size_t>(Column)][static_cast<size_t>(Row)] : Start(Row, Column);
+  }
 
  private:
-  std::array<std::unique_ptr<TFloatListar>, MaxTableColumns> FStarts, FEnds;
+  std::array<std::vector<float>, MaxTableColumns> FStarts, FEnds;
   int32_t FRows = 0, FColumns = 0;
   bool FIsRange = false;
 };
