@@ -7,11 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/tests/scratchfolder.h"
 #include "core/undef.h"
 #include "core/virtarray.h"
 #include "records/fullentrycontent.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "schema/listmain.h"
 
 namespace {
 
@@ -19,11 +21,11 @@ constexpr int32_t TestField = 3;
 constexpr float U = UndefReal;
 using TRows = std::vector<std::vector<float>>;
 
-std::unique_ptr<TFullDBContent> FieldList(int Columns) {
+std::unique_ptr<TFullDBContent> FieldList(int Columns, int32_t FieldType = ftv::Real) {
   auto list = std::make_unique<TFullDBContent>();
   TSingleBase field;
   field.FieldName = "Peaks";
-  field.FieldType = ftv::Real;
+  field.FieldType = FieldType;
   field.ArraySize = static_cast<uint8_t>(Columns);
   field.ThisID = 5001;
   list->Add(&field);
@@ -139,6 +141,24 @@ TEST(ArraySearch, WindowsAndQueryCodes) {
   EXPECT_EQ(SetPeaks(search, query, All(1), 0, 100, 100, low, high), -2);
   const std::vector<const TVirtArray*> missing;
   EXPECT_EQ(search.SetQuery(All(U), All(U), All(1), 1, 100, nullptr, -1, 0, missing, missing), -1);
+}
+
+TEST(ArraySearch, RealWithUnitsIsComparedInTheQueryUnit) {
+  ScratchFolder folder;
+  TListMain units(folder.Write("shift.lde", "1 1 0 ppm\r\n2 1000 0 ppb\r\n"), ltEnumerated);
+  ASSERT_NE(units.Recalculate(1, 2, 1), 1) << "the units differ";
+  auto list = FieldList(1, ftv::RealUnits);
+  TArraySearch search(list->GetItem(TestField));
+  const TPeakQuery query({{7260}}, 1);  // in unit 2
+  ASSERT_EQ(search.SetQuery(All(U), All(U), All(1), 0.01f, 100, &units, 2, 0, query.View, query.View), 0);
+  // The same peak stored in unit 1 is found, the bare number in unit 1 is not.
+  for (const auto& [stored, hit] :
+       {std::pair{static_cast<float>(units.Recalculate(7260, 2, 1)), true}, std::pair{7260.0f, false}}) {
+    auto record = Table(*list, {{stored}});
+    record->GetEntryContent(TestField)->FUnitMeasure[0] = 1;
+    float rFactor = 0;
+    EXPECT_EQ(search.ExecuteSearch(*record, TestField, rFactor), hit) << stored;
+  }
 }
 
 TEST(SimpleSearch, ReversedBoundsFindValuesOutside) {
