@@ -225,6 +225,13 @@ class TDBManager : public TObject {
   TCountChangeEvent FOnCountChange;
   bool FIsLoadState = false;
   TThread* FLoadThreadStore = nullptr;  // the background loader while it runs, not owned
+  // Set while a background loader works on the engine, cleared by its last step.
+  std::atomic<bool> FLoaderRunning{false};
+  // Asks a running loader to stop as its Terminate does (the thread object may be gone meanwhile).
+  std::atomic<bool> FStopLoading{false};
+  // The background loader's end: FinishLoading, the index brought up to date; the load state and
+  // the loader are cleared also when FinishLoading raises, which it then passes on.
+  void CompleteLoading();
   int32_t FLastReadEntry = 0;
   // Records read from the data files by any of the reads above (windows are checked to read only
   // what they show).
@@ -279,7 +286,13 @@ class TDBManager : public TObject {
   void PrepareFields();
   // The one-pass build of the address cache; true when it ran and the open is repeated.
   bool BuildAddressCacheOnce();
-  void ScanDataFiles();
+  // Scans the data files (the main table's only as far as MaxFiles asks, see LoadFileList).
+  void ScanDataFiles(int32_t MaxFiles);
+  // Starts the background loader for the main table's files after the last one scanned; with
+  // IsSync, waits for its end (running the synchronized steps meanwhile).
+  void StartLoader(bool IsSync);
+  // Stops a running loader and waits until it no longer touches the engine.
+  void StopLoader();
   void ReindexRecords();
   // The record buffer at every field's default, the values of empty records.
   void ResetRecordBuffer();
