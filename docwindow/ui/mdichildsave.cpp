@@ -3,6 +3,7 @@
 #include "core/story.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
+#include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
 #include "forms/ui/datacontrol.h"
@@ -114,7 +115,11 @@ void TMDIChild::ShowFormData(TFormDescription* Form, int32_t /*Record*/) {
   for (uint32_t i = 1; i <= Form->DataCount(); ++i) {
     const TSingleForm item = Form->GetData(i);
     TDataControl* control = ControlOfItem(item);
-    TSingleEntry* entry = control ? EntryOfFormItem(item) : nullptr;
+    if (!control) continue;
+    // Labels of a search hit on the previous record's structure do not belong to this one.
+    if (auto* structure = dynamic_cast<TStructureWindow*>(control->MainControl()))
+      structure->SetBondLabels(nullptr);
+    TSingleEntry* entry = EntryOfFormItem(item);
     if (!entry) continue;
     // Every element shows the new record even when one cannot: an element left showing the
     // previous record would write that record's value into this one at the next save.

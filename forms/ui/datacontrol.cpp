@@ -157,7 +157,10 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
       structure->SetEditEnable(FCanModify);
       structure->SetAutoFontScale(true);
       structure->SetHighlightAtom(false);
-      structure->OnModify = [this](TObject*) { MarkModified(); };
+      structure->OnModify = [this](TObject*) {
+        MarkModified();
+        FStructureEdited = true;
+      };
       FMainControl = structure;
       break;
     }

@@ -133,6 +133,9 @@ class TDataControl : public TGroupBox {
 
   TGetTitle FGetTitle;
   bool FIsModified = false;
+  // The structure was edited since it was shown. The window rescales what it shows, so only an
+  // edited structure is read back; an unchanged one keeps its stored bytes.
+  bool FStructureEdited = false;
   TStructureWindow* FSWStore = nullptr;
   TSingleForm FForm;
   TDBManager* FManager = nullptr;

@@ -2,7 +2,8 @@
 // element then fills it from its control: a control that cannot give its value back (Reaction,
 // Binary, a plug-in without its window or whose window gives nothing back, calculated and
 // function fields, arrays without a grid) leaves the value as it was read, so saving a form never
-// wipes data it only displays.
+// wipes data it only displays. A structure is read back only when it was edited: the window
+// rescales the drawing it shows, which would change the stored coordinates of every saved record.
 #include <cstdlib>
 #include <memory>
 
@@ -63,7 +64,8 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
     case ftChemStructure:
       if (array) return true;
       if (auto* structure = dynamic_cast<TStructureWindow*>(control))
-        if (SEntry->FMolecule) SEntry->FMolecule->MoleculeCopy(structure->Molecule());
+        if (SEntry->FMolecule && (FStructureEdited || structure->IsModified()))
+          SEntry->FMolecule->MoleculeCopy(structure->Molecule());
       return true;
     case ftBruttoFormula:
       if (auto* formula = dynamic_cast<TFormulaDrawWindow*>(control))

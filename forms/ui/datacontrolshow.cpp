@@ -194,6 +194,7 @@ void TDataControl::ShowMolecule(TSingleEntry* SEntry) {
   else
     structure->Clear();
   structure->SetIsModified(false);
+  FStructureEdited = false;
 }
 
 void TDataControl::ShowNumber(TSingleEntry* SEntry) {
@@ -348,6 +349,7 @@ void TDataControl::ZeroData() {
   } else if (auto* structure = dynamic_cast<TStructureWindow*>(control)) {
     structure->Clear();
     structure->SetIsModified(false);
+    FStructureEdited = false;
   } else if (auto* formula = dynamic_cast<TFormulaDrawWindow*>(control)) {
     formula->SetFormula(TFormula{});
   } else if (auto* edit = dynamic_cast<TEdit*>(control)) {

@@ -12,6 +12,7 @@
 #include "core/undef.h"
 #include "drawing/editedmolecule.h"
 #include "engine/indexquery.h"
+#include "search/numbersearch.h"
 #include "search/structuresearch.h"
 #include "search/tests/searchdriver.h"
 
@@ -119,6 +120,23 @@ TEST(AdvancedSearchIndexPass, MolecularWeightRangeReadsNoRecord) {
   EXPECT_EQ(indexed.Reads, 0);
   ASSERT_GT(plain.NFound, 10);
   EXPECT_LT(plain.NFound, r.Indexed.Count());
+  EXPECT_EQ(HitRecords(indexed, r.Set), HitRecords(plain, r.Set));
+}
+
+// The number search of field 2 hands its bounds to the structure index, which answers by the weights.
+TEST(AdvancedSearchIndexPass, NumberSearchOfTheMolecularWeightGoesThroughTheStructureIndex) {
+  TIndexedCorpus& r = Records();
+  const TMakeSearch number = [](TFullDBContent& list) {
+    auto s = std::make_unique<TNumberSearch>(list.GetItem(WeightField));
+    EXPECT_TRUE(s->SetQuery(150, 200, nullptr, false, -1, 0));
+    return s;
+  };
+  const TMakeSearch weights = [](TFullDBContent&) { return std::make_unique<TWeightSearch>(150.0f, 200.0f); };
+  const TRun indexed = RunSearch(r.Indexed, r.Set, 4, number, WeightField);
+  const TRun plain = RunSearch(r.Plain, r.Set, 4, weights, WeightField);
+  EXPECT_EQ(indexed.IndexSearchType, 1);
+  EXPECT_EQ(indexed.Reads, 0);
+  ASSERT_GT(plain.NFound, 10);
   EXPECT_EQ(HitRecords(indexed, r.Set), HitRecords(plain, r.Set));
 }
 

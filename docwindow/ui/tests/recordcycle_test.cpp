@@ -10,8 +10,10 @@
 #include "core/int32list.h"
 #include "core/story.h"
 #include "core/tests/scratchfolder.h"
+#include "core/virtarray.h"
 #include "docwindow/mainservices.h"
 #include "docwindow/ui/mdichild.h"
+#include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
 #include "forms/testing/fixturedatabase.h"
@@ -58,7 +60,7 @@ class TMainWindowDouble : public TMainWindowServices {
   void Lists1Click(TObject*) override {}
 };
 
-constexpr int32_t SmilesID = 4711, IndexID = 4712;
+constexpr int32_t StructureID = 1, SmilesID = 4711, IndexID = 4712;
 
 // The stored bytes of each value of physical record EN, read by an engine of its own.
 std::vector<std::string> StoredValues(const AnsiString& Base, int32_t EN) {
@@ -164,6 +166,20 @@ class RecordCycleTest : public testing::Test {
     TypeText(Edit(control), Text);
     Edit(control == smiles ? index : smiles)->SetFocus();
     ProcessEvents();
+  }
+  // One more element on the page, for the field FieldID, showing the current record.
+  TDataControl* AddElement(int32_t FieldID, int32_t Top) {
+    TFormDescription* form = child->ViewForm();
+    TSingleForm element = form->GetData(1);
+    element.FFieldID = FieldID;
+    element.Y = Top;
+    element.H = FieldID == StructureID ? 150 : 50;
+    auto* control = new TDataControl(smiles->Parent(), child->Manager(), element);
+    control->OnChange = [this](TObject* Sender) { child->DataControlChanged(Sender); };
+    element.FControlStore = control;
+    form->SetData(form->DataCount() + 1, element);
+    child->ShowFormData(form, child->Navigator->CurrentRecord());
+    return control;
   }
   TEdit* Edit(TDataControl* control) { return dynamic_cast<TEdit*>(control->MainControl()); }
   std::string Story() { return StoryText(folder.Path() + "story.txt"); }
@@ -291,18 +307,35 @@ TEST_F(RecordCycleTest, LeavingAnEditedElementEnablesPostAndCancel) {
 // A second element of the same field shows what was typed into the first as soon as the user
 // leaves it, so that the save writes the new value whichever element comes last.
 TEST_F(RecordCycleTest, ASecondElementOfTheFieldTakesTheEdit) {
-  TFormDescription* form = child->ViewForm();
-  TSingleForm element = form->GetData(1);
-  element.Y = 130;
-  auto* copy = new TDataControl(smiles->Parent(), child->Manager(), element);
-  copy->OnChange = [this](TObject* Sender) { child->DataControlChanged(Sender); };
-  element.FControlStore = copy;
-  form->SetData(form->DataCount() + 1, element);
+  TDataControl* copy = AddElement(SmilesID, 130);
   TypeAndLeave(smiles, "CCO");
   EXPECT_EQ(Edit(copy)->Text(), "CCO");
   child->Navigator->Clickulator(-TZOVNavigator::cdNext);
   child->Navigator->Clickulator(-TZOVNavigator::cdPrior);
   EXPECT_EQ(Edit(smiles)->Text(), "CCO");
+}
+
+// The record's structure shown beside the edited text is written back unchanged, and a new record
+// shows no bond labels of the previous one.
+TEST_F(RecordCycleTest, TheShownStructureKeepsItsBytes) {
+  TDataControl* element = AddElement(StructureID, 130);
+  auto* structure = dynamic_cast<TStructureWindow*>(element->MainControl());
+  ASSERT_NE(structure, nullptr);
+  ASSERT_GT(structure->Molecule()->FAtom->NAtoms(), 0u);
+  TVirtArray labels(2, 4);
+  structure->SetBondLabels(&labels);
+  Edit(smiles)->SelectAll();
+  TypeText(Edit(smiles), "CCO");
+  child->Navigator->Clickulator(-TZOVNavigator::cdNext);
+  EXPECT_EQ(structure->BondLabels(), nullptr);
+  const std::vector<std::string> after = StoredValues(base, 2);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    const TSingleEntry* entry = child->Manager()->FOneEntry->EntryContent(static_cast<uint32_t>(i));
+    if (entry->FSingleField && entry->FSingleField->ThisID != SmilesID) {
+      EXPECT_EQ(after[i], before[i]) << "value " << i;
+    }
+  }
 }
 
 TEST_F(RecordCycleTest, ChoosingTheSelectedFormAgainOnlySavesTheEdit) {

@@ -1,22 +1,18 @@
 // The editor's keys: the keyboard table, the buttons' shortcuts, the record field's page keys, the
 // fast templates, and a whole drawing made with keys and clicks as a new user makes it, judged by
 // RDKit and Open Babel.
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/virtarray.h"
 #include "editor/fasttemplates.h"
 #include "editor/ui/tests/editorcommandtest.h"
 #include "editor/ui/tests/filetest.h"
+#include "editor/ui/tests/structurejudge.h"
 #include "formats/inchiintf.h"
 #include "formats/inchikey.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/keys.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/process.h"
 #include "platform/rtl/strtable.h"
 
 namespace {
@@ -110,17 +106,6 @@ TEST_F(EditorCommandTest, PageUpMovesTheRecordInTheRecordFieldAndArmsNormalDrawi
   EXPECT_EQ(form->CurrentRecord(), 3);
 }
 
-// RDKit reads the drawing and gives its canonical SMILES; Open Babel gives the InChIKey of the
-// drawing and of the structure meant (Debian's RDKit is built without InChI).
-constexpr const char* JudgeScript = R"(import subprocess, sys
-from rdkit import Chem
-mol = Chem.MolFromMolBlock(open(sys.argv[1]).read())
-def key(*args):
-    return subprocess.run(['obabel', *args, '-oinchikey'], capture_output=True, text=True, check=True).stdout.split()[0]
-print(Chem.MolToSmiles(mol) if mol is not None else 'unreadable', Chem.MolToSmiles(Chem.MolFromSmiles(sys.argv[2])),
-      key('-imol', sys.argv[1]), key('-:' + sys.argv[2], '-ismi'))
-)";
-
 TEST_F(EditorCommandTest, RingBoronAndNitrogenDrawnWithKeysAndClicksSaveAsTheMeantStructure) {
   Key('6', {ssCtrl});
   Click({250, 250});
@@ -149,23 +134,16 @@ TEST_F(EditorCommandTest, RingBoronAndNitrogenDrawnWithKeysAndClicksSaveAsTheMea
 
   // Atoms 1 and 4 of the ring lie opposite each other.
   const char* meant = "BC1CCC(N)CC1";
-  TProcessOptions options;
-  options.Program = "/usr/bin/python3";
-  options.Arguments = {"-c", JudgeScript, file, meant};
-  options.CaptureOutput = true;
-  const TProcessResult judged = RunProcess(options);
+  const TStructureJudgement judged = JudgeMolfile(file_test::ReadBytes(file), meant);
   ASSERT_EQ(judged.ExitCode, 0);
-  std::istringstream out(judged.Output);
-  std::string drawn, expected, drawnKey, meantKey;
-  out >> drawn >> expected >> drawnKey >> meantKey;
-  EXPECT_EQ(drawn, expected) << "RDKit's SMILES of the saved file, then of the structure meant\n"
-                             << file_test::ReadBytes(file);
-  EXPECT_EQ(drawnKey, meantKey);
-  ASSERT_EQ(meantKey.size(), 27u);
+  EXPECT_EQ(judged.Drawn, judged.Meant) << "RDKit's SMILES of the saved file, then of the structure meant\n"
+                                        << file_test::ReadBytes(file);
+  EXPECT_EQ(judged.DrawnKey, judged.MeantKey);
+  ASSERT_EQ(judged.MeantKey.size(), 27u);
   ASSERT_TRUE(LoadInChILibrary());
   AnsiString ours;
   GetInChIKey(Mol(), ours, false);
-  EXPECT_EQ(ours, meantKey) << "our InChIKey of the canvas molecule";
+  EXPECT_EQ(ours, judged.MeantKey) << "our InChIKey of the canvas molecule";
 }
 
 }  // namespace

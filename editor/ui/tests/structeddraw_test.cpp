@@ -2,38 +2,23 @@
 // written as a molfile must read without error and be the structure meant, with the InChIKey of
 // that structure, which is also our own InChIKey of the canvas molecule. Set ZARN_SCREENSHOT_DIR to
 // keep the screenshot elsewhere than the temp folder.
-#include <unistd.h>
-
 #include <QImage>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "editor/ui/tests/edittest.h"
+#include "editor/ui/tests/structurejudge.h"
 #include "formats/inchiintf.h"
 #include "formats/inchikey.h"
 #include "formats/sdfwrite.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/process.h"
 
 using namespace gui_test;
 
 namespace {
-
-// Debian's RDKit is built without InChI: RDKit reads the drawing and compares it with the structure
-// meant by canonical SMILES, Open Babel gives the InChIKey of each.
-constexpr const char* JudgeScript = R"(import subprocess, sys
-from rdkit import Chem
-mol = Chem.MolFromMolBlock(open(sys.argv[1]).read())
-def key(*args):
-    return subprocess.run(['obabel', *args, '-oinchikey'], capture_output=True, text=True, check=True).stdout.split()[0]
-print(Chem.MolToSmiles(mol) if mol is not None else 'unreadable', Chem.MolToSmiles(Chem.MolFromSmiles(sys.argv[2])),
-      key('-imol', sys.argv[1]), key('-:' + sys.argv[2], '-ismi'))
-)";
 
 class Drawing : public EditCanvasTest {
  public:
@@ -63,30 +48,21 @@ class Drawing : public EditCanvasTest {
   }
 
  protected:
-  // RDKit's InChIKeys of the canvas molecule's molfile and of the intended structure.
+  // RDKit's SMILES and Open Babel's InChIKeys of the canvas molecule's molfile and of the intended
+  // structure.
   void Judge(const char* smiles) {
     AnsiString molfile;
     StructureToMolfile(&Mol(), nullptr, false, molfile);
-    // Test programs run side by side: each writes a file of its own.
-    const AnsiString file =
-        IncludeTrailingPathDelimiter(TempFolder()) + "editing_canvas_" + std::to_string(getpid()) + ".mol";
-    std::ofstream(file, std::ios::binary) << molfile;
-    TProcessOptions options;
-    options.Program = "/usr/bin/python3";
-    options.Arguments = {"-c", JudgeScript, file, smiles};
-    options.CaptureOutput = true;
-    const TProcessResult judged = RunProcess(options);
+    const TStructureJudgement judged = JudgeMolfile(molfile, smiles);
     ASSERT_EQ(judged.ExitCode, 0);
-    std::istringstream out(judged.Output);
-    std::string drawn, meant, drawnKey, meantKey;
-    out >> drawn >> meant >> drawnKey >> meantKey;
-    EXPECT_EQ(drawn, meant) << "RDKit's SMILES of the drawing, then of the structure meant\n" << molfile;
-    EXPECT_EQ(drawnKey, meantKey) << "Open Babel's InChIKey of the drawing, then of " << smiles;
-    EXPECT_EQ(meantKey.size(), 27u);
+    EXPECT_EQ(judged.Drawn, judged.Meant) << "RDKit's SMILES of the drawing, then of the structure meant\n"
+                                          << molfile;
+    EXPECT_EQ(judged.DrawnKey, judged.MeantKey) << "Open Babel's InChIKey of the drawing, then of " << smiles;
+    EXPECT_EQ(judged.MeantKey.size(), 27u);
     ASSERT_TRUE(LoadInChILibrary());
     AnsiString ours;
     GetInChIKey(Mol(), ours, false);
-    EXPECT_EQ(ours, meantKey) << "our InChIKey of the canvas molecule";
+    EXPECT_EQ(ours, judged.MeantKey) << "our InChIKey of the canvas molecule";
   }
 };
 

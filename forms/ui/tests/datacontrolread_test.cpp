@@ -9,6 +9,8 @@
 
 #include "core/tests/scratchfolder.h"
 #include "core/undef.h"
+#include "drawing/drawmolecule.h"
+#include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/datacontrol.h"
@@ -19,6 +21,7 @@
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/streams.h"
+#include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
@@ -177,6 +180,32 @@ TEST_F(DataControlReadTest, ValuesWithoutReadBackStayAsRead) {
     EXPECT_EQ(Bytes(*entry), before);
     delete element;
   }
+}
+
+// A structure shown and drawn (the window rescales its drawing) keeps its stored bytes; an edited
+// one is read back.
+TEST_F(DataControlReadTest, OnlyAnEditedStructureIsReadBack) {
+  TSingleForm shape;
+  shape.FFieldID = 1;
+  shape.W = 300;
+  shape.H = 200;
+  auto* element = new TDataControl(form, db, shape);
+  auto* structure = dynamic_cast<TStructureWindow*>(element->MainControl());
+  ASSERT_NE(structure, nullptr);
+  TSingleEntry* stored = db->FOneEntry->EntryContent(0);
+  ASSERT_TRUE(stored->FMolecule);
+  const std::string before = Bytes(*stored);
+  element->SetData(stored);
+  form->Show();
+  ProcessEvents();
+  structure->SetIsModified(false);
+  EXPECT_TRUE(element->GetData(stored));
+  EXPECT_EQ(Bytes(*stored), before);
+  structure->Clear();
+  element->SetIsModified(false);  // the window's change report clears the element's flag
+  EXPECT_TRUE(element->GetData(stored));
+  EXPECT_EQ(stored->FMolecule->FAtom->NAtoms(), 0u);
+  db->ReadEntry(1);
 }
 
 TEST_F(DataControlReadTest, WrongTypeIsReportedAndChangesNothing) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/story.h"
+#include "core/tests/scratchfolder.h"
 #include "platform/graphics/printer.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/testing/harness.h"
@@ -379,6 +381,41 @@ TEST_F(DesignerTest, ThePreviewShowsWhereTheBoxesPrint) {
         EXPECT_LE(B * q, area.Bottom + 1);
       }
     }
+}
+
+TEST_F(DesignerTest, APageSettingRepaintsTheSurfaceOnTheSecondTick) {
+  Open();
+  EXPECT_FALSE(designer->Timer1->Enabled());
+  designer->SpinNColumns->SetValue(3);
+  EXPECT_TRUE(designer->Timer1->Enabled());
+  EXPECT_TRUE(designer->IsModified());
+  TickTimer(designer->Timer1);
+  ProcessEvents();
+  EXPECT_TRUE(designer->Timer1->Enabled());
+  // The second tick repaints the surface, whose painting stops the timer.
+  TickTimer(designer->Timer1);
+  ProcessEvents();
+  EXPECT_FALSE(designer->Timer1->Enabled());
+}
+
+TEST_F(DesignerTest, TheHistoryLogFollowsTheDialog) {
+  ScratchFolder logFolder;
+  StoryInitialize(logFolder.Name("PSTORY.TXT"));
+  Open();
+  designer->EditFormName->SetText("Sheet");
+  TPrintDataGroupBox* box = Draw(8, 8, 120, 32);
+  designer->SelectBox(box);
+  designer->Hide();
+  OnNextModal([](TForm* f) { f->WindowCloseRequested(); });
+  AnswerNextMessageBox(mrYes);
+  designer->ShowModal();
+  StoryClose();
+  const std::string log = ScratchFolder::Read(logFolder.Name("PSTORY.TXT"));
+  StoryFinalize();
+  for (const char* line : {"Start of execution of the dialog Print form editing.",
+                           "form Sheet - new data control Name has been created",
+                           "control Name has been selected", "Dialog has been terminated by command Close."})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
 }
 
 TEST_F(DesignerTest, Screenshot) {
