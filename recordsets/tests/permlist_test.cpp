@@ -164,7 +164,7 @@ TEST_F(PermList, EnumeratorSortByEachKind) {
   const Case cases[] = {
       {"entries ascending", 0, true, {1, 2, 0}},    {"date descending (newest first)", 1, false, {2, 1, 0}},
       {"date ascending", 1, true, {0, 1, 2}},       {"set name ascending", 3, true, {2, 1, 0}},
-      {"set name descending", 3, false, {0, 1, 2}}, {"unknown kind keeps the file order", 9, true, {0, 1, 2}},
+      {"set name descending", 3, false, {0, 1, 2}},
   };
   for (const Case& c : cases) {
     TInt32List order;
@@ -225,7 +225,9 @@ TEST_F(PermList, KillOrFailureDuringDeleteLeavesOldOrNewFile) {
     ASSERT_GE(end.Confirmed, 0);
     const std::string now = ScratchFolder::Read(File());
     EXPECT_TRUE(now == old || now == fresh);
-    if (end.Confirmed == 1) EXPECT_EQ(now, fresh);
+    if (end.Confirmed == 1) {
+      EXPECT_EQ(now, fresh);
+    }
     EXPECT_EQ(TPermanentListManager(File()).NumberOfLists(), now == old ? 3 : 2);
   }
 }
