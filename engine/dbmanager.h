@@ -31,6 +31,7 @@
 class File;
 class TDBManager;
 class TDrawMolecule;
+class TInt32List;
 class TListMaintain;
 class TStrings;
 class TThread;
@@ -184,6 +185,27 @@ class TDBManager : public TObject {
   // into the new database "<name>_v4" beside it. Every original stays until all files are
   // converted; then the files and the definition are put in place as one change. True when done.
   bool ConvertDatabase(int32_t ConvertType, int32_t CopyRequest, int32_t FileStart);
+  // The database as a whole (wholedatabase.cpp). Writes the definition of this database as the new
+  // database FN (folder and name without extension) for the copy thread to fill: in the layout of an
+  // older program when OldVersion is 1, 2 or 3 (data version 5, 7 or 10, no field indexed), else in
+  // the own one. The copy keeps the creation date and so the passwords. False, with the reason shown
+  // and logged, when nothing was written; ListEntries given and empty gives False at once. Raises
+  // EInOutError 64611 for a temporary database.
+  bool CopyToNewBase(const AnsiString& FN, const TInt32List* ListEntries, bool IsThread, int32_t OldVersion);
+  // Deletes every file of the database, its intent file and its unfinished files; nothing without
+  // updating, on a read-only database or without the edit right. The engine then writes nothing at
+  // its end.
+  void DeleteDatabase();
+  // Gives a database still without records (only the three fixed fields) the field list NewContent,
+  // with the structure and a single integer or text "ID" field indexed, and writes the definition.
+  // While the save fails the user may retry or cancel, which keeps the old field list. False when
+  // refused, cancelled or out of memory.
+  bool ChangeContent(const TFullDBContent& NewContent);
+  // The names last chosen; a change reaches the definition file when the engine is freed.
+  void SetSelectedForm(const AnsiString& Value) { SetSelection(FSelectedForm, Value); }
+  void SetSelectedPrintForm(const AnsiString& Value) { SetSelection(FSelectedPrintForm, Value); }
+  void SetSelectedTable(const AnsiString& Value) { SetSelection(FSelectedTable, Value); }
+
   // The edit date becomes now; the own definition file's 8 bytes at offset 12 are rewritten when
   // updates are enabled and the database is not read-only.
   void SetNewEditDate();
@@ -319,6 +341,11 @@ class TDBManager : public TObject {
   const TPasswordStore& StoredPassword(TPasswordKind Kind) const;
   TPasswordStore& StoredPassword(TPasswordKind Kind);
   bool AskAccess(TPasswordKind Kind, bool& Right);
+  void SetSelection(AnsiString& Stored, const AnsiString& Value) {
+    if (Stored == Value) return;
+    Stored = Value;
+    FIsFormSelectionChanged = true;
+  }
 };
 
 // Opens the database FileName (the program's folder when it names none), or creates it with the
