@@ -201,6 +201,24 @@ class TDBManager : public TObject {
   // While the save fails the user may retry or cancel, which keeps the old field list. False when
   // refused, cancelled or out of memory.
   bool ChangeContent(const TFullDBContent& NewContent);
+  // Rewrites every data file of every table from the layout of OldList (the current fields) into
+  // that of NewList, whose fields take the values of OldList's fields at the same positions
+  // (converted) or their defaults, or the values supplied in their FO (one per record in physical
+  // order). The new files are put in place as one change: on a failure every old file stays and
+  // 4449 is shown. Values that do not convert are listed in FConversionErrors and logged; the rewrite
+  // goes on. True when the caller may adopt NewList; the caller then reads the address lists anew
+  // (ReloadAddressLists). Raises EInOutError 64611 for a temporary database.
+  bool RestructureData(TFullDBContent& OldList, TFullDBContent& NewList, bool IsOldConvert, bool IsNewAdded,
+                       bool isIndex);
+  // Appends fields named by FieldList (the type as each item's object, 1 to 24), with AData as the
+  // values of a single new field; the data files and definition are rewritten together. False when
+  // a name is taken (letter case ignored), a type is out of range, or the rewrite failed.
+  bool AddFields(const TStringList& FieldList, std::unique_ptr<TObject> AData);
+  // After the data files were rewritten: the address lists, key store and index read from them.
+  void ReloadAddressLists();
+  // "Conversion error detected, entry: %d, field: %s." lines of the last rewrite.
+  std::vector<AnsiString> FConversionErrors;
+
   // The names last chosen; a change reaches the definition file when the engine is freed.
   void SetSelectedForm(const AnsiString& Value) { SetSelection(FSelectedForm, Value); }
   void SetSelectedPrintForm(const AnsiString& Value) { SetSelection(FSelectedPrintForm, Value); }
@@ -341,6 +359,9 @@ class TDBManager : public TObject {
   const TPasswordStore& StoredPassword(TPasswordKind Kind) const;
   TPasswordStore& StoredPassword(TPasswordKind Kind);
   bool AskAccess(TPasswordKind Kind, bool& Right);
+  // The rewrite; with Definition, the new definition file goes in place in the same change.
+  bool Restructure(TFullDBContent& OldList, TFullDBContent& NewList, bool IsOldConvert, bool IsNewAdded,
+                   bool isIndex, TMemoryStream* Definition, bool& DefinitionPlaced);
   void SetSelection(AnsiString& Stored, const AnsiString& Value) {
     if (Stored == Value) return;
     Stored = Value;
