@@ -8,6 +8,7 @@
 #include "editor/ui/structrecordtarget.h"
 #include "engine/ui/enginewindowsui.h"
 #include "formats/structfiles/pluginformats.h"
+#include "platform/graphics/printer.h"
 #include "platform/gui/application.h"
 #include "platform/gui/msgdialog.h"
 #include "platform/rtl/mainqueue.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
   RegisterGraphicObjectPublishedClasses();
   RegisterPrintPropertyEditors();
   RegisterPrintPreviewServices();
+  // Printed pages go to PDF files the user names for each job.
+  Printer()->SetAskFileName(true);
   RegisterProgressWindow();
   RegisterAddressCacheBuild();
   RegisterEntryStreamsForPlugins();

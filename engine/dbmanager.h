@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/progressevent.h"
 #include "core/undef.h"
 #include "core/virtarray.h"
 #include "engine/addresslists.h"
@@ -31,7 +32,9 @@
 class File;
 class TDBManager;
 class TDrawMolecule;
+class TEngineProcessWindow;
 class TInt32List;
+class Variant;
 class TListMaintain;
 class TStrings;
 class TThread;
@@ -124,6 +127,44 @@ class TDBManager : public TObject {
   // file is then as before them, and the key store and index are read back from the files.
   bool EndEditBatch();
   bool InEditBatch() const { return FEditBatch != nullptr; }
+
+  // Changing fields of many records (replacedata.cpp). Each data file holding a listed record is
+  // rewritten once, its other records copied byte for byte; the data files of one number are put in
+  // place together. Results: 0 done or nothing to do, 1 cancelled, 2 an I/O error or a record that
+  // would not read or write (that data file unchanged, earlier ones keep their changes), 3 an
+  // exception, 4 a list missing.
+  // Finds VSearch in the named fields of the listed records (sorted ascending in place) and
+  // replaces it (TSingleEntry::ReplaceData). FP: the progress window, polled for a cancel every
+  // record number divisible by 10; a cancel leaves the file being rewritten unchanged.
+  int32_t ReplaceData(TInt32List* ListEntries, const TStringList* ListFields, const Variant& VSearch,
+                      const Variant& VReplace, bool IsCase, bool IsWord, TEngineProcessWindow* FP,
+                      int32_t replaceType);
+  // Sets field FieldName (any letter case) of the listed records: 0 to NewValue, 1 to NewValue
+  // counted up once per record in list order, 2 NewValue before the text, 3 after it, 4 the value
+  // increased by the integer NewValue (1 when it is none). AOnProgress every 10 records; a cancel
+  // keeps the records changed before it. 0, 1, 2, or 4 for an unknown field.
+  int32_t SubstituteValues(const AnsiString& FieldName, const AnsiString& NewValue, int32_t SubstituteType,
+                           const TInt32List* EntryList, const TDisplayRecCancelEvent& AOnProgress);
+  // Writes RF(i) (1-based) into the real field FieldNumber of physical record Enumerator[i - 1],
+  // in place; failures go to the history log.
+  void EditRFactors(int32_t FieldNumber, const TInt32List* Enumerator, const TFloatListar* RF);
+  // Merging from outside (overridedata.cpp), results as above; the rewritten data files keep their
+  // previous content as ".~" files. Copies the fields of source record SourceList[i] of AMSource
+  // into destination record DestinationList[i], applied in destination order: Match[m] is the
+  // destination field of source field m (-1 none). Mergetype (or mergeTypes[destination field]) 0
+  // overwrites, 1 adds all data, 2 adds only new data, for text lines, long texts and arrays (record
+  // fields row by row with their members). checkQuality keeps a destination structure of the same
+  // skeleton whose layout scores higher. Raises EInOutError 64611 for a temporary database.
+  int32_t OverrideData(TDBManager* AMSource, const TInt32List* SourceList, const TInt32List* DestinationList,
+                       const TInt32List* Match, int32_t Mergetype, const AnsiString& MergeDelimiter,
+                       bool IsCase, bool IsAlphanumerical, bool checkQuality, const TInt32List* mergeTypes);
+  // Sets fields of record EntryMatch[i] (> 0) from the cells of line StartLine + i of the text file,
+  // split at DelimChar and trimmed: FieldMatch[3 + c] is the field of column c (-1 none). An empty
+  // cell asks once per call whether the old values stay; without anyone to ask RetainDBContent
+  // answers. The rewritten data files keep no ".~" file.
+  int32_t OverrideDataFromExtraction(const AnsiString& FileName, const TInt32List* EntryMatch,
+                                     const TInt32List* FieldMatch, char DelimChar, int32_t StartLine,
+                                     int32_t EndLine, bool RetainDBContent);
 
   // The data files and their address lists.
   // "<dir><name>": the name of every file of the database without its extension.

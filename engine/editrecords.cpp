@@ -17,19 +17,6 @@
 
 namespace {
 
-// Copies bytes [From, To) of an open data file into Target; false on a short read or write.
-bool CopyRange(int Handle, int64_t From, int64_t To, TStream& Target) {
-  if (FileSeek(Handle, From, 0) != From) return false;
-  std::vector<char> buffer(65536);
-  for (int64_t left = To - From; left > 0;) {
-    const int64_t chunk = std::min<int64_t>(left, static_cast<int64_t>(buffer.size()));
-    if (FileRead(Handle, buffer.data(), chunk) != chunk || Target.Write(buffer.data(), chunk) != chunk)
-      return false;
-    left -= chunk;
-  }
-  return true;
-}
-
 // True when every table's part keeps the size of record k of data file n; Waiting gets the parts.
 bool KeepSizes(const TDBManager& DB, TRecordParts& Parts, int32_t n, int32_t k,
                std::array<std::string, MaxTables>& Waiting) {
@@ -92,9 +79,9 @@ bool TDBManager::EditEntry(int32_t EN) {
     } else {
       try {
         TStream& copy = change.NewFile(t);
-        ok = CopyRange(handle, 0, list->Data(at), copy) &&
+        ok = CopyFileRange(handle, 0, list->Data(at), copy) &&
              copy.Write(part.Memory(), part.Size()) == part.Size() &&
-             CopyRange(handle, list->Data(at + 1), list->Data(list->MaxIndex()), copy);
+             CopyFileRange(handle, list->Data(at + 1), list->Data(list->MaxIndex()), copy);
       } catch (const std::exception&) {
         ok = false;
       }

@@ -1,6 +1,8 @@
 #include "engine/recordparts.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/rtl/filehandles.h"
 
@@ -26,4 +28,17 @@ bool TRecordParts::Serialise(TDBManager& DB) {
 bool WriteAt(int Handle, int64_t Offset, TMemoryStream& Bytes) {
   const int64_t size = Bytes.Size();
   return FileSeek(Handle, Offset, 0) == Offset && FileWrite(Handle, Bytes.Memory(), size) == size;
+}
+
+bool CopyFileRange(int Handle, int64_t From, int64_t To, TStream& Target) {
+  if (To <= From) return To == From;
+  if (FileSeek(Handle, From, 0) != From) return false;
+  std::vector<char> buffer(static_cast<size_t>(std::min<int64_t>(To - From, int64_t{1} << 20)));
+  for (int64_t left = To - From; left > 0;) {
+    const int64_t chunk = std::min<int64_t>(left, static_cast<int64_t>(buffer.size()));
+    if (FileRead(Handle, buffer.data(), chunk) != chunk || Target.Write(buffer.data(), chunk) != chunk)
+      return false;
+    left -= chunk;
+  }
+  return true;
 }

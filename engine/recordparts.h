@@ -16,3 +16,5 @@ struct TRecordParts {
 
 // Writes Bytes at Offset of an open handle: false on a short write or failed seek.
 bool WriteAt(int Handle, int64_t Offset, TMemoryStream& Bytes);
+// Copies bytes [From, To) of an open handle into Target; false on a short read or write.
+bool CopyFileRange(int Handle, int64_t From, int64_t To, TStream& Target);

@@ -6,6 +6,7 @@
 // only a content of the same field list can read them back.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 class File;
 class TFullDBContent;
+class TInt32List;
 class TListMaintain;
 class TReadFast;
 class TSingleBase;
@@ -35,6 +37,11 @@ inline constexpr int32_t reValueFailed = -1;    // a value could not be written;
 inline constexpr int32_t reShortIO = -2;        // short or failed transfer, damaged length, bad handle
 inline constexpr int32_t reLengthDiffers = -4;  // values did not consume exactly N bytes
 inline constexpr int32_t reException = -5;      // share read: an exception while reading or decoding
+
+// Called for each field whose value could not be copied: the source and destination field names
+// ("" for a value without a definition).
+using TErrorNotify =
+    std::function<void(const AnsiString& FieldNameSource, const AnsiString& FieldNameDestination)>;
 
 // The longest record a data file holds.
 inline constexpr int32_t MaxRecordLength = 1000000000;
@@ -83,6 +90,18 @@ class TFullEntryContent : public TObject {
   // False, assigning nothing, when the count differs; an entry whose ID is not that of its
   // position's field leaves that position's maximum.
   bool LoadMaxValues(int FileHandle);
+
+  // Filling this record from Source through Match (indexed by source position, holding the
+  // destination position; the first source naming a position is its source), converting each value
+  // to this field's type (copycontent.cpp). False for a nil Source or Match, or when a value could
+  // not be copied and ErrorNotify was called. CopyContent: unmatched fields get their defaults and
+  // auto-increment fields their next values (from itself: only the latter).
+  bool CopyContent(TFullEntryContent* Source, const TInt32List* Match, const TErrorNotify& ErrorNotify);
+  // Merges Source into this stored record: only non-empty values are copied; the structure is
+  // replaced only when empty, or when Source carries atom assignments and this record none. When
+  // both carry assignments, copied assignments are renumbered by a substructure match of Source's
+  // structure in this one (which may gain explicit hydrogens); without a match they are dropped.
+  bool SafeCopyContent(TFullEntryContent* Source, const TInt32List* Match, const TErrorNotify& ErrorNotify);
 
   // Pads the member fields of each record-type array field to one row count.
   void SynchronizeRecords();

@@ -10,11 +10,13 @@
 #include "engine/indexmanager.h"
 #include "engine/indexquery.h"
 #include "platform/rtl/dynlib.h"
+#include "platform/rtl/stringlist.h"
 #include "plugins/searchcontrol.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "search/labelsearch.h"
 #include "search/recordsource.h"
 #include "search/searchobject.h"
 #include "search/structuresearch.h"
@@ -320,7 +322,9 @@ void TAdvancedSearchThread::SearchSlice() {
           p.FNFound += found;
           found = 0;
         }
-        if (collect) {
+        if (FSearchObject->Kind() == TSearchKind::Label) {
+          AddHistogramRow(recordNo);
+        } else if (collect) {
           entries.push_back(recordNo);
           rFactors.push_back(rFactor);
         }
@@ -339,4 +343,28 @@ void TAdvancedSearchThread::SearchSlice() {
     p.FRFList.insert(p.FRFList.end(), rFactors.begin(), rFactors.end());
     p.FEntryNList.insert(p.FEntryNList.end(), entries.begin(), entries.end());
   }
+}
+
+void TAdvancedSearchObject::SetHistogramLists(std::vector<THistogramRow>* HistoDataList,
+                                              TStringList* HistoStringList, TObject* SearchMDIChild) {
+  FHistoDataList = HistoDataList;
+  FHistoStringList = HistoStringList;
+  FSearchMDIChild = SearchMDIChild;
+}
+
+void TAdvancedSearchThread::AddHistogramRow(int32_t RecordNo) {
+  TAdvancedSearchObject& p = FParent;
+  const auto* label = dynamic_cast<const TLabelSearch*>(FSearchObject);
+  if (label == nullptr || p.FHistoDataList == nullptr || p.FHistoStringList == nullptr ||
+      p.FHistoDataList->size() >= MaxHistogramRows)
+    return;
+  THistogramRow row;
+  row.AtomNumbers[0] = static_cast<uint16_t>(label->AtomNumber());
+  row.RecordNo = RecordNo;
+  row.DocumentWindow = p.FSearchMDIChild;
+  row.Row = static_cast<uint16_t>(label->RowNumber());
+  row.FieldNumber = static_cast<uint16_t>(p.FFieldNumber);
+  row.Value = label->RealValue();
+  p.FHistoDataList->push_back(row);
+  p.FHistoStringList->Add(label->StringValue());
 }

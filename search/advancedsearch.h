@@ -12,12 +12,14 @@
 
 #include "platform/rtl/threads.h"
 #include "platform/rtl/types.h"
+#include "search/histogramrow.h"
 #include "search/searchslices.h"
 
 class TAdvancedSearchThread;
 class TSearchControl;
 class TSearchObject;
 class TSearchRecordSource;
+class TStringList;
 
 class TAdvancedSearchObject : public TObject {
  public:
@@ -36,6 +38,12 @@ class TAdvancedSearchObject : public TObject {
   ~TAdvancedSearchObject() override;
   TAdvancedSearchObject(const TAdvancedSearchObject&) = delete;
   TAdvancedSearchObject& operator=(const TAdvancedSearchObject&) = delete;
+
+  // The histogram lists of a label search, which belong to the query form and are kept across
+  // databases, and the document window searched: each hit appends its row and, at the same index,
+  // its string value, while the rows number fewer than MaxHistogramRows. Set before the start.
+  void SetHistogramLists(std::vector<THistogramRow>* HistoDataList, TStringList* HistoStringList,
+                         TObject* SearchMDIChild);
 
   // Runs the index pass and starts the threads; nothing while threads of this driver still run.
   void StartSearch();
@@ -124,6 +132,10 @@ class TAdvancedSearchObject : public TObject {
   mutable std::mutex FPairLock;
   std::vector<float> FRFList;
   std::vector<int32_t> FEntryNList;
+  // Label search: appended to by its single thread only.
+  std::vector<THistogramRow>* FHistoDataList = nullptr;
+  TStringList* FHistoStringList = nullptr;
+  TObject* FSearchMDIChild = nullptr;
 };
 
 // One worker: tests positions StartIndex..EndIndex (from 1) of the sorted order.
@@ -140,6 +152,8 @@ class TAdvancedSearchThread : public TThread {
 
  private:
   void SearchSlice();
+  // Appends the histogram row of a label-search hit on record RecordNo.
+  void AddHistogramRow(int32_t RecordNo);
 
   TAdvancedSearchObject& FParent;
   TSearchSlice FSlice;

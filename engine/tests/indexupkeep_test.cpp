@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/int32list.h"
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
 #include "platform/rtl/msgbox.h"
@@ -73,6 +74,25 @@ TEST_F(IndexUpkeepTest, TheOpenIndexesEveryRecordAndEveryReadIsCheckedAgainstIt)
   Index().Descriptor(3).Integers->setAsLongint(9, 999);
   EXPECT_FALSE(db->ReadEntry(10));
   EXPECT_TRUE(db->ReadEntry(11));
+}
+
+TEST_F(IndexUpkeepTest, RewritesOfManyRecordsKeepTheIndexInStep) {
+  TInt32List list;
+  list.Add(60);
+  list.Add(5);
+  TStringList fields;
+  fields.Add("Name");
+  fields.Add("Note");
+  ASSERT_EQ(db->ReplaceData(&list, &fields, Variant(AnsiString("record")), Variant(AnsiString("entry")),
+                            false, false, nullptr, 0),
+            0);
+  ASSERT_EQ(db->SubstituteValues("Count", "777", 0, &list, nullptr), 0);
+  ExpectAllRead();
+  EXPECT_EQ(Index().IDPresent("ENTRY 5-----", kNameField), 5);
+  EXPECT_EQ(Index().GetString(kNameField, 60), "ENTRY 60----");
+  EXPECT_LE(Index().IDPresent("RECORD 5-----", kNameField), 0);  // not found
+  EXPECT_EQ(RunOf(777), (std::vector<int32_t>{5, 60}));
+  EXPECT_EQ(RunOf(60), std::vector<int32_t>{});
 }
 
 TEST_F(IndexUpkeepTest, AppendsAndEditsKeepTheIndexInStep) {

@@ -20,6 +20,10 @@ class TPrinter : public TObject {
   // The PDF file the next document is written to.
   AnsiString FileName() const { return FFileName; }
   void SetFileName(const AnsiString& value) { FFileName = value; }
+  // Whether each document asks the user for its PDF file first (the program's own printer does;
+  // tests and tools name the file themselves).
+  bool AskFileName() const { return FAskFileName; }
+  void SetAskFileName(bool value) { FAskFileName = value; }
   AnsiString Title() const { return FTitle; }
   void SetTitle(const AnsiString& value) { FTitle = value; }
   // Paper size in millimetres, as for portrait orientation (A4 by default).
@@ -57,6 +61,7 @@ class TPrinter : public TObject {
 
   AnsiString FFileName;
   AnsiString FTitle;
+  bool FAskFileName = false;
   double FPaperWidth = 210;
   double FPaperHeight = 297;
   TPrinterOrientation FOrientation = poPortrait;

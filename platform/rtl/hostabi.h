@@ -112,7 +112,7 @@ typedef void(ZARN_STDCALL* TSetApplicationProc)(int32_t ApplicationHandle);
 /* The address of the program's automation variant holding a new application object. */
 typedef void(ZARN_STDCALL* TSetZarnProc)(void* Zarn);
 
-/* Search plug-ins (SetQuery as above). */
+/* Search plug-ins (SetQuery as above). All search threads call SearchData at once: it must be reentrant. */
 typedef ZarnBool(ZARN_STDCALL* TSearchDataProc)(const void* AData, const void* AStructure, int32_t ADataSize,
                                                 float* RFactor);
 

@@ -18,6 +18,7 @@
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
 #include "printing/ui/dialogcontrols.h"
+#include "printing/ui/printfile.h"
 #include "printing/ui/printjobs.h"
 
 namespace {
@@ -344,6 +345,7 @@ void TFormPrintSet::SpeedPrintClick(TObject*) {
       MessageDlg(Format("Do you really want to print %d pages?", sheets), mtConfirmation, mbYesNo, 0) !=
           mrYes)
     return;
+  if (!ChoosePrintFile(this)) return;
   if (onPrinting) onPrinting(this);
 
   if (ThreadPrint) {

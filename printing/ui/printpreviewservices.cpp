@@ -5,6 +5,7 @@
 #include "editor/printservices.h"
 #include "platform/graphics/gdidevice.h"
 #include "printing/ui/pageheader.h"
+#include "printing/ui/printfile.h"
 #include "printing/ui/printjobs.h"
 #include "printing/ui/printpreview.h"
 
@@ -18,7 +19,10 @@ void RegisterPrintPreviewServices() {
     preview->HelpContext = HelpContext;
     preview->ShowModal();
   };
-  services.PrintMetafilePages = PrintMetafilePages;
+  services.PrintMetafilePages = [](TComponent* Owner, int32_t FromPage, int32_t ToPage, int32_t Copies,
+                                   const TGetMetafile& GetMF) {
+    return GetMF && ChoosePrintFile(Owner) && PrintMetafilePages(Owner, FromPage, ToPage, Copies, GetMF);
+  };
   services.DrawPageHeader = DrawPageHeader;
   services.Printer = [](TPrinterFacts& Facts) {
     HDC dc = Printer()->Handle();

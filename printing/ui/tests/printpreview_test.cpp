@@ -12,6 +12,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/printer.h"
 #include "platform/gui/clipbrd.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/helpservice.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/testing/harness.h"
@@ -280,3 +281,36 @@ TEST_F(PrintPreviewTest, F1OpensTheCallersHelpContext) {
 }
 
 }  // namespace
+
+// The program's printer asks for the PDF file of each job, offering the last one; a cancelled
+// choice prints nothing.
+TEST_F(PrintPreviewTest, AnAskingPrinterTakesTheChosenFileAndACancelPrintsNothing) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+  const std::string chosen = dir.Name("chosen.pdf");
+  Printer()->SetAskFileName(true);
+  std::vector<AnsiString> offered;
+  bool accept = false;
+  TCommonDialog::SetExecuteHook([&](TCommonDialog* d) {
+    auto* save = static_cast<TSaveDialog*>(d);
+    offered.push_back(save->FileName());
+    save->SetFileName(chosen);
+    return accept;
+  });
+  TFormPrintSet* p = Open(2);
+  bool printing = false;
+  p->onPrinting = [&](TObject*) { printing = true; };
+  gui_test::Click(p->SpeedPrint);
+  EXPECT_FALSE(printing);
+  EXPECT_EQ(p->ModalResult(), mrNone);
+  EXPECT_FALSE(std::filesystem::exists(chosen));
+  EXPECT_EQ(Printer()->FileName(), Pdf());
+
+  accept = true;
+  gui_test::Click(p->SpeedPrint);
+  TCommonDialog::SetExecuteHook(nullptr);
+  Printer()->SetAskFileName(false);
+  EXPECT_TRUE(printing);
+  EXPECT_EQ(offered, (std::vector<AnsiString>{"preview.pdf", "preview.pdf"}));
+  EXPECT_EQ(Printer()->FileName(), chosen);
+  EXPECT_EQ(PdfPageTexts(chosen), (std::vector<std::string>{"Page 1", "Page 2"}));
+}
