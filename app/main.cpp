@@ -8,6 +8,7 @@
 #include "editor/ui/structrecordtarget.h"
 #include "engine/ui/enginewindowsui.h"
 #include "formats/structfiles/pluginformats.h"
+#include "forms/ui/fieldformats.h"
 #include "platform/graphics/printer.h"
 #include "platform/gui/application.h"
 #include "platform/gui/msgdialog.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   RegisterDrawingLayerServices();
   RegisterStructureWindowRecordTarget();
   RegisterStructurePluginRegistry({CustomStructureCount, GetCustomStructureInfo});
+  RegisterFieldClipboardFormats();
   RegisterListDialogs();
   RegisterContentDialog();
   RegisterFieldMatchDialog();

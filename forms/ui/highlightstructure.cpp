@@ -1,0 +1,115 @@
+#include "forms/ui/highlightstructure.h"
+
+#include "docwindow/mainservices.h"
+#include "molecule/atomarray.h"
+#include "molecule/bondarray.h"
+
+bool AtomsRenumbered(uint32_t OldCount, const TAtomArray& Atoms) {
+  if (OldCount == 0) return false;
+  if (OldCount > Atoms.NAtoms()) return true;
+  for (uint32_t i = 1; i <= OldCount; ++i)
+    if (Atoms.AEnumerator(i) != i) return true;
+  return false;
+}
+
+THighlightStructure::THighlightStructure(TComponent* AOwner)
+    : TStructureWindow(AOwner), FHighlight(std::make_unique<TListar>(0)) {
+  Font()->SetName("Times New Roman");
+  Font()->SetStyle({});
+  Font()->SetHeight(18);
+  OnPaint = [this](TObject* Sender, TCanvas* Canvas) { PaintHighlight(Sender, Canvas); };
+  OnSelection = [this](TObject* Sender, uint16_t Key, TShiftState Shift, int32_t X, int32_t Y, uint16_t Atom,
+                       uint16_t Bond) { SelectionNotify(Sender, Key, Shift, X, Y, Atom, Bond); };
+  SetHighlightAtom(true);
+  SetHighlightBond(false);
+  SetEmptyNotify(false);
+  SetAutoFontScale(true);
+  SetMinSizeToShowHint(40);
+}
+
+void THighlightStructure::ReadAssignment(TObject* /*Sender*/, const TListar* AtomList) {
+  if (AtomList != nullptr)
+    FHighlight->Assign(*AtomList);
+  else
+    FHighlight->ReDim(0);
+  FAtomShowNumber = 0;
+  Invalidate();
+}
+
+void THighlightStructure::SelectionNotify(TObject* /*Sender*/, uint16_t /*Key*/, TShiftState /*Shift*/,
+                                          int32_t /*X*/, int32_t /*Y*/, uint16_t SelectedAtom,
+                                          uint16_t /*SelectedBond*/) {
+  if (SelectedAtom == 0) return;
+  bool removed = false;
+  for (uint32_t i = 1; i <= FHighlight->MaxIndex(); ++i) {
+    if (FHighlight->GetData(i) == SelectedAtom) {
+      FHighlight->Delete(i, 1);
+      removed = true;
+      break;
+    }
+  }
+  if (!removed) FHighlight->Append(&SelectedAtom, 1);
+  Invalidate();
+  if (NewSelection) NewSelection(this, FHighlight.get());
+}
+
+void THighlightStructure::InvertOwnMarks(TCanvas* Canvas) {
+  const int b = FMolecule->FontBoxSize();
+  HDC dc = Canvas->Handle();
+  FMolecule->InvertAtom(HighlightAtomNo(), b, dc);
+  const uint16_t bond = HighlightBondNo();
+  if (bond != 0 && bond <= FMolecule->FBond->NBonds()) {
+    FMolecule->InvertAtom(FMolecule->FBond->AT(bond, 1), b, dc);
+    FMolecule->InvertAtom(FMolecule->FBond->AT(bond, 2), b, dc);
+  }
+}
+
+void THighlightStructure::PaintHighlight(TObject* /*Sender*/, TCanvas* Canvas) {
+  if (FHighlight->MaxIndex() == 0) return;
+  // The pointer's own inverted marks are undone first so they do not mix with the boxes.
+  InvertOwnMarks(Canvas);
+  const TColor brush = Canvas->Brush()->Color();
+  Canvas->Pen()->SetMode(pmNotXor);
+  const uint32_t na = FMolecule->FAtom->NAtoms();
+  const int s = FMolecule->FontBoxSize();
+  auto box = [&](uint32_t n) {
+    const int x = TSimpleMolecule::XRoundForDC(FMolecule->FAtom->RX(n));
+    const int y = TSimpleMolecule::YRoundForDC(FMolecule->FAtom->RY(n));
+    Canvas->Rectangle(x - s, y - s, x + s, y + s);
+  };
+  bool showPresent = false;
+  Canvas->Brush()->SetColor(FColorHighlight);
+  for (uint32_t i = 1; i <= FHighlight->MaxIndex(); ++i) {
+    const uint16_t n = FHighlight->GetData(i);
+    if (n == 0 || n > na) continue;
+    if (static_cast<int32_t>(n) == FAtomShowNumber) {
+      showPresent = true;
+      continue;
+    }
+    box(n);
+  }
+  if (FAtomShowNumber > 0 && static_cast<uint32_t>(FAtomShowNumber) <= na && showPresent) {
+    Canvas->Brush()->SetColor(clRed);
+    box(static_cast<uint32_t>(FAtomShowNumber));
+  }
+  Canvas->Pen()->SetMode(pmCopy);
+  Canvas->Brush()->SetColor(brush);
+  InvertOwnMarks(Canvas);
+}
+
+void THighlightStructure::DblClick() {
+  if (EditEnable()) {
+    TStructureWindow::DblClick();
+    return;
+  }
+  if (TMainWindowServices* main = MainWindowServices())
+    main->PostMessage(WM_SEARCHSTRUCTURE, reinterpret_cast<intptr_t>(this), 0);
+}
+
+void THighlightStructure::DoExit() {
+  TStructureWindow::DoExit();
+  if (FColorHighlight != clYellow) {
+    FColorHighlight = clYellow;
+    Invalidate();
+  }
+}
