@@ -12,6 +12,7 @@
 #include "engine/datachange.h"
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
+#include "engine/enginewindows.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
@@ -130,6 +131,10 @@ bool TDBManager::DeleteEntries(TInt32List& EntryNumbers) {
 
   TAddressLists& main = *FFileList[0];
   std::vector<char> buffer(65536);
+  // The document window shows how many of the records are gone; a rewrite cannot stop midway.
+  std::unique_ptr<TEngineProcessWindow> progress;
+  if (FOwner != nullptr) progress = ShowEngineProcess(FOwner, "", EntryNumbers.Count());
+  if (progress) progress->HideCancel();
   // The numbers whose records are gone from the disk: a tail of the sorted list, since the data
   // files are rewritten from the last one down.
   int32_t done = EntryNumbers.Count();
@@ -203,6 +208,7 @@ bool TDBManager::DeleteEntries(TInt32List& EntryNumbers) {
       if (arrays[static_cast<size_t>(t)]) FFileList[t]->Put(n, std::move(arrays[static_cast<size_t>(t)]));
     fTestDeleted = true;
     done = c + 1;
+    if (progress) progress->SetNTotal(EntryNumbers.Count() - done);
   }
 
   // The index and the key store drop exactly the records that are gone from the disk.
