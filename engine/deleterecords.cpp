@@ -111,7 +111,8 @@ void CloseEmptiedFiles(TDBManager& DB) {
   for (int32_t n = std::max(m, 1); n < count; ++n) {
     for (int32_t t = 0; t < MaxTables; ++t) {
       if (!DB.FFileList[t]) continue;
-      if (DB.FFileList[t]->Items(n) != nullptr) DeleteFile(DB.DataFileName(t, n));
+      const bool moved = std::ranges::count(kept, n) > 0;
+      if (moved || DB.FFileList[t]->Items(n) != nullptr) DeleteFile(DB.DataFileName(t, n));
       DB.FFileList[t]->Take(n);
     }
   }
@@ -205,7 +206,8 @@ bool TDBManager::DeleteEntries(TInt32List& EntryNumbers) {
       break;
     }
     for (int32_t t = 0; t < MaxTables; ++t)
-      if (arrays[static_cast<size_t>(t)]) FFileList[t]->Put(n, std::move(arrays[static_cast<size_t>(t)]));
+      // In place: a reader holding the array sees the new addresses.
+      if (arrays[static_cast<size_t>(t)]) FFileList[t]->Items(n)->Assign(*arrays[static_cast<size_t>(t)]);
     fTestDeleted = true;
     done = c + 1;
     if (progress) progress->SetNTotal(EntryNumbers.Count() - done);

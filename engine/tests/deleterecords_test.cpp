@@ -73,8 +73,9 @@ TEST_F(DeleteTest, OneRecordShrinksItsFileAndKeepsTheOldOneAsBackup) {
   const std::string old = ReadBytes(d.Path(0, 0));
   const TLongListar& before = *d.db.FFileList[0]->Items(0);
   const int32_t size = before.Data(51) - before.Data(50);
+  const uint32_t items = before.MaxIndex();
   std::vector<int32_t> later;
-  for (uint32_t i = 51; i <= before.MaxIndex(); ++i) later.push_back(before.Data(i));
+  for (uint32_t i = 51; i <= items; ++i) later.push_back(before.Data(i));
 
   TInt32List list;
   list.Add(50);
@@ -82,7 +83,7 @@ TEST_F(DeleteTest, OneRecordShrinksItsFileAndKeepsTheOldOneAsBackup) {
   EXPECT_EQ(ReadBytes(d.Path(0, 0)).size(), old.size() - static_cast<size_t>(size));
   EXPECT_EQ(ReadBytes(BackupFileName(d.Path(0, 0))), old);
   const TLongListar& after = *d.db.FFileList[0]->Items(0);
-  ASSERT_EQ(after.MaxIndex(), before.MaxIndex() - 1);
+  ASSERT_EQ(after.MaxIndex(), items - 1);
   for (size_t i = 0; i < later.size(); ++i)
     EXPECT_EQ(after.Data(static_cast<uint32_t>(50 + i)), later[i] - size);
   EXPECT_EQ(Text(50), Expected(51));
@@ -113,6 +114,7 @@ TEST_F(DeleteRandomTest, EveryStepKeepsTheRemainingRecordsAndTheWindowsListAlign
   std::mt19937 random(92);
   TEnumerator window(&d.db);
   std::vector<int32_t> shown;  // the record (by its fixture number) each cell of the window names
+  window.Clear();
   for (int32_t r = static_cast<int32_t>(model.size()); r >= 1; r -= 2) {
     window.Add(r);
     shown.push_back(r);
