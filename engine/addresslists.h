@@ -30,6 +30,11 @@ class TAddressLists {
 
   // Appends a slot for the next data file (nil: an empty slot); false when every file number has one.
   bool Add(std::unique_ptr<TLongListar> List);
+  // Deleting records moves whole files between numbers: takes slot n's array out (the slot is then
+  // empty), puts one in slot n (n below Count()), or keeps only the first Count slots.
+  std::unique_ptr<TLongListar> Take(int32_t n);
+  void Put(int32_t n, std::unique_ptr<TLongListar> List);
+  void Shrink(int32_t Count);
 
  private:
   std::array<std::unique_ptr<TLongListar>, MaxDataFileCount + 1> FSlots;

@@ -123,6 +123,13 @@ class TDBManager : public TObject {
   // edits (a read of a waiting record writes the batch first). Worker threads must not read during
   // a batch, as during any edit. An engine freed with a batch open writes it first.
   void BeginEditBatch();
+  // Deletes the physical records EntryNumbers (distinct, 1..NTotalPhysical; sorted here): each data
+  // file holding one is rewritten without them, later numbers close up, the index and key store drop
+  // them, and emptied data files are removed with the later files moving down one number each, so
+  // the records keep their order. True when done or the list is empty; false when nothing may be
+  // written, disk space is short, or a rewrite failed (deletions already made stay, the index and
+  // key store drop exactly those, and the window is asked to close).
+  bool DeleteEntries(TInt32List& EntryNumbers);
   // Writes the waiting edits and ends the batch. False when they could not be written: every data
   // file is then as before them, and the key store and index are read back from the files.
   bool EndEditBatch();

@@ -55,3 +55,5 @@ inline constexpr int sFilesNotRecovered = 64601;
 // The names of a new database's print form and print table, texts of the printing subsystem.
 inline constexpr int sDefaultPrintForm = 4396;
 inline constexpr int sDefaultPrintTable = 4397;
+// A data file could not be rewritten without the deleted records.
+inline constexpr int sCannotDeleteData = 4431;

@@ -1,0 +1,210 @@
+// Deleting records: which data files are rewritten, removed or moved down, that every remaining
+// record reads back under the number the key store and the callers' lists give it, and the
+// deletions that must change nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+#include "engine/enumerator.h"
+#include "engine/tests/writerecords_fixture.h"
+#include "platform/rtl/filefaults.h"
+#include "platform/rtl/msgbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using DeleteTest = WriteRecordsTest;
+
+struct DeleteCase {
+  const char* Name;
+  std::vector<int32_t> Counts;   // records of data files 0, 1, ...
+  std::vector<int32_t> Deleted;  // physical numbers, in the caller's order
+  int32_t Slots;                 // slots of every table's list afterwards
+  int32_t Files;                 // data files of every table on disk afterwards
+};
+
+class DeleteCaseTest : public WriteRecordsTest, public testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteCaseTest, TheRemainingRecordsReadBackInOrderUnderTheirNewNumbers) {
+  const DeleteCase& c = GetParam();
+  Build(c.Counts);
+  UseKey(kCountField);
+  const int32_t total = std::accumulate(c.Counts.begin(), c.Counts.end(), 0);
+  std::vector<int32_t> model;
+  for (int32_t k = 1; k <= total; ++k)
+    if (std::find(c.Deleted.begin(), c.Deleted.end(), k) == c.Deleted.end()) model.push_back(k);
+
+  TInt32List list;
+  for (const int32_t e : c.Deleted) list.Add(e);
+  ASSERT_TRUE(d.db.DeleteEntries(list));
+  for (int32_t i = 1; i < list.Count(); ++i) EXPECT_LT(list.AsLongint(i - 1), list.AsLongint(i));
+
+  ASSERT_EQ(d.db.NTotalPhysical(), static_cast<int32_t>(model.size()));
+  std::string keys;
+  for (size_t r = 0; r < model.size(); ++r) {
+    EXPECT_EQ(Text(static_cast<int32_t>(r + 1)), Expected(model[r])) << "record " << r + 1;
+    keys += (r > 0 ? " " : "") + std::to_string(model[r]);
+  }
+  EXPECT_EQ(Keys(), keys);
+  for (int32_t t = 0; t < 2; ++t) {
+    EXPECT_EQ(d.db.FFileList[t]->Count(), c.Slots) << "table " << t;
+    for (int32_t n = 0; n < static_cast<int32_t>(c.Counts.size()); ++n)
+      EXPECT_EQ(fs::exists(d.Path(t, n)), n < c.Files) << "table " << t << " file " << n;
+  }
+  EXPECT_TRUE(fs::exists(d.Path(0, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletions, DeleteCaseTest,
+    testing::Values(DeleteCase{"EveryRecordOfTheLastOfThree", {3, 2, 4}, {9, 6, 7, 8}, 2, 2},
+                    DeleteCase{"EveryRecordOfFileOneOfTwo", {3, 2}, {5, 4}, 2, 1},
+                    DeleteCase{"EveryRecordOfFileZeroOfThreeKeepsTheOrder", {3, 2, 4}, {2, 1, 3}, 2, 2},
+                    DeleteCase{"EveryRecordOfTheMiddleFile", {3, 2, 4}, {4, 5}, 2, 2},
+                    DeleteCase{"EveryRecordOfAOneFileDatabase", {4}, {1, 2, 3, 4}, 1, 1},
+                    DeleteCase{"ScatteredOverEveryFile", {3, 2, 4}, {9, 1, 5, 3}, 3, 3},
+                    DeleteCase{"EveryRecordOfFilesZeroAndTwo", {2, 3, 2, 1}, {1, 2, 6, 7}, 2, 2}),
+    [](const auto& c) { return std::string(c.param.Name); });
+
+TEST_F(DeleteTest, OneRecordShrinksItsFileAndKeepsTheOldOneAsBackup) {
+  Build({200});
+  const std::string old = ReadBytes(d.Path(0, 0));
+  const TLongListar& before = *d.db.FFileList[0]->Items(0);
+  const int32_t size = before.Data(51) - before.Data(50);
+  const uint32_t items = before.MaxIndex();
+  std::vector<int32_t> later;
+  for (uint32_t i = 51; i <= items; ++i) later.push_back(before.Data(i));
+
+  TInt32List list;
+  list.Add(50);
+  ASSERT_TRUE(d.db.DeleteEntries(list));
+  EXPECT_EQ(ReadBytes(d.Path(0, 0)).size(), old.size() - static_cast<size_t>(size));
+  EXPECT_EQ(ReadBytes(BackupFileName(d.Path(0, 0))), old);
+  const TLongListar& after = *d.db.FFileList[0]->Items(0);
+  ASSERT_EQ(after.MaxIndex(), items - 1);
+  for (size_t i = 0; i < later.size(); ++i)
+    EXPECT_EQ(after.Data(static_cast<uint32_t>(50 + i)), later[i] - size);
+  EXPECT_EQ(Text(50), Expected(51));
+}
+
+// The fixture with the check of a database against a model of its records.
+class DeleteRandomTest : public WriteRecordsTest {
+ protected:
+  // The records of the model read back in order, and the key store lists them.
+  void ExpectModel(const std::vector<int32_t>& Model) {
+    ASSERT_EQ(d.db.NTotalPhysical(), static_cast<int32_t>(Model.size()));
+    std::string keys;
+    for (size_t r = 0; r < Model.size(); ++r) {
+      EXPECT_EQ(Text(static_cast<int32_t>(r + 1)), Expected(Model[r])) << "record " << r + 1;
+      keys += (r > 0 ? " " : "") + std::to_string(Model[r]);
+    }
+    EXPECT_EQ(Keys(), keys);
+  }
+};
+
+// Seeded deletions, whole files among them, checked after each step against the model; a window's
+// record list in its own order, mirrored with the same deletions, names the same records as before.
+TEST_F(DeleteRandomTest, EveryStepKeepsTheRemainingRecordsAndTheWindowsListAligned) {
+  Build({40, 25, 60, 10, 35});
+  UseKey(kCountField);
+  std::vector<int32_t> model(170);
+  std::iota(model.begin(), model.end(), 1);
+  std::mt19937 random(92);
+  TEnumerator window(&d.db);
+  std::vector<int32_t> shown;  // the record (by its fixture number) each cell of the window names
+  window.Clear();
+  for (int32_t r = static_cast<int32_t>(model.size()); r >= 1; r -= 2) {
+    window.Add(r);
+    shown.push_back(r);
+  }
+  for (int step = 0; step < 8 && !model.empty(); ++step) {
+    TInt32List list;
+    std::vector<int32_t> gone;
+    if (step % 3 == 1) {
+      // Every record of one data file.
+      const int32_t n = std::uniform_int_distribution<int32_t>(0, d.db.FFileList[0]->Count() - 1)(random);
+      int32_t first = 1;
+      for (int32_t i = 0; i < n; ++i) first += d.db.FileEntryCount(i);
+      for (int32_t k = 0; k < d.db.FileEntryCount(n); ++k) list.Add(first + k);
+    } else {
+      std::vector<int32_t> all(model.size());
+      std::iota(all.begin(), all.end(), 1);
+      std::shuffle(all.begin(), all.end(), random);
+      const auto count = std::uniform_int_distribution<size_t>(1, std::min<size_t>(30, all.size()))(random);
+      for (size_t i = 0; i < count; ++i) list.Add(all[i]);
+    }
+    for (int32_t i = 0; i < list.Count(); ++i)
+      gone.push_back(model[static_cast<size_t>(list.AsLongint(i) - 1)]);
+    ASSERT_TRUE(d.db.DeleteEntries(list)) << "step " << step;
+    window.DeleteEntries(list);
+    std::erase_if(model, [&](int32_t k) { return std::find(gone.begin(), gone.end(), k) != gone.end(); });
+    std::erase_if(shown, [&](int32_t k) { return std::find(gone.begin(), gone.end(), k) != gone.end(); });
+    SCOPED_TRACE("step " + std::to_string(step));
+    ExpectModel(model);
+    ASSERT_EQ(window.Count(), static_cast<int32_t>(shown.size()));
+    for (int32_t i = 0; i < window.Count(); ++i)
+      EXPECT_EQ(model[static_cast<size_t>(window.AsLongint(i) - 1)], shown[static_cast<size_t>(i)])
+          << "cell " << i;
+  }
+}
+
+// A rewrite that fails in the second of three affected files: the first one's deletions stay, the
+// key store drops exactly those, the user is told, and the window is asked to close.
+TEST_F(DeleteRandomTest, AFailedRewriteKeepsTheDeletionsMadeAndClosesTheWindow) {
+  Build({3, 3, 3});
+  UseKey(kCountField);
+  auto presenter = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter scope(presenter);
+  bool closed = false;
+  d.db.FCloseParent = [&closed] { closed = true; };
+  const std::string untouched = ReadBytes(d.Path(0, 0));
+  TInt32List list;
+  for (const int32_t e : {8, 2, 5}) list.Add(e);
+  {
+    TScopedFileFaults faults;
+    AddFileFault({TFileOperation::Write, "chem_1.001", ENOSPC, 0, kFailAlways, 0});
+    EXPECT_FALSE(d.db.DeleteEntries(list));
+  }
+  ExpectModel({1, 2, 3, 4, 5, 6, 7, 9});
+  EXPECT_EQ(ReadBytes(d.Path(0, 0)), untouched);
+  ASSERT_EQ(presenter->Requests().size(), 1u);
+  EXPECT_EQ(presenter->Requests()[0].Text,
+            "Can not delete data from file " + d.Path(1, 1) + ". Low disk space to make temporary file.");
+  EXPECT_TRUE(closed);
+}
+
+struct RefusalCase {
+  const char* Name;
+  bool Result;
+  void (*Set)(TDBManager&, TInt32List&);
+};
+
+class DeleteRefusalTest : public WriteRecordsTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(DeleteRefusalTest, NothingChanges) {
+  Build({3, 2});
+  TScopedFileFaults faults;
+  TInt32List list;
+  list.Add(4);
+  list.Add(2);
+  GetParam().Set(d.db, list);
+  const auto before = Snapshot();
+  EXPECT_EQ(d.db.DeleteEntries(list), GetParam().Result);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(d.db.NTotalPhysical(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, DeleteRefusalTest,
+    testing::Values(
+        RefusalCase{"EmptyList", true, [](TDBManager&, TInt32List& l) { l.Clear(); }},
+        RefusalCase{"ReadOnly", false, [](TDBManager& db, TInt32List&) { db.FIsReadOnly = true; }},
+        RefusalCase{"UpdatingOff", false, [](TDBManager& db, TInt32List&) { db.FIsUpdateEnabled = false; }},
+        RefusalCase{"EditPasswordNotGiven", false,
+                    [](TDBManager& db, TInt32List&) { db.FEditAccess = false; }},
+        RefusalCase{"LowDiskSpace", false, [](TDBManager&, TInt32List&) { SetDiskFree(10000); }}),
+    [](const auto& c) { return std::string(c.param.Name); });
+
+}  // namespace
