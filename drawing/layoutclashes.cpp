@@ -235,6 +235,18 @@ bool TLayoutClashes::Clashes(const TPair& Pair) const {
   const uint32_t p = Pair.First, q = Pair.Second;
   if (Pair.Atoms) return FDistance > 0 && AtomFinite(p) && AtomFinite(q) && AtomPairClashes(p, q);
   if (FEmpty || ShareAtom(p, q)) return false;
+  // Most tested pairs lie apart: the extent tests on the raw coordinates rejects them before the
+  // boxes are checked (a rejection means no clash whether or not the coordinates are finite).
+  const uint16_t p1 = FA1[p], p2 = FA2[p], q1 = FA1[q], q2 = FA2[q];
+  if (p1 != 0 && q1 != 0) {
+    const double t = FTolerance;
+    const float pMinX = std::min(X[p1], X[p2]), pMaxX = std::max(X[p1], X[p2]);
+    const float qMinX = std::min(X[q1], X[q2]), qMaxX = std::max(X[q1], X[q2]);
+    if (double{pMinX} - qMaxX > t || double{qMinX} - pMaxX > t) return false;
+    const float pMinY = std::min(Y[p1], Y[p2]), pMaxY = std::max(Y[p1], Y[p2]);
+    const float qMinY = std::min(Y[q1], Y[q2]), qMaxY = std::max(Y[q1], Y[q2]);
+    if (double{pMinY} - qMaxY > t || double{qMinY} - pMaxY > t) return false;
+  }
   const TBox bp = Box(p), bq = Box(q);
   return bp.Valid && bq.Valid && BondPairClashes(p, q, bp, bq);
 }

@@ -195,9 +195,11 @@ class TSubsetSearch {
   // numbered from Subset on); Frozen: watched pairs that clash and that no candidate from Level on
   // moves.
   void Visit(size_t Level, uint32_t Subset, int Frozen) {
+    // The branch ends as soon as its frozen clashes show it cannot win.
+    const int stop = Subset >= FBestSubset ? FBestCount : FBestCount + 1;
+    if (Frozen >= stop) return;
     for (size_t i : FFreezing[Level])
-      if (FLayout.Clashes(FWatched[i].Pair)) ++Frozen;
-    if (Frozen > FBestCount || (Frozen == FBestCount && Subset >= FBestSubset)) return;
+      if (FLayout.Clashes(FWatched[i].Pair) && ++Frozen >= stop) return;
     if (Level == FCandidates.size()) {
       if (Subset != 0) Judge(Subset);
       return;
