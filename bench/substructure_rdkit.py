@@ -4,7 +4,8 @@ fingerprint screen + match) of the structures of an SD file, queried with the pa
 drawing/tests/data/match_judge.py on one thread and on 16, with no cap on the results.
 
 Usage: substructure_rdkit.py QUERIES.sdf STRUCTURES.sdf
-Prints the load and fingerprint seconds first, then one line per query:
+Prints the load and fingerprint seconds first, then the number of structures followed by each
+one's <ID> and aromatic bond count, then one line per query:
   name seconds_1_thread seconds_16_threads hit_count id id ...
 where the ids are the <ID> data items of the hit records, ascending.
 """
@@ -22,12 +23,17 @@ queries = [(q.GetProp("_Name"), *pattern(Chem.MolToMolBlock(q))) for q in Chem.S
 start = time.perf_counter()
 library = rdSubstructLibrary.SubstructLibrary(rdSubstructLibrary.MolHolder(), rdSubstructLibrary.PatternHolder())
 ids = []
+aromatic = []
 for m in Chem.SDMolSupplier(sys.argv[2]):
     if m is None:
         continue
     ids.append(int(m.GetProp("ID")) if m.HasProp("ID") else 0)
-    library.AddMol(neutralise(m))
+    m = neutralise(m)
+    aromatic.append(sum(b.GetIsAromatic() for b in m.GetBonds()))
+    library.AddMol(m)
 print(time.perf_counter() - start)
+# The aromatic bonds RDKit counts in each structure, for leaving out where the models disagree.
+print(len(ids), *(f"{i} {a}" for i, a in zip(ids, aromatic)))
 for name, patt, chiral in queries:
     t0 = time.perf_counter()
     one = library.GetMatches(patt, useChirality=chiral, numThreads=1, maxResults=-1)
