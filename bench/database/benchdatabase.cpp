@@ -5,6 +5,7 @@
 #include "engine/dbmanager.h"
 #include "engine/engineservices.h"
 #include "formats/sdfread.h"
+#include "molecule/drawingservices.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/pascalfile.h"
 #include "platform/rtl/sysutils.h"
@@ -52,6 +53,9 @@ std::vector<TBenchRecord> ReadBenchRecords(const AnsiString& SdfPath, size_t Lim
     SDFLoad(*record.Structure, f, name, comment, nullptr, false, nullptr, false);
     record.Structure->DefineConn();
     record.Structure->DetermineFormula();
+    // The screens and codes that the structure window computes before a record is stored: the
+    // structure index takes them from the appended record.
+    if (const auto& calculate = DrawingServices().CalculateAllIndeces) calculate(*record.Structure);
     ReadItems(f, record);
     records.push_back(std::move(record));
   }

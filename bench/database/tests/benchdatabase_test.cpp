@@ -1,5 +1,6 @@
 // The benchmark database: 1,000 records of the generator's SD file appended through the engine come
-// back from a fresh open with every structure and value, and the key field holds their IDs.
+// back from a fresh open with every structure and value, the key field holds their IDs and the
+// structure index their screens.
 #include "bench/database/benchdatabase.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "core/tests/scratchfolder.h"
 #include "engine/dbmanager.h"
+#include "engine/indexmanager.h"
 #include "platform/rtl/process.h"
 #include "platform/rtl/streams.h"
 #include "records/fullentrycontent.h"
@@ -77,6 +79,15 @@ TEST(BenchDatabaseTest, AThousandRecordsOpenAndReadBack) {
     EXPECT_EQ(c.EntryContent(kBenchName)->FS[0], "Compound " + std::to_string(r));
     EXPECT_EQ(c.EntryContent(kBenchWeight)->FR[0], expected.Structure->MolWeight());
     EXPECT_GT(c.EntryContent(kBenchWeight)->FR[0], 0);
+    // The structure index holds the record's screens, which a substructure search's index pass
+    // needs: without them it would let no record through.
+    uint32_t screens[5];
+    uint32_t any = 0;
+    for (int k = 1; k <= 5; ++k)
+      any |= screens[k - 1] = expected.Structure->Screens(k);
+    EXPECT_NE(any, 0u);
+    ASSERT_NE(db.IndexManager(), nullptr);
+    EXPECT_TRUE(db.IndexManager()->SubstructureMightPresent(r, screens));
   }
 }
 
