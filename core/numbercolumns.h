@@ -13,6 +13,8 @@ class TextFile;
 // The text of value right-aligned in width characters; followsNumber: a number was written just
 // before it on the same line.
 AnsiString ColumnNumber(int64_t value, int32_t width, bool followsNumber);
+// The same for value written with decimals decimals and a point, whatever the locale.
+AnsiString ColumnReal(double value, int32_t width, int32_t decimals, bool followsNumber);
 
 // Writes the numbers of one line into a text file, each right-aligned in its own column.
 class TNumberColumns {
@@ -20,6 +22,8 @@ class TNumberColumns {
   explicit TNumberColumns(TextFile& f) : FFile(f) {}
   // value right-aligned in width characters.
   TNumberColumns& Number(int64_t value, int32_t width);
+  // value with decimals decimals and a point, right-aligned in width characters.
+  TNumberColumns& Real(double value, int32_t width, int32_t decimals);
   // Text in between: the next number follows no number.
   TNumberColumns& Text(const AnsiString& text);
 

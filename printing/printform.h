@@ -121,6 +121,15 @@ class TPrintFormDescription : public TObject {
   int32_t LoadFromStream(TStream& Stream, int32_t DataID, bool flagFound);
   int32_t SaveToStream(TStream& Stream, int32_t DBVersion);
 
+  // Writes the form (its items moved to the origin first) and the text description of DBContent to
+  // a print template; false without a field list, when the file cannot be made (after the history
+  // line and the error box) or on a write error. The old file stays until the new one is complete.
+  bool SaveToTextFile(const TFullDBContent* DBContent, const AnsiString& FileName);
+  // The first form of a print template; EFormContent when the file is missing, cannot be opened or
+  // holds no form. A damaged item ends the item list; the items before it stay. An item of an
+  // unknown graphic plug-in is reported and falls back to picture style 0.
+  static std::unique_ptr<TPrintFormDescription> CreateFromTextFile(const AnsiString& FileName);
+
  private:
   template <class TSource>
   int32_t Load(TSource source, int32_t version, bool flagFound);
@@ -157,6 +166,12 @@ class TFullPrintFormContent : public TObject {
   int32_t LoadFromFile(int F, int32_t DataID);
   int32_t SaveToStream(TStream& Stream, int32_t DBVersion) const;
   int32_t LoadFromStream(TStream& Stream, int32_t DataID);
+
+  // Reads a print template, puts its items on the fields of CurrentContent of the same name and
+  // type (dropping the others; the record number stays) and appends the form under a name of its
+  // own; the appended form, or nullptr without CurrentContent. The readers' EFullContent and
+  // EFormContent reach the caller, and nothing is added then.
+  TPrintFormDescription* LoadFromTextFile(const TFullDBContent* CurrentContent, const AnsiString& FileName);
 
  private:
   std::vector<std::unique_ptr<TPrintFormDescription>> FItems;

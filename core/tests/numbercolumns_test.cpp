@@ -29,6 +29,22 @@ TEST(NumberColumns, ABlankOnlyWhereANumberFillsItsColumnAfterAnother) {
   for (const auto& c : cases) EXPECT_EQ(ColumnNumber(c.Value, c.Width, c.FollowsNumber), c.Text) << c.Name;
 }
 
+TEST(NumberColumns, RealsKeepThePointAndTheBlankBeforeAFullColumn) {
+  const struct {
+    const char* Name;
+    double Value;
+    bool FollowsNumber;
+    const char* Text;
+  } cases[] = {
+      {"Narrower", 0.005, true, "       0.005"},
+      {"RoundsToThreeDecimals", 2.0 / 3.0, true, "       0.667"},
+      {"NegativeNarrower", -12.5, true, "     -12.500"},
+      {"FillsAfterANumber", 12345678.0, true, " 12345678.000"},
+      {"FillsFirstOnTheLine", 12345678.0, false, "12345678.000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ColumnReal(c.Value, 12, 3, c.FollowsNumber), c.Text) << c.Name;
+}
+
 TEST(NumberColumns, ARowReadsBackNumberByNumber) {
   ScratchFolder folder;
   const AnsiString name = folder.Name("row.txt");
