@@ -77,7 +77,7 @@ void TDBManager::ReloadAddressLists() {
   for (auto& lists : FFileList)
     if (lists) lists = std::make_unique<TAddressLists>();
   if (FIM) FIM->EmptyIndexFields(FDBContent.get());
-  ScanDataFiles();
+  ScanDataFiles(1000000);  // every file, now
   ReindexRecords();
   if (FIM) FIM->SynchronizeAppended();
 }
