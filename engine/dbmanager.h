@@ -288,6 +288,16 @@ class TDBManager : public TObject {
   // "Conversion error detected, entry: %d, field: %s." lines of the last rewrite.
   std::vector<AnsiString> FConversionErrors;
 
+  // Whether some field is a date that warns once it has passed.
+  bool hasNotifyDates() const;
+  // Appends a line for every passed date (after day 10) of such a field: the record's label (its
+  // integer or text field whose name begins with "ID", else "Record number: k"), the field's name when
+  // there are several, and the date. A search past 1,000 lines still in the first half of the records
+  // ends with "and more...".
+  void getTimerInfo(TStrings& dataList);
+  // "<dir><name>.zov".
+  AnsiString FullName() const;
+
   // The names last chosen; a change reaches the definition file when the engine is freed.
   void SetSelectedForm(const AnsiString& Value) { SetSelection(FSelectedForm, Value); }
   void SetSelectedPrintForm(const AnsiString& Value) { SetSelection(FSelectedPrintForm, Value); }

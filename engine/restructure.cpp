@@ -30,8 +30,10 @@ void PutSuppliedValue(const TSingleBase& Field, TSingleEntry& Entry, int32_t Rec
   const auto index = Record - 1;
   if (const auto* numbers = dynamic_cast<const TInt32List*>(values)) {
     if (index >= numbers->Count()) return;
-    if (Field.FieldType == 3 || Field.FieldType == 4 || Field.FieldType == 14)
+    if (Field.FieldType == 3 || Field.FieldType == 4)
       Entry.FR[0] = numbers->AsSingle(index);
+    else if (Field.FieldType == 14)
+      Entry.FD = numbers->AsSingle(index);  // a date's value is kept in FD
     else if (Field.FieldType == 5)
       Entry.FL[0] = numbers->AsLongint(index);
   } else if (const auto* texts = dynamic_cast<const TStringList*>(values)) {

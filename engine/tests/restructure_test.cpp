@@ -104,6 +104,27 @@ TEST_F(RestructureTest, AddFieldsWithSuppliedValuesAndUseInTheSameSession) {
   EXPECT_EQ(Value(reopened, "Name")->FS[0], "a much longer name than before");
 }
 
+// Supplied dates and texts reach their values too.
+TEST_F(RestructureTest, AddFieldsWithSuppliedDatesAndTexts) {
+  auto db = Open(1);
+  auto dates = std::make_unique<TInt32List>();
+  for (int32_t k = 1; k <= kRecordsPerFile; ++k) dates->AddSingle(45000.5f + static_cast<float>(k));
+  TStringList dateField;
+  dateField.AddObject("Since", IntToObj(ftv::Date));
+  ASSERT_TRUE(db->AddFields(dateField, std::move(dates)));
+  auto texts = std::make_unique<TStringList>();
+  for (int32_t k = 1; k <= kRecordsPerFile; ++k) texts->Add("lot " + std::to_string(k));
+  TStringList textField;
+  textField.AddObject("Lot", IntToObj(ftv::ANSIString));
+  ASSERT_TRUE(db->AddFields(textField, std::move(texts)));
+  for (int32_t k = 1; k <= kRecordsPerFile; ++k) {
+    ASSERT_TRUE(db->ReadEntry(k));
+    EXPECT_EQ(Value(*db, "Since")->FD, 45000.5 + k);
+    EXPECT_EQ(Value(*db, "Lot")->FS[0], "lot " + std::to_string(k));
+    EXPECT_EQ(Value(*db, "Count")->FL[0], k);
+  }
+}
+
 TEST_F(RestructureTest, AddFieldsRefusesATakenNameOrAnUnknownType) {
   auto db = Open(1);
   const auto before = Files();
