@@ -7,6 +7,7 @@
 #include "platform/rtl/stringlist.h"
 
 TDBManager::~TDBManager() {
+  StopLoader();
   if (FEditBatch) EndEditBatch();
   // Freed half-built as well: only what was made is written back.
   const bool contents = FDBFormContent && FDBTableContent && FDBPrintFormContent && FDBContent;

@@ -212,6 +212,27 @@ class TDBManager : public TObject {
   // Results: 0, -1 no memory, -2 a data file would not open, -5 cancelled.
   int32_t LoadFileList(int32_t TableIndex, int32_t MaxFiles);
 
+  // Sort keys and raw values of one field (sortkeys.h), for the records of SortedEntries (physical
+  // numbers; nil: every record) or from the index when the field has one. Both read the records into
+  // the shared record buffer and give false when the field or target is missing, a record could not
+  // be decoded, or the user cancelled.
+  // Key i into item i + 1 of SortData (a TSortArray, enlarged to the record count, or the data of
+  // a TNonreallocateSelect), from StartIndex on. A fill thread's stopped work on the same array and
+  // field continued at its count is continued with the fill thread's kind of key.
+  bool FillSortData(const TInt32List* SortedEntries, TObject* SortData, int32_t FieldN, int32_t StartIndex,
+                    bool IsCase, bool IsVisual, int32_t SaltPartType);
+  // The values into a TInt32List (integers), a TStringList (upper-cased text lines) or a TVirtArray of
+  // 12-byte items (structures: the two identity codes and the weight of field 2).
+  bool FillStringsInteger(const TInt32List* SortedEntries, TObject* SortData, int32_t FieldN, bool IsCase,
+                          bool IsVisual);
+  // What the last fill thread left when it ended: its array, field and the keys stored.
+  struct TStoppedFill {
+    const TObject* SortData = nullptr;
+    int32_t FieldNumber = -1;
+    int32_t Stored = 0;
+  };
+  TStoppedFill FStoppedFill;
+
   // The definition file. Reads the definition into the content objects, which must exist; asks
   // before converting an older version and refuses newer ones. False when the database cannot be
   // opened (the reason was shown and logged).
@@ -267,6 +288,13 @@ class TDBManager : public TObject {
   TCountChangeEvent FOnCountChange;
   bool FIsLoadState = false;
   TThread* FLoadThreadStore = nullptr;  // the background loader while it runs, not owned
+  // Set while a background loader works on the engine, cleared by its last step.
+  std::atomic<bool> FLoaderRunning{false};
+  // Asks a running loader to stop as its Terminate does (the thread object may be gone meanwhile).
+  std::atomic<bool> FStopLoading{false};
+  // The background loader's end: FinishLoading, the index brought up to date; the load state and
+  // the loader are cleared also when FinishLoading raises, which it then passes on.
+  void CompleteLoading();
   int32_t FLastReadEntry = 0;
   // Records read from the data files by any of the reads above (windows are checked to read only
   // what they show).
@@ -321,8 +349,16 @@ class TDBManager : public TObject {
   void PrepareFields();
   // The one-pass build of the address cache; true when it ran and the open is repeated.
   bool BuildAddressCacheOnce();
-  void ScanDataFiles();
+  // Scans the data files (the main table's only as far as MaxFiles asks, see LoadFileList).
+  void ScanDataFiles(int32_t MaxFiles);
+  // Starts the background loader for the main table's files after the last one scanned; with
+  // IsSync, waits for its end (running the synchronized steps meanwhile).
+  void StartLoader(bool IsSync);
+  // Stops a running loader and waits until it no longer touches the engine.
+  void StopLoader();
   void ReindexRecords();
+  // Whether field FieldN has an index the sort keys may come from.
+  bool FieldIndexed(int32_t FieldN) const;
   // The record buffer at every field's default, the values of empty records.
   void ResetRecordBuffer();
   // Repairs the damaged files: the summary of what was recovered and what failed.

@@ -120,32 +120,75 @@ void TIndexManager::ExpandCapacity(int32_t RecordsToAdd) {
   }
 }
 
+TStructureIndexRecord TIndexManager::StructureValue(TSingleEntry* Value) {
+  // The value is made first: a key that cannot be computed leaves this index without the record.
+  TStructureIndexRecord r{};
+  if (TSimpleMolecule* m = Value != nullptr ? Value->FMolecule.get() : nullptr) {
+    if (m->inChIKey().empty() && m->FAtom->NAtoms() > 0) m->calculateInChIKey();
+    SetStructure(r, *m, MoleculeKey(m));
+  }
+  return r;
+}
+
+void TIndexManager::AppendStructure(TIndexDescriptor& D, const TStructureIndexRecord& R) {
+  ++D.Count;
+  if (D.Structures->MaxIndex() < static_cast<uint32_t>(D.Count))
+    ResizeStructures(*D.Structures, 2 * D.Count + 2);
+  D.Structures->PutItem(static_cast<uint32_t>(D.Count), &R);
+}
+
+void TIndexManager::AppendInteger(TIndexDescriptor& D, int32_t Value) {
+  ++D.Count;
+  if (D.Integers->Count() < D.Count) D.Integers->SetCount(2 * D.Count + 2);
+  D.Integers->setAsLongint(D.Count - 1, Value);
+}
+
+void TIndexManager::AppendText(TIndexDescriptor& D, const AnsiString& Text) {
+  ++D.Count;
+  if (D.Texts->Capacity() < D.Count) D.Texts->SetCapacity(2 * D.Count + 2);
+  D.Texts->add(Text);
+}
+
 void TIndexManager::ReadEntry(int32_t TableIndex, TFullEntryContent* ED) {
   FAppendSynchronize = false;
   for (TIndexDescriptor& d : FData) {
     if (d.TableIndex != TableIndex) continue;
     TSingleEntry* value = ED->EntryContent(static_cast<uint32_t>(d.FieldNo));
-    if (d.Structures) {
-      // The value is made first: a key that cannot be computed leaves this index without the record.
-      TStructureIndexRecord r{};
-      if (TSimpleMolecule* m = value != nullptr ? value->FMolecule.get() : nullptr) {
-        if (m->inChIKey().empty() && m->FAtom->NAtoms() > 0) m->calculateInChIKey();
-        SetStructure(r, *m, MoleculeKey(m));
-      }
-      ++d.Count;
-      if (d.Structures->MaxIndex() < static_cast<uint32_t>(d.Count))
-        ResizeStructures(*d.Structures, 2 * d.Count + 2);
-      d.Structures->PutItem(static_cast<uint32_t>(d.Count), &r);
-    } else if (d.Integers) {
-      ++d.Count;
-      if (d.Integers->Count() < d.Count) d.Integers->SetCount(2 * d.Count + 2);
-      d.Integers->setAsLongint(d.Count - 1, IntegerOf(value));
-    } else {
-      ++d.Count;
-      if (d.Texts->Capacity() < d.Count) d.Texts->SetCapacity(2 * d.Count + 2);
-      d.Texts->add(TextOf(value));
-    }
+    if (d.Structures)
+      AppendStructure(d, StructureValue(value));
+    else if (d.Integers)
+      AppendInteger(d, IntegerOf(value));
+    else
+      AppendText(d, TextOf(value));
   }
+}
+
+void TIndexManager::NoteEntry(int32_t TableIndex, TFullEntryContent* ED,
+                              std::vector<TNotedValues>& Noted) const {
+  Noted.resize(FData.size());
+  for (size_t i = 0; i < FData.size(); ++i) {
+    const TIndexDescriptor& d = FData[i];
+    if (d.TableIndex != TableIndex) continue;
+    TSingleEntry* value = ED->EntryContent(static_cast<uint32_t>(d.FieldNo));
+    if (d.Structures)
+      Noted[i].Structures.push_back(StructureValue(value));
+    else if (d.Integers)
+      Noted[i].Integers.push_back(IntegerOf(value));
+    else
+      Noted[i].Texts.push_back(TextOf(value));
+  }
+}
+
+void TIndexManager::AddNoted(int32_t TableIndex, std::vector<TNotedValues>& Noted) {
+  for (size_t i = 0; i < FData.size() && i < Noted.size(); ++i) {
+    TIndexDescriptor& d = FData[i];
+    if (d.TableIndex != TableIndex) continue;
+    FAppendSynchronize = false;
+    for (const TStructureIndexRecord& r : Noted[i].Structures) AppendStructure(d, r);
+    for (int32_t v : Noted[i].Integers) AppendInteger(d, v);
+    for (const AnsiString& t : Noted[i].Texts) AppendText(d, t);
+  }
+  Noted.clear();
 }
 
 void TIndexManager::InsertEntry(int32_t EN, int32_t TableIndex, TFullEntryContent* ED) {

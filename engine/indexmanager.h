@@ -20,6 +20,7 @@
 
 class TFullEntryContent;
 class TSimpleMolecule;
+class TSingleEntry;
 struct TIndexQuery;
 class TStream;
 class TStrings;
@@ -76,6 +77,17 @@ class TIndexManager : public TObject {
   // Appends the indexed values of record ED to every index of table TableIndex. A structure without
   // a key gets one computed when it has atoms.
   void ReadEntry(int32_t TableIndex, TFullEntryContent* ED);
+  // ReadEntry in two halves, for records read on a worker thread: NoteEntry only reads the
+  // descriptors' kinds (which change only when the index is rebuilt) and appends record ED's values
+  // to Noted; AddNoted, on the index's own thread, appends the noted records in order and empties
+  // Noted.
+  struct TNotedValues {
+    std::vector<TStructureIndexRecord> Structures;
+    std::vector<int32_t> Integers;
+    std::vector<AnsiString> Texts;
+  };
+  void NoteEntry(int32_t TableIndex, TFullEntryContent* ED, std::vector<TNotedValues>& Noted) const;
+  void AddNoted(int32_t TableIndex, std::vector<TNotedValues>& Noted);
   // ReadEntry for a record that takes physical number EN, the records from EN on moving up by one:
   // when EN is not past the end, the new values move to EN and every order is rebuilt.
   void InsertEntry(int32_t EN, int32_t TableIndex, TFullEntryContent* ED);
@@ -195,6 +207,10 @@ class TIndexManager : public TObject {
   const TIndexDescriptor* FirstDescriptor(int32_t FieldNo) const;
   static void SortOrder(TIndexDescriptor& D);
   static void SetStructure(TStructureIndexRecord& R, const TSimpleMolecule& M, const AnsiString& Key);
+  static TStructureIndexRecord StructureValue(TSingleEntry* Value);
+  static void AppendStructure(TIndexDescriptor& D, const TStructureIndexRecord& R);
+  static void AppendInteger(TIndexDescriptor& D, int32_t Value);
+  static void AppendText(TIndexDescriptor& D, const AnsiString& Text);
   void SynchronizeIfNeeded() {
     if (!FAppendSynchronize) SynchronizeAppended();
   }

@@ -121,7 +121,6 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
                        std::unique_ptr<TFullDBContent> Content, const AnsiString& AIDFieldName,
                        bool SyncThread, bool createOnlyContent)
     : TDBManager() {
-  (void)SyncThread;  // every record is loaded before the constructor returns (no background loader)
   FIsLoadState = true;
   FOwner = AOwner;
   FAllList = CommonList;
@@ -162,7 +161,13 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
       RequestReopenDatabase(BaseName());
       throw EInOutError("");
     }
-    ScanDataFiles();
+    // Without a key field the main table's files beyond the first ones are scanned in the
+    // background.
+    ScanDataFiles(AIDFieldName.empty() ? 1 : 1000000);
+    if (AIDFieldName.empty() && FileExists(DataFileName(0, FNFileLoaded + 1))) {
+      StartLoader(SyncThread);
+      return;
+    }
   }
   // Every data file is scanned by now: loading ends here.
   FinishLoading();
@@ -278,10 +283,8 @@ bool TDBManager::BuildAddressCacheOnce() {
   throw EInOutError(text);
 }
 
-// Without a background loader every data file is scanned now, as a synchronous open does; an open
-// with a key field needs them all in any case.
-void TDBManager::ScanDataFiles() {
-  const int32_t maxFiles = 1000000;
+// An open with a key field needs every data file's keys, and scans them all now.
+void TDBManager::ScanDataFiles(int32_t maxFiles) {
   for (int32_t t = MaxTables - 1; t >= 0; --t) {
     if (!FFileList[t]) continue;
     const int32_t r = LoadFileList(t, maxFiles);

@@ -85,7 +85,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   // 6.
   SelectStoredForm();
   SelectStoredTable();
-  // 9.
+  // 9. Records that the background loader finds from now on join the list at its end.
+  DBManager->FOnCountChange = [this](int32_t NStart, int32_t NFinal) { EntriesLoaded(NStart, NFinal); };
   const int32_t count = DBManager->NTotalPhysical();
   Navigator->SetRecordCount(count);
   ScrollBase->SetMin(1);
@@ -326,6 +327,14 @@ void TMDIChild::SelectStoredTable() {
 
 void TMDIChild::UpdateSetButtons() {
   BookmarkCountChanged(Navigator->BookmarkCount());
+}
+
+void TMDIChild::EntriesLoaded(int32_t NStart, int32_t NFinal) {
+  if (NStart < 1 || NFinal < NStart || !FEnumerator) return;
+  FEnumerator->ExpandContent(NStart, NFinal);
+  Navigator->ExpandContent(NFinal - NStart + 1);
+  ScrollBase->SetMax(std::max(FEnumerator->Count(), 1));
+  ScrollBase->SetVisible(FEnumerator->Count() >= 2);
 }
 
 void TMDIChild::BookmarkCountChanged(int32_t Count) {

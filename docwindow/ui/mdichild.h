@@ -139,6 +139,8 @@ class TMDIChild : public TForm {
   void ReadBookmarks();
   void UpdateSetButtons();
   void BookmarkCountChanged(int32_t Count);
+  // The background loader made records NStart .. NFinal readable (NStart -1: loading ended).
+  void EntriesLoaded(int32_t NStart, int32_t NFinal);
   void FreeEngine();
   // The record cycle's parts.
   TSingleEntry* EntryOfFormItem(const TSingleForm& item) const;

@@ -58,8 +58,9 @@ class RealCacheTest : public testing::Test {
   }
   void TearDown() override { RegisterPrintFormStore(nullptr); }
 
+  // Synchronous: a scanned open has loaded every data file when it returns.
   std::unique_ptr<TDBManager> Open() {
-    return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
+    return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", true, false);
   }
   // An open that counts the reads of the data files; they must be none when Cached.
   std::unique_ptr<TDBManager> OpenCounting(bool Cached) {
