@@ -30,8 +30,8 @@
 #include "engine/dbmanager.h"
 #include "engine/idrecords.h"
 #include "engine/indexmanager.h"
-#include "platform/rtl/stringlist.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/stringlist.h"
 #include "platform/rtl/threads.h"
 #include "platform/rtl/variant.h"
 #include "records/fullentrycontent.h"
@@ -113,7 +113,15 @@ bool Ready(benchmark::State& state) {
   return s.Error.empty();
 }
 
-void Report(benchmark::State& state, double count, double ours, double sqlite, const std::string& suffix = "") {
+// The phases after the appends need both databases, which BM_ScaleAppend builds.
+bool Built(benchmark::State& state) {
+  if (!Ready(state)) return false;
+  if (!Scale().Lite) state.SkipWithError("no databases: the filter left out BM_ScaleAppend");
+  return Scale().Lite != nullptr;
+}
+
+void Report(benchmark::State& state, double count, double ours, double sqlite,
+            const std::string& suffix = "") {
   state.counters["records"] = static_cast<double>(Scale().Records);
   state.counters["ours_per_s"] = count / ours;
   state.counters["sqlite" + suffix + "_per_s"] = count / sqlite;
@@ -244,7 +252,7 @@ std::unique_ptr<TDBManager> OpenOurs(const TScale& s) {
 
 // In place: "Compound <ID>" becomes "Modified <ID>"; resized: " (checked)" is added.
 void BM_ScaleEdit(benchmark::State& state) {
-  if (!Ready(state) || !Scale().Lite) return;
+  if (!Built(state)) return;
   TScale& s = Scale();
   auto db = OpenOurs(s);
   const std::vector<int32_t> inPlace = Targets(s, InPlaceEdits, 83), resized = Targets(s, ResizingEdits, 97);
@@ -264,7 +272,7 @@ void BM_ScaleEdit(benchmark::State& state) {
 // Opening from the address cache the last close wrote, and without it: the constructor's return
 // (the first records usable) and the end of background loading, which a killed session also costs.
 void BM_ScaleOpen(benchmark::State& state) {
-  if (!Ready(state)) return;
+  if (!Built(state)) return;
   TScale& s = Scale();
   double cached = 0, first = 0, loaded = 0;
   for (auto _ : state) {
@@ -294,7 +302,7 @@ void BM_ScaleOpen(benchmark::State& state) {
 // Every record decoded into the shared record buffer, beside SQLite's full SELECT of the same
 // columns with the structure decoded by the same code, and its SELECT of the bytes alone.
 void BM_ScaleRead(benchmark::State& state) {
-  if (!Ready(state) || !Scale().Lite) return;
+  if (!Built(state)) return;
   TScale& s = Scale();
   auto db = OpenOurs(s);
   double ours = 0, lite = 0, liteRaw = 0;
@@ -315,7 +323,8 @@ void BM_ScaleRead(benchmark::State& state) {
         bytes += static_cast<size_t>(sqlite3_column_bytes(select, 0) + sqlite3_column_bytes(select, 1) +
                                      sqlite3_column_bytes(select, 3));
         if (decode) {
-          blob.IncludePointer(const_cast<void*>(sqlite3_column_blob(select, 0)), sqlite3_column_bytes(select, 0));
+          blob.IncludePointer(const_cast<void*>(sqlite3_column_blob(select, 0)),
+                              sqlite3_column_bytes(select, 0));
           entry.EntryZero(false, "");
           if (entry.LoadFromStream(blob, true, true) < 0) std::abort();
           blob.IncludePointer(nullptr, 0);
@@ -334,9 +343,9 @@ void BM_ScaleRead(benchmark::State& state) {
 }
 
 // Lookups by InChIKey through the index (FindStructure) and by ID (FindWithID), half of them of keys
-// that no record holds, beside SQLite's indexed SELECT of the ID.
+// that no record holds, beside SQLite's indexed SELECT of the first row holding the key.
 void BM_ScaleLookup(benchmark::State& state) {
-  if (!Ready(state) || !Scale().Lite) return;
+  if (!Built(state)) return;
   TScale& s = Scale();
   auto db = OpenOurs(s);
   std::mt19937 random(7);
@@ -353,36 +362,37 @@ void BM_ScaleLookup(benchmark::State& state) {
   Check(sqlite3_prepare_v2(s.Lite, "SELECT id FROM rec WHERE inchikey=?", -1, &byKey, nullptr));
   Check(sqlite3_prepare_v2(s.Lite, "SELECT rowid FROM rec WHERE id=?", -1, &byId, nullptr));
   double oursKey = 0, oursId = 0, liteKey = 0, liteId = 0;
-  size_t hits = 0;
+  size_t oursHits = 0, liteHits = 0;
   for (auto _ : state) {
     double start = Seconds();
     for (const AnsiString& key : keys) {
       found.Clear();
       db->FindStructure(key, "ID", &found);
-      hits += static_cast<size_t>(found.Count());
+      oursHits += found.Count() > 0;
     }
     oursKey = Seconds() - start;
     start = Seconds();
-    for (int32_t id : ids) hits += FindWithID(*db, Variant(id)) > 0;
+    for (int32_t id : ids) oursHits += FindWithID(*db, Variant(id)) > 0;
     oursId = Seconds() - start;
     start = Seconds();
     for (const AnsiString& key : keys) {
       sqlite3_bind_text(byKey, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      while (sqlite3_step(byKey) == SQLITE_ROW) ++hits;
+      liteHits += sqlite3_step(byKey) == SQLITE_ROW;
       sqlite3_reset(byKey);
     }
     liteKey = Seconds() - start;
     start = Seconds();
     for (int32_t id : ids) {
       sqlite3_bind_int(byId, 1, id);
-      while (sqlite3_step(byId) == SQLITE_ROW) ++hits;
+      liteHits += sqlite3_step(byId) == SQLITE_ROW;
       sqlite3_reset(byId);
     }
     liteId = Seconds() - start;
   }
   sqlite3_finalize(byKey);
   sqlite3_finalize(byId);
-  benchmark::DoNotOptimize(hits);
+  // Both sides find the same keys: the present half.
+  if (oursHits != liteHits || oursHits != Lookups * static_cast<size_t>(state.iterations())) std::abort();
   const double n = static_cast<double>(Lookups);
   state.counters["inchikey_ours_us"] = oursKey / n * 1e6;
   state.counters["inchikey_sqlite_us"] = liteKey / n * 1e6;
@@ -394,7 +404,7 @@ void BM_ScaleLookup(benchmark::State& state) {
 
 // The index's orders rebuilt, beside SQLite's CREATE INDEX of both indexed columns afresh.
 void BM_ScaleIndexOrders(benchmark::State& state) {
-  if (!Ready(state) || !Scale().Lite) return;
+  if (!Built(state)) return;
   TScale& s = Scale();
   auto db = OpenOurs(s);
   TIndexManager* index = db->IndexManager();
@@ -418,15 +428,19 @@ void BM_ScaleIndexOrders(benchmark::State& state) {
 }
 
 // The name's sort keys of every record from the data files, sorted, beside SQLite's
-// SELECT rowid ... ORDER BY name without an index on it.
+// SELECT rowid ... ORDER BY name without an index on it; and the InChIKey's keys from the index.
 void BM_ScaleSortKeys(benchmark::State& state) {
-  if (!Ready(state) || !Scale().Lite) return;
+  if (!Built(state)) return;
   TScale& s = Scale();
   auto db = OpenOurs(s);
-  double fill = 0, sort = 0, lite = 0;
+  double fill = 0, sort = 0, lite = 0, fromIndex = 0;
   for (auto _ : state) {
-    TSortArray keys(static_cast<uint32_t>(s.Records));
+    TSortArray indexed(static_cast<uint32_t>(s.Records));
     double start = Seconds();
+    if (!db->FillSortData(nullptr, &indexed, kBenchInChIKey, 0, false, false, 0)) std::abort();
+    fromIndex = Seconds() - start;
+    TSortArray keys(static_cast<uint32_t>(s.Records));
+    start = Seconds();
     if (!db->FillSortData(nullptr, &keys, kBenchName, 0, false, false, 0)) std::abort();
     fill = Seconds() - start;
     start = Seconds();
@@ -444,6 +458,7 @@ void BM_ScaleSortKeys(benchmark::State& state) {
   Report(state, static_cast<double>(s.Records), fill + sort, lite);
   state.counters["fill_s"] = fill;
   state.counters["sort_s"] = sort;
+  state.counters["inchikey_from_index_s"] = fromIndex;
 }
 
 // Runs last: frees both databases and the scratch folder.
