@@ -8,9 +8,9 @@
 // by them. SQLite (the C library) holds the same values in one table (the structure's stored bytes
 // as a BLOB, made and decoded by the same code; InChIKey and ID indexed) in a folder beside ours,
 // without a sync per row: the rollback journal with synchronous=OFF and WAL with synchronous=NORMAL,
-// each with one commit per row and one per 10,000 rows. Every figure is wall time of a warm page
-// cache; each phase reports our rate, SQLite's and sqlite_seconds / ours_seconds ("ours_to_sqlite",
-// above 1 when ours is faster).
+// each with one commit per row (over the first 100,000 rows) and one per 10,000 rows. Every figure is wall
+// time of a warm page cache; each phase reports our rate, SQLite's and sqlite_seconds / ours_seconds
+// ("ours_to_sqlite", above 1 when ours is faster).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -22,12 +22,14 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/database/benchdatabase.h"
 #include "bench/support/sdfstructures.h"
 #include "drawing/layerservices.h"
 #include "engine/dbmanager.h"
+#include "engine/engineservices.h"
 #include "engine/idrecords.h"
 #include "engine/indexmanager.h"
 #include "platform/rtl/streams.h"
@@ -36,6 +38,7 @@
 #include "platform/rtl/variant.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
+#include "recordsets/addresscachebuild.h"
 #include "recordsets/sort/sortarray.h"
 
 namespace {
@@ -147,7 +150,9 @@ double AppendOurs(TScale& s) {
 
 // The same rows into a new SQLite database whose InChIKey and ID are indexed from the start, as our
 // index and key store grow with every append. The open database when Keep, else closed.
-double AppendSqlite(TScale& s, const std::string& file, bool wal, size_t perCommit, sqlite3** keep) {
+// Rows: how many rows are inserted (the first ones of the database).
+double AppendSqlite(TScale& s, const std::string& file, bool wal, size_t perCommit, size_t rows,
+                    sqlite3** keep) {
   std::filesystem::remove(file);
   std::filesystem::remove(file + "-wal");
   std::filesystem::remove(file + "-shm");
@@ -162,7 +167,7 @@ double AppendSqlite(TScale& s, const std::string& file, bool wal, size_t perComm
   Exec(db, "CREATE INDEX rec_id ON rec(id)");
   sqlite3_stmt* insert = nullptr;
   Check(sqlite3_prepare_v2(db, "INSERT INTO rec VALUES(?,?,?,?,?)", -1, &insert, nullptr));
-  for (size_t i = 0; i < s.Records; ++i) {
+  for (size_t i = 0; i < rows; ++i) {
     if (i % perCommit == 0) Exec(db, "BEGIN");
     const TBenchRecord& r = s.Sample[i % SampleCount];
     const std::string& blob = s.Blobs[i % SampleCount];
@@ -175,7 +180,7 @@ double AppendSqlite(TScale& s, const std::string& file, bool wal, size_t perComm
     sqlite3_bind_double(insert, 5, r.Structure->MolWeight());
     Check(sqlite3_step(insert));
     sqlite3_reset(insert);
-    if (i % perCommit == perCommit - 1 || i + 1 == s.Records) Exec(db, "COMMIT");
+    if (i % perCommit == perCommit - 1 || i + 1 == rows) Exec(db, "COMMIT");
   }
   sqlite3_finalize(insert);
   const double seconds = Seconds() - start;
@@ -192,18 +197,23 @@ void BM_ScaleAppend(benchmark::State& state) {
   double ours = 0, batch = 0, row = 0, walBatch = 0, walRow = 0;
   for (auto _ : state) {
     ours = AppendOurs(s);
-    row = AppendSqlite(s, s.Sqlite + "/row.sqlite", false, 1, nullptr);
-    walRow = AppendSqlite(s, s.Sqlite + "/walrow.sqlite", true, 1, nullptr);
-    walBatch = AppendSqlite(s, s.Sqlite + "/walbatch.sqlite", true, Batch, nullptr);
-    batch = AppendSqlite(s, s.Sqlite + "/batch.sqlite", false, Batch, &s.Lite);
+    row = AppendSqlite(s, s.Sqlite + "/row.sqlite", false, 1, SampleCount, nullptr);
+    walRow = AppendSqlite(s, s.Sqlite + "/walrow.sqlite", true, 1, SampleCount, nullptr);
+    walBatch = AppendSqlite(s, s.Sqlite + "/walbatch.sqlite", true, Batch, s.Records, nullptr);
+    batch = AppendSqlite(s, s.Sqlite + "/batch.sqlite", false, Batch, s.Records, &s.Lite);
   }
   for (const char* name : {"/row.sqlite", "/walrow.sqlite", "/walbatch.sqlite"})
     std::filesystem::remove(s.Sqlite + name);
   const double n = static_cast<double>(s.Records);
   Report(state, n, ours, batch, "_batch");
-  Report(state, n, ours, row, "_row");
+  // One commit a row is timed over the first 100,000 rows: at 1,000,000 it alone would take many
+  // minutes.
+  const double rows = static_cast<double>(SampleCount);
+  state.counters["sqlite_row_per_s"] = rows / row;
+  state.counters["ours_to_sqlite_row"] = (n / ours) / (rows / row);
   Report(state, n, ours, walBatch, "_wal_batch");
-  Report(state, n, ours, walRow, "_wal_row");
+  state.counters["sqlite_wal_row_per_s"] = rows / walRow;
+  state.counters["ours_to_sqlite_wal_row"] = (n / ours) / (rows / walRow);
 }
 
 // Distinct IDs spread over the whole database, in a random order.
@@ -269,34 +279,39 @@ void BM_ScaleEdit(benchmark::State& state) {
   state.counters["resized_ours_to_sqlite"] = liteResized / oursResized;
 }
 
-// Opening from the address cache the last close wrote, and without it: the constructor's return
-// (the first records usable) and the end of background loading, which a killed session also costs.
+// Opens the database until background loading ends: the seconds until the constructor returns
+// (the first records usable) and until loading ended.
+std::pair<double, double> TimedOpen(const TScale& s) {
+  const double start = Seconds();
+  TDBManager db(nullptr, nullptr, s.Ours + "/bench", nullptr, "ID", false, false);
+  const double first = Seconds() - start;
+  while (db.FLoaderRunning) CheckSynchronize(1);
+  const double loaded = Seconds() - start;
+  if (db.NTotalPhysical() != static_cast<int32_t>(s.Records)) std::abort();
+  return {first, loaded};
+}
+
+// Opening from the address cache the last close wrote; by the one-pass build when the cache is
+// gone; and by the scan of the data files when the build is not there either, which a killed
+// session also costs at its next open.
 void BM_ScaleOpen(benchmark::State& state) {
   if (!Built(state)) return;
   TScale& s = Scale();
-  double cached = 0, first = 0, loaded = 0;
+  std::pair<double, double> cached, onePass, scanned;
   for (auto _ : state) {
-    double start = Seconds();
-    {
-      TDBManager db(nullptr, nullptr, s.Ours + "/bench", nullptr, "ID", false, false);
-      while (db.FLoaderRunning) CheckSynchronize(1);
-      cached = Seconds() - start;
-      if (db.NTotalPhysical() != static_cast<int32_t>(s.Records)) std::abort();
-    }
+    cached = TimedOpen(s);
     std::filesystem::remove(s.Ours + "/bench.adb");
-    start = Seconds();
-    {
-      TDBManager db(nullptr, nullptr, s.Ours + "/bench", nullptr, "ID", false, false);
-      first = Seconds() - start;
-      while (db.FLoaderRunning) CheckSynchronize(1);
-      loaded = Seconds() - start;
-      if (db.NTotalPhysical() != static_cast<int32_t>(s.Records)) std::abort();
-    }
+    RegisterAddressCacheBuild();
+    onePass = TimedOpen(s);
+    SetBuildAddressCacheHook(nullptr);
+    std::filesystem::remove(s.Ours + "/bench.adb");
+    scanned = TimedOpen(s);
   }
   state.counters["records"] = static_cast<double>(s.Records);
-  state.counters["cache_open_s"] = cached;
-  state.counters["scan_first_records_s"] = first;
-  state.counters["scan_loaded_s"] = loaded;
+  state.counters["cache_open_s"] = cached.second;
+  state.counters["one_pass_open_s"] = onePass.second;
+  state.counters["scan_first_records_s"] = scanned.first;
+  state.counters["scan_loaded_s"] = scanned.second;
 }
 
 // Every record decoded into the shared record buffer, beside SQLite's full SELECT of the same
