@@ -284,11 +284,17 @@ void BM_ScaleEdit(benchmark::State& state) {
 // key field: an open that names one always scans every data file to collect its values.
 std::pair<double, double> TimedOpen(const TScale& s) {
   const double start = Seconds();
-  TDBManager db(nullptr, nullptr, s.Ours + "/bench", nullptr, "", false, false);
+  std::unique_ptr<TDBManager> db;
+  try {
+    db = std::make_unique<TDBManager>(nullptr, nullptr, s.Ours + "/bench", nullptr, "", false, false);
+  } catch (const EInOutError&) {
+    // The one-pass build wrote the cache and asks for the open to be repeated, as the main window does.
+    db = std::make_unique<TDBManager>(nullptr, nullptr, s.Ours + "/bench", nullptr, "", false, false);
+  }
   const double first = Seconds() - start;
-  while (db.FLoaderRunning) CheckSynchronize(1);
+  while (db->FLoaderRunning) CheckSynchronize(1);
   const double loaded = Seconds() - start;
-  if (db.NTotalPhysical() != static_cast<int32_t>(s.Records)) std::abort();
+  if (db->NTotalPhysical() != static_cast<int32_t>(s.Records)) std::abort();
   return {first, loaded};
 }
 
