@@ -3,10 +3,10 @@
 // on by 1,000,000 each time) get a new name of the old one's length ("Compound <ID>" becomes
 // "Modified <ID>", so each record is rewritten in place) through OverrideWithID, in a random order of IDs.
 // Ours writes them in batches of 10,000 edits (TDBManager::BeginEditBatch/EndEditBatch); beside it, in the
-// same run, SQLite (the C library) updates the name of the same rows of a table of the same values, found by
-// an indexed ID column, one transaction per 10,000 rows. Both sides write durably (each of our batches
-// flushes its note and its data files; SQLite at its default synchronous=FULL). Rates are records per second
-// of wall time.
+// same run, SQLite (the C library) updates the name of the same rows of a table of the same values (the
+// structure's stored form as a BLOB, as database_bench stores it), found by an indexed ID column, one
+// transaction per 10,000 rows. Both sides write durably (each of our batches flushes its note and its data
+// files; SQLite at its default synchronous=FULL). Rates are records per second of wall time.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/database/benchdatabase.h"
@@ -61,22 +62,32 @@ std::unique_ptr<TDBManager> BuildOurs(std::vector<TBenchRecord>& records, const 
   return db;
 }
 
-sqlite3* BuildSqlite(const std::vector<TBenchRecord>& records, const std::string& folder) {
+// The same values as rows of one table: the structure as its stored form in a BLOB (as
+// database_bench stores it), the key, ID, name and weight.
+sqlite3* BuildSqlite(std::vector<TBenchRecord>& records, const std::string& folder) {
   sqlite3* db = nullptr;
   Check(sqlite3_open((folder + "/bench.sqlite").c_str(), &db));
-  Check(sqlite3_exec(db, "CREATE TABLE rec(inchikey TEXT, id INTEGER, name TEXT, weight REAL)", nullptr,
-                     nullptr, nullptr));
+  Check(sqlite3_exec(db,
+                     "CREATE TABLE rec(structure BLOB, inchikey TEXT, id INTEGER, name TEXT, weight REAL)",
+                     nullptr, nullptr, nullptr));
   sqlite3_stmt* insert = nullptr;
-  Check(sqlite3_prepare_v2(db, "INSERT INTO rec VALUES(?,?,?,?)", -1, &insert, nullptr));
+  Check(sqlite3_prepare_v2(db, "INSERT INTO rec VALUES(?,?,?,?,?)", -1, &insert, nullptr));
+  TSingleEntry structure(nullptr, ftv::Structure, 0, false, false, nullptr);
+  TMemoryStream blob;
   Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
   for (size_t round = 0; round < Rounds; ++round)
-    for (const TBenchRecord& r : records) {
+    for (TBenchRecord& r : records) {
       const int32_t id = r.ID + static_cast<int32_t>(round) * RoundStep;
       const std::string name = "Compound " + std::to_string(id);
-      sqlite3_bind_text(insert, 1, r.InChIKey.data(), static_cast<int>(r.InChIKey.size()), SQLITE_STATIC);
-      sqlite3_bind_int(insert, 2, id);
-      sqlite3_bind_text(insert, 3, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_double(insert, 4, 0);
+      std::swap(structure.FMolecule, r.Structure);
+      blob.SetPosition(0);
+      const int32_t bytes = structure.SaveToStream(blob);
+      std::swap(structure.FMolecule, r.Structure);
+      sqlite3_bind_blob(insert, 1, blob.Memory(), bytes, SQLITE_STATIC);
+      sqlite3_bind_text(insert, 2, r.InChIKey.data(), static_cast<int>(r.InChIKey.size()), SQLITE_STATIC);
+      sqlite3_bind_int(insert, 3, id);
+      sqlite3_bind_text(insert, 4, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_double(insert, 5, r.Structure->MolWeight());
       Check(sqlite3_step(insert));
       sqlite3_reset(insert);
     }

@@ -133,14 +133,14 @@ bool TDataFileChange::FlushWrites() {
   std::set<std::pair<int32_t, int32_t>> files;
   for (const TWrite& w : FWrites) files.emplace(w.Table, w.FileNumber);
   TEditBatch* batch = FDB.FEditBatch.get();
-  for (const auto& [table, number] : files) {
-    const int handle = batch != nullptr ? batch->Handle(FDB, table, number)
-                                        : FileOpen(FDB.DataFileName(table, number), fmOpenReadWrite);
-    const bool flushed = handle >= 0 && FileFlush(handle);
-    if (batch == nullptr) FileClose(handle);
-    if (!flushed) return false;
-  }
-  return true;
+  std::vector<int> handles;
+  for (const auto& [table, number] : files)
+    handles.push_back(batch != nullptr ? batch->Handle(FDB, table, number)
+                                       : FileOpen(FDB.DataFileName(table, number), fmOpenReadWrite));
+  const bool flushed = FileFlushAll(handles);
+  if (batch == nullptr)
+    for (const int handle : handles) FileClose(handle);
+  return flushed;
 }
 
 bool TDataFileChange::Abandon(size_t WritesMade, bool Undoable) {

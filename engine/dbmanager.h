@@ -247,6 +247,45 @@ class TDBManager : public TObject {
   // into the new database "<name>_v4" beside it. Every original stays until all files are
   // converted; then the files and the definition are put in place as one change. True when done.
   bool ConvertDatabase(int32_t ConvertType, int32_t CopyRequest, int32_t FileStart);
+  // The database as a whole (wholedatabase.cpp). Writes the definition of this database as the new
+  // database FN (folder and name without extension) for the copy thread to fill: in the layout of an
+  // older program when OldVersion is 1, 2 or 3 (data version 5, 7 or 10, no field indexed), else in
+  // the own one. The copy keeps the creation date and so the passwords. False, with the reason shown
+  // and logged, when nothing was written; ListEntries given and empty gives False at once. Raises
+  // EInOutError 64611 for a temporary database.
+  bool CopyToNewBase(const AnsiString& FN, const TInt32List* ListEntries, bool IsThread, int32_t OldVersion);
+  // Deletes every file of the database, its intent file and its unfinished files; nothing without
+  // updating, on a read-only database or without the edit right. The engine then writes nothing at
+  // its end.
+  void DeleteDatabase();
+  // Gives a database still without records (only the three fixed fields) the field list NewContent,
+  // with the structure and a single integer or text "ID" field indexed, and writes the definition.
+  // While the save fails the user may retry or cancel, which keeps the old field list. False when
+  // refused, cancelled or out of memory.
+  bool ChangeContent(const TFullDBContent& NewContent);
+  // Rewrites every data file of every table from the layout of OldList (the current fields) into
+  // that of NewList, whose fields take the values of OldList's fields at the same positions
+  // (converted) or their defaults, or the values supplied in their FO (one per record in physical
+  // order). The new files are put in place as one change: on a failure every old file stays and
+  // 4449 is shown. Values that do not convert are listed in FConversionErrors and logged; the rewrite
+  // goes on. True when the caller may adopt NewList; the caller then reads the address lists anew
+  // (ReloadAddressLists). Raises EInOutError 64611 for a temporary database.
+  bool RestructureData(TFullDBContent& OldList, TFullDBContent& NewList, bool IsOldConvert, bool IsNewAdded,
+                       bool isIndex);
+  // Appends fields named by FieldList (the type as each item's object, 1 to 24), with AData as the
+  // values of a single new field; the data files and definition are rewritten together. False when
+  // a name is taken (letter case ignored), a type is out of range, or the rewrite failed.
+  bool AddFields(const TStringList& FieldList, std::unique_ptr<TObject> AData);
+  // After the data files were rewritten: the address lists, key store and index read from them.
+  void ReloadAddressLists();
+  // "Conversion error detected, entry: %d, field: %s." lines of the last rewrite.
+  std::vector<AnsiString> FConversionErrors;
+
+  // The names last chosen; a change reaches the definition file when the engine is freed.
+  void SetSelectedForm(const AnsiString& Value) { SetSelection(FSelectedForm, Value); }
+  void SetSelectedPrintForm(const AnsiString& Value) { SetSelection(FSelectedPrintForm, Value); }
+  void SetSelectedTable(const AnsiString& Value) { SetSelection(FSelectedTable, Value); }
+
   // The edit date becomes now; the own definition file's 8 bytes at offset 12 are rewritten when
   // updates are enabled and the database is not read-only.
   void SetNewEditDate();
@@ -397,6 +436,14 @@ class TDBManager : public TObject {
   const TPasswordStore& StoredPassword(TPasswordKind Kind) const;
   TPasswordStore& StoredPassword(TPasswordKind Kind);
   bool AskAccess(TPasswordKind Kind, bool& Right);
+  // The rewrite; with Definition, the new definition file goes in place in the same change.
+  bool Restructure(TFullDBContent& OldList, TFullDBContent& NewList, bool IsOldConvert, bool IsNewAdded,
+                   bool isIndex, TMemoryStream* Definition, bool& DefinitionPlaced);
+  void SetSelection(AnsiString& Stored, const AnsiString& Value) {
+    if (Stored == Value) return;
+    Stored = Value;
+    FIsFormSelectionChanged = true;
+  }
 };
 
 // Opens the database FileName (the program's folder when it names none), or creates it with the

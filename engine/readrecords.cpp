@@ -30,6 +30,13 @@ int64_t RecordStart(const TAddressLists* Lists, int32_t n, int32_t k) {
   return list->Data(static_cast<uint32_t>(k));
 }
 
+// The size of record k of data file n of a table as its addresses give it; -1 when they do not.
+int32_t RecordSize(const TAddressLists* Lists, int32_t n, int32_t k) {
+  const TLongListar* list = Lists != nullptr ? Lists->Items(n) : nullptr;
+  if (list == nullptr || k < 1 || static_cast<uint32_t>(k) >= list->MaxIndex()) return -1;
+  return list->Data(static_cast<uint32_t>(k) + 1) - list->Data(static_cast<uint32_t>(k));
+}
+
 // Puts F on the data file n of a quick-read pair: the file already open stays, another is closed.
 void SwitchQuickFile(int& F, int32_t& ELast, int32_t n, const AnsiString& Name) {
   if (n == ELast) return;
@@ -106,8 +113,7 @@ bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, in
     const int handle = start < 0 ? -1
                        : kept    ? FEditBatch->Handle(*this, t, n)
                                  : FileOpen(name, fmOpenRead | fmShareDenyNone);
-    if (handle < 0 || FileSeek(handle, start, 0) != start) {
-      if (handle >= 0 && !kept) FileClose(handle);
+    if (handle < 0) {
       // Another record's values must not pass for this one's: the table's values are emptied.
       EmptyTableValues(Content, t);
       if (start >= 0 && std::find(FMissingFilesLogged.begin(), FMissingFilesLogged.end(), name) ==
@@ -118,7 +124,8 @@ bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, in
       continue;
     }
     if (t == 0) MainStart = static_cast<int32_t>(start);
-    const int32_t read = Content.LoadFromShareFile(handle, true, true, nullptr, t);
+    const int32_t read =
+        Content.LoadFromShareFileAt(handle, start, RecordSize(FFileList[t].get(), n, k), true, true, t);
     if (!kept) FileClose(handle);
     if (read < 0) return false;
   }

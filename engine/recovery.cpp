@@ -83,6 +83,8 @@ bool Apply(const TDBManager& DB, const TIntentNote& Note) {
   return ok;
 }
 
+}  // namespace
+
 // True when Name is a unique-named file of the database: "." and one of its file names, "<name>" or
 // "<name>_t" with an extension, then "." and a random part and ".tmp".
 bool IsUniqueNameOfDatabase(const TDBManager& DB, const AnsiString& Name) {
@@ -98,6 +100,8 @@ bool IsUniqueNameOfDatabase(const TDBManager& DB, const AnsiString& Name) {
   for (int32_t t = 1; t < MaxTables && !ours; ++t) ours = stem == DB.FName + "_" + std::to_string(t);
   return ours && IsUniqueNameFor(Name, file);
 }
+
+namespace {
 
 void DeleteStrayFiles(const TDBManager& DB, const std::set<AnsiString>& Named) {
   std::vector<AnsiString> strays;

@@ -5,6 +5,12 @@
 // was done goes to the history log. A read-only database is left as it is: its scan reports a cut
 // record as damaged.
 
+#include "platform/rtl/types.h"
+
 class TDBManager;
 
 void RecoverInterruptedChange(TDBManager& DB);
+
+// True when Name (without folder) is a unique-named file of DB under way: "." and one of its file
+// names, then "." and a random part and ".tmp".
+bool IsUniqueNameOfDatabase(const TDBManager& DB, const AnsiString& Name);

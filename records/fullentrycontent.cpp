@@ -236,6 +236,26 @@ int32_t TFullEntryContent::LoadFromShareFile(int FileHandle, bool IsOpen, bool I
   }
 }
 
+int32_t TFullEntryContent::LoadFromShareFileAt(int FileHandle, int64_t Offset, int32_t Size, bool IsOpen,
+                                               bool IsConnection, int32_t TableIndex) {
+  if (FileHandle >= 0 && Size >= 4 && LengthAcceptable(Size - 4, MaxRecordLength)) {
+    try {
+      const int32_t N = Size - 4;
+      GrowBuffer(N);  // room for the length word too
+      int32_t length = -1;
+      if (FileReadAt(FileHandle, Offset, FP.data(), Size) == Size) std::memcpy(&length, FP.data(), 4);
+      if (length == N) {
+        std::memmove(FP.data(), FP.data() + 4, static_cast<size_t>(N));
+        return DecodeBuffer(N, IsOpen, IsConnection, TableIndex);
+      }
+    } catch (...) {
+      return reException;
+    }
+  }
+  if (FileHandle < 0 || FileSeek(FileHandle, Offset, 0) != Offset) return reShortIO;
+  return LoadFromShareFile(FileHandle, IsOpen, IsConnection, nullptr, TableIndex);
+}
+
 bool TFullEntryContent::saveMaxValues(TStream* Stream) const {
   if (Stream == nullptr) return false;
   const auto put = [&](const void* data, int64_t count) { return Stream->Write(data, count) == count; };

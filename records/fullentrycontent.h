@@ -83,6 +83,11 @@ class TFullEntryContent : public TObject {
   int32_t LoadFromFile(File& F, bool IsOpen, bool IsConnection, TReadFast* RFast, int32_t TableIndex);
   int32_t LoadFromShareFile(int FileHandle, bool IsOpen, bool IsConnection, TReadFast* RFast,
                             int32_t TableIndex);
+  // The record of Size bytes (length word and values) that the caller knows to lie at Offset, read
+  // with one call; a length word that disagrees, or a short read, is read as LoadFromShareFile reads
+  // it from Offset on.
+  int32_t LoadFromShareFileAt(int FileHandle, int64_t Offset, int32_t Size, bool IsOpen, bool IsConnection,
+                              int32_t TableIndex);
 
   // The auto-increment maxima: Int32 count, then per value Int32 field ID, byte length, the text.
   bool saveMaxValues(TStream* Stream) const;

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 #include "platform/rtl/filefaults.h"
 #include "platform/rtl/osfilename.h"
@@ -86,6 +89,21 @@ int64_t FileRead(int handle, void* buffer, int64_t count) {
   return done;
 }
 
+int64_t FileReadAt(int handle, int64_t offset, void* buffer, int64_t count) {
+  auto* p = static_cast<char*>(buffer);
+  int64_t done = 0;
+  while (done < count) {
+    const ssize_t r = ::pread(handle, p + done, static_cast<std::size_t>(count - done), offset + done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return done > 0 ? done : -1;
+    }
+    if (r == 0) break;
+    done += r;
+  }
+  return done;
+}
+
 int64_t FileWrite(int handle, const void* buffer, int64_t count) {
   const auto* p = static_cast<const char*>(buffer);
   const filefaults::TWriteOutcome fault = filefaults::ForWrite(handle, buffer, count);
@@ -126,6 +144,24 @@ bool FileTruncate(int handle, int64_t size) {
 
 bool FileFlush(int handle) {
   return !filefaults::FlushFails(handle) && ::fsync(handle) == 0;
+}
+
+bool FileFlushAll(const std::vector<int>& handles) {
+  for (const int handle : handles)
+    if (handle < 0 || filefaults::FlushFails(handle)) return false;
+  if (handles.size() == 1) return ::fsync(handles[0]) == 0;
+  constexpr size_t kThreads = 8;
+  std::atomic<size_t> next{0};
+  std::atomic<bool> flushed{true};
+  const auto work = [&] {
+    for (size_t i = next++; i < handles.size(); i = next++)
+      if (::fsync(handles[i]) != 0) flushed = false;
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < std::min(kThreads, handles.size()); ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+  return flushed;
 }
 
 bool FileExists(const AnsiString& fileName) {

@@ -3,6 +3,7 @@
 // a handle is a descriptor, -1 when an open or create failed; errno holds the reason.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/rtl/types.h"
 
@@ -14,11 +15,16 @@ int FileCreate(const AnsiString& fileName, uint32_t rights = 0666);
 // Bytes transferred (fewer only at the end of the file or when the disk is full), -1 on error.
 int64_t FileRead(int handle, void* buffer, int64_t count);
 int64_t FileWrite(int handle, const void* buffer, int64_t count);
+// Reads at offset without moving the handle's position: bytes read, as FileRead.
+int64_t FileReadAt(int handle, int64_t offset, void* buffer, int64_t count);
 // origin 0 from the start, 1 from the current position, 2 from the end; the new position or -1.
 int64_t FileSeek(int handle, int64_t offset, int origin);
 void FileClose(int handle);
 bool FileTruncate(int handle, int64_t size);
 bool FileFlush(int handle);  // to the disk
+// Flushes several files to the disk at once (the disk's cache flushes of concurrent flushes merge):
+// false when one fails. A test's fault meets the handles in their order before any is flushed.
+bool FileFlushAll(const std::vector<int>& handles);
 
 bool FileExists(const AnsiString& fileName);  // a file, not a folder
 bool DirectoryExists(const AnsiString& folder);

@@ -430,6 +430,14 @@ int64_t DiskFree(const AnsiString& path) {
   return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);
 }
 
+int64_t DiskFreeOfHandle(int handle) {
+  int64_t set = 0;
+  if (filefaults::DiskFreeSet(set)) return set;
+  struct statvfs st {};
+  if (::fstatvfs(handle, &st) != 0) return -1;
+  return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);
+}
+
 int CreateGUID(TGUID& guid) {
   uint8_t b[16];
   RandomBytes(b, sizeof b);

@@ -116,6 +116,8 @@ void FindClose(TSearchRec& f);
 // Bytes free for the user on path's file system, -1 when unknown; a test may set what it reports
 // (filefaults.h).
 int64_t DiskFree(const AnsiString& path);
+// The same for the file system of an open file.
+int64_t DiskFreeOfHandle(int handle);
 int CreateGUID(TGUID& guid);                 // 0 on success (a random version-4 GUID)
 AnsiString GUIDToString(const TGUID& guid);  // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}
 // The GUID of exactly that form (hexadecimal digits of either case); false for any other text.

@@ -83,6 +83,11 @@ const WriterCase kWriters[] = {
      }},
     {"FileFlush", TFileOperation::Flush,
      [](const std::string& p) { return WithHandle(p, [](int fd) { return FileFlush(fd); }); }},
+    // Three flushes at once (one handle three times): the fault meets the first.
+    {"FileFlushAll", TFileOperation::Flush,
+     [](const std::string& p) { return WithHandle(p, [](int fd) {
+                                  return FileFlushAll({fd, fd, fd});
+                                }); }},
     {"FlushToDisk", TFileOperation::Flush,
      [](const std::string& p) { return Succeeds([&] { TFileStream(p, fmOpenReadWrite).FlushToDisk(); }); }},
     {"AtomicFileFlush", TFileOperation::Flush,
