@@ -1,0 +1,506 @@
+// The engine at scale beside SQLite: ZARN_SCALE_RECORDS records (default 100,000; 1,000,000 for the
+// large run) made of the SD file of make_molfile_sdf.py (bench/database; the first 100,000 records
+// appended again with their IDs moved on by 1,000,000 a round when more are asked for). Phases, in
+// order: appending into a new database; editing 10,000 records in place and 1,000 with a change of
+// size in edit batches; opening from the address cache and without one (until the constructor
+// returns and until background loading ends); reading every record decoded; lookups by InChIKey and
+// by ID, present and absent; rebuilding the index's orders; filling the name's sort keys and sorting
+// by them. SQLite (the C library) holds the same values in one table (the structure's stored bytes
+// as a BLOB, made and decoded by the same code; InChIKey and ID indexed) in a folder beside ours,
+// without a sync per row: the rollback journal with synchronous=OFF and WAL with synchronous=NORMAL,
+// each with one commit per row (over the first 100,000 rows) and one per 10,000 rows. Every figure is wall
+// time of a warm page cache; each phase reports our rate, SQLite's and sqlite_seconds / ours_seconds
+// ("ours_to_sqlite", above 1 when ours is faster).
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/database/benchdatabase.h"
+#include "bench/support/sdfstructures.h"
+#include "drawing/layerservices.h"
+#include "engine/dbmanager.h"
+#include "engine/engineservices.h"
+#include "engine/idrecords.h"
+#include "engine/indexmanager.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/threads.h"
+#include "platform/rtl/variant.h"
+#include "records/fullentrycontent.h"
+#include "records/singleentry.h"
+#include "recordsets/addresscachebuild.h"
+#include "recordsets/sort/sortarray.h"
+
+namespace {
+
+constexpr size_t SampleCount = 100000, Batch = 10000, InPlaceEdits = 10000, ResizingEdits = 1000,
+                 Lookups = 100000;
+constexpr int32_t RoundStep = 1000000;
+
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Check(int rc) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) std::abort();
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
+}
+
+size_t RecordCount() {
+  const char* env = std::getenv("ZARN_SCALE_RECORDS");
+  const size_t n = env && *env ? std::strtoull(env, nullptr, 10) : SampleCount;
+  return std::max<size_t>(SampleCount, n / SampleCount * SampleCount);
+}
+
+std::string ScratchRoot() {
+  const char* env = std::getenv("ZARN_SCALE_DIR");
+  return std::string(env && *env ? env : "/tmp") + "/zarn_scale_bench_" + std::to_string(getpid());
+}
+
+// The ID of record i (0-based) of the database: the sample's ID moved on by its round.
+int32_t IdOf(const std::vector<TBenchRecord>& sample, size_t i) {
+  return sample[i % SampleCount].ID + static_cast<int32_t>(i / SampleCount) * RoundStep;
+}
+
+// The shared state of the phases: the sample, both databases and their folders.
+struct TScale {
+  std::vector<TBenchRecord> Sample;
+  std::vector<std::string> Blobs;  // the structures' stored bytes, for SQLite's rows
+  size_t Records = 0;
+  std::string Error, Ours, Sqlite;
+  sqlite3* Lite = nullptr;  // the rollback-journal database with one commit per 10,000 rows
+};
+
+TScale& Scale() {
+  static TScale s = [] {
+    TScale t;
+    RegisterDrawingLayerServices();
+    t.Records = RecordCount();
+    t.Sample = ReadBenchRecords(BenchSdfPath(), SampleCount);
+    if (t.Sample.size() < SampleCount) t.Error = "fewer than 100,000 records; run bench/make_molfile_sdf.py";
+    TSingleEntry entry(nullptr, ftv::Structure, 0, false, false, nullptr);
+    TMemoryStream stream;
+    for (TBenchRecord& r : t.Sample) {
+      std::swap(entry.FMolecule, r.Structure);
+      stream.SetPosition(0);
+      const int32_t bytes = entry.SaveToStream(stream);
+      std::swap(entry.FMolecule, r.Structure);
+      t.Blobs.emplace_back(static_cast<const char*>(stream.Memory()), static_cast<size_t>(bytes));
+    }
+    std::filesystem::remove_all(ScratchRoot());
+    t.Ours = ScratchRoot() + "/ours";
+    t.Sqlite = ScratchRoot() + "/sqlite";
+    std::filesystem::create_directories(t.Ours);
+    std::filesystem::create_directories(t.Sqlite);
+    return t;
+  }();
+  return s;
+}
+
+bool Ready(benchmark::State& state) {
+  TScale& s = Scale();
+  if (!s.Error.empty()) state.SkipWithError(s.Error.c_str());
+  return s.Error.empty();
+}
+
+// The phases after the appends need both databases, which BM_ScaleAppend builds.
+bool Built(benchmark::State& state) {
+  if (!Ready(state)) return false;
+  if (!Scale().Lite) state.SkipWithError("no databases: the filter left out BM_ScaleAppend");
+  return Scale().Lite != nullptr;
+}
+
+void Report(benchmark::State& state, double count, double ours, double sqlite,
+            const std::string& suffix = "") {
+  state.counters["records"] = static_cast<double>(Scale().Records);
+  state.counters["ours_per_s"] = count / ours;
+  state.counters["sqlite" + suffix + "_per_s"] = count / sqlite;
+  state.counters["ours_to_sqlite" + suffix] = sqlite / ours;
+}
+
+// Every record appended through AppendEntry; the engine is closed afterwards (writing its cache).
+double AppendOurs(TScale& s) {
+  const double start = Seconds();
+  auto db = BuildBenchDatabase(s.Ours + "/bench", s.Sample);
+  if (!db) std::abort();
+  for (size_t round = 1; round < s.Records / SampleCount; ++round)
+    for (TBenchRecord& r : s.Sample) {
+      r.ID += RoundStep;
+      SwapBenchRecord(*db->FOneEntry, r);
+      if (db->AppendEntry(true) == 0) std::abort();
+      SwapBenchRecord(*db->FOneEntry, r);
+    }
+  for (TBenchRecord& r : s.Sample) r.ID -= static_cast<int32_t>(s.Records / SampleCount - 1) * RoundStep;
+  db.reset();
+  return Seconds() - start;
+}
+
+// The same rows into a new SQLite database whose InChIKey and ID are indexed from the start, as our
+// index and key store grow with every append. The open database when Keep, else closed.
+// Rows: how many rows are inserted (the first ones of the database).
+double AppendSqlite(TScale& s, const std::string& file, bool wal, size_t perCommit, size_t rows,
+                    sqlite3** keep) {
+  std::filesystem::remove(file);
+  std::filesystem::remove(file + "-wal");
+  std::filesystem::remove(file + "-shm");
+  TSingleEntry weight(nullptr, ftv::Structure, 0, false, false, nullptr);
+  const double start = Seconds();
+  sqlite3* db = nullptr;
+  Check(sqlite3_open(file.c_str(), &db));
+  Exec(db, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
+  Exec(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF");
+  Exec(db, "CREATE TABLE rec(structure BLOB, inchikey TEXT, id INTEGER, name TEXT, weight REAL)");
+  Exec(db, "CREATE INDEX rec_inchikey ON rec(inchikey)");
+  Exec(db, "CREATE INDEX rec_id ON rec(id)");
+  sqlite3_stmt* insert = nullptr;
+  Check(sqlite3_prepare_v2(db, "INSERT INTO rec VALUES(?,?,?,?,?)", -1, &insert, nullptr));
+  for (size_t i = 0; i < rows; ++i) {
+    if (i % perCommit == 0) Exec(db, "BEGIN");
+    const TBenchRecord& r = s.Sample[i % SampleCount];
+    const std::string& blob = s.Blobs[i % SampleCount];
+    const int32_t id = IdOf(s.Sample, i);
+    const std::string name = "Compound " + std::to_string(id);
+    sqlite3_bind_blob(insert, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 2, r.InChIKey.data(), static_cast<int>(r.InChIKey.size()), SQLITE_STATIC);
+    sqlite3_bind_int(insert, 3, id);
+    sqlite3_bind_text(insert, 4, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(insert, 5, r.Structure->MolWeight());
+    Check(sqlite3_step(insert));
+    sqlite3_reset(insert);
+    if (i % perCommit == perCommit - 1 || i + 1 == rows) Exec(db, "COMMIT");
+  }
+  sqlite3_finalize(insert);
+  const double seconds = Seconds() - start;
+  if (keep)
+    *keep = db;
+  else
+    sqlite3_close(db);
+  return seconds;
+}
+
+void BM_ScaleAppend(benchmark::State& state) {
+  if (!Ready(state)) return;
+  TScale& s = Scale();
+  double ours = 0, batch = 0, row = 0, walBatch = 0, walRow = 0;
+  for (auto _ : state) {
+    ours = AppendOurs(s);
+    row = AppendSqlite(s, s.Sqlite + "/row.sqlite", false, 1, SampleCount, nullptr);
+    walRow = AppendSqlite(s, s.Sqlite + "/walrow.sqlite", true, 1, SampleCount, nullptr);
+    walBatch = AppendSqlite(s, s.Sqlite + "/walbatch.sqlite", true, Batch, s.Records, nullptr);
+    batch = AppendSqlite(s, s.Sqlite + "/batch.sqlite", false, Batch, s.Records, &s.Lite);
+  }
+  for (const char* name : {"/row.sqlite", "/walrow.sqlite", "/walbatch.sqlite"})
+    std::filesystem::remove(s.Sqlite + name);
+  const double n = static_cast<double>(s.Records);
+  Report(state, n, ours, batch, "_batch");
+  // One commit a row is timed over the first 100,000 rows: at 1,000,000 it alone would take many
+  // minutes.
+  const double rows = static_cast<double>(SampleCount);
+  state.counters["sqlite_row_per_s"] = rows / row;
+  state.counters["ours_to_sqlite_row"] = (n / ours) / (rows / row);
+  Report(state, n, ours, walBatch, "_wal_batch");
+  state.counters["sqlite_wal_row_per_s"] = rows / walRow;
+  state.counters["ours_to_sqlite_wal_row"] = (n / ours) / (rows / walRow);
+}
+
+// Distinct IDs spread over the whole database, in a random order.
+std::vector<int32_t> Targets(const TScale& s, size_t count, unsigned seed) {
+  std::vector<size_t> positions(s.Records);
+  for (size_t i = 0; i < positions.size(); ++i) positions[i] = i;
+  std::shuffle(positions.begin(), positions.end(), std::mt19937(seed));
+  std::vector<int32_t> ids;
+  for (size_t i = 0; i < count && i < positions.size(); ++i) ids.push_back(IdOf(s.Sample, positions[i]));
+  return ids;
+}
+
+double EditOurs(TDBManager& db, const std::vector<int32_t>& ids, const char* prefix, const char* suffix) {
+  TSingleEntry name(nullptr, ftv::ANSIString, 0, false, false, nullptr);
+  const double start = Seconds();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i % Batch == 0) db.BeginEditBatch();
+    name.FS[0] = prefix + std::to_string(ids[i]) + suffix;
+    if (OverrideWithID(db, ids[i], name.VariantData(), kBenchName, false, true) != idChanged) std::abort();
+    if ((i % Batch == Batch - 1 || i + 1 == ids.size()) && !db.EndEditBatch()) std::abort();
+  }
+  return Seconds() - start;
+}
+
+double EditSqlite(sqlite3* db, const std::vector<int32_t>& ids, const char* prefix, const char* suffix) {
+  sqlite3_stmt* update = nullptr;
+  Check(sqlite3_prepare_v2(db, "UPDATE rec SET name=? WHERE id=?", -1, &update, nullptr));
+  const double start = Seconds();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i % Batch == 0) Exec(db, "BEGIN");
+    const std::string name = prefix + std::to_string(ids[i]) + suffix;
+    sqlite3_bind_text(update, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(update, 2, ids[i]);
+    Check(sqlite3_step(update));
+    if (sqlite3_changes(db) < 1) std::abort();
+    sqlite3_reset(update);
+    if (i % Batch == Batch - 1 || i + 1 == ids.size()) Exec(db, "COMMIT");
+  }
+  sqlite3_finalize(update);
+  return Seconds() - start;
+}
+
+std::unique_ptr<TDBManager> OpenOurs(const TScale& s) {
+  return std::make_unique<TDBManager>(nullptr, nullptr, s.Ours + "/bench", nullptr, "ID", true, false);
+}
+
+// In place: "Compound <ID>" becomes "Modified <ID>"; resized: " (checked)" is added.
+void BM_ScaleEdit(benchmark::State& state) {
+  if (!Built(state)) return;
+  TScale& s = Scale();
+  auto db = OpenOurs(s);
+  const std::vector<int32_t> inPlace = Targets(s, InPlaceEdits, 83), resized = Targets(s, ResizingEdits, 97);
+  double ours = 0, lite = 0, oursResized = 0, liteResized = 0;
+  for (auto _ : state) {
+    ours = EditOurs(*db, inPlace, "Modified ", "");
+    lite = EditSqlite(s.Lite, inPlace, "Modified ", "");
+    oursResized = EditOurs(*db, resized, "Compound ", " (checked)");
+    liteResized = EditSqlite(s.Lite, resized, "Compound ", " (checked)");
+  }
+  Report(state, static_cast<double>(inPlace.size()), ours, lite);
+  state.counters["resized_ours_per_s"] = static_cast<double>(resized.size()) / oursResized;
+  state.counters["resized_sqlite_per_s"] = static_cast<double>(resized.size()) / liteResized;
+  state.counters["resized_ours_to_sqlite"] = liteResized / oursResized;
+}
+
+// Opens the database until background loading ends: the seconds until the constructor returns
+// (the first records usable) and until loading ended. Opened as a user opens it, without naming a
+// key field: an open that names one always scans every data file to collect its values.
+std::pair<double, double> TimedOpen(const TScale& s) {
+  const double start = Seconds();
+  std::unique_ptr<TDBManager> db;
+  try {
+    db = std::make_unique<TDBManager>(nullptr, nullptr, s.Ours + "/bench", nullptr, "", false, false);
+  } catch (const EInOutError&) {
+    // The one-pass build wrote the cache and asks for the open to be repeated, as the main window does.
+    db = std::make_unique<TDBManager>(nullptr, nullptr, s.Ours + "/bench", nullptr, "", false, false);
+  }
+  const double first = Seconds() - start;
+  while (db->FLoaderRunning) CheckSynchronize(1);
+  const double loaded = Seconds() - start;
+  if (db->NTotalPhysical() != static_cast<int32_t>(s.Records)) std::abort();
+  return {first, loaded};
+}
+
+// Opening from the address cache the last close wrote; by the one-pass build when the cache is
+// gone; and by the scan of the data files when the build is not there either, which a killed
+// session also costs at its next open.
+void BM_ScaleOpen(benchmark::State& state) {
+  if (!Built(state)) return;
+  TScale& s = Scale();
+  std::pair<double, double> cached, onePass, scanned;
+  for (auto _ : state) {
+    cached = TimedOpen(s);
+    std::filesystem::remove(s.Ours + "/bench.adb");
+    RegisterAddressCacheBuild();
+    onePass = TimedOpen(s);
+    SetBuildAddressCacheHook(nullptr);
+    std::filesystem::remove(s.Ours + "/bench.adb");
+    scanned = TimedOpen(s);
+  }
+  state.counters["records"] = static_cast<double>(s.Records);
+  state.counters["cache_open_s"] = cached.second;
+  state.counters["one_pass_open_s"] = onePass.second;
+  state.counters["scan_first_records_s"] = scanned.first;
+  state.counters["scan_loaded_s"] = scanned.second;
+}
+
+// Every record decoded into the shared record buffer, beside SQLite's full SELECT of the same
+// columns with the structure decoded by the same code, and its SELECT of the bytes alone.
+void BM_ScaleRead(benchmark::State& state) {
+  if (!Built(state)) return;
+  TScale& s = Scale();
+  auto db = OpenOurs(s);
+  double ours = 0, lite = 0, liteRaw = 0;
+  for (auto _ : state) {
+    double start = Seconds();
+    for (int32_t r = 1; r <= db->NTotalPhysical(); ++r)
+      if (!db->ReadEntry(r)) std::abort();
+    ours = Seconds() - start;
+    for (const bool decode : {true, false}) {
+      TSingleEntry entry(nullptr, ftv::Structure, 0, false, false, nullptr);
+      TMyMemoryStream blob;
+      sqlite3_stmt* select = nullptr;
+      size_t rows = 0, bytes = 0;
+      start = Seconds();
+      Check(sqlite3_prepare_v2(s.Lite, "SELECT structure, inchikey, id, name, weight FROM rec", -1, &select,
+                               nullptr));
+      while (sqlite3_step(select) == SQLITE_ROW) {
+        bytes += static_cast<size_t>(sqlite3_column_bytes(select, 0) + sqlite3_column_bytes(select, 1) +
+                                     sqlite3_column_bytes(select, 3));
+        if (decode) {
+          blob.IncludePointer(const_cast<void*>(sqlite3_column_blob(select, 0)),
+                              sqlite3_column_bytes(select, 0));
+          entry.EntryZero(false, "");
+          if (entry.LoadFromStream(blob, true, true) < 0) std::abort();
+          blob.IncludePointer(nullptr, 0);
+        }
+        ++rows;
+      }
+      sqlite3_finalize(select);
+      (decode ? lite : liteRaw) = Seconds() - start;
+      benchmark::DoNotOptimize(bytes);
+      if (rows != s.Records) std::abort();
+    }
+  }
+  const double n = static_cast<double>(s.Records);
+  Report(state, n, ours, lite, "_decoded");
+  state.counters["sqlite_bytes_per_s"] = n / liteRaw;
+}
+
+// Lookups by InChIKey through the index (FindStructure) and by ID (FindWithID), half of them of keys
+// that no record holds, beside SQLite's indexed SELECT of the first row holding the key.
+void BM_ScaleLookup(benchmark::State& state) {
+  if (!Built(state)) return;
+  TScale& s = Scale();
+  auto db = OpenOurs(s);
+  std::mt19937 random(7);
+  std::vector<AnsiString> keys;
+  std::vector<int32_t> ids;
+  for (size_t i = 0; i < Lookups; ++i) {
+    const TBenchRecord& r = s.Sample[random() % SampleCount];
+    const bool absent = i % 2 == 1;
+    keys.push_back(absent ? AnsiString("ZZZZZZZZZZZZZZ") + r.InChIKey.substr(14) : r.InChIKey);
+    ids.push_back(absent ? -1 - static_cast<int32_t>(i) : IdOf(s.Sample, random() % s.Records));
+  }
+  TStringList found;
+  sqlite3_stmt *byKey = nullptr, *byId = nullptr;
+  Check(sqlite3_prepare_v2(s.Lite, "SELECT id FROM rec WHERE inchikey=?", -1, &byKey, nullptr));
+  Check(sqlite3_prepare_v2(s.Lite, "SELECT rowid FROM rec WHERE id=?", -1, &byId, nullptr));
+  double oursKey = 0, oursId = 0, liteKey = 0, liteId = 0;
+  size_t oursHits = 0, liteHits = 0;
+  for (auto _ : state) {
+    double start = Seconds();
+    for (const AnsiString& key : keys) {
+      found.Clear();
+      db->FindStructure(key, "ID", &found);
+      oursHits += found.Count() > 0;
+    }
+    oursKey = Seconds() - start;
+    start = Seconds();
+    for (int32_t id : ids) oursHits += FindWithID(*db, Variant(id)) > 0;
+    oursId = Seconds() - start;
+    start = Seconds();
+    for (const AnsiString& key : keys) {
+      sqlite3_bind_text(byKey, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      liteHits += sqlite3_step(byKey) == SQLITE_ROW;
+      sqlite3_reset(byKey);
+    }
+    liteKey = Seconds() - start;
+    start = Seconds();
+    for (int32_t id : ids) {
+      sqlite3_bind_int(byId, 1, id);
+      liteHits += sqlite3_step(byId) == SQLITE_ROW;
+      sqlite3_reset(byId);
+    }
+    liteId = Seconds() - start;
+  }
+  sqlite3_finalize(byKey);
+  sqlite3_finalize(byId);
+  // Each side should find the present half of the keys.
+  state.counters["ours_found"] = static_cast<double>(oursHits);
+  state.counters["sqlite_found"] = static_cast<double>(liteHits);
+  const double n = static_cast<double>(Lookups);
+  state.counters["inchikey_ours_us"] = oursKey / n * 1e6;
+  state.counters["inchikey_sqlite_us"] = liteKey / n * 1e6;
+  state.counters["inchikey_ours_to_sqlite"] = liteKey / oursKey;
+  state.counters["id_ours_us"] = oursId / n * 1e6;
+  state.counters["id_sqlite_us"] = liteId / n * 1e6;
+  state.counters["id_ours_to_sqlite"] = liteId / oursId;
+}
+
+// The index's orders rebuilt, beside SQLite's CREATE INDEX of both indexed columns afresh.
+void BM_ScaleIndexOrders(benchmark::State& state) {
+  if (!Built(state)) return;
+  TScale& s = Scale();
+  auto db = OpenOurs(s);
+  TIndexManager* index = db->IndexManager();
+  if (!index) {
+    state.SkipWithError("the database has no index");
+    return;
+  }
+  double ours = 0, lite = 0;
+  for (auto _ : state) {
+    double start = Seconds();
+    index->SynchronizeAppended();
+    ours = Seconds() - start;
+    Exec(s.Lite, "DROP INDEX rec_inchikey");
+    Exec(s.Lite, "DROP INDEX rec_id");
+    start = Seconds();
+    Exec(s.Lite, "CREATE INDEX rec_inchikey ON rec(inchikey)");
+    Exec(s.Lite, "CREATE INDEX rec_id ON rec(id)");
+    lite = Seconds() - start;
+  }
+  Report(state, static_cast<double>(s.Records), ours, lite);
+}
+
+// The name's sort keys of every record from the data files, sorted, beside SQLite's
+// SELECT rowid ... ORDER BY name without an index on it; and the InChIKey's keys from the index.
+void BM_ScaleSortKeys(benchmark::State& state) {
+  if (!Built(state)) return;
+  TScale& s = Scale();
+  auto db = OpenOurs(s);
+  double fill = 0, sort = 0, lite = 0, fromIndex = 0;
+  for (auto _ : state) {
+    TSortArray indexed(static_cast<uint32_t>(s.Records));
+    double start = Seconds();
+    if (!db->FillSortData(nullptr, &indexed, kBenchInChIKey, 0, false, false, 0)) std::abort();
+    fromIndex = Seconds() - start;
+    TSortArray keys(static_cast<uint32_t>(s.Records));
+    start = Seconds();
+    if (!db->FillSortData(nullptr, &keys, kBenchName, 0, false, false, 0)) std::abort();
+    fill = Seconds() - start;
+    start = Seconds();
+    keys.SortEnumerator(static_cast<int32_t>(s.Records));
+    sort = Seconds() - start;
+    sqlite3_stmt* select = nullptr;
+    size_t rows = 0;
+    start = Seconds();
+    Check(sqlite3_prepare_v2(s.Lite, "SELECT rowid FROM rec ORDER BY name", -1, &select, nullptr));
+    while (sqlite3_step(select) == SQLITE_ROW) ++rows;
+    sqlite3_finalize(select);
+    lite = Seconds() - start;
+    if (rows != s.Records) std::abort();
+  }
+  Report(state, static_cast<double>(s.Records), fill + sort, lite);
+  state.counters["fill_s"] = fill;
+  state.counters["sort_s"] = sort;
+  state.counters["inchikey_from_index_s"] = fromIndex;
+}
+
+// Runs last: frees both databases and the scratch folder.
+void BM_ScaleCleanUp(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  TScale& s = Scale();
+  if (s.Lite) sqlite3_close(s.Lite);
+  s.Lite = nullptr;
+  std::filesystem::remove_all(ScratchRoot());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ScaleAppend)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScaleEdit)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScaleOpen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScaleRead)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScaleLookup)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScaleIndexOrders)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScaleSortKeys)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScaleCleanUp)->Iterations(1)->Unit(benchmark::kMillisecond);
