@@ -13,3 +13,14 @@ void PlaceOKCancel(const TForm* form, TButton* ok, TButton* cancel) {
   cancel->SetLeft(form->ClientWidth() - cancel->Width() - 4);
   ok->SetLeft(cancel->Left() - 8 - ok->Width());
 }
+
+TLabel* AddLabel(TComponent* Owner, TWinControl* Parent, int32_t X, int32_t Y, const AnsiString& Text,
+                 TWinControl* Focus) {
+  auto* l = new TLabel(Owner);
+  l->SetParent(Parent);
+  l->SetLeft(X);
+  l->SetTop(Y);
+  l->SetCaption(Text);
+  l->SetFocusControl(Focus);
+  return l;
+}

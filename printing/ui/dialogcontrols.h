@@ -15,6 +15,18 @@ T* PlaceControl(TWinControl* parent, int32_t left, int32_t top, int32_t width, i
   return control;
 }
 
+// A control made by the caller, put on a parent at a place.
+template <class T>
+T* Place(T* c, TWinControl* Parent, int32_t X, int32_t Y, int32_t W, int32_t H) {
+  c->SetParent(Parent);
+  c->SetBounds(X, Y, W, H);
+  return c;
+}
+
+// A label of its own size at a place, naming the control it focuses (its mnemonic moves there).
+TLabel* AddLabel(TComponent* Owner, TWinControl* Parent, int32_t X, int32_t Y, const AnsiString& Text,
+                 TWinControl* Focus = nullptr);
+
 // A 75 x 25 button; OK and Cancel end the dialog with their modal result.
 TButton* PlaceButton(TWinControl* parent, int32_t left, int32_t top, const char* caption,
                      TModalResult result = mrNone);

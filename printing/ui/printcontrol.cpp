@@ -18,6 +18,7 @@
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 #include "plugins/customgraphics.h"
+#include "printing/ui/dialogcontrols.h"
 #include "printing/ui/spinvalue.h"
 #include "schema/fielddef.h"
 #include "schema/fieldtypes.h"
@@ -26,24 +27,6 @@ namespace {
 
 constexpr int32_t ftReal = 3, ftRealUnits = 4, ftInteger = 5, ftChemStructure = 18;
 constexpr int32_t StyleTable = 0, StyleSpline = 1, StylePeaks = 2, StyleHistogram = 5, StyleContours = 6;
-
-template <class T>
-T* Place(T* c, TWinControl* Parent, int32_t X, int32_t Y, int32_t W, int32_t H) {
-  c->SetParent(Parent);
-  c->SetBounds(X, Y, W, H);
-  return c;
-}
-
-TLabel* AddLabel(TForm* Owner, TWinControl* Parent, int32_t X, int32_t Y, const AnsiString& Text,
-                 TWinControl* Focus = nullptr) {
-  auto* l = new TLabel(Owner);
-  l->SetParent(Parent);
-  l->SetLeft(X);
-  l->SetTop(Y);
-  l->SetCaption(Text);
-  l->SetFocusControl(Focus);
-  return l;
-}
 
 TCheckBox* AddCheck(TForm* Owner, TWinControl* Parent, int32_t X, int32_t Y, int32_t W,
                     const AnsiString& Text, const AnsiString& Hint = {}) {

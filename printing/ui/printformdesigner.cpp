@@ -17,30 +17,13 @@
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
+#include "printing/ui/dialogcontrols.h"
 #include "printing/ui/printcontrol.h"
 #include "printing/ui/spinvalue.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 
 namespace {
-
-template <class T>
-T* Place(T* c, TWinControl* Parent, int32_t X, int32_t Y, int32_t W, int32_t H) {
-  c->SetParent(Parent);
-  c->SetBounds(X, Y, W, H);
-  return c;
-}
-
-TLabel* AddLabel(TComponent* Owner, TWinControl* Parent, int32_t X, int32_t Y, const AnsiString& Text,
-                 TWinControl* Focus = nullptr) {
-  auto* l = new TLabel(Owner);
-  l->SetParent(Parent);
-  l->SetLeft(X);
-  l->SetTop(Y);
-  l->SetCaption(Text);
-  l->SetFocusControl(Focus);
-  return l;
-}
 
 TRxSpinEdit* AddSpin(TComponent* Owner, TWinControl* Parent, int32_t X, int32_t Y, const AnsiString& Caption,
                      double Min, double Max, double Step, int32_t Decimals) {
