@@ -1,6 +1,7 @@
 #include "recordsets/ui/hierarchishow.h"
 
 #include "recordsets/ui/childcaption.h"
+#include "recordsets/ui/placecontrol.h"
 
 namespace {
 
@@ -15,31 +16,20 @@ TFormDisplayHierarchi::TFormDisplayHierarchi(TComponent* AOwner) : TForm(AOwner)
   PanelID->SetParent(this);
   PanelID->SetAlign(alTop);
   PanelID->SetHeight(64);
-  LabelMainID = new TLabel(this);
-  LabelMainID->SetParent(PanelID);
-  LabelMainID->SetCaption("&ID field");
-  LabelMainID->SetBounds(8, 10, 70, 16);
-  LabelParentID = new TLabel(this);
-  LabelParentID->SetParent(PanelID);
-  LabelParentID->SetCaption("&Parent ID");
-  LabelParentID->SetBounds(8, 38, 70, 16);
-  ComboMainID = new TComboBox(this);
-  ComboMainID->SetParent(PanelID);
+  LabelMainID = PlaceLabel(this, PanelID, "&ID field", 100, 10, 70);
+  LabelParentID = PlaceLabel(this, PanelID, "&Parent ID", 100, 38, 70);
+  ComboMainID = PlaceControl<TComboBox>(this, PanelID, 172, 6, 200, 24);
   ComboMainID->SetStyle(csDropDownList);
-  ComboMainID->SetBounds(80, 6, 200, 24);
   LabelMainID->SetFocusControl(ComboMainID);
-  ComboParentID = new TComboBox(this);
-  ComboParentID->SetParent(PanelID);
+  ComboParentID = PlaceControl<TComboBox>(this, PanelID, 172, 34, 200, 24);
   ComboParentID->SetStyle(csDropDownList);
-  ComboParentID->SetBounds(80, 34, 200, 24);
   LabelParentID->SetFocusControl(ComboParentID);
-  BitDisplayHierarchy = new TBitBtn(this);
-  BitDisplayHierarchy->SetParent(PanelID);
+  BitDisplayHierarchy =
+      PlaceControl<TBitBtn>(this, PanelID, 8, 6, 80, 25);  // left of the lists, which stretch
   BitDisplayHierarchy->SetCaption("Display");
   BitDisplayHierarchy->SetHint(
       "Display hierarchical tree for the selected IDs and re-display again for changed dataset");
   BitDisplayHierarchy->SetShowHint(true);
-  BitDisplayHierarchy->SetBounds(290, 6, 80, 25);
   TreeHierarchi = new TTreeView(this);
   TreeHierarchi->SetParent(this);
   TreeHierarchi->SetAlign(alClient);

@@ -9,6 +9,7 @@
 #include "platform/rtl/sysutils.h"
 #include "recordsets/ui/fielddialogstrings.h"
 #include "recordsets/ui/fieldkinds.h"
+#include "recordsets/ui/placecontrol.h"
 
 namespace {
 
@@ -43,41 +44,23 @@ TFormInsertValues::TFormInsertValues(TComponent* AOwner) : TForm(AOwner) {
   SetPosition(poScreenCenter);
   SetClientWidth(470);
   SetClientHeight(250);
-  LabelField = new TLabel(this);
-  LabelField->SetParent(this);
-  LabelField->SetCaption("&Field to change");
-  LabelField->SetBounds(8, 8, 180, 16);
-  ListFields = new TListBox(this);
-  ListFields->SetParent(this);
-  ListFields->SetBounds(8, 24, 180, 218);
+  LabelField = PlaceLabel(this, this, "&Field to change", 8, 8, 180);
+  ListFields = PlaceControl<TListBox>(this, this, 8, 24, 180, 218);
   LabelField->SetFocusControl(ListFields);
-  LabelValue = new TLabel(this);
-  LabelValue->SetParent(this);
-  LabelValue->SetCaption("&New value");
-  LabelValue->SetBounds(200, 8, 160, 16);
-  EditValue = new TEdit(this);
-  EditValue->SetParent(this);
-  EditValue->SetBounds(200, 24, 262, 24);
+  LabelValue = PlaceLabel(this, this, "&New value", 200, 8, 160);
+  EditValue = PlaceControl<TEdit>(this, this, 200, 24, 262, 24);
   LabelValue->SetFocusControl(EditValue);
-  RadioReplaceType = new TRadioGroup(this);
-  RadioReplaceType->SetParent(this);
+  RadioReplaceType = PlaceControl<TRadioGroup>(this, this, 200, 56, 262, 146);
   RadioReplaceType->SetCaption("Replace type");
-  RadioReplaceType->SetBounds(200, 56, 262, 146);
   for (const char* item : {"&Assign this fixed value to all records", "Auto &increment above value",
                            "Insert at &first position (text fields)",
                            "Append to &last position (text fields)", "Increment current value of the field"})
     RadioReplaceType->Items()->Add(item);
   RadioReplaceType->SetItemIndex(0);
-  BitOK = new TBitBtn(this);
-  BitOK->SetParent(this);
-  BitOK->SetKind(bkOK);
+  BitOK = PlaceButton(this, this, bkOK, 282, 214);
   BitOK->SetModalResult(mrNone);  // closes only once the checks pass
-  BitOK->SetBounds(282, 214, 85, 25);
   BitOK->OnClick = [this](TObject* s) { BitOKClick(s); };
-  BitCancel = new TBitBtn(this);
-  BitCancel->SetParent(this);
-  BitCancel->SetKind(bkCancel);
-  BitCancel->SetBounds(377, 214, 85, 25);
+  BitCancel = PlaceButton(this, this, bkCancel, 377, 214);
   OnShow = [this](TObject* s) { FormShow(s); };
 }
 

@@ -10,6 +10,7 @@
 #include "platform/rtl/sysutils.h"
 #include "recordsets/ui/fielddialogstrings.h"
 #include "recordsets/ui/fieldkinds.h"
+#include "recordsets/ui/placecontrol.h"
 
 namespace {
 
@@ -25,29 +26,6 @@ std::optional<bool> BooleanWord(const AnsiString& text) {
 bool EmptyOrInteger(const AnsiString& text) {
   int32_t value = 0;
   return text.empty() || TryStrToInt(text, value);
-}
-
-TLabel* NewLabel(TForm* form, const char* caption, int32_t left, int32_t top) {
-  auto* label = new TLabel(form);
-  label->SetParent(form);
-  label->SetCaption(caption);
-  label->SetBounds(left, top, 250, 16);
-  return label;
-}
-
-TComboBox* NewCombo(TForm* form, int32_t top) {
-  auto* combo = new TComboBox(form);
-  combo->SetParent(form);
-  combo->SetBounds(8, top, 250, 24);
-  return combo;
-}
-
-TBitBtn* NewButton(TForm* form, TBitBtnKind kind, int32_t top) {
-  auto* button = new TBitBtn(form);
-  button->SetParent(form);
-  button->SetKind(kind);
-  button->SetBounds(272, top, 90, 25);
-  return button;
 }
 
 }  // namespace
@@ -86,43 +64,35 @@ TFormQueryString::TFormQueryString(TComponent* AOwner) : TForm(AOwner) {
   SetPosition(poScreenCenter);
   SetClientWidth(460);
   SetClientHeight(356);
-  LabelFind = NewLabel(this, "&Find what", 8, 8);
-  ComboFind = NewCombo(this, 24);
+  LabelFind = PlaceLabel(this, this, "&Find what", 8, 8, 250);
+  ComboFind = PlaceControl<TComboBox>(this, this, 8, 24, 250, 24);
   LabelFind->SetFocusControl(ComboFind);
-  LabelReplace = NewLabel(this, "&Replace with", 8, 54);
-  ComboReplace = NewCombo(this, 70);
+  LabelReplace = PlaceLabel(this, this, "&Replace with", 8, 54, 250);
+  ComboReplace = PlaceControl<TComboBox>(this, this, 8, 70, 250, 24);
   LabelReplace->SetFocusControl(ComboReplace);
-  LabelNote = NewLabel(this, "Content of Replace field will be added to Search field", 8, 98);
+  LabelNote = PlaceLabel(this, this, "Content of Replace field will be added to Search field", 8, 98, 250);
   LabelNote->SetVisible(false);
-  LabelFields = NewLabel(this, "&Search fields", 8, 118);
-  ListFields = new TListBox(this);
-  ListFields->SetParent(this);
+  LabelFields = PlaceLabel(this, this, "&Search fields", 8, 118, 250);
+  ListFields = PlaceControl<TListBox>(this, this, 8, 134, 250, 120);
   ListFields->SetMultiSelect(true);
   ListFields->SetExtendedSelect(false);
-  ListFields->SetBounds(8, 134, 250, 120);
   LabelFields->SetFocusControl(ListFields);
-  CheckCase = new TCheckBox(this);
-  CheckCase->SetParent(this);
+  CheckCase = PlaceControl<TCheckBox>(this, this, 272, 24, 180, 20);
   CheckCase->SetCaption("&Case-sensitive");
-  CheckCase->SetBounds(272, 24, 180, 20);
-  CheckWholeWords = new TCheckBox(this);
-  CheckWholeWords->SetParent(this);
+  CheckWholeWords = PlaceControl<TCheckBox>(this, this, 272, 48, 180, 20);
   CheckWholeWords->SetCaption("&Whole words only");
-  CheckWholeWords->SetBounds(272, 48, 180, 20);
-  RadioReplaceType = new TRadioGroup(this);
-  RadioReplaceType->SetParent(this);
+  RadioReplaceType = PlaceControl<TRadioGroup>(this, this, 8, 262, 444, 86);
   RadioReplaceType->SetCaption("Replace");
-  RadioReplaceType->SetBounds(8, 262, 444, 86);
   RadioReplaceType->Items()->Add("Find value and replace with Replace value");
   RadioReplaceType->Items()->Add("Find value, copy string TO Found value and add  Replace value");
   RadioReplaceType->Items()->Add("Find value, copy string AFTER Found value and unsert  Replace value");
   RadioReplaceType->SetItemIndex(0);
-  BitOK = NewButton(this, bkOK, 134);
+  BitOK = PlaceButton(this, this, bkOK, 272, 134);
   BitOK->SetHint("Replace upon user confirmation");
-  BitAll = NewButton(this, bkAll, 166);
+  BitAll = PlaceButton(this, this, bkAll, 272, 166);
   BitAll->SetHint("Replace all without user confirmarion");
   BitAll->SetShowHint(true);
-  BitCancel = NewButton(this, bkCancel, 198);
+  BitCancel = PlaceButton(this, this, bkCancel, 272, 198);
   ComboFind->OnChange = [this](TObject* s) { ComboFindChange(s); };
   ComboReplace->OnChange = [this](TObject* s) { ComboFindChange(s); };
   ListFields->OnClick = [this](TObject* s) { ComboFindChange(s); };
@@ -133,7 +103,13 @@ TFormQueryString::TFormQueryString(TComponent* AOwner) : TForm(AOwner) {
   SetIsReplace(false);
 }
 
-TFormQueryString::~TFormQueryString() = default;
+TFormQueryString::~TFormQueryString() {
+  // Hiding the window while the form is taken down moves the focus out of the find box, which the
+  // combo box reports as a choice; the form must not answer it any more.
+  ComboFind->OnChange = nullptr;
+  ComboReplace->OnChange = nullptr;
+  ListFields->OnClick = nullptr;
+}
 
 void TFormQueryString::FormCreate(TObject*) {
   FFirstRun = true;

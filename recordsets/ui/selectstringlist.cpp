@@ -4,6 +4,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/rtl/stringlist.h"
+#include "recordsets/ui/placecontrol.h"
 
 TFormSelectStringList::TFormSelectStringList(TComponent* AOwner) : TForm(AOwner) {
   SetCaption("Select item");
@@ -11,25 +12,13 @@ TFormSelectStringList::TFormSelectStringList(TComponent* AOwner) : TForm(AOwner)
   SetPosition(poScreenCenter);
   SetClientWidth(290);
   SetClientHeight(97);
-  LabelPrompt = new TLabel(this);
-  LabelPrompt->SetParent(this);
-  LabelPrompt->SetBounds(8, 8, 274, 16);
-  ComboItems = new TComboBox(this);
-  ComboItems->SetParent(this);
+  LabelPrompt = PlaceControl<TLabel>(this, this, 8, 8, 274, 16);
+  ComboItems = PlaceControl<TComboBox>(this, this, 8, 28, 274, 24);
   ComboItems->SetStyle(csDropDownList);
-  ComboItems->SetBounds(8, 28, 274, 24);
-  CheckOption = new TCheckBox(this);
-  CheckOption->SetParent(this);
-  CheckOption->SetBounds(8, 60, 274, 20);
+  CheckOption = PlaceControl<TCheckBox>(this, this, 8, 60, 274, 20);
   CheckOption->SetVisible(false);
-  BitOK = new TBitBtn(this);
-  BitOK->SetParent(this);
-  BitOK->SetKind(bkOK);
-  BitOK->SetBounds(102, 64, 85, 25);
-  BitCancel = new TBitBtn(this);
-  BitCancel->SetParent(this);
-  BitCancel->SetKind(bkCancel);
-  BitCancel->SetBounds(197, 64, 85, 25);
+  BitOK = PlaceButton(this, this, bkOK, 102, 64);
+  BitCancel = PlaceButton(this, this, bkCancel, 197, 64);
 }
 
 void TFormSelectStringList::ShowCheckBox(const AnsiString& CheckText, bool CheckState) {

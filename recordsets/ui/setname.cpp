@@ -11,6 +11,7 @@
 #include "platform/rtl/sysutils.h"
 #include "recordsets/permlist.h"
 #include "recordsets/ui/fielddialogstrings.h"
+#include "recordsets/ui/placecontrol.h"
 
 namespace {
 
@@ -25,32 +26,18 @@ TFormSetName::TFormSetName(TComponent* AOwner) : TForm(AOwner) {
   SetPosition(poScreenCenter);
   SetClientWidth(330);
   SetClientHeight(150);
-  LabelPrompt = new TLabel(this);
-  LabelPrompt->SetParent(this);
-  LabelPrompt->SetBounds(8, 8, 314, 16);
-  EditName = new TEdit(this);
-  EditName->SetParent(this);
-  EditName->SetBounds(8, 26, 314, 24);
-  CheckPermanent = new TCheckBox(this);
-  CheckPermanent->SetParent(this);
+  LabelPrompt = PlaceControl<TLabel>(this, this, 8, 8, 314, 16);
+  EditName = PlaceControl<TEdit>(this, this, 8, 26, 314, 24);
+  CheckPermanent = PlaceControl<TCheckBox>(this, this, 8, 60, 314, 20);
   CheckPermanent->SetCaption("Permanently save dataset using index field");
-  CheckPermanent->SetBounds(8, 60, 314, 20);
   CheckPermanent->SetEnabled(false);
-  ComboIDFields = new TComboBox(this);
-  ComboIDFields->SetParent(this);
+  ComboIDFields = PlaceControl<TComboBox>(this, this, 26, 84, 296, 24);
   ComboIDFields->SetStyle(csDropDownList);
-  ComboIDFields->SetBounds(26, 84, 296, 24);
   ComboIDFields->SetEnabled(false);
-  BitOK = new TBitBtn(this);
-  BitOK->SetParent(this);
-  BitOK->SetKind(bkOK);
+  BitOK = PlaceButton(this, this, bkOK, 142, 118);
   BitOK->SetModalResult(mrNone);  // closes only once the name passes
-  BitOK->SetBounds(142, 118, 85, 25);
   BitOK->OnClick = [this](TObject* s) { BitOKClick(s); };
-  BitCancel = new TBitBtn(this);
-  BitCancel->SetParent(this);
-  BitCancel->SetKind(bkCancel);
-  BitCancel->SetBounds(237, 118, 85, 25);
+  BitCancel = PlaceButton(this, this, bkCancel, 237, 118);
   OnShow = [this](TObject* s) { FormShow(s); };
 }
 

@@ -7,6 +7,7 @@
 #include "platform/rtl/strtable.h"
 #include "recordsets/ui/fielddialogstrings.h"
 #include "recordsets/ui/fieldkinds.h"
+#include "recordsets/ui/placecontrol.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 
@@ -16,33 +17,18 @@ TFormSelectSingleField::TFormSelectSingleField(TComponent* AOwner) : TForm(AOwne
   SetPosition(poScreenCenter);
   SetClientWidth(300);
   SetClientHeight(97);
-  Label1 = new TLabel(this);
-  Label1->SetParent(this);
-  Label1->SetCaption("Select a field to find and remove duplicates");
-  Label1->SetBounds(8, 8, 284, 16);
-  ComboFields = new TComboBox(this);
-  ComboFields->SetParent(this);
+  Label1 = PlaceLabel(this, this, "Select a field to find and remove duplicates", 8, 8, 284);
+  ComboFields = PlaceControl<TComboBox>(this, this, 8, 28, 284, 24);
   ComboFields->SetStyle(csDropDownList);
-  ComboFields->SetBounds(8, 28, 284, 24);
-  RadioMarkAll = new TRadioButton(this);
-  RadioMarkAll->SetParent(this);
+  RadioMarkAll = PlaceControl<TRadioButton>(this, this, 8, 60, 284, 20);
   RadioMarkAll->SetCaption("Mark &a random subset of duplicates");
-  RadioMarkAll->SetBounds(8, 60, 284, 20);
   RadioMarkAll->SetVisible(false);
-  RadioSubset = new TRadioButton(this);
-  RadioSubset->SetParent(this);
+  RadioSubset = PlaceControl<TRadioButton>(this, this, 8, 82, 284, 20);
   RadioSubset->SetCaption("Make a &random subset of unique records");
-  RadioSubset->SetBounds(8, 82, 284, 20);
   RadioSubset->SetChecked(true);
   RadioSubset->SetVisible(false);
-  BitOK = new TBitBtn(this);
-  BitOK->SetParent(this);
-  BitOK->SetKind(bkOK);
-  BitOK->SetBounds(112, 64, 85, 25);
-  BitCancel = new TBitBtn(this);
-  BitCancel->SetParent(this);
-  BitCancel->SetKind(bkCancel);
-  BitCancel->SetBounds(207, 64, 85, 25);
+  BitOK = PlaceButton(this, this, bkOK, 112, 64);
+  BitCancel = PlaceButton(this, this, bkCancel, 207, 64);
 }
 
 TFormSelectSingleField::~TFormSelectSingleField() {

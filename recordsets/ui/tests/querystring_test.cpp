@@ -9,6 +9,7 @@
 
 #include "core/undef.h"
 #include "platform/gui/application.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/stringlist.h"
 #include "recordsets/ui/tests/dialogshot.h"
@@ -51,9 +52,11 @@ class QueryDefinition : public ::testing::Test {
       if (FForm->ListFields->Selected(i)) s += (s.empty() ? "" : ",") + FForm->ListFields->Items().Strings(i);
     return s;
   }
+  // Replaces the box's text as a user does, so that its change is reported also when it becomes empty.
   void Type(TComboBox* combo, const AnsiString& text) {
     combo->SetText("");
-    TypeText(combo, text);
+    TypeText(combo, text.empty() ? AnsiString("x") : text);
+    if (text.empty()) PressKey(combo, VK_BACK);
     ProcessEvents();
   }
 
@@ -115,6 +118,7 @@ TEST_F(QueryDefinition, AFieldNotOnTheFormCanBeReplacedWithAllButNotWithOk) {
   Type(FForm->ComboReplace, "new");
   EXPECT_FALSE(FForm->BitOK->Enabled());
   ASSERT_TRUE(FForm->BitAll->Enabled());
+  EXPECT_TRUE(GrabToPng(FForm.get(), DialogShotPath("recordsets_query_replace.png")));
   Click(FForm->BitAll);
   EXPECT_EQ(FForm->ModalResult(), mrAll);
   EXPECT_EQ(FForm->StringFind(), "old");
