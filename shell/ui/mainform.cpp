@@ -1,0 +1,224 @@
+#include "shell/ui/mainform.h"
+
+#include <cxxabi.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringList>
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "core/story.h"
+#include "core/ui/aboutdlg.h"
+#include "core/ui/drophighlight.h"
+#include "core/versioninfo.h"
+#include "docwindow/ui/mdichild.h"
+#include "engine/dbmanager.h"
+#include "formats/inchiintf.h"
+#include "formats/structfiles/exchangeformats.h"
+#include "platform/gui/application.h"
+#include "platform/gui/buttons.h"
+#include "platform/gui/helpservice.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/qtconv.h"
+#include "platform/gui/statusbar.h"
+#include "platform/rtl/filehandles.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/msgbox.h"
+#include "platform/rtl/sysutils.h"
+#include "schema/listmaintain.h"
+#include "shell/exceptionfilter.h"
+
+TMainZarnForm* MainZarnForm = nullptr;
+
+namespace {
+
+constexpr uint32_t WM_CLOSE = 0x0010;
+
+// The designed size; a first start fits it into the screen's available area.
+constexpr int32_t DesignedWidth = 1000;
+constexpr int32_t DesignedHeight = 700;
+
+std::function<void(TForm*)>& ToolOptionsHandler() {
+  static std::function<void(TForm*)> handler;
+  return handler;
+}
+
+std::function<bool()>& InChILoader() {
+  static std::function<bool()> loader;
+  return loader;
+}
+
+AnsiString ClassNameOf(const TObject* Sender) {
+  if (!Sender) return "";
+  const char* mangled = typeid(*Sender).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  AnsiString name = status == 0 && demangled ? demangled : mangled;
+  std::free(demangled);
+  return name;
+}
+
+}  // namespace
+
+void RegisterToolOptionsHandler(std::function<void(TForm* Owner)> Handler) {
+  ToolOptionsHandler() = std::move(Handler);
+  if (MainZarnForm) MainZarnForm->ToolOptionsItem->SetEnabled(ToolOptionsHandler() != nullptr);
+}
+
+void SetInChILibraryLoader(std::function<bool()> Loader) {
+  InChILoader() = std::move(Loader);
+}
+
+TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner) {
+  MainZarnForm = this;
+  SetCaption("Zarn");
+  SetKeyPreview(true);
+  SetColor(clAppWorkSpace);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  SetBounds(area.left(), area.top(), std::min(DesignedWidth, area.width()),
+            std::min(DesignedHeight, area.height()));
+  BuildMainMenu();
+  ToolOptionsItem->SetEnabled(ToolOptionsHandler() != nullptr);
+  BuildToolbar();
+  BuildStatusBar();
+  DropHighlight1 = new TDropHighlight(this);
+  AboutBoxDlg1 = new TAboutBoxDlg(this);
+  SetFormStyle(fsMDIForm);
+  OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+  OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+  RegisterMainWindowServices(this);
+}
+
+TMainZarnForm::~TMainZarnForm() {
+  FormDestroy(this);
+  RegisterMainWindowServices(nullptr);
+}
+
+void TMainZarnForm::FormCreate(TObject*) {
+  Application->OnHint = [this](TObject* Sender) { AppHint(Sender); };
+  Application->SetHelpFile(ProgramFolder() + "zarn_v3.hlp");
+  FPlace.DocumentWidth = 600;
+  FPlace.DocumentHeight = 400;
+  try {
+    FAllList = std::make_unique<TListMaintain>();
+  } catch (const std::exception& e) {
+    Application->HandleException(this, e);
+    return;
+  }
+  FPlace.MainPosition = {Left(), Top(), Width(), Height()};
+  ReadMainPlaceSettings(FPlace);
+  const TWindowPlace place = FitOnScreen(FPlace.MainPosition, Screen->Width(), Screen->Height());
+  SetBounds(place.Left, place.Top, place.Width, place.Height);
+  RegisterExchangeFormats();
+  Application->OnException = [this](TObject* Sender, const std::exception& E) {
+    AppExceptionFilter(Sender, E);
+  };
+  DropHighlight1->SetTimeQuant(500);
+  AboutBoxDlg1->SetComments(GetVersionString("Comments"));
+  AboutBoxDlg1->SetCopyright(GetVersionString("LegalCopyright"));
+  AboutBoxDlg1->SetProductName(GetVersionString("InternalName"));
+  AboutBoxDlg1->SetVersion(GetVersionString("FileVersion"));
+  Commonlistmanagement1->SetVisible(true);
+  ASearch->SetVisible(ASearch->Count() > 0);
+  const std::function<bool()>& loader = InChILoader();
+  const bool inchi = loader ? loader() : LoadInChILibrary();
+  if (!inchi) {
+    MessageDlg("32-bit library libinchi.dll was not found!", mtError, {mbOK});
+    ::PostMessage(Handle(), WM_CLOSE);
+  }
+  SpeedIndexSearch->SetVisible(false);
+  SpeedCopyInChI->SetVisible(false);
+  SpeedCopyInChIKey->SetVisible(false);
+  if (inchi) ::PostMessage(Handle(), WM_DEFERREDOPEN);
+}
+
+void TMainZarnForm::FormClose(TObject*, TCloseAction& Action) {
+  FGlobalClose = true;
+  Action = caFree;
+  FPlace.MainPosition = {Left(), Top(), Width(), Height()};
+  const bool hasDocuments = MDIChildCount() > 0;
+  for (int32_t i = 0; i < MDIChildCount(); ++i)
+    if (auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i))) child->SaveBookmarks();
+  if (hasDocuments) {
+    FPlace.DocumentWidth = MDIChildren(0)->Width();
+    FPlace.DocumentHeight = MDIChildren(0)->Height();
+  }
+  WriteMainPlaceSettings(FPlace, hasDocuments);
+}
+
+void TMainZarnForm::FormDestroy(TObject*) {
+  FGlobalClose = true;
+  if (MainZarnForm == this) MainZarnForm = nullptr;
+  // The handlers point into this window.
+  if (Application) {
+    Application->OnException = nullptr;
+    Application->OnHint = nullptr;
+  }
+  FAllList.reset();
+  WinHelp(Application ? Application->HelpFile() : AnsiString(), HELP_QUIT);
+}
+
+void TMainZarnForm::AppExceptionFilter(TObject* Sender, const std::exception& E) {
+  if (FGlobalClose) return;
+  const AnsiString message = E.what();
+  StoryAdd(Sender, ExceptionLogLine(message, ClassNameOf(Sender)));
+  if (ExceptionMessageShown(message)) Application->ShowException(E);
+}
+
+void TMainZarnForm::AppHint(TObject*) {
+  StatusBar->Panels(0)->SetText(Application->Hint());
+}
+
+void TMainZarnForm::PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) {
+  ::PostMessage(Handle(), Msg, static_cast<WPARAM>(WParam), LParam);
+}
+
+void TMainZarnForm::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_CLOSE) {
+    Close();
+  } else if (Message.Msg == WM_DEFERREDOPEN) {
+    const QStringList arguments = QCoreApplication::arguments();
+    std::vector<AnsiString> names;
+    for (qsizetype i = 1; i < arguments.size(); ++i) names.push_back(FromQString(arguments[i]));
+    OpenCommandLineDatabase(names);
+  } else {
+    TForm::WndProc(Message);
+  }
+}
+
+TMDIChild* TMainZarnForm::CreateMDIChild(const AnsiString& FileName) {
+  const TCursor cursor = Screen->Cursor();
+  Screen->SetCursor(crHourGlass);
+  TMDIChild* child = nullptr;
+  try {
+    std::unique_ptr<TDBManager> engine =
+        OpenOrCreateDatabase(this, nullptr, FileName, "", false, false, nullptr);
+    if (engine) child = new TMDIChild(std::move(engine), FPlace.DocumentWidth, FPlace.DocumentHeight, false);
+  } catch (const Exception& e) {
+    Application->ShowException(e);
+  }
+  Screen->SetCursor(cursor);
+  return child;
+}
+
+TMDIChild* TMainZarnForm::OpenCommandLineDatabase(const std::vector<AnsiString>& Arguments) {
+  if (Arguments.empty()) return nullptr;
+  AnsiString name = Arguments[0];
+  for (size_t next = 1; !FileExists(name) && next < Arguments.size(); ++next) name += " " + Arguments[next];
+  return FileExists(name) ? CreateMDIChild(name) : nullptr;
+}
+
+void TMainZarnForm::HelpContentItemClick(TObject*) {
+  WinHelp(Application->HelpFile(), HELP_CONTENTS);
+}
+
+void TMainZarnForm::HelpAboutItemClick(TObject*) {
+  AboutBoxDlg1->Execute();
+}
+
+void TMainZarnForm::ToolOptionsItemClick(TObject*) {
+  if (ToolOptionsHandler()) ToolOptionsHandler()(this);
+}

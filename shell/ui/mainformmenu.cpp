@@ -1,0 +1,140 @@
+// The main window's menu bar. Entries whose commands are not built yet stand disabled, so that no
+// entry ever does nothing when chosen.
+#include <iterator>
+#include <string>
+
+#include "platform/gui/keys.h"
+#include "platform/gui/menus.h"
+#include "shell/ui/mainform.h"
+
+namespace {
+
+// Top-level menus take a group index: a document window's menu replaces the frame's menus of the
+// same group index while the window is active.
+TMenuItem* AddMenu(TMainMenu* Menu, const AnsiString& Caption, const AnsiString& Name, uint8_t GroupIndex) {
+  TMenuItem* item = NewItem(Caption, scNone, false, true, nullptr, Name);
+  item->SetGroupIndex(GroupIndex);
+  Menu->Items()->Add(item);
+  return item;
+}
+
+// An entry that acts when Click is given, else stands disabled.
+TMenuItem* AddItem(TMenuItem* Parent, const AnsiString& Caption, const AnsiString& Name,
+                   TShortCut Shortcut = scNone, TNotifyEvent Click = nullptr) {
+  TMenuItem* item = NewItem(Caption, Shortcut, false, Click != nullptr, Click, Name);
+  Parent->Add(item);
+  return item;
+}
+
+TMenuItem* AddLine(TMenuItem* Parent, const AnsiString& Name = "") {
+  TMenuItem* item = NewLine();
+  item->SetName(Name);
+  Parent->Add(item);
+  return item;
+}
+
+}  // namespace
+
+void TMainZarnForm::BuildMainMenu() {
+  MainMenu1 = new TMainMenu(this);
+
+  File1 = AddMenu(MainMenu1, "&File", "File1", 0);
+  FileNewItem = AddItem(File1, "&New...", "FileNewItem", ShortCut('N', {ssCtrl}));
+  FileOpenItem = AddItem(File1, "&Open...", "FileOpenItem", ShortCut('O', {ssCtrl}));
+  FileCloseItem = AddItem(File1, "&Close", "FileCloseItem");
+  AddLine(File1);
+  FileDeleteItem = AddItem(File1, "&Delete", "FileDeleteItem");
+  AddLine(File1);
+  FileImportItem = AddItem(File1, "&Import...", "FileImportItem", ShortCut('I', {ssCtrl}));
+  ImportExcelAccess1 = AddItem(File1, "Import Excel/Access files", "ImportExcelAccess1");
+  ImportExcelAccess1->SetVisible(false);
+  ImporttoanewDB1 = AddItem(File1, "Import to a new DB", "ImporttoanewDB1");
+  ImporttoanewDB1->SetVisible(false);
+  FileExportItem = AddItem(File1, "&Export...", "FileExportItem", ShortCut('E', {ssCtrl}));
+  ExporttoExcelAccess1 = AddItem(File1, "Export to Excel/Access", "ExporttoExcelAccess1");
+  ExporttoExcelAccess1->SetVisible(false);
+  AddLine(File1);
+  FilePrintItem = AddItem(File1, "&Print...", "FilePrintItem", ShortCut('P', {ssCtrl}));
+  FilePrinterSetupItem = AddItem(File1, "Printer &setup...", "FilePrinterSetupItem");
+  FilePrintTemplatesItem = AddItem(File1, "Print &templates", "FilePrintTemplatesItem");
+  FileNewFormItem = AddItem(FilePrintTemplatesItem, "New &form...", "FileNewFormItem");
+  FileNewTableItem = AddItem(FilePrintTemplatesItem, "New &table...", "FileNewTableItem");
+  FileDeleteTemplateItem = AddItem(FilePrintTemplatesItem, "&Delete", "FileDeleteTemplateItem");
+  FileEditTemplateItem = AddItem(FilePrintTemplatesItem, "&Edit...", "FileEditTemplateItem");
+  N4 = AddLine(FilePrintTemplatesItem, "N4");
+  N6 = AddLine(File1, "N6");
+  N6->SetVisible(false);
+  for (int32_t i = 0; i < 9; ++i) {
+    const AnsiString name = "N" + std::to_string(i + 1) + "name1";
+    RecentItems[i] = AddItem(File1, name, name);
+    RecentItems[i]->SetVisible(false);
+  }
+  AddLine(File1);
+  FileExitItem =
+      AddItem(File1, "E&xit", "FileExitItem", ShortCut('X', {ssAlt}), [this](TObject*) { Close(); });
+
+  Edit1 = AddMenu(MainMenu1, "&Edit", "Edit1", 1);
+  Lists1 = AddItem(Edit1, "&Lists...", "Lists1");
+
+  ASearch = AddMenu(MainMenu1, "Adv.Search", "ASearch", 4);
+  ASearch->SetVisible(false);
+
+  Tools1 = AddMenu(MainMenu1, "&Tools", "Tools1", 6);
+  Commonlistmanagement1 = AddItem(Tools1, "St&ored sets management...", "Commonlistmanagement1");
+  Commonlistmanagement1->SetVisible(false);
+  ToolOptionsItem = AddItem(Tools1, "&Options...", "ToolOptionsItem", scNone,
+                            [this](TObject* Sender) { ToolOptionsItemClick(Sender); });
+  ToolOptionsItem->SetHint("Change options");
+  AddLine(Tools1);
+  ToolPredictPopup = AddItem(Tools1, "&Predict", "ToolPredictPopup");
+  PredictExternalItem = AddItem(ToolPredictPopup, "&External file...", "PredictExternalItem");
+  ToolPredictPropertiesPopup = AddItem(Tools1, "P&redict description", "ToolPredictPropertiesPopup");
+  PredictPropertiesExternalItem =
+      AddItem(ToolPredictPropertiesPopup, "&External file", "PredictPropertiesExternalItem");
+  ToolCreatePredictItem = AddItem(Tools1, "&Create file for prediction...", "ToolCreatePredictItem");
+
+  Diversity = AddMenu(MainMenu1, "&Diversity", "Diversity", 6);
+  Diversity1 = AddItem(Diversity, "&Diversity of dataset...", "Diversity1");
+  Findsimilarcompounds1 = AddItem(Diversity, "Find &similar compounds...", "Findsimilarcompounds1");
+  AddLine(Diversity);
+
+  Window1 = AddMenu(MainMenu1, "&Window", "Window1", 6);
+  WindowCascadeItem = AddItem(Window1, "&Cascade", "WindowCascadeItem");
+  WindowTileHorizontallyItem =
+      AddItem(Window1, "&Tile horizontally", "WindowTileHorizontallyItem", ShortCut(VK_F4, {ssShift}));
+  WindowTileverticallyItem = AddItem(Window1, "Tile &vertically", "WindowTileverticallyItem");
+  AddLine(Window1);
+  WindowArrangeItem = AddItem(Window1, "&Arrange Icons", "WindowArrangeItem");
+  AddLine(Window1);
+  WindowMinimizeItem = AddItem(Window1, "&Minimize All", "WindowMinimizeItem");
+  WindowRestoreAllItem = AddItem(Window1, "&Restore all", "WindowRestoreAllItem");
+  AddLine(Window1);
+  WindowCloseAllItem = AddItem(Window1, "&Close all", "WindowCloseAllItem");
+  AddLine(Window1);
+  WindowThreadsItem = AddItem(Window1, "&Threads", "WindowThreadsItem");
+  WindowThreadsItem->SetHint("Operate with background processes");
+  TMenuItem** threads[] = {&ItemThreadSDF,    &ItemThreadRDF,   &ItemThreadJCAMP,    &ItemThreadCopy,
+                           &ItemThreadList,   &ItemThreadPrint, &ItemThreadLoadList, &ItemThreadSort,
+                           &ItemThreadSearch, &ItemThreadExcel, &ItemCustomThread};
+  const char* threadNames[] = {"ItemThreadSDF",    "ItemThreadRDF",   "ItemThreadJCAMP",    "ItemThreadCopy",
+                               "ItemThreadList",   "ItemThreadPrint", "ItemThreadLoadList", "ItemThreadSort",
+                               "ItemThreadSearch", "ItemThreadExcel", "ItemCustomThread"};
+  for (size_t i = 0; i < std::size(threads); ++i) {
+    *threads[i] = AddItem(WindowThreadsItem, threadNames[i], threadNames[i]);
+    (*threads[i])->SetVisible(false);
+  }
+
+  Help1 = AddMenu(MainMenu1, "&Help", "Help1", 6);
+  HelpContentItem = AddItem(Help1, "&Content", "HelpContentItem", scNone,
+                            [this](TObject* Sender) { HelpContentItemClick(Sender); });
+  HelpContentItem->SetHint("Shows help content");
+  AddLine(Help1);
+  WWWZarnnews1 = AddItem(Help1, "WWW: Zarn news", "WWWZarnnews1");
+  WWWExposureZarndata1 = AddItem(Help1, "WWW: Exposure Zarn data", "WWWExposureZarndata1");
+  AddLine(Help1);
+  HelpAboutItem = AddItem(Help1, "&About", "HelpAboutItem", scNone,
+                          [this](TObject* Sender) { HelpAboutItemClick(Sender); });
+  HelpAboutItem->SetHint("Shows About dialog");
+
+  SetMenu(MainMenu1);
+}
