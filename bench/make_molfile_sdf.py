@@ -13,7 +13,9 @@ other. Each record carries its InChIKey (<INCHIKEY>) and a running identifier (<
 whose InChIKey was already written is skipped, and the script checks at the end that all keys are
 different.
 The keys are Open Babel's (obabel, run on batches of structures), since Debian's RDKit is built
-without InChI.
+without InChI. They are made from the very molfiles that are written, so that a program reading the
+file computes the same keys: the SMILES of a structure can carry stereo that its 2D molfile does not
+(or the other way round), and a key of the SMILES then names another structure than the record's.
 """
 import os
 import subprocess
@@ -74,23 +76,24 @@ def distinct(mols):
 
 
 def write_repeated(out, records):
-    mols = samples()[:records]
-    blocks = [molblock(m) for m in mols]
-    keys = [">  <INCHIKEY>\n%s\n\n" % k if k else "" for k in inchikeys(mols)]
+    blocks = [molblock(m) for m in samples()[:records]]
+    keys = [">  <INCHIKEY>\n%s\n\n" % k if k else "" for k in inchikeys(blocks)]
     for n in range(records):
         out.write(blocks[n % len(blocks)])
         out.write("%s>  <ID>\n%d\n\n$$$$\n" % (keys[n % len(keys)], n + 1))
 
 
-def inchikeys(mols):
-    """Open Babel's InChIKey of each molecule (None where it makes none), in one run."""
+def inchikeys(blocks):
+    """Open Babel's InChIKey of each molfile (None where it makes none), in one run."""
     with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "candidates.smi")
+        path = os.path.join(folder, "candidates.sdf")
         with open(path, "w") as f:
-            for n, mol in enumerate(mols):
-                f.write("%s c%d\n" % (Chem.MolToSmiles(mol), n))
-        run = subprocess.run(["obabel", path, "-oinchikey", "-xt"], capture_output=True, text=True, check=True)
-    keys = [None] * len(mols)
+            for n, block in enumerate(blocks):
+                # The title line names the candidate in obabel's output.
+                f.write("c%d\n%s$$$$\n" % (n, block.split("\n", 1)[1]))
+        run = subprocess.run(["obabel", "-isdf", path, "-oinchikey", "-xt"], capture_output=True, text=True,
+                             check=True)
+    keys = [None] * len(blocks)
     for line in run.stdout.splitlines():
         parts = line.split()
         if len(parts) == 2 and parts[1].startswith("c") and len(parts[0]) == 27:
@@ -103,17 +106,17 @@ def write_distinct(out, records):
     written = []
     candidates = distinct(samples())
     while len(written) < records:
-        batch = [m for _, m in zip(range(max(2000, records - len(written) + 500)), candidates)]
+        batch = [molblock(m) for _, m in zip(range(max(2000, records - len(written) + 500)), candidates)]
         if not batch:
             sys.exit("only %d distinct structures could be made" % len(written))
-        for mol, key in zip(batch, inchikeys(batch)):
+        for block, key in zip(batch, inchikeys(batch)):
             if len(written) == records:
                 break
             if key is None or key in keys:
                 continue
             keys.add(key)
             written.append(key)
-            out.write(molblock(mol))
+            out.write(block)
             out.write(">  <INCHIKEY>\n%s\n\n>  <ID>\n%d\n\n$$$$\n" % (key, len(written)))
     if len(set(written)) != len(written):
         sys.exit("two records have the same InChIKey")

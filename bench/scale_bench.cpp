@@ -1,6 +1,5 @@
 // The engine at scale beside SQLite: ZARN_SCALE_RECORDS records (default 100,000; 1,000,000 for the
-// large run) made of the SD file of make_molfile_sdf.py (bench/database; the first 100,000 records
-// appended again with their IDs moved on by 1,000,000 a round when more are asked for). Phases, in
+// large run) of bench/support/scaledatabases.h (distinct structures, one per InChIKey). Phases, in
 // order: appending into a new database; editing 10,000 records in place and 1,000 with a change of
 // size in edit batches; opening from the address cache and without one (until the constructor
 // returns and until background loading ends); reading every record decoded; lookups by InChIKey and
@@ -17,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -25,9 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/database/benchdatabase.h"
-#include "bench/support/sdfstructures.h"
-#include "drawing/layerservices.h"
+#include "bench/support/scaledatabases.h"
 #include "engine/dbmanager.h"
 #include "engine/engineservices.h"
 #include "engine/idrecords.h"
@@ -43,63 +39,25 @@
 
 namespace {
 
-constexpr size_t SampleCount = 100000, Batch = 10000, InPlaceEdits = 10000, ResizingEdits = 1000,
-                 Lookups = 100000;
-constexpr int32_t RoundStep = 1000000;
+using namespace scale;
 
-double Seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void Check(int rc) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) std::abort();
-}
-
-void Exec(sqlite3* db, const char* sql) {
-  Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
-}
-
-size_t RecordCount() {
-  const char* env = std::getenv("ZARN_SCALE_RECORDS");
-  const size_t n = env && *env ? std::strtoull(env, nullptr, 10) : SampleCount;
-  return std::max<size_t>(SampleCount, n / SampleCount * SampleCount);
-}
+constexpr size_t InPlaceEdits = 10000, ResizingEdits = 1000, Lookups = 100000;
 
 std::string ScratchRoot() {
   const char* env = std::getenv("ZARN_SCALE_DIR");
   return std::string(env && *env ? env : "/tmp") + "/zarn_scale_bench_" + std::to_string(getpid());
 }
 
-// The ID of record i (0-based) of the database: the sample's ID moved on by its round.
-int32_t IdOf(const std::vector<TBenchRecord>& sample, size_t i) {
-  return sample[i % SampleCount].ID + static_cast<int32_t>(i / SampleCount) * RoundStep;
-}
-
 // The shared state of the phases: the sample, both databases and their folders.
-struct TScale {
-  std::vector<TBenchRecord> Sample;
-  std::vector<std::string> Blobs;  // the structures' stored bytes, for SQLite's rows
-  size_t Records = 0;
-  std::string Error, Ours, Sqlite;
+struct TScale : TScaleData {
+  std::string Ours, Sqlite;
   sqlite3* Lite = nullptr;  // the rollback-journal database with one commit per 10,000 rows
 };
 
 TScale& Scale() {
   static TScale s = [] {
     TScale t;
-    RegisterDrawingLayerServices();
-    t.Records = RecordCount();
-    t.Sample = ReadBenchRecords(BenchSdfPath(), SampleCount);
-    if (t.Sample.size() < SampleCount) t.Error = "fewer than 100,000 records; run bench/make_molfile_sdf.py";
-    TSingleEntry entry(nullptr, ftv::Structure, 0, false, false, nullptr);
-    TMemoryStream stream;
-    for (TBenchRecord& r : t.Sample) {
-      std::swap(entry.FMolecule, r.Structure);
-      stream.SetPosition(0);
-      const int32_t bytes = entry.SaveToStream(stream);
-      std::swap(entry.FMolecule, r.Structure);
-      t.Blobs.emplace_back(static_cast<const char*>(stream.Memory()), static_cast<size_t>(bytes));
-    }
+    LoadScaleData(t, RecordCount("ZARN_SCALE_RECORDS"));
     std::filesystem::remove_all(ScratchRoot());
     t.Ours = ScratchRoot() + "/ours";
     t.Sqlite = ScratchRoot() + "/sqlite";
@@ -131,72 +89,12 @@ void Report(benchmark::State& state, double count, double ours, double sqlite,
   state.counters["ours_to_sqlite" + suffix] = sqlite / ours;
 }
 
-// Every record appended through AppendEntry; the engine is closed afterwards (writing its cache).
-double AppendOurs(TScale& s) {
-  const double start = Seconds();
-  auto db = BuildBenchDatabase(s.Ours + "/bench", s.Sample);
-  if (!db) std::abort();
-  for (size_t round = 1; round < s.Records / SampleCount; ++round)
-    for (TBenchRecord& r : s.Sample) {
-      r.ID += RoundStep;
-      SwapBenchRecord(*db->FOneEntry, r);
-      if (db->AppendEntry(true) == 0) std::abort();
-      SwapBenchRecord(*db->FOneEntry, r);
-    }
-  for (TBenchRecord& r : s.Sample) r.ID -= static_cast<int32_t>(s.Records / SampleCount - 1) * RoundStep;
-  db.reset();
-  return Seconds() - start;
-}
-
-// The same rows into a new SQLite database whose InChIKey and ID are indexed from the start, as our
-// index and key store grow with every append. The open database when Keep, else closed.
-// Rows: how many rows are inserted (the first ones of the database).
-double AppendSqlite(TScale& s, const std::string& file, bool wal, size_t perCommit, size_t rows,
-                    sqlite3** keep) {
-  std::filesystem::remove(file);
-  std::filesystem::remove(file + "-wal");
-  std::filesystem::remove(file + "-shm");
-  TSingleEntry weight(nullptr, ftv::Structure, 0, false, false, nullptr);
-  const double start = Seconds();
-  sqlite3* db = nullptr;
-  Check(sqlite3_open(file.c_str(), &db));
-  Exec(db, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
-  Exec(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF");
-  Exec(db, "CREATE TABLE rec(structure BLOB, inchikey TEXT, id INTEGER, name TEXT, weight REAL)");
-  Exec(db, "CREATE INDEX rec_inchikey ON rec(inchikey)");
-  Exec(db, "CREATE INDEX rec_id ON rec(id)");
-  sqlite3_stmt* insert = nullptr;
-  Check(sqlite3_prepare_v2(db, "INSERT INTO rec VALUES(?,?,?,?,?)", -1, &insert, nullptr));
-  for (size_t i = 0; i < rows; ++i) {
-    if (i % perCommit == 0) Exec(db, "BEGIN");
-    const TBenchRecord& r = s.Sample[i % SampleCount];
-    const std::string& blob = s.Blobs[i % SampleCount];
-    const int32_t id = IdOf(s.Sample, i);
-    const std::string name = "Compound " + std::to_string(id);
-    sqlite3_bind_blob(insert, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
-    sqlite3_bind_text(insert, 2, r.InChIKey.data(), static_cast<int>(r.InChIKey.size()), SQLITE_STATIC);
-    sqlite3_bind_int(insert, 3, id);
-    sqlite3_bind_text(insert, 4, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_double(insert, 5, r.Structure->MolWeight());
-    Check(sqlite3_step(insert));
-    sqlite3_reset(insert);
-    if (i % perCommit == perCommit - 1 || i + 1 == rows) Exec(db, "COMMIT");
-  }
-  sqlite3_finalize(insert);
-  const double seconds = Seconds() - start;
-  if (keep)
-    *keep = db;
-  else
-    sqlite3_close(db);
-  return seconds;
-}
-
 void BM_ScaleAppend(benchmark::State& state) {
   if (!Ready(state)) return;
   TScale& s = Scale();
   double ours = 0, batch = 0, row = 0, walBatch = 0, walRow = 0;
   for (auto _ : state) {
-    ours = AppendOurs(s);
+    ours = AppendOurs(s, s.Ours + "/bench");
     row = AppendSqlite(s, s.Sqlite + "/row.sqlite", false, 1, SampleCount, nullptr);
     walRow = AppendSqlite(s, s.Sqlite + "/walrow.sqlite", true, 1, SampleCount, nullptr);
     walBatch = AppendSqlite(s, s.Sqlite + "/walbatch.sqlite", true, Batch, s.Records, nullptr);
@@ -222,7 +120,7 @@ std::vector<int32_t> Targets(const TScale& s, size_t count, unsigned seed) {
   for (size_t i = 0; i < positions.size(); ++i) positions[i] = i;
   std::shuffle(positions.begin(), positions.end(), std::mt19937(seed));
   std::vector<int32_t> ids;
-  for (size_t i = 0; i < count && i < positions.size(); ++i) ids.push_back(IdOf(s.Sample, positions[i]));
+  for (size_t i = 0; i < count && i < positions.size(); ++i) ids.push_back(IdOf(s, positions[i]));
   return ids;
 }
 
@@ -377,7 +275,7 @@ void BM_ScaleLookup(benchmark::State& state) {
     const TBenchRecord& r = s.Sample[random() % SampleCount];
     const bool absent = i % 2 == 1;
     keys.push_back(absent ? AnsiString("ZZZZZZZZZZZZZZ") + r.InChIKey.substr(14) : r.InChIKey);
-    ids.push_back(absent ? -1 - static_cast<int32_t>(i) : IdOf(s.Sample, random() % s.Records));
+    ids.push_back(absent ? -1 - static_cast<int32_t>(i) : IdOf(s, random() % s.Records));
   }
   TStringList found;
   sqlite3_stmt *byKey = nullptr, *byId = nullptr;

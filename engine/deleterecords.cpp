@@ -13,6 +13,7 @@
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
 #include "engine/enginewindows.h"
+#include "engine/keystore.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
@@ -220,16 +221,7 @@ bool TDBManager::DeleteEntries(TInt32List& EntryNumbers) {
     FIM->FDeleteList.Assign(gone);
     FIM->SynchronizeDeletedNew();
   }
-  if (FIDFieldNumber >= 0 && gone.Count() > 0) {
-    for (int32_t i = gone.Count() - 1; i >= 0; --i) {
-      const int32_t e = gone.AsLongint(i);
-      if (FIDStore && e >= 1 && static_cast<uint32_t>(e) <= FIDStore->MaxIndex())
-        FIDStore->Delete(static_cast<uint32_t>(e), 1);
-      else if (FIDStringStore && e >= 1 && e <= FIDStringStore->Count())
-        FIDStringStore->Delete(e - 1);
-    }
-    FIDIndex.Invalidate();
-  }
+  if (FIDFieldNumber >= 0) DeleteKeys(*this, gone);
   if (failed) {
     // Record lists elsewhere still hold numbers that now name other records.
     if (done < EntryNumbers.Count() && FCloseParent) FCloseParent();

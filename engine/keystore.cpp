@@ -1,7 +1,9 @@
 #include "engine/keystore.h"
 
 #include <cstring>
+#include <memory>
 
+#include "core/int32list.h"
 #include "engine/dbmanager.h"
 #include "molecule/drawingservices.h"
 #include "molecule/formula.h"
@@ -111,6 +113,32 @@ void PutKeyOfBuffer(TDBManager& DB, int32_t R, bool Insert) {
       DB.FIDIndex.Appended(texts->Count());
     }
   }
+}
+
+void DeleteKeys(TDBManager& DB, const TInt32List& Gone) {
+  if (Gone.Count() == 0) return;
+  const int32_t* gone = Gone.List();
+  const int32_t* end = gone + Gone.Count();
+  // Whether record position e is dropped; the positions are asked for in ascending order.
+  auto dropped = [&gone, end](int32_t e) {
+    while (gone != end && *gone < e) ++gone;
+    return gone != end && *gone == e;
+  };
+  if (TVirtArray* store = DB.FIDStore.get()) {
+    const auto count = static_cast<int32_t>(store->MaxIndex());
+    uint32_t kept = 0;
+    for (int32_t e = 1; e <= count; ++e)
+      if (!dropped(e) && ++kept != static_cast<uint32_t>(e))
+        std::memcpy(store->ItemPtr(kept), store->ItemPtr(static_cast<uint32_t>(e)), store->ItemSize());
+    store->ReDim(kept);
+  } else if (TStringList* texts = DB.FIDStringStore.get()) {
+    auto rest = std::make_unique<TStringList>();
+    rest->SetCapacity(texts->Count());
+    for (int32_t e = 1; e <= texts->Count(); ++e)
+      if (!dropped(e)) rest->Add(texts->Strings(e - 1));
+    DB.FIDStringStore = std::move(rest);
+  }
+  DB.FIDIndex.Invalidate();
 }
 
 TKeyCollector::TKeyCollector(TDBManager& DB, int32_t TableIndex) : FDB(DB) {

@@ -8,6 +8,7 @@
 #include "platform/rtl/types.h"
 
 class TDBManager;
+class TInt32List;
 class TSingleBase;
 
 // A structure, gross formula, integer, text line or chemical structure field that is neither an
@@ -28,6 +29,9 @@ TKeyValue KeyValueOfBuffer(TDBManager& DB);
 // Insert moves the later records' keys up by one (appending when R is past the end), else the key
 // of R is replaced. Nothing without a key field.
 void PutKeyOfBuffer(TDBManager& DB, int32_t R, bool Insert);
+// Drops the keys of the record positions Gone (ascending, distinct; positions outside the store are
+// passed over) in one pass, closing up the later ones.
+void DeleteKeys(TDBManager& DB, const TInt32List& Gone);
 
 // The key values of one table's records, taken from the shared record buffer after each read.
 class TKeyCollector {

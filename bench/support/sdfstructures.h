@@ -49,6 +49,17 @@ inline std::string BenchSdfPath() {
   return path;
 }
 
+// The path of the SD file of 100,000 distinct structures (path in ZARN_DISTINCT_SDF, default
+// /tmp/zarn-distinct-bench.sdf), made first when missing: the benchmarks at scale, whose lookups
+// need one record per InChIKey.
+inline std::string BenchDistinctSdfPath() {
+  const char* env = std::getenv("ZARN_DISTINCT_SDF");
+  const std::string path = env && *env ? env : "/tmp/zarn-distinct-bench.sdf";
+  if (!std::filesystem::exists(path))
+    RunBenchPython({std::string(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", path, "100000", "--distinct"});
+  return path;
+}
+
 // Writes the match queries (queries.sdf) into a scratch folder; the folder.
 inline std::string WriteBenchQueries() {
   const std::string dir = (std::filesystem::temp_directory_path() / "zarn-match-bench").string();

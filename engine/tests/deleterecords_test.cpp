@@ -89,6 +89,19 @@ TEST_F(DeleteTest, OneRecordShrinksItsFileAndKeepsTheOldOneAsBackup) {
   EXPECT_EQ(Text(50), Expected(51));
 }
 
+// A text key field: its store drops the deleted records' keys and closes up like the records.
+TEST_F(DeleteTest, TextKeysCloseUpWithTheirRecords) {
+  Build({3, 4});
+  UseKey(kNameField);
+  std::vector<std::string> keys;
+  for (int32_t i = 0; i < d.db.FIDStringStore->Count(); ++i) keys.push_back(d.db.FIDStringStore->Strings(i));
+  ASSERT_EQ(keys.size(), 7u);
+  TInt32List list;
+  for (int32_t k : {6, 1, 4}) list.Add(k);
+  ASSERT_TRUE(d.db.DeleteEntries(list));
+  EXPECT_EQ(Keys(), keys[1] + "|" + keys[2] + "|" + keys[4] + "|" + keys[6]);
+}
+
 // The fixture with the check of a database against a model of its records.
 class DeleteRandomTest : public WriteRecordsTest {
  protected:

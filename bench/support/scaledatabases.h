@@ -1,0 +1,141 @@
+#pragma once
+// The databases of the benchmarks at scale: ours and SQLite's holding the same records, made from
+// the distinct structures of bench/make_molfile_sdf.py. The first 100,000 records of the SD file are
+// appended again with their IDs moved on by 1,000,000 a round when more are asked for. SQLite (the C
+// library, benchmarks only) holds them in one table rec(structure BLOB (the structure's stored bytes,
+// made by the same code as ours), inchikey TEXT, id INTEGER, name TEXT, weight REAL) with InChIKey
+// and ID indexed; row i's rowid is our physical record number i. Neither side syncs per row.
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/database/benchdatabase.h"
+#include "bench/support/sdfstructures.h"
+#include "drawing/layerservices.h"
+#include "engine/dbmanager.h"
+#include "platform/rtl/streams.h"
+#include "records/fullentrycontent.h"
+#include "records/singleentry.h"
+
+namespace scale {
+
+inline constexpr size_t SampleCount = 100000, Batch = 10000;
+inline constexpr int32_t RoundStep = 1000000;
+
+inline double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+inline void Check(int rc) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) std::abort();
+}
+
+inline void Exec(sqlite3* db, const char* sql) {
+  Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
+}
+
+// The records asked for in the environment variable Name: a multiple of 100,000, at least 100,000.
+inline size_t RecordCount(const char* Name) {
+  const char* env = std::getenv(Name);
+  const size_t n = env && *env ? std::strtoull(env, nullptr, 10) : SampleCount;
+  return std::max<size_t>(SampleCount, n / SampleCount * SampleCount);
+}
+
+// The sample of 100,000 distinct structures and the stored bytes of each.
+struct TScaleData {
+  std::vector<TBenchRecord> Sample;
+  std::vector<std::string> Blobs;
+  size_t Records = 0;
+  std::string Error;  // why the sample cannot be used
+};
+
+// The ID of record i (0-based) of the database: the sample's ID moved on by its round.
+inline int32_t IdOf(const TScaleData& s, size_t i) {
+  return s.Sample[i % SampleCount].ID + static_cast<int32_t>(i / SampleCount) * RoundStep;
+}
+
+inline void LoadScaleData(TScaleData& t, size_t records) {
+  RegisterDrawingLayerServices();
+  t.Records = records;
+  t.Sample = ReadBenchRecords(BenchDistinctSdfPath(), SampleCount);
+  if (t.Sample.size() < SampleCount)
+    t.Error = "fewer than 100,000 records; run bench/make_molfile_sdf.py with --distinct";
+  TSingleEntry entry(nullptr, ftv::Structure, 0, false, false, nullptr);
+  TMemoryStream stream;
+  for (TBenchRecord& r : t.Sample) {
+    std::swap(entry.FMolecule, r.Structure);
+    stream.SetPosition(0);
+    const int32_t bytes = entry.SaveToStream(stream);
+    std::swap(entry.FMolecule, r.Structure);
+    t.Blobs.emplace_back(static_cast<const char*>(stream.Memory()), static_cast<size_t>(bytes));
+  }
+}
+
+// Every record appended through AppendEntry into the new database Base; the engine is closed
+// afterwards (writing its cache). The seconds taken.
+inline double AppendOurs(TScaleData& s, const std::string& Base) {
+  const double start = Seconds();
+  auto db = BuildBenchDatabase(Base, s.Sample);
+  if (!db) std::abort();
+  for (size_t round = 1; round < s.Records / SampleCount; ++round)
+    for (TBenchRecord& r : s.Sample) {
+      r.ID += RoundStep;
+      SwapBenchRecord(*db->FOneEntry, r);
+      if (db->AppendEntry(true) == 0) std::abort();
+      SwapBenchRecord(*db->FOneEntry, r);
+    }
+  for (TBenchRecord& r : s.Sample) r.ID -= static_cast<int32_t>(s.Records / SampleCount - 1) * RoundStep;
+  db.reset();
+  return Seconds() - start;
+}
+
+// The first Rows rows into a new SQLite database File whose InChIKey and ID are indexed from the
+// start, as our index and key store grow with every append: the rollback journal with
+// synchronous=OFF, or WAL with synchronous=NORMAL; one commit per PerCommit rows. The seconds taken;
+// the database stays open in *Keep when given, else it is closed.
+inline double AppendSqlite(const TScaleData& s, const std::string& File, bool Wal, size_t PerCommit, size_t Rows,
+                           sqlite3** Keep) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(File + suffix);
+  const double start = Seconds();
+  sqlite3* db = nullptr;
+  Check(sqlite3_open(File.c_str(), &db));
+  Exec(db, Wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
+  Exec(db, Wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF");
+  Exec(db, "CREATE TABLE rec(structure BLOB, inchikey TEXT, id INTEGER, name TEXT, weight REAL)");
+  Exec(db, "CREATE INDEX rec_inchikey ON rec(inchikey)");
+  Exec(db, "CREATE INDEX rec_id ON rec(id)");
+  sqlite3_stmt* insert = nullptr;
+  Check(sqlite3_prepare_v2(db, "INSERT INTO rec VALUES(?,?,?,?,?)", -1, &insert, nullptr));
+  for (size_t i = 0; i < Rows; ++i) {
+    if (i % PerCommit == 0) Exec(db, "BEGIN");
+    const TBenchRecord& r = s.Sample[i % SampleCount];
+    const std::string& blob = s.Blobs[i % SampleCount];
+    const int32_t id = IdOf(s, i);
+    const std::string name = "Compound " + std::to_string(id);
+    sqlite3_bind_blob(insert, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 2, r.InChIKey.data(), static_cast<int>(r.InChIKey.size()), SQLITE_STATIC);
+    sqlite3_bind_int(insert, 3, id);
+    sqlite3_bind_text(insert, 4, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(insert, 5, r.Structure->MolWeight());
+    Check(sqlite3_step(insert));
+    sqlite3_reset(insert);
+    if (i % PerCommit == PerCommit - 1 || i + 1 == Rows) Exec(db, "COMMIT");
+  }
+  sqlite3_finalize(insert);
+  const double seconds = Seconds() - start;
+  if (Keep)
+    *Keep = db;
+  else
+    sqlite3_close(db);
+  return seconds;
+}
+
+}  // namespace scale
