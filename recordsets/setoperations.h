@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class TIndexManager;
 class TInt32List;
 
 // Operations in the order of the dialog's choices.
@@ -21,6 +22,13 @@ enum TSetOperation : int32_t {
 
 // Position of ItemNo in the ascending List, -1 when absent.
 int32_t FindRecordInList(const TInt32List& List, int32_t ItemNo);
+
+// Two databases paired by ID fields of one type (integer or text line, each with an index): the position
+// in the ascending List (records of the other database) of the first record whose field OtherField holds
+// the value that record ItemNo holds in ThisField, -1 when none. The other index finds the records holding
+// the value, its unsorted tail included, so the answer is the one a scan of List would give.
+int32_t FindInOtherSet(const TInt32List& List, int32_t ItemNo, const TIndexManager& ThisIndex,
+                       int32_t ThisField, const TIndexManager& OtherIndex, int32_t OtherField);
 
 // Position in the ascending list of the other side of a record matching record ItemNo of one side (FromA:
 // a record of A looked up in B's list), -1 when none.
