@@ -74,6 +74,9 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget) return false;
   TControl* c = FControl;
+  // A form being taken down has lost its derived part: the events its window still sends (the
+  // focus leaving a control as it hides) must reach none of the handlers that part set.
+  if (TForm* form = GetParentForm(c); form && form->Destroying()) return false;
   QPointer<QWidget> alive(widget);
   bool handled = false;
   switch (event->type()) {

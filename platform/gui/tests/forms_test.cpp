@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "platform/gui/application.h"
@@ -314,6 +315,24 @@ TEST(Forms, WorkerThreadsReachTheWindowsThroughTheEventLoop) {
   EXPECT_EQ(label->Caption(), "3");
   thread.WaitFor();
   delete form;
+}
+
+// A form's derived part is gone when the base form hides its window; the focus leaving a control
+// then must not reach the handlers the derived form set.
+TEST(Forms, ControlsOfAFormBeingDestroyedReportNothing) {
+  class TKeeper : public TDialog {
+   public:
+    explicit TKeeper(TComponent* owner) : TDialog(owner), FExits(std::make_unique<int>(0)) {
+      Edit->OnExit = [this](TObject*) { ++*FExits; };
+    }
+    std::unique_ptr<int> FExits;
+  };
+  auto* form = CreateForm<TKeeper>(Application);
+  form->Show();
+  form->Edit->SetFocus();
+  ProcessEvents();
+  ASSERT_TRUE(form->Edit->Focused());
+  delete form;  // without the guard the edit's exit handler reads the freed counter
 }
 
 }  // namespace
