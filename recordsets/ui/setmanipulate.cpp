@@ -17,7 +17,6 @@
 namespace {
 
 constexpr char CurrentSetName[] = "<currrent set>";
-constexpr int32_t IntegerField = 5, TextLineField = 6;
 
 template <class T>
 T* NewControl(TWinControl* parent, TComponent* owner, int32_t left, int32_t top, int32_t width,
@@ -94,9 +93,7 @@ TFormSetManipulate::TFormSetManipulate(TComponent* AOwner) : TForm(AOwner) {
   LabelIDB->SetFocusControl(ComboIDB);
   LabelDatabaseA = NewLabel(this, "", 8, 234);
   LabelDatabaseB = NewLabel(this, "", 216, 234);
-  for (TControl* control : std::initializer_list<TControl*>{LabelIDA, ComboIDA, LabelIDB, ComboIDB,
-                                                            LabelDatabaseA, LabelDatabaseB})
-    control->SetVisible(false);
+  ShowPairing(false);
   RadioOperation = NewControl<TRadioGroup>(this, this, 424, 8, 208, 210);
   RadioOperation->SetCaption("Operation");
   for (const char* item : {"Not A (&1)", "Not B (&2)", "A - B (&3)", "B - A (&4)", "A + B (&5)",
@@ -151,15 +148,19 @@ void TFormSetManipulate::SetData(TDBManager* AManagerA, TDBManager* AManagerB, T
   FillList(ListBoxA, FListFullA.get(), FDataA, FCurrentA);
   FillList(ListBoxB, FListFullB.get(), FDataB, FCurrentB);
   if (FIsIdentical) return;
-  for (TControl* control : std::initializer_list<TControl*>{LabelIDA, ComboIDA, LabelIDB, ComboIDB,
-                                                            LabelDatabaseA, LabelDatabaseB})
-    control->SetVisible(true);
+  ShowPairing(true);
   FillIDFields(ComboIDA, FManagerA);
   FillIDFields(ComboIDB, FManagerB);
   for (TDBManager* manager : {FManagerA, FManagerB})
     if (manager->IndexManager() != nullptr) manager->IndexManager()->FastAccessToFields();
   LabelDatabaseA->SetCaption(FManagerA->DatabaseName());
   LabelDatabaseB->SetCaption(FManagerB->DatabaseName());
+}
+
+void TFormSetManipulate::ShowPairing(bool Visible) {
+  for (TControl* control : std::initializer_list<TControl*>{LabelIDA, ComboIDA, LabelIDB, ComboIDB,
+                                                            LabelDatabaseA, LabelDatabaseB})
+    control->SetVisible(Visible);
 }
 
 void TFormSetManipulate::FillList(TListBox* List, TInt32List* Full, TStrings* Data, TInt32List* Current) {
@@ -182,7 +183,7 @@ void TFormSetManipulate::FillIDFields(TComboBox* Combo, TDBManager* Manager) {
   int32_t startsWithID = -1, containsID = -1;
   for (int32_t field = 0; field < fields.Count(); ++field) {
     const auto type = ObjToInt(fields.Objects(field)) & 0xFFFF;
-    if ((type != IntegerField && type != TextLineField) || !index->GetIsIndexField(field)) continue;
+    if ((type != ifInteger && type != ifText) || !index->GetIsIndexField(field)) continue;
     const AnsiString name = fields.Strings(field);
     const int32_t at = Combo->Items().AddObject(name, IntToObj(field));
     const size_t id = AnsiUpperCase(name).find("ID");

@@ -56,6 +56,8 @@ class TFormSetManipulate : public TForm {
   void BitOKClick(TObject* Sender);
 
  private:
+  // The ID fields and the database names, shown with two databases.
+  void ShowPairing(bool Visible);
   // The datasets of one side into its list box; selects the current set when it was added.
   void FillList(TListBox* List, TInt32List* Full, TStrings* Data, TInt32List* Current);
   // The indexed integer and text line fields of a database into an ID combo box, one preselected.
