@@ -1,7 +1,8 @@
+#include <cstdio>
+#include <exception>
 #include <vector>
 
 #include "app/mainframe.h"
-#include "app/startup.h"
 #include "drawing/layerservices.h"
 #include "drawing/templatelayout.h"
 #include "editor/ui/sedial.h"
@@ -12,6 +13,7 @@
 #include "platform/graphics/printer.h"
 #include "platform/gui/application.h"
 #include "platform/gui/msgdialog.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/mainqueue.h"
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
@@ -26,9 +28,21 @@
 #include "schema/ui/fieldmatch.h"
 #include "schema/ui/fullcontent.h"
 #include "schema/ui/listdialogs.h"
+#include "shell/startguard.h"
+#include "shell/ui/startup.h"
 #include "transfer/ui/datamoveregistration.h"
 
 int main(int argc, char** argv) {
+  // Plug-ins find the program by its name: an executable whose path has no component "zarn" ends
+  // here, before any window.
+  const AnsiString executable = ProgramFileName();
+  if (!RunPermitted(executable)) return 0;
+  const std::vector<AnsiString> arguments(argv + 1, argv + argc);
+  const TStartMode mode = StartModeOf(arguments);
+  // The automation objects live inside the program: registering them with the system has nothing
+  // to do.
+  if (mode == TStartMode::Register || mode == TStartMode::Unregister) return 0;
+
   TApplication app(argc, argv);
   app.SetTitle("Zarn");
   RegisterModuleStringTable(&ProgramStringTable());
@@ -51,14 +65,27 @@ int main(int argc, char** argv) {
   RegisterAddressCacheBuild();
   RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();
-  TMainFrame* mainForm = CreateStartupForms(app);
+  RunStartupCode(executable, mode);
+
+  TMainFrame* mainForm = nullptr;
+  TStartupForms forms;
+  forms.MainWindow = [&] { app.CreateForm(mainForm); };
+  forms.StructureEditorDialog = [] { CreateFormSEDialog(); };
   // The database named on the command line opens once the main window runs.
-  const std::vector<AnsiString> arguments(argv + 1, argv + argc);
-  QueueMainThreadWork(TMainThreadWork::Message, nullptr,
-                      [mainForm, arguments] { mainForm->OpenCommandLineDatabase(arguments); });
-  app.Run();
+  QueueMainThreadWork(TMainThreadWork::Message, nullptr, [&mainForm, arguments] {
+    if (mainForm) mainForm->OpenCommandLineDatabase(arguments);
+  });
+  int exitCode = 0;
+  try {
+    StartMainBlock(app, mode, forms);
+    app.Run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zarn: %s\n", e.what());
+    exitCode = 1;
+  }
   delete mainForm;  // its document windows go with it, while the application still runs
   delete FormSEDialog;
+  ReleaseSplash();
   FreeLayoutTemplates();
-  return 0;
+  return exitCode;
 }

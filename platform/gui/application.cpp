@@ -219,6 +219,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   hooks.ApplicationWindow = []() -> HWND {
     return Application && Application->MainForm() ? Application->MainForm()->Handle() : 0;
   };
+  hooks.SetHintPause = [this](int32_t milliseconds) { SetHintPause(milliseconds); };
   SetGuiHooks(std::move(hooks));
 }
 
@@ -234,7 +235,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Run() {
-  if (FMainForm && !FTerminated) FMainForm->Show();
+  if (FMainForm && FShowMainForm && !FTerminated) FMainForm->Show();
   if (!FTerminated) QApplication::exec();
 }
 

@@ -56,11 +56,13 @@ class TApplication : public TComponent {
   TApplication(int& argc, char** argv);
   ~TApplication() override;
 
-  // Creates a form owned by the application; the first one becomes the main form.
+  // Creates a form owned by the application and fires its OnCreate; the first one becomes the
+  // main form. The reference is set before OnCreate runs, as the handler may use it.
   template <class T>
   void CreateForm(T*& reference) {
     reference = new T(this);
     if (!FMainForm) FMainForm = reference;
+    reference->AfterConstruction();
   }
   TForm* MainForm() const { return FMainForm; }
   void SetMainForm(TForm* form) { FMainForm = form; }
@@ -86,6 +88,12 @@ class TApplication : public TComponent {
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool value) { FShowHint = value; }
   void CancelHint() {}
+  // How long the pointer rests on a control before its hint shows, in milliseconds.
+  int32_t HintPause() const { return FHintPause; }
+  void SetHintPause(int32_t value);
+  // Whether Run shows the main form (an automation start keeps it hidden).
+  bool ShowMainForm() const { return FShowMainForm; }
+  void SetShowMainForm(bool value) { FShowMainForm = value; }
 
   // Every exception that escapes an event handler ends here: OnException when assigned,
   // else the message is shown.
@@ -118,6 +126,8 @@ class TApplication : public TComponent {
   AnsiString FHelpFile;
   AnsiString FHint;
   bool FShowHint = true;
+  int32_t FHintPause = 500;
+  bool FShowMainForm = true;
   TControl* FCaptureControl = nullptr;
 };
 

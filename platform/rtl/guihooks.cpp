@@ -45,3 +45,8 @@ int32_t ApplicationHandle() {
   const HWND handle = hooks.ApplicationWindow ? hooks.ApplicationWindow() : 0;
   return handle <= static_cast<HWND>(std::numeric_limits<int32_t>::max()) ? static_cast<int32_t>(handle) : 0;
 }
+
+void SetApplicationHintPause(int32_t Milliseconds) {
+  const TGuiHooks hooks = CurrentHooks();
+  if (hooks.SetHintPause) hooks.SetHintPause(Milliseconds);
+}

@@ -14,6 +14,8 @@ struct TGuiHooks {
   std::function<void(int32_t Previous)> EndBusyCursor;
   // The application window's handle; 0 when there is none.
   std::function<HWND()> ApplicationWindow;
+  // Sets how long the pointer rests before a hint shows, in milliseconds.
+  std::function<void(int32_t Milliseconds)> SetHintPause;
 };
 
 // Installs the hooks (empty ones: none) and gives those they replace.
@@ -35,3 +37,6 @@ class TBusyCursor {
 // The application window's handle as the 32-bit number plug-ins receive; 0 when there is none or
 // it does not fit in 32 bits.
 int32_t ApplicationHandle();
+
+// Sets the application's hint pause; does nothing without a GUI.
+void SetApplicationHintPause(int32_t Milliseconds);

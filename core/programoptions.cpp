@@ -1,0 +1,6 @@
+#include "core/programoptions.h"
+
+TProgramOptions& ProgramOptions() {
+  static TProgramOptions options;
+  return options;
+}
