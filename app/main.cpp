@@ -2,7 +2,7 @@
 #include <exception>
 #include <vector>
 
-#include "app/mainframe.h"
+#include "app/startup.h"
 #include "drawing/layerservices.h"
 #include "drawing/templatelayout.h"
 #include "editor/ui/sedial.h"
@@ -14,7 +14,6 @@
 #include "platform/gui/application.h"
 #include "platform/gui/msgdialog.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/mainqueue.h"
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
 #include "plugins/custstr.h"
@@ -29,7 +28,7 @@
 #include "schema/ui/fullcontent.h"
 #include "schema/ui/listdialogs.h"
 #include "shell/startguard.h"
-#include "shell/ui/startup.h"
+#include "shell/ui/mainform.h"
 #include "transfer/ui/datamoveregistration.h"
 
 int main(int argc, char** argv) {
@@ -65,25 +64,17 @@ int main(int argc, char** argv) {
   RegisterAddressCacheBuild();
   RegisterEntryStreamsForPlugins();
   InstallGuiMessageBoxes();
+  RegisterShellServices();
   RunStartupCode(executable, mode);
-
-  TMainFrame* mainForm = nullptr;
-  TStartupForms forms;
-  forms.MainWindow = [&] { app.CreateForm(mainForm); };
-  forms.StructureEditorDialog = [] { CreateFormSEDialog(); };
-  // The database named on the command line opens once the main window runs.
-  QueueMainThreadWork(TMainThreadWork::Message, nullptr, [&mainForm, arguments] {
-    if (mainForm) mainForm->OpenCommandLineDatabase(arguments);
-  });
   int exitCode = 0;
   try {
-    StartMainBlock(app, mode, forms);
+    StartMainBlock(app, mode, ProgramStartupForms(app));
     app.Run();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zarn: %s\n", e.what());
     exitCode = 1;
   }
-  delete mainForm;  // its document windows go with it, while the application still runs
+  delete MainZarnForm;  // its document windows go with it, while the application still runs
   delete FormSEDialog;
   ReleaseSplash();
   FreeLayoutTemplates();

@@ -1,12 +1,17 @@
 #include "app/startup.h"
 
-#include "app/mainframe.h"
 #include "editor/ui/sedial.h"
 #include "platform/gui/application.h"
+#include "shell/ui/mainform.h"
+#include "shell/ui/optionsdialog.h"
 
-TMainFrame* CreateStartupForms(TApplication& App) {
-  TMainFrame* mainForm = nullptr;
-  App.CreateForm(mainForm);
-  CreateFormSEDialog();
-  return mainForm;
+void RegisterShellServices() {
+  RegisterToolOptionsHandler([](TForm* Owner) { ShowOptionsDialog(Owner); });
+}
+
+TStartupForms ProgramStartupForms(TApplication& App) {
+  TStartupForms forms;
+  forms.MainWindow = [&App] { App.CreateForm(MainZarnForm); };
+  forms.StructureEditorDialog = [] { CreateFormSEDialog(); };
+  return forms;
 }

@@ -1,10 +1,15 @@
 #pragma once
-// The windows the program makes at start-up, in their order: the main window first, then the one
-// structure editor dialog that every edit of a structure or a query uses.
+// The program's own part of the start-up, shared by the program and its tests: the services it
+// registers with the shell and the makers of the windows the main block creates.
+
+#include "shell/ui/startup.h"
 
 class TApplication;
-class TMainFrame;
 
-// Makes the main window (the application's main form) and then the editor dialog; a failure to make
-// the dialog leaves FormSEDialog empty and the program runs without it.
-TMainFrame* CreateStartupForms(TApplication& App);
+// Tools > Options shows the Options dialog.
+void RegisterShellServices();
+
+// The main window (the application's main form), then the query form and the query definition
+// form once they are built, then the one structure editor dialog that every edit of a structure
+// or a query uses; a failure to make the dialog leaves FormSEDialog empty.
+TStartupForms ProgramStartupForms(TApplication& App);

@@ -1,4 +1,5 @@
-// The start-up makes the structure editor dialog, and a data form edits a structure through it by
+// The program's start-up makes the main window and then the structure editor dialog; Tools >
+// Options reaches the Options dialog; a data form edits a structure through the editor dialog by
 // the calling protocol, judged by RDKit and Open Babel. The test program stands beside the
 // predefined template file "POMEK.TPL", as the program does.
 #include "app/startup.h"
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/mainframe.h"
 #include "editor/ui/pomekinternal.h"
 #include "editor/ui/sedial.h"
 #include "editor/ui/shortspeedbutton.h"
@@ -22,8 +22,11 @@
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/comctrls.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/variant.h"
+#include "shell/ui/mainform.h"
+#include "shell/ui/optionsdialog.h"
 
 using namespace gui_test;
 
@@ -31,20 +34,36 @@ namespace {
 
 class StartUpTest : public testing::Test {
  protected:
-  void SetUp() override { frame = CreateStartupForms(*Application); }
+  void SetUp() override {
+    RegisterShellServices();
+    StartMainBlock(*Application, TStartMode::Standalone, ProgramStartupForms(*Application));
+  }
   void TearDown() override {
     delete FormSEDialog;
-    delete frame;
+    delete MainZarnForm;
     ProcessEvents();
   }
-  TMainFrame* frame = nullptr;
 };
 
 TEST_F(StartUpTest, MakesTheMainWindowAndThenTheEditorDialog) {
-  EXPECT_EQ(Application->MainForm(), frame);
+  ASSERT_NE(MainZarnForm, nullptr);
+  EXPECT_EQ(Application->MainForm(), MainZarnForm);
   ASSERT_NE(FormSEDialog, nullptr);
   EXPECT_EQ(FormSEDialog->Owner(), Application);
   EXPECT_FALSE(FormSEDialog->Visible());
+  EXPECT_TRUE(InitializationDone());
+}
+
+TEST_F(StartUpTest, ToolsOptionsShowsTheOptionsDialog) {
+  ASSERT_TRUE(MainZarnForm->ToolOptionsItem->Enabled());
+  bool shown = false;
+  OnNextModal([&shown](TForm* form) {
+    shown = dynamic_cast<TFormZarnOptions*>(form) != nullptr && form->Owner() == MainZarnForm;
+    EXPECT_EQ(form->Caption(), "Options");
+    ClickModalButton(form, mrCancel);
+  });
+  PickMenuItem(MainZarnForm->ToolOptionsItem);
+  EXPECT_TRUE(shown);
 }
 
 TPoint AtomPoint(const TSimpleMolecule& m, uint32_t a) {
