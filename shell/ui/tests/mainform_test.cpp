@@ -124,6 +124,10 @@ TEST_F(MainFormTest, TheWindowShowsItsMenusToolbarAndStatusBarAndFitsTheScreen) 
   EXPECT_EQ(form->StatusBar->Align(), alBottom);
   EXPECT_EQ(form->ToolPanelHeight(), 33);
   EXPECT_EQ(form->StatusBarHeight(), form->StatusBar->Height());
+  // The long hint of the control under the pointer shows in the first panel.
+  Application->SetHint("Create a new database");
+  EXPECT_EQ(form->StatusBar->Panels(0)->Text(), "Create a new database");
+  Application->SetHint("");
   EXPECT_TRUE(GrabToPng(form, ScreenshotPath("zarn_main_window.png")));
 }
 
