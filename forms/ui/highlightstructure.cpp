@@ -131,7 +131,8 @@ void THighlightStructure::EditStructure(TObject* /*Sender*/) {
     int32_t count = scNavigationQuery, current = 0;
     if (SpecialCommand(this, count, current) == 1) {
       dialog->SetDBCommunication(
-          this, [this](TObject* Sender, int32_t Code, bool& Accept) { EditorRecordChange(Sender, Code, Accept); },
+          this,
+          [this](TObject* Sender, int32_t Code, bool& Accept) { EditorRecordChange(Sender, Code, Accept); },
           count, current);
       dialog->SetOnNewClick(this, [this](TObject* Sender, bool& Accept) { EditorNewClick(Sender, Accept); });
     }

@@ -9,9 +9,9 @@
 
 #include "core/virtarray.h"
 #include "editor/ui/structw.h"
-#include "forms/ui/highlightstructure.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
+#include "forms/ui/highlightstructure.h"
 #include "forms/ui/tests/probefieldtest.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/stdctrls.h"

@@ -20,8 +20,8 @@
 #include "molecule/tests/molbuilder.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
-#include "platform/gui/forms.h"
 #include "platform/gui/comctrls.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
@@ -183,7 +183,9 @@ std::unique_ptr<TSimpleMolecule> Chain(int n) {
 class TRecordHost {
  public:
   explicit TRecordHost(THighlightStructure& Window) : FWindow(Window) {
-    Window.SpecialCommand = [this](TObject*, int32_t& WParam, int32_t& LParam) { return Answer(WParam, LParam); };
+    Window.SpecialCommand = [this](TObject*, int32_t& WParam, int32_t& LParam) {
+      return Answer(WParam, LParam);
+    };
     Window.GetTitle = [this] { return "Record " + IntToStr(Current); };
   }
   void Add(std::unique_ptr<TSimpleMolecule> Molecule) { Records.push_back(std::move(Molecule)); }
