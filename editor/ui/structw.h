@@ -192,6 +192,9 @@ class TStructureWindow : public TAutoSizeWindow {
   TKeyEvent OnKeysDown;
   TNotifyEvent OnEdit;
   TNotifyEvent OnPasteLoadChange;
+  // Asked before the popup's save and copy hand the structure out of the window; a refusal writes
+  // nothing. Set where the structure is record data (a document window's field); none: granted.
+  std::function<bool()> ExportAccess;
 
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;

@@ -154,7 +154,7 @@ void TStructureWindow::PopupClick(TObject* Sender) {
       LoadStructure("", 0);
       break;
     case tagSave:
-      SaveStructure("", "");
+      if (!ExportAccess || ExportAccess()) SaveStructure("", "");
       break;
     case tagRegisterFormat:
       RegistrateFormat();
@@ -163,7 +163,7 @@ void TStructureWindow::PopupClick(TObject* Sender) {
       if (OnEdit) OnEdit(this);
       break;
     case tagCopy:
-      CopyClipboard();
+      if (!ExportAccess || ExportAccess()) CopyClipboard();
       break;
     case tagPaste:
       if (FMolecule->FAtom->NAtoms() > 0)

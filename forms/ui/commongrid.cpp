@@ -149,6 +149,8 @@ std::string TCommonGrid::TableText() const {
 }
 
 void TCommonGrid::CopyTableClick(TObject* /*Sender*/) {
+  // The table is record data leaving the document window.
+  if (FManager && !FManager->ExportAccess()) return;
   Clipboard()->SetAsText(TableText());
 }
 

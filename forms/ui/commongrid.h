@@ -55,7 +55,7 @@ class TCommonGrid : public TStringGrid {
   virtual bool CorrectAtomAssignment(const TListar* NewEnumerator);
   // The header (when present) and the data rows, data columns only, tab-separated, CR LF lines.
   std::string TableText() const;
-  // "Copy &table": TableText replaces the clipboard's content.
+  // "Copy &table": TableText replaces the clipboard's content once the database grants export.
   void CopyTableClick(TObject* Sender);
 
   TWindowRequired OnWindowRequired;

@@ -8,9 +8,9 @@
 #include "core/ui/combsize.h"
 #include "core/virtarray.h"
 #include "editor/ui/bfwin.h"
-#include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "forms/ui/fieldcontrols.h"
+#include "forms/ui/highlightstructure.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/restrictedspectrum.h"
@@ -153,7 +153,7 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
     case ftStructure:
     case ftChemStructure: {
       if (type == ftChemStructure && array) break;  // the record grid of structure arrays comes later
-      auto* structure = Placed(new TStructureWindow(this), this);
+      auto* structure = Placed(new THighlightStructure(this), this);
       structure->SetEditEnable(FCanModify);
       structure->SetAutoFontScale(true);
       structure->SetHighlightAtom(false);
@@ -161,6 +161,7 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
         MarkModified();
         FStructureEdited = true;
       };
+      structure->ExportAccess = [this] { return !FManager || FManager->ExportAccess(); };
       FMainControl = structure;
       break;
     }

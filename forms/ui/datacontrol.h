@@ -19,7 +19,7 @@ class TListMain;
 class TSingleBase;
 class TSingleEntry;
 class TSpeedButton;
-class TStructureWindow;
+class THighlightStructure;
 
 // Asks the owner for the structure of the current record.
 using TStructureRequest = std::function<TDrawMolecule*()>;
@@ -61,9 +61,13 @@ class TDataControl : public TGroupBox {
   virtual bool CorrectAtomAssignment(const TListar* NewEnumerator);
   bool AutoResize() const { return FForm.FFitPage; }
   TControl* MainControl() const { return FMainControl; }
-  TStructureWindow* StructureConnected() const { return FSWStore; }
-  void SetStructureConnected(TStructureWindow* value) { FSWStore = value; }
-  void SetGetTitle(TGetTitle value) { FGetTitle = std::move(value); }
+  // The structure control of the same form that shows the atoms assigned in this element.
+  THighlightStructure* StructureConnected() const { return FSWStore; }
+  void SetStructureConnected(THighlightStructure* value) { FSWStore = value; }
+  // Also the caption source of the element's structure control.
+  void SetGetTitle(TGetTitle value);
+  // The element's structure control took an edited molecule whose identifiers must be computed.
+  bool InChIrequired() const;
   TComboScaled* UnitsCombo() const { return FCombo; }
   // The atom assignment of a single value of an atom-assigned field; nil for other fields.
   const TListar* AtomData() const { return FAtomData.get(); }
@@ -136,7 +140,7 @@ class TDataControl : public TGroupBox {
   // The structure was edited since it was shown. The window rescales what it shows, so only an
   // edited structure is read back; an unchanged one keeps its stored bytes.
   bool FStructureEdited = false;
-  TStructureWindow* FSWStore = nullptr;
+  THighlightStructure* FSWStore = nullptr;
   TSingleForm FForm;
   TDBManager* FManager = nullptr;
   TComboScaled* FCombo = nullptr;

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "core/virtarray.h"
-#include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
+#include "forms/ui/highlightstructure.h"
 #include "forms/ui/olefield.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/buttons.h"
@@ -115,12 +115,25 @@ bool TDataControl::CorrectAtomAssignment(const TListar* NewEnumerator) {
   return dropped;
 }
 
+void TDataControl::SetGetTitle(TGetTitle value) {
+  FGetTitle = std::move(value);
+  if (auto* structure = dynamic_cast<THighlightStructure*>(ValueControl())) structure->GetTitle = FGetTitle;
+}
+
+bool TDataControl::InChIrequired() const {
+  auto* structure = dynamic_cast<THighlightStructure*>(ValueControl());
+  return structure && structure->inChIRequired();
+}
+
 void TDataControl::DoEnter() {
   TGroupBox::DoEnter();
-  // Showing the element's assigned atoms on the structure comes with the highlighting structure.
+  // A single value shows its assigned atoms at once; the grids, which light the atoms of their
+  // selected row, come with the grids.
+  if (FSWStore) FSWStore->ReadAssignment(this, FAtomData.get());
 }
 
 void TDataControl::DoExit() {
+  if (FSWStore) FSWStore->ReadAssignment(this, nullptr);
   if (IsModified() && OnChange) OnChange(this);
   TGroupBox::DoExit();
 }

@@ -9,6 +9,7 @@
 #include "engine/dbmanager.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
+#include "forms/ui/highlightstructure.h"
 #include "forms/ui/olefield.h"
 #include "platform/gui/comctrls.h"
 #include "platform/rtl/msgbox.h"
@@ -189,10 +190,14 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
 void TDataControl::ShowMolecule(TSingleEntry* SEntry) {
   auto* structure = static_cast<TStructureWindow*>(ValueControl());
   if (!dynamic_cast<TStructureWindow*>(ValueControl())) return;
+  auto* highlight = dynamic_cast<THighlightStructure*>(structure);
+  if (highlight) highlight->SetAtomShowNumber(0);
   if (SEntry->FMolecule)
     structure->ReadMolecule(SEntry->FMolecule.get());
   else
     structure->Clear();
+  // The atoms lit for the previous record mean nothing on this one.
+  if (highlight) highlight->ReadAssignment(this, nullptr);
   structure->SetIsModified(false);
   FStructureEdited = false;
 }
@@ -348,6 +353,7 @@ void TDataControl::ZeroData() {
     // A plug-in's text is only ever shown, never emptied here.
   } else if (auto* structure = dynamic_cast<TStructureWindow*>(control)) {
     structure->Clear();
+    if (auto* highlight = dynamic_cast<THighlightStructure*>(structure)) highlight->SetAtomShowNumber(0);
     structure->SetIsModified(false);
     FStructureEdited = false;
   } else if (auto* formula = dynamic_cast<TFormulaDrawWindow*>(control)) {

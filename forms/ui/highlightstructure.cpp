@@ -1,8 +1,29 @@
 #include "forms/ui/highlightstructure.h"
 
 #include "docwindow/mainservices.h"
+#include "editor/ui/pomekinternal.h"
+#include "editor/ui/sedial.h"
 #include "molecule/atomarray.h"
 #include "molecule/bondarray.h"
+#include "platform/gui/application.h"
+#include "platform/rtl/msgbox.h"
+#include "platform/rtl/variant.h"
+
+namespace {
+
+// The hourglass for the time the editor dialog is open; the previous cursor comes back after.
+class THourGlass {
+ public:
+  THourGlass() : FCursor(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
+  ~THourGlass() { Screen->SetCursor(FCursor == crHourGlass ? crDefault : FCursor); }
+  THourGlass(const THourGlass&) = delete;
+  THourGlass& operator=(const THourGlass&) = delete;
+
+ private:
+  TCursor FCursor;
+};
+
+}  // namespace
 
 bool AtomsRenumbered(uint32_t OldCount, const TAtomArray& Atoms) {
   if (OldCount == 0) return false;
@@ -25,6 +46,7 @@ THighlightStructure::THighlightStructure(TComponent* AOwner)
   SetEmptyNotify(false);
   SetAutoFontScale(true);
   SetMinSizeToShowHint(40);
+  OnEdit = [this](TObject* Sender) { EditStructure(Sender); };
 }
 
 void THighlightStructure::ReadAssignment(TObject* /*Sender*/, const TListar* AtomList) {
@@ -97,9 +119,100 @@ void THighlightStructure::PaintHighlight(TObject* /*Sender*/, TCanvas* Canvas) {
   InvertOwnMarks(Canvas);
 }
 
+void THighlightStructure::EditStructure(TObject* /*Sender*/) {
+  if (!EditEnable()) return;
+  if (!FormSEDialog) CreateFormSEDialog();
+  TFormSEDialog* dialog = FormSEDialog;
+  if (!dialog) return;
+  THourGlass hourGlass;
+  dialog->ClearNotifications();
+  if (GetTitle) dialog->SetCaption(GetTitle());
+  if (SpecialCommand) {
+    int32_t count = scNavigationQuery, current = 0;
+    if (SpecialCommand(this, count, current) == 1) {
+      dialog->SetDBCommunication(
+          this,
+          [this](TObject* Sender, int32_t Code, bool& Accept) { EditorRecordChange(Sender, Code, Accept); },
+          count, current);
+      dialog->SetOnNewClick(this, [this](TObject* Sender, bool& Accept) { EditorNewClick(Sender, Accept); });
+    }
+  }
+  dialog->SetIsQuery(true);
+  dialog->SetMolecule(FMolecule->MoleculeToVariant());
+  dialog->SEActive->ActivateTemplate();
+  if (dialog->ShowModal() == mrOk && dialog->Modified()) TakeOverEditedMolecule();
+}
+
+void THighlightStructure::EditorRecordChange(TObject* /*Sender*/, int32_t Code, bool& Accept) {
+  TFormSEDialog* dialog = FormSEDialog;
+  if (!SpecialCommand || !dialog) return;
+  if (dialog->Modified()) TakeOverEditedMolecule();
+  int32_t command = scMoveRecord, code = Code;
+  Accept = SpecialCommand(this, command, code) == 1;
+  if (!Accept) return;
+  if (GetTitle) dialog->SetCaption(GetTitle());
+  dialog->SetMolecule(FMolecule->MoleculeToVariant());
+}
+
+void THighlightStructure::EditorNewClick(TObject* /*Sender*/, bool& Accept) {
+  TFormSEDialog* dialog = FormSEDialog;
+  if (!SpecialCommand || !dialog) return;
+  if (dialog->Modified()) {
+    // The record about to be appended gets the molecule; the shown record is not modified by it.
+    TNotifyEvent modify = std::move(OnModify);
+    OnModify = nullptr;
+    try {
+      TakeOverEditedMolecule();
+    } catch (...) {
+      OnModify = std::move(modify);
+      throw;
+    }
+    OnModify = std::move(modify);
+  }
+  int32_t command = scAppendRecord, none = 0;
+  Accept = SpecialCommand(this, command, none) == 1;
+  if (Accept && GetTitle) dialog->SetCaption(GetTitle());
+}
+
+void THighlightStructure::TakeOverEditedMolecule() {
+  TFormSEDialog* dialog = FormSEDialog;
+  if (!dialog) return;
+  const uint32_t before = FMolecule->FAtom->NAtoms();
+  try {
+    TEditedMolecule edited;
+    edited.VariantToMolecule(dialog->Molecule());
+    FMolecule->MoleculeCopy(&edited);
+    edited.CalculateAllIndeces(*FMolecule);
+    FInChIRequired = true;
+    RescaleStructure();
+    // Marking the control modified reports the change once, as an already modified one does.
+    if (IsModified()) {
+      if (OnModify) OnModify(this);
+    } else {
+      SetIsModified(true);
+    }
+    if (AtomsRenumbered(before, *FMolecule->FAtom) && EnumeratorChanged && EnumeratorChanged(this))
+      MessageDlg(StrAssignmentTruncated, mtInformation, {mbOK});
+  } catch (const std::exception&) {
+    // The control keeps what the failed step left; the edit is not reported.
+  }
+}
+
+void THighlightStructure::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_SYNCSTRUCTUREEDITOR) {
+    TStructureWindow::WndProc(Message);
+    return;
+  }
+  Message.Result = 0;
+  if (TFormSEDialog* dialog = FormSEDialog) {
+    if (GetTitle) dialog->SetCaption(GetTitle());
+    dialog->SetMolecule(FMolecule->MoleculeToVariant());
+  }
+}
+
 void THighlightStructure::DblClick() {
   if (EditEnable()) {
-    TStructureWindow::DblClick();
+    EditStructure(this);
     return;
   }
   if (TMainWindowServices* main = MainWindowServices())

@@ -1,7 +1,9 @@
 #pragma once
 // The structure field's control: the structure window with a set of highlighted atoms (the atom
 // assignment of a grid row or multiplet, or the atoms the user clicks), drawn as boxes over the
-// atoms, and a double click on a read-only structure that starts a structure search with it.
+// atoms; editing in the shared structure editor dialog, which can move through the host's records
+// and append one while it stays open, with the check that the edit renumbered the atoms; and a
+// double click on a read-only structure that starts a structure search with it.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +14,18 @@
 #include "forms/ui/commongrid.h"
 
 class TAtomArray;
+
+// Asks the structure control to show its title and molecule in the open structure editor dialog.
+constexpr uint32_t WM_SYNCSTRUCTUREEDITOR = 0x800;
+// The SpecialCommand requests: may the host navigate (it answers the record count in WParam and the
+// current record in LParam), move to the record-change code in LParam, append a record holding the
+// control's molecule. The host answers 1 when it did.
+constexpr int32_t scNavigationQuery = 0xFFFF;
+constexpr int32_t scMoveRecord = 2;
+constexpr int32_t scAppendRecord = 3;
+
+inline constexpr const char* StrAssignmentTruncated =
+    "Some assigned atom(s) were deleted. Assignment for those are truncated.";
 
 // Tells the host that the atoms were renumbered; true when assigned atoms had to be dropped.
 using TResultNotify = std::function<bool(TObject* Sender)>;
@@ -45,6 +59,10 @@ class THighlightStructure : public TStructureWindow {
   // is then reported through NewSelection.
   void SelectionNotify(TObject* Sender, uint16_t Key, TShiftState Shift, int32_t X, int32_t Y,
                        uint16_t SelectedAtom, uint16_t SelectedBond);
+  // The structure-edit event: with editing enabled, the molecule is edited in the shared structure
+  // editor dialog (made when missing), with record navigation when the host offers it; an edit
+  // confirmed with OK replaces the molecule.
+  void EditStructure(TObject* Sender);
 
   TChangeAssignment NewSelection;
   TResultNotify EnumeratorChanged;
@@ -53,8 +71,18 @@ class THighlightStructure : public TStructureWindow {
 
   void DblClick() override;
   void DoExit() override;
+  void WndProc(TMessage& Message) override;
 
  protected:
+  // The dialog's record navigation: the edit so far is taken over, then the host moves by Code and
+  // the dialog shows the new record.
+  void EditorRecordChange(TObject* Sender, int32_t Code, bool& Accept);
+  // The dialog's New button: the edit so far is taken over, then the host appends a record.
+  void EditorNewClick(TObject* Sender, bool& Accept);
+  // The dialog's molecule replaces the control's, with its identity data computed; when the atoms
+  // were renumbered the host corrects the record's atom assignments. A failure changes nothing
+  // more and says nothing.
+  void TakeOverEditedMolecule();
   void PaintHighlight(TObject* Sender, TCanvas* Canvas);
   // Inverts the window's own mark of the atom or bond under the pointer.
   void InvertOwnMarks(TCanvas* Canvas);

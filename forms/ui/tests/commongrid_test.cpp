@@ -151,6 +151,11 @@ TEST_F(CommonGrid, CopyTableGivesTabsAndCrLf) {
   grid->SetCells(2, 1, "2");
   grid->CopyTableClick(nullptr);
   EXPECT_EQ(Clipboard()->AsText(), "A\tB\r\n1\t2\r\n");
+
+  Clipboard()->SetAsText("before");
+  TExportRefused refused(*db);
+  grid->CopyTableClick(nullptr);
+  EXPECT_EQ(Clipboard()->AsText(), "before") << "a refused export leaves the clipboard";
 }
 
 TEST_F(CommonGrid, ReadOnlyRemovesEditingAndGivesItBack) {

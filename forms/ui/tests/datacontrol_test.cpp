@@ -18,6 +18,7 @@
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/fieldcontrols.h"
+#include "forms/ui/highlightstructure.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/restrictedspectrum.h"
@@ -26,6 +27,7 @@
 #include "platform/graphics/pictures.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
+#include "platform/gui/clipbrd.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/testing/harness.h"
@@ -108,7 +110,7 @@ void ExpectSpectrum(TDataControl& element, TSpectrumType Type, int32_t ScaleY, b
 }
 
 const TConstructionCase ConstructionCases[] = {
-    {"Structure", ftv::Structure, 0, 0, 2, 0, ExpectMain<TStructureWindow>},
+    {"Structure", ftv::Structure, 0, 0, 2, 0, ExpectMain<THighlightStructure>},
     {"Formula", ftv::BruttoFormula, 0, 0, 2, 0, ExpectMain<TFormulaDrawWindow>},
     {"RealIsAnEdit", ftv::Real, 0, 0, 2, 0, ExpectMain<TNEdit>},
     {"IntegerIsAnEdit", ftv::Integer, 0, 0, 2, 0, ExpectMain<TNEdit>},
@@ -180,7 +182,7 @@ const TConstructionCase ConstructionCases[] = {
      }},
     {"PackedArrayIsASplinePlot", ftv::PackedArray, 0, 0, 2, 0,
      [](TDataControl& e) { ExpectSpectrum(e, stSpline, -30000, true); }},
-    {"SingleChemStructureIsAStructure", ftv::ChemStructure, 0, 0, 2, 0, ExpectMain<TStructureWindow>},
+    {"SingleChemStructureIsAStructure", ftv::ChemStructure, 0, 0, 2, 0, ExpectMain<THighlightStructure>},
     {"FileLinkMainControlIsTheHiddenButton", ftv::FileLink, 0, 0, 2, 0,
      [](TDataControl& e) {
        ASSERT_NE(Component0<TNImage>(e), nullptr);
@@ -627,6 +629,33 @@ TEST_F(DataControlTest, StructureOfTheRecordIsShown) {
   EXPECT_FALSE(structure->IsModified());
   element->ZeroData();
   EXPECT_EQ(structure->Molecule()->FAtom->NAtoms(), 0u);
+}
+
+// The structure leaves the document window through the popup's copy only with the export right.
+TEST_F(DataControlTest, CopyingTheStructureAsksTheExportRight) {
+  TDataControl* element = Build(2, 0, db->FDBContent->SingleBase(0)->ThisID);
+  auto* structure = Component0<TStructureWindow>(*element);
+  ASSERT_NE(structure, nullptr);
+  element->SetData(db->FOneEntry->EntryContent(0));
+  form->Show();
+  ProcessEvents();
+  MouseDown(structure, 2, 2, mbRight);
+  MouseUp(structure, 2, 2, mbRight);
+  ProcessEvents();
+  TMenuItem* copy = nullptr;
+  TMenuItem* root = structure->PopupMenu()->Items();
+  for (int32_t i = 0; i < root->Count(); i++)
+    if (root->Items(i)->Tag() == 8) copy = root->Items(i);
+  ASSERT_NE(copy, nullptr);
+  Clipboard()->SetAsText("before");
+  {
+    TExportRefused refused(*db);
+    PickMenuItem(copy);
+    EXPECT_EQ(Clipboard()->AsText(), "before");
+  }
+  PickMenuItem(copy);
+  EXPECT_NE(Clipboard()->AsText(), "before");
+  structure->PopupMenu()->ClosePopup();
 }
 
 }  // namespace

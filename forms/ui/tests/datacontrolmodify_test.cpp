@@ -11,6 +11,7 @@
 #include "editor/ui/structw.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
+#include "forms/ui/highlightstructure.h"
 #include "forms/ui/tests/probefieldtest.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/stdctrls.h"
@@ -197,6 +198,36 @@ TEST_F(DataControlModifyTest, LeavingAnEditedElementReportsTheChange) {
   ProcessEvents();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], element);
+}
+
+// The form's structure control lights the atoms of the element the focus is in, and only then.
+TEST_F(DataControlModifyTest, TheFocusedElementsAtomsLightOnTheStructure) {
+  form->Show();
+  TDataControl* holder = Build(ftv::Structure, 0, 0, 160);
+  auto* structure = dynamic_cast<THighlightStructure*>(holder->MainControl());
+  ASSERT_NE(structure, nullptr);
+  TDataControl* element = Build(ftv::Real, tfAtomAssigned);
+  TDataControl* next = Build(ftv::Integer, 0, 0, 90);
+  Assign(*element, {2, 5});
+  element->SetStructureConnected(structure);
+  ProcessEvents();
+  dynamic_cast<TEdit*>(element->MainControl())->SetFocus();
+  ProcessEvents();
+  EXPECT_EQ(Atoms(&structure->Highlight()), (std::vector<uint16_t>{2, 5}));
+  dynamic_cast<TEdit*>(next->MainControl())->SetFocus();
+  ProcessEvents();
+  EXPECT_EQ(structure->Highlight().MaxIndex(), 0u);
+}
+
+TEST_F(DataControlModifyTest, TheStructureControlTakesTheTitleAndTellsOfAnEditedMolecule) {
+  TDataControl* holder = Build(ftv::Structure);
+  auto* structure = dynamic_cast<THighlightStructure*>(holder->MainControl());
+  ASSERT_NE(structure, nullptr);
+  holder->SetGetTitle([] { return AnsiString("Aspirin"); });
+  ASSERT_TRUE(static_cast<bool>(structure->GetTitle));
+  EXPECT_EQ(structure->GetTitle(), "Aspirin");
+  EXPECT_FALSE(holder->InChIrequired());
+  EXPECT_FALSE(Build(ftv::Real)->InChIrequired());
 }
 
 }  // namespace

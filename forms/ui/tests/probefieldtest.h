@@ -10,6 +10,7 @@
 #include "forms/testing/fixturedatabase.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms.h"
+#include "platform/rtl/msgbox.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 
@@ -45,4 +46,24 @@ class TProbeFieldTest : public testing::Test {
   TSingleBase* probe = nullptr;
   TSingleBase saved;
   TForm* form = nullptr;
+};
+
+// The fixture database with an export password that nobody can type (no message-box face) for the
+// life of the object: every export is refused.
+class TExportRefused {
+ public:
+  explicit TExportRefused(TDBManager& Db) : FDb(Db) {
+    FDb.SetPassword(TPasswordKind::Export, "Out");
+    FDb.FExportAccess = false;
+  }
+  ~TExportRefused() {
+    FDb.SetPassword(TPasswordKind::Export, "");
+    FDb.FExportAccess = true;
+  }
+  TExportRefused(const TExportRefused&) = delete;
+  TExportRefused& operator=(const TExportRefused&) = delete;
+
+ private:
+  TDBManager& FDb;
+  TMessageBoxSilencer FSilent;
 };
