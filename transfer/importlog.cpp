@@ -31,6 +31,22 @@ AnsiString OneLine(AnsiString s) {
   return s;
 }
 
+AnsiString OperatingSystemText(const TSystemFacts& facts) {
+  AnsiString text;
+  for (const AnsiString& part : {facts.OSName, facts.OSVersion, MachineType()}) {
+    const AnsiString t = Trim(part);
+    if (t.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += t;
+  }
+  return text;
+}
+
+AnsiString ProcessorBrandText(const TSystemFacts& facts) {
+  const AnsiString cpu = Trim(facts.CPU);
+  return cpu.empty() ? Trim(MachineType()) : cpu;
+}
+
 void WriteQuietly(TextFile& f, const AnsiString& line) {
   TIOCheckScope quiet(false);
   Writeln(f, line);
@@ -61,9 +77,9 @@ bool LogFileOpen(const AnsiString& name, const AnsiString& header, TextFile& f) 
 void LogWriteSystemInfo(TextFile& f) {
   const TSystemFacts facts = CollectSystemFacts(ProgramFolder());
   WriteQuietly(f, "");
-  WriteQuietly(f, "Operating system: " + OneLine(OperatingSystemText()));
+  WriteQuietly(f, "Operating system: " + OneLine(OperatingSystemText(facts)));
   WriteQuietly(f, "Physical memory: " + std::to_string(std::max<int64_t>(facts.TotalMemoryKB, 0)) + " KB");
-  WriteQuietly(f, "Processor: " + OneLine(ProcessorBrandText()));
+  WriteQuietly(f, "Processor: " + OneLine(ProcessorBrandText(facts)));
   WriteQuietly(f, "");
 }
 
@@ -95,19 +111,6 @@ void LogStampSummary(const AnsiString& name, const AnsiString& summary) {
   FileClose(handle);
 }
 
-AnsiString OperatingSystemText() {
-  const TSystemFacts facts = CollectSystemFacts(ProgramFolder());
-  AnsiString text;
-  for (const AnsiString& part : {facts.OSName, facts.OSVersion, MachineType()}) {
-    const AnsiString t = Trim(part);
-    if (t.empty()) continue;
-    if (!text.empty()) text += ' ';
-    text += t;
-  }
-  return text;
-}
+AnsiString OperatingSystemText() { return OperatingSystemText(CollectSystemFacts(ProgramFolder())); }
 
-AnsiString ProcessorBrandText() {
-  const AnsiString cpu = Trim(CollectSystemFacts(ProgramFolder()).CPU);
-  return cpu.empty() ? Trim(MachineType()) : cpu;
-}
+AnsiString ProcessorBrandText() { return ProcessorBrandText(CollectSystemFacts(ProgramFolder())); }
