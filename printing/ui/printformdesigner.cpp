@@ -25,17 +25,6 @@
 
 namespace {
 
-TRxSpinEdit* AddSpin(TComponent* Owner, TWinControl* Parent, int32_t X, int32_t Y, const AnsiString& Caption,
-                     double Min, double Max, double Step, int32_t Decimals) {
-  auto* s = Place(new TRxSpinEdit(Owner), Parent, X, Y + 14, 80, 22);
-  s->SetDecimal(Decimals);
-  s->SetMinValue(Min);
-  s->SetMaxValue(Max);
-  s->SetIncrement(Step);
-  AddLabel(Owner, Parent, X, Y, Caption, s);
-  return s;
-}
-
 int32_t SnapToGrid(int32_t v) {
   return static_cast<int32_t>(std::nearbyint(v / double{TPrintForm::GridStep})) * TPrintForm::GridStep;
 }
