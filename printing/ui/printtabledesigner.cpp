@@ -104,7 +104,9 @@ void TPrintTableForm::BuildControls() {
   ScrollHeader->SetParent(this);
   ScrollHeader->SetAlign(alTop);
   ScrollHeader->SetHeight(44);
-  FieldList = Place(new TColumnHeader(this), ScrollHeader, 0, 0, 0, 24);
+  FieldList = new TColumnHeader(this);
+  FieldList->SetAlign(alNone);
+  Place(FieldList, ScrollHeader, 0, 0, 0, 24);
   FieldList->OnSectionClick = [this](THeaderControl*, THeaderSection* s) { FieldListSectionClick(s); };
   FieldList->OnSectionResize = [this](THeaderControl*, THeaderSection*) {
     FitFieldList();
