@@ -35,6 +35,7 @@ TButton* PlaceButton(TWinControl* parent, int32_t left, int32_t top, const char*
 // Keeps Cancel 4 pixels from the form's right edge and OK 8 pixels left of Cancel.
 void PlaceOKCancel(const TForm* form, TButton* ok, TButton* cancel);
 
-// A spin edit of a width under its label (the label's mnemonic focuses it).
+// A spin edit of a width, LabelGap pixels under its label (the label's mnemonic focuses it).
 TRxSpinEdit* AddSpin(TComponent* Owner, TWinControl* Parent, int32_t X, int32_t Y, const AnsiString& Caption,
-                     double Min, double Max, double Step, int32_t Decimals, int32_t Width = 80);
+                     double Min, double Max, double Step, int32_t Decimals, int32_t Width = 80,
+                     int32_t LabelGap = 14);

@@ -29,11 +29,6 @@ int32_t SnapToGrid(int32_t v) {
   return static_cast<int32_t>(std::nearbyint(v / double{TPrintForm::GridStep})) * TPrintForm::GridStep;
 }
 
-// Text of a field entry: its name, with a "*" while boxes show it.
-AnsiString EntryText(const AnsiString& Name, int32_t Uses) {
-  return Uses > 0 ? "*" + Name : Name;
-}
-
 }  // namespace
 
 TPrintForm::TPrintForm(TComponent* AOwner, const TFullDBContent* DBContent, TPrintFormDescription* Descr,
@@ -228,13 +223,7 @@ void TPrintForm::BuildSelection() {
 
 void TPrintForm::FillFromDescription() {
   // 2.
-  for (int32_t i = 0; i < FDBContent->Count(); ++i)
-    if (const TSingleBase* f = FDBContent->GetItem(i)) {
-      FFields.push_back(f);
-      ComboFields->Items().Add(f->FieldName);
-    }
-  ComboFields->Items().Add(GetResString(4398));
-  FUseCounts.assign(FFields.size() + 1, 0);
+  FUses = std::make_unique<TFieldUses>(ComboFields, FDBContent);
   for (TControl* c : {static_cast<TControl*>(ComboFields), static_cast<TControl*>(EditLeft),
                       static_cast<TControl*>(EditTop), static_cast<TControl*>(EditWidth),
                       static_cast<TControl*>(EditHeight), static_cast<TControl*>(BitOptions)})
@@ -256,36 +245,15 @@ void TPrintForm::FillFromDescription() {
   (FDescr->IsRowFilling ? RadioRow : RadioColumn)->SetChecked(true);
   for (uint32_t i = 1; i <= FDescr->DataCount(); ++i) {
     const TSinglePrintForm rec = FDescr->GetData(i);
-    const int32_t entry = EntryOfField(rec.FFieldID);
+    const int32_t entry = FUses->EntryOfField(rec.FFieldID);
     AnsiString caption = "???";
     if (entry >= 0) {
-      caption = entry < static_cast<int32_t>(FFields.size()) ? FFields[static_cast<size_t>(entry)]->FieldName
-                                                             : GetResString(4398);
-      AddUse(entry, 1);
+      caption = FUses->Name(entry);
+      FUses->AddUse(entry, 1);
     }
     AddBox(rec, caption);
   }
   Timer1->SetEnabled(false);
-}
-
-int32_t TPrintForm::EntryOfField(int32_t FieldID) const {
-  for (size_t i = 0; i < FFields.size(); ++i)
-    if (FFields[i]->ThisID == FieldID) return static_cast<int32_t>(i);
-  return FieldID == 0 ? static_cast<int32_t>(FFields.size()) : -1;
-}
-
-void TPrintForm::AddUse(int32_t Entry, int32_t Delta) {
-  if (Entry < 0 || Entry >= static_cast<int32_t>(FUseCounts.size())) return;
-  int32_t& uses = FUseCounts[static_cast<size_t>(Entry)];
-  const bool hadStar = uses > 0;
-  uses = std::max(uses + Delta, 0);
-  if (hadStar == (uses > 0)) return;
-  const AnsiString name = Entry < static_cast<int32_t>(FFields.size())
-                              ? FFields[static_cast<size_t>(Entry)]->FieldName
-                              : GetResString(4398);
-  const int32_t selected = ComboFields->ItemIndex();
-  ComboFields->Items().SetStrings(Entry, EntryText(name, uses));
-  if (ComboFields->ItemIndex() != selected) ComboFields->SetItemIndex(selected);
 }
 
 TPrintDataGroupBox* TPrintForm::AddBox(const TSinglePrintForm& Rec, const AnsiString& Caption) {
@@ -354,15 +322,12 @@ void TPrintForm::PaintBox1MouseUp(TObject*, TMouseButton Button, TShiftState, in
   rec.W = r.Width();
   rec.H = r.Height();
   AnsiString caption = "???";
-  int32_t entry = -1;
-  for (size_t i = 0; i < FFields.size() && entry < 0; ++i)
-    if (FUseCounts[i] == 0) entry = static_cast<int32_t>(i);
-  if (entry < 0 && FUseCounts.back() == 0) entry = static_cast<int32_t>(FFields.size());
+  int32_t entry = FUses->FirstUnusedField();
+  if (entry < 0 && FUses->Uses(FUses->NumerationEntry()) == 0) entry = FUses->NumerationEntry();
   if (entry >= 0) {
-    const bool numeration = entry == static_cast<int32_t>(FFields.size());
-    caption = numeration ? GetResString(4398) : FFields[static_cast<size_t>(entry)]->FieldName;
-    rec.FFieldID = numeration ? 0 : FFields[static_cast<size_t>(entry)]->ThisID;
-    AddUse(entry, 1);
+    caption = FUses->Name(entry);
+    rec.FFieldID = FUses->FieldID(entry);
+    FUses->AddUse(entry, 1);
   }
   TPrintDataGroupBox* box = AddBox(rec, caption);
   ComboControls->SetItemIndex(ComboControls->Items().Count() - 1);
@@ -383,7 +348,7 @@ void TPrintForm::SelectBox(TPrintDataGroupBox* Box) {
   StoryAdd(this, Format(GetResString(4393), Box->Caption()));
   Box->BringToFront();
   StretchHandle1->Attach(Box);
-  const int32_t entry = EntryOfField(Box->FormRec.FFieldID);
+  const int32_t entry = FUses->EntryOfField(Box->FormRec.FFieldID);
   ComboFields->SetItemIndex((Box->FormRec.FFieldID == UndefInteger) ? -1 : entry);
   ShowFieldType();
   EditLeft->SetText(IntToStr(Box->Left()));
@@ -399,9 +364,9 @@ void TPrintForm::ShowFieldType() {
   AnsiString type;
   bool assigned = false;
   if (box && !(box->FormRec.FFieldID == UndefInteger)) {
-    const int32_t entry = EntryOfField(box->FormRec.FFieldID);
-    if (entry >= 0 && entry < static_cast<int32_t>(FFields.size())) {
-      type = FFields[static_cast<size_t>(entry)]->FieldInfo().Name;
+    const int32_t entry = FUses->EntryOfField(box->FormRec.FFieldID);
+    if (const TSingleBase* f = FUses->Field(entry)) {
+      type = f->FieldInfo().Name;
       assigned = true;
     } else if (entry >= 0) {
       type = GetResString(4398);
@@ -424,16 +389,11 @@ void TPrintForm::ComboFieldsChange(TObject*) {
   AnsiString caption = "???";
   if (i < 0) {
     box->FormRec.FFieldID = UndefInteger;
-  } else if (i < static_cast<int32_t>(FFields.size())) {
-    box->FormRec.FFieldID = FFields[static_cast<size_t>(i)]->ThisID;
-    caption = FFields[static_cast<size_t>(i)]->FieldName;
   } else {
-    box->FormRec.FFieldID = 0;
-    caption = ComboFields->Items().Strings(i);
-    caption.erase(0, caption.find_first_not_of('*') == AnsiString::npos ? caption.size()
-                                                                        : caption.find_first_not_of('*'));
+    box->FormRec.FFieldID = FUses->FieldID(i);
+    caption = FUses->Name(i);
   }
-  AddUse(i, 1);
+  FUses->AddUse(i, 1);
   box->SetCaption(caption);
   Modified();
   const auto it = std::find(FBoxes.begin(), FBoxes.end(), box);
@@ -451,7 +411,7 @@ void TPrintForm::ComboFieldsChange(TObject*) {
 }
 
 void TPrintForm::ReleaseBoxField(TPrintDataGroupBox* Box) {
-  if (!(Box->FormRec.FFieldID == UndefInteger)) AddUse(EntryOfField(Box->FormRec.FFieldID), -1);
+  if (!(Box->FormRec.FFieldID == UndefInteger)) FUses->AddUse(FUses->EntryOfField(Box->FormRec.FFieldID), -1);
 }
 
 void TPrintForm::ShowBoxPlace(int32_t L, int32_t T, int32_t W, int32_t H) {
@@ -517,7 +477,7 @@ void TPrintForm::DeleteSelectedBox() {
 void TPrintForm::BitOptionsClick(TObject*) {
   TPrintDataGroupBox* box = SelectedBox();
   const int32_t entry =
-      box && !(box->FormRec.FFieldID == UndefInteger) ? EntryOfField(box->FormRec.FFieldID) : -1;
+      box && !(box->FormRec.FFieldID == UndefInteger) ? FUses->EntryOfField(box->FormRec.FFieldID) : -1;
   if (!box || box->Caption() == "???" || entry < 0) {
     StoryAdd(this, GetResString(4390));
     MessageDlg(GetResString(4390), mtError, {mbOK});
@@ -541,8 +501,7 @@ void TPrintForm::BitOptionsClick(TObject*) {
       break;
     }
   }
-  const TSingleBase* field =
-      entry < static_cast<int32_t>(FFields.size()) ? FFields[static_cast<size_t>(entry)] : nullptr;
+  const TSingleBase* field = FUses->Field(entry);
   {
     TFormPrintControl dialog(this, box->FormRec, field, false, L, T, R, B);
     if (dialog.ShowModal() == mrOk) {
