@@ -26,8 +26,7 @@ TLabel* AddLabel(TComponent* Owner, TWinControl* Parent, int32_t X, int32_t Y, c
 }
 
 TRxSpinEdit* AddSpin(TComponent* Owner, TWinControl* Parent, int32_t X, int32_t Y, const AnsiString& Caption,
-                     double Min, double Max, double Step, int32_t Decimals, int32_t Width,
-                     int32_t LabelGap) {
+                     double Min, double Max, double Step, int32_t Decimals, int32_t Width, int32_t LabelGap) {
   auto* s = Place(new TRxSpinEdit(Owner), Parent, X, Y + LabelGap, Width, 22);
   s->SetDecimal(Decimals);
   s->SetMinValue(Min);

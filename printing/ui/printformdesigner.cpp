@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "core/story.h"
-#include "platform/graphics/gdidevice.h"
 #include "platform/graphics/printer.h"
 #include "platform/gui/application.h"
 #include "platform/gui/keys.h"
@@ -43,6 +42,19 @@ TPrintForm::TPrintForm(TComponent* AOwner, const TFullDBContent* DBContent, TPri
   SetClientWidth(840);
   SetClientHeight(436);
   BuildControls();
+  FPage = {.NColumns = SpinNColumns,
+           .NRows = SpinNRows,
+           .MarginLeft = SpinMarginLeft,
+           .MarginTop = SpinMarginTop,
+           .MarginRight = SpinMarginRight,
+           .MarginBottom = SpinMarginBottom,
+           .HDistance = SpinHDistance,
+           .HasHeader = CheckHasHeader,
+           .HasBorder = CheckHasBorder,
+           .PageNumbers = CheckPageNumbers,
+           .DateTime = CheckDateTime,
+           .Row = RadioRow,
+           .Column = RadioColumn};
   FillFromDescription();
   // 4.
   ReadPaperSize();
@@ -230,19 +242,8 @@ void TPrintForm::FillFromDescription() {
     c->SetEnabled(false);
   // 3.
   EditFormName->SetText(FDescr->FormName);
-  SpinNColumns->SetValue(FDescr->NumberColumns);
-  SpinNRows->SetValue(FDescr->NumberRows);
-  SpinMarginLeft->SetValue(FDescr->LeftMargin);
-  SpinMarginTop->SetValue(FDescr->TopMargin);
-  SpinMarginRight->SetValue(FDescr->RightMargin);
-  SpinMarginBottom->SetValue(FDescr->BottomMargin);
-  SpinHDistance->SetValue(FDescr->HDistance);
+  FPage.Show(*FDescr);
   SpinVDistance->SetValue(FDescr->VDistance);
-  CheckHasHeader->SetChecked(FDescr->HasHeader);
-  CheckHasBorder->SetChecked(FDescr->HasBorder);
-  CheckPageNumbers->SetChecked(FDescr->HasPageNumbers);
-  CheckDateTime->SetChecked(FDescr->HasDateTime);
-  (FDescr->IsRowFilling ? RadioRow : RadioColumn)->SetChecked(true);
   for (uint32_t i = 1; i <= FDescr->DataCount(); ++i) {
     const TSinglePrintForm rec = FDescr->GetData(i);
     const int32_t entry = FUses->EntryOfField(rec.FFieldID);
@@ -514,7 +515,7 @@ void TPrintForm::BitOptionsClick(TObject*) {
 }
 
 bool TPrintForm::NeedsHeader() const {
-  return CheckHasHeader->Checked() || CheckPageNumbers->Checked() || CheckDateTime->Checked();
+  return FPage.NeedsHeader();
 }
 
 void TPrintForm::PageSettingChanged() {
@@ -537,27 +538,11 @@ void TPrintForm::Timer1Timer() {
 }
 
 void TPrintForm::ReadPaperSize() {
-  HDC printer = Printer()->Handle();
-  FPaperSizeX = static_cast<float>(GetDeviceCaps(printer, HORZSIZE) / 25.4);
-  FPaperSizeY = static_cast<float>(GetDeviceCaps(printer, VERTSIZE) / 25.4);
+  ReadPrinterPaperSize(FPaperSizeX, FPaperSizeY);
 }
 
 void TPrintForm::FillDescription(TPrintFormDescription& D) const {
-  D.NumberColumns = static_cast<int32_t>(Round(SpinValue(SpinNColumns)));
-  D.NumberRows = static_cast<int32_t>(Round(SpinValue(SpinNRows)));
-  D.LeftMargin = static_cast<float>(SpinValue(SpinMarginLeft));
-  D.TopMargin = static_cast<float>(SpinValue(SpinMarginTop));
-  D.RightMargin = static_cast<float>(SpinValue(SpinMarginRight));
-  D.BottomMargin = static_cast<float>(SpinValue(SpinMarginBottom));
-  D.HDistance = static_cast<float>(SpinValue(SpinHDistance));
-  D.VDistance = static_cast<float>(SpinValue(SpinVDistance));
-  D.HasHeader = CheckHasHeader->Checked();
-  D.HasBorder = CheckHasBorder->Checked();
-  D.HasPageNumbers = CheckPageNumbers->Checked();
-  D.HasDateTime = CheckDateTime->Checked();
-  D.IsRowFilling = RadioRow->Checked();
-  D.FormName = EditFormName->Text();
-  TPrintFormDescription items;
+  TPrintFormDescription form;
   for (auto it = FBoxes.rbegin(); it != FBoxes.rend(); ++it) {
     const TPrintDataGroupBox* box = *it;
     if ((box->FormRec.FFieldID == UndefInteger) || box->FormRec.FFieldID < 0) continue;
@@ -566,28 +551,15 @@ void TPrintForm::FillDescription(TPrintFormDescription& D) const {
     rec.Y = box->Top();
     rec.W = box->Width();
     rec.H = box->Height();
-    items.SetData(items.DataCount() + 1, rec);
+    form.SetData(form.DataCount() + 1, rec);
   }
-  // Only the items change; the page settings above stay.
-  TPrintFormDescription page;
-  page.AssignTo(D);
-  D.AssignTo(items);
-  D.FormName = page.FormName;
-  D.NumberColumns = page.NumberColumns;
-  D.NumberRows = page.NumberRows;
-  D.LeftMargin = page.LeftMargin;
-  D.TopMargin = page.TopMargin;
-  D.RightMargin = page.RightMargin;
-  D.BottomMargin = page.BottomMargin;
-  D.HDistance = page.HDistance;
-  D.VDistance = page.VDistance;
-  D.HasHeader = page.HasHeader;
-  D.HasBorder = page.HasBorder;
-  D.HasPageNumbers = page.HasPageNumbers;
-  D.HasDateTime = page.HasDateTime;
-  D.FIsPortrait = page.FIsPortrait;
-  D.IsTable = page.IsTable;
-  D.IsRowFilling = page.IsRowFilling;
+  form.FormName = EditFormName->Text();
+  FPage.Apply(form);
+  form.VDistance = static_cast<float>(SpinValue(SpinVDistance));
+  // What the designer does not edit stays.
+  form.FIsPortrait = D.FIsPortrait;
+  form.IsTable = D.IsTable;
+  D.AssignTo(form);
 }
 
 bool TPrintForm::ApplyToDescription(bool FromOK) {

@@ -16,6 +16,7 @@
 #include "platform/gui/stdctrls.h"
 #include "printing/printform.h"
 #include "printing/ui/fielduses.h"
+#include "printing/ui/pagesettings.h"
 
 class TFullDBContent;
 class TSingleBase;
@@ -123,6 +124,7 @@ class TPrintForm : public TForm {
   TCheckNameExist FCheckNameExist;
 
   std::unique_ptr<TFieldUses> FUses;
+  TPageSettingControls FPage;
   std::vector<TPrintDataGroupBox*> FBoxes;
   // The Cancel button has asked (or needed not ask) and the window closes.
   bool FCancelling = false;

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/story.h"
-#include "platform/graphics/gdidevice.h"
 #include "platform/graphics/printer.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dragtargets.h"
@@ -24,10 +23,6 @@
 namespace {
 
 constexpr int32_t NewColumnWidth = 70;
-
-int32_t Clamped(double v) {
-  return static_cast<int32_t>(std::clamp(v, -32000.0, 32000.0));
-}
 
 bool HasField(const TSinglePrintForm& Rec) {
   return !(Rec.FFieldID == UndefInteger);
@@ -79,13 +74,27 @@ TPrintTableForm::TPrintTableForm(TComponent* AOwner, const TFullDBContent* DBCon
   SetClientHeight(439);
   SetShowHint(true);
   BuildControls();
+  FPage = {.NColumns = SpinNColumns,
+           .NRows = SpinNRows,
+           .MarginLeft = SpinMarginLeft,
+           .MarginTop = SpinMarginTop,
+           .MarginRight = SpinMarginRight,
+           .MarginBottom = SpinMarginBottom,
+           .HDistance = SpinHDistance,
+           .HasHeader = CheckHasHeader,
+           .HasBorder = CheckHasBorder,
+           .PageNumbers = CheckPageNumbers,
+           .DateTime = CheckDateTime,
+           .Row = RadioRow,
+           .Column = RadioColumn};
   FillFromDescription();
   // 5.
   ReadPaperSize();
   (Printer()->Orientation() == poLandscape ? RadioLandscape : RadioPortrait)->SetChecked(true);
-  const TPoint landscape = ScreenToClient(RadioLandscape->ClientToScreen(
-      Point(RadioLandscape->Width(), RadioLandscape->Height())));
-  const TPoint cancel = ScreenToClient(BitCancel->ClientToScreen(Point(BitCancel->Width(), BitCancel->Height())));
+  const TPoint landscape = ScreenToClient(
+      RadioLandscape->ClientToScreen(Point(RadioLandscape->Width(), RadioLandscape->Height())));
+  const TPoint cancel =
+      ScreenToClient(BitCancel->ClientToScreen(Point(BitCancel->Width(), BitCancel->Height())));
   Constraints().SetMinWidth(landscape.X + 2 * GetSystemMetrics(SM_CXDLGFRAME) + 10);
   Constraints().SetMinHeight(cancel.Y + 2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) +
                              10);
@@ -117,7 +126,9 @@ void TPrintTableForm::BuildControls() {
   FieldList->OnMouseDown = [this](TObject*, TMouseButton B, TShiftState, int32_t X, int32_t Y) {
     FieldListMouseDown(B, X, Y);
   };
-  FieldList->OnMouseMove = [this](TObject*, TShiftState Sh, int32_t X, int32_t Y) { FieldListMouseMove(Sh, X, Y); };
+  FieldList->OnMouseMove = [this](TObject*, TShiftState Sh, int32_t X, int32_t Y) {
+    FieldListMouseMove(Sh, X, Y);
+  };
   FieldList->OnMouseLeave = [this](TObject*) {
     FieldList->SetCursor(crDefault);
     FDraggingSection = nullptr;
@@ -268,18 +279,7 @@ void TPrintTableForm::FillFromDescription() {
     c->SetEnabled(false);
   // 3.
   EditFormName->SetText(FDescr->FormName);
-  SpinNColumns->SetValue(FDescr->NumberColumns);
-  SpinNRows->SetValue(FDescr->NumberRows);
-  SpinMarginLeft->SetValue(FDescr->LeftMargin);
-  SpinMarginTop->SetValue(FDescr->TopMargin);
-  SpinMarginRight->SetValue(FDescr->RightMargin);
-  SpinMarginBottom->SetValue(FDescr->BottomMargin);
-  SpinHDistance->SetValue(FDescr->HDistance);
-  CheckHasHeader->SetChecked(FDescr->HasHeader);
-  CheckHasBorder->SetChecked(FDescr->HasBorder);
-  CheckDateTime->SetChecked(FDescr->HasDateTime);
-  CheckPageNumbers->SetChecked(FDescr->HasPageNumbers);
-  (FDescr->IsRowFilling ? RadioRow : RadioColumn)->SetChecked(true);
+  FPage.Show(*FDescr);
   // 4. A column whose field has gone keeps its ID under an empty heading.
   for (uint32_t k = 1; k <= FDescr->DataCount(); ++k) {
     const TSinglePrintForm rec = FDescr->GetData(k);
@@ -305,9 +305,7 @@ void TPrintTableForm::FitFieldList() {
 }
 
 void TPrintTableForm::ReadPaperSize() {
-  HDC printer = Printer()->Handle();
-  FPaperSizeX = static_cast<float>(GetDeviceCaps(printer, HORZSIZE) / 25.4);
-  FPaperSizeY = static_cast<float>(GetDeviceCaps(printer, VERTSIZE) / 25.4);
+  ReadPrinterPaperSize(FPaperSizeX, FPaperSizeY);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -336,7 +334,8 @@ void TPrintTableForm::FieldListSectionClick(THeaderSection* Section) {
 
 void TPrintTableForm::SelectColumn(int32_t Index) {
   FieldList->SetSelectedSection(Index);
-  const int32_t entry = Index >= 0 ? FUses->EntryOfField(FormRec.at(static_cast<size_t>(Index)).FFieldID) : -1;
+  const int32_t entry =
+      Index >= 0 ? FUses->EntryOfField(FormRec.at(static_cast<size_t>(Index)).FFieldID) : -1;
   ComboFields->SetItemIndex(entry);
   ShowColumnField(entry);
 }
@@ -467,7 +466,8 @@ void TPrintTableForm::FieldListDragDrop(int32_t X, int32_t Y) {
   THeaderSection* target = FieldList->SectionAt(X, Y);
   THeaderSection* source = FDraggingSection;
   if (!target || !source || target == source) return;
-  std::swap(FormRec.at(static_cast<size_t>(source->Index())), FormRec.at(static_cast<size_t>(target->Index())));
+  std::swap(FormRec.at(static_cast<size_t>(source->Index())),
+            FormRec.at(static_cast<size_t>(target->Index())));
   const int32_t width = source->Width();
   const TAlignment alignment = source->Alignment();
   const AnsiString text = source->Text();
@@ -496,7 +496,7 @@ void TPrintTableForm::FieldListEndDrag() {
 // Settings, OK and Cancel
 
 bool TPrintTableForm::NeedsHeader() const {
-  return CheckHasHeader->Checked() || CheckPageNumbers->Checked() || CheckDateTime->Checked();
+  return FPage.NeedsHeader();
 }
 
 void TPrintTableForm::HeaderCheckClick() {
@@ -518,7 +518,8 @@ bool TPrintTableForm::NameAccepted(bool Log) {
   return true;
 }
 
-void TPrintTableForm::WriteTable(TPrintFormDescription& D, const std::vector<TSinglePrintForm>& Columns) const {
+void TPrintTableForm::WriteTable(TPrintFormDescription& D,
+                                 const std::vector<TSinglePrintForm>& Columns) const {
   TPrintFormDescription table;
   for (size_t k = 0; k < Columns.size(); ++k) {
     TSinglePrintForm rec = Columns[k];
@@ -526,18 +527,7 @@ void TPrintTableForm::WriteTable(TPrintFormDescription& D, const std::vector<TSi
     table.SetData(table.DataCount() + 1, rec);
   }
   table.FormName = EditFormName->Text();
-  table.NumberColumns = static_cast<int32_t>(Round(SpinValue(SpinNColumns)));
-  table.NumberRows = static_cast<int32_t>(Round(SpinValue(SpinNRows)));
-  table.LeftMargin = static_cast<float>(SpinValue(SpinMarginLeft));
-  table.RightMargin = static_cast<float>(SpinValue(SpinMarginRight));
-  table.TopMargin = static_cast<float>(SpinValue(SpinMarginTop));
-  table.BottomMargin = static_cast<float>(SpinValue(SpinMarginBottom));
-  table.HDistance = static_cast<float>(SpinValue(SpinHDistance));
-  table.HasHeader = CheckHasHeader->Checked();
-  table.HasBorder = CheckHasBorder->Checked();
-  table.HasPageNumbers = CheckPageNumbers->Checked();
-  table.HasDateTime = CheckDateTime->Checked();
-  table.IsRowFilling = RadioRow->Checked();
+  FPage.Apply(table);
   // What the designer does not edit stays.
   table.VDistance = D.VDistance;
   table.FIsPortrait = D.FIsPortrait;
@@ -585,102 +575,4 @@ void TPrintTableForm::FormCloseQuery(bool& CanClose) {
   }
   CanClose = !FIsModified || MessageDlg(GetResString(4389), mtWarning, mbYesNo) == mrYes;
   if (CanClose) StoryAdd(this, Format(GetResString(25083), AnsiString("Close")));
-}
-
-// ---------------------------------------------------------------------------------------------
-// The example page
-
-TTableExampleLayout TPrintTableForm::ExampleLayout() {
-  TTableExampleLayout l;
-  l.Left = SpinValue(SpinMarginLeft);
-  l.Right = SpinValue(SpinMarginRight);
-  l.Top = SpinValue(SpinMarginTop);
-  l.Bottom = SpinValue(SpinMarginBottom);
-  l.Gap = SpinValue(SpinHDistance);
-  l.Blocks = static_cast<int32_t>(Round(SpinValue(SpinNColumns)));
-  l.Rows = static_cast<int32_t>(Round(SpinValue(SpinNRows)));
-  l.HasHeader = NeedsHeader();
-  // The header band's height on printed pages.
-  l.TableTop = l.Top + (l.HasHeader ? 0.5 : 0);
-  l.BlockWidth = (FPaperSizeX - l.Right - l.Left - (l.Blocks + 1) * l.Gap) / l.Blocks;
-  int32_t f = 0;
-  for (const TSinglePrintForm& rec : FormRec) f = std::max(f, rec.FFontHeight);
-  TCanvas* c = PaintExample->Canvas();
-  const int32_t oldHeight = c->Font()->Height();
-  c->Font()->SetHeight(f);
-  const int32_t h = c->TextHeight("H");
-  c->Font()->SetHeight(oldHeight);
-  const double rows = FPaperSizeY - l.TableTop - l.Bottom;
-  l.HeadingHeight = std::min(static_cast<double>(h) * Screen->PixelsPerInch() / 2540, rows / (l.Rows + 1));
-  l.RowStep = (rows - l.HeadingHeight) / l.Rows;
-  return l;
-}
-
-void TPrintTableForm::PaintExamplePaint() {
-  if (FieldList->Sections()->Count() == 0 || FPaperSizeX <= 0 || FPaperSizeY <= 0) return;
-  TCanvas* c = PaintExample->Canvas();
-  // 1.
-  const double s = std::min((PaintExample->ClientWidth() - 3) / double{FPaperSizeX},
-                            (PaintExample->ClientHeight() - 3) / double{FPaperSizeY});
-  const auto px = [s](double inches) { return Clamped(Round(inches * s)); };
-  const TTableExampleLayout l = ExampleLayout();
-  const int32_t PX = px(FPaperSizeX), PY = px(FPaperSizeY);
-  const auto line = [c](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    c->MoveTo(x1, y1);
-    c->LineTo(x2, y2);
-  };
-  // 2.
-  c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(clWhite);
-  c->FillRect(Rect(0, 0, PX, PY));
-  c->Pen()->SetColor(clBlack);
-  c->Pen()->SetWidth(1);
-  for (int32_t i = 0; i <= 2; ++i) {
-    line(2, PY + i, PX + 2, PY + i);
-    line(PX + i, 2, PX + i, PY + 2);
-  }
-  // 3.
-  c->Brush()->SetColor(clYellow);
-  FHasHeader = l.HasHeader;
-  if (l.HasHeader) c->FillRect(Rect(px(l.Left), px(l.Top), px(FPaperSizeX - l.Right), px(l.Top + 0.25)));
-  // 4. to 7.
-  const THeaderSections* sections = FieldList->Sections();
-  const double t = sections->Items(sections->Count() - 1)->Right();
-  c->Pen()->SetColor(CheckHasBorder->Checked() ? clBlack : clSilver);
-  for (int32_t b = 1; b <= l.Blocks; ++b) {
-    const double x0 = l.BlockLeft(b);
-    const int32_t xl = px(x0), xr = px(x0 + l.BlockWidth), yt = px(l.TableTop);
-    const int32_t yb = px(l.TableTop + l.HeadingHeight), ye = px(FPaperSizeY - l.Bottom);
-    c->FillRect(Rect(xl, yt, xr, yb));
-    line(xl, yt, xr, yt);
-    line(xl, yb, xr, yb);
-    for (int32_t j = 1; j <= l.Rows; ++j) {
-      const int32_t y = px(l.TableTop + l.HeadingHeight + j * l.RowStep);
-      line(xl, y, xr, y);
-    }
-    line(xl, yt, xl, ye);
-    if (t <= 0) continue;
-    for (int32_t k = 0; k < sections->Count(); ++k) {
-      const int32_t x = px(x0 + sections->Items(k)->Right() * l.BlockWidth / t);
-      line(x, yt, x, ye);
-    }
-  }
-}
-
-void TPrintTableForm::PaintOrderPaint() {
-  // Two little pages of four numbered rows: filled left to right, and top to bottom.
-  TCanvas* c = PaintOrder->Canvas();
-  c->Brush()->SetColor(clWhite);
-  c->Pen()->SetColor(clGray);
-  c->Font()->SetHeight(10);
-  static constexpr const char* kOrders[2][4] = {{"1", "2", "3", "4"}, {"1", "3", "2", "4"}};
-  for (int32_t o = 0; o < 2; ++o) {
-    const int32_t x0 = 10 + o * 76;
-    c->Rectangle(x0, 2, x0 + 52, 46);
-    for (int32_t i = 0; i < 4; ++i) {
-      const int32_t x = x0 + 4 + (i % 2) * 24, y = 6 + (i / 2) * 20;
-      c->Rectangle(x, y, x + 20, y + 16);
-      c->TextOut(x + 7, y + 2, kOrders[o][i]);
-    }
-  }
 }

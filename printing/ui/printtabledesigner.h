@@ -15,6 +15,7 @@
 #include "platform/gui/stdctrls.h"
 #include "printing/printform.h"
 #include "printing/ui/fielduses.h"
+#include "printing/ui/pagesettings.h"
 #include "printing/ui/printformdesigner.h"
 
 // The heading row of the columns: away from the section borders the pointer shows the drag
@@ -35,7 +36,7 @@ struct TTableExampleLayout {
   double Left = 0, Right = 0, Top = 0, Bottom = 0, Gap = 0;
   int32_t Blocks = 1, Rows = 1;
   bool HasHeader = false;
-  double TableTop = 0;       // below the header band when there is one
+  double TableTop = 0;  // below the header band when there is one
   double BlockWidth = 0;
   double HeadingHeight = 0;  // the heading row
   double RowStep = 0;
@@ -122,6 +123,7 @@ class TPrintTableForm : public TForm {
   THeaderSection* FDraggingSection = nullptr;
   TCheckNameExist FCheckNameExist;
   std::unique_ptr<TFieldUses> FUses;
+  TPageSettingControls FPage;
   // A press on a heading that becomes a drag once the pointer passes the drag threshold.
   bool FPressPending = false;
   TPoint FPressPos;

@@ -74,7 +74,8 @@ class TableDesignerTest : public testing::Test {
   THeaderSection* Section(int32_t k) { return designer->FieldList->Sections()->Items(k); }
   std::vector<std::string> Headings() {
     std::vector<std::string> texts;
-    for (int32_t k = 0; k < designer->FieldList->Sections()->Count(); ++k) texts.push_back(Section(k)->Text());
+    for (int32_t k = 0; k < designer->FieldList->Sections()->Count(); ++k)
+      texts.push_back(Section(k)->Text());
     return texts;
   }
   std::vector<std::string> Entries() {
@@ -277,22 +278,26 @@ TEST_P(TableDesignerCloseTest, ClosingAfterTheChangeAsks4389) {
   EXPECT_EQ(table.GetData(1).FFieldID, kName);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, TableDesignerCloseTest,
-    testing::Values(CloseCase{"Deletion",
-                              [](TPrintTableForm* d) {
-                                Click(d->FieldList, 40, 12);
-                                AnswerNextMessageBox(mrYes);
-                                Click(d->BitDelete);
-                              }},
-                    CloseCase{"Swap", [](TPrintTableForm* d) { Drag(d->FieldList, {40, 12}, d->FieldList, {140, 12}, 6); }},
-                    CloseCase{"Resize",
-                              [](TPrintTableForm* d) {
-                                MouseDown(d->FieldList, 200, 10);
-                                MouseMove(d->FieldList, 230, 10, TShiftState{ssLeft});
-                                MouseUp(d->FieldList, 230, 10);
-                              }}),
-    [](const testing::TestParamInfo<CloseCase>& p) { return std::string(p.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Changes, TableDesignerCloseTest,
+                         testing::Values(CloseCase{"Deletion",
+                                                   [](TPrintTableForm* d) {
+                                                     Click(d->FieldList, 40, 12);
+                                                     AnswerNextMessageBox(mrYes);
+                                                     Click(d->BitDelete);
+                                                   }},
+                                         CloseCase{"Swap",
+                                                   [](TPrintTableForm* d) {
+                                                     Drag(d->FieldList, {40, 12}, d->FieldList, {140, 12}, 6);
+                                                   }},
+                                         CloseCase{"Resize",
+                                                   [](TPrintTableForm* d) {
+                                                     MouseDown(d->FieldList, 200, 10);
+                                                     MouseMove(d->FieldList, 230, 10, TShiftState{ssLeft});
+                                                     MouseUp(d->FieldList, 230, 10);
+                                                   }}),
+                         [](const testing::TestParamInfo<CloseCase>& p) {
+                           return std::string(p.param.Name);
+                         });
 
 // Rows of the example page whose pixels at x are all yellow, from the top.
 std::vector<int> YellowRows(const QImage& page, int x) {
