@@ -24,3 +24,14 @@ TLabel* AddLabel(TComponent* Owner, TWinControl* Parent, int32_t X, int32_t Y, c
   l->SetFocusControl(Focus);
   return l;
 }
+
+TRxSpinEdit* AddSpin(TComponent* Owner, TWinControl* Parent, int32_t X, int32_t Y, const AnsiString& Caption,
+                     double Min, double Max, double Step, int32_t Decimals, int32_t Width, int32_t LabelGap) {
+  auto* s = Place(new TRxSpinEdit(Owner), Parent, X, Y + LabelGap, Width, 22);
+  s->SetDecimal(Decimals);
+  s->SetMinValue(Min);
+  s->SetMaxValue(Max);
+  s->SetIncrement(Step);
+  AddLabel(Owner, Parent, X, Y, Caption, s);
+  return s;
+}

@@ -2,6 +2,7 @@
 // Building blocks of the property editors' dialogs.
 
 #include "platform/gui/forms.h"
+#include "platform/gui/rxspin.h"
 #include "platform/gui/stdctrls.h"
 
 // A control on a parent, at a place, with an optional caption.
@@ -33,3 +34,8 @@ TButton* PlaceButton(TWinControl* parent, int32_t left, int32_t top, const char*
 
 // Keeps Cancel 4 pixels from the form's right edge and OK 8 pixels left of Cancel.
 void PlaceOKCancel(const TForm* form, TButton* ok, TButton* cancel);
+
+// A spin edit of a width, LabelGap pixels under its label (the label's mnemonic focuses it).
+TRxSpinEdit* AddSpin(TComponent* Owner, TWinControl* Parent, int32_t X, int32_t Y, const AnsiString& Caption,
+                     double Min, double Max, double Step, int32_t Decimals, int32_t Width = 80,
+                     int32_t LabelGap = 14);

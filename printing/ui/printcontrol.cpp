@@ -46,17 +46,6 @@ TRadioGroup* AddRadio(TForm* Owner, TWinControl* Parent, int32_t X, int32_t Y, i
   return r;
 }
 
-TRxSpinEdit* AddSpin(TForm* Owner, TWinControl* Parent, int32_t X, int32_t Y, const AnsiString& Caption,
-                     double Min, double Max, double Step, int32_t Decimals) {
-  auto* s = Place(new TRxSpinEdit(Owner), Parent, X, Y + 16, 90, 22);
-  s->SetDecimal(Decimals);
-  s->SetMinValue(Min);
-  s->SetMaxValue(Max);
-  s->SetIncrement(Step);
-  AddLabel(Owner, Parent, X, Y, Caption, s);
-  return s;
-}
-
 bool IsNumberType(int32_t type) {
   return type == ftReal || type == ftRealUnits || type == ftInteger;
 }
@@ -246,13 +235,13 @@ void TFormPrintControl::BuildStructurePage() {
   PaintBox1 = Place(new TPaintBox(this), p, 8, 8, 200, 150);
   PaintBox1->OnPaint = [this](TObject* Sender) { PaintBox1Paint(Sender); };
   PaintBox1->OnClick = [this](TObject*) { BuildPreview(); };
-  SpinLineWidth = AddSpin(this, p, 8, 164, "Line &width (inches)", 0.001, 0.05, 0.001, 3);
-  SpinAngle = AddSpin(this, p, 8, 206, "UP/DOWN bond &angle (degrees)", 1, 30, 1, 0);
-  SpinAmplitude = AddSpin(this, p, 8, 248, "&EITHER bond amplitude (inches)", 0.01, 0.5, 0.01, 2);
+  SpinLineWidth = AddSpin(this, p, 8, 164, "Line &width (inches)", 0.001, 0.05, 0.001, 3, 90, 16);
+  SpinAngle = AddSpin(this, p, 8, 206, "UP/DOWN bond &angle (degrees)", 1, 30, 1, 0, 90, 16);
+  SpinAmplitude = AddSpin(this, p, 8, 248, "&EITHER bond amplitude (inches)", 0.01, 0.5, 0.01, 2, 90, 16);
   CheckScaleFont = AddCheck(this, p, 8, 296, 190, "Scale &font");
   auto distance = [this, p](int32_t Y, const char* caption, const char* inches, const char* percents,
                             TRadioGroup*& radio) {
-    TRxSpinEdit* s = AddSpin(this, p, 224, Y, caption, 0.001, 30, 0.005, 3);
+    TRxSpinEdit* s = AddSpin(this, p, 224, Y, caption, 0.001, 30, 0.005, 3, 90, 16);
     radio = AddRadio(this, p, 320, Y + 6, 108, 52, "", {inches, percents});
     return s;
   };

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "core/story.h"
-#include "platform/graphics/gdidevice.h"
 #include "platform/graphics/printer.h"
 #include "platform/gui/application.h"
 #include "platform/gui/keys.h"
@@ -25,24 +24,8 @@
 
 namespace {
 
-TRxSpinEdit* AddSpin(TComponent* Owner, TWinControl* Parent, int32_t X, int32_t Y, const AnsiString& Caption,
-                     double Min, double Max, double Step, int32_t Decimals) {
-  auto* s = Place(new TRxSpinEdit(Owner), Parent, X, Y + 14, 80, 22);
-  s->SetDecimal(Decimals);
-  s->SetMinValue(Min);
-  s->SetMaxValue(Max);
-  s->SetIncrement(Step);
-  AddLabel(Owner, Parent, X, Y, Caption, s);
-  return s;
-}
-
 int32_t SnapToGrid(int32_t v) {
   return static_cast<int32_t>(std::nearbyint(v / double{TPrintForm::GridStep})) * TPrintForm::GridStep;
-}
-
-// Text of a field entry: its name, with a "*" while boxes show it.
-AnsiString EntryText(const AnsiString& Name, int32_t Uses) {
-  return Uses > 0 ? "*" + Name : Name;
 }
 
 }  // namespace
@@ -59,6 +42,19 @@ TPrintForm::TPrintForm(TComponent* AOwner, const TFullDBContent* DBContent, TPri
   SetClientWidth(840);
   SetClientHeight(436);
   BuildControls();
+  FPage = {.NColumns = SpinNColumns,
+           .NRows = SpinNRows,
+           .MarginLeft = SpinMarginLeft,
+           .MarginTop = SpinMarginTop,
+           .MarginRight = SpinMarginRight,
+           .MarginBottom = SpinMarginBottom,
+           .HDistance = SpinHDistance,
+           .HasHeader = CheckHasHeader,
+           .HasBorder = CheckHasBorder,
+           .PageNumbers = CheckPageNumbers,
+           .DateTime = CheckDateTime,
+           .Row = RadioRow,
+           .Column = RadioColumn};
   FillFromDescription();
   // 4.
   ReadPaperSize();
@@ -239,64 +235,26 @@ void TPrintForm::BuildSelection() {
 
 void TPrintForm::FillFromDescription() {
   // 2.
-  for (int32_t i = 0; i < FDBContent->Count(); ++i)
-    if (const TSingleBase* f = FDBContent->GetItem(i)) {
-      FFields.push_back(f);
-      ComboFields->Items().Add(f->FieldName);
-    }
-  ComboFields->Items().Add(GetResString(4398));
-  FUseCounts.assign(FFields.size() + 1, 0);
+  FUses = std::make_unique<TFieldUses>(ComboFields, FDBContent);
   for (TControl* c : {static_cast<TControl*>(ComboFields), static_cast<TControl*>(EditLeft),
                       static_cast<TControl*>(EditTop), static_cast<TControl*>(EditWidth),
                       static_cast<TControl*>(EditHeight), static_cast<TControl*>(BitOptions)})
     c->SetEnabled(false);
   // 3.
   EditFormName->SetText(FDescr->FormName);
-  SpinNColumns->SetValue(FDescr->NumberColumns);
-  SpinNRows->SetValue(FDescr->NumberRows);
-  SpinMarginLeft->SetValue(FDescr->LeftMargin);
-  SpinMarginTop->SetValue(FDescr->TopMargin);
-  SpinMarginRight->SetValue(FDescr->RightMargin);
-  SpinMarginBottom->SetValue(FDescr->BottomMargin);
-  SpinHDistance->SetValue(FDescr->HDistance);
+  FPage.Show(*FDescr);
   SpinVDistance->SetValue(FDescr->VDistance);
-  CheckHasHeader->SetChecked(FDescr->HasHeader);
-  CheckHasBorder->SetChecked(FDescr->HasBorder);
-  CheckPageNumbers->SetChecked(FDescr->HasPageNumbers);
-  CheckDateTime->SetChecked(FDescr->HasDateTime);
-  (FDescr->IsRowFilling ? RadioRow : RadioColumn)->SetChecked(true);
   for (uint32_t i = 1; i <= FDescr->DataCount(); ++i) {
     const TSinglePrintForm rec = FDescr->GetData(i);
-    const int32_t entry = EntryOfField(rec.FFieldID);
+    const int32_t entry = FUses->EntryOfField(rec.FFieldID);
     AnsiString caption = "???";
     if (entry >= 0) {
-      caption = entry < static_cast<int32_t>(FFields.size()) ? FFields[static_cast<size_t>(entry)]->FieldName
-                                                             : GetResString(4398);
-      AddUse(entry, 1);
+      caption = FUses->Name(entry);
+      FUses->AddUse(entry, 1);
     }
     AddBox(rec, caption);
   }
   Timer1->SetEnabled(false);
-}
-
-int32_t TPrintForm::EntryOfField(int32_t FieldID) const {
-  for (size_t i = 0; i < FFields.size(); ++i)
-    if (FFields[i]->ThisID == FieldID) return static_cast<int32_t>(i);
-  return FieldID == 0 ? static_cast<int32_t>(FFields.size()) : -1;
-}
-
-void TPrintForm::AddUse(int32_t Entry, int32_t Delta) {
-  if (Entry < 0 || Entry >= static_cast<int32_t>(FUseCounts.size())) return;
-  int32_t& uses = FUseCounts[static_cast<size_t>(Entry)];
-  const bool hadStar = uses > 0;
-  uses = std::max(uses + Delta, 0);
-  if (hadStar == (uses > 0)) return;
-  const AnsiString name = Entry < static_cast<int32_t>(FFields.size())
-                              ? FFields[static_cast<size_t>(Entry)]->FieldName
-                              : GetResString(4398);
-  const int32_t selected = ComboFields->ItemIndex();
-  ComboFields->Items().SetStrings(Entry, EntryText(name, uses));
-  if (ComboFields->ItemIndex() != selected) ComboFields->SetItemIndex(selected);
 }
 
 TPrintDataGroupBox* TPrintForm::AddBox(const TSinglePrintForm& Rec, const AnsiString& Caption) {
@@ -365,15 +323,12 @@ void TPrintForm::PaintBox1MouseUp(TObject*, TMouseButton Button, TShiftState, in
   rec.W = r.Width();
   rec.H = r.Height();
   AnsiString caption = "???";
-  int32_t entry = -1;
-  for (size_t i = 0; i < FFields.size() && entry < 0; ++i)
-    if (FUseCounts[i] == 0) entry = static_cast<int32_t>(i);
-  if (entry < 0 && FUseCounts.back() == 0) entry = static_cast<int32_t>(FFields.size());
+  int32_t entry = FUses->FirstUnusedField();
+  if (entry < 0 && FUses->Uses(FUses->NumerationEntry()) == 0) entry = FUses->NumerationEntry();
   if (entry >= 0) {
-    const bool numeration = entry == static_cast<int32_t>(FFields.size());
-    caption = numeration ? GetResString(4398) : FFields[static_cast<size_t>(entry)]->FieldName;
-    rec.FFieldID = numeration ? 0 : FFields[static_cast<size_t>(entry)]->ThisID;
-    AddUse(entry, 1);
+    caption = FUses->Name(entry);
+    rec.FFieldID = FUses->FieldID(entry);
+    FUses->AddUse(entry, 1);
   }
   TPrintDataGroupBox* box = AddBox(rec, caption);
   ComboControls->SetItemIndex(ComboControls->Items().Count() - 1);
@@ -394,7 +349,7 @@ void TPrintForm::SelectBox(TPrintDataGroupBox* Box) {
   StoryAdd(this, Format(GetResString(4393), Box->Caption()));
   Box->BringToFront();
   StretchHandle1->Attach(Box);
-  const int32_t entry = EntryOfField(Box->FormRec.FFieldID);
+  const int32_t entry = FUses->EntryOfField(Box->FormRec.FFieldID);
   ComboFields->SetItemIndex((Box->FormRec.FFieldID == UndefInteger) ? -1 : entry);
   ShowFieldType();
   EditLeft->SetText(IntToStr(Box->Left()));
@@ -410,9 +365,9 @@ void TPrintForm::ShowFieldType() {
   AnsiString type;
   bool assigned = false;
   if (box && !(box->FormRec.FFieldID == UndefInteger)) {
-    const int32_t entry = EntryOfField(box->FormRec.FFieldID);
-    if (entry >= 0 && entry < static_cast<int32_t>(FFields.size())) {
-      type = FFields[static_cast<size_t>(entry)]->FieldInfo().Name;
+    const int32_t entry = FUses->EntryOfField(box->FormRec.FFieldID);
+    if (const TSingleBase* f = FUses->Field(entry)) {
+      type = f->FieldInfo().Name;
       assigned = true;
     } else if (entry >= 0) {
       type = GetResString(4398);
@@ -435,16 +390,11 @@ void TPrintForm::ComboFieldsChange(TObject*) {
   AnsiString caption = "???";
   if (i < 0) {
     box->FormRec.FFieldID = UndefInteger;
-  } else if (i < static_cast<int32_t>(FFields.size())) {
-    box->FormRec.FFieldID = FFields[static_cast<size_t>(i)]->ThisID;
-    caption = FFields[static_cast<size_t>(i)]->FieldName;
   } else {
-    box->FormRec.FFieldID = 0;
-    caption = ComboFields->Items().Strings(i);
-    caption.erase(0, caption.find_first_not_of('*') == AnsiString::npos ? caption.size()
-                                                                        : caption.find_first_not_of('*'));
+    box->FormRec.FFieldID = FUses->FieldID(i);
+    caption = FUses->Name(i);
   }
-  AddUse(i, 1);
+  FUses->AddUse(i, 1);
   box->SetCaption(caption);
   Modified();
   const auto it = std::find(FBoxes.begin(), FBoxes.end(), box);
@@ -462,7 +412,7 @@ void TPrintForm::ComboFieldsChange(TObject*) {
 }
 
 void TPrintForm::ReleaseBoxField(TPrintDataGroupBox* Box) {
-  if (!(Box->FormRec.FFieldID == UndefInteger)) AddUse(EntryOfField(Box->FormRec.FFieldID), -1);
+  if (!(Box->FormRec.FFieldID == UndefInteger)) FUses->AddUse(FUses->EntryOfField(Box->FormRec.FFieldID), -1);
 }
 
 void TPrintForm::ShowBoxPlace(int32_t L, int32_t T, int32_t W, int32_t H) {
@@ -528,7 +478,7 @@ void TPrintForm::DeleteSelectedBox() {
 void TPrintForm::BitOptionsClick(TObject*) {
   TPrintDataGroupBox* box = SelectedBox();
   const int32_t entry =
-      box && !(box->FormRec.FFieldID == UndefInteger) ? EntryOfField(box->FormRec.FFieldID) : -1;
+      box && !(box->FormRec.FFieldID == UndefInteger) ? FUses->EntryOfField(box->FormRec.FFieldID) : -1;
   if (!box || box->Caption() == "???" || entry < 0) {
     StoryAdd(this, GetResString(4390));
     MessageDlg(GetResString(4390), mtError, {mbOK});
@@ -552,8 +502,7 @@ void TPrintForm::BitOptionsClick(TObject*) {
       break;
     }
   }
-  const TSingleBase* field =
-      entry < static_cast<int32_t>(FFields.size()) ? FFields[static_cast<size_t>(entry)] : nullptr;
+  const TSingleBase* field = FUses->Field(entry);
   {
     TFormPrintControl dialog(this, box->FormRec, field, false, L, T, R, B);
     if (dialog.ShowModal() == mrOk) {
@@ -566,7 +515,7 @@ void TPrintForm::BitOptionsClick(TObject*) {
 }
 
 bool TPrintForm::NeedsHeader() const {
-  return CheckHasHeader->Checked() || CheckPageNumbers->Checked() || CheckDateTime->Checked();
+  return FPage.NeedsHeader();
 }
 
 void TPrintForm::PageSettingChanged() {
@@ -589,27 +538,11 @@ void TPrintForm::Timer1Timer() {
 }
 
 void TPrintForm::ReadPaperSize() {
-  HDC printer = Printer()->Handle();
-  FPaperSizeX = static_cast<float>(GetDeviceCaps(printer, HORZSIZE) / 25.4);
-  FPaperSizeY = static_cast<float>(GetDeviceCaps(printer, VERTSIZE) / 25.4);
+  ReadPrinterPaperSize(FPaperSizeX, FPaperSizeY);
 }
 
 void TPrintForm::FillDescription(TPrintFormDescription& D) const {
-  D.NumberColumns = static_cast<int32_t>(Round(SpinValue(SpinNColumns)));
-  D.NumberRows = static_cast<int32_t>(Round(SpinValue(SpinNRows)));
-  D.LeftMargin = static_cast<float>(SpinValue(SpinMarginLeft));
-  D.TopMargin = static_cast<float>(SpinValue(SpinMarginTop));
-  D.RightMargin = static_cast<float>(SpinValue(SpinMarginRight));
-  D.BottomMargin = static_cast<float>(SpinValue(SpinMarginBottom));
-  D.HDistance = static_cast<float>(SpinValue(SpinHDistance));
-  D.VDistance = static_cast<float>(SpinValue(SpinVDistance));
-  D.HasHeader = CheckHasHeader->Checked();
-  D.HasBorder = CheckHasBorder->Checked();
-  D.HasPageNumbers = CheckPageNumbers->Checked();
-  D.HasDateTime = CheckDateTime->Checked();
-  D.IsRowFilling = RadioRow->Checked();
-  D.FormName = EditFormName->Text();
-  TPrintFormDescription items;
+  TPrintFormDescription form;
   for (auto it = FBoxes.rbegin(); it != FBoxes.rend(); ++it) {
     const TPrintDataGroupBox* box = *it;
     if ((box->FormRec.FFieldID == UndefInteger) || box->FormRec.FFieldID < 0) continue;
@@ -618,28 +551,15 @@ void TPrintForm::FillDescription(TPrintFormDescription& D) const {
     rec.Y = box->Top();
     rec.W = box->Width();
     rec.H = box->Height();
-    items.SetData(items.DataCount() + 1, rec);
+    form.SetData(form.DataCount() + 1, rec);
   }
-  // Only the items change; the page settings above stay.
-  TPrintFormDescription page;
-  page.AssignTo(D);
-  D.AssignTo(items);
-  D.FormName = page.FormName;
-  D.NumberColumns = page.NumberColumns;
-  D.NumberRows = page.NumberRows;
-  D.LeftMargin = page.LeftMargin;
-  D.TopMargin = page.TopMargin;
-  D.RightMargin = page.RightMargin;
-  D.BottomMargin = page.BottomMargin;
-  D.HDistance = page.HDistance;
-  D.VDistance = page.VDistance;
-  D.HasHeader = page.HasHeader;
-  D.HasBorder = page.HasBorder;
-  D.HasPageNumbers = page.HasPageNumbers;
-  D.HasDateTime = page.HasDateTime;
-  D.FIsPortrait = page.FIsPortrait;
-  D.IsTable = page.IsTable;
-  D.IsRowFilling = page.IsRowFilling;
+  form.FormName = EditFormName->Text();
+  FPage.Apply(form);
+  form.VDistance = static_cast<float>(SpinValue(SpinVDistance));
+  // What the designer does not edit stays.
+  form.FIsPortrait = D.FIsPortrait;
+  form.IsTable = D.IsTable;
+  D.AssignTo(form);
 }
 
 bool TPrintForm::ApplyToDescription(bool FromOK) {

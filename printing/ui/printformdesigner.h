@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/ui/stretchhandle.h"
@@ -14,6 +15,8 @@
 #include "platform/gui/rxspin.h"
 #include "platform/gui/stdctrls.h"
 #include "printing/printform.h"
+#include "printing/ui/fielduses.h"
+#include "printing/ui/pagesettings.h"
 
 class TFullDBContent;
 class TSingleBase;
@@ -45,7 +48,7 @@ class TPrintForm : public TForm {
   const std::vector<TPrintDataGroupBox*>& Boxes() const { return FBoxes; }
   TPrintDataGroupBox* SelectedBox() const;
   // How many boxes show the entry of ComboFields at that index.
-  int32_t UseCount(int32_t index) const { return FUseCounts.at(static_cast<size_t>(index)); }
+  int32_t UseCount(int32_t index) const { return FUses->Uses(index); }
   // The rubber band while a new box is drawn (design surface coordinates).
   bool DrawingBox() const { return Dragging; }
   TRect RubberBand() const;
@@ -90,8 +93,6 @@ class TPrintForm : public TForm {
   void BuildSelection();
   void FillFromDescription();
   TPrintDataGroupBox* AddBox(const TSinglePrintForm& Rec, const AnsiString& Caption);
-  void AddUse(int32_t Entry, int32_t Delta);
-  int32_t EntryOfField(int32_t FieldID) const;
   void ReleaseBoxField(TPrintDataGroupBox* Box);
   void ShowFieldType();
   void ShowBoxPlace(int32_t L, int32_t T, int32_t W, int32_t H);
@@ -122,8 +123,8 @@ class TPrintForm : public TForm {
   bool FIsModified = false;
   TCheckNameExist FCheckNameExist;
 
-  std::vector<const TSingleBase*> FFields;
-  std::vector<int32_t> FUseCounts;  // one for each ComboFields entry, "Numeration" last
+  std::unique_ptr<TFieldUses> FUses;
+  TPageSettingControls FPage;
   std::vector<TPrintDataGroupBox*> FBoxes;
   // The Cancel button has asked (or needed not ask) and the window closes.
   bool FCancelling = false;
