@@ -18,6 +18,7 @@
 #include "plugins/custstr.h"
 #include "printing/dbprintforms.h"
 #include "printing/ui/graphicobjectprops.h"
+#include "printing/ui/printformeditors.h"
 #include "printing/ui/printpreviewservices.h"
 #include "printing/ui/printpropeditors.h"
 #include "records/pluginentrystreams.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   RegisterEngineWindows();
   RegisterDataMoveWindow();
   RegisterPrintForms();
+  RegisterPrintFormEditors();
   RegisterGraphicObjectPublishedClasses();
   RegisterPrintPropertyEditors();
   RegisterPrintPreviewServices();
