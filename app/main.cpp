@@ -19,6 +19,7 @@
 #include "plugins/custstr.h"
 #include "printing/dbprintforms.h"
 #include "printing/ui/graphicobjectprops.h"
+#include "printing/ui/printformeditors.h"
 #include "printing/ui/printpreviewservices.h"
 #include "printing/ui/printpropeditors.h"
 #include "records/pluginentrystreams.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   RegisterEngineWindows();
   RegisterDataMoveWindow();
   RegisterPrintForms();
+  RegisterPrintFormEditors();
   RegisterGraphicObjectPublishedClasses();
   RegisterPrintPropertyEditors();
   RegisterPrintPreviewServices();

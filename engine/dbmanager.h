@@ -298,6 +298,35 @@ class TDBManager : public TObject {
   // "<dir><name>.zov".
   AnsiString FullName() const;
 
+  // The view forms, table views and print forms of the database (formadmin.cpp), changed in their
+  // editors (formeditors.h) and written with the whole definition file. Missing names, the last
+  // form or table, a read-only database and a failed write are reported to the user; none raises.
+  bool EditForm(const AnsiString& FormName);
+  bool EditTable(const AnsiString& TableName);
+  // FormName names a print form or a print table.
+  bool EditPrintForm(const AnsiString& FormName);
+  // The new form's or table's name, or empty when it was cancelled or could not be written.
+  AnsiString NewForm();
+  AnsiString NewTable();
+  AnsiString NewPrintForm();
+  AnsiString NewPrintTable();
+  bool DeleteForm(const AnsiString& FormName);
+  bool DeleteTable(const AnsiString& TableName);
+  // The position the deleted print form or table had in the list, or -1.
+  int32_t DeletePrintForm(const AnsiString& FormName);
+  // Writes the definition after the document window changed a form or table itself.
+  void SaveEditedFormTable();
+  // Whether some field lies in table t.
+  bool TableHasFields(int32_t t) const;
+  // The name test that the print editors get for a new print form or table.
+  bool PrintFormNameExists(const AnsiString& Name) const;
+  // The field-definition dialog on the field list (editcontent.cpp): the data files are rewritten in
+  // the new layout together with the new definition; view forms, tables and print forms lose the
+  // fields that went. True when the user confirmed and the new fields are the database's; false
+  // for a read-only database, a cancel, a failed rewrite (every old file stays), or a definition
+  // that could not be written and whose retry the user cancelled (the old field list stays).
+  bool EditContent();
+
   // The names last chosen; a change reaches the definition file when the engine is freed.
   void SetSelectedForm(const AnsiString& Value) { SetSelection(FSelectedForm, Value); }
   void SetSelectedPrintForm(const AnsiString& Value) { SetSelection(FSelectedPrintForm, Value); }
@@ -456,6 +485,13 @@ class TDBManager : public TObject {
   // The rewrite; with Definition, the new definition file goes in place in the same change.
   bool Restructure(TFullDBContent& OldList, TFullDBContent& NewList, bool IsOldConvert, bool IsNewAdded,
                    bool isIndex, TMemoryStream* Definition, bool& DefinitionPlaced);
+  // Writes the definition after a change of the forms: false, with 4419 shown and logged, when
+  // it could not be written.
+  bool SaveAfterChange();
+  // 4445 or 4448 with the kind word (4446 form, 4447 table) and the name, shown, not logged.
+  void ReadOnlyMessage(int32_t Text, int32_t Kind, const AnsiString& Name) const;
+  // The new print form or table made in its editor and added to the list: its name or empty.
+  AnsiString NewPrintEntry(bool AsTable);
   void SetSelection(AnsiString& Stored, const AnsiString& Value) {
     if (Stored == Value) return;
     Stored = Value;

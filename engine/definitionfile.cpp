@@ -266,10 +266,8 @@ void TDBManager::DefinitionWritten(const AnsiString& Target, int32_t ProgramVers
   FIsFormSelectionChanged = false;
   const AnsiString path = ChangeFileExt(Target, "");
   for (int32_t t = 1; t < MaxTables; ++t) {
-    bool used = false;
-    for (int32_t k = 0; k < FDBContent->Count() && !used; ++k)
-      used = FDBContent->GetItem(k)->FTableIndex == t;
-    if (used && SaveTableDefinition(TableFileName(path, t, "dbp"), t, ProgramVersion) && !FFileList[t])
+    if (TableHasFields(t) && SaveTableDefinition(TableFileName(path, t, "dbp"), t, ProgramVersion) &&
+        !FFileList[t])
       FFileList[t] = std::make_unique<TAddressLists>();
   }
 }

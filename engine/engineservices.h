@@ -26,11 +26,15 @@ class TPrintFormStore : public TObject {
   // Appends a default print form or print table under that name.
   virtual void AddDefaultForm(const AnsiString& Name) = 0;
   virtual void AddDefaultTable(const AnsiString& Name) = 0;
+  // Appends a new print form without fields, or (AsTable) a print table of one column and 30 rows,
+  // 0.1 inch apart across and none down, with a border and page numbers.
+  virtual void AddNew(bool AsTable) = 0;
   // Appends a copy of the form at Index of Source.
   virtual void AddCopy(const TPrintFormStore& Source, int32_t Index) = 0;
   virtual void Delete(int32_t Index) = 0;
   // Orders every form's elements for drawing.
   virtual void SortForms() = 0;
+  virtual void SortForm(int32_t Index) = 0;
   // Removes the elements whose fields DBContent no longer has.
   virtual void RemoveUndefined(const TFullDBContent& DBContent) = 0;
   // All forms in their stored form in the definition file: the bytes read or written, -1 on failure.

@@ -57,3 +57,21 @@ inline constexpr int sDefaultPrintForm = 4396;
 inline constexpr int sDefaultPrintTable = 4397;
 // A data file could not be rewritten without the deleted records.
 inline constexpr int sCannotDeleteData = 4431;
+// Managing the view forms, table views and print forms of a database.
+inline constexpr int sFormMissing = 4418;  // "Form %s does not exist!"
+inline constexpr int sSaveFailedDiskFull = 4419;
+inline constexpr int sTableMissing = 4420;  // "Table %s does not exist!"
+inline constexpr int sLastForm = 4421;
+inline constexpr int sLastTable = 4422;
+inline constexpr int sDeleteFormAsk = 4424;
+inline constexpr int sDeleteTableAsk = 4425;
+inline constexpr int sReadOnlySave = 4445;  // kind word, name, database
+inline constexpr int sKindForm = 4446;
+inline constexpr int sKindTable = 4447;
+inline constexpr int sReadOnlyDelete = 4448;  // kind word, name, database
+inline constexpr int sFormEdited = 25073;
+inline constexpr int sTableEdited = 25074;
+inline constexpr int sFormCreated = 25075;
+inline constexpr int sTableCreated = 25076;
+inline constexpr int sFormDeleted = 25077;
+inline constexpr int sTableDeleted = 25078;

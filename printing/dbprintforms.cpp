@@ -29,6 +29,20 @@ void TDBPrintForms::AddDefaultTable(const AnsiString& Name) {
   Forms.Add(&table);
 }
 
+void TDBPrintForms::AddNew(bool AsTable) {
+  TPrintFormDescription form;
+  if (AsTable) {
+    form.NumberColumns = 1;
+    form.NumberRows = 30;
+    form.HDistance = 0.1f;
+    form.VDistance = 0;
+    form.HasBorder = true;
+    form.IsTable = true;
+    form.HasPageNumbers = true;
+  }
+  Forms.Add(&form);
+}
+
 void TDBPrintForms::AddCopy(const TPrintFormStore& Source, int32_t Index) {
   Forms.Add(dynamic_cast<const TDBPrintForms&>(Source).Forms.GetItem(Index));
 }
@@ -36,6 +50,10 @@ void TDBPrintForms::AddCopy(const TPrintFormStore& Source, int32_t Index) {
 void TDBPrintForms::SortForms() {
   for (int32_t i = 0; i < Forms.Count(); ++i)
     if (TPrintFormDescription* form = Forms.GetItem(i)) form->SortForm();
+}
+
+void TDBPrintForms::SortForm(int32_t Index) {
+  if (TPrintFormDescription* form = Forms.GetItem(Index)) form->SortForm();
 }
 
 void TDBPrintForms::RemoveUndefined(const TFullDBContent& DBContent) {

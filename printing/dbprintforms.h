@@ -15,10 +15,12 @@ class TDBPrintForms : public TPrintFormStore {
   int32_t FindForm(const AnsiString& Name) const override;
   void AddDefaultForm(const AnsiString& Name) override;
   void AddDefaultTable(const AnsiString& Name) override;
+  void AddNew(bool AsTable) override;
   // Source is a store of this kind.
   void AddCopy(const TPrintFormStore& Source, int32_t Index) override;
   void Delete(int32_t Index) override { Forms.Delete(Index); }
   void SortForms() override;
+  void SortForm(int32_t Index) override;
   void RemoveUndefined(const TFullDBContent& DBContent) override;
   int32_t LoadFromStream(TStream& Stream, int32_t Version) override;
   int32_t SaveToStream(TStream& Stream, int32_t Version) const override;

@@ -34,11 +34,13 @@ class TNamesOnly : public TPrintFormStore {
   }
   void AddDefaultForm(const AnsiString& Name) override { FNames.push_back(Name); }
   void AddDefaultTable(const AnsiString& Name) override { FNames.push_back(Name); }
+  void AddNew(bool) override { FNames.emplace_back(); }
   void AddCopy(const TPrintFormStore& Source, int32_t Index) override {
     FNames.push_back(Source.FormName(Index));
   }
   void Delete(int32_t Index) override { FNames.erase(FNames.begin() + Index); }
   void SortForms() override {}
+  void SortForm(int32_t) override {}
   void RemoveUndefined(const TFullDBContent&) override {}
   int32_t LoadFromStream(TStream&, int32_t) override { return 0; }
   int32_t SaveToStream(TStream&, int32_t) const override { return 0; }

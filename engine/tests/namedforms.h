@@ -2,6 +2,7 @@
 // A print-form store of the engine tests: names only, stored as a count and the names; a table's
 // name is kept as a form's. A write can be made to fail.
 
+#include <algorithm>
 #include <vector>
 
 #include "core/lpstring.h"
@@ -12,7 +13,9 @@ class TNamedForms : public TPrintFormStore {
  public:
   int32_t Count() const override { return static_cast<int32_t>(Names.size()); }
   AnsiString FormName(int32_t Index) const override { return Names[static_cast<size_t>(Index)]; }
-  bool IsTable(int32_t) const override { return false; }
+  bool IsTable(int32_t Index) const override {
+    return std::find(Tables.begin(), Tables.end(), Names[static_cast<size_t>(Index)]) != Tables.end();
+  }
   int32_t FindForm(const AnsiString& Name) const override {
     for (size_t k = 0; k < Names.size(); ++k)
       if (Names[k] == Name) return static_cast<int32_t>(k);
@@ -20,11 +23,18 @@ class TNamedForms : public TPrintFormStore {
   }
   void AddDefaultForm(const AnsiString& Name) override { Names.push_back(Name); }
   void AddDefaultTable(const AnsiString& Name) override { Names.push_back(Name); }
+  // A new table is named "new table" until its editor names it.
+  void AddNew(bool AsTable) override {
+    Names.emplace_back(AsTable ? "new table" : "");
+    if (AsTable) Tables.push_back(Names.back());
+  }
   void AddCopy(const TPrintFormStore& Source, int32_t Index) override {
     Names.push_back(Source.FormName(Index));
+    if (Source.IsTable(Index)) Tables.push_back(Names.back());
   }
   void Delete(int32_t Index) override { Names.erase(Names.begin() + Index); }
   void SortForms() override {}
+  void SortForm(int32_t Index) override { Sorted.push_back(Names[static_cast<size_t>(Index)]); }
   void RemoveUndefined(const TFullDBContent&) override {}
   int32_t LoadFromStream(TStream& Stream, int32_t) override {
     int32_t count = 0;
@@ -48,5 +58,7 @@ class TNamedForms : public TPrintFormStore {
     return bytes;
   }
   std::vector<AnsiString> Names;
+  std::vector<AnsiString> Tables;  // the names that are print tables
+  std::vector<AnsiString> Sorted;  // the forms SortForm ordered, in call order
   bool FailWrite = false;
 };

@@ -8,10 +8,12 @@
 
 #include "core/ui/showprocess.h"
 #include "engine/enginewindows.h"
+#include "engine/formeditors.h"
 #include "engine/ui/oldformat.h"
 #include "engine/ui/passwordinput.h"
 #include "engine/ui/processform.h"
 #include "platform/gui/application.h"
+#include "schema/ui/edittable.h"
 
 namespace {
 
@@ -84,5 +86,13 @@ void RegisterEngineWindows() {
   };
   w.ProcessMessages = [] {
     if (Application != nullptr) Application->ProcessMessages();
+  };
+  // The table-view editor of the field schema; the view-form and print editors are registered by
+  // their own libraries.
+  FormEditors().EditTableView = [](TObject* Owner, TFullDBContent& Fields, TTableDescription& Table) {
+    auto* owner = dynamic_cast<TComponent*>(Owner);
+    std::unique_ptr<TFormEditTable> editor(
+        CreateForm<TFormEditTable>(owner ? owner : Application, &Fields, &Table));
+    return editor->ShowModal() == mrOk;
   };
 }

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/tests/scratchfolder.h"
 #include "engine/dbmanager.h"
+#include "engine/formeditors.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/streams.h"
 
@@ -106,6 +109,58 @@ TEST_F(DBPrintForms, ADatabaseDefinitionReadsAndWritesItsPrintForms) {
   again.replace(12, 8, written.substr(12, 8));
   EXPECT_EQ(again, written);
   EXPECT_TRUE(boxes->Requests().empty());
+}
+
+// New print forms and tables made through the engine: the editor gets a fresh description (a table
+// of one column and 30 rows, 0.1 inch apart across, with border and page numbers) and the name test;
+// the list takes a copy, a print form with its elements in drawing order.
+TEST_F(DBPrintForms, NewEntriesStartFromAFreshDescription) {
+  ScratchFolder folder;
+  auto boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter scope(boxes);
+  TDBManager db;
+  Prepare(db, folder);
+  db.FDBPrintFormContent->AddDefaultForm("Label");
+  std::vector<TPrintFormDescription*> seen;
+  const auto editor = [&](TObject*, TFullDBContent&, TPrintFormStore& store, int32_t index,
+                          const TCheckNameExist& exists) {
+    TPrintFormDescription& form = FormAt(store, index);
+    seen.push_back(&form);
+    EXPECT_TRUE(exists("label"));
+    EXPECT_FALSE(exists("Badge"));
+    form.FormName = form.IsTable ? "Rows" : "Badge";
+    if (!form.IsTable) {
+      TSinglePrintForm small, large;
+      small.W = small.H = 10;
+      large.W = large.H = 50;
+      form.SetData(1, small);
+      form.SetData(2, large);
+    }
+    return true;
+  };
+  FormEditors().EditPrintForm = editor;
+  FormEditors().EditPrintTable = editor;
+  ASSERT_EQ(db.NewPrintTable(), "Rows");
+  ASSERT_EQ(db.NewPrintForm(), "Badge");
+  FormEditors() = {};
+
+  const TPrintFormDescription& table = FormAt(*db.FDBPrintFormContent, 1);
+  EXPECT_TRUE(table.IsTable);
+  EXPECT_EQ(table.NumberColumns, 1);
+  EXPECT_EQ(table.NumberRows, 30);
+  EXPECT_FLOAT_EQ(table.HDistance, 0.1f);
+  EXPECT_EQ(table.VDistance, 0.0f);
+  EXPECT_TRUE(table.HasBorder);
+  EXPECT_TRUE(table.HasPageNumbers);
+  EXPECT_EQ(table.DataCount(), 0u);
+  const TPrintFormDescription& form = FormAt(*db.FDBPrintFormContent, 2);
+  EXPECT_FALSE(form.IsTable);
+  EXPECT_EQ(form.NumberColumns, TPrintFormDescription().NumberColumns);
+  ASSERT_EQ(form.DataCount(), 2u);
+  EXPECT_EQ(form.GetData(1).W, 50);  // the larger element first
+  // The list holds copies, not the descriptions the editors worked on.
+  EXPECT_NE(seen[0], &table);
+  EXPECT_NE(seen[1], &form);
 }
 
 }  // namespace

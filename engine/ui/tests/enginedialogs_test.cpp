@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/enginewindows.h"
+#include "engine/formeditors.h"
 #include "engine/ui/enginewindowsui.h"
 #include "engine/ui/oldformat.h"
 #include "engine/ui/passwordinput.h"
@@ -15,6 +16,9 @@
 #include "platform/gui/keys.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/files.h"
+#include "schema/dbcontent.h"
+#include "schema/tableview.h"
+#include "schema/ui/edittable.h"
 
 using namespace gui_test;
 
@@ -199,6 +203,25 @@ TEST(EngineWindowsRegistration, WithoutWindowsTheQuestionGoesToTheMessageBoxServ
   EXPECT_EQ(password, "unchanged");
   EXPECT_EQ(ShowEngineProgress(nullptr, "x"), nullptr);
   EngineWindows() = saved;
+}
+
+// The registration makes the schema's table-view editor the one the engine opens on a table view;
+// the view takes what the user typed when OK is clicked.
+TEST(EngineWindowsRegistration, TheTableViewEditorEditsTheView) {
+  RegisterEngineWindows();
+  TFullDBContent fields;
+  TTableDescription view;
+  view.SetTableName("Grid");
+  view.AddSingle();
+  OnNextModal([](TForm* form) {
+    auto* editor = dynamic_cast<TFormEditTable*>(form);
+    ASSERT_NE(editor, nullptr);
+    editor->EditName->SetText("Columns");
+    Click(editor->BitOK);
+  });
+  EXPECT_TRUE(FormEditors().EditTableView(nullptr, fields, view));
+  EXPECT_EQ(view.TableName(), "Columns");
+  FormEditors() = {};
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "engine/formeditors.h"
+
+TFormEditors& FormEditors() {
+  static TFormEditors editors;
+  return editors;
+}
