@@ -82,21 +82,7 @@ void BM_ExactSearch(benchmark::State& state) {
                     stereo ? "with" : "no", all.Ids.size(), all.Seconds * 1e3, one.Seconds * 1e3,
                     static_cast<long long>(all.Read), n, seconds * 1e3, seconds / all.Seconds,
                     seconds / one.Seconds);
-        if (all.Ids == theirs && one.Ids == all.Ids) {
-          std::printf("equal\n");
-        } else {
-          ++differing;
-          std::vector<int32_t> onlyOurs, onlyTheirs;
-          std::set_difference(all.Ids.begin(), all.Ids.end(), theirs.begin(), theirs.end(),
-                              std::back_inserter(onlyOurs));
-          std::set_difference(theirs.begin(), theirs.end(), all.Ids.begin(), all.Ids.end(),
-                              std::back_inserter(onlyTheirs));
-          std::printf("ours only %zu, RDKit only %zu%s:", onlyOurs.size(), onlyTheirs.size(),
-                      one.Ids == all.Ids ? "" : ", one thread differs");
-          for (size_t j = 0; j < onlyOurs.size() && j < 5; ++j) std::printf(" +%d", onlyOurs[j]);
-          for (size_t j = 0; j < onlyTheirs.size() && j < 5; ++j) std::printf(" -%d", onlyTheirs[j]);
-          std::printf("\n");
-        }
+        if (!PrintHitSets(all.Ids, one.Ids == all.Ids, theirs, "RDKit")) ++differing;
         ours[stereo] += all.Seconds;
         ours1[stereo] += one.Seconds;
         rd[stereo] += seconds;

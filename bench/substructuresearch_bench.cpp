@@ -107,21 +107,10 @@ void BM_SubstructureSearch(benchmark::State& state) {
       std::vector<int32_t> theirs(n);
       for (auto& id : theirs) rdkit >> id;
       const std::vector<int32_t> a = comparable(all.Ids), b = comparable(theirs);
-      std::vector<int32_t> onlyOurs, onlyTheirs;
-      std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyOurs));
-      std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyTheirs));
       std::printf("%-16s %7zu %9.3f %9.3f %8lld %7zu %9.3f %9.3f %7.2f %7.2f %7.2f ", name.c_str(),
                   all.Ids.size(), all.Seconds, one.Seconds, static_cast<long long>(all.Read), n, r1, r16,
                   r1 / all.Seconds, r1 / one.Seconds, r16 / all.Seconds);
-      if (onlyOurs.empty() && onlyTheirs.empty() && one.Ids == all.Ids)
-        std::printf("equal\n");
-      else {
-        std::printf("ours only %zu, RDKit only %zu%s:", onlyOurs.size(), onlyTheirs.size(),
-                    one.Ids == all.Ids ? "" : ", one thread differs");
-        for (size_t k = 0; k < onlyOurs.size() && k < 5; ++k) std::printf(" +%d", onlyOurs[k]);
-        for (size_t k = 0; k < onlyTheirs.size() && k < 5; ++k) std::printf(" -%d", onlyTheirs[k]);
-        std::printf("\n");
-      }
+      PrintHitSets(a, one.Ids == all.Ids, b, "RDKit");
       std::printf("%-16s read %.3f s, test %.3f s (threads summed, all cores)\n", "", all.ReadSeconds,
                   all.TestSeconds);
       ours += all.Seconds;

@@ -129,20 +129,7 @@ void BM_ValuesSearch(benchmark::State& state) {
       std::printf("%-16s %7zu %9.4f %9.4f %8lld %7zu %9.4f %7.2f %7.2f ", q.Name.c_str(), all.Ids.size(),
                   all.Seconds, one.Seconds, static_cast<long long>(all.Read), n, seconds, seconds / all.Seconds,
                   seconds / one.Seconds);
-      if (all.Ids == theirs && one.Ids == all.Ids) {
-        std::printf("equal\n");
-      } else {
-        std::vector<int32_t> onlyOurs, onlyTheirs;
-        std::set_difference(all.Ids.begin(), all.Ids.end(), theirs.begin(), theirs.end(),
-                            std::back_inserter(onlyOurs));
-        std::set_difference(theirs.begin(), theirs.end(), all.Ids.begin(), all.Ids.end(),
-                            std::back_inserter(onlyTheirs));
-        std::printf("ours only %zu, Python only %zu%s:", onlyOurs.size(), onlyTheirs.size(),
-                    one.Ids == all.Ids ? "" : ", one thread differs");
-        for (size_t j = 0; j < onlyOurs.size() && j < 5; ++j) std::printf(" +%d", onlyOurs[j]);
-        for (size_t j = 0; j < onlyTheirs.size() && j < 5; ++j) std::printf(" -%d", onlyTheirs[j]);
-        std::printf("\n");
-      }
+      PrintHitSets(all.Ids, one.Ids == all.Ids, theirs, "Python");
       ours += all.Seconds;
       ours1 += one.Seconds;
       py += seconds;

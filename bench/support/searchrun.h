@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,4 +90,24 @@ inline TOurRun RunBenchSearch(const TBenchSearchDatabase& Base,
     if (driver.IsMarked(p)) r.Ids.push_back(Base.Records[static_cast<size_t>(p)].ID);
   std::sort(r.Ids.begin(), r.Ids.end());
   return r;
+}
+
+// Prints "equal" when our hits Ours (on all cores; OneThreadSame: one thread found the same) are
+// Theirs, else how they differ (the first few records of each side, by <ID>); ends the line.
+// Whether they were equal.
+inline bool PrintHitSets(const std::vector<int32_t>& Ours, bool OneThreadSame, const std::vector<int32_t>& Theirs,
+                         const char* TheirName) {
+  if (Ours == Theirs && OneThreadSame) {
+    std::printf("equal\n");
+    return true;
+  }
+  std::vector<int32_t> onlyOurs, onlyTheirs;
+  std::set_difference(Ours.begin(), Ours.end(), Theirs.begin(), Theirs.end(), std::back_inserter(onlyOurs));
+  std::set_difference(Theirs.begin(), Theirs.end(), Ours.begin(), Ours.end(), std::back_inserter(onlyTheirs));
+  std::printf("ours only %zu, %s only %zu%s:", onlyOurs.size(), TheirName, onlyTheirs.size(),
+              OneThreadSame ? "" : ", one thread differs");
+  for (size_t k = 0; k < onlyOurs.size() && k < 5; ++k) std::printf(" +%d", onlyOurs[k]);
+  for (size_t k = 0; k < onlyTheirs.size() && k < 5; ++k) std::printf(" -%d", onlyTheirs[k]);
+  std::printf("\n");
+  return false;
 }
