@@ -13,10 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,79 +21,39 @@
 #include <string>
 #include <vector>
 
-#include "bench/database/benchdatabase.h"
 #include "bench/support/sdfstructures.h"
+#include "bench/support/searchrun.h"
 #include "drawing/layerservices.h"
-#include "engine/dbmanager.h"
-#include "platform/rtl/threads.h"
-#include "search/advancedsearch.h"
-#include "search/recordsource.h"
 #include "search/structuresearch.h"
 
 namespace {
 
-double Since(std::chrono::steady_clock::time_point Start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-}
-
-struct TOurRun {
-  double Seconds = 0, ReadSeconds = 0, TestSeconds = 0;
-  int64_t Read = 0;
-  std::vector<int32_t> Ids;
-};
-
 // One substructure search of Query over every record on Processors threads.
-TOurRun Search(const TDBManager& Db, const std::vector<TBenchRecord>& Records, const TSimpleMolecule& Query,
-               int32_t Processors) {
-  TDatabaseRecordSource source(Db);
-  const int32_t count = Db.NTotalPhysical();
-  std::vector<int32_t> set(static_cast<size_t>(count));
-  for (int32_t n = 0; n < count; ++n) set[static_cast<size_t>(n)] = n + 1;
-  std::vector<std::unique_ptr<TSearchObject>> objects;
-  for (int32_t k = 0; k < Processors; ++k) {
-    auto s = std::make_unique<TSubstructureSearch>(source.FieldList()->GetItem(kBenchStructure));
-    TSimpleMolecule q;
-    q.MoleculeCopy(&Query);
-    s->SetQuery(&q, true, true, true, 0);
-    objects.push_back(std::move(s));
-  }
-  TOurRun r;
-  const auto start = std::chrono::steady_clock::now();
+TOurRun Search(const TBenchSearchDatabase& Base, const TSimpleMolecule& Query, int32_t Processors) {
   // Read whole, as the query builder asks for a substructure search: the matcher needs the atoms.
-  TAdvancedSearchObject driver(source, std::move(objects), set, count, nullptr, kBenchStructure, 0, true,
-                               false);
-  driver.SetNProcessors(Processors);
-  driver.StartSearch();
-  while (driver.SearchContinue()) CheckSynchronize(1);
-  r.Seconds = Since(start);
-  r.ReadSeconds = static_cast<double>(driver.ReadNanoseconds()) * 1e-9;
-  r.TestSeconds = static_cast<double>(driver.TestNanoseconds()) * 1e-9;
-  r.Read = driver.RecordsRead();
-  for (int32_t p = 0; p < count; ++p)
-    if (driver.IsMarked(p)) r.Ids.push_back(Records[static_cast<size_t>(p)].ID);
-  std::sort(r.Ids.begin(), r.Ids.end());
-  return r;
+  return RunBenchSearch(
+      Base,
+      [&](const TSingleBase* Field) {
+        auto s = std::make_unique<TSubstructureSearch>(Field);
+        TSimpleMolecule q;
+        q.MoleculeCopy(&Query);
+        s->SetQuery(&q, true, true, true, 0);
+        return std::unique_ptr<TSearchObject>(std::move(s));
+      },
+      Processors, kBenchStructure, true);
 }
 
 void BM_SubstructureSearch(benchmark::State& state) {
   RegisterDrawingLayerServices();
-  const char* env = std::getenv("ZARN_DISTINCT_SDF");
-  const std::string sdf = env && *env ? env : "/tmp/zarn-distinct-100k.sdf";
+  const std::string sdf = DistinctBenchSdf();
   const std::string dir = WriteBenchQueries();
   const auto queries = ReadBenchStructures(dir + "/queries.sdf");
-  auto start = std::chrono::steady_clock::now();
-  std::vector<TBenchRecord> records = ReadBenchRecords(sdf, SIZE_MAX);
-  const std::string folder =
-      (std::filesystem::temp_directory_path() / ("zarn-subsearch-bench-" + std::to_string(getpid())))
-          .string();
-  std::filesystem::create_directories(folder);
-  const auto db = BuildBenchDatabase(folder + "/bench", records);
-  if (!db) {
+  const TBenchSearchDatabase base(sdf, "zarn-subsearch-bench");
+  if (!base.Db) {
     state.SkipWithError("the benchmark database could not be built");
     return;
   }
-  std::printf("%d records from %s, database built in %.1f s\n", db->NTotalPhysical(), sdf.c_str(),
-              Since(start));
+  const std::vector<TBenchRecord>& records = base.Records;
   // RDKit first: its load and fingerprints print apart; then its times per query.
   std::istringstream rdkit(
       RunBenchPython({std::string(ZARN_BENCH_DIR) + "/substructure_rdkit.py", dir + "/queries.sdf", sdf}));
@@ -141,8 +98,8 @@ void BM_SubstructureSearch(benchmark::State& state) {
   double ours = 0, ours1 = 0, rd1 = 0, rd16 = 0;
   for (auto _ : state) {
     for (const auto& query : queries) {
-      const TOurRun all = Search(*db, records, *query, cores);
-      const TOurRun one = Search(*db, records, *query, 1);
+      const TOurRun all = Search(base, *query, cores);
+      const TOurRun one = Search(base, *query, 1);
       std::string name;
       double r1 = 0, r16 = 0;
       size_t n = 0;
@@ -150,21 +107,10 @@ void BM_SubstructureSearch(benchmark::State& state) {
       std::vector<int32_t> theirs(n);
       for (auto& id : theirs) rdkit >> id;
       const std::vector<int32_t> a = comparable(all.Ids), b = comparable(theirs);
-      std::vector<int32_t> onlyOurs, onlyTheirs;
-      std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyOurs));
-      std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyTheirs));
       std::printf("%-16s %7zu %9.3f %9.3f %8lld %7zu %9.3f %9.3f %7.2f %7.2f %7.2f ", name.c_str(),
                   all.Ids.size(), all.Seconds, one.Seconds, static_cast<long long>(all.Read), n, r1, r16,
                   r1 / all.Seconds, r1 / one.Seconds, r16 / all.Seconds);
-      if (onlyOurs.empty() && onlyTheirs.empty() && one.Ids == all.Ids)
-        std::printf("equal\n");
-      else {
-        std::printf("ours only %zu, RDKit only %zu%s:", onlyOurs.size(), onlyTheirs.size(),
-                    one.Ids == all.Ids ? "" : ", one thread differs");
-        for (size_t k = 0; k < onlyOurs.size() && k < 5; ++k) std::printf(" +%d", onlyOurs[k]);
-        for (size_t k = 0; k < onlyTheirs.size() && k < 5; ++k) std::printf(" -%d", onlyTheirs[k]);
-        std::printf("\n");
-      }
+      PrintHitSets(a, one.Ids == all.Ids, b, "RDKit");
       std::printf("%-16s read %.3f s, test %.3f s (threads summed, all cores)\n", "", all.ReadSeconds,
                   all.TestSeconds);
       ours += all.Seconds;
@@ -178,7 +124,6 @@ void BM_SubstructureSearch(benchmark::State& state) {
   state.counters["ours/rdkit1 (all cores)"] = rd1 / ours;
   state.counters["ours/rdkit1 (one thread)"] = rd1 / ours1;
   state.counters["ours/rdkit16 (all cores)"] = rd16 / ours;
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SubstructureSearch)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -1,0 +1,33 @@
+#!/usr/bin/python3
+"""RDKit's side of similaritysearch_bench: Morgan fingerprints of radius 2 (2,048 bits) of the
+structures of an SD file, compared with a query's by BulkTanimotoSimilarity, one thread.
+
+Usage: similarity_rdkit.py STRUCTURES.sdf ID ID ...
+Prints the load and fingerprint seconds first, then one line per query record <ID> and window
+(70 and 90, the lowest similarity in percent):
+  id window seconds hit_count
+"""
+import sys
+import time
+
+from rdkit import Chem, DataStructs, RDLogger
+from rdkit.Chem import AllChem
+
+RDLogger.DisableLog("rdApp.*")
+start = time.perf_counter()
+ids, fingerprints = [], []
+for m in Chem.SDMolSupplier(sys.argv[1]):
+    if m is None:
+        continue
+    ids.append(int(m.GetProp("ID")) if m.HasProp("ID") else 0)
+    fingerprints.append(AllChem.GetMorganFingerprintAsBitVect(m, 2, nBits=2048))
+print(time.perf_counter() - start)
+position = {ident: k for k, ident in enumerate(ids)}
+for query in map(int, sys.argv[2:]):
+    for window in (70, 90):
+        t0 = time.perf_counter()
+        hits = 0
+        if query in position:
+            similarities = DataStructs.BulkTanimotoSimilarity(fingerprints[position[query]], fingerprints)
+            hits = sum(1 for s in similarities if s >= window / 100)
+        print(query, window, time.perf_counter() - t0, hits)

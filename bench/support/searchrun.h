@@ -1,0 +1,113 @@
+#pragma once
+// The search benchmarks' side of our program: the benchmark database built from the SD file of
+// distinct structures, and one run of the search driver over all of its records.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/database/benchdatabase.h"
+#include "engine/dbmanager.h"
+#include "platform/rtl/threads.h"
+#include "schema/dbcontent.h"
+#include "search/advancedsearch.h"
+#include "search/recordsource.h"
+#include "search/searchobject.h"
+
+inline double SecondsSince(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+// The SD file of distinct structures (bench/make_molfile_sdf.py --distinct): ZARN_DISTINCT_SDF,
+// default /tmp/zarn-distinct-100k.sdf.
+inline std::string DistinctBenchSdf() {
+  const char* env = std::getenv("ZARN_DISTINCT_SDF");
+  return env && *env ? env : "/tmp/zarn-distinct-100k.sdf";
+}
+
+// The records of the SD file and their database in a folder of its own, removed with this object.
+struct TBenchSearchDatabase {
+  std::vector<TBenchRecord> Records;
+  std::unique_ptr<TDBManager> Db;
+  std::string Folder;
+
+  TBenchSearchDatabase(const std::string& Sdf, const std::string& Name) {
+    const auto start = std::chrono::steady_clock::now();
+    Records = ReadBenchRecords(Sdf, SIZE_MAX);
+    Folder = (std::filesystem::temp_directory_path() / (Name + "-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(Folder);
+    Db = BuildBenchDatabase(Folder + "/bench", Records);
+    if (Db)
+      std::printf("%d records from %s, database built in %.1f s\n", Db->NTotalPhysical(), Sdf.c_str(),
+                  SecondsSince(start));
+  }
+  ~TBenchSearchDatabase() {
+    Db.reset();
+    std::filesystem::remove_all(Folder);
+  }
+  TBenchSearchDatabase(const TBenchSearchDatabase&) = delete;
+  TBenchSearchDatabase& operator=(const TBenchSearchDatabase&) = delete;
+};
+
+struct TOurRun {
+  double Seconds = 0, ReadSeconds = 0, TestSeconds = 0;
+  int64_t Read = 0;
+  std::vector<int32_t> Ids;  // the <ID> items of the hits, ascending
+};
+
+// One search over every record of Base's database on Processors threads, each with a search object
+// of MakeObject, on field Field; ReadWhole as the query builder asks (structure tests need the atoms).
+inline TOurRun RunBenchSearch(const TBenchSearchDatabase& Base,
+                              const std::function<std::unique_ptr<TSearchObject>(const TSingleBase*)>& MakeObject,
+                              int32_t Processors, int32_t Field, bool ReadWhole) {
+  TDatabaseRecordSource source(*Base.Db);
+  const int32_t count = Base.Db->NTotalPhysical();
+  std::vector<int32_t> set(static_cast<size_t>(count));
+  for (int32_t n = 0; n < count; ++n) set[static_cast<size_t>(n)] = n + 1;
+  std::vector<std::unique_ptr<TSearchObject>> objects;
+  for (int32_t k = 0; k < Processors; ++k) objects.push_back(MakeObject(source.FieldList()->GetItem(Field)));
+  TOurRun r;
+  const auto start = std::chrono::steady_clock::now();
+  TAdvancedSearchObject driver(source, std::move(objects), set, count, nullptr, Field, 0, ReadWhole, false);
+  driver.SetNProcessors(Processors);
+  driver.StartSearch();
+  while (driver.SearchContinue()) CheckSynchronize(1);
+  r.Seconds = SecondsSince(start);
+  r.ReadSeconds = static_cast<double>(driver.ReadNanoseconds()) * 1e-9;
+  r.TestSeconds = static_cast<double>(driver.TestNanoseconds()) * 1e-9;
+  r.Read = driver.RecordsRead();
+  for (int32_t p = 0; p < count; ++p)
+    if (driver.IsMarked(p)) r.Ids.push_back(Base.Records[static_cast<size_t>(p)].ID);
+  std::sort(r.Ids.begin(), r.Ids.end());
+  return r;
+}
+
+// Prints "equal" when our hits Ours (on all cores; OneThreadSame: one thread found the same) are
+// Theirs, else how they differ (the first few records of each side, by <ID>); ends the line.
+// Whether they were equal.
+inline bool PrintHitSets(const std::vector<int32_t>& Ours, bool OneThreadSame, const std::vector<int32_t>& Theirs,
+                         const char* TheirName) {
+  if (Ours == Theirs && OneThreadSame) {
+    std::printf("equal\n");
+    return true;
+  }
+  std::vector<int32_t> onlyOurs, onlyTheirs;
+  std::set_difference(Ours.begin(), Ours.end(), Theirs.begin(), Theirs.end(), std::back_inserter(onlyOurs));
+  std::set_difference(Theirs.begin(), Theirs.end(), Ours.begin(), Ours.end(), std::back_inserter(onlyTheirs));
+  std::printf("ours only %zu, %s only %zu%s:", onlyOurs.size(), TheirName, onlyTheirs.size(),
+              OneThreadSame ? "" : ", one thread differs");
+  for (size_t k = 0; k < onlyOurs.size() && k < 5; ++k) std::printf(" +%d", onlyOurs[k]);
+  for (size_t k = 0; k < onlyTheirs.size() && k < 5; ++k) std::printf(" -%d", onlyTheirs[k]);
+  std::printf("\n");
+  return false;
+}
