@@ -16,6 +16,7 @@
 #include "platform/graphics/printer.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/strtable.h"
+#include "printing/ui/tests/designerfields.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 using namespace gui_test;
 
-constexpr int32_t kName = 11, kStructure = 12, kMeltingPoint = 13, kGone = 99;
+constexpr int32_t kGone = 99;
 
 TSinglePrintForm Column(int32_t FieldID, int32_t W, uint8_t Alignment = palCenter, int32_t FontHeight = 16) {
   TSinglePrintForm c;
@@ -37,17 +38,7 @@ TSinglePrintForm Column(int32_t FieldID, int32_t W, uint8_t Alignment = palCente
 class TableDesignerTest : public testing::Test {
  protected:
   void SetUp() override {
-    fields.Clear();
-    const auto add = [this](const char* name, int32_t type, int32_t id) {
-      TSingleBase f;
-      f.FieldName = name;
-      f.FieldType = type;
-      f.ThisID = id;
-      fields.Add(&f);
-    };
-    add("Name", 6, kName);
-    add("Structure", 1, kStructure);
-    add("Melting point", 3, kMeltingPoint);
+    FillDesignerFields(fields);
     // A letter page.
     Printer()->SetPaperSizeMM(215.9, 279.4);
     Printer()->SetOrientation(poPortrait);
