@@ -16,6 +16,7 @@
 #include "platform/graphics/printer.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/strtable.h"
+#include "printing/ui/printcontrol.h"
 #include "printing/ui/tests/designerfields.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
@@ -190,6 +191,33 @@ TEST_F(TableDesignerTest, TheDragCursorShowsAwayFromTheBorders) {
     MouseMove(designer->FieldList, c.X, 10);
     EXPECT_EQ(designer->FieldList->Cursor(), c.Cursor) << "at x " << c.X;
   }
+}
+
+TEST_F(TableDesignerTest, StyleEditsTheSelectedColumn) {
+  StoreThreeColumns();
+  Open();
+  designer->EditFormName->SetText("Report 2");
+  ClickHeading(1);
+  OnNextModal([](TForm* f) {
+    auto* d = static_cast<TFormPrintControl*>(f);
+    EXPECT_EQ(d->Caption(), "Structure");
+    d->RadioFieldAlignment->SetItemIndex(palLeft);
+    Click(d->BitOK);
+  });
+  Click(designer->BitOptions);
+  ProcessEvents();
+  EXPECT_EQ(designer->Columns()[1].FFieldAlignment, palLeft);
+  EXPECT_EQ(Section(1)->Alignment(), taLeftJustify);
+  EXPECT_TRUE(designer->IsModified());
+  // A column whose field was taken away by typed text has no style.
+  designer->ComboFields->SetItemIndex(-1);
+  designer->ComboFields->Change();
+  EXPECT_FALSE(designer->BitOptions->Enabled());
+  AnsiString message;
+  AnswerNextMessageBox(mrOk, &message);
+  designer->BitOptionsClick();
+  ProcessEvents();
+  EXPECT_EQ(message, GetResString(4390));
 }
 
 TEST_F(TableDesignerTest, OKRefusesANameInUseAndAnEmptyNameAndDropsColumnsWithoutField) {
