@@ -78,9 +78,10 @@ class TableDesignerTest : public testing::Test {
   }
   TPoint Middle(int32_t k) { return Point((Section(k)->Left() + Section(k)->Right()) / 2, 12); }
   void ClickHeading(int32_t k) { Click(designer->FieldList, Middle(k).X, Middle(k).Y); }
-  void DeleteColumn(int32_t k) {
+  // Deletes column k after answering the question Yes; the question goes to *question.
+  void DeleteColumn(int32_t k, AnsiString* question = nullptr) {
     ClickHeading(k);
-    AnswerNextMessageBox(mrYes);
+    AnswerNextMessageBox(mrYes, question);
     Click(designer->BitDelete);
     ProcessEvents();
   }
@@ -143,7 +144,9 @@ TEST_F(TableDesignerTest, AppendTakesTheUnusedFieldsThenNumberingAndAFieldOnTwoC
   EXPECT_EQ(Section(4)->Text(), "Name");
   EXPECT_EQ(designer->Columns()[4].FFieldID, kName);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"*Name", "*Structure", "*Melting point", "*Numeration"}));
-  DeleteColumn(0);
+  AnsiString question;
+  DeleteColumn(0, &question);
+  EXPECT_EQ(question, "Really delete colomn Name?");
   EXPECT_EQ(designer->ComboFields->Items().Strings(0), "*Name");
   DeleteColumn(3);
   EXPECT_EQ(designer->ComboFields->Items().Strings(0), "Name");
