@@ -21,5 +21,23 @@ struct TPageSettingControls {
   bool NeedsHeader() const;
 };
 
+// The page-setting controls of a designer that names them alike.
+template <class TDesigner>
+TPageSettingControls PageSettingControlsOf(const TDesigner& D) {
+  return {.NColumns = D.SpinNColumns,
+          .NRows = D.SpinNRows,
+          .MarginLeft = D.SpinMarginLeft,
+          .MarginTop = D.SpinMarginTop,
+          .MarginRight = D.SpinMarginRight,
+          .MarginBottom = D.SpinMarginBottom,
+          .HDistance = D.SpinHDistance,
+          .HasHeader = D.CheckHasHeader,
+          .HasBorder = D.CheckHasBorder,
+          .PageNumbers = D.CheckPageNumbers,
+          .DateTime = D.CheckDateTime,
+          .Row = D.RadioRow,
+          .Column = D.RadioColumn};
+}
+
 // The current printer's page in inches: its physical size in whole millimetres / 25.4.
 void ReadPrinterPaperSize(float& PaperSizeX, float& PaperSizeY);

@@ -42,19 +42,7 @@ TPrintForm::TPrintForm(TComponent* AOwner, const TFullDBContent* DBContent, TPri
   SetClientWidth(840);
   SetClientHeight(436);
   BuildControls();
-  FPage = {.NColumns = SpinNColumns,
-           .NRows = SpinNRows,
-           .MarginLeft = SpinMarginLeft,
-           .MarginTop = SpinMarginTop,
-           .MarginRight = SpinMarginRight,
-           .MarginBottom = SpinMarginBottom,
-           .HDistance = SpinHDistance,
-           .HasHeader = CheckHasHeader,
-           .HasBorder = CheckHasBorder,
-           .PageNumbers = CheckPageNumbers,
-           .DateTime = CheckDateTime,
-           .Row = RadioRow,
-           .Column = RadioColumn};
+  FPage = PageSettingControlsOf(*this);
   FillFromDescription();
   // 4.
   ReadPaperSize();
@@ -595,23 +583,11 @@ void TPrintForm::BitOKClick(TObject*) {
 }
 
 void TPrintForm::BitCancelClick(TObject*) {
-  if (FIsModified &&
-      MessageDlg("Data has been modified. Really cancel changes?", mtWarning, mbYesNo) != mrYes) {
-    SetModalResult(mrNone);
-    return;
-  }
-  FCancelling = true;
-  StoryAdd(this, Format(GetResString(25083), BitCancel->Caption()));
+  if (!FDiscard.CancelClick(this, FIsModified, BitCancel->Caption())) SetModalResult(mrNone);
 }
 
 void TPrintForm::FormCloseQuery(bool& CanClose) {
-  if (ModalResult() == mrOk) return;
-  if (FCancelling) {
-    FCancelling = false;
-    return;
-  }
-  CanClose = !FIsModified || MessageDlg(GetResString(4389), mtWarning, mbYesNo) == mrYes;
-  if (CanClose) StoryAdd(this, Format(GetResString(25083), AnsiString("Close")));
+  FDiscard.CloseQuery(this, FIsModified, CanClose);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/gui/rxspin.h"
 #include "platform/gui/stdctrls.h"
 #include "printing/printform.h"
+#include "printing/ui/discardquestions.h"
 #include "printing/ui/fielduses.h"
 #include "printing/ui/pagesettings.h"
 
@@ -126,6 +127,5 @@ class TPrintForm : public TForm {
   std::unique_ptr<TFieldUses> FUses;
   TPageSettingControls FPage;
   std::vector<TPrintDataGroupBox*> FBoxes;
-  // The Cancel button has asked (or needed not ask) and the window closes.
-  bool FCancelling = false;
+  TDiscardQuestions FDiscard;
 };

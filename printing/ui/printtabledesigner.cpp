@@ -74,19 +74,7 @@ TPrintTableForm::TPrintTableForm(TComponent* AOwner, const TFullDBContent* DBCon
   SetClientHeight(439);
   SetShowHint(true);
   BuildControls();
-  FPage = {.NColumns = SpinNColumns,
-           .NRows = SpinNRows,
-           .MarginLeft = SpinMarginLeft,
-           .MarginTop = SpinMarginTop,
-           .MarginRight = SpinMarginRight,
-           .MarginBottom = SpinMarginBottom,
-           .HDistance = SpinHDistance,
-           .HasHeader = CheckHasHeader,
-           .HasBorder = CheckHasBorder,
-           .PageNumbers = CheckPageNumbers,
-           .DateTime = CheckDateTime,
-           .Row = RadioRow,
-           .Column = RadioColumn};
+  FPage = PageSettingControlsOf(*this);
   FillFromDescription();
   // 5.
   ReadPaperSize();
@@ -557,22 +545,9 @@ void TPrintTableForm::BitOKClick() {
 }
 
 void TPrintTableForm::BitCancelClick() {
-  if (FIsModified &&
-      MessageDlg("Data has been modified. Really cancel changes?", mtWarning, mbYesNo) != mrYes) {
-    SetModalResult(mrNone);
-    return;
-  }
-  FCancelling = true;
-  StoryAdd(this, Format(GetResString(25083), BitCancel->Caption()));
-  SetModalResult(mrCancel);
+  if (!FDiscard.CancelClick(this, FIsModified, BitCancel->Caption())) SetModalResult(mrNone);
 }
 
 void TPrintTableForm::FormCloseQuery(bool& CanClose) {
-  if (ModalResult() == mrOk) return;
-  if (FCancelling) {
-    FCancelling = false;
-    return;
-  }
-  CanClose = !FIsModified || MessageDlg(GetResString(4389), mtWarning, mbYesNo) == mrYes;
-  if (CanClose) StoryAdd(this, Format(GetResString(25083), AnsiString("Close")));
+  FDiscard.CloseQuery(this, FIsModified, CanClose);
 }

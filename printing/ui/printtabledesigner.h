@@ -14,6 +14,7 @@
 #include "platform/gui/rxspin.h"
 #include "platform/gui/stdctrls.h"
 #include "printing/printform.h"
+#include "printing/ui/discardquestions.h"
 #include "printing/ui/fielduses.h"
 #include "printing/ui/pagesettings.h"
 #include "printing/ui/printformdesigner.h"
@@ -127,6 +128,5 @@ class TPrintTableForm : public TForm {
   // A press on a heading that becomes a drag once the pointer passes the drag threshold.
   bool FPressPending = false;
   TPoint FPressPos;
-  // The Cancel button has asked (or needed not ask) and the window closes.
-  bool FCancelling = false;
+  TDiscardQuestions FDiscard;
 };

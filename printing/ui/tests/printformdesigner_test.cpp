@@ -20,14 +20,13 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/strtable.h"
 #include "printing/ui/printcontrol.h"
+#include "printing/ui/tests/designerfields.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 
 namespace {
 
 using namespace gui_test;
-
-constexpr int32_t kName = 11, kStructure = 12, kMeltingPoint = 13;
 
 std::string ScreenshotPath(const std::string& name) {
   const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
@@ -37,17 +36,7 @@ std::string ScreenshotPath(const std::string& name) {
 class DesignerTest : public testing::Test {
  protected:
   void SetUp() override {
-    fields.Clear();
-    const auto add = [this](const char* name, int32_t type, int32_t id) {
-      TSingleBase f;
-      f.FieldName = name;
-      f.FieldType = type;
-      f.ThisID = id;
-      fields.Add(&f);
-    };
-    add("Name", 6, kName);
-    add("Structure", 1, kStructure);
-    add("Melting point", 3, kMeltingPoint);
+    FillDesignerFields(fields);
     Printer()->SetOrientation(poPortrait);
   }
   void TearDown() override {

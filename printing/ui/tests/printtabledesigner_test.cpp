@@ -16,6 +16,8 @@
 #include "platform/graphics/printer.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/strtable.h"
+#include "printing/ui/printcontrol.h"
+#include "printing/ui/tests/designerfields.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 
@@ -23,7 +25,7 @@ namespace {
 
 using namespace gui_test;
 
-constexpr int32_t kName = 11, kStructure = 12, kMeltingPoint = 13, kGone = 99;
+constexpr int32_t kGone = 99;
 
 TSinglePrintForm Column(int32_t FieldID, int32_t W, uint8_t Alignment = palCenter, int32_t FontHeight = 16) {
   TSinglePrintForm c;
@@ -37,17 +39,7 @@ TSinglePrintForm Column(int32_t FieldID, int32_t W, uint8_t Alignment = palCente
 class TableDesignerTest : public testing::Test {
  protected:
   void SetUp() override {
-    fields.Clear();
-    const auto add = [this](const char* name, int32_t type, int32_t id) {
-      TSingleBase f;
-      f.FieldName = name;
-      f.FieldType = type;
-      f.ThisID = id;
-      fields.Add(&f);
-    };
-    add("Name", 6, kName);
-    add("Structure", 1, kStructure);
-    add("Melting point", 3, kMeltingPoint);
+    FillDesignerFields(fields);
     // A letter page.
     Printer()->SetPaperSizeMM(215.9, 279.4);
     Printer()->SetOrientation(poPortrait);
@@ -86,9 +78,10 @@ class TableDesignerTest : public testing::Test {
   }
   TPoint Middle(int32_t k) { return Point((Section(k)->Left() + Section(k)->Right()) / 2, 12); }
   void ClickHeading(int32_t k) { Click(designer->FieldList, Middle(k).X, Middle(k).Y); }
-  void DeleteColumn(int32_t k) {
+  // Deletes column k after answering the question Yes; the question goes to *question.
+  void DeleteColumn(int32_t k, AnsiString* question = nullptr) {
     ClickHeading(k);
-    AnswerNextMessageBox(mrYes);
+    AnswerNextMessageBox(mrYes, question);
     Click(designer->BitDelete);
     ProcessEvents();
   }
@@ -151,7 +144,9 @@ TEST_F(TableDesignerTest, AppendTakesTheUnusedFieldsThenNumberingAndAFieldOnTwoC
   EXPECT_EQ(Section(4)->Text(), "Name");
   EXPECT_EQ(designer->Columns()[4].FFieldID, kName);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"*Name", "*Structure", "*Melting point", "*Numeration"}));
-  DeleteColumn(0);
+  AnsiString question;
+  DeleteColumn(0, &question);
+  EXPECT_EQ(question, "Really delete colomn Name?");
   EXPECT_EQ(designer->ComboFields->Items().Strings(0), "*Name");
   DeleteColumn(3);
   EXPECT_EQ(designer->ComboFields->Items().Strings(0), "Name");
@@ -199,6 +194,33 @@ TEST_F(TableDesignerTest, TheDragCursorShowsAwayFromTheBorders) {
     MouseMove(designer->FieldList, c.X, 10);
     EXPECT_EQ(designer->FieldList->Cursor(), c.Cursor) << "at x " << c.X;
   }
+}
+
+TEST_F(TableDesignerTest, StyleEditsTheSelectedColumn) {
+  StoreThreeColumns();
+  Open();
+  designer->EditFormName->SetText("Report 2");
+  ClickHeading(1);
+  OnNextModal([](TForm* f) {
+    auto* d = static_cast<TFormPrintControl*>(f);
+    EXPECT_EQ(d->Caption(), "Structure");
+    d->RadioFieldAlignment->SetItemIndex(palLeft);
+    Click(d->BitOK);
+  });
+  Click(designer->BitOptions);
+  ProcessEvents();
+  EXPECT_EQ(designer->Columns()[1].FFieldAlignment, palLeft);
+  EXPECT_EQ(Section(1)->Alignment(), taLeftJustify);
+  EXPECT_TRUE(designer->IsModified());
+  // A column whose field was taken away by typed text has no style.
+  designer->ComboFields->SetItemIndex(-1);
+  designer->ComboFields->Change();
+  EXPECT_FALSE(designer->BitOptions->Enabled());
+  AnsiString message;
+  AnswerNextMessageBox(mrOk, &message);
+  designer->BitOptionsClick();
+  ProcessEvents();
+  EXPECT_EQ(message, GetResString(4390));
 }
 
 TEST_F(TableDesignerTest, OKRefusesANameInUseAndAnEmptyNameAndDropsColumnsWithoutField) {
