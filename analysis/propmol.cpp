@@ -89,6 +89,8 @@ int TPropertyMolecule::PrepareQuery(const TSimpleMolecule* SMol, TListar* AtomLa
       if (status == -1) return -1;
       if (status != 0 && status != -4) throw std::exception();
     }
+    FLabelQuery.clear();
+    for (const int32_t a : FLabels) FLabelQuery.push_back(FPropertyMatcher.QueryAtom(a));
     if (FLabels.size() < 2) FIsConserveDistance = false;
     FDistanceQueryStore.clear();
     if (FIsConserveDistance) {
@@ -150,43 +152,113 @@ void TPropertyMolecule::MarkAtoms(const TListar& List, uint32_t First, uint32_t 
   }
 }
 
-// Lays the target out once for all the searches of one call: the matcher's tables when every
-// search would prepare it alike, and the neighbour lists that the labels and distances read.
-void TPropertyMolecule::LayOutTarget(TSimpleMolecule& Molecule1) {
+// The target is prepared as the listing of embeddings prepares it, and its candidate rows are found
+// once for all the rows of assigned atoms that one call tries.
+bool TPropertyMolecule::LayOutTarget(TSimpleMolecule& Molecule1) {
   Molecule1.DefineConn();
   FTargetMolecule = &Molecule1;
-  FTargetPrepared = false;
-  if (FLoneHydrogen == 0 && FPropertyMatcher.PreparationIsStable(Molecule1)) {
-    FPropertyMatcher.PrepareStructureTables(Molecule1, FTarget);
-    FTargetPrepared = FTarget.Usable;
-    if (FTargetPrepared) FTargetMolecule = FTarget.Molecule;
+  bool ready = FLoneHydrogen != 0;
+  if (!ready) {
+    FPropertyMatcher.PrepareStructureTables(Molecule1, FTarget, true);
+    if (FTarget.Usable) {
+      FTargetMolecule = FTarget.Molecule;
+      ready = FPropertyMatcher.EquivalenceTables(FTarget, FTables, FSavedAEQ, FBEQ);
+    }
   }
   NeighbourLists(*FTargetMolecule, FNeighbours);
   FPropertyAtoms.assign(FTargetMolecule->FAtom->NAtoms() + 1, 0);
+  return ready;
 }
 
-bool TPropertyMolecule::AnyEmbedding(TSimpleMolecule& Molecule1, const TTest& Test) {
+bool TPropertyMolecule::NarrowCandidates(bool Only) {
+  if (FLoneHydrogen != 0) return true;
+  FAEQ = FSavedAEQ;
+  const size_t nq = FTables.AEQ.size() - 1, row = FTarget.Atoms.size();
+  // Per query atom: 1 labelled, 2 carrying a labelled hydrogen, 0 neither.
+  std::vector<uint8_t> role(nq + 1, 0);
+  for (const int32_t q : FLabelQuery)
+    if (q < 0 && static_cast<size_t>(-q) <= nq) role[-q] = 2;
+  for (const int32_t q : FLabelQuery)
+    if (q > 0 && static_cast<size_t>(q) <= nq) role[q] = 1;
+  const auto markedHydrogen = [&](size_t s) {
+    for (const uint16_t h : FNeighbours[s])
+      if (FPropertyAtoms[h] != 0 && IsHydrogen(*FTargetMolecule, h)) return true;
+    return false;
+  };
+  for (size_t q = 1; q <= nq; ++q) FTables.AEQ[q] = FAEQ.data() + (q - 1) * row;
+  for (size_t q = 1; q <= nq; ++q) {
+    uint8_t* r = FAEQ.data() + (q - 1) * row;
+    bool any = false;
+    for (size_t s = 1; s < row; ++s) {
+      if (r[s] == 0) continue;
+      const bool marked = s < FPropertyAtoms.size() && FPropertyAtoms[s] != 0;
+      const bool keep = role[q] == 1 ? marked
+                                     : (!Only || !marked) && (role[q] == 0 || markedHydrogen(s));
+      r[s] = keep;
+      any = any || keep;
+    }
+    if (!any) return false;
+  }
+  return true;
+}
+
+bool TPropertyMolecule::Embed(const std::function<bool()>& Accept) {
   if (FLoneHydrogen != 0) {
-    TEmbedding e(FQuery->FAtom->NAtoms(), 0);
-    for (uint32_t a = 1; a < FPropertyAtoms.size(); ++a)
-      if (IsHydrogen(*FTargetMolecule, a)) {
-        e[FLoneHydrogen - 1] = static_cast<int32_t>(a);
-        if (Test(e)) return true;
-      }
+    for (uint16_t h = 1; h < FPropertyAtoms.size(); ++h) {
+      FLoneTarget = h;
+      if (IsHydrogen(*FTargetMolecule, h) && Accept()) return true;
+    }
     return false;
   }
-  return FPropertyMatcher.AnyInsertion(Molecule1, FTargetPrepared ? &FTarget : nullptr, Test);
+  FTables.Inverted = false;
+  if (EmbedPass(Accept)) return true;
+  // The target's wedges exchanged: the stereocentres are tried as their mirror images.
+  FTables.Inverted = true;
+  return FPropertyMatcher.TriesMirrorImage(FTarget) && EmbedPass(Accept);
 }
 
-int TPropertyMolecule::LabelTarget(const TEmbedding& e, size_t i, std::vector<uint8_t>& Used) const {
-  const int32_t label = FLabels[i];
-  if (label < 1 || static_cast<size_t>(label) > e.size()) return 0;
-  const int32_t t = e[label - 1];
-  if (t > 0) return static_cast<size_t>(t) < FPropertyAtoms.size() && FPropertyAtoms[t] != 0 ? t : 0;
-  const size_t carrier = static_cast<size_t>(-t);
+bool TPropertyMolecule::EmbedPass(const std::function<bool()>& Accept) {
+  const size_t n = FPropertyMatcher.SearchSteps();
+  const int first = FPropertyMatcher.StepAtom(0);
+  if (first == 0) return false;
+  FPropertyMatcher.ClearAss(FTables);
+  const uint8_t* starts = FTables.AEQ[first];
+  for (uint16_t s = 1; s < FTarget.Atoms.size(); ++s) {
+    if (starts[s] == 0) continue;
+    FTables.AQTested[first] = s;
+    FTables.ASTested[s] = static_cast<uint16_t>(first);
+    // Bond by bond; a bond without a candidate left takes back the bond before it.
+    size_t k = 1;
+    for (;;) {
+      if (k == n && Accept()) return true;
+      if (k < n) {
+        if (FPropertyMatcher.DirectBondAss(k, FTables)) {
+          ++k;
+          continue;
+        }
+        FTables.BQCounter[k] = 0;
+      }
+      if (k == 1) break;
+      FPropertyMatcher.UndoAss(--k, FTables);
+    }
+    FPropertyMatcher.UndoAss(0, FTables);
+  }
+  return false;
+}
+
+int TPropertyMolecule::LabelTarget(size_t i, const std::vector<uint8_t>& Used) const {
+  const auto marked = [&](size_t a) { return a < FPropertyAtoms.size() && FPropertyAtoms[a] != 0; };
+  if (FLoneHydrogen != 0) return FLabels[i] == FLoneHydrogen && marked(FLoneTarget) ? FLoneTarget : 0;
+  const int32_t q = FLabelQuery[i];
+  if (q == 0) return 0;
+  if (q > 0) {
+    const uint16_t t = FTables.AQTested[q];
+    return marked(t) ? t : 0;
+  }
+  const uint16_t carrier = FTables.AQTested[-q];
   if (carrier == 0 || carrier >= FNeighbours.size()) return 0;
   for (const uint16_t h : FNeighbours[carrier])
-    if (FPropertyAtoms[h] != 0 && Used[h] == 0 && IsHydrogen(*FTargetMolecule, h)) return h;
+    if (marked(h) && Used[h] == 0 && FTables.ASTested[h] == 0 && IsHydrogen(*FTargetMolecule, h)) return h;
   return 0;
 }
 
@@ -194,13 +266,13 @@ int TPropertyMolecule::SingleAtomPropertySearch(TSimpleMolecule& Molecule1, cons
   if (!FPrepared || FLabels.size() != 1 || AtomAssigned == nullptr) return 0;
   if (FLabels[0] < 1 || static_cast<uint32_t>(FLabels[0]) > FQuery->FAtom->NAtoms()) return 0;
   try {
-    LayOutTarget(Molecule1);
+    if (!LayOutTarget(Molecule1)) return 0;
     MarkAtoms(*AtomAssigned, 1, AtomAssigned->MaxIndex());
-    if (std::find(FPropertyAtoms.begin(), FPropertyAtoms.end(), 1) == FPropertyAtoms.end()) return 0;
+    if (!NarrowCandidates(false)) return 0;
     int found = 0;
-    std::vector<uint8_t> used(FPropertyAtoms.size(), 0);
-    AnyEmbedding(Molecule1, [&](const TEmbedding& e) {
-      found = LabelTarget(e, 0, used);
+    const std::vector<uint8_t> used(FPropertyAtoms.size(), 0);
+    Embed([&] {
+      found = LabelTarget(0, used);
       return found != 0;
     });
     return found;
@@ -216,19 +288,15 @@ std::unique_ptr<TListar> TPropertyMolecule::MultiAtomPropertySearch(TSimpleMolec
   const uint32_t rows = AtomAssigned->MaxIndex() / static_cast<uint32_t>(q);
   if (rows == 0) return nullptr;
   try {
-    LayOutTarget(Molecule1);
+    if (!LayOutTarget(Molecule1)) return nullptr;
     const uint32_t n = FTargetMolecule->FAtom->NAtoms();
     std::vector<std::vector<uint16_t>> distances(n + 1);  // from each labelled target atom, once found
     std::vector<uint8_t> used(n + 1, 0);
     std::vector<int> targets(q, 0);
-    const auto test = [&](const TEmbedding& e) {
-      for (size_t a = 1; a <= e.size(); ++a)
-        if (FQAss[a] == 0 && e[a - 1] > 0 && static_cast<size_t>(e[a - 1]) < FPropertyAtoms.size() &&
-            FPropertyAtoms[e[a - 1]] != 0)
-          return false;
+    const auto accept = [&] {
       std::fill(used.begin(), used.end(), 0);
       for (size_t i = 0; i < q; ++i) {
-        targets[i] = LabelTarget(e, i, used);
+        targets[i] = LabelTarget(i, used);
         if (targets[i] == 0) return false;
         used[targets[i]] = 1;
       }
@@ -249,7 +317,7 @@ std::unique_ptr<TListar> TPropertyMolecule::MultiAtomPropertySearch(TSimpleMolec
         inside = inside && AtomAssigned->Data(i) >= 1 && AtomAssigned->Data(i) <= n;
       if (!inside) continue;
       MarkAtoms(*AtomAssigned, first, last);
-      if (!AnyEmbedding(Molecule1, test)) continue;
+      if (!NarrowCandidates(true) || !Embed(accept)) continue;
       auto result = std::make_unique<TListar>(static_cast<uint32_t>(q));
       for (uint32_t i = first; i <= last; ++i) result->PutData(i - first + 1, AtomAssigned->Data(i));
       return result;

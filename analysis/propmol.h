@@ -1,8 +1,9 @@
 #pragma once
 // The query molecule of the atom-property (label) search: a substructure query with labelled
 // atoms that must fall on the atoms of a record's structure to which a data row is assigned.
-// The matching itself is the substructure matcher's; this class lays the labels over its
-// embeddings. One object serves one thread at a time.
+// The query is prepared by the substructure matcher, whose candidate rows this class narrows to
+// the assigned atoms and searches with the matcher's backtracking step. One object serves one
+// thread at a time.
 
 #include <cstdint>
 #include <functional>
@@ -41,13 +42,22 @@ class TPropertyMolecule : public TEditedMolecule {
   bool QueryPrepared() const { return FPrepared; }
 
  private:
-  using TTest = std::function<bool(const TEmbedding&)>;
   bool IsHydrogen(const TSimpleMolecule& M, uint32_t a) const;
-  // The target atom of label position i in embedding e, taking a marked hydrogen of the carrier
-  // for a hydrogen folded into its carrier (one not in Used); 0 when none fits.
-  int LabelTarget(const TEmbedding& e, size_t i, std::vector<uint8_t>& Used) const;
-  void LayOutTarget(TSimpleMolecule& Molecule1);
-  bool AnyEmbedding(TSimpleMolecule& Molecule1, const TTest& Test);
+  // The target atom of label position i in the assignment at hand; for a hydrogen folded into its
+  // carrier, a marked hydrogen of the carrier's match that is neither matched nor in Used; 0 when
+  // none fits.
+  int LabelTarget(size_t i, const std::vector<uint8_t>& Used) const;
+  // Prepares the target once for all the searches of one call; whether the query may occur in it.
+  bool LayOutTarget(TSimpleMolecule& Molecule1);
+  // Narrows the saved candidate rows by the marked atoms: a labelled query atom may take only a
+  // marked atom, the carrier of a labelled hydrogen only an atom with a marked hydrogen, and with
+  // Only every unlabelled query atom only an unmarked atom. false when a query atom is left
+  // without a candidate.
+  bool NarrowCandidates(bool Only);
+  // The embedding search over the narrowed rows, start atom by start atom with the matcher's
+  // backtracking step; Accept sees every complete assignment and ends the search by holding.
+  bool Embed(const std::function<bool()>& Accept);
+  bool EmbedPass(const std::function<bool()>& Accept);
   void MarkAtoms(const TListar& List, uint32_t First, uint32_t Last);
 
   TSubstructureMatcher FPropertyMatcher;
@@ -55,13 +65,17 @@ class TPropertyMolecule : public TEditedMolecule {
   TListar* FQueryAtomAssignment = nullptr;
   std::unique_ptr<TSimpleMolecule> FQuery;  // the query as drawn
   std::vector<int32_t> FLabels;             // the labelled atoms, as drawn
+  std::vector<int32_t> FLabelQuery;         // per label, its prepared query atom (see QueryAtom)
   std::vector<uint8_t> FQAss;               // per drawn atom, 1 for a labelled one
   uint16_t FLoneHydrogen = 0;               // the query is this one hydrogen atom
+  uint16_t FLoneTarget = 0;                 // the target hydrogen it is tried on
   std::vector<uint16_t> FDistanceQueryStore;
-  // Per target: its marked atoms, its neighbours and its search tables.
+  // Per target: its marked atoms, its neighbours and its search tables (the candidate rows as the
+  // matcher found them, and the narrowed copy searched).
   std::vector<uint8_t> FPropertyAtoms;
   std::vector<std::vector<uint16_t>> FNeighbours;
   TSimpleMolecule* FTargetMolecule = nullptr;
   TMatchStructure FTarget;
-  bool FTargetPrepared = false;
+  TAssignTables FTables;
+  std::vector<uint8_t> FSavedAEQ, FAEQ, FBEQ;
 };

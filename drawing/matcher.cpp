@@ -201,39 +201,39 @@ bool TSubstructureMatcher::IsRingOfEquals() const {
 // a query. Each cycle is looked for from its lowest atom only.
 bool TSubstructureMatcher::HasFittingRing() {
   const uint32_t n = static_cast<uint32_t>(FQAtoms.size() - 1);
-  const uint8_t *atomOk = FAtomOk[1], *bondOk = FBondOk[1];
+  const uint8_t *atomOk = FT.AEQ[1], *bondOk = FT.BEQ[1];
   const uint16_t* list = FAtomList[1];
-  FMatchSA.assign(FS->Atoms.size(), 0);  // the atoms on the path
+  FT.ASTested.assign(FS->Atoms.size(), 0);  // the atoms on the path
   FPath.resize(n);
-  FPos.resize(n);
+  FT.BQCounter.resize(n);
   for (uint32_t c = 0; c < FAtomRef[1].Count; ++c) {
     const uint16_t start = list[c];
     uint32_t depth = 0;
     FPath[0] = start;
-    FPos[0] = FS->AdjStart[start];
-    FMatchSA[start] = 1;
+    FT.BQCounter[0] = FS->AdjStart[start];
+    FT.ASTested[start] = 1;
     for (;;) {
       const uint16_t cur = FPath[depth];
-      if (FPos[depth] == FS->AdjStart[cur + 1]) {
-        FMatchSA[cur] = 0;
+      if (FT.BQCounter[depth] == FS->AdjStart[cur + 1]) {
+        FT.ASTested[cur] = 0;
         if (depth == 0) break;
         --depth;
         continue;
       }
-      const uint32_t i = FPos[depth]++;
+      const uint32_t i = FT.BQCounter[depth]++;
       const uint16_t sb = FS->AdjBond[i], t = FS->AdjAtom[i];
       if (!bondOk[sb]) continue;
       if (depth == n - 1) {
         if (t == start) {
-          std::fill(FMatchSA.begin(), FMatchSA.end(), uint16_t{0});
+          std::fill(FT.ASTested.begin(), FT.ASTested.end(), uint16_t{0});
           return true;
         }
         continue;
       }
-      if (t <= start || FMatchSA[t] || !atomOk[t]) continue;
-      FMatchSA[t] = 1;
+      if (t <= start || FT.ASTested[t] || !atomOk[t]) continue;
+      FT.ASTested[t] = 1;
       FPath[++depth] = t;
-      FPos[depth] = FS->AdjStart[t];
+      FT.BQCounter[depth] = FS->AdjStart[t];
     }
   }
   return false;
@@ -521,21 +521,25 @@ void TSubstructureMatcher::RemoveRGroups(TSimpleMolecule& q) {
 int TSubstructureMatcher::GetRadicalMatch(int Index) const {
   if (Index < 1 || Index > 9) return 0;
   const int q = FRadicalsNumbers[Index];
-  return q > 0 && static_cast<size_t>(q) < FMatchQA.size() ? FMatchQA[static_cast<size_t>(q)] : 0;
+  return q > 0 && static_cast<size_t>(q) < FT.AQTested.size() ? FT.AQTested[static_cast<size_t>(q)] : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The search
 
+// The wedges that the listing of embeddings reads as single bonds.
+void TSubstructureMatcher::ListingWedges(TSimpleMolecule& S) const {
+  for (uint32_t b = 1; b <= S.FBond->NBonds(); ++b) {
+    const int tb = S.FBond->TB(b);
+    if (tb == btWedgeEither || (FIOPT12 == ss_Ignore && IsWedge(tb))) S.FBond->SetTB(b, btSingle);
+  }
+}
+
 bool TSubstructureMatcher::PrepareStructure(TSimpleMolecule& S, bool forAll) {
   S.DefineConn();
   if (FIOPT13 == sb_EqualDouble && TEditedMolecule::ATomBondChange(S)) S.DefineConn();
   if (!FIOPT11) FoldIsotopes(S);
-  if (forAll)
-    for (uint32_t b = 1; b <= S.FBond->NBonds(); ++b) {
-      const int tb = S.FBond->TB(b);
-      if (tb == btWedgeEither || (FIOPT12 == ss_Ignore && IsWedge(tb))) S.FBond->SetTB(b, btSingle);
-    }
+  if (forAll) ListingWedges(S);
   // Ring codes are always recomputed: a copied molecule may carry stale codes and flags.
   S.AllAboutCycles();
   LayOutStructure(S, FOwn);
@@ -614,7 +618,8 @@ bool TSubstructureMatcher::PreparationIsStable(const TSimpleMolecule& Molecule1)
   return true;
 }
 
-void TSubstructureMatcher::PrepareStructureTables(TSimpleMolecule& Molecule1, TMatchStructure& S) const {
+void TSubstructureMatcher::PrepareStructureTables(TSimpleMolecule& Molecule1, TMatchStructure& S,
+                                                  bool ForListing) const {
   S.FIOPT11 = FIOPT11;
   S.FIOPT13 = FIOPT13;
   S.Usable = false;
@@ -633,6 +638,7 @@ void TSubstructureMatcher::PrepareStructureTables(TSimpleMolecule& Molecule1, TM
     m.DefineConn();
     if (FIOPT13 == sb_EqualDouble && TEditedMolecule::ATomBondChange(m)) m.DefineConn();
     if (!FIOPT11) FoldIsotopes(m);
+    if (ForListing) ListingWedges(m);
     m.AllAboutCycles();
     LayOutStructure(m, S);
     S.Usable = true;
@@ -733,11 +739,11 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     if (ref.Count == 0) return false;
   }
   // The rows and lists stay where they are from here on.
-  FAtomOk.resize(nq + 1);
+  FT.AEQ.resize(nq + 1);
   FAtomList.resize(nq + 1);
   for (uint32_t q = 1; q <= nq; ++q) {
     const TTableRef& ref = FAtomRef[q];
-    FAtomOk[q] = (ref.Shared ? FS->ClassRows.data() : FAEQ.data()) + ref.Row;
+    FT.AEQ[q] = (ref.Shared ? FS->ClassRows.data() : FAEQ.data()) + ref.Row;
     FAtomList[q] = (ref.Shared ? FS->ClassAtoms.data() : FCand.data()) + ref.First;
   }
   // A bond fits when one end may take the query bond's first atom and the other its second.
@@ -761,7 +767,7 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     ref = {cls >= 0, rows.size(), 0, 0};
     rows.resize(rows.size() + bondRow, 0);
     uint8_t* row = rows.data() + ref.Row;
-    const uint8_t *first = FAtomOk[q1], *second = FAtomOk[q2];
+    const uint8_t *first = FT.AEQ[q1], *second = FT.AEQ[q2];
     for (uint32_t sb = 1; sb <= nsb; ++sb) {
       const uint16_t s1 = FS->Bonds[sb].AT[0], s2 = FS->Bonds[sb].AT[1];
       if (((first[s1] && second[s2]) || (first[s2] && second[s1])) &&
@@ -776,88 +782,143 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     }
     if (ref.Count == 0) return false;
   }
-  FBondOk.resize(nqb + 1);
+  FT.BEQ.resize(nqb + 1);
   for (uint32_t qb = 1; qb <= nqb; ++qb)
-    FBondOk[qb] = (FBondRef[qb].Shared ? FS->BondClassRows.data() : FBEQ.data()) + FBondRef[qb].Row;
+    FT.BEQ[qb] = (FBondRef[qb].Shared ? FS->BondClassRows.data() : FBEQ.data()) + FBondRef[qb].Row;
   return true;
 }
 
-bool TSubstructureMatcher::StepChecks(size_t k, TSimpleMolecule& S) {
+bool TSubstructureMatcher::StepChecks(size_t k, TAssignTables& T) const {
   const TStep& st = FSteps[k];
+  TSimpleMolecule& S = *T.SMol;
   for (uint32_t i : st.sides) {
     const TSide& sd = FSides[i];
-    if (SProduct(S, FMatchQB[sd.p], FMatchQB[sd.x], FMatchQB[sd.y]) != sd.scalar) return false;
+    if (SProduct(S, T.BQTested[sd.p], T.BQTested[sd.x], T.BQTested[sd.y]) != sd.scalar) return false;
   }
   if (st.centres.empty() || ignoreStereo) return true;
+  const TMatchStructure& M = *T.Structure;
   TAtomArray& A = *S.FAtom;
   bool ok = true;
   for (uint16_t c : st.centres) {
-    const uint16_t s = FMatchQA[c];
-    for (uint32_t i = FS->AdjStart[s]; i < FS->AdjStart[s + 1]; ++i) {
-      const uint16_t o = FS->AdjAtom[i];
+    const uint16_t s = T.AQTested[c];
+    for (uint32_t i = M.AdjStart[s]; i < M.AdjStart[s + 1]; ++i) {
+      const uint16_t o = M.AdjAtom[i];
       // Neighbours outside the match (explicit hydrogens, or atoms where the query has its
       // implicit hydrogen) rank after all query neighbours.
-      SetFragIndex(A, o, FMatchSA[o] != 0 ? FMatchSA[o] : 0xFFFF);
+      SetFragIndex(A, o, T.ASTested[o] != 0 ? T.ASTested[o] : 0xFFFF);
     }
     int want = FQChirality[c];
-    if (FInvert) want = 3 - want;
+    if (T.Inverted) want = 3 - want;
     ok = S.SingleAtomicDescriptor(s, 0, true) == want;
-    for (uint32_t i = FS->AdjStart[s]; i < FS->AdjStart[s + 1]; ++i) SetFragIndex(A, FS->AdjAtom[i], 0);
+    for (uint32_t i = M.AdjStart[s]; i < M.AdjStart[s + 1]; ++i) SetFragIndex(A, M.AdjAtom[i], 0);
     if (!ok) break;
   }
   return ok;
 }
 
-bool TSubstructureMatcher::TryStep(size_t k, TSimpleMolecule& S, bool /*forAll*/) {
+bool TSubstructureMatcher::TryStep(size_t k) {
   const TStep& st = FSteps[k];
-  if (st.atomStep) {
-    const uint16_t* list = FAtomList[st.a1];
-    for (uint32_t i = FPos[k]; i < FAtomRef[st.a1].Count; ++i) {
-      FPos[k] = i + 1;
-      const uint16_t s = list[i];
-      if (FMatchSA[s]) continue;
-      FMatchSA[s] = st.a1;
-      FMatchQA[st.a1] = static_cast<uint16_t>(s);
-      if (StepChecks(k, S)) return true;
-      FMatchSA[s] = 0;
-      FMatchQA[st.a1] = 0;
-    }
-    return false;
-  }
-  const uint16_t s1 = FMatchQA[st.a1];
-  const uint32_t begin = FS->AdjStart[s1], end = FS->AdjStart[s1 + 1];
-  for (uint32_t i = begin + FPos[k]; i < end; ++i) {
-    FPos[k] = i - begin + 1;
-    const uint16_t sb = FS->AdjBond[i], s2 = FS->AdjAtom[i];
-    if (FMatchSB[sb] || !FBondOk[st.qb][sb]) continue;
-    if (st.newAtom) {
-      if (FMatchSA[s2] || !FAtomOk[st.a2][s2]) continue;
-      FMatchSA[s2] = st.a2;
-      FMatchQA[st.a2] = s2;
-    } else if (FMatchQA[st.a2] != s2) {
-      continue;
-    }
-    FMatchSB[sb] = st.qb;
-    FMatchQB[st.qb] = sb;
-    if (StepChecks(k, S)) return true;
-    UndoStep(k);
+  if (!st.atomStep) return DirectBondAss(k, FT);
+  // A start atom carries no stereo checks: they wait for the bonds that complete them.
+  const uint16_t* list = FAtomList[st.a1];
+  for (uint32_t i = FT.BQCounter[k]; i < FAtomRef[st.a1].Count; ++i) {
+    FT.BQCounter[k] = i + 1;
+    const uint16_t s = list[i];
+    if (FT.ASTested[s]) continue;
+    FT.ASTested[s] = st.a1;
+    FT.AQTested[st.a1] = s;
+    return true;
   }
   return false;
 }
 
-void TSubstructureMatcher::UndoStep(size_t k) {
-  const TStep& st = FSteps[k];
+bool TSubstructureMatcher::DirectBondAss(size_t Step, TAssignTables& T) const {
+  const TStep& st = FSteps[Step];
+  const uint16_t s1 = T.AQTested[st.a1];
+  if (st.atomStep || s1 == 0) return false;
+  const TMatchStructure& M = *T.Structure;
+  const uint8_t* bondOk = T.BEQ[st.qb];
+  const uint8_t* atomOk = T.AEQ[st.a2];
+  const uint32_t begin = M.AdjStart[s1], end = M.AdjStart[s1 + 1];
+  for (uint32_t i = begin + T.BQCounter[Step]; i < end; ++i) {
+    T.BQCounter[Step] = i - begin + 1;
+    const uint16_t sb = M.AdjBond[i], s2 = M.AdjAtom[i];
+    if (T.BSTested[sb] || !bondOk[sb]) continue;
+    if (st.newAtom) {
+      if (T.ASTested[s2] || !atomOk[s2]) continue;
+      T.ASTested[s2] = st.a2;
+      T.AQTested[st.a2] = s2;
+    } else if (T.AQTested[st.a2] != s2) {
+      continue;
+    }
+    T.BSTested[sb] = st.qb;
+    T.BQTested[st.qb] = sb;
+    if (StepChecks(Step, T)) return true;
+    UndoAss(Step, T);
+  }
+  return false;
+}
+
+void TSubstructureMatcher::UndoAss(size_t Step, TAssignTables& T) const {
+  const TStep& st = FSteps[Step];
   if (st.atomStep) {
-    FMatchSA[FMatchQA[st.a1]] = 0;
-    FMatchQA[st.a1] = 0;
+    T.ASTested[T.AQTested[st.a1]] = 0;
+    T.AQTested[st.a1] = 0;
     return;
   }
-  FMatchSB[FMatchQB[st.qb]] = 0;
-  FMatchQB[st.qb] = 0;
+  T.BSTested[T.BQTested[st.qb]] = 0;
+  T.BQTested[st.qb] = 0;
   if (st.newAtom) {
-    FMatchSA[FMatchQA[st.a2]] = 0;
-    FMatchQA[st.a2] = 0;
+    T.ASTested[T.AQTested[st.a2]] = 0;
+    T.AQTested[st.a2] = 0;
   }
+}
+
+void TSubstructureMatcher::ClearAss(TAssignTables& T) const {
+  T.AQTested.assign(FQAtoms.size(), 0);
+  T.BQTested.assign(FQBonds.size(), 0);
+  T.ASTested.assign(T.Structure->Atoms.size(), 0);
+  T.BSTested.assign(T.Structure->Bonds.size(), 0);
+  T.BQCounter.assign(FSteps.size() + 1, 0);
+}
+
+size_t TSubstructureMatcher::SearchSteps() const {
+  return FSteps.size();
+}
+
+int TSubstructureMatcher::StepAtom(size_t Step) const {
+  return Step < FSteps.size() && FSteps[Step].atomStep ? FSteps[Step].a1 : 0;
+}
+
+int TSubstructureMatcher::QueryAtom(int Index) const {
+  return Index >= 1 && static_cast<size_t>(Index) <= FQueryEnum.size() ? FQueryEnum[static_cast<size_t>(Index - 1)]
+                                                                        : 0;
+}
+
+bool TSubstructureMatcher::TriesMirrorImage(const TMatchStructure& S) const {
+  return FIOPT12 == ss_Replace && FChiralityDetected && !ignoreStereo && S.AnyWedge;
+}
+
+bool TSubstructureMatcher::EquivalenceTables(const TMatchStructure& S, TAssignTables& T,
+                                             std::vector<uint8_t>& AtomRows, std::vector<uint8_t>& BondRows) {
+  if (!FQuery || (!FIsQueryPrepare && FStatus != -4) || !S.Usable) return false;
+  FS = &S;
+  const bool fits = (FormulaFilterDone || FormulaFits()) && BuildMatrices(true, false);
+  FS = &FOwn;
+  if (!fits) return false;
+  // The listing keeps every row of its own, query atom after query atom.
+  AtomRows.assign(FAEQ.begin(), FAEQ.end());
+  BondRows.assign(FBEQ.begin(), FBEQ.end());
+  const size_t atomRow = S.Atoms.size(), bondRow = S.Bonds.size();
+  T.AEQ.assign(FQAtoms.size(), nullptr);
+  T.BEQ.assign(FQBonds.size(), nullptr);
+  for (size_t q = 1; q < FQAtoms.size(); ++q) T.AEQ[q] = AtomRows.data() + (q - 1) * atomRow;
+  for (size_t b = 1; b < FQBonds.size(); ++b) T.BEQ[b] = BondRows.data() + (b - 1) * bondRow;
+  T.Structure = &S;
+  T.SMol = S.Molecule;
+  T.Inverted = false;
+  ClearAss(T);
+  return true;
 }
 
 TEmbedding TSubstructureMatcher::MakeEmbedding() const {
@@ -865,7 +926,7 @@ TEmbedding TSubstructureMatcher::MakeEmbedding() const {
   for (size_t i = 0; i < FQueryEnum.size(); ++i) {
     const int32_t q = FQueryEnum[i];
     e[i] =
-        q > 0 ? FMatchQA[static_cast<size_t>(q)] : -static_cast<int32_t>(FMatchQA[static_cast<size_t>(-q)]);
+        q > 0 ? FT.AQTested[static_cast<size_t>(q)] : -static_cast<int32_t>(FT.AQTested[static_cast<size_t>(-q)]);
   }
   return e;
 }
@@ -876,20 +937,18 @@ void TSubstructureMatcher::Notify(size_t k, bool test, const TSimpleMolecule& S,
   if (st.atomStep) return;
   FBQCounter.assign(FQBonds.size(), 0);
   for (size_t j = 0; j < FSteps.size(); ++j)
-    if (!FSteps[j].atomStep) FBQCounter[FSteps[j].qb] = FPos[j];
-  note(st.qb, test, FBQCounter, FMatchQA, FMatchSB, FMatchQB, FMatchSA, *FQuery, S);
+    if (!FSteps[j].atomStep) FBQCounter[FSteps[j].qb] = FT.BQCounter[j];
+  note(st.qb, test, FBQCounter, FT.AQTested, FT.BSTested, FT.BQTested, FT.ASTested, *FQuery, S);
 }
 
-bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<TEmbedding>* All,
+bool TSubstructureMatcher::Search(TSimpleMolecule& S, std::vector<TEmbedding>* All,
                                   bool removeEquivalent, const std::vector<int32_t>* classes,
                                   const TNoticeAssignEvent* note,
                                   const std::function<bool(const TEmbedding&)>* accept) {
   const size_t n = FSteps.size();
-  FMatchQA.assign(FQAtoms.size(), 0);
-  FMatchQB.assign(FQBonds.size(), 0);
-  FMatchSA.assign(FS->Atoms.size(), 0);
-  FMatchSB.assign(FS->Bonds.size(), 0);
-  FPos.assign(n + 1, 0);
+  FT.Structure = FS;
+  FT.SMol = &S;
+  ClearAss(FT);
   std::set<std::vector<int32_t>> keys;
   if (removeEquivalent && All)
     for (const TEmbedding& e : *All) {
@@ -923,24 +982,23 @@ bool TSubstructureMatcher::Search(TSimpleMolecule& S, bool forAll, std::vector<T
         }
       }
       --k;
-      UndoStep(k);
+      UndoAss(k, FT);
       continue;
     }
     if (k == 0 && All && All->size() >= MaxEmbeddings) break;
     if (StepLimit != 0 && ++steps > StepLimit) return All != nullptr && found;
-    const bool assigned = TryStep(k, S, forAll);
+    const bool assigned = TryStep(k);
     if (note) Notify(k, assigned, S, *note);
     if (assigned) {
       ++k;
-      FPos[k] = 0;
+      FT.BQCounter[k] = 0;
     } else {
-      FPos[k] = 0;
+      FT.BQCounter[k] = 0;
       if (k == 0) break;
       --k;
-      UndoStep(k);
+      UndoAss(k, FT);
     }
   }
-  (void)forAll;
   return found;
 }
 
@@ -976,18 +1034,18 @@ bool TSubstructureMatcher::SearchTables(TSimpleMolecule& Molecule1, TVirtArray* 
     const bool stereo = FChiralityDetected && !ignoreStereo;
     if (!BuildMatrices(false, stereo)) return false;
     if (FRingOfEquals && AnswerOnly && !BondLabel && StepLimit == 0 && !IncludedList) return HasFittingRing();
-    FInvert = false;
-    bool found = Search(Molecule1, false, nullptr, false, nullptr, nullptr);
-    if (!found && stereo && FIOPT12 == ss_Replace && FS->AnyWedge) {
-      FInvert = true;
-      found = Search(Molecule1, false, nullptr, false, nullptr, nullptr);
+    FT.Inverted = false;
+    bool found = Search(Molecule1, nullptr, false, nullptr, nullptr);
+    if (!found && TriesMirrorImage(*FS)) {
+      FT.Inverted = true;
+      found = Search(Molecule1, nullptr, false, nullptr, nullptr);
     }
     if (found && BondLabel) {
       const uint32_t words = Molecule1.FBond->NBonds() / 32 + 1;
       if (BondLabel->MaxIndex() < words) BondLabel->ReDim(words);
       std::fill(BondLabel->Memory(), BondLabel->Memory() + BondLabel->MemSize(), uint8_t{0});
-      for (size_t b = 1; b < FMatchQB.size(); ++b) {
-        const uint32_t sb = FMatchQB[b];
+      for (size_t b = 1; b < FT.BQTested.size(); ++b) {
+        const uint32_t sb = FT.BQTested[b];
         if (sb == 0) continue;
         uint32_t* word = reinterpret_cast<uint32_t*>(BondLabel->ItemPtr((sb - 1) / 32 + 1));
         *word |= uint32_t{1} << ((sb - 1) % 32);
@@ -1053,22 +1111,22 @@ bool TSubstructureMatcher::ListInsertions(TSimpleMolecule& S, std::vector<TEmbed
   if (!BuildMatrices(true, false)) return false;
   std::vector<int32_t> classes;
   if (removeEquivalent) StructureClasses(S, classes);
-  FInvert = false;
+  FT.Inverted = false;
   FAccepted = false;
-  Search(S, true, &All, removeEquivalent, &classes, note, accept);
-  if (!FAccepted && FIOPT12 == ss_Replace && FChiralityDetected && !ignoreStereo && FS->AnyWedge) {
-    FInvert = true;
-    Search(S, true, &All, removeEquivalent, &classes, note, accept);
+  Search(S, &All, removeEquivalent, &classes, note, accept);
+  if (!FAccepted && TriesMirrorImage(*FS)) {
+    FT.Inverted = true;
+    Search(S, &All, removeEquivalent, &classes, note, accept);
   }
   return FAccepted;
 }
 
 int TSubstructureMatcher::GetQSMatch(int Index) const {
-  if (Index < 1 || static_cast<size_t>(Index) > FQueryEnum.size() || FMatchQA.empty()) return -1;
+  if (Index < 1 || static_cast<size_t>(Index) > FQueryEnum.size() || FT.AQTested.empty()) return -1;
   const int32_t q = FQueryEnum[static_cast<size_t>(Index - 1)];
   const size_t a = static_cast<size_t>(std::abs(q));
-  if (a == 0 || a >= FMatchQA.size()) return -1;
-  return q > 0 ? FMatchQA[a] : -static_cast<int>(FMatchQA[a]);
+  if (a == 0 || a >= FT.AQTested.size()) return -1;
+  return q > 0 ? FT.AQTested[a] : -static_cast<int>(FT.AQTested[a]);
 }
 
 int TSubstructureMatcher::GetAtomEnumeration(int Index) const {
@@ -1080,8 +1138,8 @@ int TSubstructureMatcher::GetAtomEnumeration(int Index) const {
 }
 
 int TSubstructureMatcher::GetBQMatch(int Index) const {
-  if (Index < 1 || static_cast<size_t>(Index) >= FMatchQB.size()) return -1;
-  return FMatchQB[static_cast<size_t>(Index)];
+  if (Index < 1 || static_cast<size_t>(Index) >= FT.BQTested.size()) return -1;
+  return FT.BQTested[static_cast<size_t>(Index)];
 }
 
 void TSubstructureMatcher::GetConnectedAtomBond(int RNumber, TSimpleMolecule& SMol,
@@ -1103,7 +1161,7 @@ void TSubstructureMatcher::GetConnectedAtomBond(int RNumber, TSimpleMolecule& SM
       const uint16_t a1 = SMol.FBond->AT(b, 1), a2 = SMol.FBond->AT(b, 2);
       if ((a1 == centre && a2 == far) || (a2 == centre && a1 == far)) bond = b;
     }
-    if (bond == 0 || (bond < FMatchSB.size() && FMatchSB[bond] != 0)) continue;
+    if (bond == 0 || (bond < FT.BSTested.size() && FT.BSTested[bond] != 0)) continue;
     if (--wanted > 0) continue;
     if (Bonds.empty()) Bonds.resize(1);
     if (Atoms.empty()) Atoms.resize(1);

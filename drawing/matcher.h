@@ -81,6 +81,22 @@ struct TMatchStructure {
   mutable const TAtomTestClasses* ClassOwner = nullptr;  // the numbering of ClassSpan
 };
 
+// The tables of one backtracking search of a prepared query in a structure, owned by whoever runs
+// the search and handed to TSubstructureMatcher::DirectBondAss step by step. All 1-based; a match
+// table holds 0 where nothing is matched.
+struct TAssignTables {
+  const TMatchStructure* Structure = nullptr;  // the structure's bonds at each of its atoms
+  TSimpleMolecule* SMol = nullptr;             // the molecule searched, for the stereo tests
+  std::vector<const uint8_t*> AEQ;             // per query atom, a row by structure atom: may take it
+  std::vector<const uint8_t*> BEQ;             // per query bond, a row by structure bond: may take it
+  std::vector<uint32_t> BQCounter;  // per search step, the candidates at its first atom's match tried
+  std::vector<uint16_t> AQTested;   // per query atom, its structure atom
+  std::vector<uint16_t> ASTested;   // per structure atom, its query atom
+  std::vector<uint16_t> BQTested;   // per query bond, its structure bond
+  std::vector<uint16_t> BSTested;   // per structure bond, its query bond
+  bool Inverted = false;            // the query's stereocentres are taken as their mirror images
+};
+
 class TSubstructureMatcher {
  public:
   TSubstructureMatcher();
@@ -129,7 +145,9 @@ class TSubstructureMatcher {
   // one FragmentSearch would change it (a structure with abbreviation groups is expanded into a copy
   // held by S instead, as the search restores the original). Only this matcher's FIOPT11 and
   // FIOPT13 shape the result.
-  void PrepareStructureTables(TSimpleMolecule& Molecule1, TMatchStructure& S) const;
+  // ForListing prepares it as FindAllInsertions does instead: either-wedges, and with ss_Ignore all
+  // wedges, become single bonds.
+  void PrepareStructureTables(TSimpleMolecule& Molecule1, TMatchStructure& S, bool ForListing = false) const;
   // FragmentSearch on a structure prepared by PrepareStructureTables of a matcher with the same
   // FIOPT11 and FIOPT13: the same result as FragmentSearch on the molecule S was made from, as
   // long as every FragmentSearch would prepare that molecule alike (see PreparationIsStable).
@@ -151,6 +169,37 @@ class TSubstructureMatcher {
   bool AnyInsertion(TSimpleMolecule& Molecule1, TMatchStructure* Prepared,
                     const std::function<bool(const TEmbedding&)>& Test);
 
+  // The search over tables a caller owns, as FindAllInsertions runs it. The prepared query is matched
+  // in SearchSteps() steps: a step with a StepAtom places that query atom (a fragment's start) on a
+  // structure atom, every other step assigns one query bond at the match of an atom placed before.
+  size_t SearchSteps() const;
+  int StepAtom(size_t Step) const;
+  // The prepared query's atom for atom Index as drawn; for a removed hydrogen its carrier, negated;
+  // 0 when none.
+  int QueryAtom(int Index) const;
+  // Points T at S, works out which structure atoms may take each query atom and which structure
+  // bonds each query bond, as FindAllInsertions does, and sizes and clears T's match tables. The
+  // rows go into the caller's AtomRows (query atom q's at (q - 1) * (structure atoms + 1)) and
+  // BondRows (query bond b's at (b - 1) * (structure bonds + 1)); the caller may narrow them. false
+  // when the query cannot occur in S: its formula does not fit, or an atom or bond has no candidate.
+  // S was prepared by PrepareStructureTables(..., true) of a matcher with the same FIOPT11 and FIOPT13.
+  bool EquivalenceTables(const TMatchStructure& S, TAssignTables& T, std::vector<uint8_t>& AtomRows,
+                         std::vector<uint8_t>& BondRows);
+  // Clears T's match tables, sized to the query and T.Structure.
+  void ClearAss(TAssignTables& T) const;
+  // One step of the backtracking for bond step Step: the next structure bond at the match of the
+  // step's first atom, after the BQCounter[Step] tried already, that is free and may take the query
+  // bond, whose far atom is free and may take the query atom it brings (or is the match of the atom
+  // a ring-closing bond returns to), and that keeps the query's cis/trans geometry and the
+  // configuration of the stereocentres it completes. The bond and a new atom are then recorded both
+  // ways. false when the candidates are used up (BQCounter[Step] stays at their end).
+  bool DirectBondAss(size_t Step, TAssignTables& T) const;
+  // Takes back what step Step recorded: the bond and the atom it brought, or the placed atom.
+  void UndoAss(size_t Step, TAssignTables& T) const;
+  // Whether a search of S that found nothing tries once more with the stereocentres mirrored: the
+  // structure has wedges whose two kinds the replace option lets exchange.
+  bool TriesMirrorImage(const TMatchStructure& S) const;
+
   // After a match, by query atoms as drawn: the structure atom (negated for a removed hydrogen:
   // that of its carrier); -1 out of range or without a match.
   int GetQSMatch(int Index) const;
@@ -170,9 +219,9 @@ class TSubstructureMatcher {
                             std::vector<int32_t>& Atoms, bool& HasHydrogen) const;
   // The last match, 1-based, in the prepared query's numbering: per structure atom its query atom,
   // per query atom its structure atom, per query bond its structure bond (0 for unmatched).
-  const std::vector<uint16_t>& StructureAtomMatch() const { return FMatchSA; }
-  const std::vector<uint16_t>& QueryAtomMatch() const { return FMatchQA; }
-  const std::vector<uint16_t>& QueryBondMatch() const { return FMatchQB; }
+  const std::vector<uint16_t>& StructureAtomMatch() const { return FT.ASTested; }
+  const std::vector<uint16_t>& QueryAtomMatch() const { return FT.AQTested; }
+  const std::vector<uint16_t>& QueryBondMatch() const { return FT.BQTested; }
   // The prepared, hydrogen-free query (nullptr before preparation).
   const TSimpleMolecule* Query() const { return FQuery.get(); }
 
@@ -198,11 +247,12 @@ class TSubstructureMatcher {
   bool FormulaFits() const;
   // Deletes R1..R9 atoms bonded by one single bond, keeping their carriers for GetRadicalMatch.
   void RemoveRGroups(TSimpleMolecule& q);
+  void ListingWedges(TSimpleMolecule& S) const;
   bool PrepareStructure(TSimpleMolecule& S, bool forAll);
   bool BuildMatrices(bool forAll, bool useStereoFilter);
   // All embeddings into All (up to the cap); accept, when given, ends the search at the first it
   // holds for, setting FAccepted.
-  bool Search(TSimpleMolecule& S, bool forAll, std::vector<TEmbedding>* All, bool removeEquivalent,
+  bool Search(TSimpleMolecule& S, std::vector<TEmbedding>* All, bool removeEquivalent,
               const std::vector<int32_t>* classes, const TNoticeAssignEvent* note,
               const std::function<bool(const TEmbedding&)>* accept = nullptr);
   // Lists the embeddings into All on a structure prepared for listing (FS); whether accept held.
@@ -211,9 +261,8 @@ class TSubstructureMatcher {
   // Whether the listing would prepare S's molecule just as S was prepared.
   bool ListsAlike(const TMatchStructure& S) const;
   void Notify(size_t k, bool test, const TSimpleMolecule& S, const TNoticeAssignEvent& note);
-  bool TryStep(size_t k, TSimpleMolecule& S, bool forAll);
-  void UndoStep(size_t k);
-  bool StepChecks(size_t k, TSimpleMolecule& S);
+  bool TryStep(size_t k);
+  bool StepChecks(size_t k, TAssignTables& T) const;
   TEmbedding MakeEmbedding() const;
 
   bool FIsQueryPrepare = false;
@@ -246,16 +295,13 @@ class TSubstructureMatcher {
   };
   std::vector<TTableRef> FAtomRef, FBondRef;
   std::vector<uint8_t> FAEQ, FBEQ;               // rows of the query atoms and bonds of no shared class
-  std::vector<const uint8_t*> FAtomOk, FBondOk;  // per query atom [s], per query bond [sb]
   std::vector<const uint16_t*> FAtomList;        // per query atom, its Count structure atoms
   std::vector<int32_t> FAtomClass;               // per query atom, its class in FClasses; empty: none
   std::vector<int32_t> FBondClass;               // per query bond, its class in FClasses
   const TAtomTestClasses* FClasses = nullptr;
   std::vector<uint16_t> FCand;
-  std::vector<uint16_t> FMatchQA, FMatchSA, FMatchQB, FMatchSB;
-  std::vector<uint32_t> FPos;
+  TAssignTables FT;                  // the search's own tables
   std::vector<uint32_t> FBQCounter;  // per query bond, for the step event only
-  bool FInvert = false;
   bool FAccepted = false;
   bool FRingOfEquals = false;   // the prepared query is one ring of atoms and bonds alike
   std::vector<uint16_t> FPath;  // the ring walk's atoms
