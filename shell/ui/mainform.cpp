@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "core/programoptions.h"
 #include "core/story.h"
 #include "core/ui/aboutdlg.h"
 #include "core/ui/drophighlight.h"
@@ -30,6 +31,7 @@
 #include "platform/rtl/sysutils.h"
 #include "schema/listmaintain.h"
 #include "shell/exceptionfilter.h"
+#include "shell/fileassociation.h"
 
 TMainZarnForm* MainZarnForm = nullptr;
 
@@ -112,6 +114,7 @@ void TMainZarnForm::FormCreate(TObject*) {
   ReadMainPlaceSettings(FPlace);
   const TWindowPlace place = FitOnScreen(FPlace.MainPosition, Screen->Width(), Screen->Height());
   SetBounds(place.Left, place.Top, place.Width, place.Height);
+  AssociateDatabaseFiles(ProgramOptions().DBExtension, Application->ExeName());
   RegisterExchangeFormats();
   Application->OnException = [this](TObject* Sender, const std::exception& E) {
     AppExceptionFilter(Sender, E);

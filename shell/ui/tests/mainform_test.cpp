@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "core/programoptions.h"
 #include "core/tests/scratchfolder.h"
 #include "core/ui/aboutdlg.h"
 #include "docwindow/ui/mdichild.h"
@@ -29,12 +31,23 @@ const char* const ShellKey = "Software\\Norvane\\Vomar";
 
 class MainFormTest : public testing::Test {
  protected:
-  void SetUp() override { TRegistry().DeleteKey(AnsiString("\\") + ShellKey); }
+  void SetUp() override {
+    TRegistry().DeleteKey(AnsiString("\\") + ShellKey);
+    // The window associates database files with the program in the user's data folder.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    FOldData = data ? std::optional<std::string>(data) : std::nullopt;
+    setenv("XDG_DATA_HOME", (folder.Path() + "/data").c_str(), 1);
+  }
   void TearDown() override {
+    ProgramOptions() = TProgramOptions();
     RegisterToolOptionsHandler(nullptr);
     SetInChILibraryLoader(nullptr);
     delete MainZarnForm;
     ProcessEvents();
+    if (FOldData)
+      setenv("XDG_DATA_HOME", FOldData->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
   }
   TMainZarnForm* Open() {
     auto* form = CreateForm<TMainZarnForm>(Application);
@@ -50,6 +63,9 @@ class MainFormTest : public testing::Test {
   }
   // Outlives the window, whose document windows write to their databases as they go.
   ScratchFolder folder;
+
+ private:
+  std::optional<std::string> FOldData;
 };
 
 std::string ScreenshotPath(const std::string& name) {
@@ -108,6 +124,10 @@ TEST_F(MainFormTest, TheWindowShowsItsMenusToolbarAndStatusBarAndFitsTheScreen) 
   EXPECT_EQ(form->StatusBar->Align(), alBottom);
   EXPECT_EQ(form->ToolPanelHeight(), 33);
   EXPECT_EQ(form->StatusBarHeight(), form->StatusBar->Height());
+  // The long hint of the control under the pointer shows in the first panel.
+  Application->SetHint("Create a new database");
+  EXPECT_EQ(form->StatusBar->Panels(0)->Text(), "Create a new database");
+  Application->SetHint("");
   EXPECT_TRUE(GrabToPng(form, ScreenshotPath("zarn_main_window.png")));
 }
 
@@ -206,6 +226,16 @@ TEST_F(MainFormTest, ClosingWithTwoDocumentWindowsStoresTheFirstOnesSizeForNewWi
   form = Open();
   EXPECT_EQ(form->DocumentWidth(), width);
   EXPECT_EQ(form->DocumentHeight(), height);
+}
+
+TEST_F(MainFormTest, DatabaseFilesAreAssociatedWithTheProgramOnlyWithADatabaseExtension) {
+  const std::string entry = folder.Path() + "/data/applications/zarn-zarndata.desktop";
+  ProgramOptions().DBExtension = "";
+  Exit(Open());
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  ProgramOptions().DBExtension = "zov";
+  Open();
+  EXPECT_TRUE(std::filesystem::exists(entry));
 }
 
 // A path with a blank that arrives as two arguments is joined again.
