@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include "editor/ui/sedial.h"
+#include "recordsets/ui/querystring.h"
+#include "search/ui/sbuild.h"
 #include "platform/gui/application.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/optionsdialog.h"
@@ -12,6 +14,8 @@ void RegisterShellServices() {
 TStartupForms ProgramStartupForms(TApplication& App) {
   TStartupForms forms;
   forms.MainWindow = [&App] { App.CreateForm(MainZarnForm); };
+  forms.QueryForm = [&App] { App.CreateForm(FormSearch); };
+  forms.QueryDefinitionForm = [&App] { App.CreateForm(FormQueryString); };
   forms.StructureEditorDialog = [] { CreateFormSEDialog(); };
   return forms;
 }

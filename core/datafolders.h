@@ -7,6 +7,7 @@
 
 #include "platform/rtl/types.h"
 
+// The current data folder (CurrentDataFolder of the options).
 AnsiString LastDataFolder();
 void SetLastDataFolder(const AnsiString& Value);
 AnsiString LinkDatabaseFile();

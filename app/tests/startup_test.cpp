@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "editor/ui/pomekinternal.h"
 #include "editor/ui/sedial.h"
@@ -25,6 +26,8 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/variant.h"
+#include "recordsets/ui/querystring.h"
+#include "search/ui/sbuild.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/optionsdialog.h"
 
@@ -40,14 +43,25 @@ class StartUpTest : public testing::Test {
   }
   void TearDown() override {
     delete FormSEDialog;
+    delete FormQueryString;
+    delete FormSearch;
     delete MainZarnForm;
     ProcessEvents();
   }
 };
 
-TEST_F(StartUpTest, MakesTheMainWindowAndThenTheEditorDialog) {
+TEST_F(StartUpTest, MakesTheMainWindowTheQueryFormsAndThenTheEditorDialog) {
   ASSERT_NE(MainZarnForm, nullptr);
   EXPECT_EQ(Application->MainForm(), MainZarnForm);
+  // The application owns them in the order they were made.
+  std::vector<TComponent*> made;
+  for (int32_t i = 0; i < Application->ComponentCount(); ++i) {
+    TComponent* c = Application->Components(i);
+    if (c == MainZarnForm || c == FormSearch || c == FormQueryString || c == FormSEDialog) made.push_back(c);
+  }
+  EXPECT_EQ(made, (std::vector<TComponent*>{MainZarnForm, FormSearch, FormQueryString, FormSEDialog}));
+  EXPECT_FALSE(FormSearch->Visible());
+  EXPECT_FALSE(FormQueryString->Visible());
   ASSERT_NE(FormSEDialog, nullptr);
   EXPECT_EQ(FormSEDialog->Owner(), Application);
   EXPECT_FALSE(FormSEDialog->Visible());

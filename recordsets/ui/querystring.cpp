@@ -103,7 +103,10 @@ TFormQueryString::TFormQueryString(TComponent* AOwner) : TForm(AOwner) {
   SetIsReplace(false);
 }
 
+TFormQueryString* FormQueryString = nullptr;
+
 TFormQueryString::~TFormQueryString() {
+  if (FormQueryString == this) FormQueryString = nullptr;
   // Hiding the window while the form is taken down moves the focus out of the find box, which the
   // combo box reports as a choice; the form must not answer it any more.
   ComboFind->OnChange = nullptr;

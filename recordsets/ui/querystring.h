@@ -73,3 +73,6 @@ class TFormQueryString : public TForm {
   bool FIsReplace = false;
   bool FChecking = false;  // the list's click handler is off while the selection is being aligned
 };
+
+// The program's single query definition form, made at start-up (none before and after).
+extern TFormQueryString* FormQueryString;

@@ -58,6 +58,8 @@ class TOptionReader {
 
 }  // namespace
 
+TFormSearch* FormSearch = nullptr;
+
 TFormSearch::TFormSearch(TComponent* AOwner) : TForm(AOwner) {
   CreateControls();
   OnClose = [](TObject*, TCloseAction& Action) { Action = caHide; };
@@ -74,6 +76,7 @@ TFormSearch::TFormSearch(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TFormSearch::~TFormSearch() {
+  if (FormSearch == this) FormSearch = nullptr;
   FormDestroy();
   // The structure windows belong to their pages; their views go first.
   SW.reset();

@@ -244,3 +244,6 @@ class TFormSearch : public TForm {
   AnsiString FLastText;
   int32_t FColN = 0, FRowN = 0;
 };
+
+// The program's single query form, made at start-up (none before and after).
+extern TFormSearch* FormSearch;
