@@ -3,6 +3,8 @@
 // database is opened again.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -187,7 +189,12 @@ TEST_F(ArrayGridsOnAForm, TypedCellAndPickedItemAreStoredOnTheNextRecord) {
   combo->SetDroppedDown(true);
   ProcessEvents();
   const char* shot = std::getenv("ZARN_SCREENSHOT_DIR");
-  EXPECT_TRUE(GrabToPng(child, std::string(shot ? shot : folder.Path().c_str()) + "/arraygrids.png"));
+  const std::string shots = shot ? shot : folder.Path();
+  EXPECT_TRUE(GrabToPng(child, shots + "/arraygrids.png"));
+  // The open list is a window of its own.
+  auto* box = qobject_cast<QComboBox*>(combo->Widget());
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->view()->window()->grab().save(QString::fromStdString(shots + "/arraygrids-list.png")));
   combo->SetDroppedDown(false);
   combo->SetSelection(2);
   combo->Select();
