@@ -11,9 +11,11 @@
 #include "engine/dbmanager.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
+#include "forms/ui/listgrid.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/restrictedspectrum.h"
+#include "forms/ui/specialstringgrid.h"
 #include "platform/graphics/painterdevice.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
@@ -120,6 +122,20 @@ TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSing
 
 TDataControl::~TDataControl() = default;
 
+void TDataControl::WndProc(TMessage& Message) {
+  // A list drop-down of an element's control asks to be freed once its own event is over.
+  if (ReleaseListEditCombo(Message)) return;
+  TGroupBox::WndProc(Message);
+}
+
+void TDataControl::ArrayUnitChanged() {
+  auto* grid = dynamic_cast<TSpecialStringGrid*>(ValueControl());
+  if (!grid || !FCombo) return;
+  const int32_t index = FCombo->ItemIndex();
+  const TObjSlot unit = index >= 0 ? FCombo->Items().Objects(index) : TObjSlot();
+  if (unit.IsInt()) grid->RecalculateList(static_cast<int32_t>(unit.AsInt()));
+}
+
 void TDataControl::FontChanged() {
   TGroupBox::FontChanged();
   QPalette palette = Widget()->palette();
@@ -176,6 +192,8 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
         BuildSpectrumWindow(Field, false);
       else if (!array)
         BuildNumberControl(Field, List);
+      else
+        FMainControl = Placed(new TSpecialStringGrid(this, FManager, FForm), this);
       break;
     case ftList:
       if (List && !array) {
@@ -184,6 +202,8 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
         label->Font()->SetColor(clBlack);
         label->OnChange = [this](TObject*) { MarkModified(); };
         FMainControl = label;
+      } else if (List) {
+        FMainControl = Placed(new TListGrid(this, FManager, FForm), this);
       }
       break;
     case ftText: {
@@ -198,6 +218,8 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
         auto* check = Placed(new TNCheckBox(this), this);
         check->OnClick = [this](TObject*) { MarkModified(); };
         FMainControl = check;
+      } else {
+        FMainControl = Placed(new TSpecialStringGrid(this, FManager, FForm), this);
       }
       break;
     case ftResFunction:
@@ -379,6 +401,7 @@ void TDataControl::BuildButtons(TSingleBase* Field, TListMain* List) {
     if (Field->FieldType == ftRealUnits && List && List->NumberItems() > 0) {
       FCombo = AddUnitsCombo(List);
       FCombo->SetAlign(alTop);
+      FCombo->OnChange = [this](TObject*) { ArrayUnitChanged(); };
     }
   }
   if ((Field->TypeFlag & tfAtomAssigned) && plain)

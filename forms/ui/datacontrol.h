@@ -95,6 +95,8 @@ class TDataControl : public TGroupBox {
   void Resize() override;
   // The caption takes the font's colour (blue, red for a read-only sub-field).
   void FontChanged() override;
+  // Frees the list drop-downs that the element's controls ask to be freed.
+  void WndProc(TMessage& Message) override;
 
  private:
   // Construction by field type, and the small buttons.
@@ -106,6 +108,8 @@ class TDataControl : public TGroupBox {
   TSpeedButton* AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint);
   TComboScaled* AddUnitsCombo(TListMain* List);
   void MarkModified() { FIsModified = true; }
+  // The array's unit box chose another unit: the grid shows its numbers in it.
+  void ArrayUnitChanged();
   // Routes the focus of the element's controls to DoEnter and DoExit of the element, as the focus
   // enters it from outside or leaves it.
   void WatchFocus(TWinControl* Control);

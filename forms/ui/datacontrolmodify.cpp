@@ -5,6 +5,7 @@
 
 #include "core/virtarray.h"
 #include "engine/dbmanager.h"
+#include "forms/ui/commongrid.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
@@ -55,6 +56,8 @@ void TDataControl::SetCanModify(bool Value) {
     spectrum->SetCanModify(FCanModify);
   } else if (auto* label = dynamic_cast<TListLabel*>(control)) {
     label->SetCanModify(FCanModify);
+  } else if (auto* grid = dynamic_cast<TCommonGrid*>(control)) {
+    grid->SetCanModify(FCanModify);
   }
   if (FFieldTypeStore != ftFileLink) return;
   // A file link shows what it holds while viewing, and only its button while editing.

@@ -15,6 +15,8 @@
 #include "forms/greek.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
+#include "forms/ui/listgrid.h"
+#include "forms/ui/specialstringgrid.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/msgbox.h"
@@ -75,7 +77,10 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
     case ftRealUnits:
     case ftInteger:
     case ftANSIString: {
-      if (array) return true;
+      if (array) {
+        auto* grid = dynamic_cast<TSpecialStringGrid*>(control);
+        return grid ? grid->GetData(SEntry) : true;
+      }
       AnsiString text;
       if (!EditText(control, text)) {
         MessageDlg(StrUnknownControl, mtError, {mbOK});
@@ -125,7 +130,10 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
       return parsed;
     }
     case ftList:
-      if (array) return true;
+      if (array) {
+        auto* grid = dynamic_cast<TListGrid*>(control);
+        return grid ? grid->GetData(SEntry) : true;
+      }
       if (auto* label = dynamic_cast<TListLabel*>(control)) {
         SEntry->EntryZero(false, "");
         SEntry->FL[0] = label->Selection();
@@ -151,7 +159,10 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
       MessageDlg(StrUnknownControl, mtError, {mbOK});
       return true;
     case ftBoolean:
-      if (array) return true;
+      if (array) {
+        auto* grid = dynamic_cast<TSpecialStringGrid*>(control);
+        return grid ? grid->GetData(SEntry) : true;
+      }
       if (auto* check = dynamic_cast<TCheckBox*>(control)) {
         SEntry->EntryZero(false, "");
         SEntry->FB = check->Checked();
@@ -215,6 +226,7 @@ bool TDataControl::IsModified() const {
   if (auto* edit = dynamic_cast<TEdit*>(control)) return edit->Modified();
   if (auto* memo = dynamic_cast<TMemo*>(control)) return memo->Modified();
   if (auto* label = dynamic_cast<TListLabel*>(control)) return label->IsModified();
+  if (auto* grid = dynamic_cast<TCommonGrid*>(control)) return grid->IsModified();
   return false;
 }
 
@@ -227,4 +239,5 @@ void TDataControl::SetIsModified(bool value) {
   if (auto* label = dynamic_cast<TListLabel*>(control)) label->SetIsModified(value);
   if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(control)) spectrum->SetModified(value);
   if (auto* external = dynamic_cast<TExternalWindow*>(control)) external->SetModified(value);
+  if (auto* grid = dynamic_cast<TCommonGrid*>(control)) grid->SetIsModified(value);
 }

@@ -10,7 +10,9 @@
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
+#include "forms/ui/listgrid.h"
 #include "forms/ui/olefield.h"
+#include "forms/ui/specialstringgrid.h"
 #include "platform/gui/comctrls.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/streams.h"
@@ -120,16 +122,21 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
     case ftANSIString:
       if (!array)
         ShowNumber(SEntry);
+      else if (auto* grid = dynamic_cast<TSpecialStringGrid*>(ValueControl()))
+        grid->SetData(SEntry);
       else if (SEntry->FNRow > 0 && FForm.FPictureStyle != 0 && SEntry->FFieldType != ftANSIString)
         ShowArraySpectrum(SEntry);
       if (SEntry->FFieldType == ftRealUnits) SelectUnit(SEntry->FUnitMeasure[0]);
       break;
     case ftList:
-      if (!array)
+      if (!array) {
         if (auto* label = ControlAs<TListLabel>()) {
           label->SetSelection(SEntry->FL[0]);
           CopyAssignment(SEntry);
         }
+      } else if (auto* grid = ControlAs<TListGrid>()) {
+        grid->SetData(SEntry);
+      }
       break;
     case ftText:
     case ftResFunction:
@@ -143,11 +150,14 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
       }
       break;
     case ftBoolean:
-      if (!array)
+      if (!array) {
         if (auto* check = ControlAs<TNCheckBox>()) {
           check->SetChecked(SEntry->FB);
           CopyAssignment(SEntry);
         }
+      } else if (auto* grid = ControlAs<TSpecialStringGrid>()) {
+        grid->SetData(SEntry);
+      }
       break;
     case ftCalculated:
       ShowCalculated(SEntry);

@@ -630,7 +630,11 @@ void TComboBox::SetStyle(TComboBoxStyle v) {
         }));
   }
   bool editable = v == csDropDown || v == csSimple;
+  QLineEdit* dropped = editable ? nullptr : Combo()->lineEdit();
   Combo()->setEditable(editable);
+  // The dropped editor is deleted later and still names the combo as its focus proxy: its
+  // deletion would take the focus from the combo then.
+  if (dropped) dropped->setFocusProxy(nullptr);
   if (editable && Combo()->lineEdit()) {
     AddInputWidget(Combo()->lineEdit());
     QObject::connect(Combo()->lineEdit(), &QLineEdit::textEdited, Combo(),
