@@ -350,7 +350,9 @@ void BM_ScaleIndexOrders(benchmark::State& state) {
 }
 
 // The name's sort keys of every record from the data files, sorted, beside SQLite's
-// SELECT rowid ... ORDER BY name without an index on it; and the InChIKey's keys from the index.
+// SELECT rowid ... ORDER BY name without an index on it; and the InChIKey's keys from the index,
+// which holds them for the structure field (the InChIKey text field itself is not indexed, and its
+// keys would be read from the data files).
 void BM_ScaleSortKeys(benchmark::State& state) {
   if (!Built(state)) return;
   TScale& s = Scale();
@@ -359,7 +361,7 @@ void BM_ScaleSortKeys(benchmark::State& state) {
   for (auto _ : state) {
     TSortArray indexed(static_cast<uint32_t>(s.Records));
     double start = Seconds();
-    if (!db->FillSortData(nullptr, &indexed, kBenchInChIKey, 0, false, false, 0)) std::abort();
+    if (!db->FillSortData(nullptr, &indexed, kBenchStructure, 0, false, false, 0)) std::abort();
     fromIndex = Seconds() - start;
     TSortArray keys(static_cast<uint32_t>(s.Records));
     start = Seconds();
