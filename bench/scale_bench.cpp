@@ -1,5 +1,6 @@
 // The engine at scale beside SQLite: ZARN_SCALE_RECORDS records (default 100,000; 1,000,000 for the
-// large run) of bench/support/scaledatabases.h (distinct structures, one per InChIKey). Phases, in
+// large run, with ZARN_DISTINCT_SDF naming an SD file of as many distinct structures) of
+// bench/support/scaledatabases.h (distinct structures, one per InChIKey). Phases, in
 // order: appending into a new database; editing 10,000 records in place and 1,000 with a change of
 // size in edit batches; opening from the address cache and without one (until the constructor
 // returns and until background loading ends); reading every record decoded; lookups by InChIKey and
@@ -272,7 +273,7 @@ void BM_ScaleLookup(benchmark::State& state) {
   std::vector<AnsiString> keys;
   std::vector<int32_t> ids;
   for (size_t i = 0; i < Lookups; ++i) {
-    const TBenchRecord& r = s.Sample[random() % SampleCount];
+    const TBenchRecord& r = s.Sample[random() % s.Sample.size()];
     const bool absent = i % 2 == 1;
     keys.push_back(absent ? AnsiString("ZZZZZZZZZZZZZZ") + r.InChIKey.substr(14) : r.InChIKey);
     ids.push_back(absent ? -1 - static_cast<int32_t>(i) : IdOf(s, random() % s.Records));
@@ -349,7 +350,9 @@ void BM_ScaleIndexOrders(benchmark::State& state) {
 }
 
 // The name's sort keys of every record from the data files, sorted, beside SQLite's
-// SELECT rowid ... ORDER BY name without an index on it; and the InChIKey's keys from the index.
+// SELECT rowid ... ORDER BY name without an index on it; and the InChIKey's keys from the index,
+// which holds them for the structure field (the InChIKey text field itself is not indexed, and its
+// keys would be read from the data files).
 void BM_ScaleSortKeys(benchmark::State& state) {
   if (!Built(state)) return;
   TScale& s = Scale();
@@ -358,7 +361,7 @@ void BM_ScaleSortKeys(benchmark::State& state) {
   for (auto _ : state) {
     TSortArray indexed(static_cast<uint32_t>(s.Records));
     double start = Seconds();
-    if (!db->FillSortData(nullptr, &indexed, kBenchInChIKey, 0, false, false, 0)) std::abort();
+    if (!db->FillSortData(nullptr, &indexed, kBenchStructure, 0, false, false, 0)) std::abort();
     fromIndex = Seconds() - start;
     TSortArray keys(static_cast<uint32_t>(s.Records));
     start = Seconds();

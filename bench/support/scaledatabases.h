@@ -1,7 +1,8 @@
 #pragma once
 // The databases of the benchmarks at scale: ours and SQLite's holding the same records, made from
-// the distinct structures of bench/make_molfile_sdf.py. The first 100,000 records of the SD file are
-// appended again with their IDs moved on by 1,000,000 a round when more are asked for. SQLite (the C
+// the distinct structures of bench/make_molfile_sdf.py: every record another structure when the SD
+// file holds as many as are asked for (made with RECORDS given to the script); otherwise its first
+// 100,000 records appended again with their IDs moved on by 1,000,000 a round. SQLite (the C
 // library, benchmarks only) holds them in one table rec(structure BLOB (the structure's stored bytes,
 // made by the same code as ours), inchikey TEXT, id INTEGER, name TEXT, weight REAL) with InChIKey
 // and ID indexed; row i's rowid is our physical record number i. Neither side syncs per row.
@@ -49,7 +50,8 @@ inline size_t RecordCount(const char* Name) {
   return std::max<size_t>(SampleCount, n / SampleCount * SampleCount);
 }
 
-// The sample of 100,000 distinct structures and the stored bytes of each.
+// The sample of distinct structures (every record's, or the first 100,000 appended round after
+// round) and the stored bytes of each.
 struct TScaleData {
   std::vector<TBenchRecord> Sample;
   std::vector<std::string> Blobs;
@@ -59,13 +61,14 @@ struct TScaleData {
 
 // The ID of record i (0-based) of the database: the sample's ID moved on by its round.
 inline int32_t IdOf(const TScaleData& s, size_t i) {
-  return s.Sample[i % SampleCount].ID + static_cast<int32_t>(i / SampleCount) * RoundStep;
+  return s.Sample[i % s.Sample.size()].ID + static_cast<int32_t>(i / s.Sample.size()) * RoundStep;
 }
 
 inline void LoadScaleData(TScaleData& t, size_t records) {
   RegisterDrawingLayerServices();
   t.Records = records;
-  t.Sample = ReadBenchRecords(BenchDistinctSdfPath(), SampleCount);
+  t.Sample = ReadBenchRecords(BenchDistinctSdfPath(), records);
+  if (t.Sample.size() < records) t.Sample.resize(std::min(t.Sample.size(), SampleCount));
   if (t.Sample.size() < SampleCount)
     t.Error = "fewer than 100,000 records; run bench/make_molfile_sdf.py with --distinct";
   TSingleEntry entry(nullptr, ftv::Structure, 0, false, false, nullptr);
@@ -85,14 +88,15 @@ inline double AppendOurs(TScaleData& s, const std::string& Base) {
   const double start = Seconds();
   auto db = BuildBenchDatabase(Base, s.Sample);
   if (!db) std::abort();
-  for (size_t round = 1; round < s.Records / SampleCount; ++round)
+  const size_t rounds = s.Records / s.Sample.size();
+  for (size_t round = 1; round < rounds; ++round)
     for (TBenchRecord& r : s.Sample) {
       r.ID += RoundStep;
       SwapBenchRecord(*db->FOneEntry, r);
       if (db->AppendEntry(true) == 0) std::abort();
       SwapBenchRecord(*db->FOneEntry, r);
     }
-  for (TBenchRecord& r : s.Sample) r.ID -= static_cast<int32_t>(s.Records / SampleCount - 1) * RoundStep;
+  for (TBenchRecord& r : s.Sample) r.ID -= static_cast<int32_t>(rounds - 1) * RoundStep;
   db.reset();
   return Seconds() - start;
 }
@@ -116,8 +120,8 @@ inline double AppendSqlite(const TScaleData& s, const std::string& File, bool Wa
   Check(sqlite3_prepare_v2(db, "INSERT INTO rec VALUES(?,?,?,?,?)", -1, &insert, nullptr));
   for (size_t i = 0; i < Rows; ++i) {
     if (i % PerCommit == 0) Exec(db, "BEGIN");
-    const TBenchRecord& r = s.Sample[i % SampleCount];
-    const std::string& blob = s.Blobs[i % SampleCount];
+    const TBenchRecord& r = s.Sample[i % s.Sample.size()];
+    const std::string& blob = s.Blobs[i % s.Sample.size()];
     const int32_t id = IdOf(s, i);
     const std::string name = "Compound " + std::to_string(id);
     sqlite3_bind_blob(insert, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
