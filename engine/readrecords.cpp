@@ -37,6 +37,9 @@ int32_t RecordSize(const TAddressLists* Lists, int32_t n, int32_t k) {
   return list->Data(static_cast<uint32_t>(k) + 1) - list->Data(static_cast<uint32_t>(k));
 }
 
+// The largest address gap a quick read takes in one call.
+constexpr int32_t QuickReadGapLimit = 1 << 20;
+
 // Puts F on the data file n of a quick-read pair: the file already open stays, another is closed.
 void SwitchQuickFile(int& F, int32_t& ELast, int32_t n, const AnsiString& Name) {
   if (n == ELast) return;
@@ -213,8 +216,12 @@ bool TDBManager::ReadQuickEntryInExternal(TFullEntryContent* Content, int& F, in
   SwitchQuickFile(F, ELast, n, DataFileName(TableIndex, n));
   ++FRecordReads;
   const int64_t start = RecordStart(FFileList[TableIndex].get(), n, k);
-  if (F < 0 || start < 0 || FileSeek(F, start, 0) != start) return false;
-  return Content->LoadFromShareFile(F, IsOpen, IsOpen, nullptr, TableIndex) > 0;
+  if (F < 0 || start < 0) return false;
+  // One positioned read of the size the addresses give; the length word still decides. A gap
+  // larger than any ordinary record (a record moved by an edit) is read from its length word on.
+  const int32_t gap = RecordSize(FFileList[TableIndex].get(), n, k);
+  const int32_t size = gap <= QuickReadGapLimit ? gap : -1;
+  return Content->LoadFromShareFileAt(F, start, size, IsOpen, IsOpen, TableIndex) > 0;
 }
 
 bool TDBManager::ReadQuickStructure(File& F, int32_t Index, int32_t& ELast, TDrawMolecule* Molecule,
