@@ -4,7 +4,6 @@
 // that cannot be written keeps the old field list when the user cancels the retry.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -25,17 +24,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int32_t kRecordsPerFile = 3;
 
 class EditContentTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    UseNamedForms(d.db);
     d.db.FCreateDate = 46000.5;
     d.db.FDBContent->GetItem(kCountField)->TypeFlag |= tfIndex;
     TTableDescription view;
@@ -73,20 +67,8 @@ class EditContentTest : public testing::Test {
     RegisterPrintFormStore(nullptr);
   }
 
-  // Writes Files data files of both tables and opens the database.
-  std::unique_ptr<TDBManager> Open(int32_t Files) {
-    for (int32_t n = 0; n < Files; ++n) {
-      d.WriteFile(0, n, n * kRecordsPerFile + 1, kRecordsPerFile);
-      d.WriteFile(1, n, n * kRecordsPerFile + 1, kRecordsPerFile);
-    }
-    return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
-  }
-  std::map<std::string, std::string> Files() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(d.Folder()))
-      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadBytes(entry.path().string());
-    return files;
-  }
+  std::unique_ptr<TDBManager> Open(int32_t Files) { return d.WriteAndOpen(Files, kRecordsPerFile); }
+  std::map<std::string, std::string> Files() const { return d.Files(); }
   // The Note field (sub-table 1) goes, an integer "Batch" comes at the end.
   static void DropNoteAddBatch(TFullDBContent& fields) {
     fields.ClearItem(kNoteField);

@@ -27,12 +27,7 @@ class FormAdminTest : public testing::Test {
 
  protected:
   void SetUp() override {
-    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    auto print = std::make_unique<TNamedForms>();
-    printForms = print.get();
-    d.db.FDBPrintFormContent = std::move(print);
+    printForms = UseNamedForms(d.db);
     d.db.FCreateDate = 46000.5;
     for (const char* name : {"Main", "Second"}) {
       TFormDescription form;

@@ -3,9 +3,11 @@
 // name is kept as a form's. A write can be made to fail.
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/lpstring.h"
+#include "engine/dbmanager.h"
 #include "engine/engineservices.h"
 #include "platform/rtl/streams.h"
 
@@ -62,3 +64,15 @@ class TNamedForms : public TPrintFormStore {
   std::vector<AnsiString> Sorted;  // the forms SortForm ordered, in call order
   bool FailWrite = false;
 };
+
+// Registers this kind of store for the engines that tests open and gives Db empty view-form and
+// table lists and a store of its own; the store.
+inline TNamedForms* UseNamedForms(TDBManager& Db) {
+  RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
+  Db.FDBFormContent = std::make_unique<TFullFormContent>();
+  Db.FDBTableContent = std::make_unique<TFullTableContent>();
+  auto store = std::make_unique<TNamedForms>();
+  TNamedForms* forms = store.get();
+  Db.FDBPrintFormContent = std::move(store);
+  return forms;
+}

@@ -3,7 +3,6 @@
 // index look-ups in the same session after the rewrite.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 
 #include "core/int32list.h"
@@ -17,8 +16,6 @@
 #include "schema/fielddef.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int32_t kRecordsPerFile = 4;
 
@@ -35,20 +32,8 @@ class RestructureTest : public testing::Test {
   }
   void TearDown() override { RegisterPrintFormStore(nullptr); }
 
-  // Writes Files data files of both tables and opens the database.
-  std::unique_ptr<TDBManager> Open(int32_t Files) {
-    for (int32_t n = 0; n < Files; ++n) {
-      d.WriteFile(0, n, n * kRecordsPerFile + 1, kRecordsPerFile);
-      d.WriteFile(1, n, n * kRecordsPerFile + 1, kRecordsPerFile);
-    }
-    return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
-  }
-  std::map<std::string, std::string> Files() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(d.Folder()))
-      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadBytes(entry.path().string());
-    return files;
-  }
+  std::unique_ptr<TDBManager> Open(int32_t Files) { return d.WriteAndOpen(Files, kRecordsPerFile); }
+  std::map<std::string, std::string> Files() const { return d.Files(); }
   static TSingleEntry* Value(TDBManager& db, const char* Name) { return db.FOneEntry->ContentFromName(Name); }
 
   std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();

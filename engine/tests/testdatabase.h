@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 // Field positions in the content: three fixed fields come first.
 inline constexpr int32_t kStructureField = 0, kFormulaField = 1, kNameField = 3, kCountField = 4,
                          kNoteField = 5;
+
+inline std::string ReadBytes(const std::string& Name);
 
 class TTestDatabase {
  public:
@@ -114,6 +117,23 @@ class TTestDatabase {
     auto list = std::make_unique<TLongListar>(static_cast<uint32_t>(Records + 1));
     for (int32_t i = 0; i <= Records; ++i) list->PutData(static_cast<uint32_t>(i + 1), i * RecordSize);
     db.FFileList[Table]->Add(std::move(list));
+  }
+
+  // Writes Files data files of the main table and sub-table 1, PerFile records each, and opens the
+  // database from its files.
+  std::unique_ptr<TDBManager> WriteAndOpen(int32_t Files, int32_t PerFile) {
+    for (int32_t n = 0; n < Files; ++n) {
+      WriteFile(0, n, n * PerFile + 1, PerFile);
+      WriteFile(1, n, n * PerFile + 1, PerFile);
+    }
+    return std::make_unique<TDBManager>(nullptr, nullptr, db.BaseName(), nullptr, "", false, false);
+  }
+  // Every regular file of the folder with its bytes.
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(FFolder))
+      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+    return files;
   }
 
   TDBManager db;

@@ -60,6 +60,35 @@ const TListar* TCommonGrid::RowAtoms(int32_t ARow) const {
   return Objects(0, ARow).As<TListar>();
 }
 
+void TCommonGrid::CopyRowsFrom(const TCommonGrid& Source) {
+  for (int32_t r = Source.RowCount(); r < RowCount(); ++r) {
+    FreeRowAtoms(r);
+    for (int32_t c = FixedCols(); c < ColCount(); ++c) SetObjects(c, r, nullptr);
+  }
+  SetRowCount(Source.RowCount());
+  for (int32_t r = FixedRows(); r < RowCount(); ++r) {
+    for (int32_t c = FixedCols(); c < ColCount(); ++c) {
+      SetCells(c, r, " ");
+      SetObjects(c, r, nullptr);
+      if (!Source.Cells(c, r).empty()) {
+        SetCells(c, r, Source.Cells(c, r));
+        SetObjects(c, r, Source.Objects(c, r));
+      }
+    }
+    if (const TListar* atoms = Source.RowAtoms(r)) {
+      auto* list = Objects(0, r).As<TListar>();
+      if (!list) {
+        list = new TListar(0);
+        SetObjects(0, r, list);
+        SetCells(0, r, " ");
+      }
+      list->Assign(*atoms);
+    } else {
+      FreeRowAtoms(r);
+    }
+  }
+}
+
 void TCommonGrid::FreeRowAtoms(int32_t ARow) {
   delete Objects(0, ARow).As<TListar>();
   SetObjects(0, ARow, nullptr);

@@ -70,6 +70,8 @@ class TCommonGrid : public TStringGrid {
   void DoEnter() override;
   void DoExit() override;
   void FreeRowAtoms(int32_t ARow);
+  // Takes the rows of Source (of as many columns): its texts, cell objects and row atom lists.
+  void CopyRowsFrom(const TCommonGrid& Source);
 
   bool FIsModified = false;
   int32_t FColN = 0;

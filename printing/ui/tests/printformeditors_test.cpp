@@ -7,6 +7,7 @@
 #include "platform/gui/testing/harness.h"
 #include "printing/dbprintforms.h"
 #include "printing/ui/printformdesigner.h"
+#include "printing/ui/printtabledesigner.h"
 #include "schema/dbcontent.h"
 
 using namespace gui_test;
@@ -27,6 +28,21 @@ TEST(PrintFormEditors, TheDesignerEditsTheStoresEntry) {
   });
   EXPECT_TRUE(FormEditors().EditPrintForm(nullptr, fields, store, 1, TCheckNameExist{}));
   EXPECT_FALSE(FormEditors().EditPrintForm(nullptr, fields, store, 5, TCheckNameExist{}));
+  FormEditors() = {};
+}
+
+TEST(PrintFormEditors, TheTableDesignerEditsANewTable) {
+  RegisterPrintFormEditors();
+  TFullDBContent fields;
+  TDBPrintForms store;
+  store.AddDefaultForm("Label");
+  store.AddNew(true);
+  OnNextModal([](TForm* form) {
+    auto* designer = dynamic_cast<TPrintTableForm*>(form);
+    ASSERT_NE(designer, nullptr);
+    Click(designer->BitCancel);
+  });
+  EXPECT_FALSE(FormEditors().EditPrintTable(nullptr, fields, store, 1, TCheckNameExist{}));
   FormEditors() = {};
 }
 
