@@ -247,7 +247,13 @@ TEST_P(SaveNumber, ReachesItsFormatThroughTheSaveDialog) {
   const std::string bytes = ReadBytes(dir / ("out." + std::string(c.Extension)));
   ASSERT_FALSE(bytes.empty());
   if (c.Format) {
-    EXPECT_EQ(bytes, StructureTextOfFormat(c.Format, w->Molecule()));
+    // Formats that stamp the time (JCAMP-CS) may cross a second between the two writes.
+    auto unstamped = [](std::string text) {
+      for (const char* key : {"##DATE=", "##TIME="})
+        if (size_t at = text.find(key); at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+      return text;
+    };
+    EXPECT_EQ(unstamped(bytes), unstamped(StructureTextOfFormat(c.Format, w->Molecule())));
   }
   EXPECT_EQ(StructureFileMemory().SaveFilterIndex, c.SaveNumber);
   EXPECT_EQ(StructureFileMemory().SaveFolder, dir.Path());
