@@ -12,6 +12,7 @@
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/listgrid.h"
+#include "forms/ui/multipletcontrols.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/restrictedspectrum.h"
@@ -287,6 +288,22 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
       FMainControl = button;
       break;
     }
+    case ftMultiplets:
+      if (style != 0) {
+        FMainControl = Placed(new TMultipletSpectrum(this), this);
+      } else {
+        Placed(new TMultipletListBox(this), this);
+        // The observed frequency of the shown list, above it.
+        auto* label = new TLabel(this);
+        label->SetAutoSize(false);
+        label->SetHeight(label->Height() + 4);
+        label->SetParent(this);
+        label->SetAlign(alTop);
+        label->Font()->SetColor(clBlack);
+        label->SetCaption(StrObserveFrequency);
+        FMainControl = label;
+      }
+      break;
     default:
       if (type >= ftPluginType) BuildPluginControl(Field);
       break;

@@ -138,6 +138,15 @@ class TDataControl : public TGroupBox {
   void SelectUnit(int32_t UnitID);
   // The pending plug-in value, handed over when the element is painted.
   void HandOverPending();
+  // NMR multiplets: the list or the plot shown, the observed frequency over the list, the value
+  // read back.
+  void ShowMultiplets(TSingleEntry* SEntry);
+  void ShowFrequency(float Frequency);
+  void ZeroMultiplets();
+  void ReadMultiplets(TSingleEntry* SEntry);
+  // With a structure connected, a multiplet control's choice lights its atoms there; false for
+  // other controls.
+  bool RouteMultipletSelection();
 
   TGetTitle FGetTitle;
   bool FIsModified = false;

@@ -130,6 +130,7 @@ bool TDataControl::InChIrequired() const {
 
 void TDataControl::DoEnter() {
   TGroupBox::DoEnter();
+  if (RouteMultipletSelection()) return;
   // A single value shows its assigned atoms at once; the grids, which light the atoms of their
   // selected row, come with the grids.
   if (FSWStore) FSWStore->ReadAssignment(this, FAtomData.get());

@@ -16,6 +16,7 @@
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/listgrid.h"
+#include "forms/ui/multipletcontrols.h"
 #include "forms/ui/specialstringgrid.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/ansi.h"
@@ -186,6 +187,9 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
         MessageDlg(StrUnknownControl, mtError, {mbOK});
       }
       return true;
+    case ftv::NMRMultiplets:
+      ReadMultiplets(SEntry);
+      return true;
     default:
       if (SEntry->FFieldType >= ftPluginType) ReadPluginValue(SEntry);
       return true;
@@ -220,6 +224,8 @@ bool TDataControl::IsModified() const {
   // A plug-in's picture is drawn from the record and never edited here.
   if (dynamic_cast<TCustomGraphicControl*>(control)) return false;
   if (FIsModified) return true;
+  if (auto* multiplets = dynamic_cast<TMultipletSpectrum*>(control)) return multiplets->Modified();
+  if (auto* multiplets = dynamic_cast<TMultipletListBox*>(control)) return multiplets->Modified();
   if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(control)) return spectrum->Modified();
   if (auto* external = dynamic_cast<TExternalWindow*>(control)) return external->IsModified();
   if (auto* structure = dynamic_cast<TStructureWindow*>(control)) return structure->IsModified();
@@ -238,6 +244,8 @@ void TDataControl::SetIsModified(bool value) {
   if (auto* memo = dynamic_cast<TMemo*>(control)) memo->SetModified(value);
   if (auto* label = dynamic_cast<TListLabel*>(control)) label->SetIsModified(value);
   if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(control)) spectrum->SetModified(value);
+  if (auto* multiplets = dynamic_cast<TMultipletSpectrum*>(control)) multiplets->SetModified(value);
+  if (auto* multiplets = dynamic_cast<TMultipletListBox*>(control)) multiplets->SetModified(value);
   if (auto* external = dynamic_cast<TExternalWindow*>(control)) external->SetModified(value);
   if (auto* grid = dynamic_cast<TCommonGrid*>(control)) grid->SetIsModified(value);
 }

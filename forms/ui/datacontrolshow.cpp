@@ -189,6 +189,9 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
     case ftChemStructure:
       if (!array && dynamic_cast<TStructureWindow*>(ValueControl())) ShowMolecule(SEntry);
       break;
+    case ftv::NMRMultiplets:
+      ShowMultiplets(SEntry);
+      break;
     default:
       if (SEntry->FFieldType >= ftPluginType && dynamic_cast<TExternalWindow*>(ValueControl()))
         ShowPluginWindow(SEntry);
@@ -385,6 +388,8 @@ void TDataControl::ZeroData() {
     date->SetDateTime(0);
   } else if (auto* external = dynamic_cast<TExternalWindow*>(control)) {
     external->SetData(0, nullptr, nullptr);
+  } else if (Field()->FieldType == ftv::NMRMultiplets) {
+    ZeroMultiplets();
   } else if (Field()->FieldType == ftFileLink) {
     for (int32_t i = 0; i < ComponentCount(); ++i) {
       if (auto* image = dynamic_cast<TImage*>(Components(i))) image->Picture()->SetGraphic(nullptr);

@@ -19,9 +19,11 @@
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
+#include "forms/ui/multipletcontrols.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/restrictedspectrum.h"
+#include "forms/ui/tests/multiplettest.h"
 #include "forms/ui/tests/probefieldtest.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pictures.h"
@@ -190,6 +192,32 @@ const TConstructionCase ConstructionCases[] = {
        ASSERT_NE(button, nullptr);
        EXPECT_FALSE(button->Visible());
        EXPECT_EQ(button->Align(), alTop);
+     }},
+    {"MultipletsOverASpectrum", ftv::NMRMultiplets, 0, 0, 2, 1,
+     [](TDataControl& e) {
+       ExpectMain<TMultipletSpectrum>(e);
+       EXPECT_TRUE(e.IsDataSource());
+       auto* button = dynamic_cast<TSpeedButton*>(e.Components(1));
+       ASSERT_NE(button, nullptr);
+       EXPECT_EQ(button->BoundsRect(), Bounds(W - 15, 0, 11, 11));
+       EXPECT_EQ(button->Hint(), "Edit multiplets");
+       EXPECT_EQ(button->Tag(), 0);
+     }},
+    {"MultipletListUnderTheFrequencyLabel", ftv::NMRMultiplets, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       auto* list = Component0<TMultipletListBox>(e);
+       ASSERT_NE(list, nullptr);
+       EXPECT_EQ(list->Align(), alClient);
+       auto* label = dynamic_cast<TLabel*>(e.Components(1));
+       ASSERT_NE(label, nullptr);
+       EXPECT_EQ(e.MainControl(), label);
+       EXPECT_EQ(label->Align(), alTop);
+       EXPECT_FALSE(label->AutoSize());
+       EXPECT_EQ(label->Height(), TLabel(nullptr).Height() + 4);
+       EXPECT_EQ(label->Caption(), "Observe frequency (MHz): ");
+       auto* button = dynamic_cast<TSpeedButton*>(e.Components(2));
+       ASSERT_NE(button, nullptr);
+       EXPECT_EQ(button->Hint(), "Edit multiplets");
      }},
     {"ReactionHasNoControl", ftv::Reaction, 0, 0, 2, 0,
      [](TDataControl& e) { EXPECT_EQ(e.ComponentCount(), 0); }},
@@ -504,6 +532,46 @@ TEST_F(DataControlTest, BooleanAndAtomAssignment) {
   element->ZeroData();
   EXPECT_FALSE(Component0<TNCheckBox>(*element)->Checked());
   EXPECT_EQ(element->AtomData()->MaxIndex(), 0u);
+}
+
+// The multiplets of a record value, and the frequency they were observed at over the list.
+TEST_F(DataControlTest, MultipletListShowsTheRowsAndTheFrequency) {
+  Retype(ftv::NMRMultiplets);
+  TDataControl* element = Build(0, 0);
+  auto* list = Component0<TMultipletListBox>(*element);
+  auto* label = dynamic_cast<TLabel*>(element->MainControl());
+  ASSERT_TRUE(list && label);
+  const std::vector<uint8_t> bytes = multiplet_test::SampleBytes();
+  auto value = Entry();
+  value->ReadCustomData(static_cast<int32_t>(bytes.size()), bytes.data());
+  element->SetData(value.get());
+  EXPECT_EQ(list->Items().Count(), 3);
+  EXPECT_EQ(label->Caption(), "Observe frequency (MHz): 400.13");
+  // The next record has none: the list empties and the label loses the frequency.
+  auto none = Entry();
+  element->SetData(none.get());
+  EXPECT_EQ(list->Items().Count(), 0);
+  EXPECT_EQ(label->Caption(), "Observe frequency (MHz): ");
+  element->SetData(value.get());
+  element->ZeroData();
+  EXPECT_EQ(list->Items().Count(), 0);
+  EXPECT_EQ(label->Caption(), "Observe frequency (MHz): ");
+}
+
+// With real style 0 no value of the record lies under the multiplets.
+TEST_F(DataControlTest, MultipletPlotWithRealStyle0ShowsTheMultipletsWithoutSpectrum) {
+  Retype(ftv::NMRMultiplets);
+  TDataControl* element = Build(0, 1);
+  auto* plot = Component0<TMultipletSpectrum>(*element);
+  ASSERT_NE(plot, nullptr);
+  const std::vector<uint8_t> bytes = multiplet_test::SampleBytes();
+  auto value = Entry();
+  value->ReadCustomData(static_cast<int32_t>(bytes.size()), bytes.data());
+  element->SetData(value.get());
+  EXPECT_EQ(plot->MultipletList().Count(), 10);
+  EXPECT_EQ(plot->Count(), 0);
+  element->ZeroData();
+  EXPECT_EQ(plot->MultipletList().Count(), 0);
 }
 
 TEST_F(DataControlTest, ValueOfAnotherTypeIsReportedAndLeavesTheControl) {
