@@ -135,6 +135,11 @@ void TMetaPaintBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X,
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
+void TMetaPaintBox::Resize() {
+  TCustomControl::Resize();
+  if (Parent()) Parent()->Realign();
+}
+
 void TMetaPaintBox::WndProc(TMessage& Message) {
   if (Message.Msg == WM_METAFILEWAIT) {
     StartRendering();

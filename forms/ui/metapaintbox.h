@@ -103,6 +103,8 @@ class TMetaPaintBox : public TCustomControl {
 
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void WndProc(TMessage& Message) override;
+  // The scroll box around the box takes its new size as its scroll range.
+  void Resize() override;
 
  protected:
   void Paint() override;

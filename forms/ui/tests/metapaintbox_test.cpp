@@ -185,11 +185,21 @@ TEST_P(MetaPaintBoxNaturalSize, AsCreatedTakesThePictureSizeButAtLeastTheParents
   EXPECT_EQ(box->PixPerInch(), 2540);
   EXPECT_EQ(box->ClientWidth(), c.Width);
   EXPECT_EQ(box->ClientHeight(), c.Height);
+  // The picture taller than the scroll box scrolls.
+  ProcessEvents();
+  scroll->ScrollTo(0, 1000);
+  EXPECT_GT(scroll->ScrollPos().Y, 0);
   OpenMenu();
   EXPECT_FALSE(Item(itFit)->Checked());
   EXPECT_TRUE(Item(itAsCreated)->Checked());
   PickMenuItem(Item(itFit));
   EXPECT_TRUE(box->IsStretchDraw());
+  EXPECT_LE(box->Width(), scroll->Width());
+  EXPECT_LE(box->Height(), scroll->Height());
+  // Once the scroll bars have gone, the client area's change reaches the box as the data control
+  // passes it on.
+  ProcessEvents();
+  box->ResizeRequred();
   EXPECT_EQ(box->BoundsRect(), Rect(0, 0, scroll->ClientWidth(), scroll->ClientHeight()));
 }
 
