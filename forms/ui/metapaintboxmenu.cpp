@@ -1,7 +1,6 @@
 // The picture box's menu: fit and natural size, edit, clear, copy and paste of the value, the
 // printed page and the plug-in's own commands.
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -10,7 +9,6 @@
 #include "editor/printservices.h"
 #include "forms/fieldclipboard.h"
 #include "forms/ui/metapaintbox.h"
-#include "platform/graphics/screenres.h"
 #include "platform/gui/clipbrd.h"
 #include "platform/rtl/guihooks.h"
 #include "plugins/ui/graphiccontrol.h"
@@ -21,10 +19,6 @@ namespace {
 enum TMenuIndex : int32_t { miFit, miAsCreated, miEdit = 3, miClear, miCopy, miPaste, miVerbLine };
 constexpr int32_t kOwnItems = 10;
 constexpr int32_t kLastVerbTag = 100;
-
-int32_t Rounded(double Value) {
-  return static_cast<int32_t>(std::lround(Value));
-}
 
 uint32_t CustomDataFormat() {
   return RegisterClipboardFormat(kCustomDataFormat);
@@ -159,26 +153,8 @@ void TMetaPaintBox::PrintCustom(const AnsiString& FDocumentName, const AnsiStrin
 }
 
 TMetafile* TMetaPaintBox::CustomPageMetafile(int32_t, HDC) {
-  TPrinterFacts printer;
-  if (!FMetafile || !CurrentPrinterFacts(printer)) return nullptr;
-  const TPrintServices* services = PrintServices();
-  const TGraphicPageLayout l = GraphicPageLayout(printer);
-  const double dpi = ScreenPixelsPerInch;
-  try {
-    auto page = std::make_unique<TMetafile>();
-    page->SetWidth(Rounded(dpi * l.Width));
-    page->SetHeight(Rounded(dpi * l.Height));
-    {
-      TMetafileCanvas canvas(page.get(), nullptr);
-      SetMapMode(canvas.Handle(), MM_ANISOTROPIC);
-      SetWindowExtEx(canvas.Handle(), Rounded(l.Width * 2540), Rounded(l.Height * 2540));
-      SetViewportExtEx(canvas.Handle(), Rounded(dpi * l.Width), Rounded(dpi * l.Height));
-      services->DrawPageHeader(FDocumentNameStore, false, 1, l.Header.Left, l.Header.Top, l.Header.Width(),
-                               l.Header.Height(), &canvas);
-      if (!FMetafile->Empty()) canvas.StretchDraw(l.Picture, FMetafile.get());
-    }
-    return page.release();
-  } catch (...) {
-    return nullptr;
-  }
+  if (!FMetafile) return nullptr;
+  return PicturePage(FDocumentNameStore, [this](TCanvas& Canvas, const TGraphicPageLayout& Layout) {
+    if (!FMetafile->Empty()) Canvas.StretchDraw(Layout.Picture, FMetafile.get());
+  });
 }
