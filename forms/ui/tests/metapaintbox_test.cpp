@@ -235,7 +235,10 @@ TEST_F(MetaPaintBox, CopyPutsThePictureAndTheCustomDataBlock) {
 }
 
 TEST_F(MetaPaintBox, AnEmptyBoxOffersNeitherCopyNorClear) {
+  ASSERT_FALSE(box->Focused());
   OpenMenu();
+  // The right button gave the box the focus before the menu opened.
+  EXPECT_TRUE(box->Focused());
   EXPECT_FALSE(Item(itCopy)->Enabled());
   EXPECT_FALSE(Item(itClear)->Enabled());
   EXPECT_TRUE(Item(itEdit)->Enabled());
