@@ -1,9 +1,11 @@
 // The picture box's value, its drawing thread and its painting.
 #include "forms/ui/metapaintbox.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "platform/graphics/screenres.h"
 #include "platform/gui/forms.h"
@@ -170,12 +172,7 @@ void TMetaPaintBox::StartRendering() {
   };
   auto* thread = new TSetMetaThread(FBaseID, done, FPMem.get(), Parent() ? Parent()->ClientHeight() : 0,
                                     Parent() ? Parent()->ClientWidth() : 0, FDataID, FDataSize);
-  try {
-    thread->Start();
-  } catch (const std::exception&) {
-    delete thread;
-    return;
-  }
+  thread->Start();
   FSetDataThread = thread;
   FThreadLink = link;
   SetCursor(crHourGlass);
