@@ -2,8 +2,11 @@
 // and the read-only rule of record sub-fields.
 #include "forms/ui/datacontrol.h"
 
+#include <QEvent>
 #include <QPalette>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 #include "core/ui/combsize.h"
 #include "core/virtarray.h"
@@ -13,6 +16,7 @@
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/listgrid.h"
 #include "forms/ui/multipletcontrols.h"
+#include "forms/ui/metapaintbox.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/restrictedspectrum.h"
@@ -57,6 +61,22 @@ TSpectrumType GraphicTypeOfStyle(int32_t style) {
       return stSpline;
   }
 }
+
+// Calls Handler whenever Widget changes size; it lives as long as the widget.
+class TResizeWatch : public QObject {
+ public:
+  TResizeWatch(QWidget* Widget, std::function<void()> Handler)
+      : QObject(Widget), FHandler(std::move(Handler)) {
+    Widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Resize) FHandler();
+    return false;
+  }
+
+ private:
+  std::function<void()> FHandler;
+};
 
 }  // namespace
 
@@ -387,7 +407,10 @@ void TDataControl::BuildPluginControl(TSingleBase* Field) {
     }
     return;
   }
-  if (PluginTypeIsMetafile(Field->FDLLID)) return;  // the plug-in picture box comes with its own control
+  if (PluginTypeIsMetafile(Field->FDLLID)) {
+    BuildMetaPaintBox(Field);
+    return;
+  }
   if (PluginTypeIsText(Field->FDLLID)) {
     FMainControl = Placed(new TTextCustom(this), this);
     return;
@@ -397,6 +420,32 @@ void TDataControl::BuildPluginControl(TSingleBase* Field) {
   label->SetAlignment(taCenter);
   label->SetCaption(StrNoPluginLibrary);
   FMainControl = label;
+}
+
+void TDataControl::BuildMetaPaintBox(TSingleBase* Field) {
+  TMetaPaintBox* box = nullptr;
+  TScrollBox* scroll = nullptr;
+  try {
+    // The box first, so that it is component 0, the control that holds the value.
+    box = new TMetaPaintBox(this, Field->FDLLID);
+    scroll = Placed(new TScrollBox(this), this);
+    box->SetParent(scroll);
+    box->SetBounds(0, 0, scroll->ClientWidth(), scroll->ClientHeight());
+    scroll->OnResize = [this](TObject* Sender) { MetaBoxResize(Sender); };
+    // The client area also changes when the scroll box lays itself out or its scroll bars come and
+    // go, without a resize of the scroll box: the box follows that too.
+    new TResizeWatch(scroll->ClientWidget(), [this, scroll] { MetaBoxResize(scroll); });
+    FMainControl = box;
+  } catch (const std::exception&) {
+    delete box;
+    delete scroll;
+  }
+}
+
+void TDataControl::MetaBoxResize(TObject* Sender) {
+  auto* scroll = dynamic_cast<TScrollBox*>(Sender);
+  if (!scroll || scroll->ControlCount() == 0) return;
+  if (auto* box = dynamic_cast<TMetaPaintBox*>(scroll->Controls(0))) box->ResizeRequred();
 }
 
 TSpeedButton* TDataControl::AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint) {

@@ -104,6 +104,10 @@ class TDataControl : public TGroupBox {
   void BuildNumberControl(TSingleBase* Field, TListMain* List);
   void BuildSpectrumWindow(TSingleBase* Field, bool IsFunction);
   void BuildPluginControl(TSingleBase* Field);
+  // A plug-in's picture box in a scroll box that fills the element.
+  void BuildMetaPaintBox(TSingleBase* Field);
+  // The scroll box around a picture box was resized: the box follows in fit mode.
+  void MetaBoxResize(TObject* Sender);
   void BuildButtons(TSingleBase* Field, TListMain* List);
   TSpeedButton* AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint);
   TComboScaled* AddUnitsCombo(TListMain* List);

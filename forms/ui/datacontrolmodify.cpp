@@ -9,6 +9,7 @@
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
+#include "forms/ui/metapaintbox.h"
 #include "forms/ui/olefield.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/buttons.h"
@@ -50,6 +51,8 @@ void TDataControl::SetCanModify(bool Value) {
     ole->SetCanModify(FCanModify);
   } else if (auto* external = dynamic_cast<TExternalWindow*>(control)) {
     external->SetCanModify(FCanModify);
+  } else if (auto* box = dynamic_cast<TMetaPaintBox*>(control)) {
+    box->SetCanModify(FCanModify);
   } else if (auto* structure = dynamic_cast<TStructureWindow*>(control)) {
     structure->SetEditEnable(FCanModify);
   } else if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(control)) {

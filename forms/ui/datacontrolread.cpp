@@ -17,6 +17,7 @@
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/listgrid.h"
 #include "forms/ui/multipletcontrols.h"
+#include "forms/ui/metapaintbox.h"
 #include "forms/ui/specialstringgrid.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/ansi.h"
@@ -197,6 +198,13 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
 }
 
 void TDataControl::ReadPluginValue(TSingleEntry* SEntry) {
+  if (auto* box = dynamic_cast<TMetaPaintBox*>(ValueControl())) {
+    int32_t size = 0;
+    void* data = nullptr;
+    box->GetData(size, data);
+    SEntry->ReadCustomData(size, data);
+    return;
+  }
   auto* external = dynamic_cast<TExternalWindow*>(ValueControl());
   if (!external) return;
   if (FDataSetRequest) {
@@ -228,6 +236,7 @@ bool TDataControl::IsModified() const {
   if (auto* multiplets = dynamic_cast<TMultipletListBox*>(control)) return multiplets->Modified();
   if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(control)) return spectrum->Modified();
   if (auto* external = dynamic_cast<TExternalWindow*>(control)) return external->IsModified();
+  if (auto* box = dynamic_cast<TMetaPaintBox*>(control)) return box->Modified();
   if (auto* structure = dynamic_cast<TStructureWindow*>(control)) return structure->IsModified();
   if (auto* edit = dynamic_cast<TEdit*>(control)) return edit->Modified();
   if (auto* memo = dynamic_cast<TMemo*>(control)) return memo->Modified();
@@ -247,5 +256,6 @@ void TDataControl::SetIsModified(bool value) {
   if (auto* multiplets = dynamic_cast<TMultipletSpectrum*>(control)) multiplets->SetModified(value);
   if (auto* multiplets = dynamic_cast<TMultipletListBox*>(control)) multiplets->SetModified(value);
   if (auto* external = dynamic_cast<TExternalWindow*>(control)) external->SetModified(value);
+  if (auto* box = dynamic_cast<TMetaPaintBox*>(control)) box->SetModified(value);
   if (auto* grid = dynamic_cast<TCommonGrid*>(control)) grid->SetIsModified(value);
 }

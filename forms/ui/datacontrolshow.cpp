@@ -11,6 +11,7 @@
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/listgrid.h"
+#include "forms/ui/metapaintbox.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/specialstringgrid.h"
 #include "platform/gui/comctrls.h"
@@ -195,6 +196,12 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
     default:
       if (SEntry->FFieldType >= ftPluginType && dynamic_cast<TExternalWindow*>(ValueControl()))
         ShowPluginWindow(SEntry);
+      else if (auto* box = dynamic_cast<TMetaPaintBox*>(ValueControl());
+               box && SEntry->FFieldType >= ftPluginType)
+        box->SetData(SEntry->FBlock
+                         ? std::min<int32_t>(SEntry->FL[0], static_cast<int32_t>(SEntry->FBlock->size()))
+                         : 0,
+                     SEntry->FBlock ? SEntry->FBlock->data() : nullptr);
       break;
   }
   FIsModified = false;
@@ -390,6 +397,10 @@ void TDataControl::ZeroData() {
     external->SetData(0, nullptr, nullptr);
   } else if (Field()->FieldType == ftv::NMRMultiplets) {
     ZeroMultiplets();
+  } else if (auto* box = dynamic_cast<TMetaPaintBox*>(control)) {
+    box->Clear();
+    box->SetModified(false);
+    box->Invalidate();
   } else if (Field()->FieldType == ftFileLink) {
     for (int32_t i = 0; i < ComponentCount(); ++i) {
       if (auto* image = dynamic_cast<TImage*>(Components(i))) image->Picture()->SetGraphic(nullptr);
