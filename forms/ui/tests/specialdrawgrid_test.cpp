@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/datafolders.h"
+#include "forms/ui/datacontrol.h"
 #include "forms/ui/tests/arraygridtest.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/clipbrd.h"
@@ -267,9 +268,14 @@ TEST_F(SpecialDrawGrid, DrawsSmallPicturesCentredAndLargeOnesScaledIntoTheCell) 
 }
 
 TEST_F(SpecialDrawGrid, TwoPicturesOnScreen) {
-  Make(2);
+  TSingleForm item = Field(ftv::Picture, 2);
   probe->ColomnDescription[1] = "Crystal";
   probe->ColomnDescription[2] = "Spectrum";
+  item.X = 10;
+  item.Y = 10;
+  item.W = 300;
+  item.H = 150;
+  auto* element = new TDataControl(form, db, item);
   auto value = Pictures();
   TBitmap crystal;
   crystal.SetImage(Filled(60, 40, Qt::darkCyan));
@@ -281,10 +287,12 @@ TEST_F(SpecialDrawGrid, TwoPicturesOnScreen) {
   cells.push_back(std::move(first));
   cells.push_back(BitmapPicture(300, 120, Qt::darkMagenta));
   AddPictureRow(*value, std::move(cells));
-  grid->SetData(value.get());
-  grid->SetCells(1, 0, "Crystal");
-  grid->SetCells(2, 0, "Spectrum");
-  grid->SetBounds(10, 10, 260, 120);
+  element->SetData(value.get());
+  auto* shown = dynamic_cast<TSpecialDrawGrid*>(element->MainControl());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->Visible());
+  EXPECT_EQ(shown->Cells(1, 0), "Crystal");
+  for (int32_t c = 1; c < shown->ColCount(); ++c) shown->SetColWidths(c, 120);
   form->Show();
   ProcessEvents();
   EXPECT_TRUE(GrabToPng(form, ShotPath("forms_picture_array_grid.png")));
