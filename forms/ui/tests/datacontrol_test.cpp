@@ -396,6 +396,23 @@ TEST_F(DataControlTest, PropertyTextAppliesToThePlotButTheFieldKeepsItsDirection
   EXPECT_EQ(probe->ColomnDescription[1], "cm-1");
 }
 
+TEST_F(DataControlTest, LinkEditPropertyTextApplies) {
+  RegisterDataControlPublishedClasses();
+  TRefEdit styled(nullptr);
+  styled.SetColor(clAqua);
+  const AnsiString text = ControlToPropertyString(&styled);
+  ASSERT_EQ(text.substr(0, text.find('\r')), "object TRefEdit");
+  Retype(ftv::WWWLink);
+  TSingleForm element;
+  element.FFieldID = probe->ThisID;
+  element.W = W;
+  element.H = H;
+  element.FPropertyString = text;
+  auto* built = new TDataControl(form, db, element);
+  ASSERT_NE(Component0<TRefEdit>(*built), nullptr);
+  EXPECT_EQ(Component0<TRefEdit>(*built)->Color(), clAqua);
+}
+
 TEST_F(DataControlTest, StructurePropertyTextRoundTrips) {
   RegisterDataControlPublishedClasses();
   TStructureWindow styled(nullptr);

@@ -525,7 +525,12 @@ TEST_F(SpecialDrawGrid, OnlyPictureThumbnailsDropIntoDataCells) {
   EXPECT_FALSE(accept);
   grid->SetCanModify(true);
 
-  grid->DragDrop(&thumbnail, cell.Left + 5, cell.Top + 5);
+  // The user drags the thumbnail onto the cell.
+  thumbnail.SetParent(form);
+  thumbnail.SetBounds(400, 300, 16, 16);
+  ProcessEvents();
+  Drag(&thumbnail, {8, 8}, grid.get(), {cell.Left + 5, cell.Top + 5});
+  ProcessEvents();
   ASSERT_NE(grid->CellPicture(1, 2), nullptr);
   EXPECT_EQ(grid->CellPicture(1, 2)->Width(), 30);
   EXPECT_TRUE(grid->IsModified());
