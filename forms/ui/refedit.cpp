@@ -166,7 +166,7 @@ void TRefEdit::EditLinkClick(TObject* /*Sender*/) {
   SetLinkDatabaseFile(database);
   SetLinkKeyFieldName(keyField);
   if (TMainWindowServices* main = MainWindowServices())
-    main->PostMessage(WM_DEFINELINK, 0, reinterpret_cast<intptr_t>(this));
+    main->PostMessage(WM_DEFINELINK, 0, static_cast<intptr_t>(Handle()));
 }
 
 void TRefEdit::LinkEnd(TObject* Stream) {
@@ -198,7 +198,7 @@ void TRefEdit::LinkEnd(TObject* Stream) {
 void TRefEdit::JumpToLinkClick(TObject* /*Sender*/) {
   if (FFieldType == ftDatabaseLink) {
     if (TMainWindowServices* main = MainWindowServices())
-      main->PostMessage(WM_FOLLOWLINK, 0, reinterpret_cast<intptr_t>(this));
+      main->PostMessage(WM_FOLLOWLINK, 0, static_cast<intptr_t>(Handle()));
     return;
   }
   if (FFieldType != ftWWWLink) return;

@@ -49,7 +49,9 @@ class TRefEdit : public TPanel {
   // The display text changed.
   void EditTextChange(TObject* Sender);
   // "...": asks for a web address, or lets the user pick a reference of the list and hands its
-  // database and key field to the main window, which lets the user pick the target record.
+  // database and key field to the main window, which lets the user pick the target record. The
+  // main window is told the control's window handle, not its address: a control gone by the time
+  // the message arrives is then simply not found.
   void EditLinkClick(TObject* Sender);
   // The main window's answer to a database-link definition: a memory stream holding the picked
   // record's key value (a length-prefixed string), another object to empty the link, or nil when

@@ -247,7 +247,7 @@ TEST_F(RefEdit, DefiningADatabaseLinkHandsTheTargetToTheMainWindowAndTakesThePic
   EXPECT_EQ(link->propListID(), 1);
   ASSERT_EQ(main.Posted.size(), 1u);
   EXPECT_EQ(main.Posted[0].first, WM_DEFINELINK);
-  EXPECT_EQ(main.Posted[0].second, reinterpret_cast<intptr_t>(link));
+  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(main.Posted[0].second)), link);
   EXPECT_EQ(LinkDatabaseFile(), target);
   EXPECT_EQ(LinkKeyFieldName(), "ID");
 
@@ -306,7 +306,7 @@ TEST_F(RefEdit, ADatabaseLinkNeedsItsListAndIsFollowedByTheMainWindow) {
   Click(link->ButtonJumpToLink());
   ASSERT_EQ(main.Posted.size(), 1u);
   EXPECT_EQ(main.Posted[0].first, WM_FOLLOWLINK);
-  EXPECT_EQ(main.Posted[0].second, reinterpret_cast<intptr_t>(link));
+  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(main.Posted[0].second)), link);
   // Viewing, the link is neither defined nor replaced.
   link->EditLinkClick(nullptr);
   TMemoryStream key;
@@ -316,6 +316,10 @@ TEST_F(RefEdit, ADatabaseLinkNeedsItsListAndIsFollowedByTheMainWindow) {
   link->getData(shown, value);
   EXPECT_EQ(value, "K-1");
   EXPECT_EQ(main.Posted.size(), 1u);
+  // A control that is gone when the main window handles the message is not found.
+  delete link;
+  link = nullptr;
+  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(main.Posted[0].second)), nullptr);
 }
 
 TEST_F(RefEdit, BothKindsOnScreen) {
