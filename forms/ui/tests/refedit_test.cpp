@@ -9,8 +9,8 @@
 #include "core/datafolders.h"
 #include "core/lpstring.h"
 #include "core/undef.h"
-#include "docwindow/mainservices.h"
 #include "engine/dbmanager.h"
+#include "forms/ui/tests/mainwindowdouble.h"
 #include "forms/ui/tests/probefieldtest.h"
 #include "platform/gui/desktopopener.h"
 #include "platform/gui/inputquery.h"
@@ -23,23 +23,6 @@
 namespace {
 
 using namespace gui_test;
-
-class TMainWindowDouble : public TMainWindowServices {
- public:
-  int32_t ClientWidth() const override { return 1000; }
-  int32_t ClientHeight() const override { return 700; }
-  int32_t ToolPanelHeight() const override { return 40; }
-  int32_t StatusBarHeight() const override { return 20; }
-  void SetStatusPanel(int32_t, int32_t, const AnsiString&) override {}
-  void PostMessage(uint32_t Msg, intptr_t, intptr_t LParam) override { Posted.push_back({Msg, LParam}); }
-  void AddToCash(TObject*) override {}
-  void SaveGraphic(TObject*) override {}
-  TObject* GetSelectedTemplate(TObject*) override { return nullptr; }
-  bool CannotUpdate() const override { return false; }
-  void SetCannotUpdate(bool) override {}
-  void Lists1Click(TObject*) override {}
-  std::vector<std::pair<uint32_t, intptr_t>> Posted;
-};
 
 // Screenshots go to ZARN_SCREENSHOT_DIR, else the temporary folder.
 std::string ShotPath(const std::string& name) {
@@ -246,8 +229,8 @@ TEST_F(RefEdit, DefiningADatabaseLinkHandsTheTargetToTheMainWindowAndTakesThePic
   Click(link->ButtonEditLink());
   EXPECT_EQ(link->propListID(), 1);
   ASSERT_EQ(main.Posted.size(), 1u);
-  EXPECT_EQ(main.Posted[0].first, WM_DEFINELINK);
-  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(main.Posted[0].second)), link);
+  EXPECT_EQ(main.Posted[0].Msg, WM_DEFINELINK);
+  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(main.Posted[0].LParam)), link);
   EXPECT_EQ(LinkDatabaseFile(), target);
   EXPECT_EQ(LinkKeyFieldName(), "ID");
 
@@ -305,8 +288,8 @@ TEST_F(RefEdit, ADatabaseLinkNeedsItsListAndIsFollowedByTheMainWindow) {
   ProcessEvents();
   Click(link->ButtonJumpToLink());
   ASSERT_EQ(main.Posted.size(), 1u);
-  EXPECT_EQ(main.Posted[0].first, WM_FOLLOWLINK);
-  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(main.Posted[0].second)), link);
+  EXPECT_EQ(main.Posted[0].Msg, WM_FOLLOWLINK);
+  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(main.Posted[0].LParam)), link);
   // Viewing, the link is neither defined nor replaced.
   link->EditLinkClick(nullptr);
   TMemoryStream key;
@@ -319,7 +302,7 @@ TEST_F(RefEdit, ADatabaseLinkNeedsItsListAndIsFollowedByTheMainWindow) {
   // A control that is gone when the main window handles the message is not found.
   delete link;
   link = nullptr;
-  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(main.Posted[0].second)), nullptr);
+  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(main.Posted[0].LParam)), nullptr);
 }
 
 TEST_F(RefEdit, BothKindsOnScreen) {
