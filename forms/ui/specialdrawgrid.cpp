@@ -21,6 +21,8 @@
 namespace {
 
 constexpr char MenuName[] = "Multi_Image";
+// The items' captions are the strings of these numbers, in order.
+constexpr int32_t FirstTag = 4720;
 constexpr int32_t MaxRows = 65500;
 enum TDrawGridItem : int32_t {
   diNewRow,
@@ -115,8 +117,8 @@ TSpecialDrawGrid::TSpecialDrawGrid(TComponent* AOwner, TDBManager* AManager, con
   FPopup->SetName(MenuName);
   for (int32_t i = 0; i < diCount; ++i) {
     auto* item = new TMenuItem(FPopup);
-    item->SetCaption(GetResString(SpecialDrawGridFirstTag + i));
-    item->SetTag(SpecialDrawGridFirstTag + i);
+    item->SetCaption(GetResString(FirstTag + i));
+    item->SetTag(FirstTag + i);
     item->SetName(MenuName + std::to_string(i));
     item->OnClick = [this](TObject* Sender) { OnPopup(Sender); };
     FPopup->Items()->Add(item);
@@ -304,9 +306,18 @@ void TSpecialDrawGrid::OnPopup(TObject* Sender) {
     return;
   }
   if (!menu && !item) return;
+  // Dialogs move the focus and the current folder; both come back, also after a failed command.
+  struct TRestore {
+    TForm* Form;
+    TWinControl* Focused;
+    AnsiString Folder;
+    ~TRestore() {
+      SetCurrentDir(Folder);
+      if (Form && Focused && Form->ActiveControl() != Focused && Focused->CanFocus()) Focused->SetFocus();
+    }
+  };
   TForm* form = GetParentForm(this);
-  TWinControl* focused = form ? form->ActiveControl() : nullptr;
-  const AnsiString folder = GetCurrentDir();
+  const TRestore restore{form, form ? form->ActiveControl() : nullptr, GetCurrentDir()};
   if (menu) {
     const bool dataCell = IsDataCell(Col(), Row());
     const bool picture = IsPictureCell();
@@ -324,10 +335,8 @@ void TSpecialDrawGrid::OnPopup(TObject* Sender) {
     enabled[diDialogEdit] = OnWindowRequired && FCanModify;
     for (int32_t i = 0; i < diCount; ++i) MenuItem(i)->SetEnabled(enabled[i] || MenuItem(i)->IsLine());
   } else {
-    RunCommand(static_cast<int32_t>(item->Tag()) - SpecialDrawGridFirstTag);
+    RunCommand(static_cast<int32_t>(item->Tag()) - FirstTag);
   }
-  SetCurrentDir(folder);
-  if (form && focused && form->ActiveControl() != focused && focused->CanFocus()) focused->SetFocus();
 }
 
 void TSpecialDrawGrid::RunCommand(int32_t Index) {

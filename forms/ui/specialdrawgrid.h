@@ -72,6 +72,3 @@ class TSpecialDrawGrid : public TCommonGrid {
 
   TPopupMenu* FPopup;
 };
-
-// The captions of the menu are these strings, in order.
-inline constexpr int32_t SpecialDrawGridFirstTag = 4720;

@@ -407,6 +407,22 @@ TEST_F(SpecialDrawGrid, LoadTakesAFileAndACancelledLoadLeavesAnEmptyPicture) {
   EXPECT_EQ(grid->CellPicture(1, 1)->Width(), 12);
   EXPECT_TRUE(grid->IsModified());
   EXPECT_EQ(LastDataFolder(), IncludeTrailingPathDelimiter(pictures.Path()));
+
+  // A file that is no picture: the error reaches the application's handler, the picture stays,
+  // and the current folder is the one before the command.
+  const AnsiString bad = pictures.Write("broken.gif", "not a picture");
+  const AnsiString current = GetCurrentDir();
+  TCommonDialog::SetExecuteHook([&](TCommonDialog* d) {
+    static_cast<TOpenDialog*>(d)->SetFileName(bad);
+    SetCurrentDir(pictures.Path());
+    return true;
+  });
+  AnsiString error;
+  AnswerNextMessageBox(mrOk, &error);
+  Choose(kLoad);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(grid->CellPicture(1, 1)->Width(), 12);
+  EXPECT_EQ(GetCurrentDir(), current);
   SetLastDataFolder("");
 }
 
