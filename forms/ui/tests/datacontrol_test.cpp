@@ -40,6 +40,7 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "schema/listmaintain.h"
 #include "spectra/splinespectrum.h"
 
 using namespace gui_test;
@@ -731,6 +732,33 @@ TEST_F(DataControlTest, LinkIsShownReadBackSwitchedAndEmptied) {
   EXPECT_EQ(link->propListID(), UndefInteger);
   EXPECT_EQ(link->FieldType(), ftv::WWWLink);
   EXPECT_FALSE(link->ButtonJumpToLink()->Enabled());
+}
+
+TEST_F(DataControlTest, DatabaseLinkTakesTheFieldsReferenceListAndKeepsItWhenEmptied) {
+  ScratchFolder lists;
+  lists.Write("REFS.lrf", "1 target.zov\tID\r\n");
+  TListMaintain directory(lists.Path(), lists.Path());
+  directory.ScanDirectory(lists.Path());
+  TListMaintain* previous = db->FAllList;
+  db->FAllList = &directory;
+  Retype(ftv::DatabaseLink);
+  probe->ListName[1] = "REFS";
+  TDataControl* element = Build();
+  auto* link = Component0<TRefEdit>(*element);
+  ASSERT_NE(link, nullptr);
+  auto value = Entry();
+  value->FL[0] = 1;
+  value->FS = {"Target record", "K-1"};
+  element->SetData(value.get());
+  ASSERT_NE(link->List(), nullptr);
+  EXPECT_EQ(link->ButtonJumpToLink()->Hint(), "Jump to link target.zov ID");
+  EXPECT_TRUE(link->ButtonJumpToLink()->Enabled());
+  // A new record's link can be defined at once: the list stays.
+  element->ZeroData();
+  EXPECT_EQ(link->List(), directory.GetListFromName("REFS"));
+  EXPECT_EQ(link->FieldType(), ftv::DatabaseLink);
+  delete element;
+  db->FAllList = previous;
 }
 
 TEST_F(DataControlTest, StructureOfTheRecordIsShown) {
