@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <utility>
+#include <algorithm>
 
 #include "core/ui/combsize.h"
 #include "core/virtarray.h"
@@ -19,7 +20,9 @@
 #include "forms/ui/metapaintbox.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
+#include "forms/ui/refedit.h"
 #include "forms/ui/restrictedspectrum.h"
+#include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
 #include "platform/graphics/painterdevice.h"
 #include "platform/gui/buttons.h"
@@ -276,6 +279,12 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
         auto* image = Placed(new TNImage(this), this);
         image->Picture()->OnChange = [this](TObject*) { MarkModified(); };
         FMainControl = image;
+      } else {
+        auto* grid = Placed(new TSpecialDrawGrid(this, FManager, FForm), this);
+        if (Field->ArraySize > 1)
+          for (int32_t k = 1; k <= std::min<int32_t>(Field->ArraySize, MaxArrayColumns); ++k)
+            grid->SetCells(grid->FixedCols() + k - 1, 0, Field->ColomnDescription[static_cast<size_t>(k)]);
+        FMainControl = grid;
       }
       break;
     case ftObject: {
@@ -296,6 +305,16 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
       break;
     case ftPackedArray:
       BuildSpectrumWindow(Field, false);
+      break;
+    case ftDatabaseLink:
+    case ftWWWLink:
+      if (!array) {
+        auto* link = Placed(new TRefEdit(this), this);
+        link->SetCanModify(FCanModify);
+        link->SetList(List);
+        link->SetFieldType(type);
+        FMainControl = link;
+      }
       break;
     case ftFileLink: {
       Placed(new TNImage(this), this);

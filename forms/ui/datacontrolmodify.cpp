@@ -11,6 +11,7 @@
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/metapaintbox.h"
 #include "forms/ui/olefield.h"
+#include "forms/ui/refedit.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
@@ -61,6 +62,8 @@ void TDataControl::SetCanModify(bool Value) {
     label->SetCanModify(FCanModify);
   } else if (auto* grid = dynamic_cast<TCommonGrid*>(control)) {
     grid->SetCanModify(FCanModify);
+  } else if (auto* link = dynamic_cast<TRefEdit*>(control)) {
+    link->SetCanModify(FCanModify);
   }
   if (FFieldTypeStore != ftFileLink) return;
   // A file link shows what it holds while viewing, and only its button while editing.

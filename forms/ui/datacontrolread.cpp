@@ -18,6 +18,8 @@
 #include "forms/ui/listgrid.h"
 #include "forms/ui/multipletcontrols.h"
 #include "forms/ui/metapaintbox.h"
+#include "forms/ui/refedit.h"
+#include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/ansi.h"
@@ -174,10 +176,21 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
       }
       return true;
     case ftPicture:
-      if (array) return true;
+      if (array) {
+        auto* grid = dynamic_cast<TSpecialDrawGrid*>(control);
+        return grid ? grid->GetData(SEntry) : true;
+      }
       if (auto* image = dynamic_cast<TNImage*>(control)) {
         if (SEntry->FPicture) SEntry->FPicture->Assign(image->Picture());
         CopyAssignmentBack(SEntry);
+      }
+      return true;
+    case ftv::DatabaseLink:
+    case ftv::WWWLink:
+      if (auto* link = dynamic_cast<TRefEdit*>(control)) {
+        SEntry->EntryZero(false, "");
+        SEntry->FL[0] = link->propListID();
+        link->getData(SEntry->FS[0], SEntry->FS[1]);
       }
       return true;
     case ftDate:
@@ -242,6 +255,7 @@ bool TDataControl::IsModified() const {
   if (auto* memo = dynamic_cast<TMemo*>(control)) return memo->Modified();
   if (auto* label = dynamic_cast<TListLabel*>(control)) return label->IsModified();
   if (auto* grid = dynamic_cast<TCommonGrid*>(control)) return grid->IsModified();
+  if (auto* link = dynamic_cast<TRefEdit*>(control)) return link->Modified();
   return false;
 }
 
@@ -258,4 +272,5 @@ void TDataControl::SetIsModified(bool value) {
   if (auto* external = dynamic_cast<TExternalWindow*>(control)) external->SetModified(value);
   if (auto* box = dynamic_cast<TMetaPaintBox*>(control)) box->SetModified(value);
   if (auto* grid = dynamic_cast<TCommonGrid*>(control)) grid->SetIsModified(value);
+  if (auto* link = dynamic_cast<TRefEdit*>(control)) link->SetModified(value);
 }

@@ -13,6 +13,8 @@
 #include "forms/ui/listgrid.h"
 #include "forms/ui/metapaintbox.h"
 #include "forms/ui/olefield.h"
+#include "forms/ui/refedit.h"
+#include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
 #include "platform/gui/comctrls.h"
 #include "platform/rtl/msgbox.h"
@@ -25,6 +27,7 @@
 #include "records/singleentry.h"
 #include "schema/fielddef.h"
 #include "schema/listmain.h"
+#include "schema/listmaintain.h"
 #include "schema/ui/listcontrols.h"
 #include "spectra/splinespectrum.h"
 #include "spectra/ui/spectrumwindow.h"
@@ -164,7 +167,18 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
       ShowCalculated(SEntry);
       break;
     case ftPicture:
-      if (!array) ShowPicture(SEntry);
+      if (!array)
+        ShowPicture(SEntry);
+      else if (auto* grid = ControlAs<TSpecialDrawGrid>())
+        grid->SetData(SEntry);
+      break;
+    case ftv::DatabaseLink:
+    case ftv::WWWLink:
+      if (auto* link = dynamic_cast<TRefEdit*>(ValueControl())) {
+        TListMain* list =
+            FManager->FAllList ? FManager->FAllList->GetListFromName(field->ListName[1]) : nullptr;
+        link->SetData(SEntry->FFieldType, SEntry->FL[0], FManager, SEntry->FS[1], SEntry->FS[0], list);
+      }
       break;
     case ftObject:
       if (auto* ole = ControlAs<TNOLEContainer>()) {
@@ -401,6 +415,11 @@ void TDataControl::ZeroData() {
     box->Clear();
     box->SetModified(false);
     box->Invalidate();
+  } else if (auto* pictures = dynamic_cast<TSpecialDrawGrid*>(control)) {
+    pictures->ZeroData();
+  } else if (auto* link = dynamic_cast<TRefEdit*>(control)) {
+    // The list stays: a new record's link can be defined at once.
+    link->SetData(0, UndefInteger, FManager, "", "", link->List());
   } else if (Field()->FieldType == ftFileLink) {
     for (int32_t i = 0; i < ComponentCount(); ++i) {
       if (auto* image = dynamic_cast<TImage*>(Components(i))) image->Picture()->SetGraphic(nullptr);
