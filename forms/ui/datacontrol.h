@@ -104,6 +104,8 @@ class TDataControl : public TGroupBox {
   void BuildNumberControl(TSingleBase* Field, TListMain* List);
   void BuildSpectrumWindow(TSingleBase* Field, bool IsFunction);
   void BuildPluginControl(TSingleBase* Field);
+  // Records, and arrays of structures and links: the record field grid.
+  void BuildRecordGrid();
   void BuildButtons(TSingleBase* Field, TListMain* List);
   TSpeedButton* AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint);
   TComboScaled* AddUnitsCombo(TListMain* List);
