@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -132,7 +133,12 @@ class TAllGrid : public TCommonGrid {
   void ClearCell(int32_t ACol, int32_t ARow);
   void ResizeValues(int32_t Rows);
   // The columns of the field of column k: k alone, or all element columns of its field by element.
-  bool FieldColumns(int32_t k, std::vector<int32_t>& Columns) const;
+  void FieldColumns(int32_t k, std::vector<int32_t>& Columns) const;
+  using TFieldVisit = std::function<void(TSingleEntry& Value, const std::vector<int32_t>& Columns)>;
+  // Visits each field of the grid once, in column order, with its columns and its value (of the
+  // record buffer for a Record); false when a field's elements do not fit its columns, which ends
+  // the walk.
+  bool ForEachField(TSingleEntry* SEntry, const TFieldVisit& Visit);
   TSingleEntry* ValueOfColumn(TSingleEntry* SEntry, const TColomnInfo& Info) const;
   void ShowField(TSingleEntry& Value, const std::vector<int32_t>& Columns);
   void ShowCell(TSingleEntry& Value, int32_t Col, int32_t Element, int32_t Row, bool Array);

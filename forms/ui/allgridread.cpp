@@ -57,21 +57,13 @@ bool TAllGrid::GetData(TSingleEntry* SEntry) {
   try {
     bool result = true;
     const int32_t rows = Visible() ? DataRows() : 0;
-    std::vector<bool> done(static_cast<size_t>(FManager->FDBContent->Count()), false);
-    for (int32_t k = 1; k <= ColumnCount(); ++k) {
-      const size_t field = static_cast<size_t>(Column(k).FieldIndex);
-      if (field < done.size() && done[field]) continue;
-      if (field < done.size()) done[field] = true;
-      std::vector<int32_t> columns;
-      FieldColumns(k, columns);
-      TSingleEntry* value = ValueOfColumn(SEntry, Column(k));
-      if (!value) continue;
-      if (columns.size() > 1 && value->FArraySize != columns.size()) return false;
+    const bool fitting = ForEachField(SEntry, [&](TSingleEntry& Value, const std::vector<int32_t>& Columns) {
       // A formula or a calculated value is computed whenever it is shown.
-      if (value->FFieldType == ftv::BruttoFormula || value->FFieldType == ftv::Calculated) continue;
-      value->EntryZero(false, "");
-      if (!ReadField(*value, columns, rows)) result = false;
-    }
+      if (Value.FFieldType == ftv::BruttoFormula || Value.FFieldType == ftv::Calculated) return;
+      Value.EntryZero(false, "");
+      if (!ReadField(Value, Columns, rows)) result = false;
+    });
+    if (!fitting) return false;
     ReadAssignment(*SEntry, rows);
     return result;
   } catch (const std::exception&) {

@@ -55,13 +55,28 @@ TPicture* PictureCopy(const TPicture* Source) {
 
 }  // namespace
 
-bool TAllGrid::FieldColumns(int32_t k, std::vector<int32_t>& Columns) const {
+void TAllGrid::FieldColumns(int32_t k, std::vector<int32_t>& Columns) const {
   Columns.assign(1, k);
-  if (Column(k).ElementNo == 0) return true;
+  if (Column(k).ElementNo == 0) return;
   for (int32_t j = k + 1; j <= ColumnCount(); ++j)
     if (Column(j).FieldIndex == Column(k).FieldIndex) Columns.push_back(j);
   std::sort(Columns.begin(), Columns.end(),
             [this](int32_t a, int32_t b) { return Column(a).ElementNo < Column(b).ElementNo; });
+}
+
+bool TAllGrid::ForEachField(TSingleEntry* SEntry, const TFieldVisit& Visit) {
+  std::vector<bool> done(static_cast<size_t>(FManager->FDBContent->Count()), false);
+  for (int32_t k = 1; k <= ColumnCount(); ++k) {
+    const size_t field = static_cast<size_t>(Column(k).FieldIndex);
+    if (field < done.size() && done[field]) continue;
+    if (field < done.size()) done[field] = true;
+    std::vector<int32_t> columns;
+    FieldColumns(k, columns);
+    TSingleEntry* value = ValueOfColumn(SEntry, Column(k));
+    if (!value) continue;
+    if (columns.size() > 1 && value->FArraySize != columns.size()) return false;
+    Visit(*value, columns);
+  }
   return true;
 }
 
@@ -126,19 +141,10 @@ void TAllGrid::SetData(TSingleEntry* SEntry, bool IsClear) {
         }
     }
   }
-  std::vector<bool> done(static_cast<size_t>(FManager->FDBContent->Count()), false);
-  for (int32_t k = 1; k <= ColumnCount(); ++k) {
-    const size_t field = static_cast<size_t>(Column(k).FieldIndex);
-    if (field < done.size() && done[field]) continue;
-    if (field < done.size()) done[field] = true;
-    std::vector<int32_t> columns;
-    FieldColumns(k, columns);
-    TSingleEntry* value = ValueOfColumn(SEntry, Column(k));
-    if (!value) continue;
-    // A field of other elements than the grid has columns ends the showing.
-    if (columns.size() > 1 && value->FArraySize != columns.size()) break;
-    ShowField(*value, columns);
-  }
+  // A field of other elements than the grid has columns ends the showing.
+  ForEachField(SEntry, [this](TSingleEntry& Value, const std::vector<int32_t>& Columns) {
+    ShowField(Value, Columns);
+  });
   ShowAssignment(*SEntry);
   if (IsClear) FIsModified = false;
   OnModify = std::move(modify);

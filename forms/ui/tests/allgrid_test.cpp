@@ -9,6 +9,7 @@
 #include "drawing/drawmolecule.h"
 #include "editor/ui/ghint.h"
 #include "forms/ui/tests/allgridtest.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/gui/testing/harness.h"
 
 using namespace gui_test;
@@ -325,6 +326,29 @@ TEST_F(AllGrid, StructuresAreDrawnInTheirCellsWithoutMovingTheirAtoms) {
   const std::string before = Stored(*ValueOf(103));
   ASSERT_TRUE(grid->GetData(ValueOf(RecordID)));
   EXPECT_EQ(Stored(*ValueOf(103)), before);
+}
+
+TEST_F(AllGrid, PicturesAreDrawnCentredInTheirCells) {
+  AddField("Samples", ftv::Record, RecordID, 1, 0);
+  AddField("Photo", ftv::Picture, 101, 1, RecordID);
+  MakeRecord();
+  TSingleEntry& photos = *ValueOf(101);
+  photos.AddEmptyRow();
+  TBitmap bitmap;
+  bitmap.SetSize(12, 8);
+  bitmap.Canvas()->Brush()->SetColor(clRed);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 12, 8));
+  photos.FRowPictures[0]->SetGraphic(&bitmap);
+  TAllGrid* grid = Grid(RecordID);
+  grid->SetBounds(0, 0, 300, 200);
+  grid->SetData(ValueOf(RecordID), true);
+  const QImage picture = Grab(grid);
+  const TRect cell = grid->CellRect(1, 1);
+  const TRect expected = PictureCellRect(12, 8, cell, true, true);
+  EXPECT_EQ(expected.Left, cell.Left + (cell.Width() - 12) / 2);
+  EXPECT_EQ(picture.pixelColor(expected.Left + 1, expected.Top + 1), QColor(Qt::red));
+  EXPECT_EQ(picture.pixelColor(expected.Right + 1, expected.Top + 1), QColor(Qt::white));
+  EXPECT_EQ(picture.pixelColor(cell.Left + 1, cell.Top + 1), QColor(Qt::white));
 }
 
 // ---- Structure hint ----

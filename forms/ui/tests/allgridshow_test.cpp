@@ -2,6 +2,7 @@
 // Records of rows and single Records, and for arrays of structures and links.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "core/undef.h"
@@ -11,6 +12,7 @@
 #include "platform/graphics/pictures.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/sysutils.h"
 
 using namespace gui_test;
 
@@ -456,6 +458,91 @@ TEST_F(AllGridShow, StructureArraysAndLinkArraysShowTheirOwnValue) {
   EXPECT_EQ(grid->CellMolecule(1, 1), nullptr);
   ASSERT_TRUE(grid->GetData(value.get()));
   EXPECT_EQ(value->NRow(), 0);
+}
+
+TEST_F(AllGridShow, CalculatedColumnsAreComputedPerRowAndNeverWrittenBack) {
+  AddField("Samples", ftv::Record, RecordID, 1, 0);
+  AddField("Mass", ftv::Real, SubID, 1, RecordID);
+  TSingleBase* twice = AddField("Twice", ftv::Calculated, OtherID, 1, RecordID);
+  twice->SimpleEquation =
+      "@@##[" + IntToStr(db->FDBContent->GetItemIndex(db->FDBContent->SBFromID(SubID))) + "]*2";
+  MakeRecord();
+  AddRows(*ValueOf(SubID), {{"1.5"}, {"4"}});
+  TAllGrid* grid = Grid(RecordID);
+  grid->SetData(ValueOf(RecordID), true);
+  EXPECT_EQ(CellTexts(*grid), (std::vector<std::string>{"1.50", "3", "4.00", "8"}));
+  const std::string before = Stored(*ValueOf(OtherID));
+  ASSERT_TRUE(grid->GetData(ValueOf(RecordID)));
+  EXPECT_EQ(Stored(*ValueOf(OtherID)), before);
+}
+
+TEST_F(AllGridShow, TextsOfBooleanAndDateCellsAreReadAsTheyStand) {
+  AddField("Sample", ftv::Record, RecordID, 0, 0);
+  AddField("Done", ftv::Boolean, SubID, 0, RecordID);
+  AddField("Taken", ftv::Date, OtherID, 0, RecordID);
+  MakeRecord();
+  TAllGrid* grid = Grid(RecordID);
+  grid->SetData(ValueOf(RecordID), true);
+  // As the cell editors leave them.
+  grid->SetCells(1, 1, "true");
+  grid->SetCells(2, 1, " 3/15/2025 ");
+  ASSERT_TRUE(grid->GetData(ValueOf(RecordID)));
+  EXPECT_TRUE(ValueOf(SubID)->FB);
+  EXPECT_EQ(ValueOf(OtherID)->FD, Day(2025, 3, 15));
+  grid->SetCells(1, 1, "yes");
+  grid->SetCells(2, 1, "the ides of March");
+  EXPECT_FALSE(grid->GetData(ValueOf(RecordID)));
+  EXPECT_FALSE(ValueOf(SubID)->FB);
+  EXPECT_TRUE(IsUndefReal(ValueOf(OtherID)->FD));
+}
+
+TEST_F(AllGridShow, AShorterInsertedValueEmptiesEveryColumnOfItsFieldBelowIt) {
+  AddField("Samples", ftv::Record, RecordID, 1, 0);
+  AddField("Names", ftv::ANSIString, SubID, 2, RecordID);
+  AddField("Colour", ftv::List, OtherID, 1, RecordID, 0, "COLOURS");
+  MakeRecord();
+  AddRows(*ValueOf(SubID), {{"a", "b"}, {"c", "d"}, {"e", "f"}});
+  AddRows(*ValueOf(OtherID), {{"Red"}, {"Green"}, {"Blue"}});
+  TAllGrid* grid = Grid(RecordID);
+  grid->SetData(ValueOf(RecordID), true);
+  auto inserted = ValueOf(SubID)->Clone();
+  AddTextRow(*inserted, {"x", "y"});
+  grid->SetData(inserted.get(), false);
+  EXPECT_EQ(CellTexts(*grid), (std::vector<std::string>{"x", "y", "Red", "", "", "Green", "", "", "Blue"}));
+  // A row the user adds has no list item: it reads back as the undefined item.
+  grid->AddRow();
+  ASSERT_TRUE(grid->GetData(ValueOf(RecordID)));
+  AnsiString text;
+  float number = 0;
+  ValueOf(OtherID)->GetPropValue(4, 1, text, number);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(ValueOf(OtherID)->NRow(), 4);
+  int32_t id = 0;
+  std::memcpy(&id, ValueOf(OtherID)->FRows->ItemPtr(4), sizeof id);
+  EXPECT_EQ(id, UndefInteger);
+}
+
+TEST_F(AllGridShow, AFieldOfOtherElementsThanItsColumnsEndsShowingAndReading) {
+  AddField("Samples", ftv::Record, RecordID, 1, 0);
+  AddField("Mass", ftv::Real, SubID, 1, RecordID);
+  TSingleBase* names = AddField("Names", ftv::ANSIString, OtherID, 2, RecordID);
+  AddField("Count", ftv::Integer, 103, 1, RecordID);
+  TAllGrid* grid = Grid(RecordID);
+  // The field gained an element since the grid was made.
+  names->ArraySize = 3;
+  MakeRecord();
+  AddRows(*ValueOf(SubID), {{"1"}});
+  AddRows(*ValueOf(OtherID), {{"a", "b", "c"}});
+  AddRows(*ValueOf(103), {{"5"}});
+  grid->SetData(ValueOf(RecordID), true);
+  EXPECT_EQ(CellTexts(*grid), (std::vector<std::string>{"1.00", "", "", ""}));
+  EXPECT_FALSE(grid->IsModified());
+  // The fields before it are written, the others are not.
+  ValueOf(SubID)->EntryZero(false, "");
+  EXPECT_FALSE(grid->GetData(ValueOf(RecordID)));
+  EXPECT_EQ(ValueOf(SubID)->NRow(), 1);
+  EXPECT_EQ(ValueOf(103)->NRow(), 1);
+  EXPECT_EQ(ValueOf(OtherID)->NRow(), 1);
 }
 
 }  // namespace
