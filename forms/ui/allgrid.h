@@ -79,8 +79,8 @@ class TAllGrid : public TCommonGrid {
   virtual void SetData(TSingleEntry* SEntry, bool IsClear);
   // Writes what the grid shows back: a Record's sub-fields into the record buffer and the rows'
   // atom lists into SEntry, a structure or link array into SEntry. False without a value, database
-  // or columns, for a column group that does not fit its field, a date that does not read or a
-  // molecule or picture that could not be copied.
+  // or columns, for a field whose elements do not fit its columns (the fields before it are
+  // written), or for a single date that does not read.
   virtual bool GetData(TSingleEntry* SEntry);
   // Takes the content of a grid of the same columns (its rows, units, values and cell objects).
   virtual void AssignArrays(TAllGrid* Source);

@@ -234,6 +234,23 @@ TEST_F(AllGrid, CellValuesAsVariants) {
   EXPECT_EQ(modified, 3);
 }
 
+TEST_F(AllGrid, AStructureCellTakesAndGivesTheMoleculeAsAVariant) {
+  AddField("Sample", ftv::Record, RecordID, 0, 0);
+  AddField("Drawn", ftv::Structure, 101, 0, RecordID);
+  MakeRecord();
+  TAllGrid* grid = Grid(RecordID);
+  EXPECT_TRUE(grid->Value(1, 1).IsEmpty());
+  TDrawMolecule sample;
+  sample.MoleculeCopy(&SampleStructure());
+  grid->SetValue(1, 1, sample.MoleculeToVariant());
+  ASSERT_NE(grid->CellMolecule(1, 1), nullptr);
+  EXPECT_EQ(grid->Cells(1, 1), " ");
+  EXPECT_EQ(grid->CellMolecule(1, 1)->FAtom->NAtoms(), SampleStructure().FAtom->NAtoms());
+  TDrawMolecule back;
+  back.VariantToMolecule(grid->Value(1, 1));
+  EXPECT_EQ(back.FBond->NBonds(), SampleStructure().FBond->NBonds());
+}
+
 TEST_F(AllGrid, EditingShowsUnitsColumnsInTheirStoredUnit) {
   AddField("Samples", ftv::Record, RecordID, 1, 0);
   AddField("T", ftv::RealUnits, 101, 1, RecordID, 0, "TEMP");
