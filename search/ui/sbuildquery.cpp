@@ -95,8 +95,14 @@ class TQueryBuilder {
   }
 
  private:
+  // Shows an error in an interactive build; a box that cannot be shown (memory has run out) is
+  // left, since the build gives no object either way.
   void Error(const AnsiString& Text) const {
-    if (FInteractive) MessageDlg(Text, mtError, {mbOK});
+    if (!FInteractive) return;
+    try {
+      MessageDlg(Text, mtError, {mbOK});
+    } catch (const std::exception&) {
+    }
   }
   // A question that only an interactive build with a message-box face asks; otherwise No.
   bool Ask(const AnsiString& Text) const {

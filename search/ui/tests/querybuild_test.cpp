@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/allocationcount.h"
 #include "core/tests/scratchfolder.h"
 #include "core/undef.h"
 #include "editor/ui/structw.h"
@@ -391,6 +392,41 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](TFormSearch& F) { SimpleEdit(F, 2)->SetText("7..8"); },
                                    "Illegal numeric value: 7..8", nullptr, nullptr, 0, 0}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Running out of memory anywhere in a build gives no object and at most one error box (5943 when
+// it happens while the spline is prepared); nothing raises out of the build.
+TEST_F(QueryBuildTest, RunningOutOfMemoryGivesNoObject) {
+  OneField(3, 2);
+  Activate(&TFormSearch::QueryArray);
+  Points(*form);
+  int allocations = 0;
+  {
+    AllocationCount count;
+    ASSERT_EQ(form->BuildSearchQuery(true, nullptr, 2).Objects.size(), 2u);
+    allocations = count.Count();
+  }
+  int failures = 0;
+  bool preparation = false;
+  for (int failAt = 1; failAt <= allocations; ++failAt) {
+    const size_t before = boxes->Requests().size();
+    size_t objects = 0;
+    {
+      AllocationCount count(failAt);
+      objects = form->BuildSearchQuery(true, nullptr, 2).Objects.size();
+    }
+    const std::vector<AnsiString> texts = Texts();
+    if (objects > 0) {
+      EXPECT_EQ(objects, 2u) << failAt;
+      EXPECT_EQ(texts.size(), before) << failAt;
+      continue;
+    }
+    ++failures;
+    EXPECT_LE(texts.size(), before + 1) << failAt;
+    preparation = preparation || (texts.size() > before && texts.back() == GetResString(5943));
+  }
+  EXPECT_GT(failures, allocations / 2);
+  EXPECT_TRUE(preparation);
+}
 
 // ---- Questions ----
 
