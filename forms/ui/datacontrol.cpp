@@ -5,9 +5,9 @@
 #include <QEvent>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <utility>
-#include <algorithm>
 
 #include "core/ui/combsize.h"
 #include "core/virtarray.h"
@@ -17,8 +17,8 @@
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/listgrid.h"
-#include "forms/ui/multipletcontrols.h"
 #include "forms/ui/metapaintbox.h"
+#include "forms/ui/multipletcontrols.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/refedit.h"
