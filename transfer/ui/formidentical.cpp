@@ -146,13 +146,14 @@ TFormIdentical::TFormIdentical(TComponent* AOwner, TFullEntryContent* ASource, T
   LabelDestination->SetCaption(LabelDestination->Caption() + " " + ADestinationName);
   if (TSingleEntry* structure = FSource->EntryContent(0); structure != nullptr && structure->FMolecule)
     StructureSource->ReadMolecule(structure->FMolecule.get());
-  FillGrid();
+  // The editor that FillGrid opens keeps its cell's text already.
   GridSource->OnGetEditText = [this](TObject* Sender, int32_t ACol, int32_t ARow, AnsiString& Value) {
     GridSourceGetEditText(Sender, ACol, ARow, Value);
   };
   GridSource->OnSetEditText = [this](TObject* Sender, int32_t ACol, int32_t ARow, const AnsiString& Value) {
     GridSourceSetEditText(Sender, ACol, ARow, Value);
   };
+  FillGrid();
 
   Panel1->OnResize = [this](TObject* Sender) { Panel1Resize(Sender); };
   Panel2->OnResize = [this](TObject* Sender) { Panel2Resize(Sender); };

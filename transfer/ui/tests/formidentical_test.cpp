@@ -201,32 +201,40 @@ TEST_F(FormIdenticalTest, OnlySimpleValuesAfterTheWeightCanBeSelectedAndEdited) 
 
 TEST_F(FormIdenticalTest, EditedValuesGoIntoTheIncomingRecordAndBadNumbersAreRefused) {
   MakeDatabase(kMixedFields);
+  lastRow = kCountRow;  // the dialog before this one was left on the Count row
   auto d = Open();
   TSingleEntry& name = *source->EntryContent(kNameRow);
   TSingleEntry& count = *source->EntryContent(kCountRow);
   TSingleEntry& density = *source->EntryContent(kDensityRow);
 
-  // A text is stored as typed, blanks kept.
-  TypeText(d->GridSource, "new name ");
-  EXPECT_EQ(name.FS[0], "new name ");
-
-  ClickRow(*d, kCountRow);
+  ASSERT_EQ(d->GridSource->Row(), kCountRow);
   ASSERT_TRUE(d->GridSource->EditorMode());
-  TypeText(d->GridSource, "17");
-  EXPECT_EQ(count.FL[0], 17);
   AnsiString message;
   AnswerNextMessageBox(mrOk, &message);
   PasteOver(*d, "abc");
   EXPECT_EQ(message, "Illegal value: abc. Type of data entered should be Integer");
+  EXPECT_EQ(count.FL[0], 42);
+  EXPECT_EQ(Trim(d->GridSource->Cells(1, kCountRow)), "42");
+  EXPECT_EQ(Trim(EditorText(*d)), "42");
+  // Blanks around a number do not count; a refused text brings back the last one taken.
+  PasteOver(*d, " 17 ");
   EXPECT_EQ(count.FL[0], 17);
-  EXPECT_EQ(d->GridSource->Cells(1, kCountRow), "17");
-  EXPECT_EQ(EditorText(*d), "17");
-  // Blanks around a number do not count; an emptied Integer is the undefined integer.
-  PasteOver(*d, " 23 ");
-  EXPECT_EQ(count.FL[0], 23);
-  PasteOver(*d, "");
+  AnswerNextMessageBox(mrOk, &message);
+  PasteOver(*d, "12x");
+  EXPECT_EQ(message, "Illegal value: 12x. Type of data entered should be Integer");
+  EXPECT_EQ(count.FL[0], 17);
+  EXPECT_EQ(d->GridSource->Cells(1, kCountRow), " 17 ");
+  EXPECT_EQ(EditorText(*d), " 17 ");
+  // An emptied Integer is the undefined integer.
+  PressKey(d->GridSource, 'A', {ssCtrl});
   PressKey(d->GridSource, VK_BACK);
   EXPECT_EQ(count.FL[0], UndefInteger);
+  EXPECT_EQ(d->GridSource->Cells(1, kCountRow), " ");
+
+  // A text is stored as typed, blanks kept.
+  ClickRow(*d, kNameRow);
+  TypeText(d->GridSource, "new name ");
+  EXPECT_EQ(name.FS[0], "new name ");
 
   ClickRow(*d, kDensityRow);
   AnswerNextMessageBox(mrOk, &message);
