@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "forms/proplist.h"
@@ -124,6 +125,10 @@ const KindCase kKinds[] = {
     {"OLEObject", seOLEObject, "OLE object", "OLEStream",
      [](TControl* c) { return dynamic_cast<TPropOLEContainer*>(c); }},
 };
+
+void PrintTo(const KindCase& k, std::ostream* os) {
+  *os << k.Name;
+}
 
 class StaticKinds : public StaticFactory, public testing::WithParamInterface<KindCase> {};
 
@@ -311,6 +316,10 @@ const RefusedCase kRefused[] = {
     {"PageFileAddress", seLinkPage, "file:///etc/shadow"},
     {"PageProgramPath", seLinkPage, "/bin/sh"},
 };
+
+void PrintTo(const RefusedCase& k, std::ostream* os) {
+  *os << k.Name << " " << k.URL;
+}
 
 class RefusedLinks : public StaticFactory, public testing::WithParamInterface<RefusedCase> {};
 
