@@ -96,11 +96,11 @@ void Stretch(TLayoutClashes& Layout, const TChainBond& c) {
 
 void Save(const TLayoutClashes& Layout, const std::vector<uint16_t>& Atoms, std::vector<float>& X,
           std::vector<float>& Y) {
-  X.clear();
-  Y.clear();
-  for (uint16_t a : Atoms) {
-    X.push_back(Layout.X[a]);
-    Y.push_back(Layout.Y[a]);
+  X.resize(Atoms.size());
+  Y.resize(Atoms.size());
+  for (size_t k = 0; k < Atoms.size(); ++k) {
+    X[k] = Layout.X[Atoms[k]];
+    Y[k] = Layout.Y[Atoms[k]];
   }
 }
 
@@ -257,9 +257,7 @@ class TSubsetSearch {
     }
     Save(FLayout, c.behind2, FSavedX[Level], FSavedY[Level]);
     Mirror(FLayout, c);
-    FLayout.Mark(c.behind2);
     Visit(Level + 1, chosen, Frozen);
-    FLayout.Unmark(c.behind2);
     Restore(FLayout, c.behind2, FSavedX[Level], FSavedY[Level]);
   }
 
@@ -270,8 +268,17 @@ class TSubsetSearch {
     // The subset wins with fewer clashes than the best, or as many and a lower number.
     const int below = FBestCount - FStartCount + before + (Subset < FBestSubset ? 1 : 0);
     if (below <= 0) return;
+    // Only the count of a subset judged needs to know which atoms its reflections moved.
+    const auto mark = [&](void (TLayoutClashes::*Change)(const std::vector<uint16_t>&)) {
+      for (uint32_t rest = Subset; rest != 0; rest &= rest - 1) {
+        const TChainBond& c = *FCandidates[static_cast<size_t>(std::countr_zero(rest))];
+        if (c.behind2.size() > 1) (FLayout.*Change)(c.behind2);
+      }
+    };
+    mark(&TLayoutClashes::Mark);
     FFound.clear();
     const int after = FLayout.CountMoved(below, &FFound);
+    mark(&TLayoutClashes::Unmark);
     for (const TPair& p : FFound)
       if (FWatched.size() < MaxWatched &&
           std::find(FWatchedPairs.begin(), FWatchedPairs.end(), p) == FWatchedPairs.end())
