@@ -266,6 +266,40 @@ int PlainRemoveOverlaps(TSimpleMolecule& m) {
   return best;
 }
 
+// N atoms of the elements Element(i) (nickel hexavalent, oxygen divalent, carbon tetravalent) at
+// random points.
+template <class Element>
+void AddScatteredAtoms(TSimpleMolecule& m, uint32_t n, Element element,
+                       std::uniform_real_distribution<float>& coord, std::mt19937& rng) {
+  m.FAtom->ReDim(n);
+  for (uint32_t i = 1; i <= n; ++i) {
+    TSingleAtom rec{};
+    TAtomArray::AtomZero(rec);
+    m.FAtom->SetData(i, rec);
+    const int na = element(i);
+    m.FAtom->SetNA(i, na);
+    m.FAtom->SetNV(i, na == 28 ? 6 : na == 8 ? 2 : 4);
+    m.FAtom->SetRX(i, coord(rng));
+    m.FAtom->SetRY(i, coord(rng));
+  }
+}
+
+// Single bonds from each pair's first atom to its second, or the other way where Reversed(bond).
+template <class Reversed>
+void AddSingleBonds(TSimpleMolecule& m, const std::vector<std::pair<uint32_t, uint32_t>>& bonds,
+                    Reversed reversed) {
+  m.FBond->ReDim(static_cast<uint32_t>(bonds.size()));
+  for (uint32_t b = 1; b <= bonds.size(); ++b) {
+    TSingleBond rec{};
+    TBondArray::BondZero(rec);
+    m.FBond->SetData(b, rec);
+    m.FBond->SetTB(b, 1);
+    const bool swap = reversed(b);
+    m.FBond->SetAT(b, 1, static_cast<uint16_t>(swap ? bonds[b - 1].second : bonds[b - 1].first));
+    m.FBond->SetAT(b, 2, static_cast<uint16_t>(swap ? bonds[b - 1].first : bonds[b - 1].second));
+  }
+}
+
 // RemoveOverlaps of M, with the layout's helper threads and on one thread, gives the layout of
 // PlainRemoveOverlaps bit for bit. Returns how many of the two runs kept clashes.
 int ExpectPlainLayout(const TSimpleMolecule& m, int round) {
@@ -308,16 +342,8 @@ TEST(RemoveOverlaps, GivesTheLayoutOfTryingEverythingFromScratch) {
                               : ring + 8 + static_cast<uint32_t>(round % 7);
     std::uniform_real_distribution<float> coord(0, 2.0f + static_cast<float>(round % 4));
     auto m = LayoutMolecule({}, {});
-    m->FAtom->ReDim(n);
-    for (uint32_t i = 1; i <= n; ++i) {
-      TSingleAtom rec{};
-      TAtomArray::AtomZero(rec);
-      m->FAtom->SetData(i, rec);
-      m->FAtom->SetNA(i, i % 5 == 0 ? 8 : 6);
-      m->FAtom->SetNV(i, i % 5 == 0 ? 2 : 4);
-      m->FAtom->SetRX(i, coord(rng));
-      m->FAtom->SetRY(i, coord(rng));
-    }
+    AddScatteredAtoms(
+        *m, n, [](uint32_t i) { return i % 5 == 0 ? 8 : 6; }, coord, rng);
     std::vector<std::pair<uint32_t, uint32_t>> bonds;
     for (uint32_t i = 1; i <= ring; ++i) bonds.emplace_back(i, i % ring + 1);
     for (uint32_t i = std::max<uint32_t>(ring, 1) + 1; i <= n; ++i) {
@@ -325,17 +351,8 @@ TEST(RemoveOverlaps, GivesTheLayoutOfTryingEverythingFromScratch) {
           chains ? std::max<int>(1, static_cast<int>(i) - 1 - static_cast<int>(rng() % 3)) : 1;
       bonds.emplace_back(std::uniform_int_distribution<uint32_t>(from, i - 1)(rng), i);
     }
-    m->FBond->ReDim(static_cast<uint32_t>(bonds.size()));
-    for (uint32_t b = 1; b <= bonds.size(); ++b) {
-      TSingleBond rec{};
-      TBondArray::BondZero(rec);
-      m->FBond->SetData(b, rec);
-      m->FBond->SetTB(b, 1);
-      // Either direction, so that the reflected side is sometimes the larger one.
-      const bool swap = (b + static_cast<uint32_t>(round)) % 3 == 0;
-      m->FBond->SetAT(b, 1, static_cast<uint16_t>(swap ? bonds[b - 1].second : bonds[b - 1].first));
-      m->FBond->SetAT(b, 2, static_cast<uint16_t>(swap ? bonds[b - 1].first : bonds[b - 1].second));
-    }
+    // Either direction, so that the reflected side is sometimes the larger one.
+    AddSingleBonds(*m, bonds, [&](uint32_t b) { return (b + static_cast<uint32_t>(round)) % 3 == 0; });
     m->DefineConn();
     m->DetermineFormula();
     m->AllAboutCycles();
@@ -370,25 +387,9 @@ TEST(RemoveOverlaps, GivesTheLayoutOfTryingEverythingFromScratchForCrowdedComple
     }
     std::uniform_real_distribution<float> coord(0, 2.5f + static_cast<float>(round % 3));
     auto m = LayoutMolecule({}, {});
-    m->FAtom->ReDim(n);
-    for (uint32_t i = 1; i <= n; ++i) {
-      TSingleAtom rec{};
-      TAtomArray::AtomZero(rec);
-      m->FAtom->SetData(i, rec);
-      m->FAtom->SetNA(i, i == 1 ? 28 : 6);
-      m->FAtom->SetNV(i, i == 1 ? 6 : 4);
-      m->FAtom->SetRX(i, coord(rng));
-      m->FAtom->SetRY(i, coord(rng));
-    }
-    m->FBond->ReDim(static_cast<uint32_t>(bonds.size()));
-    for (uint32_t b = 1; b <= bonds.size(); ++b) {
-      TSingleBond rec{};
-      TBondArray::BondZero(rec);
-      m->FBond->SetData(b, rec);
-      m->FBond->SetTB(b, 1);
-      m->FBond->SetAT(b, 1, static_cast<uint16_t>(inwards ? bonds[b - 1].first : bonds[b - 1].second));
-      m->FBond->SetAT(b, 2, static_cast<uint16_t>(inwards ? bonds[b - 1].second : bonds[b - 1].first));
-    }
+    AddScatteredAtoms(
+        *m, n, [](uint32_t i) { return i == 1 ? 28 : 6; }, coord, rng);
+    AddSingleBonds(*m, bonds, [&](uint32_t) { return !inwards; });
     m->DefineConn();
     m->DetermineFormula();
     m->AllAboutCycles();
