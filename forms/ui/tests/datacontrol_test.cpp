@@ -19,9 +19,11 @@
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
+#include "forms/ui/listgrid.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/restrictedspectrum.h"
+#include "forms/ui/specialstringgrid.h"
 #include "forms/ui/tests/probefieldtest.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pictures.h"
@@ -38,6 +40,8 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "schema/listmaintain.h"
+#include "schema/ui/listcontrols.h"
 #include "spectra/splinespectrum.h"
 
 using namespace gui_test;
@@ -47,16 +51,31 @@ namespace {
 constexpr int32_t W = 200, H = 120;
 
 // One open fixture database for the whole suite; its "Index" field is the probe whose definition
-// each case rewrites in memory (the element reads the definition when it is built).
+// each case rewrites in memory (the element reads the definition when it is built). The database's
+// list directory holds a unit list "TEMP" and an item list "COLOURS".
 class DataControlTest : public TProbeFieldTest<3> {
  protected:
+  void SetUp() override {
+    TProbeFieldTest<3>::SetUp();
+    lists.Write("TEMP.lde", "1 1 0 Celsius\r\n2 1 273.15 Kelvin\r\n");
+    lists.Write("COLOURS.lds", "1 Red\r\n2 Green\r\n3 Blue\r\n");
+    directory = std::make_unique<TListMaintain>(lists.Path(), lists.Path());
+    directory->ScanDirectory(lists.Path());
+    previous = db->FAllList;
+    db->FAllList = directory.get();
+  }
+  void TearDown() override {
+    TProbeFieldTest<3>::TearDown();
+    db->FAllList = previous;
+  }
   // The probe field as a field of that type and shape.
   void Retype(int32_t Type, uint8_t ArraySize = 0, uint8_t TypeFlag = 0) {
     probe->FieldType = Type;
     probe->ArraySize = ArraySize;
     probe->TypeFlag = TypeFlag;
   }
-  TDataControl* Build(int32_t RealStyle = 2, int32_t PictureStyle = 0, int32_t FieldID = 0) {
+  // The probe's element on the form: at (10, 20), W by H.
+  TSingleForm Item(int32_t RealStyle = 2, int32_t PictureStyle = 0, int32_t FieldID = 0) const {
     TSingleForm element;
     element.FFieldID = FieldID ? FieldID : probe->ThisID;
     element.FRealStyle = RealStyle;
@@ -65,12 +84,19 @@ class DataControlTest : public TProbeFieldTest<3> {
     element.Y = 20;
     element.W = W;
     element.H = H;
-    return new TDataControl(form, db, element);
+    return element;
+  }
+  TDataControl* Build(int32_t RealStyle = 2, int32_t PictureStyle = 0, int32_t FieldID = 0) {
+    return new TDataControl(form, db, Item(RealStyle, PictureStyle, FieldID));
   }
   // An empty value of the probe field as it is now.
   std::unique_ptr<TSingleEntry> Entry(bool IsRange = false) {
     return std::make_unique<TSingleEntry>(probe, probe->FieldType, probe->ArraySize, IsRange, false, nullptr);
   }
+
+  ScratchFolder lists;
+  std::unique_ptr<TListMaintain> directory;
+  TListMaintain* previous = nullptr;
 };
 
 // ---- Construction by field type ----
@@ -84,6 +110,8 @@ struct TConstructionCase {
   int32_t PictureStyle;
   // Checks the element built for the case.
   std::function<void(TDataControl& element)> Check;
+  // Completes the field's definition before the element is built.
+  std::function<void(TSingleBase& field, TSingleForm& element)> Prepare = nullptr;
 };
 
 template <class T>
@@ -142,6 +170,66 @@ const TConstructionCase ConstructionCases[] = {
        ExpectSpectrum(e, stContour, -30000, false);
        EXPECT_TRUE(Component0<TGlobalSpectrumWindow>(e)->IsXScaleInteger());
      }},
+    {"RealArrayPlotWithoutRulerHidesBothScales", ftv::Real, 2, 0, 2, 1,
+     [](TDataControl& e) {
+       ExpectSpectrum(e, stSpline, 0, true);
+       EXPECT_FALSE(Component0<TGlobalSpectrumWindow>(e)->ShowScaleX());
+       EXPECT_FALSE(Component0<TGlobalSpectrumWindow>(e)->IsXScaleInteger());
+     },
+     [](TSingleBase&, TSingleForm& item) { item.FHasRuler = false; }},
+    {"RealArrayStyle4IsALeastSquaresLine", ftv::Real, 2, 0, 2, 4,
+     [](TDataControl& e) {
+       ExpectSpectrum(e, stLSLine, -30000, true);
+       EXPECT_TRUE(Component0<TGlobalSpectrumWindow>(e)->ShowScaleX());
+     }},
+    {"TextLineArrayPlotIsASpline", ftv::ANSIString, 1, 0, 2, 7,
+     [](TDataControl& e) { ExpectSpectrum(e, stSpline, -30000, true); }},
+    {"RealArrayStyle0IsANumberGridWithRowButtons", ftv::Real, 2, 0, 2, 0,
+     [](TDataControl& e) {
+       ExpectMain<TSpecialStringGrid>(e);
+       auto* add = dynamic_cast<TSpeedButton*>(e.Components(1));
+       auto* remove = dynamic_cast<TSpeedButton*>(e.Components(2));
+       ASSERT_TRUE(add && remove);
+       EXPECT_EQ(add->BoundsRect(), Bounds(W - 26, 0, 11, 11));
+       EXPECT_EQ(remove->BoundsRect(), Bounds(W - 15, 0, 11, 11));
+       EXPECT_EQ(e.UnitsCombo(), nullptr);
+     }},
+    {"RealUnitsArrayHasItsUnitsOnTop", ftv::RealUnits, 2, 0, 2, 0,
+     [](TDataControl& e) {
+       ASSERT_NE(Component0<TSpecialStringGrid>(e), nullptr);
+       TComboScaled* units = e.UnitsCombo();
+       ASSERT_NE(units, nullptr);
+       EXPECT_EQ(units->Align(), alTop);
+       EXPECT_EQ(units->Style(), csDropDownList);
+       ASSERT_EQ(units->Items().Count(), 3);
+       EXPECT_EQ(units->Items().Strings(0), "Celsius");
+       EXPECT_EQ(units->Items().Objects(1), TObjSlot::FromInt(2));
+       EXPECT_EQ(units->Items().Strings(2), "        Edit list...");
+     },
+     [](TSingleBase& f, TSingleForm&) { f.ListName[1] = "TEMP"; }},
+    {"RealUnitsListsItsUnitsBesideTheEdit", ftv::RealUnits, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       auto* edit = Component0<TNEdit>(e);
+       ASSERT_NE(edit, nullptr);
+       EXPECT_EQ(edit->Width(), e.ClientWidth() / 2 - 3);
+       TComboScaled* units = e.UnitsCombo();
+       ASSERT_NE(units, nullptr);
+       ASSERT_EQ(units->Items().Count(), 3);
+       EXPECT_EQ(units->Items().Strings(1), "Kelvin");
+       EXPECT_EQ(units->Items().Objects(0), TObjSlot::FromInt(1));
+     },
+     [](TSingleBase& f, TSingleForm&) { f.ListName[1] = "TEMP"; }},
+    {"TextLineArrayIsAGrid", ftv::ANSIString, 2, 0, 0, 0, ExpectMain<TSpecialStringGrid>},
+    {"BooleanArrayIsAGrid", ftv::Boolean, 1, 0, 2, 0, ExpectMain<TSpecialStringGrid>},
+    {"ListIsALabelOfItsList", ftv::List, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       ExpectMain<TListLabel>(e);
+       EXPECT_EQ(Component0<TListLabel>(e)->Selection(), UndefInteger);
+       EXPECT_EQ(Component0<TListLabel>(e)->FList->ListName(), "COLOURS");
+     },
+     [](TSingleBase& f, TSingleForm&) { f.ListName[1] = "COLOURS"; }},
+    {"ListArrayIsAListGrid", ftv::List, 1, 0, 2, 0, ExpectMain<TListGrid>,
+     [](TSingleBase& f, TSingleForm&) { f.ListName[1] = "COLOURS"; }},
     {"ListWithoutItsListHasNoControl", ftv::List, 0, 0, 2, 0,
      [](TDataControl& e) {
        EXPECT_EQ(e.ComponentCount(), 0);
@@ -149,6 +237,11 @@ const TConstructionCase ConstructionCases[] = {
      }},
     {"ListArrayWithoutItsListHasNoControl", ftv::List, 1, 0, 2, 0,
      [](TDataControl& e) { EXPECT_EQ(e.MainControl(), nullptr); }},
+    {"BinaryHasNoControl", ftv::Binary, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       EXPECT_EQ(e.ComponentCount(), 0);
+       EXPECT_EQ(e.MainControl(), nullptr);
+     }},
     {"TextIsAMemoWithAFullScreenButton", ftv::Text, 0, 0, 2, 0,
      [](TDataControl& e) {
        ExpectMain<TNMemo>(e);
@@ -209,7 +302,9 @@ class DataControlConstruction : public DataControlTest,
 TEST_P(DataControlConstruction, BuildsTheControlOfTheFieldType) {
   const TConstructionCase& c = GetParam();
   Retype(c.Type, c.ArraySize, c.TypeFlag);
-  TDataControl* element = Build(c.RealStyle, c.PictureStyle);
+  TSingleForm item = Item(c.RealStyle, c.PictureStyle);
+  if (c.Prepare) c.Prepare(*probe, item);
+  TDataControl* element = new TDataControl(form, db, item);
   EXPECT_EQ(element->BoundsRect(), Bounds(10, 20, W, H));
   EXPECT_EQ(element->Caption(), probe->FieldName);
   EXPECT_EQ(element->Font()->Color(), clBlue);
@@ -419,6 +514,18 @@ const TShowCase ShowCases[] = {
     {"RealInStyle0", ftv::Real, 0, false, [](TSingleEntry& v) { v.FR[0] = 2.6f; }, "3"},
     {"UndefinedReal", ftv::Real, 2, false, [](TSingleEntry& v) { v.FR[0] = UndefReal; }, ""},
     {"RealUnitsInGeneralFormat", ftv::RealUnits, 3, false, [](TSingleEntry& v) { v.FR[0] = 1.5f; }, "1.5"},
+    {"RealUnitsInGeneralFormatAtStyle0", ftv::RealUnits, 0, false, [](TSingleEntry& v) { v.FR[0] = 223.25f; },
+     "223.25"},
+    {"RealUnitsRangeInGeneralFormat", ftv::RealUnits, 5, true,
+     [](TSingleEntry& v) {
+       v.FR = {0.125f, 12.0f};
+     },
+     "0.125...12"},
+    {"IntegerRangeOpenAbove", ftv::Integer, 2, true,
+     [](TSingleEntry& v) {
+       v.FL = {7, UndefInteger};
+     },
+     "7..."},
     {"IntegerRange", ftv::Integer, 2, true,
      [](TSingleEntry& v) {
        v.FL = {-3, 12};
@@ -473,6 +580,39 @@ TEST_F(DataControlTest, RealUnitsKeepsTheGeneralStyleAndTheStoredUnit) {
   EXPECT_EQ(element->RealStoreList(), 77);
   // No unit item has that ID: the first item is selected.
   EXPECT_EQ(element->UnitsCombo()->ItemIndex(), 0);
+}
+
+TEST_F(DataControlTest, RealUnitsSelectsTheUnitTheValueWasStoredIn) {
+  Retype(ftv::RealUnits);
+  probe->ListName[1] = "TEMP";
+  TDataControl* element = Build(1);
+  auto value = Entry();
+  value->FR[0] = 300.5f;
+  value->FUnitMeasure[0] = 2;
+  element->SetData(value.get());
+  EXPECT_EQ(Component0<TNEdit>(*element)->Text(), "300.5");
+  EXPECT_EQ(element->UnitsCombo()->Text(), "Kelvin");
+  element->ZeroData();
+  EXPECT_EQ(Component0<TNEdit>(*element)->Text(), "");
+}
+
+TEST_F(DataControlTest, ListShowsTheNameOfTheItem) {
+  Retype(ftv::List, 0, tfAtomAssigned);
+  probe->ListName[1] = "COLOURS";
+  TDataControl* element = Build();
+  auto* label = Component0<TListLabel>(*element);
+  ASSERT_NE(label, nullptr);
+  auto value = std::make_unique<TSingleEntry>(probe, ftv::List, 0, false, true, db->FAllList);
+  value->FL[0] = 2;
+  value->FAAss = std::make_unique<TListar>(1);
+  value->FAAss->PutData(1, 3);
+  element->SetData(value.get());
+  EXPECT_EQ(label->Selection(), 2);
+  EXPECT_EQ(label->Caption(), "Green");
+  ASSERT_EQ(element->AtomData()->MaxIndex(), 1u);
+  EXPECT_EQ(element->AtomData()->Data(1), 3);
+  element->ZeroData();
+  EXPECT_EQ(label->Selection(), UndefInteger);
 }
 
 TEST_F(DataControlTest, UndefinedDateShowsDateZero) {
