@@ -76,6 +76,8 @@ class TDataControl : public TGroupBox {
   // The record's structure as last handed to plug-in windows (tag, length, stream); empty for none.
   const std::vector<uint8_t>& StructureBuffer() const { return FStructureBuffer; }
   int32_t FieldTypeStore() const { return FFieldTypeStore; }
+  // The full path of the file a File link element last showed.
+  const AnsiString& LastLinkFile() const { return FLastLinkFile; }
   float RealStore1() const { return FRealStore1; }
   float RealStore2() const { return FRealStore2; }
   int32_t RealStoreList() const { return FRealStoreList; }
@@ -130,6 +132,9 @@ class TDataControl : public TGroupBox {
   void ShowMolecule(TSingleEntry* SEntry);
   void ShowPicture(TSingleEntry* SEntry);
   void ShowPluginWindow(TSingleEntry* SEntry);
+  // A File link's text: the button takes it as caption; a picture or text file it names is
+  // previewed in the image or the memo.
+  void ShowFileLink(const AnsiString& Text);
   void CopyAssignment(const TSingleEntry* SEntry);
   // The element's atom assignment into the atom list of an atom-assigned value.
   void CopyAssignmentBack(TSingleEntry* SEntry) const;

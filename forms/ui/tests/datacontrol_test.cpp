@@ -33,6 +33,7 @@
 #include "platform/gui/forms.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/strtable.h"
 #include "records/fullentrycontent.h"
@@ -757,6 +758,59 @@ TEST_F(DataControlTest, PictureIsCentredWhenItFits) {
   element->SetData(value.get());
   EXPECT_EQ(image->Picture()->Graphic(), nullptr);
   EXPECT_FALSE(element->IsModified());
+}
+
+// What a File link previews: a picture or a text file while viewing, else only its button, which
+// carries the link's text.
+TEST_F(DataControlTest, FileLinkPreviewsPicturesAndTextsWhileViewing) {
+  Retype(ftv::FileLink);
+  TDataControl* element = Build();
+  auto* image = Component0<TNImage>(*element);
+  auto* memo = dynamic_cast<TMemo*>(element->Components(1));
+  auto* button = dynamic_cast<TButton*>(element->MainControl());
+  ASSERT_TRUE(image && memo && button);
+  ScratchFolder files;
+  TPicture picture;
+  picture.Bitmap()->SetSize(24, 16);
+  const AnsiString bitmap = files.Path() + "/spectrum.bmp";
+  picture.SaveToFile(bitmap);
+  const AnsiString text = files.Write("notes.txt", "first line\r\nsecond line\r\n");
+  const AnsiString document = files.Write("report.doc", "not shown");
+  auto value = Entry();
+  auto show = [&](const AnsiString& link) {
+    value->FS[0] = link;
+    element->SetData(value.get());
+  };
+
+  show(bitmap);
+  EXPECT_EQ(element->LastLinkFile(), bitmap);
+  EXPECT_EQ(button->Caption(), bitmap);
+  EXPECT_TRUE(button->Visible());
+  EXPECT_FALSE(image->Visible());
+  EXPECT_EQ(image->Picture()->Width(), 24);
+  element->SetCanModify(false);
+  show(bitmap);
+  EXPECT_TRUE(image->Visible());
+  EXPECT_TRUE(image->Center());
+  EXPECT_FALSE(button->Visible());
+  show(text);
+  EXPECT_EQ(image->Picture()->Graphic(), nullptr);
+  EXPECT_FALSE(image->Visible());
+  EXPECT_TRUE(memo->Visible());
+  EXPECT_EQ(memo->Lines().Count(), 2);
+  EXPECT_EQ(memo->Lines().Strings(1), "second line");
+  show(document);
+  EXPECT_FALSE(memo->Visible());
+  EXPECT_TRUE(button->Visible());
+  EXPECT_EQ(button->Caption(), document);
+  // A text without a drive lies in the program's folder; a missing file previews nothing.
+  show("pictures\\missing.bmp");
+  EXPECT_EQ(element->LastLinkFile(), ProgramFolder() + "pictures/missing.bmp");
+  show("\\missing.txt");
+  EXPECT_EQ(element->LastLinkFile(), ProgramFolder() + "missing.txt");
+  EXPECT_FALSE(button->Visible() || image->Visible() || memo->Visible());
+  element->ZeroData();
+  EXPECT_EQ(button->Caption(), "");
 }
 
 TEST_F(DataControlTest, StructureOfTheRecordIsShown) {
