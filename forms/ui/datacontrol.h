@@ -12,6 +12,7 @@
 #include "schema/viewform.h"
 
 class TComboScaled;
+class TCommonGrid;
 class TDBManager;
 class TDrawMolecule;
 class TListar;
@@ -110,6 +111,8 @@ class TDataControl : public TGroupBox {
   TSpeedButton* AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint);
   TComboScaled* AddUnitsCombo(TListMain* List);
   void MarkModified() { FIsModified = true; }
+  // Shares the room the element leaves beside its grid's columns among the data columns.
+  void WidenGridColumns(TCommonGrid* Grid);
   // The array's unit box chose another unit: the grid shows its numbers in it.
   void ArrayUnitChanged();
   // Routes the focus of the element's controls to DoEnter and DoExit of the element, as the focus

@@ -26,12 +26,14 @@
 #include "forms/ui/specialstringgrid.h"
 #include "forms/ui/tests/probefieldtest.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/painterdevice.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/clipbrd.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/menus.h"
+#include "platform/gui/sysmetrics.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
@@ -403,6 +405,23 @@ TEST_F(DataControlTest, AtomAssignedArrayButtonsAndTheCustomDialogButton) {
   EXPECT_EQ(element->AtomData(), nullptr);
 }
 
+// A speed button draws its glyph without the pixels of the glyph's transparent colour (that of its
+// bottom-left pixel): the glyph must keep pixels of other colours.
+TEST(DataControlGlyphs, SmallButtonGlyphsStayVisibleWhenDrawnTransparent) {
+  for (const char* name : {"BMPLUS", "BMMINUS", "BMATOM", "BMCUSTOM", "BMDIALOG"}) {
+    TBitmap glyph;
+    glyph.LoadFromResourceName(name);
+    ASSERT_EQ(glyph.Width(), 11) << name;
+    ASSERT_EQ(glyph.Height(), 11) << name;
+    const TColor key = glyph.TransparentColor();
+    int32_t shown = 0;
+    for (int32_t y = 0; y < 11; ++y)
+      for (int32_t x = 0; x < 11; ++x)
+        if (static_cast<TColor>(FromQRgb(glyph.Image().pixel(x, y))) != key) ++shown;
+    EXPECT_GE(shown, 5) << name;
+  }
+}
+
 TEST_F(DataControlTest, UnknownFieldGivesAnEmptyElementThatIgnoresValues) {
   TDataControl* element = Build(2, 0, 12345);
   EXPECT_EQ(element->Caption(), "");
@@ -581,6 +600,41 @@ TEST_F(DataControlTest, RealUnitsKeepsTheGeneralStyleAndTheStoredUnit) {
   EXPECT_EQ(element->RealStoreList(), 77);
   // No unit item has that ID: the first item is selected.
   EXPECT_EQ(element->UnitsCombo()->ItemIndex(), 0);
+}
+
+// The grid's columns are named after the field's columns and share the element's width; a grown
+// element widens them again, a narrower one keeps them.
+TEST_F(DataControlTest, ArrayGridNamesItsColumnsAndFillsTheElement) {
+  Retype(ftv::Real, 2);
+  probe->ColomnDescription[1] = "cm-1";
+  probe->ColomnDescription[2] = "T";
+  TDataControl* element = Build();
+  auto* grid = Component0<TSpecialStringGrid>(*element);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->FixedRows(), 1);
+  EXPECT_EQ(grid->Cells(grid->FixedCols(), 0), "cm-1");
+  EXPECT_EQ(grid->Cells(grid->FixedCols() + 1, 0), "T");
+  auto used = [grid] {
+    int32_t width = 0;
+    for (int32_t c = 0; c < grid->ColCount(); ++c) width += grid->ColWidths(c) + grid->GridLineWidth() + 1;
+    return width;
+  };
+  const int32_t available =
+      element->ClientWidth() - 2 * GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXVSCROLL) - 2;
+  EXPECT_LE(used(), available);
+  EXPECT_GT(used(), available - 2 * 4);
+  const int32_t first = grid->ColWidths(grid->FixedCols());
+  element->SetBounds(10, 20, W + 100, H);
+  EXPECT_EQ(grid->ColWidths(grid->FixedCols()), first + 50);
+  element->SetBounds(10, 20, W, H);
+  EXPECT_EQ(grid->ColWidths(grid->FixedCols()), first + 50);
+  // A list array of one column has no header to name.
+  Retype(ftv::List, 1);
+  probe->ListName[1] = "COLOURS";
+  auto* list = Component0<TListGrid>(*Build());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->FixedRows(), 0);
+  EXPECT_GT(list->ColWidths(list->FixedCols()), 100);
 }
 
 TEST_F(DataControlTest, RealUnitsSelectsTheUnitTheValueWasStoredIn) {
