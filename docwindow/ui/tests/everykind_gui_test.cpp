@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/int32list.h"
 #include "core/tests/scratchfolder.h"
 #include "core/ui/combsize.h"
 #include "core/undef.h"
@@ -30,9 +31,14 @@
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/listgrid.h"
+#include "forms/ui/metapaintbox.h"
+#include "forms/ui/multipletcontrols.h"
 #include "forms/ui/navigator.h"
 #include "forms/ui/olefield.h"
+#include "forms/ui/refedit.h"
+#include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
+#include "forms/ui/tests/charttest.h"
 #include "molecule/formula.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pictures.h"
@@ -41,6 +47,7 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/dynlib.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "plugins/custdata.h"
 #include "printing/dbprintforms.h"
@@ -53,9 +60,10 @@
 #include "schema/plugintypes.h"
 #include "schema/ui/listcontrols.h"
 #include "schema/viewform.h"
+#include "spectra/multiplets.h"
 #include "spectra/ui/spectrumwindow.h"
 
-#ifdef ZARN_FORMS_TEST_PLUGIN
+#if defined(ZARN_FORMS_TEST_PLUGIN) && defined(ZARN_FORMS_CHART_PLUGIN)
 using namespace gui_test;
 
 namespace {
@@ -63,8 +71,10 @@ namespace {
 // The record of the sample shown.
 constexpr int32_t SampleRecord = 5;
 
-// The data-type plug-in with a window of its own that the form's plug-in element shows.
+// The data-type plug-ins of the form's plug-in elements: one with a window of its own, one that
+// draws its values as metafiles ("W H R label": a bar chart of the label's characters).
 const TGUID WindowPluginType{0x5A4E0086u, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
+const char* const PluginLibraries[] = {ZARN_FORMS_TEST_PLUGIN, ZARN_FORMS_CHART_PLUGIN};
 
 // One kind of element: its field, the record's value of that field and what the element shows.
 struct TKind {
@@ -81,6 +91,11 @@ struct TKind {
   std::function<void(TSingleEntry& value, const TNCIRecord& record)> Fill = nullptr;
   // What the element shows.
   std::function<void(TDataControl& element, const TNCIRecord& record)> Check = nullptr;
+  // Multiplets: the field whose spectrum is drawn under them (its record position is the element's
+  // real style).
+  const char* SpectrumBelow = nullptr;
+  // Whether the element has finished showing (a picture drawn in the background); none: at once.
+  std::function<bool(TDataControl& element)> Ready = nullptr;
 };
 
 template <class T>
@@ -135,16 +150,66 @@ void FillInfrared(TSingleEntry& value) {
 // A made-up photograph of the sample: an orange-red crystal on a bench.
 std::unique_ptr<TPicture> Photo() {
   TBitmap bitmap;
-  bitmap.SetSize(150, 90);
+  bitmap.SetSize(120, 72);
   TCanvas* canvas = bitmap.Canvas();
   canvas->Brush()->SetColor(0xE8DCC8);
-  canvas->FillRect(TRect{0, 0, 150, 90});
+  canvas->FillRect(TRect{0, 0, 120, 72});
   canvas->Brush()->SetColor(0x1060D0);
   canvas->Pen()->SetColor(0x083080);
-  canvas->Ellipse(45, 20, 105, 70);
+  canvas->Ellipse(36, 16, 84, 56);
   auto picture = std::make_unique<TPicture>();
   picture->SetGraphic(&bitmap);
   return picture;
+}
+
+// Made-up 1H multiplets of 2-aminoanthraquinone in DMSO-d6 at 400 MHz: shift, line weights.
+struct TMultiplet {
+  float Shift;
+  std::vector<float> Weights;
+};
+const std::vector<TMultiplet> ProtonMultiplets = {{8.15f, {1, 1}},       {8.08f, {1, 1}}, {7.86f, {1, 2, 1}},
+                                                  {7.78f, {1, 2, 1}},    {7.91f, {1, 1}}, {7.20f, {1}},
+                                                  {6.92f, {1, 1, 1, 1}}, {6.55f, {2}}};
+constexpr float ProtonFrequency = 400.13f;
+constexpr float Coupling = 8.4f / ProtonFrequency;
+
+void FillMultiplets(TSingleEntry& value) {
+  TMultipletList list;
+  for (const TMultiplet& m : ProtonMultiplets) {
+    TInt32List ids;
+    const auto n = static_cast<float>(m.Weights.size());
+    float k = 0;
+    for (float w : m.Weights) {
+      list.AddPeak(m.Shift + (k++ - (n - 1) / 2) * Coupling, w, nullptr);
+      ids.Add(list.MaxID());
+    }
+    if (m.Weights.size() > 1) list.CombineMultiplets(ids);
+  }
+  list.SetNMRFrequency(ProtonFrequency);
+  TMemoryStream stream;
+  list.SaveToStream(stream);
+  value.ReadCustomData(static_cast<int32_t>(stream.Size()), stream.Memory());
+}
+
+// The spectrum of those multiplets: Lorentz lines every 0.005 ppm from 6 to 9 ppm.
+void FillProtonSpectrum(TSingleEntry& value) {
+  const uint32_t n = 601;
+  TFloatListar x(n), y(n);
+  for (uint32_t i = 1; i <= n; ++i) {
+    const float ppm = 6.0f + 0.005f * static_cast<float>(i - 1);
+    float intensity = 0;
+    for (const TMultiplet& m : ProtonMultiplets) {
+      const auto lines = static_cast<float>(m.Weights.size());
+      float k = 0;
+      for (float w : m.Weights) {
+        const float d = (ppm - (m.Shift + (k++ - (lines - 1) / 2) * Coupling)) / 0.006f;
+        intensity += w / (1 + d * d);
+      }
+    }
+    x.PutData(i, ppm);
+    y.PutData(i, intensity);
+  }
+  value.SetXYData({&x, &y});
 }
 
 std::string OleBlob(const std::string& data) {
@@ -316,7 +381,7 @@ const std::vector<TKind>& Kinds() {
            [](TDataControl& e, const TNCIRecord&) {
              auto* image = Main<TNImage>(e);
              ASSERT_NE(image, nullptr);
-             EXPECT_EQ(image->Picture()->Width(), 150);
+             EXPECT_EQ(image->Picture()->Width(), 120);
              EXPECT_TRUE(image->Center());
            }},
       {.Name = "Absorbance",
@@ -450,19 +515,119 @@ const std::vector<TKind>& Kinds() {
              ASSERT_NE(label, nullptr);
              EXPECT_EQ(label->text().toStdString(), r.Item("CP"));
            }},
+      {.Name = "1H NMR",
+       .Type = ftv::Real,
+       .ArraySize = 2,
+       .PictureStyle = 1,
+       .Define =
+           [](TSingleBase& f) {
+             f.ColomnDescription[1] = "ppm";
+             f.ColomnDescription[2] = "I";
+           },
+       .Fill = [](TSingleEntry& v, const TNCIRecord&) { FillProtonSpectrum(v); },
+       .Check =
+           [](TDataControl& e, const TNCIRecord&) {
+             if (auto* window = Main<TGlobalSpectrumWindow>(e)) {
+               EXPECT_EQ(window->GraphicType(), stSpline);
+               EXPECT_EQ(window->Count(), 1);
+             }
+           }},
+      {.Name = "1H multiplets",
+       .Type = ftv::NMRMultiplets,
+       .Fill = [](TSingleEntry& v, const TNCIRecord&) { FillMultiplets(v); },
+       .Check =
+           [](TDataControl& e, const TNCIRecord&) {
+             if (auto* list = Component0<TMultipletListBox>(e)) {
+               EXPECT_EQ(list->Items().Count(), static_cast<int32_t>(ProtonMultiplets.size()));
+             }
+             if (auto* label = Main<TLabel>(e)) {
+               EXPECT_EQ(label->Caption(), "Observe frequency (MHz): 400.13");
+             }
+           }},
+      {.Name = "1H multiplets over the spectrum",
+       .Type = ftv::NMRMultiplets,
+       .PictureStyle = 1,
+       .Fill = [](TSingleEntry& v, const TNCIRecord&) { FillMultiplets(v); },
+       .Check =
+           [](TDataControl& e, const TNCIRecord&) {
+             auto* plot = Main<TMultipletSpectrum>(e);
+             ASSERT_NE(plot, nullptr);
+             EXPECT_GT(plot->MultipletList().Count(), static_cast<int32_t>(ProtonMultiplets.size()));
+             // The record's 1H spectrum lies under the multiplets.
+             EXPECT_EQ(plot->Count(), 1);
+           },
+       .SpectrumBelow = "1H NMR"},
+      {.Name = "Crystals",
+       .Type = ftv::Picture,
+       .ArraySize = 2,
+       .Define =
+           [](TSingleBase& f) {
+             f.ColomnDescription[1] = "Crystal";
+             f.ColomnDescription[2] = "Powder";
+           },
+       .Fill =
+           [](TSingleEntry& v, const TNCIRecord&) {
+             v.FRowPictures.push_back(Photo());
+             v.FRowPictures.push_back(nullptr);
+             v.FNRow = 1;
+           },
+       .Check =
+           [](TDataControl& e, const TNCIRecord&) {
+             auto* grid = Main<TSpecialDrawGrid>(e);
+             ASSERT_NE(grid, nullptr);
+             EXPECT_TRUE(grid->Visible());
+             EXPECT_EQ(grid->Cells(1, 0), "Crystal");
+             ASSERT_NE(grid->CellPicture(1, 1), nullptr);
+             EXPECT_EQ(grid->CellPicture(1, 1)->Width(), 120);
+             EXPECT_EQ(grid->CellPicture(2, 1), nullptr);
+           }},
+      {.Name = "PubChem",
+       .Type = ftv::WWWLink,
+       .Fill =
+           [](TSingleEntry& v, const TNCIRecord& r) {
+             v.FS = {"PubChem search", "https://pubchem.ncbi.nlm.nih.gov/#query=" + r.Item("SMILES")};
+           },
+       .Check =
+           [](TDataControl& e, const TNCIRecord& r) {
+             auto* link = Main<TRefEdit>(e);
+             ASSERT_NE(link, nullptr);
+             EXPECT_EQ(link->Edit()->Text(), "PubChem search");
+             EXPECT_EQ(link->getLinkValue(), "https://pubchem.ncbi.nlm.nih.gov/#query=" + r.Item("SMILES"));
+           }},
+      {.Name = "Characters of the SMILES",
+       .Type = ftv::PluginData,
+       .Define = [](TSingleBase& f) { f.FDLLID = chart_test::kChartType; },
+       .Fill =
+           [](TSingleEntry& v, const TNCIRecord& r) {
+             const std::string chart = "4800 2400 2540 " + r.Item("SMILES");
+             v.ReadCustomData(static_cast<int32_t>(chart.size()), chart.data());
+           },
+       .Check =
+           [](TDataControl& e, const TNCIRecord&) {
+             if (auto* box = Main<TMetaPaintBox>(e)) {
+               EXPECT_FALSE(box->Metafile()->Empty());
+             }
+           },
+       .Ready =
+           [](TDataControl& e) {
+             auto* box = dynamic_cast<TMetaPaintBox*>(e.MainControl());
+             return box && !box->Metafile()->Empty();
+           }},
   };
   return kinds;
 }
 
-constexpr int32_t Columns = 6, CellWidth = 204, CellHeight = 128;
+constexpr int32_t Columns = 6, CellWidth = 204, CellHeight = 126;
 
 class FormOfEveryKind : public testing::Test {
  protected:
   void SetUp() override {
     CustomDataRegistry->Clear();
-    plugin = LoadLibrary(ZARN_FORMS_TEST_PLUGIN);
-    ASSERT_NE(plugin, nullptr);
-    ASSERT_TRUE(ProbeDataPlugin(plugin, ZARN_FORMS_TEST_PLUGIN, 1, 1.0));
+    for (const char* path : PluginLibraries) {
+      plugins.push_back(LoadLibrary(path));
+      ASSERT_NE(plugins.back(), nullptr) << path;
+      ASSERT_TRUE(ProbeDataPlugin(plugins.back(), path, 1, 1.0)) << path;
+    }
     RegisterPluginFieldTypes();
 
     folder.Write("MASS.lde", "1 1 0 g/mol\r\n2 0.001 0 kg/mol\r\n");
@@ -473,16 +638,18 @@ class FormOfEveryKind : public testing::Test {
     MakeDatabase();
 
     main.Width = 1400;
-    main.Height = 1000;
+    main.Height = 1200;
     frame = CreateForm<TForm>(Application);
     frame->SetFormStyle(fsMDIForm);
-    frame->SetBounds(0, 0, 1450, 1080);
+    frame->SetBounds(0, 0, 1450, 1300);
     frame->Show();
     RegisterMainWindowServices(&main);
     child =
         new TMDIChild(OpenOrCreateDatabase(nullptr, lists.get(), base + ".zov", "", false, false, nullptr),
                       1300, 940, false);
     Layout();
+    // The table above the form is dragged small, so that the page has room for six rows.
+    child->PanelGrid->SetHeight(40);
     child->Show();
     ProcessEvents();
   }
@@ -493,7 +660,7 @@ class FormOfEveryKind : public testing::Test {
     RegisterMainWindowServices(nullptr);
     ClearPluginFieldTypes();
     CustomDataRegistry->Clear();
-    FreeLibrary(plugin);
+    for (HMODULE library : plugins) FreeLibrary(library);
   }
 
   static int32_t IdOf(size_t kind) { return 5000 + static_cast<int32_t>(kind); }
@@ -532,6 +699,16 @@ class FormOfEveryKind : public testing::Test {
     ADD_FAILURE() << "no value of " << kind.Name;
     return nullptr;
   }
+  // The 0-based position of the named field's value in the record.
+  int32_t Position(const char* Name) const {
+    TFullEntryContent& record = *child->Manager()->FOneEntry;
+    for (int32_t i = 0; i < record.Count(); ++i) {
+      const TSingleEntry* entry = record.EntryContent(static_cast<uint32_t>(i));
+      if (entry->FSingleField && entry->FSingleField->FieldName == Name) return i;
+    }
+    ADD_FAILURE() << "no field " << Name;
+    return 0;
+  }
   // One page with one element of each kind, left to right and top to bottom, on the record.
   void Layout() {
     TFullDBContent& fields = *child->Manager()->FDBContent;
@@ -549,7 +726,7 @@ class FormOfEveryKind : public testing::Test {
       ASSERT_NE(field, nullptr) << kinds[k].Name;
       TSingleForm element;
       element.FFieldID = field->ThisID;
-      element.FRealStyle = kinds[k].RealStyle;
+      element.FRealStyle = kinds[k].SpectrumBelow ? Position(kinds[k].SpectrumBelow) : kinds[k].RealStyle;
       element.FPictureStyle = kinds[k].PictureStyle;
       const auto cell = static_cast<int32_t>(k);
       element.X = 6 + (cell % Columns) * CellWidth;
@@ -565,11 +742,18 @@ class FormOfEveryKind : public testing::Test {
     form->Assign(laid);
     child->ShowFormData(form, child->Navigator->CurrentRecord());
   }
+  // Every element has finished showing the record.
+  bool AllReady() const {
+    const std::vector<TKind>& kinds = Kinds();
+    for (size_t k = 0; k < kinds.size(); ++k)
+      if (kinds[k].Ready && !kinds[k].Ready(*elements[k])) return false;
+    return true;
+  }
 
   ScratchFolder folder;
   std::unique_ptr<TListMaintain> lists;
   AnsiString base;
-  HMODULE plugin = nullptr;
+  std::vector<HMODULE> plugins;
   TMainWindowDouble main;
   TForm* frame = nullptr;
   TMDIChild* child = nullptr;
@@ -579,6 +763,7 @@ class FormOfEveryKind : public testing::Test {
 
 TEST_F(FormOfEveryKind, ShowsARealRecordInOneElementOfEachKind) {
   ASSERT_EQ(child->Navigator->CurrentRecord(), 1);
+  ASSERT_TRUE(chart_test::WaitUntil([this] { return AllReady(); }));
   const char* shots = std::getenv("ZARN_SCREENSHOT_DIR");
   EXPECT_TRUE(
       GrabToPng(page, std::string(shots ? shots : folder.Path().c_str()) + "/formpage-every-kind.png"));
