@@ -28,6 +28,7 @@
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
+#include "forms/ui/allgrid.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/listgrid.h"
@@ -94,6 +95,8 @@ struct TKind {
   // Multiplets: the field whose spectrum is drawn under them (its record position is the element's
   // real style).
   const char* SpectrumBelow = nullptr;
+  // The element's layout beyond its place, as the form's designer leaves it (grid column widths).
+  std::function<void(TSingleForm& element)> Lay = nullptr;
   // Whether the element has finished showing (a picture drawn in the background); none: at once.
   std::function<bool(TDataControl& element)> Ready = nullptr;
 };
@@ -220,6 +223,20 @@ std::string OleBlob(const std::string& data) {
 }
 
 const char* const ReportLink = "reports\\NSC record 5.pdf";
+
+// Other quinones of the sample: toluquinone and two anthraquinones.
+const int32_t RelatedRecords[] = {1, 7, 8};
+
+const std::vector<TKind>& Kinds();
+
+// The ID the database gives the field of the kind named Name.
+int32_t FieldIDOf(const char* Name) {
+  const std::vector<TKind>& kinds = Kinds();
+  for (size_t k = 0; k < kinds.size(); ++k)
+    if (std::string(kinds[k].Name) == Name) return 5000 + static_cast<int32_t>(k);
+  ADD_FAILURE() << "no kind " << Name;
+  return 0;
+}
 
 const std::vector<TKind>& Kinds() {
   static const std::vector<TKind> kinds = {
@@ -613,6 +630,109 @@ const std::vector<TKind>& Kinds() {
              auto* box = dynamic_cast<TMetaPaintBox*>(e.MainControl());
              return box && !box->Metafile()->Empty();
            }},
+      {.Name = "NCI sample",
+       .Type = ftv::DatabaseLink,
+       .Fill =
+           [](TSingleEntry& v, const TNCIRecord&) {
+             v.FL[0] = SampleRecord;
+             v.FS = {"NCI sample", "first_200.props"};
+           },
+       .Check =
+           [](TDataControl& e, const TNCIRecord&) {
+             if (auto* link = Main<TRefEdit>(e)) {
+               EXPECT_EQ(link->Edit()->Text(), "NCI sample");
+             }
+           }},
+      {.Name = "Related compounds",
+       .Type = ftv::Record,
+       .ArraySize = 1,
+       .Check =
+           [](TDataControl& e, const TNCIRecord&) {
+             auto* grid = Main<TAllGrid>(e);
+             ASSERT_NE(grid, nullptr);
+             EXPECT_FALSE(grid->badGrid());
+             EXPECT_EQ(grid->DataRows(), 3);
+             EXPECT_EQ(grid->ColumnCount(), 2);
+             EXPECT_EQ(e.Font()->Color(), clBlue);
+           },
+       .Lay =
+           [](TSingleForm& element) {
+             element.FNWidth = 2;
+             element.FRecordID[1] = FieldIDOf("Related structures");
+             element.FColWidth[1] = 35;
+             element.FRecordID[2] = FieldIDOf("Related SMILES");
+             element.FColWidth[2] = 60;
+           }},
+      {.Name = "Related structures",
+       .Type = ftv::ChemStructure,
+       .ArraySize = 1,
+       .Define = [](TSingleBase& f) { f.ParentID = FieldIDOf("Related compounds"); },
+       .Fill =
+           [](TSingleEntry& v, const TNCIRecord&) {
+             for (int32_t k : RelatedRecords) {
+               v.AddEmptyRow();
+               v.FRowMolecules.back() = NCIStructure(NCISampleRecord(k));
+             }
+           },
+       .Check =
+           [](TDataControl& e, const TNCIRecord&) {
+             // A sub-field of the record field placed by itself is only shown.
+             EXPECT_EQ(e.Font()->Color(), clRed);
+             EXPECT_EQ(e.Hint(), "Read-only control");
+             EXPECT_FALSE(e.IsDataSource());
+             if (auto* grid = Main<TAllGrid>(e)) {
+               EXPECT_EQ(grid->DataRows(), 3);
+             }
+           }},
+      {.Name = "Related SMILES",
+       .Type = ftv::ANSIString,
+       .ArraySize = 1,
+       .Define = [](TSingleBase& f) { f.ParentID = FieldIDOf("Related compounds"); },
+       .Fill =
+           [](TSingleEntry& v, const TNCIRecord&) {
+             for (int32_t k : RelatedRecords) {
+               v.AddEmptyRow();
+               ASSERT_TRUE(v.EditLastRow(NCISampleRecord(k).Item("SMILES"), 1));
+             }
+           },
+       .Check =
+           [](TDataControl& e, const TNCIRecord&) {
+             EXPECT_EQ(e.Font()->Color(), clRed);
+             if (auto* grid = Main<TSpecialStringGrid>(e)) {
+               EXPECT_EQ(grid->Cells(grid->FixedCols(), grid->FixedRows()),
+                         NCISampleRecord(RelatedRecords[0]).Item("SMILES"));
+             }
+           }},
+      {.Name = "Sources",
+       .Type = ftv::DatabaseLink,
+       .ArraySize = 1,
+       .Fill =
+           [](TSingleEntry& v, const TNCIRecord&) {
+             v.FStrings->AddObject("NCI sample", TObjSlot::FromInt(SampleRecord));
+             v.FStrings->AddObject("first_200.props", TObjSlot::FromInt(1));
+             v.FNRow = 1;
+           },
+       .Check =
+           [](TDataControl& e, const TNCIRecord&) {
+             if (auto* grid = Main<TAllGrid>(e)) {
+               EXPECT_EQ(grid->Cells(1, 1), "NCI sample");
+             }
+           }},
+      {.Name = "Web pages",
+       .Type = ftv::WWWLink,
+       .ArraySize = 1,
+       .Fill =
+           [](TSingleEntry& v, const TNCIRecord& r) {
+             v.FStrings->Add("PubChem search");
+             v.FStrings->Add("https://pubchem.ncbi.nlm.nih.gov/#query=" + r.Item("SMILES"));
+             v.FNRow = 1;
+           },
+       .Check =
+           [](TDataControl& e, const TNCIRecord&) {
+             if (auto* grid = Main<TAllGrid>(e)) {
+               EXPECT_EQ(grid->Cells(1, 1), "PubChem search");
+             }
+           }},
   };
   return kinds;
 }
@@ -663,7 +783,7 @@ class FormOfEveryKind : public testing::Test {
     for (HMODULE library : plugins) FreeLibrary(library);
   }
 
-  static int32_t IdOf(size_t kind) { return 5000 + static_cast<int32_t>(kind); }
+  static int32_t IdOf(size_t kind) { return FieldIDOf(Kinds()[kind].Name); }
 
   // The database with a field of each kind and one record: the sample record's values.
   void MakeDatabase() {
@@ -733,6 +853,7 @@ class FormOfEveryKind : public testing::Test {
       element.Y = 6 + (cell / Columns) * CellHeight;
       element.W = CellWidth - 8;
       element.H = CellHeight - 8;
+      if (kinds[k].Lay) kinds[k].Lay(element);
       auto* control = new TDataControl(page, child->Manager(), element);
       control->OnChange = [this](TObject* Sender) { child->DataControlChanged(Sender); };
       element.FControlStore = control;
