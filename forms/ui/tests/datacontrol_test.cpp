@@ -40,16 +40,19 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/sysmetrics.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/dynlib.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/strtable.h"
+#include "plugins/custdata.h"
 #include "records/fullentrycontent.h"
 #include "records/functionspectrum.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "schema/listmaintain.h"
+#include "schema/plugintypes.h"
 #include "schema/ui/listcontrols.h"
 #include "spectra/splinespectrum.h"
 
@@ -383,6 +386,29 @@ TEST_P(DataControlConstruction, BuildsTheControlOfTheFieldType) {
 
 INSTANTIATE_TEST_SUITE_P(Types, DataControlConstruction, testing::ValuesIn(ConstructionCases),
                          [](const testing::TestParamInfo<TConstructionCase>& p) { return p.param.Name; });
+
+// A plug-in type that gives its values as texts gets a text control.
+TEST_F(DataControlTest, TextPluginTypeIsATextControl) {
+  const TGUID textType{0x5A4E0086u, 0x5555, 0x6666, {1, 2, 3, 4, 5, 6, 7, 8}};
+  struct TRegistered {
+    TRegistered() : Library(LoadLibrary(ZARN_FORMS_TEXT_PLUGIN)) {
+      CustomDataRegistry->Clear();
+      if (Library && ProbeDataPlugin(Library, ZARN_FORMS_TEXT_PLUGIN, 1, 1.0)) RegisterPluginFieldTypes();
+    }
+    ~TRegistered() {
+      ClearPluginFieldTypes();
+      CustomDataRegistry->Clear();
+      if (Library) FreeLibrary(Library);
+    }
+    HMODULE Library;
+  } registered;
+  ASSERT_TRUE(PluginTypeIsText(textType));
+  Retype(ftv::PluginData);
+  probe->FDLLID = textType;
+  TDataControl* element = Build();
+  ExpectMain<TTextCustom>(*element);
+  EXPECT_TRUE(element->IsDataSource());
+}
 
 TEST_F(DataControlTest, CalculatedButtonSitsOnThePageInPlaceOfTheHiddenElement) {
   Retype(ftv::Calculated, 0, tfButton);
