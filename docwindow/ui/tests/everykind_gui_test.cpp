@@ -150,6 +150,11 @@ void FillInfrared(TSingleEntry& value) {
   value.SetXYData({&x, &y});
 }
 
+void InfraredAxes(TSingleBase& field) {
+  field.ColomnDescription[1] = "cm-1";
+  field.ColomnDescription[2] = "T";
+}
+
 // A made-up photograph of the sample: an orange-red crystal on a bench.
 std::unique_ptr<TPicture> Photo() {
   TBitmap bitmap;
@@ -416,11 +421,7 @@ const std::vector<TKind>& Kinds() {
            }},
       {.Name = "IR spectrum",
        .Type = ftv::PackedArray,
-       .Define =
-           [](TSingleBase& f) {
-             f.ColomnDescription[1] = "cm-1";
-             f.ColomnDescription[2] = "T";
-           },
+       .Define = InfraredAxes,
        .Fill = [](TSingleEntry& v, const TNCIRecord&) { FillInfrared(v); },
        .Check =
            [](TDataControl& e, const TNCIRecord&) {
@@ -431,11 +432,7 @@ const std::vector<TKind>& Kinds() {
       {.Name = "IR peaks",
        .Type = ftv::Real,
        .ArraySize = 2,
-       .Define =
-           [](TSingleBase& f) {
-             f.ColomnDescription[1] = "cm-1";
-             f.ColomnDescription[2] = "T";
-           },
+       .Define = InfraredAxes,
        .Fill =
            [](TSingleEntry& v, const TNCIRecord&) {
              SetRows<float>(v, {{3420.0f, 0.43f}, {1672.0f, 0.13f}, {1590.0f, 0.28f}, {710.0f, 0.38f}});
@@ -452,11 +449,7 @@ const std::vector<TKind>& Kinds() {
        .Type = ftv::Real,
        .ArraySize = 2,
        .PictureStyle = 2,
-       .Define =
-           [](TSingleBase& f) {
-             f.ColomnDescription[1] = "cm-1";
-             f.ColomnDescription[2] = "T";
-           },
+       .Define = InfraredAxes,
        .Fill =
            [](TSingleEntry& v, const TNCIRecord&) {
              SetRows<float>(v, {{3420.0f, 0.57f}, {1672.0f, 0.87f}, {1590.0f, 0.72f}, {710.0f, 0.62f}});

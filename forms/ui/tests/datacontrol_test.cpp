@@ -67,19 +67,6 @@ constexpr int32_t W = 200, H = 120;
 // list directory holds a unit list "TEMP" and an item list "COLOURS".
 class DataControlTest : public TProbeFieldTest<3> {
  protected:
-  void SetUp() override {
-    TProbeFieldTest<3>::SetUp();
-    lists.Write("TEMP.lde", "1 1 0 Celsius\r\n2 1 273.15 Kelvin\r\n");
-    lists.Write("COLOURS.lds", "1 Red\r\n2 Green\r\n3 Blue\r\n");
-    directory = std::make_unique<TListMaintain>(lists.Path(), lists.Path());
-    directory->ScanDirectory(lists.Path());
-    previous = db->FAllList;
-    db->FAllList = directory.get();
-  }
-  void TearDown() override {
-    TProbeFieldTest<3>::TearDown();
-    db->FAllList = previous;
-  }
   // The probe field as a field of that type and shape.
   void Retype(int32_t Type, uint8_t ArraySize = 0, uint8_t TypeFlag = 0) {
     probe->FieldType = Type;
@@ -106,9 +93,7 @@ class DataControlTest : public TProbeFieldTest<3> {
     return std::make_unique<TSingleEntry>(probe, probe->FieldType, probe->ArraySize, IsRange, false, nullptr);
   }
 
-  ScratchFolder lists;
-  std::unique_ptr<TListMaintain> directory;
-  TListMaintain* previous = nullptr;
+  TFixtureLists lists{*db};
 };
 
 // ---- Construction by field type ----
