@@ -115,8 +115,7 @@ std::unique_ptr<TDBManager> CreateFixtureDatabase(const AnsiString& Folder, cons
 }
 
 std::unique_ptr<TDrawMolecule> FixtureStructure(int32_t Index) {
-  const std::vector<TSampleRecord>& sample = Sample();
-  return Structure(sample[static_cast<size_t>(Index) % sample.size()].Molfile);
+  return NCIStructure(NCISampleRecord(Index + 1));
 }
 
 std::unique_ptr<TDBManager> OpenFixtureDatabase(const AnsiString& Base) {
