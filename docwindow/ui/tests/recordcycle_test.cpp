@@ -13,6 +13,7 @@
 #include "core/virtarray.h"
 #include "docwindow/mainservices.h"
 #include "docwindow/ui/mdichild.h"
+#include "docwindow/ui/tests/mainwindowdouble.h"
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
@@ -43,22 +44,6 @@
 using namespace gui_test;
 
 namespace {
-
-class TMainWindowDouble : public TMainWindowServices {
- public:
-  int32_t ClientWidth() const override { return 1000; }
-  int32_t ClientHeight() const override { return 700; }
-  int32_t ToolPanelHeight() const override { return 40; }
-  int32_t StatusBarHeight() const override { return 20; }
-  void SetStatusPanel(int32_t, int32_t, const AnsiString&) override {}
-  void PostMessage(uint32_t, intptr_t, intptr_t) override {}
-  void AddToCash(TObject*) override {}
-  void SaveGraphic(TObject*) override {}
-  TObject* GetSelectedTemplate(TObject*) override { return nullptr; }
-  bool CannotUpdate() const override { return false; }
-  void SetCannotUpdate(bool) override {}
-  void Lists1Click(TObject*) override {}
-};
 
 constexpr int32_t StructureID = 1, SmilesID = 4711, IndexID = 4712;
 
