@@ -6,6 +6,7 @@
 #include "engine/dbmanager.h"
 #include "engine/keystore.h"
 #include "platform/rtl/filehandles.h"
+#include "platform/rtl/files.h"
 
 TEditBatch::~TEditBatch() {
   for (const auto& [file, handle] : FHandles) FileClose(handle);
@@ -30,6 +31,15 @@ void TEditBatch::Forget(int32_t FileNumber) {
       ++it;
     }
   }
+}
+
+int64_t TEditBatch::FreeSpace(const TDBManager& DB, int32_t FileNumber) {
+  if (!FFreeSpace) {
+    // Measured through a data file kept open (the same folder).
+    const int handle = Handle(DB, 0, FileNumber);
+    FFreeSpace = handle >= 0 ? DiskFreeOfHandle(handle) : DiskFree(DB.FDir);
+  }
+  return *FFreeSpace;
 }
 
 const TEditBatch::TWrite* TEditBatch::Waiting(int32_t Table, int32_t FileNumber, int64_t Offset) const {
@@ -78,9 +88,7 @@ bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k,
     const int handle = FEditBatch->Handle(*this, t, n);
     const auto size = static_cast<int64_t>(Parts[i].size());
     old[i].resize(Parts[i].size());
-    if (handle < 0 || FileSeek(handle, offsets[i], 0) != offsets[i] ||
-        FileRead(handle, old[i].data(), size) != size)
-      return false;
+    if (handle < 0 || FileReadAt(handle, offsets[i], old[i].data(), size) != size) return false;
   }
   for (int32_t t = 0; t < MaxTables; ++t) {
     const auto i = static_cast<size_t>(t);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -38,6 +39,11 @@ class TEditBatch {
   int Handle(const TDBManager& DB, int32_t Table, int32_t FileNumber);
   // Closes the handles of data file FileNumber, which was replaced.
   void Forget(int32_t FileNumber);
+  // The free space of the disk of data file FileNumber (-1 when it cannot be measured): measured
+  // once, and again after each change of the files, since waiting edits take no room on the disk.
+  int64_t FreeSpace(const TDBManager& DB, int32_t FileNumber);
+  // A change of the files begins: the free space is measured again when next asked for.
+  void Changing() { FFreeSpace.reset(); }
 
   // Whether part (Table, FileNumber, Offset) waits.
   const TWrite* Waiting(int32_t Table, int32_t FileNumber, int64_t Offset) const;
@@ -56,4 +62,5 @@ class TEditBatch {
   std::map<TKey, TWrite> FWrites;
   std::set<std::pair<int32_t, int32_t>> FRecords;  // (file number, record) of the waiting parts
   size_t FBytes = 0;
+  std::optional<int64_t> FFreeSpace;
 };
