@@ -1,5 +1,6 @@
 #include "engine/editbatch.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/datachange.h"
@@ -56,13 +57,18 @@ void TEditBatch::Put(int32_t Table, int32_t FileNumber, int32_t Record, int64_t 
     FBytes += New.size();
   }
   at->second.New = std::move(New);
-  FRecords.emplace(FileNumber, Record);
+  FRecords.insert(RecordKey(FileNumber, Record));
 }
 
-std::map<TEditBatch::TKey, TEditBatch::TWrite> TEditBatch::Take() {
+std::vector<std::pair<TEditBatch::TKey, TEditBatch::TWrite>> TEditBatch::Take() {
+  std::vector<std::pair<TKey, TWrite>> writes;
+  writes.reserve(FWrites.size());
+  for (auto& [key, write] : FWrites) writes.emplace_back(key, std::move(write));
+  std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  FWrites.clear();
   FRecords.clear();
   FBytes = 0;
-  return std::exchange(FWrites, {});
+  return writes;
 }
 
 void TDBManager::BeginEditBatch() {
@@ -101,7 +107,7 @@ bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k,
 
 bool TDBManager::WriteEditBatch() {
   if (!FEditBatch || FEditBatch->Empty()) return true;
-  std::map<TEditBatch::TKey, TEditBatch::TWrite> writes = FEditBatch->Take();
+  std::vector<std::pair<TEditBatch::TKey, TEditBatch::TWrite>> writes = FEditBatch->Take();
   std::set<std::pair<int32_t, int32_t>> records;  // (file number, record)
   TDataFileChange change(*this, 0);
   change.SyncWrites();
