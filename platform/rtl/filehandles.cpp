@@ -150,25 +150,20 @@ bool FileFlushAll(const std::vector<int>& handles) {
   for (const int handle : handles)
     if (handle < 0 || filefaults::FlushFails(handle)) return false;
   if (handles.size() == 1) return ::fsync(handles[0]) == 0;
-  static constexpr size_t kThreads = 8;
-  std::atomic<bool> flushed{true};
-  // Runs Step on every handle, on up to kThreads threads.
-  const auto onEvery = [&handles](const auto& Step) {
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-      for (size_t i = next++; i < handles.size(); i = next++) Step(handles[i]);
-    };
-    std::vector<std::thread> threads;
-    for (size_t t = 1; t < std::min(kThreads, handles.size()); ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads) thread.join();
-  };
   // Every file's write-back is under way before the first flush waits: the disk takes the pages of
-  // all of them together.
-  onEvery([](int handle) { ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE); });
-  onEvery([&flushed](int handle) {
-    if (::fsync(handle) != 0) flushed = false;
-  });
+  // all of them together, in file order.
+  for (const int handle : handles) ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+  constexpr size_t kThreads = 8;
+  std::atomic<size_t> next{0};
+  std::atomic<bool> flushed{true};
+  const auto work = [&] {
+    for (size_t i = next++; i < handles.size(); i = next++)
+      if (::fsync(handles[i]) != 0) flushed = false;
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < std::min(kThreads, handles.size()); ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
   return flushed;
 }
 
