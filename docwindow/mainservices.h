@@ -10,8 +10,9 @@
 // Messages the document windows and their controls post to the main window.
 constexpr uint32_t WM_SHOWDOCUMENT = 0x61F;      // LParam: a document window moved by automation
 constexpr uint32_t WM_SEARCHSTRUCTURE = 0x150F;  // WParam: a structure control for the query form
-constexpr uint32_t WM_DEFINELINK = 0x1D90;       // LParam: a link control
-constexpr uint32_t WM_FOLLOWLINK = 0x2179;       // LParam: a link control
+// LParam: the window handle of a link control (TWinControl::FindControl finds it while it lives).
+constexpr uint32_t WM_DEFINELINK = 0x1D90;
+constexpr uint32_t WM_FOLLOWLINK = 0x2179;
 
 class TMainWindowServices {
  public:

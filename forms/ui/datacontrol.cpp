@@ -2,19 +2,28 @@
 // and the read-only rule of record sub-fields.
 #include "forms/ui/datacontrol.h"
 
+#include <QEvent>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "core/ui/combsize.h"
 #include "core/virtarray.h"
 #include "editor/ui/bfwin.h"
 #include "engine/dbmanager.h"
+#include "forms/ui/allgrid.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/listgrid.h"
+#include "forms/ui/metapaintbox.h"
+#include "forms/ui/multipletcontrols.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
+#include "forms/ui/refedit.h"
 #include "forms/ui/restrictedspectrum.h"
+#include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
 #include "platform/graphics/painterdevice.h"
 #include "platform/gui/buttons.h"
@@ -56,6 +65,22 @@ TSpectrumType GraphicTypeOfStyle(int32_t style) {
       return stSpline;
   }
 }
+
+// Calls Handler whenever Widget changes size; it lives as long as the widget.
+class TResizeWatch : public QObject {
+ public:
+  TResizeWatch(QWidget* Widget, std::function<void()> Handler)
+      : QObject(Widget), FHandler(std::move(Handler)) {
+    Widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Resize) FHandler();
+    return false;
+  }
+
+ private:
+  std::function<void()> FHandler;
+};
 
 }  // namespace
 
@@ -165,10 +190,14 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
   const int32_t type = Field->FieldType;
   const bool array = Field->ArraySize > 0;
   const int32_t style = FForm.FPictureStyle;
+  if (type == ftRecord ||
+      (array && (type == ftChemStructure || type == ftDatabaseLink || type == ftWWWLink))) {
+    BuildRecordGrid();
+    return;
+  }
   switch (type) {
     case ftStructure:
     case ftChemStructure: {
-      if (type == ftChemStructure && array) break;  // the record grid of structure arrays comes later
       auto* structure = Placed(new THighlightStructure(this), this);
       structure->SetEditEnable(FCanModify);
       structure->SetAutoFontScale(true);
@@ -255,6 +284,12 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
         auto* image = Placed(new TNImage(this), this);
         image->Picture()->OnChange = [this](TObject*) { MarkModified(); };
         FMainControl = image;
+      } else {
+        auto* grid = Placed(new TSpecialDrawGrid(this, FManager, FForm), this);
+        if (Field->ArraySize > 1)
+          for (int32_t k = 1; k <= std::min<int32_t>(Field->ArraySize, MaxArrayColumns); ++k)
+            grid->SetCells(grid->FixedCols() + k - 1, 0, Field->ColomnDescription[static_cast<size_t>(k)]);
+        FMainControl = grid;
       }
       break;
     case ftObject: {
@@ -276,6 +311,16 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
     case ftPackedArray:
       BuildSpectrumWindow(Field, false);
       break;
+    case ftDatabaseLink:
+    case ftWWWLink:
+      if (!array) {
+        auto* link = Placed(new TRefEdit(this), this);
+        link->SetCanModify(FCanModify);
+        link->SetList(List);
+        link->SetFieldType(type);
+        FMainControl = link;
+      }
+      break;
     case ftFileLink: {
       Placed(new TNImage(this), this);
       auto* memo = Placed(new TMemo(this), this);
@@ -287,10 +332,33 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
       FMainControl = button;
       break;
     }
+    case ftMultiplets:
+      if (style != 0) {
+        FMainControl = Placed(new TMultipletSpectrum(this), this);
+      } else {
+        Placed(new TMultipletListBox(this), this);
+        // The observed frequency of the shown list, above it.
+        auto* label = new TLabel(this);
+        label->SetAutoSize(false);
+        label->SetHeight(label->Height() + 4);
+        label->SetParent(this);
+        label->SetAlign(alTop);
+        label->Font()->SetColor(clBlack);
+        label->SetCaption(StrObserveFrequency);
+        FMainControl = label;
+      }
+      break;
     default:
       if (type >= ftPluginType) BuildPluginControl(Field);
       break;
   }
+}
+
+void TDataControl::BuildRecordGrid() {
+  auto* grid = Placed(new TAllGrid(this, FManager, FForm), this);
+  FMainControl = grid;
+  // A Record whose sub-fields are all gone has nothing to show.
+  if (grid->badGrid()) SetVisible(false);
 }
 
 void TDataControl::BuildNumberControl(TSingleBase* Field, TListMain* List) {
@@ -370,7 +438,10 @@ void TDataControl::BuildPluginControl(TSingleBase* Field) {
     }
     return;
   }
-  if (PluginTypeIsMetafile(Field->FDLLID)) return;  // the plug-in picture box comes with its own control
+  if (PluginTypeIsMetafile(Field->FDLLID)) {
+    BuildMetaPaintBox(Field);
+    return;
+  }
   if (PluginTypeIsText(Field->FDLLID)) {
     FMainControl = Placed(new TTextCustom(this), this);
     return;
@@ -380,6 +451,32 @@ void TDataControl::BuildPluginControl(TSingleBase* Field) {
   label->SetAlignment(taCenter);
   label->SetCaption(StrNoPluginLibrary);
   FMainControl = label;
+}
+
+void TDataControl::BuildMetaPaintBox(TSingleBase* Field) {
+  TMetaPaintBox* box = nullptr;
+  TScrollBox* scroll = nullptr;
+  try {
+    // The box first, so that it is component 0, the control that holds the value.
+    box = new TMetaPaintBox(this, Field->FDLLID);
+    scroll = Placed(new TScrollBox(this), this);
+    box->SetParent(scroll);
+    box->SetBounds(0, 0, scroll->ClientWidth(), scroll->ClientHeight());
+    scroll->OnResize = [this](TObject* Sender) { MetaBoxResize(Sender); };
+    // The client area also changes when the scroll box lays itself out or its scroll bars come and
+    // go, without a resize of the scroll box: the box follows that too.
+    new TResizeWatch(scroll->ClientWidget(), [this, scroll] { MetaBoxResize(scroll); });
+    FMainControl = box;
+  } catch (const std::exception&) {
+    delete box;
+    delete scroll;
+  }
+}
+
+void TDataControl::MetaBoxResize(TObject* Sender) {
+  auto* scroll = dynamic_cast<TScrollBox*>(Sender);
+  if (!scroll || scroll->ControlCount() == 0) return;
+  if (auto* box = dynamic_cast<TMetaPaintBox*>(scroll->Controls(0))) box->ResizeRequred();
 }
 
 TSpeedButton* TDataControl::AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint) {

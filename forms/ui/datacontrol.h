@@ -104,6 +104,12 @@ class TDataControl : public TGroupBox {
   void BuildNumberControl(TSingleBase* Field, TListMain* List);
   void BuildSpectrumWindow(TSingleBase* Field, bool IsFunction);
   void BuildPluginControl(TSingleBase* Field);
+  // A plug-in's picture box in a scroll box that fills the element.
+  void BuildMetaPaintBox(TSingleBase* Field);
+  // The scroll box around a picture box was resized: the box follows in fit mode.
+  void MetaBoxResize(TObject* Sender);
+  // Records, and arrays of structures and links: the record field grid.
+  void BuildRecordGrid();
   void BuildButtons(TSingleBase* Field, TListMain* List);
   TSpeedButton* AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint);
   TComboScaled* AddUnitsCombo(TListMain* List);
@@ -138,6 +144,15 @@ class TDataControl : public TGroupBox {
   void SelectUnit(int32_t UnitID);
   // The pending plug-in value, handed over when the element is painted.
   void HandOverPending();
+  // NMR multiplets: the list or the plot shown, the observed frequency over the list, the value
+  // read back.
+  void ShowMultiplets(TSingleEntry* SEntry);
+  void ShowFrequency(float Frequency);
+  void ZeroMultiplets();
+  void ReadMultiplets(TSingleEntry* SEntry);
+  // With a structure connected, a multiplet control's choice lights its atoms there; false for
+  // other controls.
+  bool RouteMultipletSelection();
 
   TGetTitle FGetTitle;
   bool FIsModified = false;

@@ -1,10 +1,12 @@
 // The published properties of the value controls that a data control builds beside the small
-// field controls: the structure, formula and plot windows and the list label, so that an element's
-// property text applies to them.
+// field controls: the structure, formula, plot and multiplet windows, the list label and the link
+// edit, so that an element's property text applies to them.
 #include "core/undef.h"
 #include "editor/ui/bfwin.h"
 #include "editor/ui/structw.h"
 #include "forms/ui/fieldcontrols.h"
+#include "forms/ui/multipletcontrols.h"
+#include "forms/ui/refedit.h"
 #include "forms/ui/restrictedspectrum.h"
 #include "platform/gui/publishedprops.h"
 #include "schema/ui/listcontrols.h"
@@ -154,6 +156,8 @@ void RegisterSpectrumWindows() {
   Register<TRestrictedGlobalSpectrumWindow>("TRestrictedGlobalSpectrumWindow",
                                             FindPublishedClass("TGlobalSpectrumWindow"),
                                             Fresh<TRestrictedGlobalSpectrumWindow>, {});
+  Register<TMultipletSpectrum>("TMultipletSpectrum", FindPublishedClass("TGlobalSpectrumWindow"),
+                               Fresh<TMultipletSpectrum>, {});
 }
 
 }  // namespace
@@ -168,6 +172,7 @@ void RegisterDataControlPublishedClasses() {
                 ControlProperties({Color(
                     "FontColor", [](TObject* o) { return As<F>(o)->FontColor(); },
                     [](TObject* o, int32_t v) { As<F>(o)->SetFontColor(v); })}));
+    Register<TRefEdit>("TRefEdit", WinControlClass(), Fresh<TRefEdit>, ControlProperties({}));
     Register<TListLabel>("TListLabel", FindPublishedClass("TLabel"),
                          []() -> std::unique_ptr<TObject> {
                            return std::make_unique<TListLabel>(nullptr, nullptr, UndefInteger);

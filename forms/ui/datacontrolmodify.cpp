@@ -9,7 +9,9 @@
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
+#include "forms/ui/metapaintbox.h"
 #include "forms/ui/olefield.h"
+#include "forms/ui/refedit.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
@@ -50,6 +52,8 @@ void TDataControl::SetCanModify(bool Value) {
     ole->SetCanModify(FCanModify);
   } else if (auto* external = dynamic_cast<TExternalWindow*>(control)) {
     external->SetCanModify(FCanModify);
+  } else if (auto* box = dynamic_cast<TMetaPaintBox*>(control)) {
+    box->SetCanModify(FCanModify);
   } else if (auto* structure = dynamic_cast<TStructureWindow*>(control)) {
     structure->SetEditEnable(FCanModify);
   } else if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(control)) {
@@ -58,6 +62,8 @@ void TDataControl::SetCanModify(bool Value) {
     label->SetCanModify(FCanModify);
   } else if (auto* grid = dynamic_cast<TCommonGrid*>(control)) {
     grid->SetCanModify(FCanModify);
+  } else if (auto* link = dynamic_cast<TRefEdit*>(control)) {
+    link->SetCanModify(FCanModify);
   }
   if (FFieldTypeStore != ftFileLink) return;
   // A file link shows what it holds while viewing, and only its button while editing.
@@ -130,6 +136,7 @@ bool TDataControl::InChIrequired() const {
 
 void TDataControl::DoEnter() {
   TGroupBox::DoEnter();
+  if (RouteMultipletSelection()) return;
   // A single value shows its assigned atoms at once; the grids, which light the atoms of their
   // selected row, come with the grids.
   if (FSWStore) FSWStore->ReadAssignment(this, FAtomData.get());

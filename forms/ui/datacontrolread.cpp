@@ -13,9 +13,14 @@
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "forms/greek.h"
+#include "forms/ui/allgrid.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/listgrid.h"
+#include "forms/ui/metapaintbox.h"
+#include "forms/ui/multipletcontrols.h"
+#include "forms/ui/refedit.h"
+#include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/ansi.h"
@@ -60,6 +65,8 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
     return true;
   }
   TComponent* control = ValueControl();
+  // A grid without columns has nothing to give back.
+  if (auto* grid = dynamic_cast<TAllGrid*>(control)) return grid->badGrid() || grid->GetData(SEntry);
   const bool array = SEntry->FArraySize > 0;
   switch (SEntry->FFieldType) {
     case ftStructure:
@@ -172,10 +179,21 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
       }
       return true;
     case ftPicture:
-      if (array) return true;
+      if (array) {
+        auto* grid = dynamic_cast<TSpecialDrawGrid*>(control);
+        return grid ? grid->GetData(SEntry) : true;
+      }
       if (auto* image = dynamic_cast<TNImage*>(control)) {
         if (SEntry->FPicture) SEntry->FPicture->Assign(image->Picture());
         CopyAssignmentBack(SEntry);
+      }
+      return true;
+    case ftv::DatabaseLink:
+    case ftv::WWWLink:
+      if (auto* link = dynamic_cast<TRefEdit*>(control)) {
+        SEntry->EntryZero(false, "");
+        SEntry->FL[0] = link->propListID();
+        link->getData(SEntry->FS[0], SEntry->FS[1]);
       }
       return true;
     case ftDate:
@@ -186,6 +204,9 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
         MessageDlg(StrUnknownControl, mtError, {mbOK});
       }
       return true;
+    case ftv::NMRMultiplets:
+      ReadMultiplets(SEntry);
+      return true;
     default:
       if (SEntry->FFieldType >= ftPluginType) ReadPluginValue(SEntry);
       return true;
@@ -193,6 +214,13 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
 }
 
 void TDataControl::ReadPluginValue(TSingleEntry* SEntry) {
+  if (auto* box = dynamic_cast<TMetaPaintBox*>(ValueControl())) {
+    int32_t size = 0;
+    void* data = nullptr;
+    box->GetData(size, data);
+    SEntry->ReadCustomData(size, data);
+    return;
+  }
   auto* external = dynamic_cast<TExternalWindow*>(ValueControl());
   if (!external) return;
   if (FDataSetRequest) {
@@ -220,13 +248,17 @@ bool TDataControl::IsModified() const {
   // A plug-in's picture is drawn from the record and never edited here.
   if (dynamic_cast<TCustomGraphicControl*>(control)) return false;
   if (FIsModified) return true;
+  if (auto* multiplets = dynamic_cast<TMultipletSpectrum*>(control)) return multiplets->Modified();
+  if (auto* multiplets = dynamic_cast<TMultipletListBox*>(control)) return multiplets->Modified();
   if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(control)) return spectrum->Modified();
   if (auto* external = dynamic_cast<TExternalWindow*>(control)) return external->IsModified();
+  if (auto* box = dynamic_cast<TMetaPaintBox*>(control)) return box->Modified();
   if (auto* structure = dynamic_cast<TStructureWindow*>(control)) return structure->IsModified();
   if (auto* edit = dynamic_cast<TEdit*>(control)) return edit->Modified();
   if (auto* memo = dynamic_cast<TMemo*>(control)) return memo->Modified();
   if (auto* label = dynamic_cast<TListLabel*>(control)) return label->IsModified();
   if (auto* grid = dynamic_cast<TCommonGrid*>(control)) return grid->IsModified();
+  if (auto* link = dynamic_cast<TRefEdit*>(control)) return link->Modified();
   return false;
 }
 
@@ -238,6 +270,10 @@ void TDataControl::SetIsModified(bool value) {
   if (auto* memo = dynamic_cast<TMemo*>(control)) memo->SetModified(value);
   if (auto* label = dynamic_cast<TListLabel*>(control)) label->SetIsModified(value);
   if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(control)) spectrum->SetModified(value);
+  if (auto* multiplets = dynamic_cast<TMultipletSpectrum*>(control)) multiplets->SetModified(value);
+  if (auto* multiplets = dynamic_cast<TMultipletListBox*>(control)) multiplets->SetModified(value);
   if (auto* external = dynamic_cast<TExternalWindow*>(control)) external->SetModified(value);
+  if (auto* box = dynamic_cast<TMetaPaintBox*>(control)) box->SetModified(value);
   if (auto* grid = dynamic_cast<TCommonGrid*>(control)) grid->SetIsModified(value);
+  if (auto* link = dynamic_cast<TRefEdit*>(control)) link->SetModified(value);
 }

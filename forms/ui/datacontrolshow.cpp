@@ -7,11 +7,15 @@
 #include "editor/ui/bfwin.h"
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
+#include "forms/ui/allgrid.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/listgrid.h"
+#include "forms/ui/metapaintbox.h"
 #include "forms/ui/olefield.h"
+#include "forms/ui/refedit.h"
+#include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
 #include "platform/gui/comctrls.h"
 #include "platform/rtl/msgbox.h"
@@ -24,6 +28,7 @@
 #include "records/singleentry.h"
 #include "schema/fielddef.h"
 #include "schema/listmain.h"
+#include "schema/listmaintain.h"
 #include "schema/ui/listcontrols.h"
 #include "spectra/splinespectrum.h"
 #include "spectra/ui/spectrumwindow.h"
@@ -106,6 +111,11 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
     FIsModified = false;
     return;
   }
+  if (auto* grid = dynamic_cast<TAllGrid*>(ValueControl())) {
+    grid->SetData(SEntry, true);
+    FIsModified = false;
+    return;
+  }
   const bool array = SEntry->FArraySize > 0;
   switch (SEntry->FFieldType) {
     case ftStructure:
@@ -163,7 +173,18 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
       ShowCalculated(SEntry);
       break;
     case ftPicture:
-      if (!array) ShowPicture(SEntry);
+      if (!array)
+        ShowPicture(SEntry);
+      else if (auto* grid = ControlAs<TSpecialDrawGrid>())
+        grid->SetData(SEntry);
+      break;
+    case ftv::DatabaseLink:
+    case ftv::WWWLink:
+      if (auto* link = dynamic_cast<TRefEdit*>(ValueControl())) {
+        TListMain* list =
+            FManager->FAllList ? FManager->FAllList->GetListFromName(field->ListName[1]) : nullptr;
+        link->SetData(SEntry->FFieldType, SEntry->FL[0], FManager, SEntry->FS[1], SEntry->FS[0], list);
+      }
       break;
     case ftObject:
       if (auto* ole = ControlAs<TNOLEContainer>()) {
@@ -189,9 +210,18 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
     case ftChemStructure:
       if (!array && dynamic_cast<TStructureWindow*>(ValueControl())) ShowMolecule(SEntry);
       break;
+    case ftv::NMRMultiplets:
+      ShowMultiplets(SEntry);
+      break;
     default:
       if (SEntry->FFieldType >= ftPluginType && dynamic_cast<TExternalWindow*>(ValueControl()))
         ShowPluginWindow(SEntry);
+      else if (auto* box = dynamic_cast<TMetaPaintBox*>(ValueControl());
+               box && SEntry->FFieldType >= ftPluginType)
+        box->SetData(SEntry->FBlock
+                         ? std::min<int32_t>(SEntry->FL[0], static_cast<int32_t>(SEntry->FBlock->size()))
+                         : 0,
+                     SEntry->FBlock ? SEntry->FBlock->data() : nullptr);
       break;
   }
   FIsModified = false;
@@ -359,6 +389,8 @@ void TDataControl::ZeroData() {
   TComponent* control = ValueControl();
   if (auto* graphic = dynamic_cast<TCustomGraphicControl*>(control)) {
     graphic->SetData(nullptr, nullptr);
+  } else if (auto* grid = dynamic_cast<TAllGrid*>(control)) {
+    grid->ZeroData();
   } else if (dynamic_cast<TTextCustom*>(control)) {
     // A plug-in's text is only ever shown, never emptied here.
   } else if (auto* structure = dynamic_cast<TStructureWindow*>(control)) {
@@ -385,6 +417,17 @@ void TDataControl::ZeroData() {
     date->SetDateTime(0);
   } else if (auto* external = dynamic_cast<TExternalWindow*>(control)) {
     external->SetData(0, nullptr, nullptr);
+  } else if (Field()->FieldType == ftv::NMRMultiplets) {
+    ZeroMultiplets();
+  } else if (auto* box = dynamic_cast<TMetaPaintBox*>(control)) {
+    box->Clear();
+    box->SetModified(false);
+    box->Invalidate();
+  } else if (auto* pictures = dynamic_cast<TSpecialDrawGrid*>(control)) {
+    pictures->ZeroData();
+  } else if (auto* link = dynamic_cast<TRefEdit*>(control)) {
+    // The list stays: a new record's link can be defined at once.
+    link->SetData(0, UndefInteger, FManager, "", "", link->List());
   } else if (Field()->FieldType == ftFileLink) {
     for (int32_t i = 0; i < ComponentCount(); ++i) {
       if (auto* image = dynamic_cast<TImage*>(Components(i))) image->Picture()->SetGraphic(nullptr);

@@ -4,6 +4,7 @@
 // commands in its popup menu.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/graphics/gdidevice.h"
@@ -30,6 +31,11 @@ struct TGraphicPageLayout {
   TRect Picture;                                // where the picture is drawn
 };
 TGraphicPageLayout GraphicPageLayout(const TPrinterFacts& Printer);
+// A page of the current printer's paper in hundredths of a millimetre: the page header with
+// DocName and page 1, then what Draw puts on it (the picture, placed by the layout). The caller
+// owns the page; nullptr without a printer or when anything fails.
+TMetafile* PicturePage(const AnsiString& DocName,
+                       const std::function<void(TCanvas& Canvas, const TGraphicPageLayout& Layout)>& Draw);
 
 class TDrawGraphic : public TCustomControl {
  public:

@@ -33,9 +33,10 @@ TGraphicPageLayout GraphicPageLayout(const TPrinterFacts& Printer) {
   return l;
 }
 
-TMetafile* TDrawGraphic::PreparePrintMetafile(int32_t, HDC) {
+TMetafile* PicturePage(const AnsiString& DocName,
+                       const std::function<void(TCanvas& Canvas, const TGraphicPageLayout& Layout)>& Draw) {
   TPrinterFacts printer;
-  if (!FDData || !FDStructure || !CurrentPrinterFacts(printer)) return nullptr;
+  if (!CurrentPrinterFacts(printer)) return nullptr;
   const TPrintServices* services = PrintServices();
   const TGraphicPageLayout l = GraphicPageLayout(printer);
   const double dpi = ScreenPixelsPerInch;
@@ -43,23 +44,32 @@ TMetafile* TDrawGraphic::PreparePrintMetafile(int32_t, HDC) {
     auto page = std::make_unique<TMetafile>();
     page->SetWidth(Round(dpi * l.Width));
     page->SetHeight(Round(dpi * l.Height));
-    TMetafileCanvas canvas(page.get(), nullptr);
-    SetMapMode(canvas.Handle(), MM_ANISOTROPIC);
-    SetWindowExtEx(canvas.Handle(), Round(l.Width * 2540), Round(l.Height * 2540));
-    SetViewportExtEx(canvas.Handle(), Round(dpi * l.Width), Round(dpi * l.Height));
-    services->DrawPageHeader(FDocumentNameStore, false, 1, l.Header.Left, l.Header.Top, l.Header.Width(),
-                             l.Header.Height(), &canvas);
+    {
+      TMetafileCanvas canvas(page.get(), nullptr);
+      SetMapMode(canvas.Handle(), MM_ANISOTROPIC);
+      SetWindowExtEx(canvas.Handle(), Round(l.Width * 2540), Round(l.Height * 2540));
+      SetViewportExtEx(canvas.Handle(), Round(dpi * l.Width), Round(dpi * l.Height));
+      services->DrawPageHeader(DocName, false, 1, l.Header.Left, l.Header.Top, l.Header.Width(),
+                               l.Header.Height(), &canvas);
+      Draw(canvas, l);
+    }
+    return page.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+TMetafile* TDrawGraphic::PreparePrintMetafile(int32_t, HDC) {
+  if (!FDData || !FDStructure) return nullptr;
+  return PicturePage(FDocumentNameStore, [this](TCanvas& Canvas, const TGraphicPageLayout& l) {
     int32_t width = l.PictureWidth, height = l.PictureHeight, resolution = 2540;
     TMetafile picture;
     picture.SetHandle(GetCustomMetafile(FDLLID, FDataLength, FDData->data(), FDStructure->data(), width,
                                         height, resolution));
     picture.SetMMWidth(l.PictureWidth);
     picture.SetMMHeight(l.PictureHeight);
-    if (!picture.Empty()) canvas.StretchDraw(l.Picture, &picture);
-    return page.release();
-  } catch (...) {
-    return nullptr;
-  }
+    if (!picture.Empty()) Canvas.StretchDraw(l.Picture, &picture);
+  });
 }
 
 void TDrawGraphic::PrintCustomGraphic(const AnsiString& FDocumentName, const AnsiString& FHelpName,

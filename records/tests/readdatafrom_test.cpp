@@ -168,7 +168,8 @@ TEST_F(Matrix, ListedPairsConvertAndOthersKeepTheDefault) {
     for (const int32_t to : kTypes) {
       auto source = Filled(from);
       auto target = Value(to);
-      const std::string empty = Written(*Value(to));
+      // The target's own bytes before the read: a date's default is the moment it was made.
+      const std::string empty = Written(*target);
       const auto listed = kListed.find(from);
       const bool isListed = from == ftv::Calculated || from == ftv::Function ||
                             (listed != kListed.end() && listed->second.contains(to));

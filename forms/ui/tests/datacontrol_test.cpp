@@ -17,11 +17,16 @@
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
+#include "forms/ui/allgrid.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
+#include "forms/ui/multipletcontrols.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
+#include "forms/ui/refedit.h"
 #include "forms/ui/restrictedspectrum.h"
+#include "forms/ui/specialdrawgrid.h"
+#include "forms/ui/tests/multiplettest.h"
 #include "forms/ui/tests/probefieldtest.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pictures.h"
@@ -32,12 +37,14 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/strtable.h"
 #include "records/fullentrycontent.h"
 #include "records/functionspectrum.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "schema/listmaintain.h"
 #include "spectra/splinespectrum.h"
 
 using namespace gui_test;
@@ -109,6 +116,14 @@ void ExpectSpectrum(TDataControl& element, TSpectrumType Type, int32_t ScaleY, b
   EXPECT_EQ(element.IsDataSource(), IsDataSource);
 }
 
+// A record field grid of one column in a shown element.
+void ExpectRecordGrid(TDataControl& element) {
+  ExpectMain<TAllGrid>(element);
+  EXPECT_FALSE(Component0<TAllGrid>(element)->badGrid());
+  EXPECT_EQ(Component0<TAllGrid>(element)->ColumnCount(), 1);
+  EXPECT_TRUE(element.Visible());
+}
+
 const TConstructionCase ConstructionCases[] = {
     {"Structure", ftv::Structure, 0, 0, 2, 0, ExpectMain<THighlightStructure>},
     {"Formula", ftv::BruttoFormula, 0, 0, 2, 0, ExpectMain<TFormulaDrawWindow>},
@@ -168,6 +183,12 @@ const TConstructionCase ConstructionCases[] = {
        EXPECT_EQ(Component0<TLabel>(e)->Alignment(), taCenter);
      }},
     {"PictureIsAnImage", ftv::Picture, 0, 0, 2, 0, ExpectMain<TNImage>},
+    {"PictureArrayIsAHiddenPictureGrid", ftv::Picture, 2, 0, 2, 0,
+     [](TDataControl& e) {
+       ExpectMain<TSpecialDrawGrid>(e);
+       EXPECT_FALSE(e.MainControl()->Visible());
+       EXPECT_EQ(Component0<TSpecialDrawGrid>(e)->DataColumns(), 2);
+     }},
     {"ObjectIsAnOleContainer", ftv::Object, 0, 0, 2, 0,
      [](TDataControl& e) {
        ExpectMain<TNOLEContainer>(e);
@@ -183,6 +204,15 @@ const TConstructionCase ConstructionCases[] = {
     {"PackedArrayIsASplinePlot", ftv::PackedArray, 0, 0, 2, 0,
      [](TDataControl& e) { ExpectSpectrum(e, stSpline, -30000, true); }},
     {"SingleChemStructureIsAStructure", ftv::ChemStructure, 0, 0, 2, 0, ExpectMain<THighlightStructure>},
+    {"RecordWithoutSubFieldsHidesItsGrid", ftv::Record, 1, 0, 2, 0,
+     [](TDataControl& e) {
+       ExpectMain<TAllGrid>(e);
+       EXPECT_TRUE(Component0<TAllGrid>(e)->badGrid());
+       EXPECT_FALSE(e.Visible());
+     }},
+    {"ChemStructureArrayIsARecordGrid", ftv::ChemStructure, 1, 0, 2, 0, ExpectRecordGrid},
+    {"DatabaseLinkArrayIsARecordGrid", ftv::DatabaseLink, 1, 0, 2, 0, ExpectRecordGrid},
+    {"WWWLinkArrayIsARecordGrid", ftv::WWWLink, 1, 0, 2, 0, ExpectRecordGrid},
     {"FileLinkMainControlIsTheHiddenButton", ftv::FileLink, 0, 0, 2, 0,
      [](TDataControl& e) {
        ASSERT_NE(Component0<TNImage>(e), nullptr);
@@ -190,6 +220,43 @@ const TConstructionCase ConstructionCases[] = {
        ASSERT_NE(button, nullptr);
        EXPECT_FALSE(button->Visible());
        EXPECT_EQ(button->Align(), alTop);
+     }},
+    {"MultipletsOverASpectrum", ftv::NMRMultiplets, 0, 0, 2, 1,
+     [](TDataControl& e) {
+       ExpectMain<TMultipletSpectrum>(e);
+       EXPECT_TRUE(e.IsDataSource());
+       auto* button = dynamic_cast<TSpeedButton*>(e.Components(1));
+       ASSERT_NE(button, nullptr);
+       EXPECT_EQ(button->BoundsRect(), Bounds(W - 15, 0, 11, 11));
+       EXPECT_EQ(button->Hint(), "Edit multiplets");
+       EXPECT_EQ(button->Tag(), 0);
+     }},
+    {"MultipletListUnderTheFrequencyLabel", ftv::NMRMultiplets, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       auto* list = Component0<TMultipletListBox>(e);
+       ASSERT_NE(list, nullptr);
+       EXPECT_EQ(list->Align(), alClient);
+       auto* label = dynamic_cast<TLabel*>(e.Components(1));
+       ASSERT_NE(label, nullptr);
+       EXPECT_EQ(e.MainControl(), label);
+       EXPECT_EQ(label->Align(), alTop);
+       EXPECT_FALSE(label->AutoSize());
+       EXPECT_EQ(label->Height(), TLabel(nullptr).Height() + 4);
+       EXPECT_EQ(label->Caption(), "Observe frequency (MHz): ");
+       auto* button = dynamic_cast<TSpeedButton*>(e.Components(2));
+       ASSERT_NE(button, nullptr);
+       EXPECT_EQ(button->Hint(), "Edit multiplets");
+     }},
+    {"SingleDatabaseLinkIsALinkEdit", ftv::DatabaseLink, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       ExpectMain<TRefEdit>(e);
+       EXPECT_EQ(Component0<TRefEdit>(e)->FieldType(), ftv::DatabaseLink);
+       EXPECT_TRUE(Component0<TRefEdit>(e)->CanModify());
+     }},
+    {"SingleWWWLinkIsALinkEdit", ftv::WWWLink, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       ExpectMain<TRefEdit>(e);
+       EXPECT_EQ(Component0<TRefEdit>(e)->FieldType(), ftv::WWWLink);
      }},
     {"ReactionHasNoControl", ftv::Reaction, 0, 0, 2, 0,
      [](TDataControl& e) { EXPECT_EQ(e.ComponentCount(), 0); }},
@@ -377,6 +444,23 @@ TEST_F(DataControlTest, PropertyTextAppliesToThePlotButTheFieldKeepsItsDirection
   EXPECT_EQ(probe->ColomnDescription[1], "cm-1");
 }
 
+TEST_F(DataControlTest, LinkEditPropertyTextApplies) {
+  RegisterDataControlPublishedClasses();
+  TRefEdit styled(nullptr);
+  styled.SetColor(clAqua);
+  const AnsiString text = ControlToPropertyString(&styled);
+  ASSERT_EQ(text.substr(0, text.find('\r')), "object TRefEdit");
+  Retype(ftv::WWWLink);
+  TSingleForm element;
+  element.FFieldID = probe->ThisID;
+  element.W = W;
+  element.H = H;
+  element.FPropertyString = text;
+  auto* built = new TDataControl(form, db, element);
+  ASSERT_NE(Component0<TRefEdit>(*built), nullptr);
+  EXPECT_EQ(Component0<TRefEdit>(*built)->Color(), clAqua);
+}
+
 TEST_F(DataControlTest, StructurePropertyTextRoundTrips) {
   RegisterDataControlPublishedClasses();
   TStructureWindow styled(nullptr);
@@ -506,6 +590,46 @@ TEST_F(DataControlTest, BooleanAndAtomAssignment) {
   EXPECT_EQ(element->AtomData()->MaxIndex(), 0u);
 }
 
+// The multiplets of a record value, and the frequency they were observed at over the list.
+TEST_F(DataControlTest, MultipletListShowsTheRowsAndTheFrequency) {
+  Retype(ftv::NMRMultiplets);
+  TDataControl* element = Build(0, 0);
+  auto* list = Component0<TMultipletListBox>(*element);
+  auto* label = dynamic_cast<TLabel*>(element->MainControl());
+  ASSERT_TRUE(list && label);
+  const std::vector<uint8_t> bytes = multiplet_test::SampleBytes();
+  auto value = Entry();
+  value->ReadCustomData(static_cast<int32_t>(bytes.size()), bytes.data());
+  element->SetData(value.get());
+  EXPECT_EQ(list->Items().Count(), 3);
+  EXPECT_EQ(label->Caption(), "Observe frequency (MHz): 400.13");
+  // The next record has none: the list empties and the label loses the frequency.
+  auto none = Entry();
+  element->SetData(none.get());
+  EXPECT_EQ(list->Items().Count(), 0);
+  EXPECT_EQ(label->Caption(), "Observe frequency (MHz): ");
+  element->SetData(value.get());
+  element->ZeroData();
+  EXPECT_EQ(list->Items().Count(), 0);
+  EXPECT_EQ(label->Caption(), "Observe frequency (MHz): ");
+}
+
+// With real style 0 no value of the record lies under the multiplets.
+TEST_F(DataControlTest, MultipletPlotWithRealStyle0ShowsTheMultipletsWithoutSpectrum) {
+  Retype(ftv::NMRMultiplets);
+  TDataControl* element = Build(0, 1);
+  auto* plot = Component0<TMultipletSpectrum>(*element);
+  ASSERT_NE(plot, nullptr);
+  const std::vector<uint8_t> bytes = multiplet_test::SampleBytes();
+  auto value = Entry();
+  value->ReadCustomData(static_cast<int32_t>(bytes.size()), bytes.data());
+  element->SetData(value.get());
+  EXPECT_EQ(plot->MultipletList().Count(), 10);
+  EXPECT_EQ(plot->Count(), 0);
+  element->ZeroData();
+  EXPECT_EQ(plot->MultipletList().Count(), 0);
+}
+
 TEST_F(DataControlTest, ValueOfAnotherTypeIsReportedAndLeavesTheControl) {
   Retype(ftv::Real);
   TDataControl* element = Build();
@@ -619,6 +743,111 @@ TEST_F(DataControlTest, PictureIsCentredWhenItFits) {
   EXPECT_FALSE(element->IsModified());
 }
 
+TEST_F(DataControlTest, PictureArrayShowsItsRowsReadsThemBackAndWithoutRowsShowsNoGrid) {
+  Retype(ftv::Picture, 2);
+  probe->ColomnDescription[1] = "Crystal";
+  probe->ColomnDescription[2] = "Powder";
+  TDataControl* element = Build();
+  auto* grid = Component0<TSpecialDrawGrid>(*element);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->Cells(1, 0), "Crystal");
+  EXPECT_EQ(grid->Cells(2, 0), "Powder");
+  auto value = Entry();
+  TBitmap bitmap;
+  bitmap.SetSize(30, 20);
+  value->FRowPictures.push_back(std::make_unique<TPicture>());
+  value->FRowPictures.back()->SetGraphic(&bitmap);
+  value->FRowPictures.push_back(nullptr);
+  value->FNRow = 1;
+  element->SetIsModified(true);
+  element->SetData(value.get());
+  EXPECT_TRUE(grid->Visible());
+  EXPECT_FALSE(element->IsModified());
+  ASSERT_NE(grid->CellPicture(1, 1), nullptr);
+  EXPECT_EQ(grid->CellPicture(1, 1)->Width(), 30);
+  grid->AddRow();
+  EXPECT_TRUE(element->IsModified());
+  auto read = Entry();
+  EXPECT_TRUE(element->GetData(read.get()));
+  EXPECT_EQ(read->FNRow, 2);
+  ASSERT_EQ(read->FRowPictures.size(), 4u);
+  EXPECT_EQ(read->FRowPictures[0]->Width(), 30);
+
+  auto none = Entry();
+  element->SetData(none.get());
+  EXPECT_FALSE(grid->Visible());
+  EXPECT_EQ(grid->CellPicture(1, 1), nullptr);
+  // A hidden grid stores an empty array.
+  EXPECT_TRUE(element->GetData(read.get()));
+  EXPECT_EQ(read->FNRow, 0);
+  EXPECT_TRUE(read->FRowPictures.empty());
+  element->SetData(value.get());
+  element->ZeroData();
+  EXPECT_FALSE(grid->Visible());
+  EXPECT_EQ(grid->CellPicture(1, 1), nullptr);
+}
+
+TEST_F(DataControlTest, LinkIsShownReadBackSwitchedAndEmptied) {
+  Retype(ftv::WWWLink);
+  TDataControl* element = Build();
+  auto* link = Component0<TRefEdit>(*element);
+  ASSERT_NE(link, nullptr);
+  auto value = Entry();
+  value->FL[0] = 3;
+  value->FS = {"PubChem", "https://pubchem.ncbi.nlm.nih.gov/compound/702"};
+  element->SetData(value.get());
+  EXPECT_EQ(link->Edit()->Text(), "PubChem");
+  EXPECT_EQ(link->getLinkValue(), "https://pubchem.ncbi.nlm.nih.gov/compound/702");
+  EXPECT_EQ(link->propListID(), 3);
+  EXPECT_FALSE(element->IsModified());
+  link->Edit()->SetText("PubChem 702");
+  EXPECT_TRUE(element->IsModified());
+  auto read = Entry();
+  EXPECT_TRUE(element->GetData(read.get()));
+  EXPECT_EQ(read->FL[0], 3);
+  EXPECT_EQ(read->FS[0], "PubChem 702");
+  EXPECT_EQ(read->FS[1], "https://pubchem.ncbi.nlm.nih.gov/compound/702");
+  element->SetIsModified(false);
+  EXPECT_FALSE(link->Modified());
+
+  element->SetCanModify(false);
+  EXPECT_FALSE(link->CanModify());
+  EXPECT_TRUE(link->ButtonJumpToLink()->Visible());
+  element->ZeroData();
+  EXPECT_EQ(link->Edit()->Text(), "");
+  EXPECT_EQ(link->getLinkValue(), "");
+  EXPECT_EQ(link->propListID(), UndefInteger);
+  EXPECT_EQ(link->FieldType(), ftv::WWWLink);
+  EXPECT_FALSE(link->ButtonJumpToLink()->Enabled());
+}
+
+TEST_F(DataControlTest, DatabaseLinkTakesTheFieldsReferenceListAndKeepsItWhenEmptied) {
+  ScratchFolder lists;
+  lists.Write("REFS.lrf", "1 target.zov\tID\r\n");
+  TListMaintain directory(lists.Path(), lists.Path());
+  directory.ScanDirectory(lists.Path());
+  TListMaintain* previous = db->FAllList;
+  db->FAllList = &directory;
+  Retype(ftv::DatabaseLink);
+  probe->ListName[1] = "REFS";
+  TDataControl* element = Build();
+  auto* link = Component0<TRefEdit>(*element);
+  ASSERT_NE(link, nullptr);
+  auto value = Entry();
+  value->FL[0] = 1;
+  value->FS = {"Target record", "K-1"};
+  element->SetData(value.get());
+  ASSERT_NE(link->List(), nullptr);
+  EXPECT_EQ(link->ButtonJumpToLink()->Hint(), "Jump to link target.zov ID");
+  EXPECT_TRUE(link->ButtonJumpToLink()->Enabled());
+  // A new record's link can be defined at once: the list stays.
+  element->ZeroData();
+  EXPECT_EQ(link->List(), directory.GetListFromName("REFS"));
+  EXPECT_EQ(link->FieldType(), ftv::DatabaseLink);
+  delete element;
+  db->FAllList = previous;
+}
+
 TEST_F(DataControlTest, StructureOfTheRecordIsShown) {
   TDataControl* element = Build(2, 0, db->FDBContent->SingleBase(0)->ThisID);
   auto* structure = Component0<TStructureWindow>(*element);
@@ -657,5 +886,71 @@ TEST_F(DataControlTest, CopyingTheStructureAsksTheExportRight) {
   EXPECT_NE(Clipboard()->AsText(), "before");
   structure->PopupMenu()->ClosePopup();
 }
+
+// ---- Showing arrays of structures and links in the record field grid ----
+
+struct TGridShowCase {
+  const char* Name;
+  int32_t Type;
+  std::function<void(TSingleEntry& value, const TDrawMolecule& structure)> Fill;
+  const char* Shown;  // the first data cell's text
+};
+
+const TGridShowCase GridShowCases[] = {
+    {"ChemStructureArray", ftv::ChemStructure,
+     [](TSingleEntry& v, const TDrawMolecule& s) {
+       v.AddEmptyRow();
+       v.FRowMolecules[0] = std::make_unique<TDrawMolecule>();
+       v.FRowMolecules[0]->MoleculeCopy(&s);
+     },
+     " "},
+    {"DatabaseLinkArray", ftv::DatabaseLink,
+     [](TSingleEntry& v, const TDrawMolecule&) {
+       v.FStrings->AddObject("Parent compound", TObjSlot::FromInt(4));
+       v.FStrings->AddObject("record 2", TObjSlot::FromInt(1));
+       v.FNRow = 1;
+     },
+     "Parent compound"},
+    {"WWWLinkArray", ftv::WWWLink,
+     [](TSingleEntry& v, const TDrawMolecule&) {
+       v.FStrings->Add("Spectrum");
+       v.FStrings->Add("https://example.org/spectra/1");
+       v.FNRow = 1;
+     },
+     "Spectrum"},
+};
+
+class DataControlGridShow : public DataControlTest, public testing::WithParamInterface<TGridShowCase> {};
+
+std::string StoredForm(TSingleEntry& value) {
+  TMemoryStream stream;
+  EXPECT_GE(value.SaveToStream(stream), 0);
+  return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+TEST_P(DataControlGridShow, ShowsReadsBackAndEmptiesTheArray) {
+  const TGridShowCase& c = GetParam();
+  Retype(c.Type, 1);
+  TDataControl* element = Build();
+  auto* grid = Component0<TAllGrid>(*element);
+  ASSERT_NE(grid, nullptr);
+  auto value = Entry();
+  c.Fill(*value, *db->FOneEntry->EntryContent(0)->FMolecule);
+  element->SetIsModified(true);
+  element->SetData(value.get());
+  EXPECT_TRUE(grid->Visible());
+  EXPECT_EQ(grid->Cells(1, 1), c.Shown);
+  EXPECT_FALSE(element->IsModified());
+  auto back = Entry();
+  EXPECT_TRUE(element->GetData(back.get()));
+  EXPECT_EQ(StoredForm(*back), StoredForm(*value));
+  element->ZeroData();
+  EXPECT_FALSE(grid->Visible());
+  EXPECT_TRUE(element->GetData(back.get()));
+  EXPECT_EQ(back->NRow(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DataControlGridShow, testing::ValuesIn(GridShowCases),
+                         [](const testing::TestParamInfo<TGridShowCase>& p) { return p.param.Name; });
 
 }  // namespace

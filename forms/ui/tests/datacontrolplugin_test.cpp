@@ -1,7 +1,9 @@
 // A plug-in window element hands its value and the record's structure block to the plug-in, at
-// once on the shown page and at the next paint on a page that is not shown.
+// once on the shown page and at the next paint on a page that is not shown. A plug-in picture
+// element shows its value in a picture box that a slow plug-in draws in the background.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QWidget>
 #include <cstring>
@@ -13,12 +15,15 @@
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/datacontrol.h"
+#include "forms/ui/metapaintbox.h"
+#include "forms/ui/tests/charttest.h"
 #include "platform/gui/application.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/dynlib.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/streams.h"
 #include "plugins/custdata.h"
 #include "plugins/ui/externalwindow.h"
@@ -198,6 +203,143 @@ TEST_F(DataControlPlugin, ThePluginsControlFollowsTheElementsSize) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->width(), element->ClientWidth());
   EXPECT_EQ(label->height(), element->ClientHeight());
+}
+
+// A plug-in type that draws pictures: the element over the chart plug-in on a form that counts
+// the drawing threads.
+class DataControlMetafile : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(plugin.Loaded());
+    db = OpenFixtureDatabase(MakeFixtureDatabase(folder.Path(), "chart", 2));
+    ASSERT_TRUE(db->ReadEntry(1));
+    field = db->FDBContent->SBFromName("Index");
+    field->FieldType = ftv::PluginData;
+    field->FDLLID = chart_test::kChartType;
+    field->ThisID = 4711;
+    form = CreateForm<chart_test::TWaitCountForm>(Application);
+    form->SetBounds(20, 20, 520, 360);
+    form->Show();
+  }
+  void TearDown() override {
+    plugin.Hold(false);
+    EXPECT_TRUE(chart_test::WaitUntil(
+        [this] { return form->WaitCount() == 0 && plugin.Started() == plugin.Finished(); }));
+    delete form;
+    db.reset();
+  }
+  TDataControl* Element(int32_t W = 240, int32_t H = 150) {
+    TSingleForm element;
+    element.FFieldID = field->ThisID;
+    element.X = 10;
+    element.Y = 10;
+    element.W = W;
+    element.H = H;
+    auto* control = new TDataControl(form, db.get(), element);
+    ProcessEvents();
+    return control;
+  }
+  std::unique_ptr<TSingleEntry> Value(const std::string& bytes) {
+    auto value = std::make_unique<TSingleEntry>(field, ftv::PluginData, 0, false, false, nullptr);
+    value->FL[0] = static_cast<int32_t>(bytes.size());
+    value->FBlock = std::make_unique<std::vector<uint8_t>>(bytes.begin(), bytes.end());
+    return value;
+  }
+  static TMetaPaintBox* Box(TDataControl* element) {
+    return dynamic_cast<TMetaPaintBox*>(element->Components(0));
+  }
+  // Shows the value and waits for its picture.
+  void ShowDrawn(TDataControl* element, const std::string& bytes) {
+    element->SetData(Value(bytes).get());
+    ASSERT_TRUE(chart_test::WaitUntil([&] { return !Box(element)->Metafile()->Empty(); }));
+  }
+
+  chart_test::TChartPlugin plugin;
+  ScratchFolder folder;
+  std::unique_ptr<TDBManager> db;
+  TSingleBase* field = nullptr;
+  chart_test::TWaitCountForm* form = nullptr;
+};
+
+TEST_F(DataControlMetafile, TheBoxSitsInAScrollBoxThatFillsTheElementAndFollowsIt) {
+  TDataControl* element = Element();
+  TMetaPaintBox* box = Box(element);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(element->MainControl(), box);
+  EXPECT_EQ(box->DBID(), chart_test::kChartType);
+  auto* scroll = dynamic_cast<TScrollBox*>(element->Components(1));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->Parent(), element);
+  EXPECT_EQ(scroll->Align(), alClient);
+  EXPECT_EQ(box->Parent(), scroll);
+  EXPECT_EQ(box->Align(), alNone);
+  EXPECT_EQ(box->BoundsRect(), Rect(0, 0, scroll->ClientWidth(), scroll->ClientHeight()));
+  EXPECT_TRUE(element->IsDataSource());
+  element->SetBounds(10, 10, 360, 220);
+  ProcessEvents();
+  EXPECT_EQ(box->BoundsRect(), Rect(0, 0, scroll->ClientWidth(), scroll->ClientHeight()));
+  EXPECT_GT(box->Width(), 300);
+}
+
+// Showing hands the box the bytes; reading gives them back; emptying clears the box; the
+// element's modified flag and edit permission are the box's.
+TEST_F(DataControlMetafile, ValuesGoIntoTheBoxAndComeBackFromIt) {
+  TDataControl* element = Element();
+  TMetaPaintBox* box = Box(element);
+  ShowDrawn(element, "2000 1000 2540 shown");
+  EXPECT_EQ(plugin.LastDrawn(), "2000 1000 2540 shown");
+  EXPECT_FALSE(element->IsModified());
+  DblClick(box);
+  EXPECT_TRUE(element->IsModified());
+  auto read = Value("stored");
+  EXPECT_TRUE(element->GetData(read.get()));
+  ASSERT_TRUE(read->FBlock);
+  EXPECT_EQ(std::string(read->FBlock->begin(), read->FBlock->begin() + read->FL[0]), "2000 1000 2540 shown!");
+  element->SetIsModified(false);
+  EXPECT_FALSE(box->Modified());
+  element->SetCanModify(false);
+  EXPECT_FALSE(box->CanModify());
+  element->ZeroData();
+  EXPECT_TRUE(box->Metafile()->Empty());
+  EXPECT_FALSE(element->IsModified());
+  auto empty = Value("stored");
+  EXPECT_TRUE(element->GetData(empty.get()));
+  EXPECT_EQ(empty->FL[0], 0);
+}
+
+// A form change (Fields..., another form) frees the elements while a slow drawing runs: the thread
+// ends without the box, and the form still hears that it ended.
+TEST_F(DataControlMetafile, FreeingTheElementWhileItsPictureIsDrawnIsClean) {
+  TDataControl* element = Element();
+  plugin.Hold(true);
+  element->SetData(Value("2000 1000 2540 slow").get());
+  ASSERT_TRUE(chart_test::WaitUntil([&] { return plugin.Started() == 1; }));
+  ASSERT_NE(Box(element)->RenderThread(), nullptr);
+  delete element;
+  plugin.Hold(false);
+  ASSERT_TRUE(chart_test::WaitUntil([&] { return plugin.Finished() == 1 && form->WaitCount() == 0; }));
+  ProcessEvents();
+  EXPECT_EQ(form->Changes, (std::vector<LPARAM>{1, -1}));
+  EXPECT_EQ(plugin.Started(), 1);
+}
+
+// A form page as a user sees it, with the chart the plug-in drew. Set ZARN_SCREENSHOT_DIR to keep
+// the PNG elsewhere than the temp folder.
+TEST_F(DataControlMetafile, ScreenshotOfAPageWithAPluginPicture) {
+  form->SetCaption("Plug-in picture");
+  TDataControl* element = Element(320, 200);
+  ShowDrawn(element, "5000 3000 2540 Zarn chart");
+  ProcessEvents();
+  const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
+  const AnsiString file =
+      IncludeTrailingPathDelimiter(dir ? AnsiString(dir) : TempFolder()) + "plugin_metafile_page.png";
+  ASSERT_TRUE(GrabToPng(form, file));
+  const QImage image = Grab(Box(element));
+  int coloured = 0;
+  for (int y = 0; y < image.height(); y += 4)
+    for (int x = 0; x < image.width(); x += 4)
+      if (image.pixelColor(x, y).saturation() > 100) ++coloured;
+  EXPECT_GT(coloured, 50);
 }
 
 }  // namespace

@@ -116,7 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
             [](TSingleEntry& e) { e.SetText(std::make_unique<AnsiString>("first line\nsecond line")); }},
         TRoundTripCase{"BooleanTrue", 9, 2, false, [](TSingleEntry& e) { e.FB = true; }},
         TRoundTripCase{"Date", 14, 2, false, [](TSingleEntry& e) { e.FD = 46000; }},
-        TRoundTripCase{"DateUndefined", 14, 2, false, [](TSingleEntry& e) { e.FD = UndefReal; }}),
+        TRoundTripCase{"DateUndefined", 14, 2, false, [](TSingleEntry& e) { e.FD = UndefReal; }},
+        TRoundTripCase{"DatabaseLink", 19, 2, false,
+                       [](TSingleEntry& e) {
+                         e.FL[0] = 2;
+                         e.FS = {"Target record", "K-1"};
+                       }},
+        TRoundTripCase{"WWWLink", 20, 2, false,
+                       [](TSingleEntry& e) {
+                         e.FS = {"PubChem", "https://pubchem.ncbi.nlm.nih.gov/"};
+                       }}),
     [](const testing::TestParamInfo<TRoundTripCase>& p) { return std::string(p.param.Name); });
 
 TEST_F(DataControlReadTest, EditedTextsAreParsed) {

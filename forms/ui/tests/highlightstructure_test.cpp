@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "docwindow/mainservices.h"
 #include "editor/ui/implpomekinternal.h"
 #include "editor/ui/pomekinternal.h"
 #include "editor/ui/sedial.h"
 #include "editor/ui/structed.h"
 #include "formats/molfiletext.h"
+#include "forms/ui/tests/mainwindowdouble.h"
 #include "molecule/atomarray.h"
 #include "molecule/simplemolecule.h"
 #include "molecule/tests/molbuilder.h"
@@ -30,23 +30,6 @@
 namespace {
 
 using namespace gui_test;
-
-class TMainWindowDouble : public TMainWindowServices {
- public:
-  int32_t ClientWidth() const override { return 1000; }
-  int32_t ClientHeight() const override { return 700; }
-  int32_t ToolPanelHeight() const override { return 40; }
-  int32_t StatusBarHeight() const override { return 20; }
-  void SetStatusPanel(int32_t, int32_t, const AnsiString&) override {}
-  void PostMessage(uint32_t Msg, intptr_t WParam, intptr_t) override { Posted.push_back({Msg, WParam}); }
-  void AddToCash(TObject*) override {}
-  void SaveGraphic(TObject*) override {}
-  TObject* GetSelectedTemplate(TObject*) override { return nullptr; }
-  bool CannotUpdate() const override { return false; }
-  void SetCannotUpdate(bool) override {}
-  void Lists1Click(TObject*) override {}
-  std::vector<std::pair<uint32_t, intptr_t>> Posted;
-};
 
 // Screenshots go to ZARN_SCREENSHOT_DIR, else the temporary folder.
 std::string ShotPath(const std::string& name) {
@@ -139,8 +122,8 @@ TEST_F(HighlightStructure, DoubleClickOnAReadOnlyStructureAsksForASearch) {
   DblClick(window, 5, 5);
   RegisterMainWindowServices(nullptr);
   ASSERT_EQ(main.Posted.size(), 1u);
-  EXPECT_EQ(main.Posted[0].first, WM_SEARCHSTRUCTURE);
-  EXPECT_EQ(main.Posted[0].second, reinterpret_cast<intptr_t>(window));
+  EXPECT_EQ(main.Posted[0].Msg, WM_SEARCHSTRUCTURE);
+  EXPECT_EQ(main.Posted[0].WParam, reinterpret_cast<intptr_t>(window));
 }
 
 TEST(AtomsRenumbered, ComparesTheAtomsKeptWithTheirFormerNumbers) {
