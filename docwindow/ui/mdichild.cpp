@@ -85,6 +85,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   // 6.
   SelectStoredForm();
   SelectStoredTable();
+  // 7.
+  LayoutFormPages(FSelectedForm);
   // 9. Records that the background loader finds from now on join the list at its end.
   DBManager->FOnCountChange = [this](int32_t NStart, int32_t NFinal) { EntriesLoaded(NStart, NFinal); };
   const int32_t count = DBManager->NTotalPhysical();
@@ -102,7 +104,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
     UpdateCaption(0);
   } else {
     DBManager->ReadEntry(FEnumerator->LogicalToPhysical(1));
-    LabelEntrySettled = DBManager->FLastReadEntry;
+    ShowFormData(FSelectedForm, 1);
     UpdateCaption(1);
   }
   // 12.
@@ -117,6 +119,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   UpdateSetButtons();
   ComboForm->OnChange = [this](TObject* Sender) { ComboFormChange(Sender); };
   ComboTable->OnChange = [this](TObject* Sender) { ComboTableChange(Sender); };
+  SliderZoom->OnChange = [this](TObject* Sender) { SliderZoomChange(Sender); };
+  Speed100->OnClick = [this](TObject* Sender) { Speed100Click(Sender); };
   for (TMenuItem* menu : {Edit1, Search1, View1})
     menu->OnClick = [this](TObject* Sender) { Edit1Click(Sender); };
   Edit1Click(this);
