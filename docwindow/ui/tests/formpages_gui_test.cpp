@@ -37,6 +37,7 @@
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/classes.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/process.h"
 #include "platform/rtl/sysutils.h"
@@ -350,6 +351,141 @@ TEST_F(FormPagesTest, StructureWindowsAskForTheRecordsAndMoveThroughThem) {
   EXPECT_EQ(structure->SpecialCommand(structure, code, value), 1);
   EXPECT_EQ(child->Navigator->CurrentRecord(), 6);
   EXPECT_EQ(Edit(6)->Text(), "6");
+}
+
+// A database with an atom-assigned number field "Shift", shown on three pages: the first holds a
+// structure and the field, the second the field before a structure of its own, the third the
+// field alone.
+class AtomAssignedPagesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    frame = CreateForm<TForm>(Application);
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetBounds(0, 0, 1100, 860);
+    frame->Show();
+    RegisterMainWindowServices(&main);
+    CreateFormSEDialog();
+    ASSERT_NE(FormSEDialog, nullptr);
+    TSingleBase shift;
+    shift.FieldName = "Shift";
+    shift.FieldType = ftv::Real;
+    shift.TypeFlag = tfAtomAssigned;
+    shift.ThisID = ShiftID;
+    TList fields;
+    fields.Add(&shift);
+    {
+      auto db = CreateFixtureDatabase(folder.Path(), "assigned", fields);
+      TSingleEntry* value = db->FOneEntry->ContentFromID(ShiftID);
+      ASSERT_NE(value, nullptr);
+      ASSERT_NE(value->FAAss, nullptr);
+      TDrawMolecule& molecule = *db->FOneEntry->EntryContent(0)->FMolecule;
+      ASSERT_TRUE(MolfileToStructure(&molecule, SampleMolfile(0), nullptr));
+      molecule.DefineConn();
+      molecule.DetermineFormula();
+      value->FR[0] = 7.25f;
+      value->FAAss->ReDim(2);
+      value->FAAss->PutData(1, 2);
+      value->FAAss->PutData(2, 5);
+      for (int32_t k = 1; k <= 2; ++k) ASSERT_EQ(db->AppendEntry(true), k);
+      TFormDescription form;
+      form.SetFormName("Assigned");
+      for (const char* page : {"First", "Second", "Third"}) form.SetPageName(form.PageCount(), page);
+      for (const TSingleForm& element :
+           {Element(1, 0, 0, 0, 300, 300), Element(ShiftID, 0, 310, 0, 200, 50),
+            Element(ShiftID, 1, 10, 10, 200, 50), Element(1, 1, 10, 70, 300, 300),
+            Element(ShiftID, 2, 10, 10, 200, 50)})
+        form.SetData(form.DataCount() + 1, element);
+      db->FDBFormContent->SetItem(0, &form);
+      db->FSelectedForm = "Assigned";
+      ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
+    }
+    child = new TMDIChild(OpenFixtureDatabase(folder.Path() + "/assigned"), 1000, 780, false);
+    child->Navigator->SetCanUpdate(true);
+    child->Show();
+    ProcessEvents();
+  }
+  void TearDown() override {
+    RegisterMainWindowServices(nullptr);
+    delete frame;
+    delete FormSEDialog;
+    FormSEDialog = nullptr;
+    ProcessEvents();
+  }
+  static TSingleForm Element(int32_t FieldID, int32_t Page, int32_t X, int32_t Y, int32_t W, int32_t H) {
+    TSingleForm element;
+    element.FFieldID = FieldID;
+    element.FPageNumber = Page;
+    element.X = X;
+    element.Y = Y;
+    element.W = W;
+    element.H = H;
+    return element;
+  }
+  TDataControl* Control(uint32_t Index) const {
+    return dynamic_cast<TDataControl*>(child->ViewForm()->GetData(Index).FControlStore);
+  }
+  THighlightStructure* Structure(uint32_t Index) const {
+    return dynamic_cast<THighlightStructure*>(Control(Index)->MainControl());
+  }
+  std::vector<uint16_t> Assignment(uint32_t Index) const {
+    std::vector<uint16_t> atoms;
+    const TListar* data = Control(Index)->AtomData();
+    for (uint32_t i = 1; data && i <= data->MaxIndex(); ++i) atoms.push_back(data->GetData(i));
+    return atoms;
+  }
+  // The user deletes atom Atom of the first page's structure in the structure editor.
+  void DeleteAtom(uint32_t Atom) {
+    OnNextModal([Atom](TForm*) {
+      ProcessEvents();
+      TStructureEditorForm* editor = FormSEDialog->SEActive->SE;
+      editor->StructureWindow1->Molecule()->DeleteAtom(Atom);
+      FormSEDialog->SetModified(true);
+      Click(editor->BitOK);
+    });
+    Structure(1)->EditStructure(Structure(1));
+  }
+
+  static constexpr int32_t ShiftID = 4;
+  ScratchFolder folder;
+  TMainWindowDouble main;
+  TForm* frame = nullptr;
+  TMDIChild* child = nullptr;
+  std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter boxScope{boxes};
+};
+
+TEST_F(AtomAssignedPagesTest, AssignmentsLightTheirPagesStructureAndFollowARenumbering) {
+  ASSERT_NE(Structure(1), nullptr);
+  ASSERT_NE(Structure(4), nullptr);
+  // The structure on the element's own page, even one placed after it; else the form's first.
+  EXPECT_EQ(Control(2)->StructureConnected(), Structure(1));
+  EXPECT_EQ(Control(3)->StructureConnected(), Structure(4));
+  EXPECT_EQ(Control(5)->StructureConnected(), Structure(1));
+  const std::vector<uint16_t> stored{2, 5};
+  for (uint32_t i : {2u, 3u, 5u}) EXPECT_EQ(Assignment(i), stored) << "element " << i;
+
+  // Deleting atom 1 moves every later atom down by one.
+  DeleteAtom(1);
+  const std::vector<uint16_t> renumbered{1, 4};
+  for (uint32_t i : {2u, 3u, 5u}) EXPECT_EQ(Assignment(i), renumbered) << "element " << i;
+  EXPECT_TRUE(boxes->Requests().empty());
+  EXPECT_TRUE(child->Modified());
+
+  // Deleting an assigned atom drops it, and the user is told.
+  DeleteAtom(1);
+  const std::vector<uint16_t> dropped{3};
+  for (uint32_t i : {2u, 3u, 5u}) EXPECT_EQ(Assignment(i), dropped) << "element " << i;
+  ASSERT_EQ(boxes->Requests().size(), 1u);
+  EXPECT_EQ(boxes->Requests()[0].Text, StrAssignmentTruncated);
+
+  child->Navigator->Clickulator(-TZOVNavigator::cdNext);
+  ASSERT_EQ(child->Navigator->CurrentRecord(), 2);
+  auto db = OpenFixtureDatabase(folder.Path() + "/assigned");
+  ASSERT_TRUE(db->ReadEntry(1));
+  const TSingleEntry* saved = db->FOneEntry->ContentFromID(ShiftID);
+  ASSERT_NE(saved->FAAss, nullptr);
+  ASSERT_EQ(saved->FAAss->MaxIndex(), 1u);
+  EXPECT_EQ(saved->FAAss->GetData(1), 3);
 }
 
 }  // namespace
