@@ -110,7 +110,19 @@ TJudged RDKitJudgement(const std::string& Molfile) {
   return judged;
 }
 
-class FormPagesTest : public testing::Test {
+TSingleForm Element(int32_t FieldID, int32_t Page, int32_t X, int32_t Y, int32_t W, int32_t H) {
+  TSingleForm element;
+  element.FFieldID = FieldID;
+  element.FPageNumber = Page;
+  element.X = X;
+  element.Y = Y;
+  element.W = W;
+  element.H = H;
+  return element;
+}
+
+// A document window inside a main window; the tests open it.
+class DocumentWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     frame = CreateForm<TForm>(Application);
@@ -118,26 +130,30 @@ class FormPagesTest : public testing::Test {
     frame->SetBounds(0, 0, 1100, 860);
     frame->Show();
     RegisterMainWindowServices(&main);
-    base = MakeFixtureDatabase(folder.Path(), "pages", 6);
-    StoreForms();
-    Open();
   }
   void TearDown() override {
     RegisterMainWindowServices(nullptr);
     delete frame;
     ProcessEvents();
   }
-
-  static TSingleForm Element(int32_t FieldID, int32_t Page, int32_t X, int32_t Y, int32_t W, int32_t H) {
-    TSingleForm element;
-    element.FFieldID = FieldID;
-    element.FPageNumber = Page;
-    element.X = X;
-    element.Y = Y;
-    element.W = W;
-    element.H = H;
-    return element;
+  TDataControl* Control(uint32_t Index) const {
+    return dynamic_cast<TDataControl*>(child->ViewForm()->GetData(Index).FControlStore);
   }
+
+  TMainWindowDouble main;
+  TForm* frame = nullptr;
+  TMDIChild* child = nullptr;
+};
+
+class FormPagesTest : public DocumentWindowTest {
+ protected:
+  void SetUp() override {
+    DocumentWindowTest::SetUp();
+    base = MakeFixtureDatabase(folder.Path(), "pages", 6);
+    StoreForms();
+    Open();
+  }
+
   // The database's first form "Pages" gets three pages: the structure with its formula and weight
   // and the text field on the first, the text field again on the second, and the number on a
   // page 5 the form lacks; a second form "Small" has one page.
@@ -177,9 +193,6 @@ class FormPagesTest : public testing::Test {
     child->Navigator->SetCanUpdate(true);
     child->SetFormCanModify(true);
   }
-  TDataControl* Control(uint32_t Index) const {
-    return dynamic_cast<TDataControl*>(child->ViewForm()->GetData(Index).FControlStore);
-  }
   TEdit* Edit(uint32_t Index) const { return dynamic_cast<TEdit*>(Control(Index)->MainControl()); }
   int32_t PageOf(uint32_t Index) const {
     for (int32_t p = 0; p < child->FormPages->PageCount(); ++p)
@@ -202,11 +215,8 @@ class FormPagesTest : public testing::Test {
   }
 
   ScratchFolder folder;
-  TMainWindowDouble main;
-  TForm* frame = nullptr;
   AnsiString base;
   int32_t smilesID = 0, indexID = 0;
-  TMDIChild* child = nullptr;
 };
 
 TEST_F(FormPagesTest, PagesAndElementsFollowTheStoredForm) {
@@ -356,14 +366,10 @@ TEST_F(FormPagesTest, StructureWindowsAskForTheRecordsAndMoveThroughThem) {
 // A database with an atom-assigned number field "Shift", shown on three pages: the first holds a
 // structure and the field, the second the field before a structure of its own, the third the
 // field alone.
-class AtomAssignedPagesTest : public testing::Test {
+class AtomAssignedPagesTest : public DocumentWindowTest {
  protected:
   void SetUp() override {
-    frame = CreateForm<TForm>(Application);
-    frame->SetFormStyle(fsMDIForm);
-    frame->SetBounds(0, 0, 1100, 860);
-    frame->Show();
-    RegisterMainWindowServices(&main);
+    DocumentWindowTest::SetUp();
     CreateFormSEDialog();
     ASSERT_NE(FormSEDialog, nullptr);
     TSingleBase shift;
@@ -405,24 +411,9 @@ class AtomAssignedPagesTest : public testing::Test {
     ProcessEvents();
   }
   void TearDown() override {
-    RegisterMainWindowServices(nullptr);
-    delete frame;
+    DocumentWindowTest::TearDown();
     delete FormSEDialog;
     FormSEDialog = nullptr;
-    ProcessEvents();
-  }
-  static TSingleForm Element(int32_t FieldID, int32_t Page, int32_t X, int32_t Y, int32_t W, int32_t H) {
-    TSingleForm element;
-    element.FFieldID = FieldID;
-    element.FPageNumber = Page;
-    element.X = X;
-    element.Y = Y;
-    element.W = W;
-    element.H = H;
-    return element;
-  }
-  TDataControl* Control(uint32_t Index) const {
-    return dynamic_cast<TDataControl*>(child->ViewForm()->GetData(Index).FControlStore);
   }
   THighlightStructure* Structure(uint32_t Index) const {
     return dynamic_cast<THighlightStructure*>(Control(Index)->MainControl());
@@ -447,9 +438,6 @@ class AtomAssignedPagesTest : public testing::Test {
 
   static constexpr int32_t ShiftID = 4;
   ScratchFolder folder;
-  TMainWindowDouble main;
-  TForm* frame = nullptr;
-  TMDIChild* child = nullptr;
   std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
   TScopedMessageBoxPresenter boxScope{boxes};
 };
