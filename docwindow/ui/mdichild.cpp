@@ -85,8 +85,6 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   // 6.
   SelectStoredForm();
   SelectStoredTable();
-  // 7.
-  LayoutFormPages(FSelectedForm);
   // 9. Records that the background loader finds from now on join the list at its end.
   DBManager->FOnCountChange = [this](int32_t NStart, int32_t NFinal) { EntriesLoaded(NStart, NFinal); };
   const int32_t count = DBManager->NTotalPhysical();
@@ -99,13 +97,16 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   Navigator->SetOnSend([this](TObject*) { SendClick(); });
   Navigator->SetOnRefresh([this](TObject*) { RefreshClick(); });
   Navigator->OnBookmarkCountChange = [this](int32_t Count) { BookmarkCountChanged(Count); };
+  // 7. The pages of the selected form.
+  LayoutFormPages(FSelectedForm);
   // 11. Only the first record is read.
   if (count == 0) {
     UpdateCaption(0);
   } else {
     DBManager->ReadEntry(FEnumerator->LogicalToPhysical(1));
-    ShowFormData(FSelectedForm, 1);
+    LabelEntrySettled = DBManager->FLastReadEntry;
     UpdateCaption(1);
+    ShowFormData(FSelectedForm, 1);
   }
   // 12.
   Splitter1->SetVisible(count > 0 && !FLazyWindow);
