@@ -34,6 +34,7 @@
 #include "platform/gui/buttons.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
@@ -121,6 +122,13 @@ TSingleForm Element(int32_t FieldID, int32_t Page, int32_t X, int32_t Y, int32_t
   return element;
 }
 
+// The main window, recording what is added to its data cache.
+class TCachingMainWindow : public TMainWindowDouble {
+ public:
+  void AddToCash(TObject* Sender) override { Cached.push_back(Sender); }
+  std::vector<TObject*> Cached;
+};
+
 // A document window inside a main window; the tests open it.
 class DocumentWindowTest : public testing::Test {
  protected:
@@ -140,7 +148,7 @@ class DocumentWindowTest : public testing::Test {
     return dynamic_cast<TDataControl*>(child->ViewForm()->GetData(Index).FControlStore);
   }
 
-  TMainWindowDouble main;
+  TCachingMainWindow main;
   TForm* frame = nullptr;
   TMDIChild* child = nullptr;
 };
@@ -361,6 +369,25 @@ TEST_F(FormPagesTest, StructureWindowsAskForTheRecordsAndMoveThroughThem) {
   EXPECT_EQ(structure->SpecialCommand(structure, code, value), 1);
   EXPECT_EQ(child->Navigator->CurrentRecord(), 6);
   EXPECT_EQ(Edit(6)->Text(), "6");
+
+  // The structure's own menu ends with the data cache.
+  TMenuItem* items = structure->PopupMenu()->Items();
+  ASSERT_GE(items->Count(), 2);
+  EXPECT_EQ(items->Items(items->Count() - 2)->Caption(), "-");
+  TMenuItem* cache = items->Items(items->Count() - 1);
+  EXPECT_EQ(cache->Caption(), "Add to data cache");
+  PickMenuItem(cache);
+  EXPECT_EQ(main.Cached, std::vector<TObject*>{structure});
+}
+
+TEST_F(FormPagesTest, AnElementAskingForTheWholeRecordGetsEveryElementsValue) {
+  UpdateOn();
+  // The element that asks has the focus, so the edited one has reported its edit.
+  TypeAndLeave(4, "CCCl", 6);
+  ASSERT_TRUE(Control(6)->OnGetAllData);
+  Control(6)->OnGetAllData(Control(6));
+  EXPECT_EQ(child->Manager()->FOneEntry->ContentFromID(smilesID)->FS[0], "CCCl");
+  EXPECT_EQ(child->Manager()->FOneEntry->ContentFromID(indexID)->FL[0], 1);
 }
 
 // A database with an atom-assigned number field "Shift", shown on three pages: the first holds a
