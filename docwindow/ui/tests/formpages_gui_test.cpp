@@ -503,4 +503,18 @@ TEST_F(AtomAssignedPagesTest, AssignmentsLightTheirPagesStructureAndFollowARenum
   EXPECT_EQ(saved->FAAss->GetData(1), 3);
 }
 
+TEST_F(AtomAssignedPagesTest, TheAtomButtonKeepsToTheRightEdgeUnderTheZoom) {
+  TSpeedButton* button = nullptr;
+  for (int32_t k = 0; k < Control(2)->ControlCount(); ++k)
+    if (auto* b = dynamic_cast<TSpeedButton*>(Control(2)->Controls(k))) button = b;
+  ASSERT_NE(button, nullptr);
+  const int32_t fromRight = Control(2)->Width() - button->Left();
+  for (int step = 0; step < 5; ++step) PressKey(child->SliderZoom, VK_RIGHT);
+  EXPECT_EQ(Control(2)->Width(), 300);
+  EXPECT_EQ(Control(2)->Width() - button->Left(), fromRight);
+  Click(child->Speed100);
+  EXPECT_EQ(Control(2)->Width(), 200);
+  EXPECT_EQ(Control(2)->Width() - button->Left(), fromRight);
+}
+
 }  // namespace
