@@ -16,6 +16,7 @@
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/navigator.h"
+#include "forms/ui/staticcontrols.h"
 #include "molecule/atomarray.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
@@ -89,8 +90,10 @@ void TMDIChild::LayoutFormPages(TFormDescription* Form) {
     const int32_t page = item.FPageNumber >= 0 && item.FPageNumber < pageCount ? item.FPageNumber : 0;
     pages[i] = page;
     TScrollBox* box = boxes[static_cast<size_t>(page)];
-    // Static elements have controls of their own kinds.
-    if (item.FFieldID <= 0) continue;
+    if (item.FFieldID <= 0) {
+      CreateStaticControl(box, item);
+      continue;
+    }
     auto* control = new TDataControl(box, DBManager.get(), item);
     control->OnChange = [this](TObject* Sender) { DataControlChanged(Sender); };
     control->OnGetAllData = [this](TObject* Sender) { CollectAllData(Sender); };

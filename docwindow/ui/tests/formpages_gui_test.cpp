@@ -23,10 +23,12 @@
 #include "editor/ui/structed.h"
 #include "engine/dbmanager.h"
 #include "formats/molfiletext.h"
+#include "forms/proplist.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/navigator.h"
+#include "forms/ui/propertystrings.h"
 #include "forms/ui/tests/mainwindowdouble.h"
 #include "molecule/atomarray.h"
 #include "molecule/formula.h"
@@ -162,9 +164,9 @@ class FormPagesTest : public DocumentWindowTest {
     Open();
   }
 
-  // The database's first form "Pages" gets three pages: the structure with its formula and weight
-  // and the text field on the first, the text field again on the second, and the number on a
-  // page 5 the form lacks; a second form "Small" has one page.
+  // The database's first form "Pages" gets three pages: the structure with its formula and weight,
+  // the text field and a label on the first, the text field again on the second, and the number on
+  // a page 5 the form lacks; a second form "Small" has one page.
   void StoreForms() {
     auto db = OpenFixtureDatabase(base);
     smilesID = db->FDBContent->SBFromName("SMILES")->ThisID;
@@ -179,6 +181,15 @@ class FormPagesTest : public DocumentWindowTest {
           Element(smilesID, 0, 10, 310, 480, 50), Element(smilesID, 1, 10, 20, 100, 40),
           Element(indexID, 5, 515, 25, 101, 41)})
       form.SetData(form.DataCount() + 1, element);
+    // A label of the form's own on the first page.
+    TSingleForm label = Element(seLabel, 0, 520, 80, 240, 20);
+    TForm scratch(nullptr);
+    auto* text = new TLabel(&scratch);
+    text->SetCaption("Sample of the NCI set");
+    // As the form editor stores it: the element decides the place.
+    label.FPropertyString = ControlToPropertyString(text);
+    RemoveLayoutProperties(label.FPropertyString);
+    form.SetData(form.DataCount() + 1, label);
     TFormDescription small;
     small.SetFormName("Small");
     small.SetPageName(0, "Only");
@@ -243,6 +254,13 @@ TEST_F(FormPagesTest, PagesAndElementsFollowTheStoredForm) {
     EXPECT_TRUE(dynamic_cast<TScrollBox*>(Control(place.element)->Parent()) != nullptr);
   }
   EXPECT_EQ(Bounds(6), Box(515, 25, 101, 41));
+  const TScrollBox* first = dynamic_cast<TScrollBox*>(Control(1)->Parent());
+  const TLabel* label = nullptr;
+  for (int32_t i = 0; i < first->ControlCount(); ++i)
+    if (auto* l = dynamic_cast<TLabel*>(first->Controls(i))) label = l;
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Caption(), "Sample of the NCI set");
+  EXPECT_EQ(label->Left(), 520);
   // The first record is shown.
   EXPECT_EQ(Edit(4)->Text(), Edit(5)->Text());
   EXPECT_FALSE(Edit(4)->Text().empty());
@@ -278,7 +296,7 @@ TEST_F(FormPagesTest, ZoomScalesFromTheDesignAndReturnsExactly) {
   EXPECT_EQ(Bounds(5), Box(7, 14, 70, 28));
   Click(child->Speed100);
   EXPECT_EQ(child->SliderZoom->Value(), 100);
-  for (uint32_t i = 1; i <= child->ViewForm()->DataCount(); ++i) {
+  for (uint32_t i = 1; i <= 6; ++i) {
     const TSingleForm design = child->ViewForm()->GetData(i);
     EXPECT_EQ(Bounds(i), Box(design.X, design.Y, design.W, design.H)) << "element " << i;
   }
