@@ -82,19 +82,19 @@ class ArrayGridsOnAForm : public testing::Test {
   void SetUp() override {
     folder.Write("COLOURS.lds", "1 Red\r\n2 Green\r\n3 Blue\r\n");
     lists = std::make_unique<TListMaintain>(folder.Path(), folder.Path());
-    TSingleBase peaks, colours;
-    peaks.FieldName = "Peaks";
-    peaks.FieldType = ftv::Real;
-    peaks.ArraySize = 2;
-    colours.FieldName = "Colours";
-    colours.FieldType = ftv::List;
-    colours.ArraySize = 1;
-    colours.ListName[1] = "COLOURS";
-    peaks.ThisID = PeaksID;
-    colours.ThisID = ColoursID;
+    TSingleBase peaksField, coloursField;
+    peaksField.FieldName = "Peaks";
+    peaksField.FieldType = ftv::Real;
+    peaksField.ArraySize = 2;
+    coloursField.FieldName = "Colours";
+    coloursField.FieldType = ftv::List;
+    coloursField.ArraySize = 1;
+    coloursField.ListName[1] = "COLOURS";
+    peaksField.ThisID = PeaksID;
+    coloursField.ThisID = ColoursID;
     TList fields;
-    fields.Add(&peaks);
-    fields.Add(&colours);
+    fields.Add(&peaksField);
+    fields.Add(&coloursField);
     {
       RegisterPrintForms();
       base = folder.Path() + "/spectra";
@@ -115,10 +115,10 @@ class ArrayGridsOnAForm : public testing::Test {
     child =
         new TMDIChild(OpenOrCreateDatabase(nullptr, lists.get(), base + ".zov", "", false, false, nullptr),
                       700, 500, false);
-    this->peaks = dynamic_cast<TDataControl*>(child->ViewForm()->GetData(1).FControlStore);
-    this->colours = dynamic_cast<TDataControl*>(child->ViewForm()->GetData(2).FControlStore);
-    ASSERT_NE(this->peaks, nullptr);
-    ASSERT_NE(this->colours, nullptr);
+    peaks = dynamic_cast<TDataControl*>(child->ViewForm()->GetData(1).FControlStore);
+    colours = dynamic_cast<TDataControl*>(child->ViewForm()->GetData(2).FControlStore);
+    ASSERT_NE(peaks, nullptr);
+    ASSERT_NE(colours, nullptr);
     child->Manager()->FIsUpdateEnabled = true;
     child->Navigator->SetCanUpdate(true);
     child->Show();
