@@ -50,10 +50,12 @@ const std::vector<TNCIRecord>& Sample() {
   return records;
 }
 
-std::unique_ptr<TSingleBase> Field(const char* Name, int32_t Type) {
+// Field identifiers follow the three fixed fields, as the field definition gives them.
+std::unique_ptr<TSingleBase> Field(const char* Name, int32_t Type, int32_t ID) {
   auto field = std::make_unique<TSingleBase>();
   field->FieldName = Name;
   field->FieldType = Type;
+  field->ThisID = ID;
   return field;
 }
 
@@ -81,8 +83,8 @@ std::unique_ptr<TDrawMolecule> NCIStructure(const TNCIRecord& Record) {
 AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name, int32_t Count) {
   RegisterPrintForms();
   const AnsiString base = IncludeTrailingPathDelimiter(Folder) + Name;
-  const auto smiles = Field("SMILES", ftv::ANSIString);
-  const auto index = Field("Index", ftv::Integer);
+  const auto smiles = Field("SMILES", ftv::ANSIString, 4);
+  const auto index = Field("Index", ftv::Integer, 5);
   TList fields;
   fields.Add(smiles.get());
   fields.Add(index.get());

@@ -26,9 +26,9 @@ const TNCIRecord& NCISampleRecord(int32_t K);
 // The record's structure as the database stores it: connections, formula and indices computed.
 std::unique_ptr<TDrawMolecule> NCIStructure(const TNCIRecord& Record);
 
-// Creates the database Folder/Name with the text field "SMILES" and the integer field "Index" and
-// appends Count records (record k: NCI structure (k - 1) mod 200, its SMILES and k). Gives the
-// database's path without extension; the engine is closed again.
+// Creates the database Folder/Name with the text field "SMILES" (identifier 4) and the integer field
+// "Index" (identifier 5) and appends Count records (record k: NCI structure (k - 1) mod 200, its
+// SMILES and k). Gives the database's path without extension; the engine is closed again.
 AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name, int32_t Count);
 
 // Creates the database Folder/Name with the fields Fields (TSingleBase items, copied) and no
