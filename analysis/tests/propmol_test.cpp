@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/allocationcount.h"
 #include "formats/smiles/smilesparser.h"
 
 namespace {
@@ -48,6 +49,52 @@ TEST(PropertyMolecule, PrepareQueryResults) {
   EXPECT_TRUE(m.QueryPrepared());
   // An unlabelled hydrogen is no piece of its own: it folds into its neighbour.
   EXPECT_EQ(m.PrepareQuery(Mol("C[H]").get(), labels.get()), 0);
+}
+
+// Running out of memory anywhere in the preparation (the query copy, the matcher's tables, the
+// labels' distance table) gives -3: the query is then not prepared, every search finds nothing, and
+// the same object prepares the query again. An allocation that may fail without harm (a sort's
+// scratch buffer) leaves the preparation whole.
+TEST(PropertyMolecule, PrepareQueryGivesMinusThreeWhenMemoryRunsOut) {
+  const auto labels = List({1, 4});
+  const auto query = Mol("CCC(N)O");
+  const auto assigned = List({1, 4});
+  auto findsTheRow = [&](TPropertyMolecule& m) {
+    auto target = Mol("CCC(N)O");
+    const std::unique_ptr<TListar> row = m.MultiAtomPropertySearch(*target, assigned.get());
+    return row != nullptr && row->MaxIndex() == 2 && row->Data(1) == 1 && row->Data(2) == 4;
+  };
+  int allocations = 0;
+  {
+    TPropertyMolecule m;
+    m.FIsConserveDistance = true;
+    AllocationCount count;
+    ASSERT_EQ(m.PrepareQuery(query.get(), labels.get()), 0);
+    allocations = count.Count();
+  }
+  int failures = 0;
+  for (int failAt = 1; failAt <= allocations; ++failAt) {
+    TPropertyMolecule m;
+    m.FIsConserveDistance = true;
+    int status = 0;
+    {
+      AllocationCount count(failAt);
+      status = m.PrepareQuery(query.get(), labels.get());
+    }
+    if (status == 0) {
+      EXPECT_TRUE(findsTheRow(m)) << "allocation " << failAt << " failed, yet prepared";
+      continue;
+    }
+    ++failures;
+    EXPECT_EQ(status, -3) << "allocation " << failAt << " of " << allocations;
+    EXPECT_FALSE(m.QueryPrepared()) << failAt;
+    auto target = Mol("CCC(N)O");
+    EXPECT_EQ(m.MultiAtomPropertySearch(*target, assigned.get()), nullptr) << failAt;
+    m.FIsConserveDistance = true;
+    ASSERT_EQ(m.PrepareQuery(query.get(), labels.get()), 0) << failAt;
+    EXPECT_TRUE(findsTheRow(m)) << failAt;
+  }
+  EXPECT_GT(failures, allocations / 2);
 }
 
 struct TSingleCase {

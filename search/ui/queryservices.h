@@ -26,6 +26,12 @@ class TSearchDocument {
   virtual TFullDBContent* DBContent() const = 0;
   // The value lists the database's fields name; nullptr when there are none.
   virtual TListMaintain* ValueLists() const = 0;
+  // What the window shows: the records of its record list, of all the database's records; whether
+  // that list is in a sorted order and whether records are bookmarked.
+  virtual int32_t ShownRecords() const = 0;
+  virtual int32_t TotalRecords() const = 0;
+  virtual bool IsSorted() const = 0;
+  virtual bool HasBookmarks() const = 0;
 };
 
 // The query form's view of a window: nullptr when the window is no document window.

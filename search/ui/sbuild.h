@@ -9,6 +9,7 @@
 
 #include "platform/gui/forms.h"
 #include "platform/rtl/messages.h"
+#include "search/ui/querybuild.h"
 
 class TBevel;
 class TBitBtn;
@@ -73,6 +74,23 @@ class TFormSearch : public TForm {
   void StructureDragDrop(TObject* Sender, TObject* Source, int32_t X, int32_t Y);
   void PageControl1Change(TObject* Sender);
   void CheckKeepBookmarksClick(TObject* Sender);
+
+  // --- Queries ---
+  // Builds the query that the chosen field and the active page hold for the database of document
+  // window Database (nil: the first entry's): Count search objects, made from one reading of the
+  // controls. Interactive builds show their messages and ask their questions; silent ones show
+  // nothing and take every question but the sorting one (5945, then not asked) as answered No.
+  TBuiltQuery BuildSearchQuery(bool Interactive, TObject* Database, int32_t Count = 1);
+  // Column Col of the formula grid: its element text and the bounds of its count (the undefined
+  // integer for none); false for a column outside the element columns or a bound that is no count.
+  bool ReadFormulaColumn(int32_t Col, AnsiString& Element, int32_t& Lower, int32_t& Upper) const;
+  // The formula grid's hint for column Col: what its bounds ask; empty for the fixed column.
+  AnsiString FormulaColumnHint(int32_t Col) const;
+  // The mouse over the formula grid: the hint of the column under it.
+  void StringGridFormulaMouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
+  // Whether every element column of the formula grid reads; at the first that does not, it is
+  // selected and the error 5914 shown.
+  bool CheckFormulaColumns();
 
   // The document windows of the database list's entries, in its order.
   const std::vector<TObject*>& MDIChildStore() const { return FMDIChildStore; }
@@ -182,6 +200,7 @@ class TFormSearch : public TForm {
   TRadioGroup* RadioStereoAssignment;
   TRadioGroup* RadioStereoAssignmentV3;
   TCheckBox *CheckSemipolarAssignment, *CheckIsotopeAssignment, *CheckChargeAssignment, *CheckDistances;
+  TCheckBox* CheckHistogram;
   TBitBtn* BitBuildQueryAssignment;
   // "Custom"
   TLabel* LabelCustomName;
@@ -198,6 +217,7 @@ class TFormSearch : public TForm {
   TSpinEdit* rxSpinPeakdev;
 
  private:
+  friend class TQueryBuilder;
   void FormCreate();
   void FormDestroy();
   void CreateControls();

@@ -213,6 +213,7 @@ void TFormSearch::CreateStructurePages() {
   RadioStereoAssignmentV3->SetEnabled(false);
   CheckDistances = MakeCheck(a, "CheckDistances", "Conser&ve topological distances", 8, 366, 134);
   CheckDistances->Hide();
+  CheckHistogram = MakeCheck(a, "CheckHistogram", "&Create histogram", 8, 386, 134);
   BitBuildQueryAssignment = MakeButton(a, "BitBuildQueryAssignment", "&Build query...", 8, 412, 110);
 }
 
@@ -222,6 +223,9 @@ void TFormSearch::CreateFormulaAndNumberPages() {
   StringGridFormula->SetFixedRows(0);
   StringGridFormula->SetTopRow(0);
   StringGridFormula->SetShowHint(true);
+  StringGridFormula->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int32_t X, int32_t Y) {
+    StringGridFormulaMouseMove(Sender, Shift, X, Y);
+  };
   BitAddFormula = MakeButton(f, "BitAddFormula", "Add col&umn", 8, 96, 100);
   BitDeleteFormula = MakeButton(f, "BitDeleteFormula", "Delete &column", 114, 96, 100);
   BitDeleteFormula->SetEnabled(false);

@@ -19,6 +19,10 @@ class TDocumentDouble : public TObject, public TSearchDocument {
   bool CanUpdate() const override { return FBusy; }
   TFullDBContent* DBContent() const override { return FContent.get(); }
   TListMaintain* ValueLists() const override { return FLists; }
+  int32_t ShownRecords() const override { return Shown; }
+  int32_t TotalRecords() const override { return Total; }
+  bool IsSorted() const override { return Sorted; }
+  bool HasBookmarks() const override { return Bookmarks; }
 
   TSingleBase* AddField(const AnsiString& Name, int32_t Type, uint8_t ArraySize = 0, uint8_t TypeFlag = 0) {
     TSingleBase field;
@@ -31,6 +35,9 @@ class TDocumentDouble : public TObject, public TSearchDocument {
   }
   void SetBusy(bool value) { FBusy = value; }
   void SetLists(TListMaintain* lists) { FLists = lists; }
+
+  int32_t Shown = 0, Total = 0;
+  bool Sorted = false, Bookmarks = false;
 
  private:
   AnsiString FName;
