@@ -5,19 +5,20 @@
 #include <QEvent>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <utility>
-#include <algorithm>
 
 #include "core/ui/combsize.h"
 #include "core/virtarray.h"
 #include "editor/ui/bfwin.h"
 #include "engine/dbmanager.h"
+#include "forms/ui/allgrid.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/listgrid.h"
-#include "forms/ui/multipletcontrols.h"
 #include "forms/ui/metapaintbox.h"
+#include "forms/ui/multipletcontrols.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/refedit.h"
@@ -189,10 +190,14 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
   const int32_t type = Field->FieldType;
   const bool array = Field->ArraySize > 0;
   const int32_t style = FForm.FPictureStyle;
+  if (type == ftRecord ||
+      (array && (type == ftChemStructure || type == ftDatabaseLink || type == ftWWWLink))) {
+    BuildRecordGrid();
+    return;
+  }
   switch (type) {
     case ftStructure:
     case ftChemStructure: {
-      if (type == ftChemStructure && array) break;  // the record grid of structure arrays comes later
       auto* structure = Placed(new THighlightStructure(this), this);
       structure->SetEditEnable(FCanModify);
       structure->SetAutoFontScale(true);
@@ -347,6 +352,13 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
       if (type >= ftPluginType) BuildPluginControl(Field);
       break;
   }
+}
+
+void TDataControl::BuildRecordGrid() {
+  auto* grid = Placed(new TAllGrid(this, FManager, FForm), this);
+  FMainControl = grid;
+  // A Record whose sub-fields are all gone has nothing to show.
+  if (grid->badGrid()) SetVisible(false);
 }
 
 void TDataControl::BuildNumberControl(TSingleBase* Field, TListMain* List) {

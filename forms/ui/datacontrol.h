@@ -108,6 +108,8 @@ class TDataControl : public TGroupBox {
   void BuildMetaPaintBox(TSingleBase* Field);
   // The scroll box around a picture box was resized: the box follows in fit mode.
   void MetaBoxResize(TObject* Sender);
+  // Records, and arrays of structures and links: the record field grid.
+  void BuildRecordGrid();
   void BuildButtons(TSingleBase* Field, TListMain* List);
   TSpeedButton* AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint);
   TComboScaled* AddUnitsCombo(TListMain* List);

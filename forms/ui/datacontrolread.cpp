@@ -13,11 +13,12 @@
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "forms/greek.h"
+#include "forms/ui/allgrid.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/listgrid.h"
-#include "forms/ui/multipletcontrols.h"
 #include "forms/ui/metapaintbox.h"
+#include "forms/ui/multipletcontrols.h"
 #include "forms/ui/refedit.h"
 #include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
@@ -64,6 +65,8 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
     return true;
   }
   TComponent* control = ValueControl();
+  // A grid without columns has nothing to give back.
+  if (auto* grid = dynamic_cast<TAllGrid*>(control)) return grid->badGrid() || grid->GetData(SEntry);
   const bool array = SEntry->FArraySize > 0;
   switch (SEntry->FFieldType) {
     case ftStructure:

@@ -7,6 +7,7 @@
 #include "editor/ui/bfwin.h"
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
+#include "forms/ui/allgrid.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
@@ -107,6 +108,11 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
   if (FAtomData) FAtomData->ReDim(0);
   if (auto* graphic = dynamic_cast<TCustomGraphicControl*>(ValueControl())) {
     graphic->SetData(SEntry, FManager->FOneEntry ? FManager->FOneEntry->EntryContent(0) : nullptr);
+    FIsModified = false;
+    return;
+  }
+  if (auto* grid = dynamic_cast<TAllGrid*>(ValueControl())) {
+    grid->SetData(SEntry, true);
     FIsModified = false;
     return;
   }
@@ -383,6 +389,8 @@ void TDataControl::ZeroData() {
   TComponent* control = ValueControl();
   if (auto* graphic = dynamic_cast<TCustomGraphicControl*>(control)) {
     graphic->SetData(nullptr, nullptr);
+  } else if (auto* grid = dynamic_cast<TAllGrid*>(control)) {
+    grid->ZeroData();
   } else if (dynamic_cast<TTextCustom*>(control)) {
     // A plug-in's text is only ever shown, never emptied here.
   } else if (auto* structure = dynamic_cast<TStructureWindow*>(control)) {

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/graphics/bitmapresources.h"
 #include "platform/graphics/painterdevice.h"
@@ -182,6 +183,38 @@ void TBitmap::LoadFromResourceName(const AnsiString& name) {
 
 void TBitmap::SetImage(const QImage& image) {
   FreeDevice();
+  // A bitmap has no alpha channel. A picture with see-through pixels (a glyph drawn on a masked
+  // background) keeps them see-through as a transparent colour that no other pixel of it has,
+  // the button face where it can; otherwise they would turn black and take the glyph's own black
+  // pixels with them when it is drawn transparent.
+  if (image.hasAlphaChannel()) {
+    QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    bool masked = false;
+    std::unordered_set<QRgb> used;
+    for (int y = 0; y < argb.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+      for (int x = 0; x < argb.width(); ++x) {
+        if (qAlpha(row[x]) == 0)
+          masked = true;
+        else
+          used.insert(row[x] & 0xFFFFFF);
+      }
+    }
+    if (masked) {
+      QRgb key = ToQColor(ColorToRGB(clBtnFace)).rgb() & 0xFFFFFF;
+      while (used.contains(key)) key = (key + 0x010101) & 0xFFFFFF;
+      for (int y = 0; y < argb.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(argb.scanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+          row[x] = qAlpha(row[x]) == 0 ? (0xFF000000 | key) : (0xFF000000 | row[x]);
+      }
+      FImage = argb.convertToFormat(FormatFor(FPixelFormat));
+      FTransparentColor = static_cast<TColor>(FromQRgb(key));
+      FTransparentMode = tmFixed;
+      Modified();
+      return;
+    }
+  }
   FImage = image.convertToFormat(FormatFor(FPixelFormat));
   Modified();
 }

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "platform/graphics/painterdevice.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/forms.h"
 
@@ -20,12 +21,13 @@ QImage StripFrame(const TBitmap& glyph, int32_t numGlyphs, int32_t index) {
   return image.copy(w * std::min(index, numGlyphs - 1), 0, w, image.height());
 }
 
-// One frame of a glyph strip; the colour of its bottom-left pixel is transparent.
+// One frame of a glyph strip; the glyph's transparent colour (by default that of its bottom-left
+// pixel) is see-through.
 QImage GlyphFrame(const TBitmap& glyph, int32_t numGlyphs, int32_t index) {
   QImage frame = StripFrame(glyph, numGlyphs, index);
   if (frame.isNull()) return {};
   frame = frame.convertToFormat(QImage::Format_ARGB32);
-  QRgb key = frame.pixel(0, frame.height() - 1);
+  const QRgb key = ToQColor(ColorToRGB(glyph.TransparentColor())).rgb();
   for (int y = 0; y < frame.height(); ++y)
     for (int x = 0; x < frame.width(); ++x)
       if (frame.pixel(x, y) == key) frame.setPixel(x, y, qRgba(0, 0, 0, 0));
@@ -268,6 +270,7 @@ void TSpeedButton::Paint() {
   if (!frame.isNull()) {
     TBitmap glyph;
     glyph.SetImage(frame);
+    glyph.SetTransparentColor(FGlyph.TransparentColor());
     glyph.SetTransparent(true);
     int32_t gx =
         FText.empty() ? r.Left + (r.Width() - frame.width()) / 2 : r.Left + (FMargin >= 0 ? FMargin : 4);

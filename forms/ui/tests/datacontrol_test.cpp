@@ -17,6 +17,7 @@
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
+#include "forms/ui/allgrid.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/multipletcontrols.h"
@@ -24,8 +25,8 @@
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/refedit.h"
 #include "forms/ui/restrictedspectrum.h"
-#include "forms/ui/tests/multiplettest.h"
 #include "forms/ui/specialdrawgrid.h"
+#include "forms/ui/tests/multiplettest.h"
 #include "forms/ui/tests/probefieldtest.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pictures.h"
@@ -36,6 +37,7 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/strtable.h"
 #include "records/fullentrycontent.h"
 #include "records/functionspectrum.h"
@@ -112,6 +114,14 @@ void ExpectSpectrum(TDataControl& element, TSpectrumType Type, int32_t ScaleY, b
   EXPECT_TRUE(window->IsHorzZoom() && window->IsVertZoom());
   EXPECT_EQ(window->MultiDrawType(), sdColumn);
   EXPECT_EQ(element.IsDataSource(), IsDataSource);
+}
+
+// A record field grid of one column in a shown element.
+void ExpectRecordGrid(TDataControl& element) {
+  ExpectMain<TAllGrid>(element);
+  EXPECT_FALSE(Component0<TAllGrid>(element)->badGrid());
+  EXPECT_EQ(Component0<TAllGrid>(element)->ColumnCount(), 1);
+  EXPECT_TRUE(element.Visible());
 }
 
 const TConstructionCase ConstructionCases[] = {
@@ -194,6 +204,15 @@ const TConstructionCase ConstructionCases[] = {
     {"PackedArrayIsASplinePlot", ftv::PackedArray, 0, 0, 2, 0,
      [](TDataControl& e) { ExpectSpectrum(e, stSpline, -30000, true); }},
     {"SingleChemStructureIsAStructure", ftv::ChemStructure, 0, 0, 2, 0, ExpectMain<THighlightStructure>},
+    {"RecordWithoutSubFieldsHidesItsGrid", ftv::Record, 1, 0, 2, 0,
+     [](TDataControl& e) {
+       ExpectMain<TAllGrid>(e);
+       EXPECT_TRUE(Component0<TAllGrid>(e)->badGrid());
+       EXPECT_FALSE(e.Visible());
+     }},
+    {"ChemStructureArrayIsARecordGrid", ftv::ChemStructure, 1, 0, 2, 0, ExpectRecordGrid},
+    {"DatabaseLinkArrayIsARecordGrid", ftv::DatabaseLink, 1, 0, 2, 0, ExpectRecordGrid},
+    {"WWWLinkArrayIsARecordGrid", ftv::WWWLink, 1, 0, 2, 0, ExpectRecordGrid},
     {"FileLinkMainControlIsTheHiddenButton", ftv::FileLink, 0, 0, 2, 0,
      [](TDataControl& e) {
        ASSERT_NE(Component0<TNImage>(e), nullptr);
@@ -867,5 +886,71 @@ TEST_F(DataControlTest, CopyingTheStructureAsksTheExportRight) {
   EXPECT_NE(Clipboard()->AsText(), "before");
   structure->PopupMenu()->ClosePopup();
 }
+
+// ---- Showing arrays of structures and links in the record field grid ----
+
+struct TGridShowCase {
+  const char* Name;
+  int32_t Type;
+  std::function<void(TSingleEntry& value, const TDrawMolecule& structure)> Fill;
+  const char* Shown;  // the first data cell's text
+};
+
+const TGridShowCase GridShowCases[] = {
+    {"ChemStructureArray", ftv::ChemStructure,
+     [](TSingleEntry& v, const TDrawMolecule& s) {
+       v.AddEmptyRow();
+       v.FRowMolecules[0] = std::make_unique<TDrawMolecule>();
+       v.FRowMolecules[0]->MoleculeCopy(&s);
+     },
+     " "},
+    {"DatabaseLinkArray", ftv::DatabaseLink,
+     [](TSingleEntry& v, const TDrawMolecule&) {
+       v.FStrings->AddObject("Parent compound", TObjSlot::FromInt(4));
+       v.FStrings->AddObject("record 2", TObjSlot::FromInt(1));
+       v.FNRow = 1;
+     },
+     "Parent compound"},
+    {"WWWLinkArray", ftv::WWWLink,
+     [](TSingleEntry& v, const TDrawMolecule&) {
+       v.FStrings->Add("Spectrum");
+       v.FStrings->Add("https://example.org/spectra/1");
+       v.FNRow = 1;
+     },
+     "Spectrum"},
+};
+
+class DataControlGridShow : public DataControlTest, public testing::WithParamInterface<TGridShowCase> {};
+
+std::string StoredForm(TSingleEntry& value) {
+  TMemoryStream stream;
+  EXPECT_GE(value.SaveToStream(stream), 0);
+  return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+TEST_P(DataControlGridShow, ShowsReadsBackAndEmptiesTheArray) {
+  const TGridShowCase& c = GetParam();
+  Retype(c.Type, 1);
+  TDataControl* element = Build();
+  auto* grid = Component0<TAllGrid>(*element);
+  ASSERT_NE(grid, nullptr);
+  auto value = Entry();
+  c.Fill(*value, *db->FOneEntry->EntryContent(0)->FMolecule);
+  element->SetIsModified(true);
+  element->SetData(value.get());
+  EXPECT_TRUE(grid->Visible());
+  EXPECT_EQ(grid->Cells(1, 1), c.Shown);
+  EXPECT_FALSE(element->IsModified());
+  auto back = Entry();
+  EXPECT_TRUE(element->GetData(back.get()));
+  EXPECT_EQ(StoredForm(*back), StoredForm(*value));
+  element->ZeroData();
+  EXPECT_FALSE(grid->Visible());
+  EXPECT_TRUE(element->GetData(back.get()));
+  EXPECT_EQ(back->NRow(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DataControlGridShow, testing::ValuesIn(GridShowCases),
+                         [](const testing::TestParamInfo<TGridShowCase>& p) { return p.param.Name; });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,6 +97,23 @@ TEST(Bitmap, TransparentColourLetsTheBackgroundShow) {
   target.Canvas()->Draw(0, 0, &sprite);
   EXPECT_EQ(target.Canvas()->Pixels(0, 0), clWhite);
   EXPECT_EQ(target.Canvas()->Pixels(1, 1), clBlue);
+}
+
+TEST(Bitmap, AGlyphWithAMaskedBackgroundKeepsItsBlackPixels) {
+  QImage image(4, 4, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  image.setPixel(1, 1, qRgb(0, 0, 0));
+  TBitmap glyph;
+  glyph.SetImage(image);
+  EXPECT_EQ(glyph.TransparentMode(), tmFixed);
+  EXPECT_NE(glyph.TransparentColor(), clBlack);
+  glyph.SetTransparent(true);
+  TBitmap target;
+  target.SetPixelFormat(pf32bit);
+  target.SetSize(4, 4);
+  target.Canvas()->Draw(0, 0, &glyph);
+  EXPECT_EQ(target.Canvas()->Pixels(0, 0), clWhite);
+  EXPECT_EQ(target.Canvas()->Pixels(1, 1), clBlack);
 }
 
 TEST(Pictures, JpegAtDefaultQualityKeepsSizeAndColours) {

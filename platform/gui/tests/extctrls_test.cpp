@@ -151,6 +151,28 @@ TEST_F(ExtControlsTest, SpeedButtonGlyphKeepsItsBlackPixels) {
   EXPECT_EQ(count(qRgb(128, 128, 128)), 16);
 }
 
+// A glyph drawn on a masked background (as the program's own small glyphs are) shows its black
+// pixels even in a button no larger than itself and with a black bottom-left pixel.
+TEST_F(ExtControlsTest, SpeedButtonGlyphOnAMaskedBackgroundShowsItsBlackPixels) {
+  auto* bare = Make<TSpeedButton>(30, 10, 11, 11);
+  auto* button = Make<TSpeedButton>(10, 10, 11, 11);
+  QImage glyph(11, 11, QImage::Format_ARGB32);
+  glyph.fill(Qt::transparent);
+  for (int x = 0; x < 11; ++x) glyph.setPixel(x, 10, qRgb(0, 0, 0));
+  for (int y = 3; y < 8; ++y) glyph.setPixel(5, y, qRgb(0, 0, 0));
+  button->Glyph()->SetImage(glyph);
+  form->Show();
+  const auto black = [&](TControl* control) {
+    QImage image = Grab(control);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == 0;
+    return n;
+  };
+  // The stroke in the middle lies inside the face, whatever the frame covers.
+  EXPECT_GE(black(button), black(bare) + 5);
+}
+
 TEST_F(ExtControlsTest, BitBtnKindsSetCaptionResultAndRoles) {
   auto* ok = Make<TBitBtn>(10, 10, 75, 25);
   ok->SetKind(bkOK);
