@@ -242,7 +242,15 @@ TEST_F(SearchRunTest, EachWindowGetsTheDriversHitsAsBookmarksAndARecordSet) {
     Tick();
     WaitForDriver();
     ASSERT_NE(form->SearchProcessor(), nullptr);
-    const std::vector<int32_t> hits = DriverHits(*form->SearchProcessor());
+    // Every possible worker thread has a search object of its own.
+    const TAdvancedSearchObject& driver = *form->SearchProcessor();
+    const int32_t processors = TAdvancedSearchObject::AvailableProcessors();
+    std::set<const TSearchObject*> objects;
+    for (int32_t t = 0; t < processors; ++t) objects.insert(driver.GetSearchObject(t));
+    EXPECT_EQ(objects.size(), static_cast<size_t>(processors));
+    EXPECT_EQ(objects.count(nullptr), 0u);
+    EXPECT_EQ(driver.GetSearchObject(processors), nullptr);
+    const std::vector<int32_t> hits = DriverHits(driver);
     ASSERT_FALSE(hits.empty());
     const std::vector<int32_t> list = form->SearchProcessor()->SetList();
     Tick();
