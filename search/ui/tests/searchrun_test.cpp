@@ -32,6 +32,7 @@
 #include "search/ui/querygrids.h"
 #include "search/ui/sbuild.h"
 #include "search/ui/tests/querydoubles.h"
+#include "search/ui/tests/queryformtest.h"
 
 namespace {
 
@@ -91,13 +92,8 @@ void AssignEveryAtom(TFullEntryContent& Record, int32_t Field) {
   }
 }
 
-class SearchRunTest : public ::testing::Test {
+class SearchRunTest : public TQueryFormTest {
  protected:
-  void SetUp() override {
-    RegisterQueryDoubles();
-    form = std::make_unique<TFormSearch>(Application);
-    form->Show();
-  }
   void TearDown() override {
     form.reset();
     RegisterHistogramViewFactory(nullptr);
@@ -105,9 +101,9 @@ class SearchRunTest : public ::testing::Test {
 
   // A window over the first Count structures of an SD sample; Extra adds fields after the fixed
   // ones and Fill sets them in each record.
-  TDocumentDouble* Open(const AnsiString& Name, const char* Path, size_t Count,
-                        const std::function<void(TDocumentDouble&)>& Extra = {},
-                        const std::function<void(TFullEntryContent&)>& Fill = {}) {
+  TDocumentDouble* OpenSample(const AnsiString& Name, const char* Path, size_t Count,
+                              const std::function<void(TDocumentDouble&)>& Extra = {},
+                              const std::function<void(TFullEntryContent&)>& Fill = {}) {
     docs.push_back(std::make_unique<TDocumentDouble>(Name));
     TDocumentDouble* d = docs.back().get();
     if (Extra) Extra(*d);
@@ -115,15 +111,6 @@ class SearchRunTest : public ::testing::Test {
     for (size_t i = 0; i < Count && i < sample.size(); ++i) d->AddRecord(sample[i].get(), Fill);
     form->AddChildToList(d);
     return d;
-  }
-  // The field Name of the databases Entries chosen, as the list boxes' clicks choose them.
-  void Choose(const AnsiString& Name, const std::vector<int32_t>& Entries) {
-    for (const int32_t e : Entries) form->ListDatabases->SetSelected(e, true);
-    form->ListDatabasesClick(form->ListDatabases);
-    const int32_t i = form->ListFields->Items().IndexOf(Name);
-    ASSERT_GE(i, 0) << Name;
-    form->ListFields->SetItemIndex(i);
-    form->ListFieldsClick(form->ListFields);
   }
   AnsiString StructureField() const { return GetResString(4200); }
   // A substructure query on the main structure of the databases Entries.
@@ -146,22 +133,12 @@ class SearchRunTest : public ::testing::Test {
     }
     ASSERT_TRUE(Idle());
   }
-  std::vector<AnsiString> Texts() const {
-    std::vector<AnsiString> texts;
-    for (const auto& r : boxes->Requests()) texts.push_back(r.Text);
-    return texts;
-  }
-
-  std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
-  TScopedMessageBoxPresenter scope{boxes};
-  std::vector<std::unique_ptr<TDocumentDouble>> docs;
-  std::unique_ptr<TFormSearch> form;
 };
 
 // ---- Execute ----
 
 TEST_F(SearchRunTest, ExecuteWithoutAFieldShowsTheMessageAndStartsNothing) {
-  Open("pubchem", PubChem, 10);
+  OpenSample("pubchem", PubChem, 10);
   form->ListDatabases->SetSelected(0, true);
   form->ListDatabasesClick(form->ListDatabases);
   form->ListFields->SetItemIndex(-1);
@@ -172,7 +149,7 @@ TEST_F(SearchRunTest, ExecuteWithoutAFieldShowsTheMessageAndStartsNothing) {
 }
 
 TEST_F(SearchRunTest, ExecuteWithABadFormulaColumnSelectsItAndStartsNothing) {
-  Open("pubchem", PubChem, 10);
+  OpenSample("pubchem", PubChem, 10);
   Choose(GetResString(4201), {0});
   TStringGrid* grid = form->StringGridFormula;
   grid->SetColCount(3);
@@ -186,8 +163,8 @@ TEST_F(SearchRunTest, ExecuteWithABadFormulaColumnSelectsItAndStartsNothing) {
 }
 
 TEST_F(SearchRunTest, ARunnableQueryStartsAtTheFirstTickAndTheLabelsFollowTheDriver) {
-  TDocumentDouble* a = Open("pubchem", PubChem, 80);
-  TDocumentDouble* b = Open("nci", Nci, 60);
+  TDocumentDouble* a = OpenSample("pubchem", PubChem, 80);
+  TDocumentDouble* b = OpenSample("nci", Nci, 60);
   Substructure("c1ccccc1", {0, 1});
   Execute();
   // The running state, and nothing started yet.
@@ -232,8 +209,8 @@ TEST_F(SearchRunTest, ARunnableQueryStartsAtTheFirstTickAndTheLabelsFollowTheDri
 // ---- Bookmarks ----
 
 TEST_F(SearchRunTest, EachWindowGetsTheDriversHitsAsBookmarksAndARecordSet) {
-  TDocumentDouble* a = Open("pubchem", PubChem, 80);
-  TDocumentDouble* b = Open("nci", Nci, 60);
+  TDocumentDouble* a = OpenSample("pubchem", PubChem, 80);
+  TDocumentDouble* b = OpenSample("nci", Nci, 60);
   // A window that shows its records in another order: positions are not record numbers.
   std::reverse(b->List.begin(), b->List.end());
   Substructure("C(=O)N", {0, 1});
@@ -277,7 +254,7 @@ class CombineBookmarks : public SearchRunTest, public ::testing::WithParamInterf
 TEST_P(CombineBookmarks, CountsTheCombinedHitsAndStoresTheUncombined) {
   const TCombineCase& c = GetParam();
   // 70 records: the last word of the bookmarks is partly used.
-  TDocumentDouble* a = Open("pubchem", PubChem, 70);
+  TDocumentDouble* a = OpenSample("pubchem", PubChem, 70);
   std::vector<int32_t> earlier;
   for (int32_t p = 0; c.Earlier && p < 70; p += 3) earlier.push_back(p);
   for (const int32_t p : earlier) a->Nav.SetMarked(p + 1, true);
@@ -318,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Logic, CombineBookmarks,
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(SearchRunTest, ASearchThatFindsNothingLeavesNoBookmarksAndNoRecordSet) {
-  TDocumentDouble* a = Open("pubchem", PubChem, 40);
+  TDocumentDouble* a = OpenSample("pubchem", PubChem, 40);
   Substructure("[Xe]", {0});
   Execute();
   RunToEnd();
@@ -331,8 +308,8 @@ TEST_F(SearchRunTest, ASearchThatFindsNothingLeavesNoBookmarksAndNoRecordSet) {
 // ---- Likeness ----
 
 TEST_F(SearchRunTest, SortingByMatchingShowsOnlyTheHitsMostAlikeFirst) {
-  TDocumentDouble* a = Open("pubchem", PubChem, 60);
-  TDocumentDouble* b = Open("nci", Nci, 60);
+  TDocumentDouble* a = OpenSample("pubchem", PubChem, 60);
+  TDocumentDouble* b = OpenSample("nci", Nci, 60);
   // Both windows have bookmarks, which sorting replaces: the question comes for each database.
   a->Nav.SetMarked(2, true);
   b->Nav.SetMarked(5, true);
@@ -373,9 +350,9 @@ TEST_F(SearchRunTest, SortingByMatchingShowsOnlyTheHitsMostAlikeFirst) {
 // ---- Cancel, calculated fields, histograms ----
 
 TEST_F(SearchRunTest, CancelDeliversThePartialHitsAndTheOtherDatabasesAreStillSearched) {
-  TDocumentDouble* a = Open("pubchem", PubChem, 200);
-  TDocumentDouble* b = Open("nci", Nci, 50);
-  TDocumentDouble* c = Open("nci2", Nci, 80);
+  TDocumentDouble* a = OpenSample("pubchem", PubChem, 200);
+  TDocumentDouble* b = OpenSample("nci", Nci, 50);
+  TDocumentDouble* c = OpenSample("nci2", Nci, 80);
   Substructure("c1ccccc1", {0, 1, 2});
   Execute();
   Tick();
@@ -398,7 +375,7 @@ TEST_F(SearchRunTest, ACalculatedFieldRunsWithOneSearchObjectAndOneThread) {
   const auto calculated = [](TDocumentDouble& D) {
     D.AddField("Twice", ftv::Calculated)->SimpleEquation = "2";
   };
-  Open("pubchem", PubChem, 40, calculated);
+  OpenSample("pubchem", PubChem, 40, calculated);
   Choose("Twice", {0});
   form->EditMinimalNumber->SetText("1");
   form->EditMaximalNumber->SetText("3");
@@ -416,8 +393,8 @@ TEST_F(SearchRunTest, AnAtomPropertyHistogramHoldsTheHitsOfEveryDatabase) {
   constexpr int32_t ShiftsField = 3;
   const auto shifts = [](TDocumentDouble& D) { D.AddField("Shifts", ftv::Real, 1, tfAtomAssigned); };
   const auto fill = [](TFullEntryContent& R) { AssignEveryAtom(R, ShiftsField); };
-  TDocumentDouble* a = Open("pubchem", PubChem, 30, shifts, fill);
-  TDocumentDouble* b = Open("nci", Nci, 30, shifts, fill);
+  TDocumentDouble* a = OpenSample("pubchem", PubChem, 30, shifts, fill);
+  TDocumentDouble* b = OpenSample("nci", Nci, 30, shifts, fill);
   int32_t views = 0;
   std::vector<THistogramRow> rows;
   AnsiString name;
@@ -429,8 +406,7 @@ TEST_F(SearchRunTest, AnAtomPropertyHistogramHoldsTheHitsOfEveryDatabase) {
         name = FieldName;
       });
   Choose("Shifts", {0, 1});
-  form->PageControl1->SetActivePage(form->QueryAtomAssigned);
-  form->PageControl1Change(form->PageControl1);
+  Activate(&TFormSearch::QueryAtomAssigned);
   // The oxygen of a C-O bond, labelled.
   form->AssignmentWindow()->Window()->ReadMolecule(Smiles("CO").get());
   uint16_t oxygen = 2;
@@ -459,11 +435,11 @@ TEST_F(SearchRunTest, AnAtomPropertyHistogramHoldsTheHitsOfEveryDatabase) {
 // ---- Which databases are searched ----
 
 TEST_F(SearchRunTest, TheSelectionAtEachStepDecidesTheNextDatabase) {
-  TDocumentDouble* a = Open("pubchem", PubChem, 40);
-  TDocumentDouble* b = Open("nci", Nci, 40);
-  TDocumentDouble* c = Open("nci2", Nci, 30);
-  TDocumentDouble* d = Open("refusing", Nci, 30);
-  TDocumentDouble* e = Open("last", PubChem, 30);
+  TDocumentDouble* a = OpenSample("pubchem", PubChem, 40);
+  TDocumentDouble* b = OpenSample("nci", Nci, 40);
+  TDocumentDouble* c = OpenSample("nci2", Nci, 30);
+  TDocumentDouble* d = OpenSample("refusing", Nci, 30);
+  TDocumentDouble* e = OpenSample("last", PubChem, 30);
   d->RefuseSearch = true;
   Substructure("c1ccccc1", {0, 1});
   Execute();
@@ -489,9 +465,9 @@ TEST_F(SearchRunTest, TheSelectionAtEachStepDecidesTheNextDatabase) {
 
 TEST_F(SearchRunTest, ADatabaseWithoutTheFieldIsSkippedAndAnUnbuildableQueryEndsTheRun) {
   const auto mass = [](TDocumentDouble& D) { D.AddField("Mass", ftv::Real); };
-  TDocumentDouble* a = Open("with", PubChem, 20, mass);
-  TDocumentDouble* b = Open("without", Nci, 20);
-  TDocumentDouble* c = Open("with too", Nci, 20, mass);
+  TDocumentDouble* a = OpenSample("with", PubChem, 20, mass);
+  TDocumentDouble* b = OpenSample("without", Nci, 20);
+  TDocumentDouble* c = OpenSample("with too", Nci, 20, mass);
   Choose("Mass", {0});
   form->EditMinimalNumber->SetText("1");
   form->EditMaximalNumber->SetText("2");
@@ -524,9 +500,9 @@ TEST_F(SearchRunTest, ADatabaseWithoutTheFieldIsSkippedAndAnUnbuildableQueryEnds
 }
 
 TEST_F(SearchRunTest, AWindowClosedDuringItsSearchGetsNothingAndTheRunGoesOn) {
-  Open("first", PubChem, 30);
-  TDocumentDouble* b = Open("closing", Nci, 60);
-  TDocumentDouble* c = Open("last", PubChem, 30);
+  OpenSample("first", PubChem, 30);
+  TDocumentDouble* b = OpenSample("closing", Nci, 60);
+  TDocumentDouble* c = OpenSample("last", PubChem, 30);
   Substructure("c1ccccc1", {0, 1, 2});
   Execute();
   Tick();
@@ -545,8 +521,8 @@ TEST_F(SearchRunTest, AWindowClosedDuringItsSearchGetsNothingAndTheRunGoesOn) {
 
 // A document window's structure search, run through the form as the window runs it.
 TEST_F(SearchRunTest, ADocumentWindowStartsAStructureSearchThroughTheForm) {
-  Open("other", Nci, 20);
-  TDocumentDouble* own = Open("own", PubChem, 60);
+  OpenSample("other", Nci, 20);
+  TDocumentDouble* own = OpenSample("own", PubChem, 60);
   form->ListDatabases->SetSelected(0, true);
   own->Nav.SetMarked(1, true);
   // Its bookmarks are cleared, the form shown, its own entry alone selected.
