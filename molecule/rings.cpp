@@ -148,15 +148,14 @@ struct TCycleWork {
   TListar BondTested{1}, BondList{1}, Ar{1}, CycleDescription{1}, CycleAddress{1};
 };
 
-}  // namespace
-
-void TSimpleMolecule::VaweBond(uint16_t BondN, const TBondConnection& BK, uint16_t& RingSize,
-                               TListar& BondList, TListar* PAExt, TListar* PBExt, TListar* ODExt,
-                               TListar* CurBondExt, TListar* CurAtomExt) const {
+// The wave of VaweBond; bonds marked in Chain (by bond number), when given, are not entered.
+void Wave(const TSimpleMolecule& m, uint16_t BondN, const TBondConnection& BK, uint16_t& RingSize,
+          TListar& BondList, TListar* PAExt, TListar* PBExt, TListar* ODExt, TListar* CurBondExt,
+          TListar* CurAtomExt, const uint8_t* Chain) {
   RingSize = 0;
-  const uint32_t nBonds = FBond->NBonds();
+  const uint32_t nBonds = m.FBond->NBonds();
   if (BondN == 0 || BondN > nBonds) return;
-  const uint32_t cells = ListarSize();
+  const uint32_t cells = m.ListarSize();
   TWaveLists* own = nullptr;
   if (!PAExt || !PBExt || !ODExt || !CurBondExt || !CurAtomExt) own = &OwnWaveLists(cells);
   auto pick = [cells](TListar* ext, TListar& fallback) -> uint16_t* {
@@ -173,8 +172,8 @@ void TSimpleMolecule::VaweBond(uint16_t BondN, const TBondConnection& BK, uint16
 
   std::memset(od, 0, nBonds * sizeof(uint16_t));
   od[BondN - 1] = 0xFFFF;
-  const uint16_t target = FBond->AT(BondN, 2);
-  frontAtom[0] = FBond->AT(BondN, 1);
+  const uint16_t target = m.FBond->AT(BondN, 2);
+  frontAtom[0] = m.FBond->AT(BondN, 1);
   frontBond[0] = BondN;
   uint32_t frontLen = 1;
   uint16_t hit = 0;
@@ -188,10 +187,11 @@ void TSimpleMolecule::VaweBond(uint16_t BondN, const TBondConnection& BK, uint16
       const int nb = BK.NB(atom);
       for (int k = 1; k <= nb; ++k) {
         const uint16_t b = BK.BN(atom, k);
-        if (b == via || b == 0 || b > nBonds || od[b - 1] != 0) continue;
+        if (b == via || b == 0 || b > nBonds || od[b - 1] != 0 || (Chain != nullptr && Chain[b] != 0))
+          continue;
         od[b - 1] = via;
-        const uint16_t a1 = FBond->AT(b, 1);
-        nextAtom[nextLen] = a1 == atom ? FBond->AT(b, 2) : a1;
+        const uint16_t a1 = m.FBond->AT(b, 1);
+        nextAtom[nextLen] = a1 == atom ? m.FBond->AT(b, 2) : a1;
         nextBond[nextLen] = b;
         ++nextLen;
       }
@@ -215,6 +215,14 @@ void TSimpleMolecule::VaweBond(uint16_t BondN, const TBondConnection& BK, uint16
   }
   std::rotate(list, std::min_element(list, list + RingSize), list + RingSize);
   if (RingSize > 2 && list[RingSize - 1] < list[1]) std::reverse(list + 1, list + RingSize);
+}
+
+}  // namespace
+
+void TSimpleMolecule::VaweBond(uint16_t BondN, const TBondConnection& BK, uint16_t& RingSize,
+                               TListar& BondList, TListar* PAExt, TListar* PBExt, TListar* ODExt,
+                               TListar* CurBondExt, TListar* CurAtomExt) const {
+  Wave(*this, BondN, BK, RingSize, BondList, PAExt, PBExt, ODExt, CurBondExt, CurAtomExt, nullptr);
 }
 
 bool TSimpleMolecule::Aromatic(uint16_t CycleSize, const TListar& BondList, const TListar& Arom) const {
@@ -278,7 +286,9 @@ int TSimpleMolecule::AllAboutCyclesExternal(TBondConnection& BK, TListar& BondTe
       continue;
     }
     uint16_t size = 0;
-    VaweBond(static_cast<uint16_t>(b), BK, size, BondList, &pa, &pb, &od, &curBond, &curAtom);
+    // A ring through b never crosses a chain bond: the wave is kept from the side chains.
+    Wave(*this, static_cast<uint16_t>(b), BK, size, BondList, &pa, &pb, &od, &curBond, &curAtom,
+         chain.data());
     // The ring store and its Word offsets bound what can be kept.
     if (size > 0 && sizes.size() < MaxStoredRings && stored + size < MaxRingStore) {
       EnsureListarCells(CycleDescription,
