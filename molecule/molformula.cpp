@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "molecule/grouplib.h"
 #include "molecule/simplemolecule.h"
@@ -8,14 +10,17 @@
 namespace {
 
 // Hill order: carbon first, then hydrogen when there is carbon; the rest by symbol as byte strings.
-int HillOrder(const uint32_t (&count)[MaxElementCode + 1], uint8_t (&codes)[256]) {
+// Present holds the codes counted, in any order; Symbols gets the symbol of each code placed.
+int HillOrder(const uint32_t (&count)[MaxElementCode + 1], std::vector<uint8_t>& present,
+              uint8_t (&codes)[256], std::vector<AnsiString>& symbols) {
+  std::sort(present.begin(), present.end());
   int n = 0;
   if (count[6] > 0) codes[n++] = 6;
-  for (int code = 1; code <= 202; ++code)
-    if (code != 6 && count[code] > 0) codes[n++] = static_cast<uint8_t>(code);
+  for (uint8_t code : present)
+    if (code >= 1 && code != 6 && code <= 202) codes[n++] = code;
   int first = 0;
   if (n > 0 && codes[0] == 6) first = (n > 1 && codes[1] == 1) ? 2 : 1;
-  AnsiString symbols[256];
+  symbols.resize(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) symbols[k] = TAtomTableLookups::SymbolOfAtom(codes[k]);
   for (int i = first; i < n - 1; ++i)
     for (int j = i + 1; j < n; ++j)
@@ -35,6 +40,13 @@ AnsiString TSimpleMolecule::DetermineFormula() {
   if (nAtoms == 0) return AnsiString();
 
   uint32_t count[MaxElementCode + 1] = {};
+  // The codes counted, so that the order below looks at those alone.
+  thread_local std::vector<uint8_t> present;
+  present.clear();
+  const auto add = [&](int code, uint32_t atoms) {
+    if (count[code] == 0 && atoms > 0) present.push_back(static_cast<uint8_t>(code));
+    count[code] += atoms;
+  };
   double weight = 0;
   bool query = false;
   const double hydrogenMass = TAtomTableLookups::MassOfAtom(1);
@@ -51,15 +63,15 @@ AnsiString TSimpleMolecule::DetermineFormula() {
       GroupLibMWFormula(atom.GroupID, composition);
       for (int e = 1; e <= GroupCompositionSize; ++e) {
         if (composition[e - 1] == 0) continue;
-        count[e] += composition[e - 1];
+        add(e, composition[e - 1]);
         weight += composition[e - 1] * TAtomTableLookups::MassOfAtom(e);
       }
       continue;
     }
     if (code < 131)
-      ++count[code];
+      add(code, 1);
     else if (code == naDeuterium || code == naTritium)
-      ++count[1];
+      add(1, 1);
     else
       query = true;
     weight +=
@@ -67,16 +79,17 @@ AnsiString TSimpleMolecule::DetermineFormula() {
     // The hydrogens the atom carries, cation valences (N+, O+, S+) included.
     const int h = GetImplicitNH(static_cast<int>(i));
     if (h > 0) {
-      count[1] += static_cast<uint32_t>(h);
+      add(1, static_cast<uint32_t>(h));
       weight += h * hydrogenMass;
     }
   }
 
   uint8_t codes[256] = {};
-  const int n = HillOrder(count, codes);
+  thread_local std::vector<AnsiString> symbols;
+  const int n = HillOrder(count, present, codes, symbols);
   AnsiString text;
   for (int k = 0; k < n; ++k) {
-    text += TAtomTableLookups::SymbolOfAtom(codes[k]);
+    text += symbols[static_cast<size_t>(k)];
     if (count[codes[k]] > 1) text += std::to_string(count[codes[k]]);
     text += ' ';
   }

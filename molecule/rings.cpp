@@ -93,21 +93,69 @@ bool BondsAreValid(const TSimpleMolecule& m) {
   return true;
 }
 
+// Marks in Chain (by bond number) the bonds that lie on no ring: the wave from such a bond finds
+// nothing, however far it runs. One depth-first pass over BK (bridges of the bond graph); a bond
+// whose two ends are one atom is never marked. False, marking nothing, when BK cannot serve: an
+// atom has more bonds than BK keeps, so that the wave sees the bonds otherwise than the molecule
+// holds them, or numbers beyond what BK stores.
+bool MarkChainBonds(const TSimpleMolecule& m, const TBondConnection& BK, std::vector<uint8_t>& Chain) {
+  const uint32_t nAtoms = m.FAtom->NAtoms(), nBonds = m.FBond->NBonds();
+  if (nAtoms > 0xFFFF || nBonds > 0xFFFF) return false;
+  thread_local std::vector<uint32_t> order, low;
+  thread_local std::vector<uint16_t> degree, via, next, stack;
+  degree.assign(nAtoms + 1, 0);
+  for (uint32_t b = 1; b <= nBonds; ++b)
+    if (++degree[m.FBond->AT(b, 1)] > 20 || ++degree[m.FBond->AT(b, 2)] > 20) return false;
+  Chain.assign(nBonds + 1, 0);
+  order.assign(nAtoms + 1, 0);  // 0: not reached yet
+  low.assign(nAtoms + 1, 0);
+  via.assign(nAtoms + 1, 0);   // the bond an atom was reached through
+  next.assign(nAtoms + 1, 0);  // the atom's bonds looked at so far
+  stack.clear();
+  uint32_t time = 0;
+  for (uint32_t root = 1; root <= nAtoms; ++root) {
+    if (order[root] != 0) continue;
+    order[root] = low[root] = ++time;
+    stack.push_back(static_cast<uint16_t>(root));
+    while (!stack.empty()) {
+      const uint16_t u = stack.back();
+      if (next[u] < BK.NB(u)) {
+        const uint16_t b = BK.BN(u, ++next[u]);
+        if (b == via[u]) continue;
+        const uint16_t a1 = m.FBond->AT(b, 1), v = a1 == u ? m.FBond->AT(b, 2) : a1;
+        if (order[v] == 0) {
+          order[v] = low[v] = ++time;
+          via[v] = b;
+          stack.push_back(v);
+        } else {
+          low[u] = std::min(low[u], order[v]);
+        }
+        continue;
+      }
+      stack.pop_back();
+      if (via[u] == 0) continue;
+      const uint16_t a1 = m.FBond->AT(via[u], 1), parent = a1 == u ? m.FBond->AT(via[u], 2) : a1;
+      low[parent] = std::min(low[parent], low[u]);
+      if (low[u] > order[parent]) Chain[via[u]] = 1;
+    }
+  }
+  return true;
+}
+
 // The per-molecule work of AllAboutCycles, kept per thread and reused.
 struct TCycleWork {
   TBondConnection BK{1};
   TListar BondTested{1}, BondList{1}, Ar{1}, CycleDescription{1}, CycleAddress{1};
 };
 
-}  // namespace
-
-void TSimpleMolecule::VaweBond(uint16_t BondN, const TBondConnection& BK, uint16_t& RingSize,
-                               TListar& BondList, TListar* PAExt, TListar* PBExt, TListar* ODExt,
-                               TListar* CurBondExt, TListar* CurAtomExt) const {
+// The wave of VaweBond; bonds marked in Chain (by bond number), when given, are not entered.
+void Wave(const TSimpleMolecule& m, uint16_t BondN, const TBondConnection& BK, uint16_t& RingSize,
+          TListar& BondList, TListar* PAExt, TListar* PBExt, TListar* ODExt, TListar* CurBondExt,
+          TListar* CurAtomExt, const uint8_t* Chain) {
   RingSize = 0;
-  const uint32_t nBonds = FBond->NBonds();
+  const uint32_t nBonds = m.FBond->NBonds();
   if (BondN == 0 || BondN > nBonds) return;
-  const uint32_t cells = ListarSize();
+  const uint32_t cells = m.ListarSize();
   TWaveLists* own = nullptr;
   if (!PAExt || !PBExt || !ODExt || !CurBondExt || !CurAtomExt) own = &OwnWaveLists(cells);
   auto pick = [cells](TListar* ext, TListar& fallback) -> uint16_t* {
@@ -124,8 +172,8 @@ void TSimpleMolecule::VaweBond(uint16_t BondN, const TBondConnection& BK, uint16
 
   std::memset(od, 0, nBonds * sizeof(uint16_t));
   od[BondN - 1] = 0xFFFF;
-  const uint16_t target = FBond->AT(BondN, 2);
-  frontAtom[0] = FBond->AT(BondN, 1);
+  const uint16_t target = m.FBond->AT(BondN, 2);
+  frontAtom[0] = m.FBond->AT(BondN, 1);
   frontBond[0] = BondN;
   uint32_t frontLen = 1;
   uint16_t hit = 0;
@@ -139,10 +187,11 @@ void TSimpleMolecule::VaweBond(uint16_t BondN, const TBondConnection& BK, uint16
       const int nb = BK.NB(atom);
       for (int k = 1; k <= nb; ++k) {
         const uint16_t b = BK.BN(atom, k);
-        if (b == via || b == 0 || b > nBonds || od[b - 1] != 0) continue;
+        if (b == via || b == 0 || b > nBonds || od[b - 1] != 0 || (Chain != nullptr && Chain[b] != 0))
+          continue;
         od[b - 1] = via;
-        const uint16_t a1 = FBond->AT(b, 1);
-        nextAtom[nextLen] = a1 == atom ? FBond->AT(b, 2) : a1;
+        const uint16_t a1 = m.FBond->AT(b, 1);
+        nextAtom[nextLen] = a1 == atom ? m.FBond->AT(b, 2) : a1;
         nextBond[nextLen] = b;
         ++nextLen;
       }
@@ -166,6 +215,14 @@ void TSimpleMolecule::VaweBond(uint16_t BondN, const TBondConnection& BK, uint16
   }
   std::rotate(list, std::min_element(list, list + RingSize), list + RingSize);
   if (RingSize > 2 && list[RingSize - 1] < list[1]) std::reverse(list + 1, list + RingSize);
+}
+
+}  // namespace
+
+void TSimpleMolecule::VaweBond(uint16_t BondN, const TBondConnection& BK, uint16_t& RingSize,
+                               TListar& BondList, TListar* PAExt, TListar* PBExt, TListar* ODExt,
+                               TListar* CurBondExt, TListar* CurAtomExt) const {
+  Wave(*this, BondN, BK, RingSize, BondList, PAExt, PBExt, ODExt, CurBondExt, CurAtomExt, nullptr);
 }
 
 bool TSimpleMolecule::Aromatic(uint16_t CycleSize, const TListar& BondList, const TListar& Arom) const {
@@ -220,10 +277,18 @@ int TSimpleMolecule::AllAboutCyclesExternal(TBondConnection& BK, TListar& BondTe
     for (int k = 0; k < size; ++k) ar[bonds[k] - 1] = 1;
   };
 
+  thread_local std::vector<uint8_t> chain;
+  if (!MarkChainBonds(*this, BK, chain)) chain.assign(nBonds + 1, 0);
   for (uint32_t b = 1; b <= nBonds; ++b) {
     if (tested[b - 1] != 0) continue;
+    if (chain[b] != 0) {
+      tested[b - 1] = 1;
+      continue;
+    }
     uint16_t size = 0;
-    VaweBond(static_cast<uint16_t>(b), BK, size, BondList, &pa, &pb, &od, &curBond, &curAtom);
+    // A ring through b never crosses a chain bond: the wave is kept from the side chains.
+    Wave(*this, static_cast<uint16_t>(b), BK, size, BondList, &pa, &pb, &od, &curBond, &curAtom,
+         chain.data());
     // The ring store and its Word offsets bound what can be kept.
     if (size > 0 && sizes.size() < MaxStoredRings && stored + size < MaxRingStore) {
       EnsureListarCells(CycleDescription,

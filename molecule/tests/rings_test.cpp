@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "molecule/simplemolecule.h"
@@ -161,6 +162,97 @@ TEST(Rings, IsAromaticRingNeedsFiveOrSixAromaticCodes) {
   hexene->AllAboutCycles();
   ring.Delete(6);
   EXPECT_FALSE(hexene->IsAromaticRing(ring, nullptr));
+}
+
+// Which bonds the wave finds a ring through ('1') and which AllAboutCycles gave a ring code.
+std::pair<std::string, std::string> WaveAndCodes(TSimpleMolecule& m) {
+  m.AllAboutCycles();
+  TBondConnection bk(std::max<uint32_t>(m.FAtom->NAtoms(), 1));
+  m.DefineBondConnection(bk);
+  TListar list(m.ListarSize());
+  std::string wave, coded;
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) {
+    uint16_t size = 0;
+    m.VaweBond(static_cast<uint16_t>(b), bk, size, list);
+    wave += size > 0 ? '1' : '0';
+    coded += m.FBond->DB(b) != 0 ? '1' : '0';
+  }
+  return {wave, coded};
+}
+
+// The ring codes of M's bonds as the wave from every bond gives them: M with a separate atom of 21
+// bonds added, which the connection table cannot hold, so that no bond is passed over.
+std::vector<int> CodesOfEveryWave(const TSimpleMolecule& M) {
+  TSimpleMolecule m;
+  m.MoleculeCopy(&M);
+  const uint32_t n = m.FBond->NBonds(), hub = m.FAtom->NAtoms() + 1;
+  for (uint32_t k = 0; k <= 21; ++k) {
+    TSingleAtom a{};
+    TAtomArray::AtomZero(a);
+    a.NA = 6;
+    a.NV = 4;
+    m.FAtom->Append(&a, 1);
+    if (k == 0) continue;
+    TSingleBond b{};
+    TBondArray::BondZero(b);
+    b.AT[0] = static_cast<uint16_t>(hub);
+    b.AT[1] = static_cast<uint16_t>(hub + k);
+    b.TB = 1;
+    m.FBond->Append(&b, 1);
+  }
+  std::vector<int> codes = Codes(m);
+  codes.resize(n);
+  return codes;
+}
+
+TEST(Rings, ChainBondsAreSkippedOnlyWhereTheWaveFindsNoRing) {
+  // Two rings joined by a chain, with side chains: the chain bonds get no code, the rings theirs.
+  auto linked = Make(
+      {{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {8, 2}},
+      {{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 5}, {8, 9}, {4, 10}, {10, 11}});
+  EXPECT_EQ(Codes(*linked), (std::vector<int>{4, 4, 4, 0, 0, 5, 5, 5, 5, 0, 0, 0}));
+  // The codes are those of waving every bond, and every bond the wave finds a ring through has
+  // one: a ring bond passed over as a chain bond would lose or change its code.
+  struct Case {
+    const char* name;
+    std::unique_ptr<TSimpleMolecule> mol;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"ring, chain, ring", std::move(linked)});
+  // Two bonds between the same atoms make a ring of two; a bond from an atom to itself is waved
+  // as it always was.
+  cases.push_back({"double pair of bonds", Make({{6, 4}, {6, 4}, {6, 4}}, {{1, 2}, {2, 1}, {2, 3}})});
+  cases.push_back({"bond to itself", Make({{6, 4}, {6, 4}, {6, 4}}, {{1, 1}, {1, 2}, {2, 3}, {3, 1}})});
+  // Bicyclo[2.2.2]octane with a side chain, and three fused rings.
+  cases.push_back({"bicyclooctane",
+                   Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}},
+                        {{1, 2}, {2, 3}, {3, 4}, {1, 5}, {5, 6}, {6, 4}, {1, 7}, {7, 8}, {8, 4}, {4, 9}})});
+  cases.push_back({"naphthalene", Naphthalene()});
+  cases.push_back({"indole", Indole()});
+  auto molecules = LoadSdFixture("/usr/share/RDKit/Data/NCI/first_200.props.sdf");
+  ASSERT_EQ(molecules.size(), 200u);
+  for (auto& m : molecules) cases.push_back({"NCI molecule", std::move(m)});
+  for (size_t k = 0; k < cases.size(); ++k) {
+    TSimpleMolecule& m = *cases[k].mol;
+    const std::vector<int> reference = CodesOfEveryWave(m);
+    EXPECT_EQ(Codes(m), reference) << cases[k].name << " (case " << k + 1 << ")";
+    const auto [wave, coded] = WaveAndCodes(m);
+    EXPECT_EQ(coded, wave) << cases[k].name << " (case " << k + 1 << ")";
+  }
+
+  // An atom with more bonds than the connection table keeps: the wave sees the last of them only
+  // from their far ends, so the ring it finds from bond 22 (1-23) also codes bond 23 (1-24), from
+  // which it finds none. Such a molecule is waved bond by bond as ever.
+  auto crowded = std::make_unique<TSimpleMolecule>();
+  std::vector<AtomSpec> atoms(24, AtomSpec{6, 4});
+  std::vector<BondSpec> bonds;
+  for (int a = 2; a <= 24; ++a) bonds.push_back({1, a});
+  bonds.push_back({2, 3});
+  bonds.push_back({23, 24});
+  FillFrom(*crowded, atoms, bonds);
+  const auto [wave, coded] = WaveAndCodes(*crowded);
+  EXPECT_EQ(wave, "1100000000000000000001011");
+  EXPECT_EQ(coded, "1100000000000000000001111");
 }
 
 // Ring membership of every bond of 200 real structures (the NCI sample of Debian's rdkit-data
