@@ -73,6 +73,7 @@ TFormSearch::TFormSearch(TComponent* AOwner) : TForm(AOwner) {
   PageControl1->OnChange = [this](TObject* Sender) { PageControl1Change(Sender); };
   CheckKeepBookmarks->OnClick = [this](TObject* Sender) { CheckKeepBookmarksClick(Sender); };
   FormCreate();
+  BindQueryPages();
 }
 
 TFormSearch::~TFormSearch() {

@@ -92,6 +92,24 @@ class TFormSearch : public TForm {
   // selected and the error 5914 shown.
   bool CheckFormulaColumns();
 
+  // --- Structure and formula pages ---
+  // The bad-stereo hint of a query structure window: short and long part.
+  static const char* const BadStereoHint;
+  void StructureSearchTypeClick(TObject* Sender);
+  // An option of the query structure changed: the structure window's query is renewed.
+  void SemipolarTypeClick(TObject* Sender);
+  void BitStructureOptionsClick(TObject* Sender);
+  void RadioStereoNotSearchClick(TObject* Sender);
+  // The molecule of structure window Sender (of SW or SWAss) changed.
+  void QueryStructureModified(TObject* Sender);
+  void BitAddFormulaClick(TObject* Sender);
+  void BitDeleteFormulaClick(TObject* Sender);
+  // A press on an element cell opens the periodic table.
+  void StringGridFormulaMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                                  int32_t Y);
+  void CheckExactFormulaClick(TObject* Sender);
+  void CheckStayOnTopClick(TObject* Sender);
+
   // The document windows of the database list's entries, in its order.
   const std::vector<TObject*>& MDIChildStore() const { return FMDIChildStore; }
   // The text colour of a database entry: red while its database is busy.
@@ -227,6 +245,11 @@ class TFormSearch : public TForm {
   void CreateTextPages();
   void CreateOtherPages();
   void CreateStructureWindows();
+  void BindQueryPages();
+  // The element number that formula column Col holds.
+  int32_t FormulaElement(int32_t Col) const;
+  void SetFormulaElement(int32_t Col, int32_t Element);
+  void UpdateFormulaButtons();
   void ReadOptions();
   void WriteOptions();
   void ListDatabasesDrawItem(TWinControl* Control, int32_t Index, const TRect& Rect, TOwnerDrawState State);
