@@ -15,6 +15,7 @@
 #include "platform/rtl/settings.h"
 #include "platform/rtl/strtable.h"
 #include "search/ui/bonanza.h"
+#include "search/ui/labelthread.h"
 #include "search/ui/queryservices.h"
 #include "spectra/dataicons.h"
 #include "spectra/ui/paintdata.h"
@@ -79,6 +80,8 @@ TFormSearch::TFormSearch(TComponent* AOwner) : TForm(AOwner) {
 TFormSearch::~TFormSearch() {
   if (FormSearch == this) FormSearch = nullptr;
   FormDestroy();
+  // The label thread is woken, waited for and freed before the query it copied goes.
+  FLabelThread.reset();
   // The structure windows belong to their pages; their views go first.
   SW.reset();
   SWAss.reset();
@@ -90,7 +93,8 @@ void TFormSearch::FormCreate() {
   FMDIChildStore.clear();
   // 2. and 3.
   CreateStructureWindows();
-  // 4. The label thread comes with the search run.
+  // 4.
+  FLabelThread = std::make_unique<TShowLabelThread>();
   EmptyNotify = nullptr;
   FilledNotify = nullptr;
   FBlink = false;

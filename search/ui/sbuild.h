@@ -32,6 +32,7 @@ class TRadioGroup;
 class TScrollBox;
 class TSearchControl;
 class TSearchDocument;
+class TShowLabelThread;
 class TSimpleMolecule;
 class TSingleBase;
 class TSpinEdit;
@@ -125,6 +126,8 @@ class TFormSearch : public TForm {
   TObject* CurrentSearchWindow() const { return FCurrentSearchWindow; }
   void SetCurrentSearchWindow(TObject* Window);
 
+  // The thread that labels the matched bonds of the record a document window shows.
+  TShowLabelThread* LabelThread() const { return FLabelThread.get(); }
   THighlightStructure* StructureWindow() const { return SW.get(); }
   THighlightStructure* AssignmentWindow() const { return SWAss.get(); }
   // The query structure; nullptr when there is no structure window.
@@ -246,6 +249,8 @@ class TFormSearch : public TForm {
   void CreateOtherPages();
   void CreateStructureWindows();
   void BindQueryPages();
+  // Gives the label thread the query structure with its options.
+  void PassQueryToLabels();
   // The element number that formula column Col holds.
   int32_t FormulaElement(int32_t Col) const;
   void SetFormulaElement(int32_t Col, int32_t Element);
@@ -277,6 +282,7 @@ class TFormSearch : public TForm {
   std::vector<TSingleBase*> FFieldItems;
   std::vector<TSearchControl*> FSwitchItems;
   std::unique_ptr<THighlightStructure> SW, SWAss;
+  std::unique_ptr<TShowLabelThread> FLabelThread;
   TObject* FCurrentSearchWindow = nullptr;
   bool FBlink = false;
   bool FFirstRun = true;

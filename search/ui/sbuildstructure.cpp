@@ -8,6 +8,7 @@
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/settings.h"
 #include "search/ui/bonanza.h"
+#include "search/ui/labelthread.h"
 #include "search/ui/queryservices.h"
 #include "search/ui/sbuild.h"
 
@@ -96,6 +97,7 @@ void TFormSearch::QueryStructureModified(TObject* Sender) {
   const bool wedge = HasWedgeBond(molecule);
   if (SW && window == SW->Window()) {
     RadioStereoV3->SetEnabled(wedge);
+    PassQueryToLabels();
   }
   if (SWAss && window == SWAss->Window()) {
     SWAss->Highlight()->ReDim(0);
@@ -108,6 +110,13 @@ void TFormSearch::QueryStructureModified(TObject* Sender) {
     window->SetShowHint(true);
   }
   RadioStereoAssignmentV3->SetEnabled(wedge);
+}
+
+void TFormSearch::PassQueryToLabels() {
+  if (!FLabelThread) return;
+  // The stereo codes the query building gives the substructure search: relative 2, absolute 0.
+  FLabelThread->SetQuery(Molecule(), CheckCharge->Checked(), CheckIsotope->Checked(),
+                         SemipolarType->Checked(), RadioStereoV3->ItemIndex() == 1 ? 2 : 0);
 }
 
 void TFormSearch::CheckStayOnTopClick(TObject*) {

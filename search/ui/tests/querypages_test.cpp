@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@
 #include "platform/gui/grids.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/mainqueue.h"
 #include "platform/rtl/settings.h"
 #include "search/ui/bonanza.h"
+#include "search/ui/labelthread.h"
 #include "search/ui/sbuild.h"
 #include "search/ui/tests/querydoubles.h"
 
@@ -190,6 +193,23 @@ TEST_F(QueryPagesTest, AWedgeAtAnAtomWithTwoNeighboursShowsTheBadStereoHint) {
   // Mended, the hint goes.
   EditQuery("CCO", 0);
   EXPECT_NE(window->Hint(), TFormSearch::BadStereoHint);
+}
+
+TEST_F(QueryPagesTest, LabelThreadMatchesTheEditedQueryWithItsOptions) {
+  TShowLabelThread* thread = form->LabelThread();
+  ASSERT_NE(thread, nullptr);
+  while (!thread->IsWaiting()) RunMainThreadWork(true, std::chrono::milliseconds(1), [] { return true; });
+  Click(form->CheckCharge);
+  EditQuery("C=O", 0);
+  EXPECT_EQ(thread->EditedMolecule()->FIOPT10, form->CheckCharge->Checked());
+  EXPECT_EQ(thread->EditedMolecule()->FIOPT12, ss_Replace);
+  TSimpleMolecule record;
+  ASSERT_TRUE(SmilesToMolecule("CCC=O", record, true));
+  bool called = false;
+  ASSERT_TRUE(thread->SetStructure(&record, [&](TObject*) { called = true; }));
+  thread->ResumeMatch();
+  RunMainThreadWork(true, std::chrono::seconds(30), [&] { return called; });
+  EXPECT_TRUE(called);
 }
 
 // ---- Formula page ----
