@@ -168,7 +168,6 @@ void TFormSearch::CreateStructureWindows() {
     w->OnDragDrop = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y) {
       StructureDragDrop(Sender, Source, X, Y);
     };
-    SWAss->SetNewSelection([this](TObject*, TListar*) { UpdateExecuteState(); });
     w->SetHint(GetResString(64827));
     w->SetShowHint(true);
   }

@@ -24,6 +24,7 @@ class TGroupBox;
 class THighlightStructure;
 class TLabel;
 class TListBox;
+class TListar;
 class TMenuItem;
 class TPageControl;
 class TPopupMenu;
@@ -110,6 +111,14 @@ class TFormSearch : public TForm {
                                   int32_t Y);
   void CheckExactFormulaClick(TObject* Sender);
   void CheckStayOnTopClick(TObject* Sender);
+  // --- Atom-assignment and plug-in pages ---
+  // The marked atoms of SWAss changed: at most ten stay, the newest first.
+  void AssignmentSelectionChanged(TObject* Sender, TListar* Selection);
+  void BitBuildQueryAssignmentClick(TObject* Sender);
+  // Opens the chosen search plug-in's query dialog.
+  void BitBuildQueryClick(TObject* Sender);
+  // Whether the search plug-in accepted a query.
+  bool IsQueryBuilded() const { return FIsQueryBuilded; }
 
   // The document windows of the database list's entries, in its order.
   const std::vector<TObject*>& MDIChildStore() const { return FMDIChildStore; }

@@ -50,6 +50,11 @@ void TFormSearch::BindQueryPages() {
   };
   CheckExactFormula->OnClick = [this](TObject* Sender) { CheckExactFormulaClick(Sender); };
   CheckStayOnTop->OnClick = [this](TObject* Sender) { CheckStayOnTopClick(Sender); };
+  BitBuildQueryAssignment->OnClick = [this](TObject* Sender) { BitBuildQueryAssignmentClick(Sender); };
+  BitBuildQuery->OnClick = [this](TObject* Sender) { BitBuildQueryClick(Sender); };
+  if (SWAss)
+    SWAss->SetNewSelection(
+        [this](TObject* Sender, TListar* Selection) { AssignmentSelectionChanged(Sender, Selection); });
   for (THighlightStructure* h : {SW.get(), SWAss.get()})
     if (h) h->Window()->OnModify = [this](TObject* Sender) { QueryStructureModified(Sender); };
 }

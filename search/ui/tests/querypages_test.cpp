@@ -14,12 +14,15 @@
 #include "formats/smiles/smilesparser.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
+#include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/grids.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/mainqueue.h"
 #include "platform/rtl/settings.h"
+#include "plugins/custfind.h"
+#include "plugins/searchcontrol.h"
 #include "search/ui/bonanza.h"
 #include "search/ui/labelthread.h"
 #include "search/ui/sbuild.h"
@@ -316,6 +319,103 @@ TEST_F(FormulaPageTest, ExactFormulaHasOneRowOfCounts) {
   EXPECT_EQ(grid->Cells(0, 1), ">=");
   EXPECT_EQ(grid->Cells(0, 2), "<=");
   EXPECT_FALSE(form->EditExactFormula->Enabled());
+}
+
+// ---- Atom-assignment page ----
+
+class AssignmentPageTest : public QueryPagesTest {
+ protected:
+  void SetUp() override {
+    document.AddField("Shifts", 3, 1, tfAtomAssigned);
+    QueryPagesTest::SetUp();
+    ChooseField("Shifts");
+    form->PageControl1->SetActivePage(form->QueryAtomAssigned);
+    form->PageControl1Change(form->PageControl1);
+    TSimpleMolecule molecule;
+    ASSERT_TRUE(SmilesToMolecule("CCCCCCCCCCCC", molecule, true));
+    form->AssignmentWindow()->Window()->ReadMolecule(&molecule);
+  }
+  THighlightDouble* Window() const { return static_cast<THighlightDouble*>(form->AssignmentWindow()); }
+  std::vector<uint16_t> Marked() const {
+    std::vector<uint16_t> result;
+    for (uint32_t i = 1; i <= Window()->Highlight()->MaxIndex(); ++i)
+      result.push_back(Window()->Highlight()->GetData(i));
+    return result;
+  }
+};
+
+TEST_F(AssignmentPageTest, MarkingAnEleventhAtomKeepsTheNewestAndTheFirstNine) {
+  for (uint16_t a = 1; a <= 10; ++a) Window()->Mark(a);
+  EXPECT_EQ(Marked().size(), 10u);
+  EXPECT_EQ(Window()->Window()->Hint(), "Click an atom to mark/unmark it");
+  Window()->Mark(12);
+  EXPECT_EQ(Marked(), (std::vector<uint16_t>{12, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(Window()->Window()->Hint(), "No more, than 10 atom(s) can be selected");
+}
+
+TEST_F(AssignmentPageTest, DistancesAndExecuteFollowTheMarkedAtoms) {
+  EXPECT_FALSE(form->CheckDistances->Visible());
+  EXPECT_FALSE(form->BitExecute->Enabled());
+  Window()->Mark(3);
+  EXPECT_FALSE(form->CheckDistances->Visible());
+  EXPECT_TRUE(form->BitExecute->Enabled());
+  Window()->Mark(5);
+  EXPECT_TRUE(form->CheckDistances->Visible());
+  // A changed structure drops the marks.
+  Window()->Window()->SetIsModified(true);
+  EXPECT_TRUE(Marked().empty());
+  EXPECT_FALSE(form->CheckDistances->Visible());
+  EXPECT_FALSE(form->BitExecute->Enabled());
+  // A structure without bonds gives no search, marked or not.
+  TSimpleMolecule atom;
+  ASSERT_TRUE(SmilesToMolecule("C", atom, true));
+  Window()->Window()->ReadMolecule(&atom);
+  Window()->Mark(1);
+  EXPECT_FALSE(form->BitExecute->Enabled());
+}
+
+TEST_F(AssignmentPageTest, BuildQueryOpensTheEditorOnTheAssignmentStructure) {
+  Click(form->BitBuildQueryAssignment);
+  EXPECT_EQ(Window()->EditCount, 1);
+}
+
+// ---- Custom page ----
+
+TEST_F(QueryPagesTest, BuildQueryAsksTheChosenSearchPluginAndKeepsItsAnswer) {
+  for (const char* library : {ZARN_TEST_SEARCH_PLUGIN, "missing_search_plugin.so"}) {
+    TCustomSearchRecord record;
+    record.FDLLName = library;
+    record.FFieldName = library == std::string(ZARN_TEST_SEARCH_PLUGIN) ? "Lab search" : "Missing search";
+    record.FRangeFlag = -1;
+    record.FAtomAssigned = -1;
+    record.FFieldType = 6;
+    CustomSearchRegistry->Append(record);
+  }
+  RegisterSearchPlugins();
+  struct TForget {
+    ~TForget() {
+      FreeSearchControls();
+      CustomSearchRegistry->Clear();
+    }
+  } forget;
+  document.AddField("Supplier", 6);
+  MakeForm();
+  ChooseField("Supplier");
+  ASSERT_EQ(form->ComboSearchSwitch->Items().Count(), 3);
+  // The page a plug-in's own field type shows.
+  form->QueryCustom->SetTabVisible(true);
+  form->PageControl1->SetActivePage(form->QueryCustom);
+  const int32_t lab = form->ComboSearchSwitch->Items().IndexOf("Lab search");
+  const int32_t missing = form->ComboSearchSwitch->Items().IndexOf("Missing search");
+  ASSERT_GT(lab, 0);
+  ASSERT_GT(missing, 0);
+  form->ComboSearchSwitch->SetItemIndex(lab);
+  form->BitBuildQuery->Click();
+  EXPECT_TRUE(form->IsQueryBuilded());
+  EXPECT_EQ(form->LabelFieldType->Caption(), "ANSIString");
+  form->ComboSearchSwitch->SetItemIndex(missing);
+  form->BitBuildQuery->Click();
+  EXPECT_FALSE(form->IsQueryBuilded());
 }
 
 }  // namespace
