@@ -128,6 +128,8 @@ class TFormSearch : public TForm {
                                   int32_t Y);
   void CheckExactFormulaClick(TObject* Sender);
   void CheckStayOnTopClick(TObject* Sender);
+  // The slider moved: a running search's threads take its priority.
+  void rxThreadPriorityChange(TObject* Sender);
   // --- Atom-assignment and plug-in pages ---
   // The marked atoms of SWAss changed: at most ten stay, the newest first.
   void AssignmentSelectionChanged(TObject* Sender, TListar* Selection);

@@ -5,8 +5,10 @@
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/grids.h"
+#include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/settings.h"
+#include "search/advancedsearch.h"
 #include "search/ui/bonanza.h"
 #include "search/ui/labelthread.h"
 #include "search/ui/queryservices.h"
@@ -50,6 +52,7 @@ void TFormSearch::BindQueryPages() {
   };
   CheckExactFormula->OnClick = [this](TObject* Sender) { CheckExactFormulaClick(Sender); };
   CheckStayOnTop->OnClick = [this](TObject* Sender) { CheckStayOnTopClick(Sender); };
+  rxThreadPriority->OnChange = [this](TObject* Sender) { rxThreadPriorityChange(Sender); };
   BitBuildQueryAssignment->OnClick = [this](TObject* Sender) { BitBuildQueryAssignmentClick(Sender); };
   BitBuildQuery->OnClick = [this](TObject* Sender) { BitBuildQueryClick(Sender); };
   if (SWAss)
@@ -122,6 +125,10 @@ void TFormSearch::PassQueryToLabels() {
   // The stereo codes the query building gives the substructure search: relative 2, absolute 0.
   FLabelThread->SetQuery(Molecule(), CheckCharge->Checked(), CheckIsotope->Checked(),
                          SemipolarType->Checked(), RadioStereoV3->ItemIndex() == 1 ? 2 : 0);
+}
+
+void TFormSearch::rxThreadPriorityChange(TObject*) {
+  if (FSearchProcessor) FSearchProcessor->SetPriority(rxThreadPriority->Value());
 }
 
 void TFormSearch::CheckStayOnTopClick(TObject*) {
