@@ -16,6 +16,7 @@
 #include "platform/rtl/strtable.h"
 #include "search/advancedsearch.h"
 #include "search/ui/bonanza.h"
+#include "search/ui/labelthread.h"
 #include "search/ui/queryservices.h"
 #include "spectra/dataicons.h"
 #include "spectra/ui/paintdata.h"
@@ -77,6 +78,7 @@ TFormSearch::TFormSearch(TComponent* AOwner) : TForm(AOwner) {
   BitCancel->OnClick = [this](TObject* Sender) { BitCancelClick(Sender); };
   TimerHighlight->OnTimer = [this](TObject* Sender) { TimerHighlightTimer(Sender); };
   FormCreate();
+  BindQueryPages();
 }
 
 TFormSearch::~TFormSearch() {
@@ -84,6 +86,8 @@ TFormSearch::~TFormSearch() {
   FormDestroy();
   // A driver still running is stopped before the windows it reports to go.
   FSearchProcessor.reset();
+  // The label thread is woken, waited for and freed before the query it copied goes.
+  FLabelThread.reset();
   // The structure windows belong to their pages; their views go first.
   SW.reset();
   SWAss.reset();
@@ -95,7 +99,8 @@ void TFormSearch::FormCreate() {
   FMDIChildStore.clear();
   // 2. and 3.
   CreateStructureWindows();
-  // 4. The label thread comes with the search run.
+  // 4.
+  FLabelThread = std::make_unique<TShowLabelThread>();
   EmptyNotify = nullptr;
   FilledNotify = nullptr;
   FBlink = false;
@@ -169,7 +174,6 @@ void TFormSearch::CreateStructureWindows() {
     w->OnDragDrop = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y) {
       StructureDragDrop(Sender, Source, X, Y);
     };
-    SWAss->SetNewSelection([this](TObject*, TListar*) { UpdateExecuteState(); });
     w->SetHint(GetResString(64827));
     w->SetShowHint(true);
   }

@@ -25,6 +25,7 @@ class TGroupBox;
 class THighlightStructure;
 class TLabel;
 class TListBox;
+class TListar;
 class TMenuItem;
 class TPageControl;
 class TPopupMenu;
@@ -33,6 +34,7 @@ class TRadioGroup;
 class TScrollBox;
 class TSearchControl;
 class TSearchDocument;
+class TShowLabelThread;
 class TSimpleMolecule;
 class TSingleBase;
 class TSpinEdit;
@@ -109,6 +111,34 @@ class TFormSearch : public TForm {
   // selected and the error 5914 shown.
   bool CheckFormulaColumns();
 
+  // --- Structure and formula pages ---
+  // The bad-stereo hint of a query structure window: short and long part.
+  static const char* const BadStereoHint;
+  void StructureSearchTypeClick(TObject* Sender);
+  // An option of the query structure changed: the structure window's query is renewed.
+  void SemipolarTypeClick(TObject* Sender);
+  void BitStructureOptionsClick(TObject* Sender);
+  void RadioStereoNotSearchClick(TObject* Sender);
+  // The molecule of structure window Sender (of SW or SWAss) changed.
+  void QueryStructureModified(TObject* Sender);
+  void BitAddFormulaClick(TObject* Sender);
+  void BitDeleteFormulaClick(TObject* Sender);
+  // A press on an element cell opens the periodic table.
+  void StringGridFormulaMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                                  int32_t Y);
+  void CheckExactFormulaClick(TObject* Sender);
+  void CheckStayOnTopClick(TObject* Sender);
+  // The slider moved: a running search's threads take its priority.
+  void rxThreadPriorityChange(TObject* Sender);
+  // --- Atom-assignment and plug-in pages ---
+  // The marked atoms of SWAss changed: at most ten stay, the newest first.
+  void AssignmentSelectionChanged(TObject* Sender, TListar* Selection);
+  void BitBuildQueryAssignmentClick(TObject* Sender);
+  // Opens the chosen search plug-in's query dialog.
+  void BitBuildQueryClick(TObject* Sender);
+  // Whether the search plug-in accepted a query.
+  bool IsQueryBuilded() const { return FIsQueryBuilded; }
+
   // The document windows of the database list's entries, in its order.
   const std::vector<TObject*>& MDIChildStore() const { return FMDIChildStore; }
   // The text colour of a database entry: red while its database is busy.
@@ -126,6 +156,8 @@ class TFormSearch : public TForm {
   // The blink phase of the entry being searched.
   bool HighlightBrush() const { return FBlink; }
 
+  // The thread that labels the matched bonds of the record a document window shows.
+  TShowLabelThread* LabelThread() const { return FLabelThread.get(); }
   THighlightStructure* StructureWindow() const { return SW.get(); }
   THighlightStructure* AssignmentWindow() const { return SWAss.get(); }
   // The query structure; nullptr when there is no structure window.
@@ -246,6 +278,13 @@ class TFormSearch : public TForm {
   void CreateTextPages();
   void CreateOtherPages();
   void CreateStructureWindows();
+  void BindQueryPages();
+  // Gives the label thread the query structure with its options.
+  void PassQueryToLabels();
+  // The element number that formula column Col holds.
+  int32_t FormulaElement(int32_t Col) const;
+  void SetFormulaElement(int32_t Col, int32_t Element);
+  void UpdateFormulaButtons();
   void ReadOptions();
   void WriteOptions();
   void ListDatabasesDrawItem(TWinControl* Control, int32_t Index, const TRect& Rect, TOwnerDrawState State);
@@ -282,6 +321,7 @@ class TFormSearch : public TForm {
   std::vector<TSingleBase*> FFieldItems;
   std::vector<TSearchControl*> FSwitchItems;
   std::unique_ptr<THighlightStructure> SW, SWAss;
+  std::unique_ptr<TShowLabelThread> FLabelThread;
   TObject* FCurrentSearchWindow = nullptr;
   bool FBlink = false;
   bool FFirstRun = true;

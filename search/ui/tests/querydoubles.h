@@ -183,6 +183,12 @@ class THighlightDouble : public THighlightStructure {
   void SetQueryVisible(bool value) override { FQueryVisible = value; }
   void SetNewSelection(TNewSelectionEvent event) override { FNewSelection = std::move(event); }
   void EditStructure() override { ++EditCount; }
+  // A user's click that marks Atom, after the marks made so far.
+  void Mark(uint16_t Atom) {
+    FHighlight->ReDim(FHighlight->MaxIndex() + 1);
+    FHighlight->PutData(FHighlight->MaxIndex(), Atom);
+    if (FNewSelection) FNewSelection(FWindow, FHighlight.get());
+  }
 
   int32_t EditCount = 0;
 
