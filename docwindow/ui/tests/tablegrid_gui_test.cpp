@@ -426,6 +426,44 @@ TEST_F(TableGridTest, CancelRefillsTheRowAndReadsTheShownRecord) {
   EXPECT_EQ(StoredText(3, "SMILES"), stored);
 }
 
+// An edit in a form element shows in the grid's column of its field at once; another table view
+// rebuilds the columns around the shown record.
+TEST_F(TableGridTest, TheGridFollowsEditsInTheFormAndTheTableCombo) {
+  MakeDatabase(20, {{"SMILES", 180, 0xFFFFFF}}, 5);
+  {
+    auto db = OpenFixtureDatabase(base);
+    TTableDescription second;
+    second.SetTableName("Second");
+    TSingleTable column;
+    column.FieldID = db->FDBContent->SBFromName("Index")->ThisID;
+    second.SetData(1, column);
+    second.SetNRows(8);
+    db->FDBTableContent->Add(&second);
+    ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
+  }
+  Open();
+  TDataControl* smiles = AddSmilesElement();
+  UpdateOn();
+  child->Navigator->Clickulator(4);
+  auto* edit = dynamic_cast<TEdit*>(smiles->MainControl());
+  edit->SetFocus();
+  ProcessEvents();
+  edit->SelectAll();
+  TypeText(edit, "CCCl");
+  Grid()->SetFocus();
+  ProcessEvents();
+  EXPECT_EQ(Grid()->Cells(Column("SMILES"), Grid()->Row()), "CCCl");
+  child->Navigator->Clickulator(-TZOVNavigator::cdPost);
+  ASSERT_EQ(StoredText(4, "SMILES"), "CCCl");
+  child->ComboTable->SetItemIndex(child->ComboTable->Items().IndexOf("Second"));
+  child->ComboTable->OnChange(child->ComboTable);
+  EXPECT_EQ(Grid()->ColCount(), 3);
+  EXPECT_EQ(Grid()->RowCount(), 9);
+  EXPECT_EQ(Grid()->Cells(2, 0), "Index");
+  EXPECT_EQ(Grid()->Cells(2, Grid()->Row()), "4");
+  EXPECT_EQ(ColumnTexts(2), Numbers(1, 8, false));
+}
+
 TEST_F(TableGridTest, ScreenshotOfTheGridWithStructures) {
   MakeDatabase(300, {{"", 150, 0xFFFFFF}, {"SMILES", 260, 0xFFFFE0}, {"Index", 60, 0xE0F0FF}}, 10);
   Open(900, 760);
