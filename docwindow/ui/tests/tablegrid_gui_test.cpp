@@ -12,13 +12,13 @@
 #include "core/story.h"
 #include "core/tests/scratchfolder.h"
 #include "core/ui/sgsel.h"
-#include "docwindow/mainservices.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/navigator.h"
+#include "forms/ui/tests/mainwindowdouble.h"
 #include "platform/gui/application.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
@@ -38,22 +38,6 @@
 using namespace gui_test;
 
 namespace {
-
-class TMainWindowDouble : public TMainWindowServices {
- public:
-  int32_t ClientWidth() const override { return 1000; }
-  int32_t ClientHeight() const override { return 760; }
-  int32_t ToolPanelHeight() const override { return 40; }
-  int32_t StatusBarHeight() const override { return 20; }
-  void SetStatusPanel(int32_t, int32_t, const AnsiString&) override {}
-  void PostMessage(uint32_t, intptr_t, intptr_t) override {}
-  void AddToCash(TObject*) override {}
-  void SaveGraphic(TObject*) override {}
-  TObject* GetSelectedTemplate(TObject*) override { return nullptr; }
-  bool CannotUpdate() const override { return false; }
-  void SetCannotUpdate(bool) override {}
-  void Lists1Click(TObject*) override {}
-};
 
 constexpr int32_t StructureID = 1, MissingFieldID = 9999;
 
