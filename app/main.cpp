@@ -31,6 +31,7 @@
 #include "shell/startguard.h"
 #include "shell/ui/mainform.h"
 #include "transfer/ui/datamoveregistration.h"
+#include "transfer/ui/identicalregistration.h"
 
 int main(int argc, char** argv) {
   // Plug-ins find the program by its name: an executable whose path has no component "zarn" ends
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   RegisterFieldMatchDialog();
   RegisterEngineWindows();
   RegisterDataMoveWindow();
+  RegisterIdenticalStructuresDialog();
   RegisterPrintForms();
   RegisterPrintFormEditors();
   RegisterGraphicObjectPublishedClasses();

@@ -175,7 +175,8 @@ int TLayoutClashes::Sweep(bool MovedOnly, int Limit, std::vector<TPair>* Pairs) 
   for (uint32_t b = 1; b < FBox.size(); ++b)
     if (FBox[b].Valid) FOrder.push_back(b);
   const double t = FTolerance;
-  std::sort(FOrder.begin(), FOrder.end(), [&](uint32_t p, uint32_t q) { return FBox[p].MinX < FBox[q].MinX; });
+  std::sort(FOrder.begin(), FOrder.end(),
+            [&](uint32_t p, uint32_t q) { return FBox[p].MinX < FBox[q].MinX; });
   for (size_t i = 0; i < FOrder.size(); ++i) {
     const uint32_t s = FOrder[i];
     const TBox& sb = FBox[s];
@@ -235,20 +236,24 @@ bool TLayoutClashes::Clashes(const TPair& Pair) const {
   const uint32_t p = Pair.First, q = Pair.Second;
   if (Pair.Atoms) return FDistance > 0 && AtomFinite(p) && AtomFinite(q) && AtomPairClashes(p, q);
   if (FEmpty || ShareAtom(p, q)) return false;
-  // Most tested pairs lie apart: the extent tests on the raw coordinates rejects them before the
-  // boxes are checked (a rejection means no clash whether or not the coordinates are finite).
+  // As BondPairClashes over the two boxes, without building them: most tested pairs lie apart,
+  // and the extent tests on the raw coordinates reject them (a rejection means no clash whether
+  // or not the coordinates are finite).
   const uint16_t p1 = FA1[p], p2 = FA2[p], q1 = FA1[q], q2 = FA2[q];
-  if (p1 != 0 && q1 != 0) {
-    const double t = FTolerance;
-    const float pMinX = std::min(X[p1], X[p2]), pMaxX = std::max(X[p1], X[p2]);
-    const float qMinX = std::min(X[q1], X[q2]), qMaxX = std::max(X[q1], X[q2]);
-    if (double{pMinX} - qMaxX > t || double{qMinX} - pMaxX > t) return false;
-    const float pMinY = std::min(Y[p1], Y[p2]), pMaxY = std::max(Y[p1], Y[p2]);
-    const float qMinY = std::min(Y[q1], Y[q2]), qMaxY = std::max(Y[q1], Y[q2]);
-    if (double{pMinY} - qMaxY > t || double{qMinY} - pMaxY > t) return false;
-  }
-  const TBox bp = Box(p), bq = Box(q);
-  return bp.Valid && bq.Valid && BondPairClashes(p, q, bp, bq);
+  if (p1 == 0 || q1 == 0) return false;
+  const float xp1 = X[p1], yp1 = Y[p1], xp2 = X[p2], yp2 = Y[p2];
+  const float xq1 = X[q1], yq1 = Y[q1], xq2 = X[q2], yq2 = Y[q2];
+  const double t = FTolerance;
+  const float pMinX = std::min(xp1, xp2), pMaxX = std::max(xp1, xp2);
+  const float qMinX = std::min(xq1, xq2), qMaxX = std::max(xq1, xq2);
+  if (double{pMinX} - qMaxX > t || double{qMinX} - pMaxX > t) return false;
+  const float pMinY = std::min(yp1, yp2), pMaxY = std::max(yp1, yp2);
+  const float qMinY = std::min(yq1, yq2), qMaxY = std::max(yq1, yq2);
+  if (double{pMinY} - qMaxY > t || double{qMinY} - pMaxY > t) return false;
+  if (!Finite(xp1) || !Finite(yp1) || !Finite(xp2) || !Finite(yp2) || !Finite(xq1) || !Finite(yq1) ||
+      !Finite(xq2) || !Finite(yq2))
+    return false;
+  return SegmentsClash(xp1, yp1, xp2, yp2, xq1, yq1, xq2, yq2, FDistance);
 }
 
 int TLayoutClashes::CountMoved(int Limit, std::vector<TPair>* Pairs, const std::vector<TPair>* First) {

@@ -768,14 +768,35 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
     rows.resize(rows.size() + bondRow, 0);
     uint8_t* row = rows.data() + ref.Row;
     const uint8_t *first = FT.AEQ[q1], *second = FT.AEQ[q2];
-    for (uint32_t sb = 1; sb <= nsb; ++sb) {
-      const uint16_t s1 = FS->Bonds[sb].AT[0], s2 = FS->Bonds[sb].AT[1];
-      if (((first[s1] && second[s2]) || (first[s2] && second[s1])) &&
-          TBondArray::BondEquivalent(FS->Bonds[sb], qr, CompareHard)) {
-        row[sb] = 1;
-        ++ref.Count;
+    const TSingleBond* sbonds = FS->Bonds.data();
+    uint32_t count = 0;
+    const uint32_t c1 = FAtomRef[q1].Count, c2 = FAtomRef[q2].Count;
+    if (size_t{std::min(c1, c2)} * 4 < nsb) {
+      // Few atoms may take one end: only the bonds at those atoms can fit.
+      const bool fromFirst = c1 <= c2;
+      const uint16_t* ends = FAtomList[fromFirst ? q1 : q2];
+      const uint8_t* other = fromFirst ? second : first;
+      const uint32_t* adjStart = FS->AdjStart.data();
+      const uint16_t *adjBond = FS->AdjBond.data(), *adjAtom = FS->AdjAtom.data();
+      for (uint32_t k = 0, n = fromFirst ? c1 : c2; k < n; ++k)
+        for (uint32_t i = adjStart[ends[k]]; i < adjStart[ends[k] + 1]; ++i) {
+          const uint16_t sb = adjBond[i];
+          if (!other[adjAtom[i]] || row[sb] || !TBondArray::BondEquivalent(sbonds[sb], qr, CompareHard))
+            continue;
+          row[sb] = 1;
+          ++count;
+        }
+    } else {
+      for (uint32_t sb = 1; sb <= nsb; ++sb) {
+        const uint16_t s1 = sbonds[sb].AT[0], s2 = sbonds[sb].AT[1];
+        if (((first[s1] && second[s2]) || (first[s2] && second[s1])) &&
+            TBondArray::BondEquivalent(sbonds[sb], qr, CompareHard)) {
+          row[sb] = 1;
+          ++count;
+        }
       }
     }
+    ref.Count = count;
     if (cls >= 0) {
       if (FS->BondClassSpan.size() <= static_cast<size_t>(cls)) FS->BondClassSpan.resize(cls + 1);
       FS->BondClassSpan[cls] = {ref.Row, 0, static_cast<int32_t>(ref.Count)};
@@ -891,8 +912,9 @@ int TSubstructureMatcher::StepAtom(size_t Step) const {
 }
 
 int TSubstructureMatcher::QueryAtom(int Index) const {
-  return Index >= 1 && static_cast<size_t>(Index) <= FQueryEnum.size() ? FQueryEnum[static_cast<size_t>(Index - 1)]
-                                                                        : 0;
+  return Index >= 1 && static_cast<size_t>(Index) <= FQueryEnum.size()
+             ? FQueryEnum[static_cast<size_t>(Index - 1)]
+             : 0;
 }
 
 bool TSubstructureMatcher::TriesMirrorImage(const TMatchStructure& S) const {
@@ -925,8 +947,8 @@ TEmbedding TSubstructureMatcher::MakeEmbedding() const {
   TEmbedding e(FQueryEnum.size());
   for (size_t i = 0; i < FQueryEnum.size(); ++i) {
     const int32_t q = FQueryEnum[i];
-    e[i] =
-        q > 0 ? FT.AQTested[static_cast<size_t>(q)] : -static_cast<int32_t>(FT.AQTested[static_cast<size_t>(-q)]);
+    e[i] = q > 0 ? FT.AQTested[static_cast<size_t>(q)]
+                 : -static_cast<int32_t>(FT.AQTested[static_cast<size_t>(-q)]);
   }
   return e;
 }
@@ -941,9 +963,8 @@ void TSubstructureMatcher::Notify(size_t k, bool test, const TSimpleMolecule& S,
   note(st.qb, test, FBQCounter, FT.AQTested, FT.BSTested, FT.BQTested, FT.ASTested, *FQuery, S);
 }
 
-bool TSubstructureMatcher::Search(TSimpleMolecule& S, std::vector<TEmbedding>* All,
-                                  bool removeEquivalent, const std::vector<int32_t>* classes,
-                                  const TNoticeAssignEvent* note,
+bool TSubstructureMatcher::Search(TSimpleMolecule& S, std::vector<TEmbedding>* All, bool removeEquivalent,
+                                  const std::vector<int32_t>* classes, const TNoticeAssignEvent* note,
                                   const std::function<bool(const TEmbedding&)>* accept) {
   const size_t n = FSteps.size();
   FT.Structure = FS;

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
 
 #include "drawing/editedmolecule.h"
-#include "drawing/layouthelpers.h"
 #include "drawing/layoutclashes.h"
+#include "drawing/layouthelpers.h"
 #include "molecule/simplemolecule.h"
 
 namespace {
@@ -95,11 +96,11 @@ void Stretch(TLayoutClashes& Layout, const TChainBond& c) {
 
 void Save(const TLayoutClashes& Layout, const std::vector<uint16_t>& Atoms, std::vector<float>& X,
           std::vector<float>& Y) {
-  X.clear();
-  Y.clear();
-  for (uint16_t a : Atoms) {
-    X.push_back(Layout.X[a]);
-    Y.push_back(Layout.Y[a]);
+  X.resize(Atoms.size());
+  Y.resize(Atoms.size());
+  for (size_t k = 0; k < Atoms.size(); ++k) {
+    X[k] = Layout.X[Atoms[k]];
+    Y[k] = Layout.Y[Atoms[k]];
   }
 }
 
@@ -124,14 +125,23 @@ void Restore(TLayoutClashes& Layout, const std::vector<uint16_t>& Atoms, const s
 // the branch can bring nothing better.
 class TSubsetSearch {
  public:
-  TSubsetSearch(TLayoutClashes& Layout, const TBondArray& Bonds, const std::vector<const TChainBond*>& Candidates,
-                const TPairs& Clashes, int Count)
+  TSubsetSearch(TLayoutClashes& Layout, const TBondArray& Bonds,
+                const std::vector<const TChainBond*>& Candidates, const TPairs& Clashes, int Count)
       : FLayout(Layout), FBonds(Bonds), FCandidates(Candidates), FStartCount(Count), FBestCount(Count) {
     const size_t n = FCandidates.size();
     FMovedBy.assign(FLayout.X.size(), 0);
     for (size_t k = 0; k < n; ++k)
       if (FCandidates[k]->behind2.size() > 1)
         for (uint16_t a : FCandidates[k]->behind2) FMovedBy[a] |= uint32_t{1} << k;
+    // A reflection's line lies where the earlier choices that move its two atoms put it.
+    FDecidedBy.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+      const uint32_t earlier = (uint32_t{1} << k) - 1;
+      const uint32_t line = (FMovedBy[FCandidates[k]->a1] | FMovedBy[FCandidates[k]->a2]) & earlier;
+      FDecidedBy[k] = uint32_t{1} << k;
+      for (uint32_t rest = line; rest != 0; rest &= rest - 1)
+        FDecidedBy[k] |= FDecidedBy[std::countr_zero(rest)];
+    }
     FFreezing.resize(n + 1);
     for (const TPair& p : Clashes) Watch(p);
     FStartPairs = FWatched.size();
@@ -176,9 +186,13 @@ class TSubsetSearch {
  private:
   struct TWatched {
     TPair Pair;
-    uint32_t Moves;  // the candidates that move one of its atoms
+    uint32_t Moves;    // the candidates that move one of its atoms
+    uint32_t Decided;  // the choices that decide where its atoms lie
+    size_t Memo;       // its remembered results in FMemo from here on; NoMemo: none kept
   };
   static constexpr size_t MaxWatched = 512;
+  static constexpr size_t NoMemo = SIZE_MAX;
+  static constexpr int MaxMemoBits = 12;
   static constexpr size_t ParallelFrom = 12;  // candidates
   static constexpr size_t SplitLevels = 4;
 
@@ -186,9 +200,31 @@ class TSubsetSearch {
     const uint32_t moves = p.Atoms ? FMovedBy[p.First] | FMovedBy[p.Second]
                                    : FMovedBy[FBonds.AT(p.First, 1)] | FMovedBy[FBonds.AT(p.First, 2)] |
                                          FMovedBy[FBonds.AT(p.Second, 1)] | FMovedBy[FBonds.AT(p.Second, 2)];
+    uint32_t decided = 0;
+    for (uint32_t rest = moves; rest != 0; rest &= rest - 1) decided |= FDecidedBy[std::countr_zero(rest)];
+    // A pair is tested at the level after its last mover, once for each choice of the levels
+    // before; when fewer choices decide where it lies, its results repeat and are remembered.
+    size_t memo = NoMemo;
+    const int bits = std::popcount(decided);
+    if (bits < static_cast<int>(std::bit_width(moves)) && bits <= MaxMemoBits) {
+      memo = FMemo.size();
+      FMemo.resize(memo + (size_t{1} << bits), Unknown);
+    }
     FFreezing[static_cast<size_t>(std::bit_width(moves))].push_back(FWatched.size());
-    FWatched.push_back({p, moves});
+    FWatched.push_back({p, moves, decided, memo});
     FWatchedPairs.push_back(p);
+  }
+
+  // Whether watched pair I clashes in the layout of the choices Subset.
+  bool Clashes(size_t I, uint32_t Subset) {
+    const TWatched& w = FWatched[I];
+    if (w.Memo == NoMemo) return FLayout.Clashes(w.Pair);
+    size_t index = 0, bit = 1;
+    for (uint32_t rest = w.Decided; rest != 0; rest &= rest - 1, bit <<= 1)
+      if ((Subset & rest & (~rest + 1)) != 0) index |= bit;
+    uint8_t& known = FMemo[w.Memo + index];
+    if (known == Unknown) known = FLayout.Clashes(w.Pair) ? Clash : NoClash;
+    return known == Clash;
   }
 
   // Level: the next candidate to choose; Subset: the choices so far (the branch's subsets are
@@ -198,8 +234,12 @@ class TSubsetSearch {
     // The branch ends as soon as its frozen clashes show it cannot win.
     const int stop = Subset >= FBestSubset ? FBestCount : FBestCount + 1;
     if (Frozen >= stop) return;
-    for (size_t i : FFreezing[Level])
-      if (FLayout.Clashes(FWatched[i].Pair) && ++Frozen >= stop) return;
+    std::vector<size_t>& frozen = FFreezing[Level];
+    for (size_t j = 0, found = 0; j < frozen.size(); ++j)
+      if (Clashes(frozen[j], Subset)) {
+        std::swap(frozen[j], frozen[found++]);
+        if (++Frozen >= stop) return;
+      }
     if (Level == FCandidates.size()) {
       if (Subset != 0) Judge(Subset);
       return;
@@ -217,9 +257,7 @@ class TSubsetSearch {
     }
     Save(FLayout, c.behind2, FSavedX[Level], FSavedY[Level]);
     Mirror(FLayout, c);
-    FLayout.Mark(c.behind2);
     Visit(Level + 1, chosen, Frozen);
-    FLayout.Unmark(c.behind2);
     Restore(FLayout, c.behind2, FSavedX[Level], FSavedY[Level]);
   }
 
@@ -230,10 +268,20 @@ class TSubsetSearch {
     // The subset wins with fewer clashes than the best, or as many and a lower number.
     const int below = FBestCount - FStartCount + before + (Subset < FBestSubset ? 1 : 0);
     if (below <= 0) return;
+    // Only the count of a subset judged needs to know which atoms its reflections moved.
+    const auto mark = [&](void (TLayoutClashes::*Change)(const std::vector<uint16_t>&)) {
+      for (uint32_t rest = Subset; rest != 0; rest &= rest - 1) {
+        const TChainBond& c = *FCandidates[static_cast<size_t>(std::countr_zero(rest))];
+        if (c.behind2.size() > 1) (FLayout.*Change)(c.behind2);
+      }
+    };
+    mark(&TLayoutClashes::Mark);
     FFound.clear();
     const int after = FLayout.CountMoved(below, &FFound);
+    mark(&TLayoutClashes::Unmark);
     for (const TPair& p : FFound)
-      if (FWatched.size() < MaxWatched && std::find(FWatchedPairs.begin(), FWatchedPairs.end(), p) == FWatchedPairs.end())
+      if (FWatched.size() < MaxWatched &&
+          std::find(FWatchedPairs.begin(), FWatchedPairs.end(), p) == FWatchedPairs.end())
         Watch(p);
     if (after >= below) return;
     FBestCount = FStartCount - before + after;
@@ -249,7 +297,10 @@ class TSubsetSearch {
   int FBestCount;
   uint32_t FBestSubset = 0;  // 0: the start layout
   std::vector<float> FBestX, FBestY;
-  std::vector<uint32_t> FMovedBy;  // per atom, the candidates that move it
+  std::vector<uint32_t> FMovedBy;    // per atom, the candidates that move it
+  std::vector<uint32_t> FDecidedBy;  // per candidate, the choices that decide its reflection
+  enum : uint8_t { Unknown, NoClash, Clash };
+  std::vector<uint8_t> FMemo;
   std::vector<TWatched> FWatched;  // the start's clashing pairs first
   TPairs FWatchedPairs, FFound;
   size_t FStartPairs = 0;
@@ -360,7 +411,8 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
   int best = layout.CountAll(All, &clashes);
   if (best == 0) return 0;
   const auto touched = [&layout](const TPairs& pairs) {
-    return static_cast<int>(std::count_if(pairs.begin(), pairs.end(), [&](const TPair& p) { return layout.Touches(p); }));
+    return static_cast<int>(
+        std::count_if(pairs.begin(), pairs.end(), [&](const TPair& p) { return layout.Touches(p); }));
   };
 
   std::vector<TChainBond> chain;

@@ -1,5 +1,6 @@
 #include "engine/enginewindows.h"
 
+#include "core/int32list.h"
 #include "platform/rtl/messages.h"
 #include "platform/rtl/msgbox.h"
 
@@ -37,6 +38,18 @@ int32_t AskOldFormatConversion(const AnsiString& Msg, int32_t& Mode) {
   if (hook) return hook(Msg, Mode);
   Mode = 0;
   return MessageDlg(Msg, mtConfirmation, mbYesNo, 0);
+}
+
+int32_t AskIdenticalStructures(TObject* Owner, TFullEntryContent& Source, TDBManager& Destination,
+                               const TInt32List& Candidates, const AnsiString& SourceName,
+                               const AnsiString& DestinationName, int32_t& LastSourceRow,
+                               int32_t& LastDestinationLine, int32_t& Target) {
+  const auto& hook = EngineWindows().AskIdenticalStructures;
+  if (hook)
+    return hook(Owner, Source, Destination, Candidates, SourceName, DestinationName, LastSourceRow,
+                LastDestinationLine, Target);
+  Target = Candidates.Count() > 0 ? Candidates.AsLongint(0) : 0;
+  return 2;
 }
 
 bool AskEnginePassword(const AnsiString& Operation, AnsiString& Password) {

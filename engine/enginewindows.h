@@ -10,6 +10,10 @@
 
 #include "platform/rtl/types.h"
 
+class TDBManager;
+class TFullEntryContent;
+class TInt32List;
+
 // A progress window shown for one pass of an operation; freeing the object releases the window.
 class TEngineProgress {
  public:
@@ -55,6 +59,11 @@ class TEngineDataMoveWindow : public TEngineProgress {
   virtual void SetToModal(std::function<void()> OnClose) = 0;
 };
 
+// Answers of the "Identical structures" question of an import; closing it answers 2 (mrCancel):
+// skip the record and stop the import.
+inline constexpr int32_t IdenticalAppend = 900, IdenticalOverwrite = 901, IdenticalSkip = 902,
+                         IdenticalAppendAll = 910, IdenticalOverwriteAll = 911, IdenticalSkipAll = 912;
+
 struct TEngineWindows {
   // The dice window with its comment, shown modelessly, owned by Owner (may be nil).
   std::function<std::unique_ptr<TEngineProgress>(TObject* Owner, const AnsiString& Caption,
@@ -71,6 +80,16 @@ struct TEngineWindows {
       CreateDataMove;
   // The old-format question: 6 Yes, 7 No, 2 closed; Mode as the question leaves it.
   std::function<int32_t(const AnsiString& Msg, int32_t& Mode)> AskOldFormatConversion;
+  // The "Identical structures" question: the incoming record Source beside the records Candidates
+  // (physical numbers, at least one) of Destination with the same structure. The user may correct
+  // Source's simple values in place. Gives the answer and, in Target, the physical number of the
+  // record chosen. LastSourceRow and LastDestinationLine keep where the user left the record
+  // lists, from one question of an import run to the next (0 at the run's start).
+  std::function<int32_t(TObject* Owner, TFullEntryContent& Source, TDBManager& Destination,
+                        const TInt32List& Candidates, const AnsiString& SourceName,
+                        const AnsiString& DestinationName, int32_t& LastSourceRow,
+                        int32_t& LastDestinationLine, int32_t& Target)>
+      AskIdenticalStructures;
   // The password prompt explaining Operation: false when cancelled.
   std::function<bool(const AnsiString& Operation, AnsiString& Password)> AskPassword;
   // Whether the program has a main window at all.
@@ -97,6 +116,11 @@ std::unique_ptr<TEngineDataMoveWindow> CreateEngineDataMove(TObject* Owner, int3
                                                             const AnsiString& Source);
 // Without a window: a Yes/No question through the message-box service, Mode 0.
 int32_t AskOldFormatConversion(const AnsiString& Msg, int32_t& Mode);
+// Without a window: 2, stopping the import, with the first candidate as Target.
+int32_t AskIdenticalStructures(TObject* Owner, TFullEntryContent& Source, TDBManager& Destination,
+                               const TInt32List& Candidates, const AnsiString& SourceName,
+                               const AnsiString& DestinationName, int32_t& LastSourceRow,
+                               int32_t& LastDestinationLine, int32_t& Target);
 // Without a window: no password is given.
 bool AskEnginePassword(const AnsiString& Operation, AnsiString& Password);
 bool EngineHasMainWindow();

@@ -175,9 +175,12 @@ void GetInChIString(const TSimpleMolecule& Mol, AnsiString& InChI, bool FixedH) 
   std::vector<inchi_Atom> records;
   FillInChIInput(*copy, records);
   LeaveOpenWhereOnlyAddedHydrogens(records, drawnAtoms);
-  // The library's build here takes options with a '-' prefix only ('/' is the Windows form).
-  char options[40];
-  std::strcpy(options, FixedH ? "-FixedH -DoNotAddH -ChiralFlagON " : "-DoNotAddH -ChiralFlagON ");
+  // The library's build here takes options with a '-' prefix only ('/' is the Windows form). Only
+  // the identifier is read back: the auxiliary information (the atoms' numbering and coordinates
+  // written out as text) is not made.
+  char options[64];
+  std::strcpy(options,
+              FixedH ? "-FixedH -DoNotAddH -ChiralFlagON -AuxNone " : "-DoNotAddH -ChiralFlagON -AuxNone ");
   inchi_Input input{};
   input.atom = records.data();
   input.stereo0D = nullptr;

@@ -4,8 +4,8 @@
 
 #include <bit>
 #include <cmath>
-#include <set>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "core/virtarray.h"
@@ -212,7 +212,8 @@ int PlainRemoveOverlaps(TSimpleMolecule& m) {
     };
     std::vector<int> candidates;
     for (int b : chain) {
-      const uint16_t a1 = m.FBond->AT(static_cast<uint32_t>(b), 1), a2 = m.FBond->AT(static_cast<uint32_t>(b), 2);
+      const uint16_t a1 = m.FBond->AT(static_cast<uint32_t>(b), 1),
+                     a2 = m.FBond->AT(static_cast<uint32_t>(b), 2);
       const int n1 = m.FAtom->NB(a1), n2 = m.FAtom->NB(a2);
       if (n1 < 2 || n2 < 2) continue;
       if (!(n1 == 2 && n2 == 2) && (n1 <= 2 || oneClassBeside(a1, a2)) && (n2 <= 2 || oneClassBeside(a2, a1)))
@@ -265,6 +266,70 @@ int PlainRemoveOverlaps(TSimpleMolecule& m) {
   return best;
 }
 
+// N atoms of the elements Element(i) (nickel hexavalent, oxygen divalent, carbon tetravalent) at
+// random points.
+template <class Element>
+void AddScatteredAtoms(TSimpleMolecule& m, uint32_t n, Element element,
+                       std::uniform_real_distribution<float>& coord, std::mt19937& rng) {
+  m.FAtom->ReDim(n);
+  for (uint32_t i = 1; i <= n; ++i) {
+    TSingleAtom rec{};
+    TAtomArray::AtomZero(rec);
+    m.FAtom->SetData(i, rec);
+    const int na = element(i);
+    m.FAtom->SetNA(i, na);
+    m.FAtom->SetNV(i, na == 28 ? 6 : na == 8 ? 2 : 4);
+    m.FAtom->SetRX(i, coord(rng));
+    m.FAtom->SetRY(i, coord(rng));
+  }
+}
+
+// Single bonds from each pair's first atom to its second, or the other way where Reversed(bond).
+template <class Reversed>
+void AddSingleBonds(TSimpleMolecule& m, const std::vector<std::pair<uint32_t, uint32_t>>& bonds,
+                    Reversed reversed) {
+  m.FBond->ReDim(static_cast<uint32_t>(bonds.size()));
+  for (uint32_t b = 1; b <= bonds.size(); ++b) {
+    TSingleBond rec{};
+    TBondArray::BondZero(rec);
+    m.FBond->SetData(b, rec);
+    m.FBond->SetTB(b, 1);
+    const bool swap = reversed(b);
+    m.FBond->SetAT(b, 1, static_cast<uint16_t>(swap ? bonds[b - 1].second : bonds[b - 1].first));
+    m.FBond->SetAT(b, 2, static_cast<uint16_t>(swap ? bonds[b - 1].first : bonds[b - 1].second));
+  }
+}
+
+// RemoveOverlaps of M, with the layout's helper threads and on one thread, gives the layout of
+// PlainRemoveOverlaps bit for bit. Returns how many of the two runs kept clashes.
+int ExpectPlainLayout(const TSimpleMolecule& m, int round) {
+  TSimpleMolecule plain;
+  plain.MoleculeCopy(&m);
+  const int expectedLeft = PlainRemoveOverlaps(plain);
+  const auto expected = Coordinates(plain);
+  int clashesLeft = 0;
+  // Large searches split over the layout's helper threads; on one thread they do not.
+  const unsigned helpers = LayoutHelperCount();
+  for (const unsigned used : {helpers, 0u}) {
+    SetLayoutHelperCount(used);
+    TSimpleMolecule work;
+    work.MoleculeCopy(&m);
+    const int left = RemoveOverlaps(work);
+    SetLayoutHelperCount(helpers);
+    EXPECT_EQ(left, expectedLeft) << round << " with " << used << " helpers";
+    const auto got = Coordinates(work);
+    EXPECT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < std::min(got.size(), expected.size()); ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(got[i].first), std::bit_cast<uint32_t>(expected[i].first))
+          << round << " atom " << i + 1 << " with " << used << " helpers";
+      EXPECT_EQ(std::bit_cast<uint32_t>(got[i].second), std::bit_cast<uint32_t>(expected[i].second))
+          << round << " atom " << i + 1 << " with " << used << " helpers";
+    }
+    clashesLeft += left > 0;
+  }
+  return clashesLeft;
+}
+
 TEST(RemoveOverlaps, GivesTheLayoutOfTryingEverythingFromScratch) {
   std::mt19937 rng(5);
   int clashesLeft = 0;
@@ -273,64 +338,64 @@ TEST(RemoveOverlaps, GivesTheLayoutOfTryingEverythingFromScratch) {
     // branched chains, whose many candidate bonds make a large subset search.
     const bool chains = round >= 30;
     const uint32_t ring = round % 3 == 0 || chains ? 0 : 6,
-                   n = chains ? 18 + static_cast<uint32_t>(round % 6) : ring + 8 + static_cast<uint32_t>(round % 7);
+                   n = chains ? 18 + static_cast<uint32_t>(round % 6)
+                              : ring + 8 + static_cast<uint32_t>(round % 7);
     std::uniform_real_distribution<float> coord(0, 2.0f + static_cast<float>(round % 4));
     auto m = LayoutMolecule({}, {});
-    m->FAtom->ReDim(n);
-    for (uint32_t i = 1; i <= n; ++i) {
-      TSingleAtom rec{};
-      TAtomArray::AtomZero(rec);
-      m->FAtom->SetData(i, rec);
-      m->FAtom->SetNA(i, i % 5 == 0 ? 8 : 6);
-      m->FAtom->SetNV(i, i % 5 == 0 ? 2 : 4);
-      m->FAtom->SetRX(i, coord(rng));
-      m->FAtom->SetRY(i, coord(rng));
-    }
+    AddScatteredAtoms(
+        *m, n, [](uint32_t i) { return i % 5 == 0 ? 8 : 6; }, coord, rng);
     std::vector<std::pair<uint32_t, uint32_t>> bonds;
     for (uint32_t i = 1; i <= ring; ++i) bonds.emplace_back(i, i % ring + 1);
     for (uint32_t i = std::max<uint32_t>(ring, 1) + 1; i <= n; ++i) {
-      const uint32_t from = chains ? std::max<int>(1, static_cast<int>(i) - 1 - static_cast<int>(rng() % 3)) : 1;
+      const uint32_t from =
+          chains ? std::max<int>(1, static_cast<int>(i) - 1 - static_cast<int>(rng() % 3)) : 1;
       bonds.emplace_back(std::uniform_int_distribution<uint32_t>(from, i - 1)(rng), i);
     }
-    m->FBond->ReDim(static_cast<uint32_t>(bonds.size()));
-    for (uint32_t b = 1; b <= bonds.size(); ++b) {
-      TSingleBond rec{};
-      TBondArray::BondZero(rec);
-      m->FBond->SetData(b, rec);
-      m->FBond->SetTB(b, 1);
-      // Either direction, so that the reflected side is sometimes the larger one.
-      const bool swap = (b + static_cast<uint32_t>(round)) % 3 == 0;
-      m->FBond->SetAT(b, 1, static_cast<uint16_t>(swap ? bonds[b - 1].second : bonds[b - 1].first));
-      m->FBond->SetAT(b, 2, static_cast<uint16_t>(swap ? bonds[b - 1].first : bonds[b - 1].second));
-    }
+    // Either direction, so that the reflected side is sometimes the larger one.
+    AddSingleBonds(*m, bonds, [&](uint32_t b) { return (b + static_cast<uint32_t>(round)) % 3 == 0; });
     m->DefineConn();
     m->DetermineFormula();
     m->AllAboutCycles();
-    TSimpleMolecule plain;
-    plain.MoleculeCopy(m.get());
-    const int expectedLeft = PlainRemoveOverlaps(plain);
-    const auto expected = Coordinates(plain);
-    // Large searches split over the layout's helper threads; on one thread they do not.
-    const unsigned helpers = LayoutHelperCount();
-    for (const unsigned used : {helpers, 0u}) {
-      SetLayoutHelperCount(used);
-      TSimpleMolecule work;
-      work.MoleculeCopy(m.get());
-      const int left = RemoveOverlaps(work);
-      SetLayoutHelperCount(helpers);
-      EXPECT_EQ(left, expectedLeft) << round << " with " << used << " helpers";
-      const auto got = Coordinates(work);
-      ASSERT_EQ(got.size(), expected.size());
-      for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(std::bit_cast<uint32_t>(got[i].first), std::bit_cast<uint32_t>(expected[i].first))
-            << round << " atom " << i + 1 << " with " << used << " helpers";
-        EXPECT_EQ(std::bit_cast<uint32_t>(got[i].second), std::bit_cast<uint32_t>(expected[i].second))
-            << round << " atom " << i + 1 << " with " << used << " helpers";
-      }
-      clashesLeft += left > 0;
-    }
+    clashesLeft += ExpectPlainLayout(*m, round);
   }
   EXPECT_GT(clashesLeft, 0);  // some layouts keep clashes, so every stage ran
+}
+
+// Crowded complexes: arms of chains with a branch hang on one centre. Pointed at the centre, an
+// arm's bonds reflect the larger side (the centre and the other arms), so every reflection moves
+// most pairs; pointed outwards, the pairs between two arms depend on those arms' reflections only.
+TEST(RemoveOverlaps, GivesTheLayoutOfTryingEverythingFromScratchForCrowdedComplexes) {
+  std::mt19937 rng(17);
+  int clashesLeft = 0;
+  for (int round = 0; round < 8; ++round) {
+    const bool inwards = round % 2 == 0;
+    const uint32_t arms = 3 + static_cast<uint32_t>(round % 3 == 2);
+    std::vector<std::pair<uint32_t, uint32_t>> bonds;  // outer atom first when pointed inwards
+    uint32_t n = 1;
+    for (uint32_t arm = 0; arm < arms; ++arm) {
+      // centre - a - b - c(- d - e)(- f), the chain's length varying with the arm
+      uint32_t last = 1;
+      const uint32_t chain = 2 + (arm + static_cast<uint32_t>(round)) % 2;
+      for (uint32_t k = 0; k < chain; ++k) {
+        bonds.emplace_back(++n, last);
+        last = n;
+      }
+      bonds.emplace_back(++n, last);
+      bonds.emplace_back(n + 1, n);
+      ++n;
+      bonds.emplace_back(++n, last);
+    }
+    std::uniform_real_distribution<float> coord(0, 2.5f + static_cast<float>(round % 3));
+    auto m = LayoutMolecule({}, {});
+    AddScatteredAtoms(
+        *m, n, [](uint32_t i) { return i == 1 ? 28 : 6; }, coord, rng);
+    AddSingleBonds(*m, bonds, [&](uint32_t) { return !inwards; });
+    m->DefineConn();
+    m->DetermineFormula();
+    m->AllAboutCycles();
+    clashesLeft += ExpectPlainLayout(*m, round);
+  }
+  EXPECT_GT(clashesLeft, 0);
 }
 
 // The molecule model reaches the clash count and the reflection through the registered services.

@@ -105,6 +105,11 @@ std::unique_ptr<TDBManager> CreateFixtureDatabase(const AnsiString& Folder, cons
   return db;
 }
 
+std::unique_ptr<TDrawMolecule> FixtureStructure(int32_t Index) {
+  const std::vector<TSampleRecord>& sample = Sample();
+  return Structure(sample[static_cast<size_t>(Index) % sample.size()].Molfile);
+}
+
 std::unique_ptr<TDBManager> OpenFixtureDatabase(const AnsiString& Base) {
   RegisterPrintForms();
   return OpenOrCreateDatabase(nullptr, nullptr, Base + ".zov", "", false, false, nullptr);

@@ -8,6 +8,7 @@
 #include "platform/rtl/types.h"
 
 class TDBManager;
+class TDrawMolecule;
 class TList;
 
 // Creates the database Folder/Name with the text field "SMILES" and the integer field "Index" and
@@ -19,6 +20,9 @@ AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name,
 // records, and gives its open engine.
 std::unique_ptr<TDBManager> CreateFixtureDatabase(const AnsiString& Folder, const AnsiString& Name,
                                                   const TList& Fields);
+
+// Structure Index (0-based, modulo the sample's 200) of the NCI sample, with its structure codes.
+std::unique_ptr<TDrawMolecule> FixtureStructure(int32_t Index);
 
 // Opens the database at Base (its path without extension) as a user does.
 std::unique_ptr<TDBManager> OpenFixtureDatabase(const AnsiString& Base);

@@ -1,9 +1,47 @@
 #include "forms/ui/staticcontrols.h"
 
 #include "forms/ui/olefield.h"
+#include "platform/gui/desktopopener.h"
 #include "platform/gui/publishedprops.h"
 
-TLinkButton::TLinkButton(TComponent* AOwner) : TButton(AOwner) {}
+TLinkButton::TLinkButton(TComponent* AOwner) : TButton(AOwner) {
+  OnClick = [this](TObject* Sender) { OpenLink(Sender); };
+}
+
+// The opener tells the user itself why an address it refuses does not open.
+void TLinkButton::OpenLink(TObject*) {
+  if (!FURL.empty()) OpenURL(FURL);
+}
+
+TLinkPage::TLinkPage(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetBounds(0, 0, 100, 50);
+  SetColor(clWindow);
+}
+
+void TLinkPage::SetURL(const AnsiString& value) {
+  FURL = value;
+  Invalidate();
+}
+
+void TLinkPage::Click() {
+  TCustomControl::Click();
+  if (!FURL.empty()) OpenURL(FURL);
+}
+
+void TLinkPage::Paint() {
+  TCanvas* c = Canvas();
+  c->Brush()->SetColor(Color());
+  c->Pen()->SetColor(clBtnShadow);
+  c->Rectangle(ClientRect());
+  if (FURL.empty()) return;
+  const TRect client = ClientRect();
+  TRect r{client.Left + 4, client.Top + 4, client.Right - 4, client.Bottom - 4};
+  c->Brush()->SetStyle(bsClear);
+  c->Font()->SetColor(clHotLight);
+  c->Font()->SetStyle({fsUnderline});
+  DrawText(c->Handle(), FURL, r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  c->Brush()->SetStyle(bsSolid);
+}
 
 TDummyControl::TDummyControl(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetVisible(false);
@@ -49,7 +87,7 @@ std::string TPropOLEContainer::ObjectData() const {
 void TPropOLEContainer::Paint() {
   // Embedded objects are never run here: the container notes that its object was met and shows
   // what it is.
-  if (!FIsLoaded) FIsLoaded = true;
+  FIsLoaded = true;
   TOleContainer::Paint();
   PaintOlePlaceholder(Canvas(), ClientRect(), OlePlaceholderText(ObjectData()));
 }

@@ -453,6 +453,15 @@ void TCustomGrid::HideEditor() {
   if (Widget()->isVisible()) Widget()->setFocus();
 }
 
+void TCustomGrid::InvalidateEditor() {
+  if (!FEditorShowing) return;
+  const AnsiString text = GetEditText(FCurrent.X, FCurrent.Y);
+  if (text == FEditor->Text()) return;  // the caret stays where the user left it
+  FSettingEditor = true;
+  FEditor->SetText(text);
+  FSettingEditor = false;
+}
+
 void TCustomGrid::PlaceEditor() {
   if (!FEditorShowing) return;
   TRect r = CellRect(FCurrent.X, FCurrent.Y);
@@ -851,6 +860,7 @@ void TStringGrid::SetCells(int32_t ACol, int32_t ARow, const AnsiString& value) 
   if (TCell* c = CellAt(ACol, ARow)) {
     c->Text = value;
     InvalidateCell(ACol, ARow);
+    if (!FStoringEdit && ACol == Col() && ARow == Row()) InvalidateEditor();
   }
 }
 
@@ -892,7 +902,9 @@ AnsiString TStringGrid::GetEditText(int32_t ACol, int32_t ARow) {
 }
 
 void TStringGrid::SetEditText(int32_t ACol, int32_t ARow, const AnsiString& Value) {
+  FStoringEdit = true;
   SetCells(ACol, ARow, Value);
+  FStoringEdit = false;
   TDrawGrid::SetEditText(ACol, ARow, Value);
 }
 

@@ -176,6 +176,8 @@ class TCustomGrid : public TCustomControl {
   virtual void SizeChanged(int32_t OldColCount, int32_t OldRowCount) { (void)OldColCount, (void)OldRowCount; }
   void ShowEditor();
   void HideEditor();
+  // The editor, when it shows, takes the current cell's edit text again.
+  void InvalidateEditor();
   // Moves the current cell (asking SelectCell) and scrolls it into view.
   void FocusCell(int32_t ACol, int32_t ARow, bool MoveAnchor);
   TGridState FGridState = gsNormal;
@@ -251,6 +253,7 @@ class TStringGrid : public TDrawGrid {
   explicit TStringGrid(TComponent* AOwner);
   ~TStringGrid() override;
   AnsiString Cells(int32_t ACol, int32_t ARow) const;
+  // A new text of the current cell also shows in its open editor.
   void SetCells(int32_t ACol, int32_t ARow, const AnsiString& value);
   TObjSlot Objects(int32_t ACol, int32_t ARow) const;
   void SetObjects(int32_t ACol, int32_t ARow, TObjSlot value);
@@ -273,5 +276,6 @@ class TStringGrid : public TDrawGrid {
   TCell* CellAt(int32_t ACol, int32_t ARow);
   const TCell* CellAt(int32_t ACol, int32_t ARow) const;
   std::vector<std::vector<TCell>> FCells;  // [row][col]
+  bool FStoringEdit = false;               // the editor's own text is being stored
   std::map<std::pair<bool, int32_t>, std::unique_ptr<TStringGridStrings>> FLines;
 };

@@ -415,6 +415,13 @@ void TMemo::SetWantTabs(bool v) {
 void TMemo::SelectAll() {
   Editor()->selectAll();
 }
+// The plain-text editor scrolls by lines: its vertical scroll position is the top line.
+int32_t TMemo::FirstVisibleLine() const {
+  return Editor()->verticalScrollBar()->value();
+}
+void TMemo::SetFirstVisibleLine(int32_t Line) {
+  Editor()->verticalScrollBar()->setValue(Line);
+}
 
 // ---------------------------------------------------------------------------------------------
 

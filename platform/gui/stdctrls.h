@@ -160,6 +160,9 @@ class TMemo : public TWinControl {
   void SetWantTabs(bool v);
   void Clear() { SetText(""); }
   void SelectAll();
+  // The line shown at the top (0: the first line); setting it scrolls as far as the text allows.
+  int32_t FirstVisibleLine() const;
+  void SetFirstVisibleLine(int32_t Line);
 
   TNotifyEvent OnChange;
   virtual void Change();

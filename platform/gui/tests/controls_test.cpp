@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -163,6 +165,32 @@ TEST_F(ControlsTest, MemoLinesAndTextUseCrLf) {
   EXPECT_EQ(memo->Lines().Strings(0), "two");
   memo->Clear();
   EXPECT_EQ(memo->Lines().Count(), 0);
+}
+
+TEST_F(ControlsTest, MemoReportsAndSetsItsFirstVisibleLine) {
+  auto* memo = Make<TMemo>(10, 10, 200, 100);
+  memo->SetWordWrap(false);
+  memo->SetScrollBars(ssBoth);
+  AnsiString text;
+  for (int32_t i = 0; i < 60; ++i) text += "line " + IntToStr(i) + "\r\n";
+  memo->SetText(text);
+  EXPECT_EQ(memo->FirstVisibleLine(), 0);
+  // Set before the window shows, the line is still the top one once it shows.
+  memo->SetFirstVisibleLine(12);
+  form->Show();
+  ProcessEvents();
+  EXPECT_EQ(memo->FirstVisibleLine(), 12);
+  auto* edit = qobject_cast<QPlainTextEdit*>(memo->Widget());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->cursorForPosition(QPoint(4, 4)).blockNumber(), 12);  // what the user sees at the top
+  // The user's scrolling is reported; a line beyond the text scrolls only as far as it reaches.
+  edit->verticalScrollBar()->setValue(20);
+  EXPECT_EQ(memo->FirstVisibleLine(), 20);
+  memo->SetFirstVisibleLine(1000);
+  EXPECT_GT(memo->FirstVisibleLine(), 12);
+  EXPECT_LT(memo->FirstVisibleLine(), 60);
+  memo->SetFirstVisibleLine(0);
+  EXPECT_EQ(memo->FirstVisibleLine(), 0);
 }
 
 TEST_F(ControlsTest, ButtonsCheckBoxesAndRadioButtonsClick) {

@@ -119,6 +119,25 @@ TEST_F(GridTest, InPlaceEditingWritesTheCell) {
   EXPECT_EQ(grid->InplaceEditor()->Text(), "xyz");
 }
 
+TEST_F(GridTest, ATextSetOnTheEditedCellShowsInItsEditor) {
+  grid->SetOptions(grid->Options() | goEditing);
+  // A handler that refuses digits puts the cell's old text back while the user types.
+  grid->OnSetEditText = [&](TObject*, int32_t c, int32_t r, const AnsiString& v) {
+    if (v.find_first_of("0123456789") != AnsiString::npos) grid->SetCells(c, r, "kept");
+  };
+  form->Show();
+  grid->SetFocus();
+  TypeText(grid, "a");  // starts the editor
+  TypeText(grid, "b");
+  EXPECT_EQ(grid->InplaceEditor()->Text(), "ab");
+  TypeText(grid, "7");
+  EXPECT_EQ(grid->Cells(1, 1), "kept");
+  EXPECT_EQ(grid->InplaceEditor()->Text(), "kept");
+  // Another cell's text leaves the editor alone.
+  grid->SetCells(2, 1, "other");
+  EXPECT_EQ(grid->InplaceEditor()->Text(), "kept");
+}
+
 TEST_F(GridTest, ColumnsSizeAndRowsMoveWithTheMouse) {
   grid->SetOptions(grid->Options() | goColSizing | goRowMoving);
   std::vector<std::pair<int32_t, int32_t>> moved;

@@ -24,6 +24,8 @@
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
+#include "plugins/custfind.h"
+#include "plugins/searchcontrol.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "search/ui/bonanza.h"
@@ -254,6 +256,34 @@ TEST_F(QueryBuildTest, NoChosenFieldGivesNoObject) {
   const TBuiltQuery q = form->BuildSearchQuery(true, nullptr);
   EXPECT_TRUE(q.Objects.empty());
   EXPECT_EQ(q.FieldPosition, -1);
+}
+
+// A search plug-in that serves the field is offered in the switch; chosen, it makes the plug-in's
+// search, one for each thread, whatever page is shown.
+TEST_F(QueryBuildTest, AChosenSearchPluginGivesItsSearchForEveryThread) {
+  TCustomSearchRecord record;
+  record.FDLLName = "tp_query_search.so";
+  record.FFieldName = "Lab search";
+  record.FRangeFlag = -1;  // ranges or not
+  record.FAtomAssigned = -1;
+  record.FFieldType = 6;
+  CustomSearchRegistry->Append(record);
+  RegisterSearchPlugins();
+  struct TForget {
+    ~TForget() {
+      FreeSearchControls();
+      CustomSearchRegistry->Clear();
+    }
+  } forget;
+  OneField(6);
+  ASSERT_EQ(form->ComboSearchSwitch->Items().Count(), 2);
+  EXPECT_EQ(form->ComboSearchSwitch->Items().Strings(1), "Lab search");
+  form->ComboSearchSwitch->SetItemIndex(1);
+  const TBuiltQuery q = form->BuildSearchQuery(true, nullptr, 3);
+  ASSERT_EQ(q.Objects.size(), 3u);
+  for (const auto& object : q.Objects) EXPECT_EQ(object->Kind(), TSearchKind::Custom);
+  EXPECT_NE(q.SearchPlugin, nullptr);
+  EXPECT_TRUE(Texts().empty());
 }
 
 // ---- Messages: the page activated and the cell selected ----
