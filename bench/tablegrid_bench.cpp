@@ -1,10 +1,10 @@
 // The document window's table grid on a large database: opening the window, showing a page of
 // rows at random positions (40 text rows; 6 rows with a structure column, drawn) and a sweep of
-// page-downs, in milliseconds per page. RDKit's rdMolDraw2D draws the same structures in the same
-// run, beside the drawing share of a structure page.
-// The database (ZARN_TABLEGRID_RECORDS records, default 1,000,000, in ZARN_TABLEGRID_DIR, default
-// the temp folder) is built once with the benchmark database tool from the distinct structures of
-// bench/make_molfile_sdf.py (support/scaledatabases.h) and kept for later runs.
+// page-downs; the time column gives milliseconds per page (per window opened). RDKit's rdMolDraw2D draws the
+// same structures in the same run, beside the drawing share of a structure page. The database
+// (ZARN_TABLEGRID_RECORDS records, default 1,000,000, in ZARN_TABLEGRID_DIR, default the temp folder) is
+// built once with the benchmark database tool from the distinct structures of bench/make_molfile_sdf.py
+// (support/scaledatabases.h) and kept for later runs.
 
 #include <benchmark/benchmark.h>
 
@@ -38,11 +38,16 @@ namespace {
 
 constexpr int32_t TextRows = 40, StructureRows = 6;
 
+// ZARN_TABLEGRID_RECORDS (a multiple of 100,000), else a million.
+size_t Records() {
+  const char* env = std::getenv("ZARN_TABLEGRID_RECORDS");
+  return env && *env ? scale::RecordCount("ZARN_TABLEGRID_RECORDS") : 1000000;
+}
+
 std::string Base() {
   const char* dir = std::getenv("ZARN_TABLEGRID_DIR");
   const std::filesystem::path folder = dir && *dir ? dir : std::filesystem::temp_directory_path();
-  return (folder / ("zarn-tablegrid-" + std::to_string(scale::RecordCount("ZARN_TABLEGRID_RECORDS"))))
-      .string();
+  return (folder / ("zarn-tablegrid-" + std::to_string(Records()))).string();
 }
 
 // The benchmark database, built when missing; false (with the reason on stderr) when it cannot be.
@@ -50,7 +55,7 @@ bool EnsureDatabase() {
   static const bool ready = [] {
     if (std::filesystem::exists(Base() + ".zov")) return true;
     scale::TScaleData data;
-    scale::LoadScaleData(data, scale::RecordCount("ZARN_TABLEGRID_RECORDS"));
+    scale::LoadScaleData(data, Records());
     if (!data.Error.empty()) {
       std::fprintf(stderr, "%s\n", data.Error.c_str());
       return false;
@@ -123,9 +128,6 @@ void RandomPages(benchmark::State& state, const std::vector<int32_t>& Columns, i
     paintSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["rows"] = child->GridData->DataRowCount();
-  state.counters["ms_per_page"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["paint_ms_per_page"] = paintSeconds * 1000.0 / static_cast<double>(state.iterations());
   state.counters["reads_per_page"] = static_cast<double>(child->Manager()->FRecordReads - readsBefore) /
                                      static_cast<double>(state.iterations());
@@ -157,9 +159,6 @@ void BM_TextPageDownSweep(benchmark::State& state) {
     child->Navigator->Clickulator(-TZOVNavigator::cdNextPage);
     child->GridData->Repaint();
   }
-  state.counters["ms_per_page"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_OpenWindow(benchmark::State& state) {
@@ -171,8 +170,6 @@ void BM_OpenWindow(benchmark::State& state) {
     auto w = OpenWindow({kBenchStructure, kBenchName, kBenchID}, StructureRows, StructureRows * 151 + 200);
     benchmark::DoNotOptimize(w->Child);
   }
-  state.counters["ms"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
-                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // RDKit draws the structures of 200 structure pages of the benchmark SD file in cells of the grid's

@@ -56,7 +56,7 @@ class TableGridTest : public testing::Test {
     frame->SetBounds(0, 0, 1100, 860);
     frame->Show();
     RegisterMainWindowServices(&main);
-    StoryInitialize(folder.Path() + "story.txt");
+    StoryInitialize(folder.Name("story.txt"));
   }
   void TearDown() override {
     StoryFinalize();
@@ -457,7 +457,7 @@ TEST_F(TableGridTest, ScreenshotOfTheGridWithStructures) {
   child->GrabBar1Move(child->Splitter1);
   child->Navigator->Clickulator(42);
   ProcessEvents();
-  const std::string path = folder.Path() + "tablegrid.png";
+  const std::string path = folder.Name("tablegrid.png");
   ASSERT_TRUE(GrabToPng(child, path));
   if (const char* keep = std::getenv("ZARN_SCREENSHOT_DIR"))
     GrabToPng(child, std::string(keep) + "/tablegrid.png");
