@@ -100,6 +100,12 @@ std::unique_ptr<TWindow> OpenWindow(const std::vector<int32_t>& Columns, int32_t
   if (!db) return nullptr;
   w->Child = new TMDIChild(std::move(db), 1150, Height, false);
   Application->ProcessMessages();
+  // Tall rows fit the grid as it first opens only so far: the user drags the splitter down.
+  if (w->Child->GridData->DataRowCount() < Rows) {
+    w->Child->PanelGrid->SetHeight(Rows * 151 + 19 + 24);
+    Application->ProcessMessages();
+    w->Child->GrabBar1Move(w->Child->Splitter1);
+  }
   return w;
 }
 
