@@ -19,6 +19,7 @@
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/navigator.h"
 #include "forms/ui/tests/mainwindowdouble.h"
+#include "molecule/formula.h"
 #include "platform/gui/application.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
@@ -39,9 +40,10 @@ using namespace gui_test;
 
 namespace {
 
-constexpr int32_t StructureID = 1, MissingFieldID = 9999;
+constexpr int32_t StructureID = 1, BruttoFormulaID = 2, MissingFieldID = 9999;
 
-// A view column: a field given by name ("" for the structure, "missing" for a deleted field).
+// A view column: a field given by name ("" for the structure, "formula" for its gross formula,
+// "missing" for a deleted field).
 struct TColumnSpec {
   const char* Field;
   int32_t Width;
@@ -77,6 +79,7 @@ class TableGridTest : public testing::Test {
       TSingleTable column;
       const AnsiString name = spec.Field;
       column.FieldID = name.empty()        ? StructureID
+                       : name == "formula" ? BruttoFormulaID
                        : name == "missing" ? MissingFieldID
                                            : db->FDBContent->SBFromName(name)->ThisID;
       column.ColWidth = spec.Width;
@@ -446,6 +449,24 @@ TEST_F(TableGridTest, TheGridFollowsEditsInTheFormAndTheTableCombo) {
   EXPECT_EQ(Grid()->Cells(2, 0), "Index");
   EXPECT_EQ(Grid()->Cells(2, Grid()->Row()), "4");
   EXPECT_EQ(ColumnTexts(2), Numbers(1, 8, false));
+}
+
+// An edited structure shows in the current row's structure and formula cells before the save.
+TEST_F(TableGridTest, AnEditedStructureShowsInTheCurrentRow) {
+  MakeDatabase(10, {{"", 150, 0xFFFFFF}, {"formula", 100, 0xFFFFFF}}, 4);
+  Open();
+  // The structure of record 1 is drawn into record 2.
+  TDrawMolecule edited;
+  edited.MoleculeCopy(child->GridMolecule(Grid()->Row()));
+  child->Navigator->Clickulator(2);
+  const int32_t row = Grid()->Row();
+  const AnsiString before = Grid()->Cells(3, row);
+  ASSERT_GT(edited.FAtom->NAtoms(), 0);
+  ASSERT_NE(FormulaToString(edited.BFormula()), before);
+  child->GridShowStructure(edited);
+  EXPECT_EQ(Grid()->Cells(3, row), FormulaToString(edited.BFormula()));
+  EXPECT_EQ(child->GridMolecule(row)->FAtom->NAtoms(), edited.FAtom->NAtoms());
+  EXPECT_EQ(StoredText(2, Grid()->Cells(3, 0)), before);
 }
 
 TEST_F(TableGridTest, ScreenshotOfTheGridWithStructures) {
