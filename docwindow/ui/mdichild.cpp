@@ -22,6 +22,7 @@
 #include "platform/rtl/dynlib.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "records/fullentrycontent.h"
 
 namespace {
 
@@ -85,6 +86,10 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   // 6.
   SelectStoredForm();
   SelectStoredTable();
+  // 7.
+  LayoutTableGrid(FSelectedTable);
+  // 8.
+  SetGridHooks();
   // 9. Records that the background loader finds from now on join the list at its end.
   DBManager->FOnCountChange = [this](int32_t NStart, int32_t NFinal) { EntriesLoaded(NStart, NFinal); };
   const int32_t count = DBManager->NTotalPhysical();
@@ -105,6 +110,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   } else {
     DBManager->ReadEntry(FEnumerator->LogicalToPhysical(1));
     LabelEntrySettled = DBManager->FLastReadEntry;
+    for (int32_t r = 1; r <= GridDataRows(); ++r) FillGridRow(r);
+    ShowRowNumbersAndMarks();
     UpdateCaption(1);
     ShowFormData(FSelectedForm, 1);
   }

@@ -18,6 +18,7 @@ class TDBManager;
 class TDrawMolecule;
 class TEnumerator;
 class TFormDescription;
+class TFullEntryContent;
 class TLabel;
 class TMainMenu;
 class TMenuItem;
@@ -123,6 +124,26 @@ class TMDIChild : public TForm {
   // While locked the window's menus are disabled.
   bool Locked() const { return FIsLocked; }
 
+  // The table grid (tablegrid.cpp): its columns from a table view, and a window of consecutive
+  // records, one a row, that moves with the shown record and reads only the rows it exposes.
+  void LayoutTableGrid(TTableDescription* Table);
+  // Fills data row Row (from 1): true when it read that row's record.
+  bool FillGridRow(int32_t Row);
+  // Moves the window of rows so that Record shows in the current row (or as near as the list
+  // allows), keeping the rows that stay visible.
+  void ScrollGridTo(int32_t Record, int32_t OldRowCount);
+  // Selects the row of the shown record, moving the window when needed.
+  void GridFollowRecord(int32_t Record);
+  bool CellCanEdit(int32_t Col) const;
+  // The current row's cells of field FieldID show Value (an edit in a data control).
+  void GridShowValue(int32_t FieldID, TSingleEntry& Value);
+  // The current row's formula cells and structure follow an edited structure.
+  void GridShowStructure(const TDrawMolecule& Molecule);
+  // The splitter moved: as many rows as fit the grid, refilled around the shown record.
+  void GrabBar1Move(TObject* Sender);
+  // The structure of data row Row (from 1); nil when the row has none.
+  TDrawMolecule* GridMolecule(int32_t Row) const;
+
   // Controls, named as the form names them.
   TPanel* PanelTools;
   TZOVNavigator* Navigator;
@@ -166,6 +187,19 @@ class TMDIChild : public TForm {
   // The navigator's Post and Cancel.
   void SendClick();
   void RefreshClick();
+  // The table grid's event handlers.
+  void GridDataSelectCell(int32_t Col, int32_t Row, bool& CanSelect);
+  void GridDataKeyDown(uint16_t& Key);
+  void GridDataSetEditText(int32_t Col, const AnsiString& Value);
+  void GridDataColumnMoved(int32_t FromIndex, int32_t ToIndex);
+  void GridDataMouseUp();
+  void GridDataDrawCell(int32_t Col, int32_t Row, const TRect& Rect);
+  void FormMouseWheel(TShiftState Shift, int32_t WheelDelta);
+  void SetGridHooks();
+  int32_t GridDataRows() const;
+  void ShowRowNumbersAndMarks();
+  void RefillCurrentGridRow();
+  void UnmarkAndRefillGrid();
 
   std::shared_ptr<TZarnDoc> FZarnDoc;
   std::unique_ptr<TDBManager> DBManager;
@@ -190,6 +224,20 @@ class TMDIChild : public TForm {
   int32_t FEntryLast = -1;
   // True while the constructor sets the update switch, so that its handlers know.
   bool fIsCreatedState = false;
+  // The table grid: per grid column the view column shown (-1 for the fixed ones) and whether its
+  // cells may be edited; the structures of the data rows; the record buffer the rows are read
+  // through, so that the engine's buffer keeps the shown record; the text of the cell whose edit
+  // began ("@@": none).
+  struct TEditInfo {
+    int32_t Column = -1;
+    bool Editable = false;
+  };
+  std::vector<TEditInfo> FEditInfo;
+  std::vector<std::unique_ptr<TDrawMolecule>> FMolList;
+  std::unique_ptr<TFullEntryContent> FGridEntry;
+  AnsiString SGetStore = "@@";
+  int32_t FGrabBarTopStore = 0;
+  bool FIsLockedControls = false;
 };
 
 inline constexpr const char* StrUpdateForbidden =

@@ -165,7 +165,7 @@ void TMDIChild::StructureEdited(TObject* Sender) {
   auto* structure = dynamic_cast<TStructureWindow*>(Sender);
   if (!structure) return;
   DataControlChanged(dynamic_cast<TDataControl*>(structure->Owner()));
-  // The grid's formula and structure cells of the current row follow with the table grid.
+  if (structure->Molecule()) GridShowStructure(*structure->Molecule());
 }
 
 bool TMDIChild::AtomsRenumbered(TObject* Sender) {

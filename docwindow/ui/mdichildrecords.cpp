@@ -38,7 +38,9 @@ bool TMDIChild::RecordChanged(int32_t NewRecord) {
     // An edit the user declined to save (update off, no messages) ends with its record.
     WriteModified(false);
   }
+  SGetStore = "@@";
   UpdateCaption(NewRecord);
+  GridFollowRecord(NewRecord);
   TNotifyEvent change = std::move(ScrollBase->OnChange);
   ScrollBase->OnChange = nullptr;
   ScrollBase->SetPosition(NewRecord);

@@ -150,6 +150,8 @@ void TMDIChild::SendClick() {
 
 void TMDIChild::RefreshClick() {
   if (!FSelectedForm) return;
+  // The grid reads its rows through a buffer of its own, so the shown record is read here too.
+  RefillCurrentGridRow();
   const int32_t record = Navigator->CurrentRecord();
   const int32_t physical = PhysicalOfRecord(record);
   DBManager->ReadEntry(physical);

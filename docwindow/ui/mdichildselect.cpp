@@ -17,6 +17,7 @@
 #include "platform/gui/stdctrls.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
+#include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "schema/fieldtypes.h"
 #include "schema/tableview.h"
@@ -47,7 +48,7 @@ void TMDIChild::CloseFastFile() {
 }
 
 void TMDIChild::ReReadSet() {
-  // Refilling and unmarking the grid rows comes with the table grid.
+  UnmarkAndRefillGrid();
   const int32_t record = Navigator->CurrentRecord();
   if (record > 0) DBManager->ReadEntry(PhysicalOfRecord(record));
   UpdateCaption(record);
@@ -81,7 +82,8 @@ void TMDIChild::ComboTableChange(TObject* /*Sender*/) {
   TTableDescription* table = DBManager->FDBTableContent->FindTable(ComboTable->Text());
   if (!table || table == FSelectedTable) return;
   FSelectedTable = table;
-  // Rebuilding the grid's columns and refilling its rows come with the table grid.
+  LayoutTableGrid(FSelectedTable);
+  if (Navigator->CurrentRecord() > 0) ScrollGridTo(Navigator->CurrentRecord(), -1);
   const AnsiString name = table->TableName();
   if (DBManager->FSelectedTable != name) {
     DBManager->FSelectedTable = name;
@@ -122,7 +124,11 @@ void TMDIChild::DataControlChanged(TObject* Source) {
     auto* other = dynamic_cast<TDataControl*>(FSelectedForm->GetData(i).FControlStore);
     if (other && other != control && other->FormContent().FFieldID == fieldID) other->CopyData(control);
   }
-  // Showing the new value in the grid's columns of the field comes with the table grid.
+  if (TSingleBase* field = DBManager->FDBContent->SBFromID(fieldID)) {
+    TSingleEntry value(field, field->FieldType, field->ArraySize, (field->TypeFlag & tfRange) != 0,
+                       (field->TypeFlag & tfAtomAssigned) != 0, DBManager->FAllList);
+    if (control->GetData(&value)) GridShowValue(fieldID, value);
+  }
   auto* structure = dynamic_cast<TStructureWindow*>(control->MainControl());
   if (control->FieldTypeStore() != ftStructure || !structure || !structure->Molecule()) return;
   TDrawMolecule* molecule = structure->Molecule();

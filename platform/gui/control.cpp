@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QToolTip>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -86,6 +87,19 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
       handled = HandleMouse(c, widget, static_cast<QMouseEvent*>(event));
       break;
+    case QEvent::Wheel: {
+      // Input widgets pass no mouse events to their parents: the form hears the turn here.
+      TForm* form = dynamic_cast<TForm*>(c);
+      if (!form) form = GetParentForm(c);
+      if (!form || !form->OnMouseWheel) break;
+      auto* e = static_cast<QWheelEvent*>(event);
+      const QPoint global = widget->mapToGlobal(e->position().toPoint());
+      Guarded(c, [&] {
+        form->OnMouseWheel(form, ShiftFromQt(e->modifiers(), e->buttons()), e->angleDelta().y(),
+                           FromQPoint(global), handled);
+      });
+      break;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       if (auto* wc = dynamic_cast<TWinControl*>(c)) handled = HandleKey(wc, static_cast<QKeyEvent*>(event));

@@ -113,6 +113,11 @@ class TForm : public TWinControl {
   TNotifyEvent OnPaint;
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
+  // The mouse wheel turned over the form or a control on it, before the control takes the turn
+  // (WheelDelta positive away from the user, 120 a notch; MousePos on the screen). Handled true
+  // keeps it from the control.
+  std::function<void(TObject* Sender, TShiftState Shift, int32_t WheelDelta, TPoint MousePos, bool& Handled)>
+      OnMouseWheel;
 
   // Enter and Esc in a dialog press its default and its cancel button; true when one did.
   bool DialogKey(TWinControl* focused, uint16_t key);

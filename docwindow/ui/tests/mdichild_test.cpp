@@ -177,13 +177,14 @@ TEST_F(DocWindowTest, ItsEditSearchAndViewMenusMergeIntoTheFrames) {
   EXPECT_EQ(BarCaptions(frame->Menu()), (std::vector<std::string>{"File", "Edit", "Window"}));
 }
 
-// Opening reads the first record only, whatever the size of the database.
-TEST_F(DocWindowTest, OpeningReadsOnlyTheFirstRecord) {
+// Opening reads the first record and the records of the grid's rows only, whatever the size of
+// the database.
+TEST_F(DocWindowTest, OpeningReadsOnlyTheFirstRecordAndTheRowsShown) {
   auto db = OpenFixtureDatabase(Database(10000));
   TDBManager* engine = db.get();
   const int64_t before = engine->FRecordReads;
   TMDIChild* child = new TMDIChild(std::move(db), 600, 400, false);
-  EXPECT_EQ(engine->FRecordReads - before, 1);
+  EXPECT_EQ(engine->FRecordReads - before, 1 + child->GridData->DataRowCount());
   EXPECT_EQ(child->Caption(), "fix [1 out of 10000(all)]");
 }
 

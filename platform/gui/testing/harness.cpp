@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "platform/gui/application.h"
@@ -98,6 +99,14 @@ void MouseUp(TControl* control, int32_t x, int32_t y, TMouseButton button, TShif
   Qt::MouseButton b = ButtonToQt(button);
   SendMouse(w, QEvent::MouseButtonRelease, pos, b, HeldButtons(shift) & ~Qt::MouseButtons(b),
             ModifiersToQt(shift));
+}
+
+void Wheel(TControl* control, int32_t x, int32_t y, int32_t Delta, TShiftState shift) {
+  QPoint pos = Resolve(control, x, y);
+  QWidget* w = InputWidgetAt(control, pos);
+  QWheelEvent e(QPointF(pos), QPointF(w->mapToGlobal(pos)), QPoint(), QPoint(0, Delta), HeldButtons(shift),
+                ModifiersToQt(shift), Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w, &e);
 }
 
 void MouseEnter(TControl* control, int32_t x, int32_t y) {

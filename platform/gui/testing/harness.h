@@ -27,6 +27,8 @@ void TickTimer(TTimer* timer);
 void MouseDown(TControl* control, int32_t x, int32_t y, TMouseButton button = mbLeft, TShiftState shift = {});
 void MouseMove(TControl* control, int32_t x, int32_t y, TShiftState shift = {});
 void MouseUp(TControl* control, int32_t x, int32_t y, TMouseButton button = mbLeft, TShiftState shift = {});
+// One turn of the mouse wheel over a client point (Delta 120 a notch away from the user).
+void Wheel(TControl* control, int32_t x, int32_t y, int32_t Delta, TShiftState shift = {});
 // The pointer enters the control at a client point (it goes to the control's own widget, as the
 // system sends it), or leaves it.
 void MouseEnter(TControl* control, int32_t x, int32_t y);

@@ -336,3 +336,28 @@ TEST(Forms, ControlsOfAFormBeingDestroyedReportNothing) {
 }
 
 }  // namespace
+
+// A turn of the wheel over any control of a form reaches the form once, with its direction and
+// the keys held, and the control under the mouse still takes it unless the form handled it.
+TEST(Forms, TheMouseWheelOverAControlReachesItsFormOnce) {
+  auto form = std::make_unique<TForm>(Application);
+  form->SetBounds(0, 0, 300, 200);
+  auto* panel = new TPanel(form.get());
+  panel->SetParent(form.get());
+  panel->SetBounds(10, 10, 200, 150);
+  auto* edit = new TEdit(panel);
+  edit->SetParent(panel);
+  edit->SetBounds(10, 10, 100, 24);
+  form->Show();
+  ProcessEvents();
+  std::vector<std::pair<int32_t, bool>> turns;
+  form->OnMouseWheel = [&](TObject* Sender, TShiftState Shift, int32_t WheelDelta, TPoint, bool& Handled) {
+    EXPECT_EQ(Sender, form.get());
+    turns.emplace_back(WheelDelta, Shift.Contains(ssShift));
+    EXPECT_FALSE(Handled);
+  };
+  Wheel(edit, 5, 5, -120);
+  Wheel(panel, 150, 100, 120, TShiftState{ssShift});
+  Wheel(form.get(), 250, 180, 240);
+  EXPECT_EQ(turns, (std::vector<std::pair<int32_t, bool>>{{-120, false}, {120, true}, {240, false}}));
+}
