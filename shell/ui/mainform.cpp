@@ -135,6 +135,7 @@ void TMainZarnForm::FormCreate(TObject*) {
   SpeedIndexSearch->SetVisible(false);
   SpeedCopyInChI->SetVisible(false);
   SpeedCopyInChIKey->SetVisible(false);
+  ShowRecentFiles();
   if (inchi) ::PostMessage(Handle(), WM_DEFERREDOPEN);
 }
 
@@ -186,32 +187,10 @@ void TMainZarnForm::WndProc(TMessage& Message) {
     const QStringList arguments = QCoreApplication::arguments();
     std::vector<AnsiString> names;
     for (qsizetype i = 1; i < arguments.size(); ++i) names.push_back(FromQString(arguments[i]));
-    OpenCommandLineDatabase(names);
+    OpenFirstDatabase(names, ProgramFolder());
   } else {
     TForm::WndProc(Message);
   }
-}
-
-TMDIChild* TMainZarnForm::CreateMDIChild(const AnsiString& FileName) {
-  const TCursor cursor = Screen->Cursor();
-  Screen->SetCursor(crHourGlass);
-  TMDIChild* child = nullptr;
-  try {
-    std::unique_ptr<TDBManager> engine =
-        OpenOrCreateDatabase(this, nullptr, FileName, "", false, false, nullptr);
-    if (engine) child = new TMDIChild(std::move(engine), FPlace.DocumentWidth, FPlace.DocumentHeight, false);
-  } catch (const Exception& e) {
-    Application->ShowException(e);
-  }
-  Screen->SetCursor(cursor);
-  return child;
-}
-
-TMDIChild* TMainZarnForm::OpenCommandLineDatabase(const std::vector<AnsiString>& Arguments) {
-  if (Arguments.empty()) return nullptr;
-  AnsiString name = Arguments[0];
-  for (size_t next = 1; !FileExists(name) && next < Arguments.size(); ++next) name += " " + Arguments[next];
-  return FileExists(name) ? CreateMDIChild(name) : nullptr;
 }
 
 void TMainZarnForm::HelpContentItemClick(TObject*) {

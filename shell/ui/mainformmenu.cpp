@@ -39,9 +39,12 @@ void TMainZarnForm::BuildMainMenu() {
   MainMenu1 = new TMainMenu(this);
 
   File1 = AddMenu(MainMenu1, "&File", "File1", 0);
-  FileNewItem = AddItem(File1, "&New...", "FileNewItem", ShortCut('N', {ssCtrl}));
-  FileOpenItem = AddItem(File1, "&Open...", "FileOpenItem", ShortCut('O', {ssCtrl}));
-  FileCloseItem = AddItem(File1, "&Close", "FileCloseItem");
+  FileNewItem = AddItem(File1, "&New...", "FileNewItem", ShortCut('N', {ssCtrl}),
+                        [this](TObject* Sender) { FileNewItemClick(Sender); });
+  FileOpenItem = AddItem(File1, "&Open...", "FileOpenItem", ShortCut('O', {ssCtrl}),
+                         [this](TObject* Sender) { FileOpenItemClick(Sender); });
+  FileCloseItem = AddItem(File1, "&Close", "FileCloseItem", scNone,
+                          [this](TObject* Sender) { FileCloseItemClick(Sender); });
   AddLine(File1);
   FileDeleteItem = AddItem(File1, "&Delete", "FileDeleteItem");
   AddLine(File1);
@@ -66,12 +69,12 @@ void TMainZarnForm::BuildMainMenu() {
   N6->SetVisible(false);
   for (int32_t i = 0; i < 9; ++i) {
     const AnsiString name = "N" + std::to_string(i + 1) + "name1";
-    RecentItems[i] = AddItem(File1, name, name);
+    RecentItems[i] = AddItem(File1, name, name, scNone, [this](TObject* Sender) { RecentFileClick(Sender); });
     RecentItems[i]->SetVisible(false);
   }
   AddLine(File1);
-  FileExitItem =
-      AddItem(File1, "E&xit", "FileExitItem", ShortCut('X', {ssAlt}), [this](TObject*) { Close(); });
+  FileExitItem = AddItem(File1, "E&xit", "FileExitItem", ShortCut('X', {ssAlt}),
+                         [this](TObject* Sender) { FileExitItemClick(Sender); });
 
   Edit1 = AddMenu(MainMenu1, "&Edit", "Edit1", 1);
   Lists1 = AddItem(Edit1, "&Lists...", "Lists1");
