@@ -89,6 +89,8 @@ TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner) {
   DropHighlight1 = new TDropHighlight(this);
   AboutBoxDlg1 = new TAboutBoxDlg(this);
   SetFormStyle(fsMDIForm);
+  DragAcceptFiles(true);
+  OnDropFiles = [this](TObject*, const std::vector<AnsiString>& Files, TPoint) { WMDropFiles(Files); };
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
   RegisterMainWindowServices(this);

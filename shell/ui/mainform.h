@@ -75,6 +75,8 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void FileExitItemClick(TObject* Sender);
   // A recent database entry: opens it, or says it is gone and removes it from the menu.
   void RecentFileClick(TObject* Sender);
+  // Files dropped on the window: databases open, the others are listed in one error message.
+  void WMDropFiles(const std::vector<AnsiString>& Files);
   // A document window closed: its database goes on top of the recent entries.
   void DocumentClosed(TMDIChild* Child);
 

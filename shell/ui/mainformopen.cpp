@@ -33,6 +33,7 @@ namespace {
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr int32_t ProductName = 4500;
 constexpr int32_t FileNotFound = 4501;  // "Can not find file %s."
+constexpr int32_t NotDocuments = 4526;  // "Can not make Database Documents for next file(s):"
 constexpr int32_t OpenedLog = 25003;    // "Database %s was openeded successfully"
 constexpr int32_t CommandLog = 25004;   // "- command executed"
 constexpr int32_t ClosingLog = 25005;   // "Window %s is about to be closed."
@@ -259,6 +260,26 @@ void TMainZarnForm::OpenFirstDatabase(const std::vector<AnsiString>& Arguments,
     for (int32_t k = 0; k < menu->Count() && !anyVisible; ++k) anyVisible = menu->Items(k)->Visible();
     if (!anyVisible) menu->SetVisible(false);
   }
+}
+
+void TMainZarnForm::WMDropFiles(const std::vector<AnsiString>& Files) {
+  AnsiString message = GetResString(NotDocuments) + "\n";
+  bool anyRefused = false;
+  for (const AnsiString& file : Files) {
+    const AnsiString ext = ExtractFileExt(file);
+    bool opened = false;
+    if (ext.size() > 1 && SameText(ext.substr(1), ProgramOptions().DBExtension)) {
+      ProgramOptions().CurrentDatabaseFolder = ExtractFilePath(file);
+      opened = CreateMDIChild(file) != nullptr;
+    }
+    if (!opened) {
+      message += file + "\n";
+      anyRefused = true;
+    }
+  }
+  if (!anyRefused) return;
+  StoryAdd(this, message);
+  MessageDlg(message, mtError, {mbOK});
 }
 
 void TMainZarnForm::FileNewItemClick(TObject* Sender) {

@@ -271,4 +271,27 @@ TEST_F(MainFormOpenTest, TheRecentEntriesFollowOpeningClosingAndVanishedFiles) {
   EXPECT_FALSE(form->N6->Visible());
 }
 
+TEST_F(MainFormOpenTest, DroppedDatabasesOpenAndTheOtherFilesAreListedInOneMessage) {
+  const AnsiString open = MakeFixtureDatabase(folder.Path(), "open", 2);
+  fs::create_directories(folder.Path() + "/more");
+  const AnsiString fresh = MakeFixtureDatabase(folder.Path() + "/more", "fresh", 2);
+  const AnsiString sdf = folder.Path() + "/structures.sdf";
+  std::ofstream(sdf) << "\n";
+  TMainZarnForm* form = Open();
+  TMDIChild* first = form->CreateMDIChild(open + ".zov");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(form->CreateMDIChild(folder.Path() + "/other.zov", "", true, false), nullptr);
+  ProcessEvents();
+  AnsiString text;
+  AnswerNextMessageBox(mrOk, &text);
+  DropFiles(form, {sdf, open + ".ZOV", fresh + ".zov"}, {100, 100});
+  ProcessEvents();
+  EXPECT_EQ(text, "Can not make Database Documents for next file(s):\n" + sdf + "\n" + open + ".ZOV\n");
+  ASSERT_EQ(form->MDIChildCount(), 3);
+  EXPECT_EQ(form->ActiveMDIChild()->Caption(), "fresh [1 out of 2(all)]");
+  EXPECT_EQ(ProgramOptions().CurrentDatabaseFolder, folder.Path() + "/more/");
+  // The open database came to the front on its way.
+  EXPECT_EQ(form->MDIChildren(1), first);
+}
+
 }  // namespace
