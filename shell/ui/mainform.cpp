@@ -94,6 +94,7 @@ TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner) {
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
   RegisterMainWindowServices(this);
+  UpdateMenuItems(this);
 }
 
 TMainZarnForm::~TMainZarnForm() {
@@ -103,6 +104,7 @@ TMainZarnForm::~TMainZarnForm() {
 
 void TMainZarnForm::FormCreate(TObject*) {
   Application->OnHint = [this](TObject* Sender) { AppHint(Sender); };
+  Screen->OnActiveFormChange = [this](TObject* Sender) { UpdateMenuItems(Sender); };
   Application->SetHelpFile(ProgramFolder() + "zarn_v3.hlp");
   FPlace.DocumentWidth = 600;
   FPlace.DocumentHeight = 400;
@@ -163,6 +165,7 @@ void TMainZarnForm::FormDestroy(TObject*) {
     Application->OnException = nullptr;
     Application->OnHint = nullptr;
   }
+  if (Screen) Screen->OnActiveFormChange = nullptr;
   FAllList.reset();
   WinHelp(Application ? Application->HelpFile() : AnsiString(), HELP_QUIT);
 }

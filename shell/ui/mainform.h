@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "docwindow/mainservices.h"
@@ -77,6 +78,21 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void RecentFileClick(TObject* Sender);
   // Files dropped on the window: databases open, the others are listed in one error message.
   void WMDropFiles(const std::vector<AnsiString>& Files);
+  // Enables the commands as the situation allows: the number of document windows, the active one's
+  // lock and whether its database is damaged. Runs whenever one of those may have changed.
+  void UpdateMenuItems(TObject* Sender);
+  // A damaged database active locks every command but File > Export and says so, once per change
+  // into that state; a sound one active unlocks them again.
+  void SetDataValidity(bool Valid);
+  bool IsBadData() const { return FIsBadData; }
+  // The Window menu's commands.
+  void WindowCascadeItemClick(TObject* Sender);
+  void WindowTileItemClick(TObject* Sender, TTileMode Mode);
+  void WindowArrangeItemClick(TObject* Sender);
+  void WindowMinimizeItemClick(TObject* Sender);
+  void WindowRestoreAllItemClick(TObject* Sender);
+  // Asks every document window to close, the last first; one that refuses stays open.
+  void WindowCloseAllItemClick(TObject* Sender);
   // A document window closed: its database goes on top of the recent entries.
   void DocumentClosed(TMDIChild* Child);
 
@@ -152,7 +168,18 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // The document window closes through its own protocol; false when it refused.
   bool CloseByProtocol(TMDIChild* Child);
 
+  // What the command states depend on.
+  struct TMenuSituation {
+    int32_t Windows = 0;  // document windows not closing
+    bool Locked = false;  // the active one is locked
+  };
+  TMenuSituation MenuSituation() const;
+  std::vector<TForm*> ChildWindows() const;
+
   bool FGlobalClose = false;
+  bool FIsBadData = false;
+  // The states of the entries a damaged database disabled.
+  std::vector<std::pair<TMenuItem*, bool>> FLockedStates;
   TMDIChild* FLastChild = nullptr;
   // Document windows that closed and wait to be freed.
   std::vector<TForm*> FClosedChildren;
