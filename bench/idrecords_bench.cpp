@@ -7,6 +7,8 @@
 // structure's stored form as a BLOB, as database_bench stores it), found by an indexed ID column, one
 // transaction per 10,000 rows. Both sides write durably (each of our batches flushes its note and its data
 // files; SQLite at its default synchronous=FULL). Rates are records per second of wall time.
+// Both databases are built once into ZARN_IDRECORDS_DIR (default /tmp/zarn-idrecords-bench; delete the
+// folder to build them again) and kept; each run overwrites fresh copies of them.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -25,7 +28,9 @@
 #include "bench/support/sdfstructures.h"
 #include "drawing/layerservices.h"
 #include "engine/dbmanager.h"
+#include "engine/engineservices.h"
 #include "engine/idrecords.h"
+#include "printing/dbprintforms.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 
@@ -42,8 +47,17 @@ void Check(int rc) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) std::abort();
 }
 
+std::string Root() {
+  const char* env = std::getenv("ZARN_IDRECORDS_DIR");
+  return env && *env ? env : "/tmp/zarn-idrecords-bench";
+}
+
+std::string KeptRoot() {
+  return Root() + "/kept";
+}
+
 std::string ScratchRoot() {
-  return "/tmp/zarn_idrecords_bench_" + std::to_string(getpid());
+  return Root() + "/run_" + std::to_string(getpid());
 }
 
 // The 1,000,000-record database: the sample appended Rounds times, IDs moved on each round.
@@ -140,6 +154,22 @@ double OverwriteSqlite(sqlite3* db, const std::vector<int32_t>& ids) {
   return Seconds() - start;
 }
 
+// Builds both databases into KeptRoot() unless an earlier run left them complete there.
+void KeepDatabases(std::vector<TBenchRecord>& records) {
+  const std::string complete = KeptRoot() + "/complete";
+  if (std::filesystem::exists(complete)) return;
+  std::filesystem::remove_all(KeptRoot());
+  std::filesystem::create_directories(KeptRoot() + "/ours");
+  std::filesystem::create_directories(KeptRoot() + "/sqlite");
+  auto ours = BuildOurs(records, KeptRoot() + "/ours");
+  // The orders of our index are sorted once after the appends, as SQLite's index is made above; the
+  // close writes the address cache and the index file the next open reads.
+  if (TIndexManager* index = ours->IndexManager()) index->SynchronizeAppended();
+  ours.reset();
+  sqlite3_close(BuildSqlite(records, KeptRoot() + "/sqlite"));
+  if (FILE* f = std::fopen(complete.c_str(), "w")) std::fclose(f);
+}
+
 void BM_OverwriteByID(benchmark::State& state) {
   RegisterDrawingLayerServices();
   std::vector<TBenchRecord> records = ReadBenchRecords(BenchSdfPath(), SampleCount);
@@ -147,13 +177,17 @@ void BM_OverwriteByID(benchmark::State& state) {
     state.SkipWithError("fewer than 100,000 records; run bench/make_molfile_sdf.py");
     return;
   }
+  KeepDatabases(records);
+  if (!CreatePrintFormStore()) RegisterPrintForms();  // an open needs them, as a build does
   std::filesystem::remove_all(ScratchRoot());
-  std::filesystem::create_directories(ScratchRoot() + "/ours");
-  std::filesystem::create_directories(ScratchRoot() + "/sqlite");
-  auto ours = BuildOurs(records, ScratchRoot() + "/ours");
-  sqlite3* sqlite = BuildSqlite(records, ScratchRoot() + "/sqlite");
+  std::filesystem::copy(KeptRoot(), ScratchRoot(), std::filesystem::copy_options::recursive);
+  ::sync();  // the copies' write-back must not fall into either side's timing
+  auto ours = std::make_unique<TDBManager>(nullptr, nullptr, ScratchRoot() + "/ours/bench", nullptr, "ID",
+                                           true, false);
+  if (ours->NTotalPhysical() != static_cast<int32_t>(Rounds * SampleCount)) std::abort();
+  sqlite3* sqlite = nullptr;
+  Check(sqlite3_open((ScratchRoot() + "/sqlite/bench.sqlite").c_str(), &sqlite));
   const std::vector<int32_t> ids = Targets(records);
-  // The orders of our index are sorted once after the appends, as SQLite's index is made above.
   if (TIndexManager* index = ours->IndexManager()) index->SynchronizeAppended();
   double oursSeconds = 0, sqliteSeconds = 0;
   for (auto _ : state) {

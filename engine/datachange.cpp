@@ -34,6 +34,7 @@ bool DeleteCaches(const TDBManager& DB) {
 }  // namespace
 
 bool BeginChange(TDBManager& DB, const TIntentNote& Note) {
+  if (DB.FEditBatch) DB.FEditBatch->Changing();
   if (!DB.FIntentFile) {
     if (!DeleteCaches(DB)) return false;
     auto intent = std::make_unique<TIntentFile>(IntentFileName(DB.BaseName()));

@@ -1,11 +1,13 @@
 #include "engine/editbatch.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/datachange.h"
 #include "engine/dbmanager.h"
 #include "engine/keystore.h"
 #include "platform/rtl/filehandles.h"
+#include "platform/rtl/files.h"
 
 TEditBatch::~TEditBatch() {
   for (const auto& [file, handle] : FHandles) FileClose(handle);
@@ -32,6 +34,15 @@ void TEditBatch::Forget(int32_t FileNumber) {
   }
 }
 
+int64_t TEditBatch::FreeSpace(const TDBManager& DB, int32_t FileNumber) {
+  if (!FFreeSpace) {
+    // Measured through a data file kept open (the same folder).
+    const int handle = Handle(DB, 0, FileNumber);
+    FFreeSpace = handle >= 0 ? DiskFreeOfHandle(handle) : DiskFree(DB.FDir);
+  }
+  return *FFreeSpace;
+}
+
 const TEditBatch::TWrite* TEditBatch::Waiting(int32_t Table, int32_t FileNumber, int64_t Offset) const {
   const auto it = FWrites.find({Table, FileNumber, Offset});
   return it != FWrites.end() ? &it->second : nullptr;
@@ -46,13 +57,18 @@ void TEditBatch::Put(int32_t Table, int32_t FileNumber, int32_t Record, int64_t 
     FBytes += New.size();
   }
   at->second.New = std::move(New);
-  FRecords.emplace(FileNumber, Record);
+  FRecords.insert(RecordKey(FileNumber, Record));
 }
 
-std::map<TEditBatch::TKey, TEditBatch::TWrite> TEditBatch::Take() {
+std::vector<std::pair<TEditBatch::TKey, TEditBatch::TWrite>> TEditBatch::Take() {
+  std::vector<std::pair<TKey, TWrite>> writes;
+  writes.reserve(FWrites.size());
+  for (auto& [key, write] : FWrites) writes.emplace_back(key, std::move(write));
+  std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  FWrites.clear();
   FRecords.clear();
   FBytes = 0;
-  return std::exchange(FWrites, {});
+  return writes;
 }
 
 void TDBManager::BeginEditBatch() {
@@ -78,9 +94,7 @@ bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k,
     const int handle = FEditBatch->Handle(*this, t, n);
     const auto size = static_cast<int64_t>(Parts[i].size());
     old[i].resize(Parts[i].size());
-    if (handle < 0 || FileSeek(handle, offsets[i], 0) != offsets[i] ||
-        FileRead(handle, old[i].data(), size) != size)
-      return false;
+    if (handle < 0 || FileReadAt(handle, offsets[i], old[i].data(), size) != size) return false;
   }
   for (int32_t t = 0; t < MaxTables; ++t) {
     const auto i = static_cast<size_t>(t);
@@ -93,7 +107,7 @@ bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k,
 
 bool TDBManager::WriteEditBatch() {
   if (!FEditBatch || FEditBatch->Empty()) return true;
-  std::map<TEditBatch::TKey, TEditBatch::TWrite> writes = FEditBatch->Take();
+  std::vector<std::pair<TEditBatch::TKey, TEditBatch::TWrite>> writes = FEditBatch->Take();
   std::set<std::pair<int32_t, int32_t>> records;  // (file number, record)
   TDataFileChange change(*this, 0);
   change.SyncWrites();

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -38,22 +40,43 @@ class TEditBatch {
   int Handle(const TDBManager& DB, int32_t Table, int32_t FileNumber);
   // Closes the handles of data file FileNumber, which was replaced.
   void Forget(int32_t FileNumber);
+  // The free space of the disk of data file FileNumber (-1 when it cannot be measured): measured
+  // once, and again after each change of the files, since waiting edits take no room on the disk.
+  int64_t FreeSpace(const TDBManager& DB, int32_t FileNumber);
+  // A change of the files begins: the free space is measured again when next asked for.
+  void Changing() { FFreeSpace.reset(); }
 
   // Whether part (Table, FileNumber, Offset) waits.
   const TWrite* Waiting(int32_t Table, int32_t FileNumber, int64_t Offset) const;
   // Whether a part of record Record of data file FileNumber waits.
-  bool Holds(int32_t FileNumber, int32_t Record) const { return FRecords.count({FileNumber, Record}) != 0; }
+  bool Holds(int32_t FileNumber, int32_t Record) const {
+    return FRecords.count(RecordKey(FileNumber, Record)) != 0;
+  }
   // Adds a part (its old bytes as they are on the disk), or replaces the new bytes of a waiting one.
   void Put(int32_t Table, int32_t FileNumber, int32_t Record, int64_t Offset, std::string New,
            std::string Old);
   size_t WaitingBytes() const { return FBytes; }
   bool Empty() const { return FWrites.empty(); }
   // Hands the waiting parts over in file order and forgets them.
-  std::map<TKey, TWrite> Take();
+  std::vector<std::pair<TKey, TWrite>> Take();
 
  private:
+  // A batch holds many thousand parts: they are found by hashing and put in file order once, when
+  // they are written.
+  struct TKeyHash {
+    size_t operator()(const TKey& Key) const {
+      const auto& [table, number, offset] = Key;
+      return std::hash<uint64_t>()((static_cast<uint64_t>(table) << 56) ^
+                                   (static_cast<uint64_t>(number) << 36) ^ static_cast<uint64_t>(offset));
+    }
+  };
+  static uint64_t RecordKey(int32_t FileNumber, int32_t Record) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(FileNumber)) << 32 | static_cast<uint32_t>(Record);
+  }
+
   std::map<std::pair<int32_t, int32_t>, int> FHandles;  // (table, file number) -> handle
-  std::map<TKey, TWrite> FWrites;
-  std::set<std::pair<int32_t, int32_t>> FRecords;  // (file number, record) of the waiting parts
+  std::unordered_map<TKey, TWrite, TKeyHash> FWrites;
+  std::unordered_set<uint64_t> FRecords;  // RecordKey of the waiting parts
   size_t FBytes = 0;
+  std::optional<int64_t> FFreeSpace;
 };

@@ -43,9 +43,7 @@ bool TDBManager::EditEntry(int32_t EN) {
   GetSO(EN, n, k);
   if (n < 0 || FFileList[0]->Items(n) == nullptr) return true;
   const int64_t needed = std::llround(1.1 * GetMaxFileSize() + 10000);
-  // A batch measures the free space through a data file it keeps open (the same folder).
-  const int kept = FEditBatch ? FEditBatch->Handle(*this, 0, n) : -1;
-  if ((kept >= 0 ? DiskFreeOfHandle(kept) : DiskFree(FDir)) < needed) return false;
+  if ((FEditBatch ? FEditBatch->FreeSpace(*this, n) : DiskFree(FDir)) < needed) return false;
 
   // Every part is serialised, and every data file whose part changes size is copied whole with the
   // new part, before any data file is touched; the change then happens as one (datachange.h).

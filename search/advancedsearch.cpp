@@ -74,6 +74,10 @@ TAdvancedSearchObject::~TAdvancedSearchObject() {
 
 int32_t TAdvancedSearchObject::GetNProcessors() const {
   if (FNProcessors > 0) return std::min(FNProcessors, MaxThreads);
+  return AvailableProcessors();
+}
+
+int32_t TAdvancedSearchObject::AvailableProcessors() {
   cpu_set_t set;
   CPU_ZERO(&set);
   int32_t n = 0;

@@ -56,9 +56,12 @@ class TAdvancedSearchObject : public TObject {
   // The number of processors the search uses: the injected count when positive, else the CPUs this
   // process may run on; at most 1024.
   int32_t GetNProcessors() const;
+  // The CPUs this process may run on, at most 1024.
+  static int32_t AvailableProcessors();
   void SetNProcessors(int32_t Value) { FNProcessors = Value; }
 
   bool SearchContinue() const;
+  bool IsAccumulate() const { return FIsAccumulate; }
   bool AllDone() const { return FAllDone; }
   int32_t SearchEndCode() const { return FSearchEndCode; }
   // Read for display: threads add to them in batches; exact once the search has ended.

@@ -97,6 +97,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   Navigator->SetOnSend([this](TObject*) { SendClick(); });
   Navigator->SetOnRefresh([this](TObject*) { RefreshClick(); });
   Navigator->OnBookmarkCountChange = [this](int32_t Count) { BookmarkCountChanged(Count); };
+  // 7. The pages of the selected form.
+  LayoutFormPages(FSelectedForm);
   // 11. Only the first record is read.
   if (count == 0) {
     UpdateCaption(0);
@@ -104,6 +106,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
     DBManager->ReadEntry(FEnumerator->LogicalToPhysical(1));
     LabelEntrySettled = DBManager->FLastReadEntry;
     UpdateCaption(1);
+    ShowFormData(FSelectedForm, 1);
   }
   // 12.
   Splitter1->SetVisible(count > 0 && !FLazyWindow);
@@ -117,6 +120,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   UpdateSetButtons();
   ComboForm->OnChange = [this](TObject* Sender) { ComboFormChange(Sender); };
   ComboTable->OnChange = [this](TObject* Sender) { ComboTableChange(Sender); };
+  SliderZoom->OnChange = [this](TObject* Sender) { SliderZoomChange(Sender); };
+  Speed100->OnClick = [this](TObject* Sender) { Speed100Click(Sender); };
   for (TMenuItem* menu : {Edit1, Search1, View1})
     menu->OnClick = [this](TObject* Sender) { Edit1Click(Sender); };
   Edit1Click(this);

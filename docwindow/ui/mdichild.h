@@ -102,6 +102,24 @@ class TMDIChild : public TForm {
   // Enables the items of the Edit, Search and View menus as the database's state allows; runs
   // each time one of them opens.
   void Edit1Click(TObject* Sender);
+  // Builds the form pages from Form: a tab page for each of its pages and a control for each
+  // element, whose events go to the window; an element on a page the form lacks goes to the first.
+  void LayoutFormPages(TFormDescription* Form);
+  // Switches every data control of the selected form between viewing and editing.
+  void SetFormCanModify(bool Value);
+  // A structure window of the form was edited: the record becomes modified and the elements that
+  // depend on the structure follow.
+  void StructureEdited(TObject* Sender);
+  // A structure window renumbered or removed atoms: every element corrects its atom assignment;
+  // true when one changed.
+  bool AtomsRenumbered(TObject* Sender);
+  // A structure window's request (record navigation); 1 when done.
+  int32_t StructureCommand(TObject* Sender, int32_t& Code, int32_t& Value);
+  // A data control needs the whole record: it is read again and every element writes its value.
+  void CollectAllData(TObject* Sender);
+  // The zoom slider and the "&100" button scale the controls from their design rectangles.
+  void SliderZoomChange(TObject* Sender);
+  void Speed100Click(TObject* Sender);
   // While locked the window's menus are disabled.
   bool Locked() const { return FIsLocked; }
 
@@ -166,6 +184,7 @@ class TMDIChild : public TForm {
   bool FEntryModified = false;  // edits made outside the data controls
   bool FIsEmptyBase = false;
   bool FIsLocked = false;
+  bool FFromSliderZoom = false;  // the zoom is resizing the form's controls
   // The data file kept open for fast reading of grid rows, and the entry last read through it.
   File FFast;
   int32_t FEntryLast = -1;

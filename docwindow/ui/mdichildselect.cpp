@@ -62,8 +62,7 @@ void TMDIChild::ComboFormChange(TObject* /*Sender*/) {
   TFormDescription* form = DBManager->FDBFormContent->FindForm(ComboForm->Text());
   if (!form || form == FSelectedForm) return;
   FSelectedForm = form;
-  // Building the pages of the new form comes with the form pages; until then the new form's
-  // elements that have data controls show the record.
+  LayoutFormPages(FSelectedForm);
   const int32_t record = Navigator->CurrentRecord();
   if (record > 0) {
     DBManager->ReadEntry(PhysicalOfRecord(record));

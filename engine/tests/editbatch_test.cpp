@@ -3,6 +3,8 @@
 // consistent.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/tests/writerecords_fixture.h"
 #include "platform/rtl/filefaults.h"
 
@@ -63,6 +65,37 @@ TEST_F(EditBatchTest, AReadOrAResizedPartWritesTheWaitingEditsFirst) {
   EXPECT_EQ(Text(2), "record 2--0123456789|2|note 2");
   EXPECT_EQ(Text(3), Edited(3, 903));
   for (int32_t r : {4, 5}) EXPECT_EQ(Text(r), Expected(r)) << r;
+}
+
+// The free space is measured at the batch's first edit and again only after the batch has written
+// something: edits that wait take no room on the disk.
+TEST_F(EditBatchTest, TheFreeSpaceIsMeasuredAgainOnlyAfterTheBatchWrites) {
+  TScopedFileFaults faults;
+  const int64_t needed = std::llround(1.1 * d.db.GetMaxFileSize() + 10000);
+  SetDiskFree(needed - 1);
+  d.db.BeginEditBatch();
+  SameSize(2, 902);
+  EXPECT_FALSE(d.db.EditEntry(2));  // too little room from the start
+  ASSERT_TRUE(d.db.EndEditBatch());
+  EXPECT_EQ(Text(2), Expected(2));
+
+  SetDiskFree(needed);
+  d.db.BeginEditBatch();
+  SameSize(2, 902);
+  ASSERT_TRUE(d.db.EditEntry(2));
+  SetDiskFree(needed - 1);
+  SameSize(4, 904);
+  ASSERT_TRUE(d.db.EditEntry(4));  // nothing written since the measurement
+  Fill(3);
+  d.db.FOneEntry->EntryContent(kNameField)->FS[0] += "0123456789";
+  ASSERT_TRUE(d.db.EditEntry(3));  // writes the waiting edits, then replaces data file 0
+  SameSize(5, 905);
+  EXPECT_FALSE(d.db.EditEntry(5));  // measured again after those writes
+  ASSERT_TRUE(d.db.EndEditBatch());
+  EXPECT_EQ(Text(2), Edited(2, 902));
+  EXPECT_EQ(Text(3), "record 3---0123456789|3|note 3");
+  EXPECT_EQ(Text(4), Edited(4, 904));
+  EXPECT_EQ(Text(5), Expected(5));
 }
 
 struct TBatchFault {

@@ -21,28 +21,27 @@ namespace {
 const char* const NCISample = "/usr/share/RDKit/Data/NCI/first_200.props.sdf";
 constexpr int32_t SmilesField = 3, IndexField = 4;
 
-struct TSampleRecord {
-  std::string Molfile;
-  std::string Smiles;
-};
-
-// The sample's records: the molfile part and the SMILES data item of each.
-const std::vector<TSampleRecord>& Sample() {
-  static const std::vector<TSampleRecord> records = [] {
+// The sample's records: the molfile part and the data items of each.
+const std::vector<TNCIRecord>& Sample() {
+  static const std::vector<TNCIRecord> records = [] {
     std::ifstream in(NCISample, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     if (text.empty()) throw std::runtime_error(std::string("missing ") + NCISample + " (package rdkit-data)");
-    std::vector<TSampleRecord> list;
+    std::vector<TNCIRecord> list;
     size_t start = 0;
     for (size_t end; (end = text.find("$$$$", start)) != std::string::npos;
          start = text.find('\n', end) + 1) {
       const std::string record = text.substr(start, end - start);
-      TSampleRecord r;
+      TNCIRecord r;
       r.Molfile = record.substr(0, record.find("M  END") + 7);
-      const size_t item = record.find("<SMILES>");
-      if (item != std::string::npos) {
-        const size_t value = record.find('\n', item) + 1;
-        r.Smiles = record.substr(value, record.find('\n', value) - value);
+      // ">  <NAME>  (1) " and the value line after it.
+      for (size_t item = record.find("\n>"); item != std::string::npos; item = record.find("\n>", item + 1)) {
+        const size_t open = record.find('<', item), close = record.find('>', open);
+        const size_t value = record.find('\n', item + 1) + 1;
+        if (open == std::string::npos || close == std::string::npos || value == 0) break;
+        std::string line = record.substr(value, record.find('\n', value) - value);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        r.Items[record.substr(open + 1, close - open - 1)] = line;
       }
       list.push_back(std::move(r));
     }
@@ -51,43 +50,55 @@ const std::vector<TSampleRecord>& Sample() {
   return records;
 }
 
-std::unique_ptr<TDrawMolecule> Structure(const std::string& Molfile) {
+// Field identifiers follow the three fixed fields, as the field definition gives them.
+std::unique_ptr<TSingleBase> Field(const char* Name, int32_t Type, int32_t ID) {
+  auto field = std::make_unique<TSingleBase>();
+  field->FieldName = Name;
+  field->FieldType = Type;
+  field->ThisID = ID;
+  return field;
+}
+
+}  // namespace
+
+std::string TNCIRecord::Item(const std::string& Name) const {
+  const auto found = Items.find(Name);
+  return found == Items.end() ? std::string() : found->second;
+}
+
+const TNCIRecord& NCISampleRecord(int32_t K) {
+  const std::vector<TNCIRecord>& sample = Sample();
+  return sample.at(static_cast<size_t>(K - 1) % sample.size());
+}
+
+std::unique_ptr<TDrawMolecule> NCIStructure(const TNCIRecord& Record) {
   auto m = std::make_unique<TDrawMolecule>();
-  MolfileToStructure(m.get(), Molfile, nullptr);
+  MolfileToStructure(m.get(), Record.Molfile, nullptr);
   m->DefineConn();
   m->DetermineFormula();
   DrawingServices().CalculateAllIndeces(*m);
   return m;
 }
 
-std::unique_ptr<TSingleBase> Field(const char* Name, int32_t Type) {
-  auto field = std::make_unique<TSingleBase>();
-  field->FieldName = Name;
-  field->FieldType = Type;
-  return field;
-}
-
-}  // namespace
-
 AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name, int32_t Count) {
   RegisterPrintForms();
   const AnsiString base = IncludeTrailingPathDelimiter(Folder) + Name;
-  const auto smiles = Field("SMILES", ftv::ANSIString);
-  const auto index = Field("Index", ftv::Integer);
+  const auto smiles = Field("SMILES", ftv::ANSIString, 4);
+  const auto index = Field("Index", ftv::Integer, 5);
   TList fields;
   fields.Add(smiles.get());
   fields.Add(index.get());
   std::unique_ptr<TDBManager> db = OpenOrCreateDatabase(nullptr, nullptr, base, "", true, false, &fields);
   if (!db) throw std::runtime_error("cannot create " + base);
-  const std::vector<TSampleRecord>& sample = Sample();
+  const std::vector<TNCIRecord>& sample = Sample();
   std::vector<std::unique_ptr<TDrawMolecule>> structures;
-  for (const TSampleRecord& r : sample) structures.push_back(Structure(r.Molfile));
+  for (const TNCIRecord& r : sample) structures.push_back(NCIStructure(r));
   TFullEntryContent& entry = *db->FOneEntry;
   for (int32_t k = 1; k <= Count; ++k) {
     const size_t i = static_cast<size_t>(k - 1) % sample.size();
     // The structure is lent to the record buffer for the append.
     std::swap(entry.EntryContent(0)->FMolecule, structures[i]);
-    entry.EntryContent(SmilesField)->FS[0] = sample[i].Smiles;
+    entry.EntryContent(SmilesField)->FS[0] = sample[i].Item("SMILES");
     entry.EntryContent(IndexField)->FL[0] = k;
     const int32_t appended = db->AppendEntry(true);
     std::swap(entry.EntryContent(0)->FMolecule, structures[i]);
@@ -106,8 +117,7 @@ std::unique_ptr<TDBManager> CreateFixtureDatabase(const AnsiString& Folder, cons
 }
 
 std::unique_ptr<TDrawMolecule> FixtureStructure(int32_t Index) {
-  const std::vector<TSampleRecord>& sample = Sample();
-  return Structure(sample[static_cast<size_t>(Index) % sample.size()].Molfile);
+  return NCIStructure(NCISampleRecord(Index + 1));
 }
 
 std::unique_ptr<TDBManager> OpenFixtureDatabase(const AnsiString& Base) {

@@ -3,7 +3,9 @@
 // engine from real structures: the NCI sample of Debian's rdkit-data, taken in turn.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/rtl/types.h"
 
@@ -11,9 +13,22 @@ class TDBManager;
 class TDrawMolecule;
 class TList;
 
-// Creates the database Folder/Name with the text field "SMILES" and the integer field "Index" and
-// appends Count records (record k: NCI structure (k - 1) mod 200, its SMILES and k). Gives the
-// database's path without extension; the engine is closed again.
+// A record of the NCI sample: its molfile and its data items ("AMW", "SMILES", …) by name.
+struct TNCIRecord {
+  std::string Molfile;
+  std::map<std::string, std::string> Items;
+  // The item's value line; empty when the record has no such item.
+  std::string Item(const std::string& Name) const;
+};
+
+// Record K (1-based, taken in turn) of the NCI sample.
+const TNCIRecord& NCISampleRecord(int32_t K);
+// The record's structure as the database stores it: connections, formula and indices computed.
+std::unique_ptr<TDrawMolecule> NCIStructure(const TNCIRecord& Record);
+
+// Creates the database Folder/Name with the text field "SMILES" (identifier 4) and the integer field
+// "Index" (identifier 5) and appends Count records (record k: NCI structure (k - 1) mod 200, its
+// SMILES and k). Gives the database's path without extension; the engine is closed again.
 AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name, int32_t Count);
 
 // Creates the database Folder/Name with the fields Fields (TSingleBase items, copied) and no

@@ -14,6 +14,7 @@
 #include "editor/ui/bfwin.h"
 #include "engine/dbmanager.h"
 #include "forms/ui/allgrid.h"
+#include "forms/ui/commongrid.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/listgrid.h"
@@ -121,6 +122,14 @@ TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSing
       }
     }
     BuildButtons(field, list);
+    if (auto* grid = dynamic_cast<TCommonGrid*>(ValueControl());
+        grid && (dynamic_cast<TSpecialStringGrid*>(grid) || dynamic_cast<TListGrid*>(grid))) {
+      if (field->ArraySize > 1 && grid->FixedRows() > 0)
+        for (int32_t k = 1; k <= std::min<int32_t>(field->ArraySize, MaxArrayColumns); ++k)
+          grid->SetCells(grid->FixedCols() + k - 1, 0, field->ColomnDescription[static_cast<size_t>(k)]);
+      if (grid->PopupMenu()) SetPopupMenu(grid->PopupMenu());
+      WidenGridColumns(grid);
+    }
   }
   WatchFocus(this);
   if (!field) return;

@@ -12,6 +12,7 @@
 #include "schema/viewform.h"
 
 class TComboScaled;
+class TCommonGrid;
 class TDBManager;
 class TDrawMolecule;
 class TListar;
@@ -76,6 +77,8 @@ class TDataControl : public TGroupBox {
   // The record's structure as last handed to plug-in windows (tag, length, stream); empty for none.
   const std::vector<uint8_t>& StructureBuffer() const { return FStructureBuffer; }
   int32_t FieldTypeStore() const { return FFieldTypeStore; }
+  // The full path of the file a File link element last showed.
+  const AnsiString& LastLinkFile() const { return FLastLinkFile; }
   float RealStore1() const { return FRealStore1; }
   float RealStore2() const { return FRealStore2; }
   int32_t RealStoreList() const { return FRealStoreList; }
@@ -114,6 +117,8 @@ class TDataControl : public TGroupBox {
   TSpeedButton* AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint);
   TComboScaled* AddUnitsCombo(TListMain* List);
   void MarkModified() { FIsModified = true; }
+  // Shares the room the element leaves beside its grid's columns among the data columns.
+  void WidenGridColumns(TCommonGrid* Grid);
   // The array's unit box chose another unit: the grid shows its numbers in it.
   void ArrayUnitChanged();
   // Routes the focus of the element's controls to DoEnter and DoExit of the element, as the focus
@@ -136,6 +141,9 @@ class TDataControl : public TGroupBox {
   void ShowMolecule(TSingleEntry* SEntry);
   void ShowPicture(TSingleEntry* SEntry);
   void ShowPluginWindow(TSingleEntry* SEntry);
+  // A File link's text: the button takes it as caption; a picture or text file it names is
+  // previewed in the image or the memo.
+  void ShowFileLink(const AnsiString& Text);
   void CopyAssignment(const TSingleEntry* SEntry);
   // The element's atom assignment into the atom list of an atom-assigned value.
   void CopyAssignmentBack(TSingleEntry* SEntry) const;

@@ -17,6 +17,7 @@
 #include "platform/gui/extctrls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/stdctrls.h"
+#include "platform/gui/sysmetrics.h"
 #include "platform/rtl/msgbox.h"
 #include "plugins/ui/externalwindow.h"
 #include "records/singleentry.h"
@@ -150,9 +151,24 @@ void TDataControl::DoExit() {
 
 void TDataControl::Resize() {
   TGroupBox::Resize();
-  // Widening the columns of an array's grid comes with the grids.
+  if (auto* grid = dynamic_cast<TCommonGrid*>(ValueControl())) WidenGridColumns(grid);
   if (auto* external = dynamic_cast<TExternalWindow*>(ValueControl()))
     external->ResizeControl(0, 0, ClientWidth(), ClientHeight());
+}
+
+void TDataControl::WidenGridColumns(TCommonGrid* Grid) {
+  auto span = [Grid](int32_t Col) { return Grid->ColWidths(Col) + Grid->GridLineWidth() + 1; };
+  int32_t need = 0;
+  for (int32_t c = 0; c < Grid->ColCount(); ++c) need += span(c);
+  const int32_t available =
+      ClientWidth() - 2 * GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXVSCROLL) - 2;
+  const int32_t columns = Grid->ColCount() - Grid->FixedCols();
+  if (columns <= 0 || need >= available) return;
+  // The fixed columns keep their width; the room left is shared by the others.
+  const int32_t grow = (available - need) / columns;
+  if (grow <= 3) return;
+  for (int32_t c = Grid->FixedCols(); c < Grid->ColCount(); ++c)
+    Grid->SetColWidths(c, Grid->ColWidths(c) + grow);
 }
 
 void TDataControl::WatchFocus(TWinControl* Control) {

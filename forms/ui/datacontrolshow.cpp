@@ -18,8 +18,12 @@
 #include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
 #include "platform/gui/comctrls.h"
+#include "platform/rtl/ansi.h"
+#include "platform/rtl/filehandles.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
 #include "plugins/ui/externalwindow.h"
 #include "plugins/ui/graphiccontrol.h"
 #include "records/calcdata.h"
@@ -210,6 +214,9 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
     case ftChemStructure:
       if (!array && dynamic_cast<TStructureWindow*>(ValueControl())) ShowMolecule(SEntry);
       break;
+    case ftFileLink:
+      ShowFileLink(SEntry->FS[0]);
+      break;
     case ftv::NMRMultiplets:
       ShowMultiplets(SEntry);
       break;
@@ -368,6 +375,56 @@ void TDataControl::ShowPluginWindow(TSingleEntry* SEntry) {
   FDataSetRequest = true;
   FDataSetBuffer.assign(bytes, bytes + length);
   SetOverlay(0, [this](TCanvas*) { HandOverPending(); });
+}
+
+void TDataControl::ShowFileLink(const AnsiString& Text) {
+  TImage* image = nullptr;
+  TMemo* memo = nullptr;
+  for (int32_t i = 0; i < ComponentCount(); ++i) {
+    if (auto* button = dynamic_cast<TButton*>(Components(i))) {
+      button->SetCaption(Text);
+      button->SetVisible(FCanModify);
+    } else if (auto* picture = dynamic_cast<TImage*>(Components(i))) {
+      picture->Picture()->SetGraphic(nullptr);
+      picture->SetVisible(false);
+      image = picture;
+    } else if (auto* lines = dynamic_cast<TMemo*>(Components(i))) {
+      lines->Clear();
+      lines->SetVisible(false);
+      memo = lines;
+    }
+  }
+  // A text without a drive is relative to the program's folder; one that names no file there but
+  // starts at the root is a full path of this system.
+  AnsiString path = StringReplace(Text, "\\", "/", rfReplaceAll);
+  if (!path.empty() && path.find(':') == AnsiString::npos) {
+    const AnsiString relative =
+        ExcludeTrailingPathDelimiter(ProgramFolder()) + (path[0] == '/' ? "" : "/") + path;
+    if (path[0] != '/' || FileExists(relative) || !FileExists(path)) path = relative;
+  }
+  FLastLinkFile = path;
+  if (path.size() <= 4 || !FileExists(path)) return;
+  const AnsiString ending = UpperCase(path.substr(path.size() - 3));
+  try {
+    if (ending == "BMP" || ending == "EMF" || ending == "JPG" || ending == "GIF") {
+      if (!image) return;
+      image->Picture()->LoadFromFile(path);
+      image->SetCenter(FIsCenteredImage || (image->Picture()->Width() <= image->ClientWidth() &&
+                                            image->Picture()->Height() <= image->ClientHeight()));
+      image->SetVisible(!FCanModify);
+    } else if (ending == "TXT") {
+      if (!memo) return;
+      memo->Lines().LoadFromFile(path);
+      memo->SetVisible(!FCanModify);
+    } else {
+      for (int32_t i = 0; i < ComponentCount(); ++i)
+        if (auto* button = dynamic_cast<TButton*>(Components(i))) button->SetVisible(true);
+    }
+  } catch (const std::exception&) {
+    // A file that does not load previews nothing.
+    if (image) image->Picture()->SetGraphic(nullptr);
+    if (memo) memo->Clear();
+  }
 }
 
 void TDataControl::HandOverPending() {

@@ -150,6 +150,9 @@ bool FileFlushAll(const std::vector<int>& handles) {
   for (const int handle : handles)
     if (handle < 0 || filefaults::FlushFails(handle)) return false;
   if (handles.size() == 1) return ::fsync(handles[0]) == 0;
+  // Every file's write-back is under way before the first flush waits: the disk takes the pages of
+  // all of them together, in file order.
+  for (const int handle : handles) ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
   constexpr size_t kThreads = 8;
   std::atomic<size_t> next{0};
   std::atomic<bool> flushed{true};

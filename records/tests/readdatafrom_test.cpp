@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -168,14 +169,21 @@ TEST_F(Matrix, ListedPairsConvertAndOthersKeepTheDefault) {
     for (const int32_t to : kTypes) {
       auto source = Filled(from);
       auto target = Value(to);
-      // The target's own bytes before the read: a date's default is the moment it was made.
-      const std::string empty = Written(*target);
+      const std::string empty = Written(*Value(to));
       const auto listed = kListed.find(from);
       const bool isListed = from == ftv::Calculated || from == ftv::Function ||
                             (listed != kListed.end() && listed->second.contains(to));
       const bool expected = isListed && !kListedButRefused.contains({from, to});
       EXPECT_EQ(target->ReadDataFrom(source.get(), false, ""), expected) << from << " into " << to;
-      if (!isListed) {
+      if (!isListed && to == ftv::Date) {
+        // A date's default is the moment it is set: the refused target holds a fresh one.
+        const std::string written = Written(*target);
+        ASSERT_EQ(written.size(), sizeof(double)) << from << " into " << to;
+        double now = 0, before = 0;
+        std::memcpy(&now, written.data(), sizeof now);
+        std::memcpy(&before, empty.data(), sizeof before);
+        EXPECT_NEAR(now, before, 1.0 / 1440) << from << " into " << to;
+      } else if (!isListed) {
         EXPECT_EQ(ToHex(Written(*target)), ToHex(empty)) << from << " into " << to;
       }
     }

@@ -16,6 +16,9 @@ class TSearchControl;
 struct TBuiltQuery {
   // Empty when the query is not valid for the database.
   std::vector<std::unique_ptr<TSearchObject>> Objects;
+  // With no objects: the database lacks a unit or list item the query names (the query itself may
+  // be sound for other databases).
+  bool NotInDatabase = false;
   // Read every record whole before it is tested.
   bool TestOpen = false;
   // Collect the likeness values and order the hits by them (sorting by matching).

@@ -9,6 +9,7 @@
 #include "platform/gui/comctrls.h"
 #include "platform/gui/grids.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 
@@ -143,5 +144,27 @@ bool ReadGridListItems(TStringGrid* Grid, TLongListar& List, const TGridItemMap&
       }
       List.PutData(++index, item);
     }
+  return true;
+}
+
+bool GridQueryBlock(const TStringGrid* Grid, bool Integers, std::vector<uint8_t>& Block) {
+  TMemoryStream s;
+  s.WriteInt32(Grid->ColCount() - Grid->FixedCols());
+  s.WriteInt32(Grid->RowCount() - Grid->FixedRows());
+  for (int32_t r = Grid->FixedRows(); r < Grid->RowCount(); ++r)
+    for (int32_t c = Grid->FixedCols(); c < Grid->ColCount(); ++c) {
+      const AnsiString text = Grid->Cells(c, r);
+      if (Integers) {
+        int32_t value = 0;
+        if (!TextToInt(text, value)) return false;
+        s.WriteInt32(value);
+      } else {
+        double value = 0;
+        if (!TextToReal(text, value)) return false;
+        s.WriteSingle(static_cast<float>(value));
+      }
+    }
+  const auto* bytes = static_cast<const uint8_t*>(s.Memory());
+  Block.assign(bytes, bytes + s.Size());
   return true;
 }

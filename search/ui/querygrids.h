@@ -27,6 +27,12 @@ float GetSpinValue(const TSpinEdit* Spin);
 bool ReadGridColumns(TStringGrid* Grid, bool AllowEmpty, const std::vector<TVirtArray*>& Values,
                      const std::vector<TVirtArray*>& Upper);
 
+// The query block a search plug-in's query dialog gets for an array field: Int32 columns, Int32
+// rows, then the data cells row by row, 4 bytes each, little-endian: an Int32 for integer fields,
+// else a single; an empty cell is the undefined value of its kind. False for a cell that does not
+// parse.
+bool GridQueryBlock(const TStringGrid* Grid, bool Integers, std::vector<uint8_t>& Block);
+
 // The texts of every data row with a non-empty cell, column after column; with Split a text "a..b"
 // gives a and b (a leading point of b dropped, so that "a...b" works too), another text itself and
 // an empty upper value. False on an exception.

@@ -15,6 +15,11 @@ THighlightStructureFactory& StructureFactory() {
   return factory;
 }
 
+THistogramViewFactory& HistogramFactory() {
+  static THistogramViewFactory factory;
+  return factory;
+}
+
 }  // namespace
 
 void RegisterSearchDocumentFinder(TSearchDocumentFinder Finder) {
@@ -32,4 +37,13 @@ void RegisterHighlightStructureFactory(THighlightStructureFactory Factory) {
 
 std::unique_ptr<THighlightStructure> CreateHighlightStructure(TWinControl* Parent) {
   return StructureFactory() ? StructureFactory()(Parent) : nullptr;
+}
+
+void RegisterHistogramViewFactory(THistogramViewFactory Factory) {
+  HistogramFactory() = std::move(Factory);
+}
+
+void ShowHistogramView(const std::vector<THistogramRow>& Data, const TStringList& Strings,
+                       const AnsiString& FieldName) {
+  if (HistogramFactory()) HistogramFactory()(Data, Strings, FieldName);
 }

@@ -6,14 +6,38 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/types.h"
+#include "search/histogramrow.h"
 
+class TFloatListar;
 class TFullDBContent;
+class TFullEntryContent;
+class TGlobalSpectrumWindow;
 class TListMaintain;
 class TListar;
+class TSearchRecordSource;
+class TSimpleMolecule;
+class TStringList;
 class TStructureWindow;
+class TVirtArray;
 class TWinControl;
+
+// The navigator of a document window as a search run uses it.
+class TSearchNavigator {
+ public:
+  virtual ~TSearchNavigator() = default;
+  // The bookmark words: bit (n - 1) % 32 of word (n - 1) / 32 for record n of the list.
+  virtual const TVirtArray& Marks() const = 0;
+  // A list of NRec records marked as Value's words mark them (nullptr: none marked).
+  virtual void ReadExternalBookmarks(const TVirtArray* Value, int32_t NRec) = 0;
+  // A list of Value records; its bookmarks are cleared.
+  virtual void SetRecordCount(int32_t Value) = 0;
+  virtual int32_t CurrentRecord() const = 0;
+  // Presses the button of code -Value (-5: the next mark).
+  virtual void Clickulator(int32_t Value) = 0;
+};
 
 // A document window as the query form sees it.
 class TSearchDocument {
@@ -32,6 +56,33 @@ class TSearchDocument {
   virtual int32_t TotalRecords() const = 0;
   virtual bool IsSorted() const = 0;
   virtual bool HasBookmarks() const = 0;
+
+  // --- What a search run uses ---
+  // The database's records as a search reads them (its database manager).
+  virtual const TSearchRecordSource& Manager() const = 0;
+  // The record buffer, whose entries carry the fields' table indexes.
+  virtual TFullEntryContent* EntryContent() const = 0;
+  // The window's record list: the physical record numbers it shows, in their order.
+  virtual std::vector<int32_t> ENumerator() const = 0;
+  virtual void AssignList(const std::vector<int32_t>& List) = 0;
+  virtual TSearchNavigator* Navigator() const = 0;
+  // Stores the marked records as a new record set "Search_" with a running number; nothing when
+  // no record is marked.
+  virtual void SaveBookmarksInSet() = 0;
+  // The likeness values of the records of the list, item i for record i.
+  virtual void SetExternalRF(const TFloatListar& RF) = 0;
+  // Whether the window is being searched. Setting it true may be refused (it then stays false)
+  // while the window runs a process the user declines to stop.
+  virtual bool SearchExecuted() const = 0;
+  virtual void SetSearchExecuted(bool Value) = 0;
+  virtual void SetTableRowStart(int32_t Value) = 0;
+  // Reads and shows record Record of the list again.
+  virtual void RecordChanged(int32_t Record) = 0;
+  // Marks the query's match in the shown structures, or the query spectrum in the shown spectra.
+  virtual void DisplayLabel(TSimpleMolecule* Query) = 0;
+  virtual void DisplayLabel(TGlobalSpectrumWindow* Spectrum) = 0;
+  // Expires when the window is destroyed.
+  virtual std::weak_ptr<void> AliveToken() const = 0;
 };
 
 // The query form's view of a window: nullptr when the window is no document window.
@@ -57,6 +108,15 @@ class THighlightStructure {
   // What a left double-click on it does: the structure editor opens on its molecule.
   virtual void EditStructure() = 0;
 };
+
+// Shows the summary of an atom-property search's histogram lists under the searched field's name
+// (the view copies what it keeps).
+using THistogramViewFactory = std::function<void(const std::vector<THistogramRow>& Data,
+                                                 const TStringList& Strings, const AnsiString& FieldName)>;
+void RegisterHistogramViewFactory(THistogramViewFactory Factory);
+// Nothing when no factory is registered.
+void ShowHistogramView(const std::vector<THistogramRow>& Data, const TStringList& Strings,
+                       const AnsiString& FieldName);
 
 // Makes a highlighting structure control on a parent (which owns the window).
 using THighlightStructureFactory = std::function<std::unique_ptr<THighlightStructure>(TWinControl* Parent)>;

@@ -14,6 +14,7 @@
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/settings.h"
 #include "platform/rtl/strtable.h"
+#include "search/advancedsearch.h"
 #include "search/ui/bonanza.h"
 #include "search/ui/queryservices.h"
 #include "spectra/dataicons.h"
@@ -72,12 +73,17 @@ TFormSearch::TFormSearch(TComponent* AOwner) : TForm(AOwner) {
   BitBuild->OnClick = [this](TObject* Sender) { BitBuildClick(Sender); };
   PageControl1->OnChange = [this](TObject* Sender) { PageControl1Change(Sender); };
   CheckKeepBookmarks->OnClick = [this](TObject* Sender) { CheckKeepBookmarksClick(Sender); };
+  BitExecute->OnClick = [this](TObject* Sender) { BitExecuteClick(Sender); };
+  BitCancel->OnClick = [this](TObject* Sender) { BitCancelClick(Sender); };
+  TimerHighlight->OnTimer = [this](TObject* Sender) { TimerHighlightTimer(Sender); };
   FormCreate();
 }
 
 TFormSearch::~TFormSearch() {
   if (FormSearch == this) FormSearch = nullptr;
   FormDestroy();
+  // A driver still running is stopped before the windows it reports to go.
+  FSearchProcessor.reset();
   // The structure windows belong to their pages; their views go first.
   SW.reset();
   SWAss.reset();

@@ -11,6 +11,7 @@
 #include "platform/rtl/messages.h"
 #include "search/ui/querybuild.h"
 
+class TAdvancedSearchObject;
 class TBevel;
 class TBitBtn;
 class TBonanza;
@@ -36,6 +37,7 @@ class TSimpleMolecule;
 class TSingleBase;
 class TSpinEdit;
 class TStringGrid;
+class TStringList;
 class TStructureWindow;
 class TTabSheet;
 class TTimer;
@@ -75,6 +77,21 @@ class TFormSearch : public TForm {
   void PageControl1Change(TObject* Sender);
   void CheckKeepBookmarksClick(TObject* Sender);
 
+  // --- The search run over the selected databases, one after another ---
+  // "Execu&te": checks the query and starts the run; the first database starts at the next tick.
+  void BitExecuteClick(TObject* Sender);
+  // "Cancel search": stops the database being searched; its hits so far are delivered.
+  void BitCancelClick(TObject* Sender);
+  void TimerHighlightTimer(TObject* Sender);
+  // Delivers the finished database's hits and starts the next selected database, or ends the run.
+  void SearchNextDatabase();
+  // Ends the run: shows the histogram of an atom-property search and restores the idle state.
+  void FinishSearch();
+  // The driver of the database being searched; nullptr between databases.
+  const TAdvancedSearchObject* SearchProcessor() const { return FSearchProcessor.get(); }
+  // The searched field's name when it is a structure field, else empty.
+  const AnsiString& StructureFieldName() const { return FStructureFieldName; }
+
   // --- Queries ---
   // Builds the query that the chosen field and the active page hold for the database of document
   // window Database (nil: the first entry's): Count search objects, made from one reading of the
@@ -106,6 +123,8 @@ class TFormSearch : public TForm {
   // The window being searched; nil ends the blinking of its entry.
   TObject* CurrentSearchWindow() const { return FCurrentSearchWindow; }
   void SetCurrentSearchWindow(TObject* Window);
+  // The blink phase of the entry being searched.
+  bool HighlightBrush() const { return FBlink; }
 
   THighlightStructure* StructureWindow() const { return SW.get(); }
   THighlightStructure* AssignmentWindow() const { return SWAss.get(); }
@@ -248,6 +267,15 @@ class TFormSearch : public TForm {
   // Fills a unit combo box with the unit list of the field in the first database's value lists.
   void FillUnits(TComboBox* Combo, const TSingleBase* Field);
   void ShowPage(TTabSheet* Page, bool Show);
+  // Run steps: whether the chosen field's query can run, the running or idle look of the form, the
+  // two deliveries of a finished driver, and the start of a database's driver.
+  bool QueryRunnable(const TSingleBase* Field, TSearchControl* Plugin);
+  bool PluginQueryRunnable(const TSingleBase* Field, TSearchControl* Plugin);
+  void SetRunningState(bool Running);
+  void DeliverByLikeness(TSearchDocument* Document);
+  void DeliverBookmarks(TSearchDocument* Document);
+  enum class TDatabaseStart { Started, Skipped, Ended };
+  TDatabaseStart StartDatabase(TObject* Window, TSearchDocument* Document);
 
   std::vector<TObject*> FMDIChildStore;
   std::vector<TColor> FEntryColors;
@@ -263,6 +291,16 @@ class TFormSearch : public TForm {
   int32_t FLastRow, FLastCol;
   AnsiString FLastText;
   int32_t FColN = 0, FRowN = 0;
+  // The run's state: the driver, the window it searches (found gone through its token) and the
+  // histogram lists that collect the hits of every database of an atom-property search.
+  std::unique_ptr<TAdvancedSearchObject> FSearchProcessor;
+  TObject* FSearchWindow = nullptr;
+  // The searched window's entry, kept in step when entries before it close.
+  int32_t FSearchEntry = 0;
+  std::weak_ptr<void> FSearchAlive;
+  std::unique_ptr<std::vector<THistogramRow>> FHistoDataGlobal;
+  std::unique_ptr<TStringList> FHistoStringGlobal;
+  AnsiString FStructureFieldName;
 };
 
 // The program's single query form, made at start-up (none before and after).

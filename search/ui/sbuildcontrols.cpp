@@ -136,7 +136,7 @@ void TFormSearch::CreateControls() {
   TimerHighlight = new TTimer(this);
   TimerHighlight->SetName("TimerHighlight");
   TimerHighlight->SetEnabled(false);
-  TimerHighlight->SetInterval(500);
+  TimerHighlight->SetInterval(1000);
 
   PageControl1 = Make<TPageControl>(this, "PageControl1", 204, 4, 440, 474);
   QueryStructure = MakePage(PageControl1, "QueryStructure", "Structure");

@@ -46,6 +46,7 @@ void TFormSearch::DeleteChildFromList(TObject* Sender) {
   if (entry < 0) return;
   if (FMDIChildStore.size() == 1 && !CheckStayOnTop->Checked()) Hide();
   const bool wasSelected = ListDatabases->Selected(entry);
+  if (entry < FSearchEntry) --FSearchEntry;
   ListDatabases->Items().Delete(entry);
   FMDIChildStore.erase(FMDIChildStore.begin() + entry);
   FEntryColors.erase(FEntryColors.begin() + entry);

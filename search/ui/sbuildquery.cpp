@@ -142,6 +142,13 @@ class TQueryBuilder {
     return id == UndefInteger ? -1 : id;
   }
 
+  // A unit that is chosen but missing from this database's units list (or a database without the
+  // list) is this database's lack, not the query's.
+  void LacksUnit(TComboBox* Combo, const TListMain* Units) {
+    const int32_t index = Combo->ItemIndex();
+    R.NotInDatabase = !Units || (index >= 0 && index < Combo->Items().Count());
+  }
+
   void Choose() {
     const int32_t type = FField->FieldType, columns = FField->ArraySize;
     const int32_t plugin = F.ComboSearchSwitch->ItemIndex();
@@ -285,7 +292,7 @@ class TQueryBuilder {
     if (FField->FieldType == ftRealUnits) {
       units = DatabaseList(FField->ListName[1]);
       unit = ChosenUnit(F.ComboNumerical, units);
-      if (!units || unit < 0) return;
+      if (!units || unit < 0) return LacksUnit(F.ComboNumerical, units);
     }
     const bool exact = F.CheckExactNumber->Checked();
     const int32_t option = F.RadioQueryNumberRange->ItemIndex();
@@ -352,7 +359,7 @@ class TQueryBuilder {
     if (FField->FieldType == ftRealUnits) {
       units = DatabaseList(FField->ListName[1]);
       unit = ChosenUnit(F.ComboUsedUnits, units);
-      if (!units || unit < 0) return;
+      if (!units || unit < 0) return LacksUnit(F.ComboUsedUnits, units);
     }
     const auto minRFactor = static_cast<float>(100 - F.rxHamilton->Value());
     int32_t status = 0;
@@ -539,10 +546,11 @@ class TQueryBuilder {
   }
 
   // A list-item cell's item, found by its name in the database's list of the column.
-  int32_t DatabaseItem(int32_t Column, int32_t, const AnsiString& Text) const {
+  int32_t DatabaseItem(int32_t Column, int32_t, const AnsiString& Text) {
     const size_t k = FField->ArraySize > 0 ? static_cast<size_t>(std::clamp(Column, 1, 9)) : 1;
     const TListMain* list = DatabaseList(FField->ListName[k]);
     const int32_t id = list ? list->GetNameID(Text) : UndefInteger;
+    if (id == UndefInteger) R.NotInDatabase = true;
     return id == UndefInteger || id <= 0 ? -1 : id;
   }
 

@@ -21,6 +21,7 @@
 #include "forms/ui/listgrid.h"
 #include "forms/ui/navigator.h"
 #include "forms/ui/specialstringgrid.h"
+#include "forms/ui/tests/mainwindowdouble.h"
 #include "platform/gui/application.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/testing/harness.h"
@@ -36,22 +37,6 @@
 using namespace gui_test;
 
 namespace {
-
-class TMainWindowDouble : public TMainWindowServices {
- public:
-  int32_t ClientWidth() const override { return 1000; }
-  int32_t ClientHeight() const override { return 700; }
-  int32_t ToolPanelHeight() const override { return 40; }
-  int32_t StatusBarHeight() const override { return 20; }
-  void SetStatusPanel(int32_t, int32_t, const AnsiString&) override {}
-  void PostMessage(uint32_t, intptr_t, intptr_t) override {}
-  void AddToCash(TObject*) override {}
-  void SaveGraphic(TObject*) override {}
-  TObject* GetSelectedTemplate(TObject*) override { return nullptr; }
-  bool CannotUpdate() const override { return false; }
-  void SetCannotUpdate(bool) override {}
-  void Lists1Click(TObject*) override {}
-};
 
 constexpr int32_t PeaksID = 4801, ColoursID = 4802;
 
@@ -82,17 +67,19 @@ class ArrayGridsOnAForm : public testing::Test {
   void SetUp() override {
     folder.Write("COLOURS.lds", "1 Red\r\n2 Green\r\n3 Blue\r\n");
     lists = std::make_unique<TListMaintain>(folder.Path(), folder.Path());
-    TSingleBase peaks, colours;
-    peaks.FieldName = "Peaks";
-    peaks.FieldType = ftv::Real;
-    peaks.ArraySize = 2;
-    colours.FieldName = "Colours";
-    colours.FieldType = ftv::List;
-    colours.ArraySize = 1;
-    colours.ListName[1] = "COLOURS";
+    TSingleBase peaksField, coloursField;
+    peaksField.FieldName = "Peaks";
+    peaksField.FieldType = ftv::Real;
+    peaksField.ArraySize = 2;
+    coloursField.FieldName = "Colours";
+    coloursField.FieldType = ftv::List;
+    coloursField.ArraySize = 1;
+    coloursField.ListName[1] = "COLOURS";
+    peaksField.ThisID = PeaksID;
+    coloursField.ThisID = ColoursID;
     TList fields;
-    fields.Add(&peaks);
-    fields.Add(&colours);
+    fields.Add(&peaksField);
+    fields.Add(&coloursField);
     {
       RegisterPrintForms();
       base = folder.Path() + "/spectra";
@@ -103,6 +90,7 @@ class ArrayGridsOnAForm : public testing::Test {
         SetRow(*Value(*db, "Colours"), std::vector<int32_t>{1});
         ASSERT_EQ(db->AppendEntry(true), k);
       }
+      StoreForm(*db);
     }
     frame = CreateForm<TForm>(Application);
     frame->SetFormStyle(fsMDIForm);
@@ -112,7 +100,10 @@ class ArrayGridsOnAForm : public testing::Test {
     child =
         new TMDIChild(OpenOrCreateDatabase(nullptr, lists.get(), base + ".zov", "", false, false, nullptr),
                       700, 500, false);
-    Layout();
+    peaks = dynamic_cast<TDataControl*>(child->ViewForm()->GetData(1).FControlStore);
+    colours = dynamic_cast<TDataControl*>(child->ViewForm()->GetData(2).FControlStore);
+    ASSERT_NE(peaks, nullptr);
+    ASSERT_NE(colours, nullptr);
     child->Manager()->FIsUpdateEnabled = true;
     child->Navigator->SetCanUpdate(true);
     child->Show();
@@ -123,18 +114,11 @@ class ArrayGridsOnAForm : public testing::Test {
     delete frame;
     ProcessEvents();
   }
-  // A page with the peak table and the list array, on the first record.
-  void Layout() {
-    TFullDBContent& fields = *child->Manager()->FDBContent;
-    fields.SBFromName("Peaks")->ThisID = PeaksID;
-    fields.SBFromName("Colours")->ThisID = ColoursID;
-    auto* page = new TTabSheet(child->FormPages);
-    page->SetPageControl(child->FormPages);
-    TFormDescription* form = child->ViewForm();
-    ASSERT_NE(form, nullptr);
-    TFormDescription laid;
-    laid.SetFormName(form->FormName());
-    laid.SetPageName(0, "Main");
+  // The database's form: one page with the peak table and the list array.
+  static void StoreForm(TDBManager& db) {
+    TFormDescription form;
+    form.SetFormName("Spectra");
+    form.SetPageName(0, "Main");
     int32_t top = 10;
     for (int32_t id : {PeaksID, ColoursID}) {
       TSingleForm element;
@@ -145,14 +129,11 @@ class ArrayGridsOnAForm : public testing::Test {
       element.W = 300;
       element.H = 110;
       top += 120;
-      auto* control = new TDataControl(page, child->Manager(), element);
-      control->OnChange = [this](TObject* Sender) { child->DataControlChanged(Sender); };
-      element.FControlStore = control;
-      laid.SetData(laid.DataCount() + 1, element);
-      (id == PeaksID ? peaks : colours) = control;
+      form.SetData(form.DataCount() + 1, element);
     }
-    form->Assign(laid);
-    child->ShowFormData(form, child->Navigator->CurrentRecord());
+    db.FDBFormContent->SetItem(0, &form);
+    db.FSelectedForm = form.FormName();
+    ASSERT_TRUE(db.SaveDBFile("", db.FCurrentDataVersion));
   }
 
   ScratchFolder folder;

@@ -19,6 +19,7 @@
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/navigator.h"
+#include "forms/ui/tests/mainwindowdouble.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/comctrls.h"
@@ -44,23 +45,34 @@ using namespace gui_test;
 
 namespace {
 
-class TMainWindowDouble : public TMainWindowServices {
- public:
-  int32_t ClientWidth() const override { return 1000; }
-  int32_t ClientHeight() const override { return 700; }
-  int32_t ToolPanelHeight() const override { return 40; }
-  int32_t StatusBarHeight() const override { return 20; }
-  void SetStatusPanel(int32_t, int32_t, const AnsiString&) override {}
-  void PostMessage(uint32_t, intptr_t, intptr_t) override {}
-  void AddToCash(TObject*) override {}
-  void SaveGraphic(TObject*) override {}
-  TObject* GetSelectedTemplate(TObject*) override { return nullptr; }
-  bool CannotUpdate() const override { return false; }
-  void SetCannotUpdate(bool) override {}
-  void Lists1Click(TObject*) override {}
-};
+// The fixture's text and number fields.
+constexpr int32_t StructureID = 1, SmilesID = 4, IndexID = 5;
 
-constexpr int32_t StructureID = 1, SmilesID = 4711, IndexID = 4712;
+// The database's first form becomes one page with an element for each field of IDs, one under
+// the other, and is the selected form.
+void StoreForm(TDBManager& db, std::initializer_list<int32_t> IDs, int32_t Height) {
+  TFormDescription form;
+  form.SetFormName("Laid");
+  form.SetPageName(0, "Main");
+  int32_t top = 10;
+  for (int32_t id : IDs) {
+    TSingleForm element;
+    element.FFieldID = id;
+    element.X = 10;
+    element.Y = top;
+    element.W = 400;
+    element.H = Height;
+    top += Height + 10;
+    form.SetData(form.DataCount() + 1, element);
+  }
+  db.FDBFormContent->SetItem(0, &form);
+  db.FSelectedForm = form.FormName();
+  ASSERT_TRUE(db.SaveDBFile("", db.FCurrentDataVersion));
+}
+
+TDataControl* ControlOf(const TMDIChild& Child, uint32_t Index) {
+  return dynamic_cast<TDataControl*>(Child.ViewForm()->GetData(Index).FControlStore);
+}
 
 // The stored bytes of each value of physical record EN, read by an engine of its own.
 std::vector<std::string> StoredValues(const AnsiString& Base, int32_t EN) {
@@ -94,6 +106,7 @@ class RecordCycleTest : public testing::Test {
     RegisterMainWindowServices(&main);
     StoryInitialize(folder.Path() + "story.txt");
     base = MakeFixtureDatabase(folder.Path(), "cycle", 10);
+    StoreForm(*OpenFixtureDatabase(base), {SmilesID, IndexID}, 50);
     AddSecondFormAndTable();
     before = StoredValues(base, 2);
     child = new TMDIChild(OpenFixtureDatabase(base), 700, 500, false);
@@ -124,36 +137,13 @@ class RecordCycleTest : public testing::Test {
     db->FDBTableContent->Add(&table);
     ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
   }
-  // The form's pages as the window lays them out: one page with an element for the text field
-  // "SMILES" and one for the integer field "Index", which report their edits to the window.
+  // The window's page: an element for the text field "SMILES" and one for the integer field
+  // "Index", which report their edits to the window.
   void Layout() {
-    TFullDBContent& fields = *child->Manager()->FDBContent;
-    fields.SBFromName("SMILES")->ThisID = SmilesID;
-    fields.SBFromName("Index")->ThisID = IndexID;
-    auto* page = new TTabSheet(child->FormPages);
-    page->SetPageControl(child->FormPages);
-    TFormDescription* form = child->ViewForm();
-    ASSERT_NE(form, nullptr);
-    TFormDescription laid;
-    laid.SetFormName(form->FormName());
-    laid.SetPageName(0, "Main");
-    int32_t top = 10;
-    for (int32_t id : {SmilesID, IndexID}) {
-      TSingleForm element;
-      element.FFieldID = id;
-      element.FRealStyle = 2;
-      element.X = 10;
-      element.Y = top;
-      element.W = 400;
-      element.H = 50;
-      top += 60;
-      auto* control = new TDataControl(page, child->Manager(), element);
-      control->OnChange = [this](TObject* Sender) { child->DataControlChanged(Sender); };
-      element.FControlStore = control;
-      laid.SetData(laid.DataCount() + 1, element);
-      (id == SmilesID ? smiles : index) = control;
-    }
-    form->Assign(laid);
+    smiles = ControlOf(*child, 1);
+    index = ControlOf(*child, 2);
+    ASSERT_NE(smiles, nullptr);
+    ASSERT_NE(index, nullptr);
   }
   // The user types Text into an element's edit, replacing what it shows, and goes on to the next
   // element.
@@ -488,30 +478,11 @@ class ValuesWithoutReadBackTest : public testing::Test {
       record.EntryContent(6)->ReadCustomData(static_cast<int32_t>(bytes.size() - k), bytes.data() + k);
       ASSERT_EQ(db->AppendEntry(true), k);
     }
+    StoreForm(*db, {SmilesID, ReactionID, BinaryID, PluginID}, 50);
   }
   void Layout() {
-    auto* page = new TTabSheet(child->FormPages);
-    page->SetPageControl(child->FormPages);
-    TFormDescription laid;
-    laid.SetFormName(child->ViewForm()->FormName());
-    int32_t top = 10;
-    for (int32_t id : {SmilesID, ReactionID, BinaryID, PluginID}) {
-      TSingleForm element;
-      element.FFieldID = id;
-      element.X = 10;
-      element.Y = top;
-      element.W = 400;
-      element.H = 50;
-      top += 60;
-      auto* control = new TDataControl(page, child->Manager(), element);
-      element.FControlStore = control;
-      laid.SetData(laid.DataCount() + 1, element);
-      if (id == SmilesID) smiles = control;
-    }
-    child->ViewForm()->Assign(laid);
-    // The first record is shown in the form as laid out.
-    child->Navigator->Clickulator(-TZOVNavigator::cdLast);
-    child->Navigator->Clickulator(-TZOVNavigator::cdFirst);
+    smiles = ControlOf(*child, 1);
+    ASSERT_NE(smiles, nullptr);
   }
 
   static inline const TGUID kWindowType{0x5A4E0086u, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};

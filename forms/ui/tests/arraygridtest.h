@@ -16,17 +16,7 @@ class TArrayGridTest : public TProbeFieldTest<1> {
  protected:
   void SetUp() override {
     TProbeFieldTest<1>::SetUp();
-    lists.Write("TEMP.lde", "1 1 0 Celsius\r\n2 1 273.15 Kelvin\r\n");
-    lists.Write("COLOURS.lds", "1 Red\r\n2 Green\r\n3 Blue\r\n");
-    directory = std::make_unique<TListMaintain>(lists.Path(), lists.Path());
-    directory->ScanDirectory(lists.Path());
-    previous = db->FAllList;
-    db->FAllList = directory.get();
     form->Show();
-  }
-  void TearDown() override {
-    TProbeFieldTest<1>::TearDown();
-    db->FAllList = previous;
   }
 
   // The probe made an array field; its item on the form.
@@ -64,7 +54,6 @@ class TArrayGridTest : public TProbeFieldTest<1> {
     gui_test::TypeText(&grid, text);
   }
 
-  ScratchFolder lists;
-  std::unique_ptr<TListMaintain> directory;
-  TListMaintain* previous = nullptr;
+  TFixtureLists lists{*db};
+  TListMaintain* directory = lists.Directory();
 };

@@ -20,31 +20,40 @@
 #include "forms/ui/allgrid.h"
 #include "forms/ui/fieldcontrols.h"
 #include "forms/ui/highlightstructure.h"
+#include "forms/ui/listgrid.h"
 #include "forms/ui/multipletcontrols.h"
 #include "forms/ui/olefield.h"
 #include "forms/ui/propertystrings.h"
 #include "forms/ui/refedit.h"
 #include "forms/ui/restrictedspectrum.h"
 #include "forms/ui/specialdrawgrid.h"
+#include "forms/ui/specialstringgrid.h"
 #include "forms/ui/tests/multiplettest.h"
 #include "forms/ui/tests/probefieldtest.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/painterdevice.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/clipbrd.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/menus.h"
+#include "platform/gui/sysmetrics.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/dynlib.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/strtable.h"
+#include "plugins/custdata.h"
 #include "records/fullentrycontent.h"
 #include "records/functionspectrum.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "schema/listmaintain.h"
+#include "schema/plugintypes.h"
+#include "schema/ui/listcontrols.h"
 #include "spectra/splinespectrum.h"
 
 using namespace gui_test;
@@ -54,7 +63,8 @@ namespace {
 constexpr int32_t W = 200, H = 120;
 
 // One open fixture database for the whole suite; its "Index" field is the probe whose definition
-// each case rewrites in memory (the element reads the definition when it is built).
+// each case rewrites in memory (the element reads the definition when it is built). The database's
+// list directory holds a unit list "TEMP" and an item list "COLOURS".
 class DataControlTest : public TProbeFieldTest<3> {
  protected:
   // The probe field as a field of that type and shape.
@@ -63,7 +73,8 @@ class DataControlTest : public TProbeFieldTest<3> {
     probe->ArraySize = ArraySize;
     probe->TypeFlag = TypeFlag;
   }
-  TDataControl* Build(int32_t RealStyle = 2, int32_t PictureStyle = 0, int32_t FieldID = 0) {
+  // The probe's element on the form: at (10, 20), W by H.
+  TSingleForm Item(int32_t RealStyle = 2, int32_t PictureStyle = 0, int32_t FieldID = 0) const {
     TSingleForm element;
     element.FFieldID = FieldID ? FieldID : probe->ThisID;
     element.FRealStyle = RealStyle;
@@ -72,12 +83,17 @@ class DataControlTest : public TProbeFieldTest<3> {
     element.Y = 20;
     element.W = W;
     element.H = H;
-    return new TDataControl(form, db, element);
+    return element;
+  }
+  TDataControl* Build(int32_t RealStyle = 2, int32_t PictureStyle = 0, int32_t FieldID = 0) {
+    return new TDataControl(form, db, Item(RealStyle, PictureStyle, FieldID));
   }
   // An empty value of the probe field as it is now.
   std::unique_ptr<TSingleEntry> Entry(bool IsRange = false) {
     return std::make_unique<TSingleEntry>(probe, probe->FieldType, probe->ArraySize, IsRange, false, nullptr);
   }
+
+  TFixtureLists lists{*db};
 };
 
 // ---- Construction by field type ----
@@ -91,6 +107,8 @@ struct TConstructionCase {
   int32_t PictureStyle;
   // Checks the element built for the case.
   std::function<void(TDataControl& element)> Check;
+  // Completes the field's definition before the element is built.
+  std::function<void(TSingleBase& field, TSingleForm& element)> Prepare = nullptr;
 };
 
 template <class T>
@@ -157,6 +175,66 @@ const TConstructionCase ConstructionCases[] = {
        ExpectSpectrum(e, stContour, -30000, false);
        EXPECT_TRUE(Component0<TGlobalSpectrumWindow>(e)->IsXScaleInteger());
      }},
+    {"RealArrayPlotWithoutRulerHidesBothScales", ftv::Real, 2, 0, 2, 1,
+     [](TDataControl& e) {
+       ExpectSpectrum(e, stSpline, 0, true);
+       EXPECT_FALSE(Component0<TGlobalSpectrumWindow>(e)->ShowScaleX());
+       EXPECT_FALSE(Component0<TGlobalSpectrumWindow>(e)->IsXScaleInteger());
+     },
+     [](TSingleBase&, TSingleForm& item) { item.FHasRuler = false; }},
+    {"RealArrayStyle4IsALeastSquaresLine", ftv::Real, 2, 0, 2, 4,
+     [](TDataControl& e) {
+       ExpectSpectrum(e, stLSLine, -30000, true);
+       EXPECT_TRUE(Component0<TGlobalSpectrumWindow>(e)->ShowScaleX());
+     }},
+    {"TextLineArrayPlotIsASpline", ftv::ANSIString, 1, 0, 2, 7,
+     [](TDataControl& e) { ExpectSpectrum(e, stSpline, -30000, true); }},
+    {"RealArrayStyle0IsANumberGridWithRowButtons", ftv::Real, 2, 0, 2, 0,
+     [](TDataControl& e) {
+       ExpectMain<TSpecialStringGrid>(e);
+       auto* add = dynamic_cast<TSpeedButton*>(e.Components(1));
+       auto* remove = dynamic_cast<TSpeedButton*>(e.Components(2));
+       ASSERT_TRUE(add && remove);
+       EXPECT_EQ(add->BoundsRect(), Bounds(W - 26, 0, 11, 11));
+       EXPECT_EQ(remove->BoundsRect(), Bounds(W - 15, 0, 11, 11));
+       EXPECT_EQ(e.UnitsCombo(), nullptr);
+     }},
+    {"RealUnitsArrayHasItsUnitsOnTop", ftv::RealUnits, 2, 0, 2, 0,
+     [](TDataControl& e) {
+       ASSERT_NE(Component0<TSpecialStringGrid>(e), nullptr);
+       TComboScaled* units = e.UnitsCombo();
+       ASSERT_NE(units, nullptr);
+       EXPECT_EQ(units->Align(), alTop);
+       EXPECT_EQ(units->Style(), csDropDownList);
+       ASSERT_EQ(units->Items().Count(), 3);
+       EXPECT_EQ(units->Items().Strings(0), "Celsius");
+       EXPECT_EQ(units->Items().Objects(1), TObjSlot::FromInt(2));
+       EXPECT_EQ(units->Items().Strings(2), "        Edit list...");
+     },
+     [](TSingleBase& f, TSingleForm&) { f.ListName[1] = "TEMP"; }},
+    {"RealUnitsListsItsUnitsBesideTheEdit", ftv::RealUnits, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       auto* edit = Component0<TNEdit>(e);
+       ASSERT_NE(edit, nullptr);
+       EXPECT_EQ(edit->Width(), e.ClientWidth() / 2 - 3);
+       TComboScaled* units = e.UnitsCombo();
+       ASSERT_NE(units, nullptr);
+       ASSERT_EQ(units->Items().Count(), 3);
+       EXPECT_EQ(units->Items().Strings(1), "Kelvin");
+       EXPECT_EQ(units->Items().Objects(0), TObjSlot::FromInt(1));
+     },
+     [](TSingleBase& f, TSingleForm&) { f.ListName[1] = "TEMP"; }},
+    {"TextLineArrayIsAGrid", ftv::ANSIString, 2, 0, 0, 0, ExpectMain<TSpecialStringGrid>},
+    {"BooleanArrayIsAGrid", ftv::Boolean, 1, 0, 2, 0, ExpectMain<TSpecialStringGrid>},
+    {"ListIsALabelOfItsList", ftv::List, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       ExpectMain<TListLabel>(e);
+       EXPECT_EQ(Component0<TListLabel>(e)->Selection(), UndefInteger);
+       EXPECT_EQ(Component0<TListLabel>(e)->FList->ListName(), "COLOURS");
+     },
+     [](TSingleBase& f, TSingleForm&) { f.ListName[1] = "COLOURS"; }},
+    {"ListArrayIsAListGrid", ftv::List, 1, 0, 2, 0, ExpectMain<TListGrid>,
+     [](TSingleBase& f, TSingleForm&) { f.ListName[1] = "COLOURS"; }},
     {"ListWithoutItsListHasNoControl", ftv::List, 0, 0, 2, 0,
      [](TDataControl& e) {
        EXPECT_EQ(e.ComponentCount(), 0);
@@ -164,6 +242,11 @@ const TConstructionCase ConstructionCases[] = {
      }},
     {"ListArrayWithoutItsListHasNoControl", ftv::List, 1, 0, 2, 0,
      [](TDataControl& e) { EXPECT_EQ(e.MainControl(), nullptr); }},
+    {"BinaryHasNoControl", ftv::Binary, 0, 0, 2, 0,
+     [](TDataControl& e) {
+       EXPECT_EQ(e.ComponentCount(), 0);
+       EXPECT_EQ(e.MainControl(), nullptr);
+     }},
     {"TextIsAMemoWithAFullScreenButton", ftv::Text, 0, 0, 2, 0,
      [](TDataControl& e) {
        ExpectMain<TNMemo>(e);
@@ -276,7 +359,9 @@ class DataControlConstruction : public DataControlTest,
 TEST_P(DataControlConstruction, BuildsTheControlOfTheFieldType) {
   const TConstructionCase& c = GetParam();
   Retype(c.Type, c.ArraySize, c.TypeFlag);
-  TDataControl* element = Build(c.RealStyle, c.PictureStyle);
+  TSingleForm item = Item(c.RealStyle, c.PictureStyle);
+  if (c.Prepare) c.Prepare(*probe, item);
+  TDataControl* element = new TDataControl(form, db, item);
   EXPECT_EQ(element->BoundsRect(), Bounds(10, 20, W, H));
   EXPECT_EQ(element->Caption(), probe->FieldName);
   EXPECT_EQ(element->Font()->Color(), clBlue);
@@ -286,6 +371,29 @@ TEST_P(DataControlConstruction, BuildsTheControlOfTheFieldType) {
 
 INSTANTIATE_TEST_SUITE_P(Types, DataControlConstruction, testing::ValuesIn(ConstructionCases),
                          [](const testing::TestParamInfo<TConstructionCase>& p) { return p.param.Name; });
+
+// A plug-in type that gives its values as texts gets a text control.
+TEST_F(DataControlTest, TextPluginTypeIsATextControl) {
+  const TGUID textType{0x5A4E0086u, 0x5555, 0x6666, {1, 2, 3, 4, 5, 6, 7, 8}};
+  struct TRegistered {
+    TRegistered() : Library(LoadLibrary(ZARN_FORMS_TEXT_PLUGIN)) {
+      CustomDataRegistry->Clear();
+      if (Library && ProbeDataPlugin(Library, ZARN_FORMS_TEXT_PLUGIN, 1, 1.0)) RegisterPluginFieldTypes();
+    }
+    ~TRegistered() {
+      ClearPluginFieldTypes();
+      CustomDataRegistry->Clear();
+      if (Library) FreeLibrary(Library);
+    }
+    HMODULE Library;
+  } registered;
+  ASSERT_TRUE(PluginTypeIsText(textType));
+  Retype(ftv::PluginData);
+  probe->FDLLID = textType;
+  TDataControl* element = Build();
+  ExpectMain<TTextCustom>(*element);
+  EXPECT_TRUE(element->IsDataSource());
+}
 
 TEST_F(DataControlTest, CalculatedButtonSitsOnThePageInPlaceOfTheHiddenElement) {
   Retype(ftv::Calculated, 0, tfButton);
@@ -372,6 +480,23 @@ TEST_F(DataControlTest, AtomAssignedArrayButtonsAndTheCustomDialogButton) {
   EXPECT_EQ(SmallButtons(*single)[0]->Left(), W - 15);
   EXPECT_NE(single->AtomData(), nullptr);
   EXPECT_EQ(element->AtomData(), nullptr);
+}
+
+// A speed button draws its glyph without the pixels of the glyph's transparent colour (that of its
+// bottom-left pixel): the glyph must keep pixels of other colours.
+TEST(DataControlGlyphs, SmallButtonGlyphsStayVisibleWhenDrawnTransparent) {
+  for (const char* name : {"BMPLUS", "BMMINUS", "BMATOM", "BMCUSTOM", "BMDIALOG"}) {
+    TBitmap glyph;
+    glyph.LoadFromResourceName(name);
+    ASSERT_EQ(glyph.Width(), 11) << name;
+    ASSERT_EQ(glyph.Height(), 11) << name;
+    const TColor key = glyph.TransparentColor();
+    int32_t shown = 0;
+    for (int32_t y = 0; y < 11; ++y)
+      for (int32_t x = 0; x < 11; ++x)
+        if (static_cast<TColor>(FromQRgb(glyph.Image().pixel(x, y))) != key) ++shown;
+    EXPECT_GE(shown, 5) << name;
+  }
 }
 
 TEST_F(DataControlTest, UnknownFieldGivesAnEmptyElementThatIgnoresValues) {
@@ -503,6 +628,18 @@ const TShowCase ShowCases[] = {
     {"RealInStyle0", ftv::Real, 0, false, [](TSingleEntry& v) { v.FR[0] = 2.6f; }, "3"},
     {"UndefinedReal", ftv::Real, 2, false, [](TSingleEntry& v) { v.FR[0] = UndefReal; }, ""},
     {"RealUnitsInGeneralFormat", ftv::RealUnits, 3, false, [](TSingleEntry& v) { v.FR[0] = 1.5f; }, "1.5"},
+    {"RealUnitsInGeneralFormatAtStyle0", ftv::RealUnits, 0, false, [](TSingleEntry& v) { v.FR[0] = 223.25f; },
+     "223.25"},
+    {"RealUnitsRangeInGeneralFormat", ftv::RealUnits, 5, true,
+     [](TSingleEntry& v) {
+       v.FR = {0.125f, 12.0f};
+     },
+     "0.125...12"},
+    {"IntegerRangeOpenAbove", ftv::Integer, 2, true,
+     [](TSingleEntry& v) {
+       v.FL = {7, UndefInteger};
+     },
+     "7..."},
     {"IntegerRange", ftv::Integer, 2, true,
      [](TSingleEntry& v) {
        v.FL = {-3, 12};
@@ -557,6 +694,74 @@ TEST_F(DataControlTest, RealUnitsKeepsTheGeneralStyleAndTheStoredUnit) {
   EXPECT_EQ(element->RealStoreList(), 77);
   // No unit item has that ID: the first item is selected.
   EXPECT_EQ(element->UnitsCombo()->ItemIndex(), 0);
+}
+
+// The grid's columns are named after the field's columns and share the element's width; a grown
+// element widens them again, a narrower one keeps them.
+TEST_F(DataControlTest, ArrayGridNamesItsColumnsAndFillsTheElement) {
+  Retype(ftv::Real, 2);
+  probe->ColomnDescription[1] = "cm-1";
+  probe->ColomnDescription[2] = "T";
+  TDataControl* element = Build();
+  auto* grid = Component0<TSpecialStringGrid>(*element);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->FixedRows(), 1);
+  EXPECT_EQ(grid->Cells(grid->FixedCols(), 0), "cm-1");
+  EXPECT_EQ(grid->Cells(grid->FixedCols() + 1, 0), "T");
+  auto used = [grid] {
+    int32_t width = 0;
+    for (int32_t c = 0; c < grid->ColCount(); ++c) width += grid->ColWidths(c) + grid->GridLineWidth() + 1;
+    return width;
+  };
+  const int32_t available =
+      element->ClientWidth() - 2 * GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXVSCROLL) - 2;
+  EXPECT_LE(used(), available);
+  EXPECT_GT(used(), available - 2 * 4);
+  const int32_t first = grid->ColWidths(grid->FixedCols());
+  element->SetBounds(10, 20, W + 100, H);
+  EXPECT_EQ(grid->ColWidths(grid->FixedCols()), first + 50);
+  element->SetBounds(10, 20, W, H);
+  EXPECT_EQ(grid->ColWidths(grid->FixedCols()), first + 50);
+  // A list array of one column has no header to name.
+  Retype(ftv::List, 1);
+  probe->ListName[1] = "COLOURS";
+  auto* list = Component0<TListGrid>(*Build());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->FixedRows(), 0);
+  EXPECT_GT(list->ColWidths(list->FixedCols()), 100);
+}
+
+TEST_F(DataControlTest, RealUnitsSelectsTheUnitTheValueWasStoredIn) {
+  Retype(ftv::RealUnits);
+  probe->ListName[1] = "TEMP";
+  TDataControl* element = Build(1);
+  auto value = Entry();
+  value->FR[0] = 300.5f;
+  value->FUnitMeasure[0] = 2;
+  element->SetData(value.get());
+  EXPECT_EQ(Component0<TNEdit>(*element)->Text(), "300.5");
+  EXPECT_EQ(element->UnitsCombo()->Text(), "Kelvin");
+  element->ZeroData();
+  EXPECT_EQ(Component0<TNEdit>(*element)->Text(), "");
+}
+
+TEST_F(DataControlTest, ListShowsTheNameOfTheItem) {
+  Retype(ftv::List, 0, tfAtomAssigned);
+  probe->ListName[1] = "COLOURS";
+  TDataControl* element = Build();
+  auto* label = Component0<TListLabel>(*element);
+  ASSERT_NE(label, nullptr);
+  auto value = std::make_unique<TSingleEntry>(probe, ftv::List, 0, false, true, db->FAllList);
+  value->FL[0] = 2;
+  value->FAAss = std::make_unique<TListar>(1);
+  value->FAAss->PutData(1, 3);
+  element->SetData(value.get());
+  EXPECT_EQ(label->Selection(), 2);
+  EXPECT_EQ(label->Caption(), "Green");
+  ASSERT_EQ(element->AtomData()->MaxIndex(), 1u);
+  EXPECT_EQ(element->AtomData()->Data(1), 3);
+  element->ZeroData();
+  EXPECT_EQ(label->Selection(), UndefInteger);
 }
 
 TEST_F(DataControlTest, UndefinedDateShowsDateZero) {
@@ -741,6 +946,59 @@ TEST_F(DataControlTest, PictureIsCentredWhenItFits) {
   element->SetData(value.get());
   EXPECT_EQ(image->Picture()->Graphic(), nullptr);
   EXPECT_FALSE(element->IsModified());
+}
+
+// What a File link previews: a picture or a text file while viewing, else only its button, which
+// carries the link's text.
+TEST_F(DataControlTest, FileLinkPreviewsPicturesAndTextsWhileViewing) {
+  Retype(ftv::FileLink);
+  TDataControl* element = Build();
+  auto* image = Component0<TNImage>(*element);
+  auto* memo = dynamic_cast<TMemo*>(element->Components(1));
+  auto* button = dynamic_cast<TButton*>(element->MainControl());
+  ASSERT_TRUE(image && memo && button);
+  ScratchFolder files;
+  TPicture picture;
+  picture.Bitmap()->SetSize(24, 16);
+  const AnsiString bitmap = files.Path() + "/spectrum.bmp";
+  picture.SaveToFile(bitmap);
+  const AnsiString text = files.Write("notes.txt", "first line\r\nsecond line\r\n");
+  const AnsiString document = files.Write("report.doc", "not shown");
+  auto value = Entry();
+  auto show = [&](const AnsiString& link) {
+    value->FS[0] = link;
+    element->SetData(value.get());
+  };
+
+  show(bitmap);
+  EXPECT_EQ(element->LastLinkFile(), bitmap);
+  EXPECT_EQ(button->Caption(), bitmap);
+  EXPECT_TRUE(button->Visible());
+  EXPECT_FALSE(image->Visible());
+  EXPECT_EQ(image->Picture()->Width(), 24);
+  element->SetCanModify(false);
+  show(bitmap);
+  EXPECT_TRUE(image->Visible());
+  EXPECT_TRUE(image->Center());
+  EXPECT_FALSE(button->Visible());
+  show(text);
+  EXPECT_EQ(image->Picture()->Graphic(), nullptr);
+  EXPECT_FALSE(image->Visible());
+  EXPECT_TRUE(memo->Visible());
+  EXPECT_EQ(memo->Lines().Count(), 2);
+  EXPECT_EQ(memo->Lines().Strings(1), "second line");
+  show(document);
+  EXPECT_FALSE(memo->Visible());
+  EXPECT_TRUE(button->Visible());
+  EXPECT_EQ(button->Caption(), document);
+  // A text without a drive lies in the program's folder; a missing file previews nothing.
+  show("pictures\\missing.bmp");
+  EXPECT_EQ(element->LastLinkFile(), ProgramFolder() + "pictures/missing.bmp");
+  show("\\missing.txt");
+  EXPECT_EQ(element->LastLinkFile(), ProgramFolder() + "missing.txt");
+  EXPECT_FALSE(button->Visible() || image->Visible() || memo->Visible());
+  element->ZeroData();
+  EXPECT_EQ(button->Caption(), "");
 }
 
 TEST_F(DataControlTest, PictureArrayShowsItsRowsReadsThemBackAndWithoutRowsShowsNoGrid) {

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's services as the data forms' tests need them: a fixed client area and a record
-// of every message posted to it.
+// The main window's services as the data forms' and document window's tests need them: a client
+// area of a settable size, a record of every message posted to it, and the "Lists" command
+// recorded instead of run.
 
 #include <cstdint>
 #include <vector>
@@ -14,8 +15,8 @@ class TMainWindowDouble : public TMainWindowServices {
     intptr_t WParam;
     intptr_t LParam;
   };
-  int32_t ClientWidth() const override { return 1000; }
-  int32_t ClientHeight() const override { return 700; }
+  int32_t ClientWidth() const override { return Width; }
+  int32_t ClientHeight() const override { return Height; }
   int32_t ToolPanelHeight() const override { return 40; }
   int32_t StatusBarHeight() const override { return 20; }
   void SetStatusPanel(int32_t, int32_t, const AnsiString&) override {}
@@ -27,6 +28,9 @@ class TMainWindowDouble : public TMainWindowServices {
   TObject* GetSelectedTemplate(TObject*) override { return nullptr; }
   bool CannotUpdate() const override { return false; }
   void SetCannotUpdate(bool) override {}
-  void Lists1Click(TObject*) override {}
+  void Lists1Click(TObject* Sender) override { ListsClicked.push_back(Sender); }
+
+  int32_t Width = 1000, Height = 700;
   std::vector<TPosted> Posted;
+  std::vector<TObject*> ListsClicked;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/tests/scratchfolder.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
@@ -13,6 +15,7 @@
 #include "platform/rtl/msgbox.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "schema/listmaintain.h"
 
 template <int Records>
 class TProbeFieldTest : public testing::Test {
@@ -46,6 +49,30 @@ class TProbeFieldTest : public testing::Test {
   TSingleBase* probe = nullptr;
   TSingleBase saved;
   TForm* form = nullptr;
+};
+
+// A list directory holding the unit list "TEMP" and the item list "COLOURS": the database's while
+// the object lives.
+class TFixtureLists {
+ public:
+  explicit TFixtureLists(TDBManager& Db) : FDb(Db), FPrevious(Db.FAllList) {
+    FFolder.Write("TEMP.lde", "1 1 0 Celsius\r\n2 1 273.15 Kelvin\r\n");
+    FFolder.Write("COLOURS.lds", "1 Red\r\n2 Green\r\n3 Blue\r\n");
+    FDirectory = std::make_unique<TListMaintain>(FFolder.Path(), FFolder.Path());
+    FDirectory->ScanDirectory(FFolder.Path());
+    FDb.FAllList = FDirectory.get();
+  }
+  ~TFixtureLists() { FDb.FAllList = FPrevious; }
+  const AnsiString& Path() const { return FFolder.Path(); }
+  TListMaintain* Directory() const { return FDirectory.get(); }
+  TFixtureLists(const TFixtureLists&) = delete;
+  TFixtureLists& operator=(const TFixtureLists&) = delete;
+
+ private:
+  TDBManager& FDb;
+  TListMaintain* FPrevious;
+  ScratchFolder FFolder;
+  std::unique_ptr<TListMaintain> FDirectory;
 };
 
 // The fixture database with an export password that nobody can type (no message-box face) for the

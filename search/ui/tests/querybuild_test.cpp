@@ -31,12 +31,13 @@
 #include "search/ui/bonanza.h"
 #include "search/ui/sbuild.h"
 #include "search/ui/tests/querydoubles.h"
+#include "search/ui/tests/queryformtest.h"
 
 namespace {
 
 constexpr int32_t TestField = 3;
 
-using TPage = TTabSheet* TFormSearch::*;
+using TPage = TQueryFormTest::TPage;
 using TFill = std::function<void(TFormSearch&)>;
 
 void LoadStructure(THighlightStructure* Window, const char* Smiles) {
@@ -67,28 +68,8 @@ TEdit* SimpleEdit(TFormSearch& F, int32_t Tag) {
   return nullptr;
 }
 
-class QueryBuildTest : public ::testing::Test {
+class QueryBuildTest : public TQueryFormTest {
  protected:
-  void SetUp() override {
-    RegisterQueryDoubles();
-    form = std::make_unique<TFormSearch>(Application);
-    form->Show();
-  }
-
-  TDocumentDouble* Open(const AnsiString& Name) {
-    docs.push_back(std::make_unique<TDocumentDouble>(Name));
-    form->AddChildToList(docs.back().get());
-    return docs.back().get();
-  }
-  // The field Name of the databases Entries chosen, as the list boxes' clicks choose them.
-  void Choose(const AnsiString& Name, const std::vector<int32_t>& Entries = {0}) {
-    for (const int32_t e : Entries) form->ListDatabases->SetSelected(e, true);
-    form->ListDatabasesClick(form->ListDatabases);
-    const int32_t i = form->ListFields->Items().IndexOf(Name);
-    ASSERT_GE(i, 0) << Name;
-    form->ListFields->SetItemIndex(i);
-    form->ListFieldsClick(form->ListFields);
-  }
   // One database with field "Tested" of the given shape, chosen.
   TDocumentDouble* OneField(int32_t Type, uint8_t ArraySize = 0, uint8_t Flag = 0,
                             const AnsiString& Equation = {}) {
@@ -100,20 +81,6 @@ class QueryBuildTest : public ::testing::Test {
     Choose("Tested");
     return d;
   }
-  void Activate(TPage Page) {
-    form->PageControl1->SetActivePage(form.get()->*Page);
-    form->PageControl1Change(form->PageControl1);
-  }
-  std::vector<AnsiString> Texts() const {
-    std::vector<AnsiString> texts;
-    for (const auto& r : boxes->Requests()) texts.push_back(r.Text);
-    return texts;
-  }
-
-  std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
-  TScopedMessageBoxPresenter scope{boxes};
-  std::vector<std::unique_ptr<TDocumentDouble>> docs;
-  std::unique_ptr<TFormSearch> form;
 };
 
 // ---- The class of each page and field kind ----
