@@ -17,6 +17,7 @@
 #include "core/versioninfo.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
+#include "engine/engineservices.h"
 #include "formats/inchiintf.h"
 #include "formats/structfiles/exchangeformats.h"
 #include "platform/gui/application.h"
@@ -98,12 +99,17 @@ TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TMainZarnForm::~TMainZarnForm() {
+  SetReopenDatabaseHook(nullptr);
   FormDestroy(this);
   RegisterMainWindowServices(nullptr);
 }
 
 void TMainZarnForm::FormCreate(TObject*) {
   Application->OnHint = [this](TObject* Sender) { AppHint(Sender); };
+  SetReopenDatabaseHook([this](const AnsiString& Name) {
+    FReopenNames.push_back(Name);
+    ::PostMessage(Handle(), WM_REOPENDATABASE);
+  });
   Screen->OnActiveFormChange = [this](TObject* Sender) { UpdateMenuItems(Sender); };
   Application->SetHelpFile(ProgramFolder() + "zarn_v3.hlp");
   FPlace.DocumentWidth = 600;
@@ -188,6 +194,11 @@ void TMainZarnForm::PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) 
 void TMainZarnForm::WndProc(TMessage& Message) {
   if (Message.Msg == WM_CLOSE) {
     Close();
+  } else if (Message.Msg == WM_REOPENDATABASE) {
+    const std::vector<AnsiString> names = std::move(FReopenNames);
+    FReopenNames.clear();
+    for (const AnsiString& name : names)
+      CreateMDIChild(name + "." + ProgramOptions().DBExtension, "", false, false, nullptr);
   } else if (Message.Msg == WM_DEFERREDOPEN) {
     const QStringList arguments = QCoreApplication::arguments();
     std::vector<AnsiString> names;

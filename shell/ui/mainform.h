@@ -31,6 +31,9 @@ class TStatusBar;
 // Posted to the main window once its creation has finished: the database named on the command
 // line opens from the message loop.
 constexpr uint32_t WM_DEFERREDOPEN = 0x465;
+// Posted when the engine asks for a database to be opened again (after it built the database's
+// address cache on a first open): the opening is repeated from the message loop.
+constexpr uint32_t WM_REOPENDATABASE = 0x466;
 
 class TMainZarnForm : public TForm, public TMainWindowServices {
  public:
@@ -184,6 +187,8 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // Document windows that closed and wait to be freed.
   std::vector<TForm*> FClosedChildren;
   TMainPlaceSettings FPlace;
+  // Databases (paths without extension) the engine asked to open again.
+  std::vector<AnsiString> FReopenNames;
 };
 
 // The one main window while it exists.

@@ -119,7 +119,8 @@ TMDIChild* TMainZarnForm::CreateMDIChild(const AnsiString& FileName, const AnsiS
     if (engine) child = new TMDIChild(std::move(engine), FPlace.DocumentWidth, FPlace.DocumentHeight, false);
   } catch (const Exception& e) {
     Screen->SetCursor(cursor);
-    Application->ShowException(e);
+    // Without a text the engine stopped the open itself and has asked for it to be repeated.
+    if (!e.Message().empty()) Application->ShowException(e);
     return nullptr;
   }
   if (child) {

@@ -9,9 +9,12 @@
 
 #include "core/int32list.h"
 #include "docwindow/ui/mdichild.h"
+#include "engine/engineservices.h"
 #include "forms/testing/fixturedatabase.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/menus.h"
+#include "platform/rtl/msgbox.h"
+#include "recordsets/addresscachebuild.h"
 #include "recordsets/binlist.h"
 #include "schema/ui/fullcontent.h"
 #include "shell/ui/mainform.h"
@@ -292,6 +295,31 @@ TEST_F(MainFormOpenTest, DroppedDatabasesOpenAndTheOtherFilesAreListedInOneMessa
   EXPECT_EQ(ProgramOptions().CurrentDatabaseFolder, folder.Path() + "/more/");
   // The open database came to the front on its way.
   EXPECT_EQ(form->MDIChildren(1), first);
+}
+
+}  // namespace
+
+namespace {
+
+// A database without its address cache is opened twice: the engine builds the cache, stops the
+// first opening without a word and asks the main window for another, which shows the database.
+TEST_F(MainFormOpenTest, ADatabaseWithoutItsAddressCacheOpensOnceTheCacheIsBuilt) {
+  RegisterAddressCacheBuild();
+  struct TForget {
+    ~TForget() { SetBuildAddressCacheHook(nullptr); }
+  } forget;
+  const AnsiString base = MakeFixtureDatabase(folder.Path(), "nocache", 5);
+  std::filesystem::remove(base + ".adb");
+  std::filesystem::remove(base + ".idx");
+  TMainZarnForm* form = Open();
+  auto boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter scope{boxes};
+  EXPECT_EQ(form->CreateMDIChild(base + ".zov"), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(base + ".adb"));
+  gui_test::ProcessEvents();
+  ASSERT_EQ(form->MDIChildCount(), 1);
+  EXPECT_EQ(form->ActiveMDIChild()->Caption(), "nocache [1 out of 5(all)]");
+  EXPECT_TRUE(boxes->Requests().empty());
 }
 
 }  // namespace
