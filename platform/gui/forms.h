@@ -99,6 +99,14 @@ class TForm : public TWinControl {
   // child at the back.
   void Next();
   void Previous();
+  // A frame's arrangements of its children: overlapping from the top left; tiled one above the
+  // other (tbHorizontal) or side by side (tbVertical) over the client area, minimised ones left
+  // out; minimised children lined up along the client area's bottom edge.
+  void Cascade();
+  TTileMode TileMode() const { return FTileMode; }
+  void SetTileMode(TTileMode value) { FTileMode = value; }
+  void Tile();
+  void ArrangeIcons();
 
   // Runs the item of the form's menu whose shortcut the key is (for an MDI child, else of its
   // frame's menu); true when one ran.
@@ -180,6 +188,7 @@ class TForm : public TWinControl {
   TMDIClient* FMDIClient = nullptr;  // a frame's client area
   std::vector<TForm*> FMDIChildren;  // a frame's children, most recently active first
   TForm* FActiveMDIChild = nullptr;
+  TTileMode FTileMode = tbHorizontal;
   TMDISubWindow* FMDIWindow = nullptr;  // a child's window in its frame
   TForm* FMDIFrame = nullptr;           // a child's frame
   TIcon FIcon;

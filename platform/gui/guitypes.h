@@ -92,6 +92,7 @@ enum TPosition : uint8_t {
 };
 enum TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+enum TTileMode : uint8_t { tbHorizontal, tbVertical };
 enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
 enum TBorderStyle : uint8_t { bsNoneBorder, bsSingleBorder };

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
+#include <vector>
 
 #include "platform/gui/application.h"
 #include "platform/gui/forms.h"
@@ -224,4 +225,46 @@ void TForm::UpdateMDIChrome() {
 void TForm::Realigned(const TRect& rest) {
   if (FMDIClient)
     FMDIClient->setGeometry(rest.Left, rest.Top, std::max(0, rest.Width()), std::max(0, rest.Height()));
+}
+
+void TForm::Cascade() {
+  if (FMDIClient) FMDIClient->cascadeSubWindows();
+}
+
+void TForm::Tile() {
+  if (!FMDIClient) return;
+  std::vector<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* window : FMDIClient->subWindowList())
+    if (window->isVisible() && !window->isMinimized()) shown.push_back(window);
+  if (shown.empty()) return;
+  // Maximised windows give up their state to take their tile.
+  for (QMdiSubWindow* window : shown)
+    if (window->isMaximized()) window->showNormal();
+  const QRect area = FMDIClient->viewport()->rect();
+  const int count = static_cast<int>(shown.size());
+  for (int i = 0; i < count; ++i) {
+    if (FTileMode == tbHorizontal) {
+      const int top = area.height() * i / count, bottom = area.height() * (i + 1) / count;
+      shown[static_cast<size_t>(i)]->setGeometry(0, top, area.width(), bottom - top);
+    } else {
+      const int left = area.width() * i / count, right = area.width() * (i + 1) / count;
+      shown[static_cast<size_t>(i)]->setGeometry(left, 0, right - left, area.height());
+    }
+  }
+}
+
+void TForm::ArrangeIcons() {
+  if (!FMDIClient) return;
+  const QRect area = FMDIClient->viewport()->rect();
+  int left = 0, bottom = area.bottom() + 1;
+  for (QMdiSubWindow* window : FMDIClient->subWindowList()) {
+    if (!window->isVisible() || !window->isMinimized()) continue;
+    const QSize size = window->size();
+    if (left > 0 && left + size.width() > area.width()) {
+      left = 0;
+      bottom -= size.height();
+    }
+    window->move(left, bottom - size.height());
+    left += size.width();
+  }
 }

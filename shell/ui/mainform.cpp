@@ -17,6 +17,7 @@
 #include "core/versioninfo.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
+#include "engine/engineservices.h"
 #include "formats/inchiintf.h"
 #include "formats/structfiles/exchangeformats.h"
 #include "platform/gui/application.h"
@@ -89,18 +90,27 @@ TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner) {
   DropHighlight1 = new TDropHighlight(this);
   AboutBoxDlg1 = new TAboutBoxDlg(this);
   SetFormStyle(fsMDIForm);
+  DragAcceptFiles(true);
+  OnDropFiles = [this](TObject*, const std::vector<AnsiString>& Files, TPoint) { WMDropFiles(Files); };
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
   RegisterMainWindowServices(this);
+  UpdateMenuItems(this);
 }
 
 TMainZarnForm::~TMainZarnForm() {
+  SetReopenDatabaseHook(nullptr);
   FormDestroy(this);
   RegisterMainWindowServices(nullptr);
 }
 
 void TMainZarnForm::FormCreate(TObject*) {
   Application->OnHint = [this](TObject* Sender) { AppHint(Sender); };
+  SetReopenDatabaseHook([this](const AnsiString& Name) {
+    FReopenNames.push_back(Name);
+    ::PostMessage(Handle(), WM_REOPENDATABASE);
+  });
+  Screen->OnActiveFormChange = [this](TObject* Sender) { UpdateMenuItems(Sender); };
   Application->SetHelpFile(ProgramFolder() + "zarn_v3.hlp");
   FPlace.DocumentWidth = 600;
   FPlace.DocumentHeight = 400;
@@ -135,6 +145,7 @@ void TMainZarnForm::FormCreate(TObject*) {
   SpeedIndexSearch->SetVisible(false);
   SpeedCopyInChI->SetVisible(false);
   SpeedCopyInChIKey->SetVisible(false);
+  ShowRecentFiles();
   if (inchi) ::PostMessage(Handle(), WM_DEFERREDOPEN);
 }
 
@@ -160,6 +171,7 @@ void TMainZarnForm::FormDestroy(TObject*) {
     Application->OnException = nullptr;
     Application->OnHint = nullptr;
   }
+  if (Screen) Screen->OnActiveFormChange = nullptr;
   FAllList.reset();
   WinHelp(Application ? Application->HelpFile() : AnsiString(), HELP_QUIT);
 }
@@ -182,36 +194,19 @@ void TMainZarnForm::PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) 
 void TMainZarnForm::WndProc(TMessage& Message) {
   if (Message.Msg == WM_CLOSE) {
     Close();
+  } else if (Message.Msg == WM_REOPENDATABASE) {
+    const std::vector<AnsiString> names = std::move(FReopenNames);
+    FReopenNames.clear();
+    for (const AnsiString& name : names)
+      CreateMDIChild(name + "." + ProgramOptions().DBExtension, "", false, false, nullptr);
   } else if (Message.Msg == WM_DEFERREDOPEN) {
     const QStringList arguments = QCoreApplication::arguments();
     std::vector<AnsiString> names;
     for (qsizetype i = 1; i < arguments.size(); ++i) names.push_back(FromQString(arguments[i]));
-    OpenCommandLineDatabase(names);
+    OpenFirstDatabase(names, ProgramFolder());
   } else {
     TForm::WndProc(Message);
   }
-}
-
-TMDIChild* TMainZarnForm::CreateMDIChild(const AnsiString& FileName) {
-  const TCursor cursor = Screen->Cursor();
-  Screen->SetCursor(crHourGlass);
-  TMDIChild* child = nullptr;
-  try {
-    std::unique_ptr<TDBManager> engine =
-        OpenOrCreateDatabase(this, nullptr, FileName, "", false, false, nullptr);
-    if (engine) child = new TMDIChild(std::move(engine), FPlace.DocumentWidth, FPlace.DocumentHeight, false);
-  } catch (const Exception& e) {
-    Application->ShowException(e);
-  }
-  Screen->SetCursor(cursor);
-  return child;
-}
-
-TMDIChild* TMainZarnForm::OpenCommandLineDatabase(const std::vector<AnsiString>& Arguments) {
-  if (Arguments.empty()) return nullptr;
-  AnsiString name = Arguments[0];
-  for (size_t next = 1; !FileExists(name) && next < Arguments.size(); ++next) name += " " + Arguments[next];
-  return FileExists(name) ? CreateMDIChild(name) : nullptr;
 }
 
 void TMainZarnForm::HelpContentItemClick(TObject*) {

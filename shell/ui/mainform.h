@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "docwindow/mainservices.h"
@@ -18,6 +19,7 @@ class TAboutBoxDlg;
 class TBevel;
 class TDropHighlight;
 class TLabel;
+class TList;
 class TListMaintain;
 class TMainMenu;
 class TMDIChild;
@@ -29,6 +31,9 @@ class TStatusBar;
 // Posted to the main window once its creation has finished: the database named on the command
 // line opens from the message loop.
 constexpr uint32_t WM_DEFERREDOPEN = 0x465;
+// Posted when the engine asks for a database to be opened again (after it built the database's
+// address cache on a first open): the opening is repeated from the message loop.
+constexpr uint32_t WM_REOPENDATABASE = 0x466;
 
 class TMainZarnForm : public TForm, public TMainWindowServices {
  public:
@@ -43,12 +48,56 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void AppExceptionFilter(TObject* Sender, const std::exception& E);
   void AppHint(TObject* Sender);
 
-  // Opens the database FileName in a new document window of the document size; nil when it cannot
-  // be opened (the engine told the user why).
-  TMDIChild* CreateMDIChild(const AnsiString& FileName);
+  // Every way into a database ends here. Opens the database FileName (any extension; a name
+  // without folder lies in the program folder), or creates it when IsNew (with the fields of
+  // AFieldData, else those the user defines when DispalayDefineFieldDialog, else the default ones),
+  // in a new document window of the document size. KeyFieldName, when not empty, names the field
+  // the engine uses as the record key. Nil when the database is open already with that key (its
+  // window comes to the front), when its open window refuses to close for another key, or when it
+  // cannot be opened (the engine told the user why).
+  TMDIChild* CreateMDIChild(const AnsiString& FileName, const AnsiString& KeyFieldName = "",
+                            bool IsNew = false, bool DispalayDefineFieldDialog = true,
+                            const TList* AFieldData = nullptr);
+  // The document window showing the database FileName (any extension, same file after resolving
+  // links), nil when none.
+  TMDIChild* FindOpenDatabase(const AnsiString& FileName) const;
   // The arguments are joined with blanks until they name an existing file (a path with a blank
   // may arrive split), which is opened.
   TMDIChild* OpenCommandLineDatabase(const std::vector<AnsiString>& Arguments);
+  // Opens the database in Folder or its subfolders when there is exactly one.
+  TMDIChild* OpenOnlyDatabaseIn(const AnsiString& Folder);
+  // The opening once start-up has finished: the command line's database, else the only one
+  // beside the program; then top-level menus without a visible entry are hidden.
+  void OpenFirstDatabase(const std::vector<AnsiString>& Arguments, const AnsiString& ProgramFolder);
+  // The window CreateMDIChild made last; nil while a call runs.
+  TMDIChild* LastChild() const { return FLastChild; }
+
+  // The File menu's commands.
+  void FileNewItemClick(TObject* Sender);
+  void FileOpenItemClick(TObject* Sender);
+  void FileCloseItemClick(TObject* Sender);
+  void FileExitItemClick(TObject* Sender);
+  // A recent database entry: opens it, or says it is gone and removes it from the menu.
+  void RecentFileClick(TObject* Sender);
+  // Files dropped on the window: databases open, the others are listed in one error message.
+  void WMDropFiles(const std::vector<AnsiString>& Files);
+  // Enables the commands as the situation allows: the number of document windows, the active one's
+  // lock and whether its database is damaged. Runs whenever one of those may have changed.
+  void UpdateMenuItems(TObject* Sender);
+  // A damaged database active locks every command but File > Export and says so, once per change
+  // into that state; a sound one active unlocks them again.
+  void SetDataValidity(bool Valid);
+  bool IsBadData() const { return FIsBadData; }
+  // The Window menu's commands.
+  void WindowCascadeItemClick(TObject* Sender);
+  void WindowTileItemClick(TObject* Sender, TTileMode Mode);
+  void WindowArrangeItemClick(TObject* Sender);
+  void WindowMinimizeItemClick(TObject* Sender);
+  void WindowRestoreAllItemClick(TObject* Sender);
+  // Asks every document window to close, the last first; one that refuses stays open.
+  void WindowCloseAllItemClick(TObject* Sender);
+  // A document window closed: its database goes on top of the recent entries.
+  void DocumentClosed(TMDIChild* Child);
 
   // The services of the document windows.
   int32_t ClientWidth() const override { return TForm::ClientWidth(); }
@@ -114,9 +163,32 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void HelpContentItemClick(TObject* Sender);
   void HelpAboutItemClick(TObject* Sender);
   void ToolOptionsItemClick(TObject* Sender);
+  // The recent database entries: the start-up's, and the one of a database just opened removed.
+  void ShowRecentFiles();
+  void RemoveOpenedFromRecent(const AnsiString& FileName);
+  // Reads the record list file named like the child's database, which then shows only its records.
+  void ReadDatabaseList(TMDIChild* Child);
+  // The document window closes through its own protocol; false when it refused.
+  bool CloseByProtocol(TMDIChild* Child);
+
+  // What the command states depend on.
+  struct TMenuSituation {
+    int32_t Windows = 0;  // document windows not closing
+    bool Locked = false;  // the active one is locked
+  };
+  TMenuSituation MenuSituation() const;
+  std::vector<TForm*> ChildWindows() const;
 
   bool FGlobalClose = false;
+  bool FIsBadData = false;
+  // The states of the entries a damaged database disabled.
+  std::vector<std::pair<TMenuItem*, bool>> FLockedStates;
+  TMDIChild* FLastChild = nullptr;
+  // Document windows that closed and wait to be freed.
+  std::vector<TForm*> FClosedChildren;
   TMainPlaceSettings FPlace;
+  // Databases (paths without extension) the engine asked to open again.
+  std::vector<AnsiString> FReopenNames;
 };
 
 // The one main window while it exists.

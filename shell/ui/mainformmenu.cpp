@@ -39,9 +39,12 @@ void TMainZarnForm::BuildMainMenu() {
   MainMenu1 = new TMainMenu(this);
 
   File1 = AddMenu(MainMenu1, "&File", "File1", 0);
-  FileNewItem = AddItem(File1, "&New...", "FileNewItem", ShortCut('N', {ssCtrl}));
-  FileOpenItem = AddItem(File1, "&Open...", "FileOpenItem", ShortCut('O', {ssCtrl}));
-  FileCloseItem = AddItem(File1, "&Close", "FileCloseItem");
+  FileNewItem = AddItem(File1, "&New...", "FileNewItem", ShortCut('N', {ssCtrl}),
+                        [this](TObject* Sender) { FileNewItemClick(Sender); });
+  FileOpenItem = AddItem(File1, "&Open...", "FileOpenItem", ShortCut('O', {ssCtrl}),
+                         [this](TObject* Sender) { FileOpenItemClick(Sender); });
+  FileCloseItem = AddItem(File1, "&Close", "FileCloseItem", scNone,
+                          [this](TObject* Sender) { FileCloseItemClick(Sender); });
   AddLine(File1);
   FileDeleteItem = AddItem(File1, "&Delete", "FileDeleteItem");
   AddLine(File1);
@@ -66,12 +69,12 @@ void TMainZarnForm::BuildMainMenu() {
   N6->SetVisible(false);
   for (int32_t i = 0; i < 9; ++i) {
     const AnsiString name = "N" + std::to_string(i + 1) + "name1";
-    RecentItems[i] = AddItem(File1, name, name);
+    RecentItems[i] = AddItem(File1, name, name, scNone, [this](TObject* Sender) { RecentFileClick(Sender); });
     RecentItems[i]->SetVisible(false);
   }
   AddLine(File1);
-  FileExitItem =
-      AddItem(File1, "E&xit", "FileExitItem", ShortCut('X', {ssAlt}), [this](TObject*) { Close(); });
+  FileExitItem = AddItem(File1, "E&xit", "FileExitItem", ShortCut('X', {ssAlt}),
+                         [this](TObject* Sender) { FileExitItemClick(Sender); });
 
   Edit1 = AddMenu(MainMenu1, "&Edit", "Edit1", 1);
   Lists1 = AddItem(Edit1, "&Lists...", "Lists1");
@@ -99,17 +102,24 @@ void TMainZarnForm::BuildMainMenu() {
   AddLine(Diversity);
 
   Window1 = AddMenu(MainMenu1, "&Window", "Window1", 6);
-  WindowCascadeItem = AddItem(Window1, "&Cascade", "WindowCascadeItem");
+  WindowCascadeItem = AddItem(Window1, "&Cascade", "WindowCascadeItem", scNone,
+                              [this](TObject* Sender) { WindowCascadeItemClick(Sender); });
   WindowTileHorizontallyItem =
-      AddItem(Window1, "&Tile horizontally", "WindowTileHorizontallyItem", ShortCut(VK_F4, {ssShift}));
-  WindowTileverticallyItem = AddItem(Window1, "Tile &vertically", "WindowTileverticallyItem");
+      AddItem(Window1, "&Tile horizontally", "WindowTileHorizontallyItem", ShortCut(VK_F4, {ssShift}),
+              [this](TObject* Sender) { WindowTileItemClick(Sender, tbHorizontal); });
+  WindowTileverticallyItem = AddItem(Window1, "Tile &vertically", "WindowTileverticallyItem", scNone,
+                                     [this](TObject* Sender) { WindowTileItemClick(Sender, tbVertical); });
   AddLine(Window1);
-  WindowArrangeItem = AddItem(Window1, "&Arrange Icons", "WindowArrangeItem");
+  WindowArrangeItem = AddItem(Window1, "&Arrange Icons", "WindowArrangeItem", scNone,
+                              [this](TObject* Sender) { WindowArrangeItemClick(Sender); });
   AddLine(Window1);
-  WindowMinimizeItem = AddItem(Window1, "&Minimize All", "WindowMinimizeItem");
-  WindowRestoreAllItem = AddItem(Window1, "&Restore all", "WindowRestoreAllItem");
+  WindowMinimizeItem = AddItem(Window1, "&Minimize All", "WindowMinimizeItem", scNone,
+                               [this](TObject* Sender) { WindowMinimizeItemClick(Sender); });
+  WindowRestoreAllItem = AddItem(Window1, "&Restore all", "WindowRestoreAllItem", scNone,
+                                 [this](TObject* Sender) { WindowRestoreAllItemClick(Sender); });
   AddLine(Window1);
-  WindowCloseAllItem = AddItem(Window1, "&Close all", "WindowCloseAllItem");
+  WindowCloseAllItem = AddItem(Window1, "&Close all", "WindowCloseAllItem", scNone,
+                               [this](TObject* Sender) { WindowCloseAllItemClick(Sender); });
   AddLine(Window1);
   WindowThreadsItem = AddItem(Window1, "&Threads", "WindowThreadsItem");
   WindowThreadsItem->SetHint("Operate with background processes");
@@ -136,5 +146,8 @@ void TMainZarnForm::BuildMainMenu() {
                           [this](TObject* Sender) { HelpAboutItemClick(Sender); });
   HelpAboutItem->SetHint("Shows About dialog");
 
+  // The states follow the situation each time one of these menus opens.
+  for (TMenuItem* menu : {File1, Tools1, Window1})
+    menu->OnClick = [this](TObject* Sender) { UpdateMenuItems(Sender); };
   SetMenu(MainMenu1);
 }

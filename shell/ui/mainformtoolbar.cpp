@@ -101,6 +101,11 @@ void TMainZarnForm::BuildToolbar() {
   SpeedEditTable = button("SpeedEditTable", 200, 25, 25, "Edit table", icon(QStyle::SP_FileDialogListView));
   SpeedTileH = button("SpeedTileH", 228, 25, 25, "Tile database windows horizontally", tiles(false));
   SpeedTileV = button("SpeedTileV", 256, 25, 25, "Tile database windows vertically", tiles(true));
+  // The buttons that forward to built commands; UpdateMenuItems gives them the entries' states.
+  SpeedNew->OnClick = [this](TObject* Sender) { FileNewItemClick(Sender); };
+  SpeedOpen->OnClick = [this](TObject* Sender) { FileOpenItemClick(Sender); };
+  SpeedTileH->OnClick = [this](TObject* Sender) { WindowTileItemClick(Sender, tbHorizontal); };
+  SpeedTileV->OnClick = [this](TObject* Sender) { WindowTileItemClick(Sender, tbVertical); };
   Bevel1 = new TBevel(this);
   Bevel1->SetName("Bevel1");
   Bevel1->SetParent(PanelTool);

@@ -229,6 +229,37 @@ TEST_F(MDITest, ChildrenFollowCreationActivationAndClosingInTheVCLsOrder) {
   EXPECT_EQ(frame->MDIChildCount(), 2);
 }
 
+TEST_F(MDITest, TheFrameTilesCascadesAndLinesUpItsChildren) {
+  frame->Show();
+  TForm* a = NewChild("A");
+  TForm* b = NewChild("B");
+  TForm* c = NewChild("C");
+  for (TForm* child : {a, b, c}) child->Show();
+  c->SetWindowState(wsMinimized);
+  ProcessEvents();
+  const int32_t width = a->Width() + b->Width();
+  // The minimised child keeps out of the tiles; the others share the client area.
+  frame->SetTileMode(tbVertical);
+  frame->Tile();
+  EXPECT_EQ(a->Top(), b->Top());
+  EXPECT_EQ(a->Height(), b->Height());
+  EXPECT_EQ(std::abs(a->Left() - b->Left()), a->Width());
+  EXPECT_EQ(c->WindowState(), wsMinimized);
+  frame->SetTileMode(tbHorizontal);
+  frame->Tile();
+  EXPECT_EQ(a->Left(), b->Left());
+  EXPECT_EQ(a->Width(), b->Width());
+  EXPECT_GT(a->Width(), width / 2);
+  EXPECT_EQ(std::abs(a->Top() - b->Top()), a->Height());
+  frame->Cascade();
+  EXPECT_NE(a->Left(), b->Left());
+  EXPECT_NE(a->Top(), b->Top());
+  b->SetWindowState(wsMinimized);
+  frame->ArrangeIcons();
+  EXPECT_EQ(b->Top(), c->Top());
+  EXPECT_EQ(std::abs(b->Left() - c->Left()), b->Width());
+}
+
 TEST_F(MDITest, AMaximisedChildPutsItsCaptionIntoTheFrames) {
   frame->SetMenu(MakeMenu(frame, kFrameMenu));
   frame->Show();

@@ -22,56 +22,11 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/settings.h"
+#include "shell/ui/tests/mainformfixture.h"
 
 using namespace gui_test;
 
 namespace {
-
-const char* const ShellKey = "Software\\Norvane\\Vomar";
-
-class MainFormTest : public testing::Test {
- protected:
-  void SetUp() override {
-    TRegistry().DeleteKey(AnsiString("\\") + ShellKey);
-    // The window associates database files with the program in the user's data folder.
-    const char* data = std::getenv("XDG_DATA_HOME");
-    FOldData = data ? std::optional<std::string>(data) : std::nullopt;
-    setenv("XDG_DATA_HOME", (folder.Path() + "/data").c_str(), 1);
-  }
-  void TearDown() override {
-    ProgramOptions() = TProgramOptions();
-    RegisterToolOptionsHandler(nullptr);
-    SetInChILibraryLoader(nullptr);
-    delete MainZarnForm;
-    ProcessEvents();
-    if (FOldData)
-      setenv("XDG_DATA_HOME", FOldData->c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
-  }
-  TMainZarnForm* Open() {
-    auto* form = CreateForm<TMainZarnForm>(Application);
-    form->Show();
-    ProcessEvents();
-    return form;
-  }
-  // Closes the window as File > Exit does; it frees itself.
-  static void Exit(TMainZarnForm* form) {
-    PickMenuItem(form->FileExitItem);
-    ProcessEvents();
-    EXPECT_EQ(MainZarnForm, nullptr);
-  }
-  // Outlives the window, whose document windows write to their databases as they go.
-  ScratchFolder folder;
-
- private:
-  std::optional<std::string> FOldData;
-};
-
-std::string ScreenshotPath(const std::string& name) {
-  const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
-  return (dir ? std::string(dir) : testing::TempDir()) + "/" + name;
-}
 
 // Every entry below Item, menus and separators included.
 void CollectItems(TMenuItem* Item, std::vector<TMenuItem*>& Items) {
@@ -108,8 +63,8 @@ TEST_F(MainFormTest, TheWindowShowsItsMenusToolbarAndStatusBarAndFitsTheScreen) 
   for (TMenuItem* item : items)
     if (item->Count() == 0 && !item->IsLine() && item->Visible() && item->Enabled())
       enabled.insert(item->Name());
-  EXPECT_EQ(enabled,
-            (std::set<AnsiString>{"FileExitItem", "ToolOptionsItem", "HelpContentItem", "HelpAboutItem"}));
+  EXPECT_EQ(enabled, (std::set<AnsiString>{"FileNewItem", "FileOpenItem", "FileExitItem",
+                                           "ToolOptionsItem", "HelpContentItem", "HelpAboutItem"}));
 
   EXPECT_EQ(form->PanelTool->Height(), 33);
   EXPECT_EQ(form->PanelTool->Align(), alTop);
@@ -163,7 +118,7 @@ TEST_F(MainFormTest, EveryEnabledEntryWorksWithoutRaising) {
   EXPECT_TRUE(aboutShown);
 
   // Choosing a disabled entry does nothing.
-  PickMenuItem(form->FileOpenItem);
+  PickMenuItem(form->Diversity1);
   ProcessEvents();
   EXPECT_EQ(form->MDIChildCount(), 0);
   Exit(form);
