@@ -24,14 +24,13 @@
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
-#include "plugins/custfind.h"
-#include "plugins/searchcontrol.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "search/ui/bonanza.h"
 #include "search/ui/sbuild.h"
 #include "search/ui/tests/querydoubles.h"
 #include "search/ui/tests/queryformtest.h"
+#include "search/ui/tests/searchplugins.h"
 
 namespace {
 
@@ -228,20 +227,7 @@ TEST_F(QueryBuildTest, NoChosenFieldGivesNoObject) {
 // A search plug-in that serves the field is offered in the switch; chosen, it makes the plug-in's
 // search, one for each thread, whatever page is shown.
 TEST_F(QueryBuildTest, AChosenSearchPluginGivesItsSearchForEveryThread) {
-  TCustomSearchRecord record;
-  record.FDLLName = "tp_query_search.so";
-  record.FFieldName = "Lab search";
-  record.FRangeFlag = -1;  // ranges or not
-  record.FAtomAssigned = -1;
-  record.FFieldType = 6;
-  CustomSearchRegistry->Append(record);
-  RegisterSearchPlugins();
-  struct TForget {
-    ~TForget() {
-      FreeSearchControls();
-      CustomSearchRegistry->Clear();
-    }
-  } forget;
+  const TRegisteredSearchPlugins plugins{{"tp_query_search.so", "Lab search"}};
   OneField(6);
   ASSERT_EQ(form->ComboSearchSwitch->Items().Count(), 2);
   EXPECT_EQ(form->ComboSearchSwitch->Items().Strings(1), "Lab search");

@@ -21,12 +21,11 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/mainqueue.h"
 #include "platform/rtl/settings.h"
-#include "plugins/custfind.h"
-#include "plugins/searchcontrol.h"
 #include "search/ui/bonanza.h"
 #include "search/ui/labelthread.h"
 #include "search/ui/sbuild.h"
 #include "search/ui/tests/querydoubles.h"
+#include "search/ui/tests/searchplugins.h"
 
 using namespace gui_test;
 
@@ -382,22 +381,8 @@ TEST_F(AssignmentPageTest, BuildQueryOpensTheEditorOnTheAssignmentStructure) {
 // ---- Custom page ----
 
 TEST_F(QueryPagesTest, BuildQueryAsksTheChosenSearchPluginAndKeepsItsAnswer) {
-  for (const char* library : {ZARN_TEST_SEARCH_PLUGIN, "missing_search_plugin.so"}) {
-    TCustomSearchRecord record;
-    record.FDLLName = library;
-    record.FFieldName = library == std::string(ZARN_TEST_SEARCH_PLUGIN) ? "Lab search" : "Missing search";
-    record.FRangeFlag = -1;
-    record.FAtomAssigned = -1;
-    record.FFieldType = 6;
-    CustomSearchRegistry->Append(record);
-  }
-  RegisterSearchPlugins();
-  struct TForget {
-    ~TForget() {
-      FreeSearchControls();
-      CustomSearchRegistry->Clear();
-    }
-  } forget;
+  const TRegisteredSearchPlugins plugins{{ZARN_TEST_SEARCH_PLUGIN, "Lab search"},
+                                         {"missing_search_plugin.so", "Missing search"}};
   document.AddField("Supplier", 6);
   MakeForm();
   ChooseField("Supplier");
