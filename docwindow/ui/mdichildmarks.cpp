@@ -60,8 +60,8 @@ void TMDIChild::MarkCellClicked(int32_t DataRow) {
 void TMDIChild::SpeedSelectAllClick(TObject* Sender) {
   Navigator->SetAllBookmarks(true);
   ShowRowNumbersAndMarks();
-  StoryAdd(Sender, Format("all set was selected, total number of selected entries: %d.",
-                          Navigator->BookmarkCount()));
+  StoryAdd(Sender,
+           Format("all set was selected, total number of selected entries: %d.", Navigator->BookmarkCount()));
 }
 
 void TMDIChild::SpeedInverseClick(TObject* Sender) {
@@ -113,13 +113,14 @@ void TMDIChild::SpeedDeleteListClick(TObject* Sender) {
   }
   if (FDisplayMessage &&
       MessageDlg(Format("%d selected records will be removed irrecoverably! Proceed?", marked), mtWarning,
-                 {mbYes, mbNo}) == mrNo)
+                 {mbYes, mbNo}) != mrYes)
     return;
-  // Asked even without messages: nothing else stands between a script and the loss of the records.
+  // Only Yes goes on: a question closed unanswered deletes nothing. The second one is asked even
+  // without messages: nothing else stands between a script and the loss of the records.
   if (marked > 1 && MessageDlg(Format("You have selected %d records to remove from the disk! Please, confirm "
                                       "the operation.",
                                       marked),
-                               mtWarning, {mbYes, mbNo}) == mrNo)
+                               mtWarning, {mbYes, mbNo}) != mrYes)
     return;
   TInt32List physical;
   for (int32_t k = 1; k <= FEnumerator->Count(); ++k)
@@ -177,5 +178,6 @@ void TMDIChild::SaveBookmarks() {
   std::vector<int32_t> heights;
   for (int32_t r = 1; r < GridData->RowCount(); ++r) heights.push_back(GridData->RowHeights(r));
   WriteBookmarkFile(BookmarkFileName(DBManager->BaseName()),
-                    *PhysicalOrderMarks(Navigator->Marks(), *FEnumerator, DBManager->NTotalPhysical()), heights);
+                    *PhysicalOrderMarks(Navigator->Marks(), *FEnumerator, DBManager->NTotalPhysical()),
+                    heights);
 }

@@ -279,7 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DeleteCase{"OneMarkAsksOnce", {4}, true, {mrYes}, 1, true},
                     DeleteCase{"OneMarkWithoutMessagesAsksNothing", {4}, false, {}, 0, true},
                     DeleteCase{"NoToTheFirstQuestionKeepsThem", {2, 3, 5, 7, 8}, true, {mrNo}, 1, false},
-                    DeleteCase{"NoToTheSecondQuestionKeepsThem", {2, 3, 5, 7, 8}, false, {mrNo}, 1, false}),
+                    DeleteCase{"NoToTheSecondQuestionKeepsThem", {2, 3, 5, 7, 8}, false, {mrNo}, 1, false},
+                    DeleteCase{
+                        "AQuestionClosedUnansweredKeepsThem", {2, 3, 5, 7, 8}, true, {mrCancel}, 1, false}),
     [](const testing::TestParamInfo<DeleteCase>& p) { return std::string(p.param.Name); });
 
 TEST_F(MarksTest, DeletingWhileUpdateIsOffOrTheEngineRefusesChangesNothing) {
