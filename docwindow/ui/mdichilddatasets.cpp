@@ -58,7 +58,7 @@ TInt32List* ListOfItem(const TStrings& Items, int32_t Index) {
 }  // namespace
 
 void TMDIChild::ShowSetLoadProblems(const AnsiString& Caption, const TStrings& Values) {
-  if (FDisplayMessage) MessageDlg(Caption + "\n" + Values.Text(), mtWarning, {mbOK});
+  if (FDisplayMessage) MessageDlg(Caption + "\r\n" + Values.Text(), mtWarning, {mbOK});
 }
 
 void TMDIChild::SetDatasetHooks() {
