@@ -13,6 +13,7 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/variant.h"
 #include "recordsets/permlist.h"
+#include "recordsets/ui/listmanager.h"
 #include "recordsets/ui/setmanipulate.h"
 #include "recordsets/ui/setname.h"
 
@@ -234,6 +235,34 @@ TEST_F(DatasetsTest, AStoredDatasetComesBackAfterReopeningAndNamesTheKeysNoRecor
   ASSERT_EQ(MessageTexts().size(), 1u);
   EXPECT_EQ(MessageTexts()[0],
             "Set load problem-records with below values of IDNumber field cannot be found\r\n105\r\n");
+}
+
+TEST_F(DatasetsTest, TheStoredDatasetsWindowShowsTheSetChosenThere) {
+  OpenKeyed(10);
+  Subset({3, 4});
+  SaveThroughDialog("Pair", "IDNumber");
+  CloseWindow();
+  Open();
+  // An unknown name changes nothing.
+  child->SetNameSelect("Other");
+  EXPECT_EQ(child->ENumerator()->Count(), 10);
+  int32_t rows = 0;
+  OnNextModal([&](TForm* f) {
+    auto* window = dynamic_cast<TFormListManager*>(f);
+    ASSERT_NE(window, nullptr);
+    rows = window->HeaderListbox->Items().Count();
+    window->HeaderListbox->SetItemIndex(0);
+    Click(window->BitMakeSet);
+    f->SetModalResult(mrOk);
+  });
+  child->ManageStoredSets();
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(SetKeys(), Keys({3, 4}));
+  EXPECT_EQ(child->ComboSetNames->Text(), "Pair");
+  // Names are found without regard to case.
+  Choose("Pair");
+  child->SetNameSelect("PAIR");
+  EXPECT_EQ(SetKeys(), Keys({3, 4}));
 }
 
 TEST_F(DatasetsTest, TheSetManipulationResultBecomesTheSet) {
