@@ -107,18 +107,6 @@ class KeyedWindowTest : public GridWindowTest {
     child = nullptr;
   }
 
-  std::vector<int32_t> Marked() const {
-    std::vector<int32_t> records;
-    for (int32_t k = 1; k <= child->Navigator->RecordCount(); ++k)
-      if (child->Navigator->GetBookmark(k)) records.push_back(k);
-    return records;
-  }
-  std::vector<int32_t> MarkCells() const {
-    std::vector<int32_t> records;
-    for (int32_t r = 1; r <= Grid()->DataRowCount(); ++r)
-      if (Grid()->GetSelection(static_cast<uint32_t>(r))) records.push_back(child->TableRowStart() + r - 1);
-    return records;
-  }
   void Mark(const std::vector<int32_t>& Records) {
     for (int32_t k : Records) child->Navigator->SetBookmark(k, true);
     child->SyncGridSelection();
