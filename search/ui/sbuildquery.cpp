@@ -508,7 +508,8 @@ class TQueryBuilder {
       any = true;
     }
     if (!any && !AskEmptyQuery()) return;
-    Make<TSimpleSearch>([&](TSimpleSearch& s) { return s.SetQuery(from, to) == 0; });
+    // Without bounds the search is the empty query the user agreed to: it finds the empty fields.
+    Make<TSimpleSearch>([&](TSimpleSearch& s) { return s.SetQuery(from, to) == (any ? 0 : 1); });
   }
 
   void LabelSearch() {
