@@ -124,6 +124,24 @@ class SearchRunTest : public TQueryFormTest {
     return d;
   }
   AnsiString StructureField() const { return GetResString(4200); }
+  // A window over an SD sample whose records carry the atom-assigned field "Shifts" (field 3), a
+  // row for each atom.
+  TDocumentDouble* OpenShifts(const AnsiString& Name, const char* Path, size_t Count) {
+    return OpenSample(
+        Name, Path, Count, [](TDocumentDouble& D) { D.AddField("Shifts", ftv::Real, 1, tfAtomAssigned); },
+        [](TFullEntryContent& R) { AssignEveryAtom(R, ShiftsField); });
+  }
+  // An atom-property query on "Shifts" of the databases Entries: the oxygen of a C-O bond,
+  // labelled, with "Create histogram" checked.
+  void OxygenHistogramQuery(const std::vector<int32_t>& Entries) {
+    Choose("Shifts", Entries);
+    Activate(&TFormSearch::QueryAtomAssigned);
+    form->AssignmentWindow()->Window()->ReadMolecule(Smiles("CO").get());
+    uint16_t oxygen = 2;
+    ASSERT_TRUE(form->AssignmentWindow()->Highlight()->Append(&oxygen, 1));
+    form->CheckHistogram->SetChecked(true);
+  }
+  static constexpr int32_t ShiftsField = 3;
   // A substructure query on the main structure of the databases Entries.
   void Substructure(const char* Query, const std::vector<int32_t>& Entries) {
     Choose(StructureField(), Entries);
@@ -481,11 +499,8 @@ TEST_F(SearchRunTest, ACalculatedFieldRunsWithOneSearchObjectAndOneThread) {
 }
 
 TEST_F(SearchRunTest, AnAtomPropertyHistogramHoldsTheHitsOfEveryDatabase) {
-  constexpr int32_t ShiftsField = 3;
-  const auto shifts = [](TDocumentDouble& D) { D.AddField("Shifts", ftv::Real, 1, tfAtomAssigned); };
-  const auto fill = [](TFullEntryContent& R) { AssignEveryAtom(R, ShiftsField); };
-  TDocumentDouble* a = OpenSample("pubchem", PubChem, 30, shifts, fill);
-  TDocumentDouble* b = OpenSample("nci", Nci, 30, shifts, fill);
+  TDocumentDouble* a = OpenShifts("pubchem", PubChem, 30);
+  TDocumentDouble* b = OpenShifts("nci", Nci, 30);
   int32_t views = 0;
   std::vector<THistogramRow> rows;
   AnsiString name;
@@ -496,13 +511,7 @@ TEST_F(SearchRunTest, AnAtomPropertyHistogramHoldsTheHitsOfEveryDatabase) {
         EXPECT_EQ(static_cast<size_t>(Strings.Count()), Data.size());
         name = FieldName;
       });
-  Choose("Shifts", {0, 1});
-  Activate(&TFormSearch::QueryAtomAssigned);
-  // The oxygen of a C-O bond, labelled.
-  form->AssignmentWindow()->Window()->ReadMolecule(Smiles("CO").get());
-  uint16_t oxygen = 2;
-  ASSERT_TRUE(form->AssignmentWindow()->Highlight()->Append(&oxygen, 1));
-  form->CheckHistogram->SetChecked(true);
+  OxygenHistogramQuery({0, 1});
   Execute();
   int32_t found = 0;
   for (int k = 0; k < 2; ++k) {
@@ -525,15 +534,8 @@ TEST_F(SearchRunTest, AnAtomPropertyHistogramHoldsTheHitsOfEveryDatabase) {
 
 TEST_F(SearchRunTest, AnAtomPropertySearchWithAHistogramOpensTheSummary) {
   RegisterHistogramView();
-  const auto shifts = [](TDocumentDouble& D) { D.AddField("Shifts", ftv::Real, 1, tfAtomAssigned); };
-  const auto fill = [](TFullEntryContent& R) { AssignEveryAtom(R, 3); };
-  TDocumentDouble* a = OpenSample("pubchem", PubChem, 40, shifts, fill);
-  Choose("Shifts", {0});
-  Activate(&TFormSearch::QueryAtomAssigned);
-  form->AssignmentWindow()->Window()->ReadMolecule(Smiles("CO").get());
-  uint16_t oxygen = 2;
-  ASSERT_TRUE(form->AssignmentWindow()->Highlight()->Append(&oxygen, 1));
-  form->CheckHistogram->SetChecked(true);
+  TDocumentDouble* a = OpenShifts("pubchem", PubChem, 40);
+  OxygenHistogramQuery({0});
   Execute();
   RunToEnd();
   std::vector<TFormHistoView*> views;
@@ -550,23 +552,16 @@ TEST_F(SearchRunTest, AnAtomPropertySearchWithAHistogramOpensTheSummary) {
   const THistogramRow& first = view->DataList().front();
   EXPECT_EQ(first.DocumentWindow, a);
   ASSERT_FALSE(a->Found.empty());
-  EXPECT_EQ(a->Found.back(), (std::pair<int32_t, int32_t>{3, first.Row}));
+  EXPECT_EQ(a->Found.back(), (std::pair<int32_t, int32_t>{ShiftsField, first.Row}));
 }
 
 TEST_F(SearchRunTest, TheHistogramRowsOfAWindowClosedBeforeTheEndNameNoWindow) {
-  const auto shifts = [](TDocumentDouble& D) { D.AddField("Shifts", ftv::Real, 1, tfAtomAssigned); };
-  const auto fill = [](TFullEntryContent& R) { AssignEveryAtom(R, 3); };
-  TDocumentDouble* a = OpenSample("pubchem", PubChem, 30, shifts, fill);
-  TDocumentDouble* b = OpenSample("nci", Nci, 30, shifts, fill);
+  TDocumentDouble* a = OpenShifts("pubchem", PubChem, 30);
+  TDocumentDouble* b = OpenShifts("nci", Nci, 30);
   std::vector<THistogramRow> rows;
   RegisterHistogramViewFactory(
       [&](const std::vector<THistogramRow>& Data, const TStringList&, const AnsiString&) { rows = Data; });
-  Choose("Shifts", {0, 1});
-  Activate(&TFormSearch::QueryAtomAssigned);
-  form->AssignmentWindow()->Window()->ReadMolecule(Smiles("CO").get());
-  uint16_t oxygen = 2;
-  ASSERT_TRUE(form->AssignmentWindow()->Highlight()->Append(&oxygen, 1));
-  form->CheckHistogram->SetChecked(true);
+  OxygenHistogramQuery({0, 1});
   Execute();
   Tick();
   WaitForDriver();
