@@ -79,7 +79,6 @@ TFormHistoView::TFormHistoView(TComponent* AOwner, const std::vector<THistogramR
     w->SetBounds(left, Margin, ClientWidth() - ListDataFound->Left() - ListDataFound->Width() - 2 * Margin,
                  ListDataFound->Top() + ListDataFound->Height() - Margin);
     w->SetVisible(true);
-    w->SetEditEnable(false);
     w->SetAutoFontScale(true);
   }
   ShowFigures();
