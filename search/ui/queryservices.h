@@ -81,6 +81,11 @@ class TSearchDocument {
   // Marks the query's match in the shown structures, or the query spectrum in the shown spectra.
   virtual void DisplayLabel(TSimpleMolecule* Query) = 0;
   virtual void DisplayLabel(TGlobalSpectrumWindow* Spectrum) = 0;
+
+  // --- What the atom-property summary uses ---
+  virtual void BringToFront() = 0;
+  // Shows the page of field FieldNumber's control with row Row of its grid selected.
+  virtual void FindData(int32_t FieldNumber, int32_t Row) = 0;
   // Expires when the window is destroyed.
   virtual std::weak_ptr<void> AliveToken() const = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/forms.h"
@@ -340,6 +341,9 @@ class TFormSearch : public TForm {
   std::weak_ptr<void> FSearchAlive;
   std::unique_ptr<std::vector<THistogramRow>> FHistoDataGlobal;
   std::unique_ptr<TStringList> FHistoStringGlobal;
+  // For each database searched into the histogram lists: its first row and its window's token, so
+  // that the rows of a window closed before the end name no window.
+  std::vector<std::pair<size_t, std::weak_ptr<void>>> FHistoWindows;
   AnsiString FStructureFieldName;
 };
 
