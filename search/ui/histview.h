@@ -13,7 +13,7 @@
 #include "search/histogramrow.h"
 
 class TGlobalSpectrumWindow;
-class THighlightStructure;
+class TQueryHighlightStructure;
 class TLabel;
 class TListBox;
 class TRadioGroup;
@@ -38,7 +38,7 @@ class TFormHistoView : public TForm {
 
   // The hits in the list's order.
   const std::vector<THistogramRow>& DataList() const { return FDataList; }
-  THighlightStructure* Structure() const { return FStructure.get(); }
+  TQueryHighlightStructure* Structure() const { return FStructure.get(); }
 
   TLabel* LabelFieldName;
   TLabel *Label1, *LabelAverage;
@@ -59,7 +59,7 @@ class TFormHistoView : public TForm {
   std::vector<THistogramRow> FDataList;
   // The hits' document windows, each with the token that expires when it is destroyed.
   std::map<TObject*, std::weak_ptr<void>> FWindows;
-  std::unique_ptr<THighlightStructure> FStructure;
+  std::unique_ptr<TQueryHighlightStructure> FStructure;
 };
 
 // Makes the query form open the summary after an atom-property search that asked for a histogram.

@@ -98,10 +98,11 @@ TSearchDocument* SearchDocumentOf(TObject* Window);
 
 using TNewSelectionEvent = std::function<void(TObject* Sender, TListar* Selection)>;
 
-// The highlighting structure control: a structure window that marks atoms the user clicks.
-class THighlightStructure {
+// The query form's view of the highlighting structure control: a structure window that marks atoms
+// the user clicks.
+class TQueryHighlightStructure {
  public:
-  virtual ~THighlightStructure() = default;
+  virtual ~TQueryHighlightStructure() = default;
   // The window itself, owned by the parent it was made on.
   virtual TStructureWindow* Window() const = 0;
   // The marked atom numbers, in the order of marking.
@@ -124,7 +125,8 @@ void ShowHistogramView(const std::vector<THistogramRow>& Data, const TStringList
                        const AnsiString& FieldName);
 
 // Makes a highlighting structure control on a parent (which owns the window).
-using THighlightStructureFactory = std::function<std::unique_ptr<THighlightStructure>(TWinControl* Parent)>;
-void RegisterHighlightStructureFactory(THighlightStructureFactory Factory);
+using TQueryHighlightStructureFactory =
+    std::function<std::unique_ptr<TQueryHighlightStructure>(TWinControl* Parent)>;
+void RegisterHighlightStructureFactory(TQueryHighlightStructureFactory Factory);
 // nullptr when no factory is registered.
-std::unique_ptr<THighlightStructure> CreateHighlightStructure(TWinControl* Parent);
+std::unique_ptr<TQueryHighlightStructure> CreateHighlightStructure(TWinControl* Parent);

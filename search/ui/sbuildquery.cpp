@@ -514,7 +514,7 @@ class TQueryBuilder {
 
   void LabelSearch() {
     R.TestOpen = true;
-    THighlightStructure* window = F.AssignmentWindow();
+    TQueryHighlightStructure* window = F.AssignmentWindow();
     const TSimpleMolecule* q = window ? window->Window()->Molecule() : nullptr;
     const TListar* atoms = window ? window->Highlight() : nullptr;
     const bool charge = F.CheckChargeAssignment->Checked(), isotope = F.CheckIsotopeAssignment->Checked(),

@@ -39,13 +39,13 @@ constexpr int32_t TestField = 3;
 using TPage = TQueryFormTest::TPage;
 using TFill = std::function<void(TFormSearch&)>;
 
-void LoadStructure(THighlightStructure* Window, const char* Smiles) {
+void LoadStructure(TQueryHighlightStructure* Window, const char* Smiles) {
   TSimpleMolecule molecule;
   ASSERT_TRUE(SmilesToMolecule(Smiles, molecule, true)) << Smiles;
   Window->Window()->ReadMolecule(&molecule);
 }
 
-void Mark(THighlightStructure* Window, std::vector<uint16_t> Atoms) {
+void Mark(TQueryHighlightStructure* Window, std::vector<uint16_t> Atoms) {
   ASSERT_TRUE(Window->Highlight()->Append(Atoms.data(), static_cast<uint32_t>(Atoms.size())));
 }
 

@@ -181,7 +181,7 @@ class TDocumentDouble : public TObject, public TSearchDocument, public TSearchRe
 };
 
 // The highlighting control as a plain structure window that remembers what the form asked of it.
-class THighlightDouble : public THighlightStructure {
+class THighlightDouble : public TQueryHighlightStructure {
  public:
   explicit THighlightDouble(TWinControl* Parent) : FWindow(new TStructureWindow(Parent)) {
     FWindow->SetParent(Parent);
@@ -209,7 +209,7 @@ class THighlightDouble : public THighlightStructure {
 };
 
 inline void RegisterQueryDoubles() {
-  RegisterHighlightStructureFactory([](TWinControl* Parent) -> std::unique_ptr<THighlightStructure> {
+  RegisterHighlightStructureFactory([](TWinControl* Parent) -> std::unique_ptr<TQueryHighlightStructure> {
     return std::make_unique<THighlightDouble>(Parent);
   });
 }
