@@ -26,6 +26,7 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "schema/listmaintain.h"
 #include "schema/tableview.h"
 #include "schema/viewform.h"
 
@@ -61,8 +62,8 @@ class GridWindowTest : public testing::Test {
   // A database of Count records (record k: NCI structure k - 1, its SMILES, Index k) whose table
   // view shows Columns in NRows rows.
   void MakeDatabase(int32_t Count, const std::vector<TColumnSpec>& Columns, int32_t NRows) {
-    base = MakeFixtureDatabase(folder.Path(), "grid", Count);
-    auto db = OpenFixtureDatabase(base);
+    base = MakeFixtureDatabase(folder.Path(), "grid", Count, lists.get());
+    auto db = OpenFixtureDatabase(base, lists.get());
     GiveFieldsIDs(*db);
     TTableDescription& table = *db->FDBTableContent->GetItem(0);
     table.Clear();
@@ -86,7 +87,7 @@ class GridWindowTest : public testing::Test {
     db.FDBContent->SBFromName("Index")->ThisID = 4712;
   }
   void Open(int32_t Width = 900, int32_t Height = 640) {
-    auto db = OpenFixtureDatabase(base);
+    auto db = OpenFixtureDatabase(base, lists.get());
     engine = db.get();
     child = new TMDIChild(std::move(db), Width, Height, false);
     child->Show();
@@ -158,7 +159,7 @@ class GridWindowTest : public testing::Test {
   }
   // The stored text of field Name of physical record EN, read by an engine of its own.
   AnsiString StoredText(int32_t EN, const AnsiString& Name) {
-    auto db = OpenFixtureDatabase(base);
+    auto db = OpenFixtureDatabase(base, lists.get());
     EXPECT_TRUE(db->ReadEntry(EN));
     return db->FOneEntry->ContentFromName(Name)->GridString(2);
   }
@@ -177,6 +178,8 @@ class GridWindowTest : public testing::Test {
   }
 
   ScratchFolder folder;
+  // The list directory of the databases with a list field; none for the others.
+  std::unique_ptr<TListMaintain> lists;
   TMainWindowDouble main;
   TForm* frame = nullptr;
   AnsiString base;
