@@ -3,6 +3,7 @@
 // across closing and reopening, and the set-algebra dialog whose result becomes the set.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ struct PopupCase {
   const char* Typed;  // the answer to "custom record...", nullptr: the box is cancelled
   std::vector<int32_t> After;
 };
+void PrintTo(const PopupCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class MarkPopup : public DatasetsTest, public testing::WithParamInterface<PopupCase> {};
 
@@ -150,6 +154,9 @@ struct VariantCase {
   Variant Value;
   std::vector<int32_t> After;
 };
+void PrintTo(const VariantCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class MarksFromVariant : public DatasetsTest, public testing::WithParamInterface<VariantCase> {};
 

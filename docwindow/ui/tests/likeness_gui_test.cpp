@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ struct ReplaceCase {
   void (*Replace)(TMDIChild* Child);
   std::vector<std::string> Keys;
 };
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class SetReplaced : public LikenessTest, public testing::WithParamInterface<ReplaceCase> {};
 
@@ -111,8 +115,10 @@ TEST_P(SetReplaced, RemovesTheMatchColumnAndTheStatusLineDescriptions) {
   EXPECT_FALSE(child->RFInserted());
   EXPECT_EQ(HeaderTexts(), PlainHeaders);
   EXPECT_EQ(Grid()->FixedCols(), 2);
-  EXPECT_EQ(SetKeys(), GetParam().Keys);
-  EXPECT_EQ(ColumnTexts(Column("IDNumber"))[0], GetParam().Keys[0]);
+  std::vector<std::string> shown;
+  for (const std::string& key : ColumnTexts(Column("IDNumber")))
+    if (!key.empty()) shown.push_back(key);
+  EXPECT_EQ(shown, GetParam().Keys);
   EXPECT_EQ(child->CompoundDescription().Count(), 0);
   ASSERT_EQ(status.Panels.size(), 2u);
   EXPECT_EQ(status.Panels[0].Index, 0);
@@ -134,7 +140,15 @@ INSTANTIATE_TEST_SUITE_P(Commands, SetReplaced,
                                                        Child->Navigator->SetBookmark(2, true);
                                                        Click(Child->SpeedMakeSet);
                                                      },
-                                                     {"108"}}),
+                                                     {"108"}},
+                                         ReplaceCase{"DeletingMarkedRecords",
+                                                     [](TMDIChild* Child) {
+                                                       Child->Manager()->FIsUpdateEnabled = true;
+                                                       Child->SetDisplayMessage(false);
+                                                       Child->Navigator->SetBookmark(1, true);
+                                                       Click(Child->SpeedDeleteList);
+                                                     },
+                                                     {"108", "109"}}),
                          [](const testing::TestParamInfo<ReplaceCase>& p) {
                            return std::string(p.param.Name);
                          });
