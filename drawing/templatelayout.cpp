@@ -219,6 +219,8 @@ uint16_t AtomByEnumerator(const TSimpleMolecule& m, uint16_t id) {
 int FindTemplate(const TSimpleMolecule& fragment, int first) {
   const uint32_t n = fragment.FAtom->NAtoms(), nb = fragment.FBond->NBonds();
   const int rank = CycleRank(fragment);
+  // Every template has a ring: a fragment without one (most substituents) holds none.
+  if (rank < 1) return -1;
   const std::vector<int> degrees = RingDegrees(fragment);
   // The search writes abbreviation groups out in full: their ring systems are not the fragment's.
   bool groups = false;
