@@ -1,7 +1,9 @@
 #include "drawing/templatelayout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/virtarray.h"
@@ -56,8 +58,52 @@ bool MayHold(const TLayoutTemplate& t, uint32_t atoms, uint32_t bonds, int rank,
 struct TRingPart {
   uint32_t Atoms = 0, Bonds = 0;
   std::vector<int> Degrees;
-  TCycleCounts Cycles{};  // every cycle lies within one ring system
+  TCycleCounts Cycles{};                    // every cycle lies within one ring system
+  std::vector<std::vector<uint32_t>> Next;  // the neighbours within it, its atoms numbered from 0
 };
+
+// Whether a ring system holds a simple cycle of Length atoms; none when finding out would take
+// more than a few thousand steps. Each cycle is walked from its lowest atom, and a path ends as
+// soon as it cannot get back to that atom in the steps left.
+std::optional<bool> HoldsCycle(const TRingPart& Part, size_t Length) {
+  constexpr uint32_t Budget = 20000;
+  const uint32_t n = static_cast<uint32_t>(Part.Next.size());
+  if (Length > n) return false;
+  std::vector<uint32_t> distance(n), todo;
+  std::vector<bool> onPath(n, false);
+  uint32_t steps = 0;
+  for (uint32_t start = 0; start < n; ++start) {
+    // Distances back to the start over atoms no lower than it.
+    std::fill(distance.begin(), distance.end(), UINT32_MAX);
+    distance[start] = 0;
+    todo.assign(1, start);
+    for (size_t k = 0; k < todo.size(); ++k)
+      for (uint32_t to : Part.Next[todo[k]])
+        if (to > start && distance[to] == UINT32_MAX) {
+          distance[to] = distance[todo[k]] + 1;
+          todo.push_back(to);
+        }
+    bool found = false;
+    const auto walk = [&](const auto& self, uint32_t at, size_t atoms) -> bool {
+      if (++steps > Budget) return false;
+      for (uint32_t to : Part.Next[at]) {
+        if (to == start && atoms == Length) return found = true;
+        if (to <= start || onPath[to] || atoms == Length || distance[to] > Length - atoms) continue;
+        onPath[to] = true;
+        const bool done = self(self, to, atoms + 1);
+        onPath[to] = false;
+        if (done) return true;
+      }
+      return false;
+    };
+    onPath[start] = true;
+    walk(walk, start, 1);
+    onPath[start] = false;
+    if (found) return true;
+    if (steps > Budget) return std::nullopt;
+  }
+  return false;
+}
 
 // Counts the simple cycles of each length up to MaxCountedCycle among the atoms of one ring system
 // (Part), walking each cycle from its lowest atom; every cycle is found once in each direction.
@@ -130,7 +176,7 @@ std::vector<TRingPart> RingParts(const TSimpleMolecule& m) {
     for (const auto& [to, bond] : next[a])
       if (!bridge[bond]) ++degree[a];
   std::vector<TRingPart> parts;
-  std::vector<uint32_t> todo, members;
+  std::vector<uint32_t> todo, members, local(n + 1, 0);
   for (uint32_t a = 1; a <= n; ++a) {
     if (degree[a] == 0 || part[a] >= 0) continue;
     TRingPart p;
@@ -153,6 +199,11 @@ std::vector<TRingPart> RingParts(const TSimpleMolecule& m) {
     p.Bonds /= 2;
     std::sort(p.Degrees.begin(), p.Degrees.end(), std::greater<>());
     CountCycles(next, bridge, members, p.Cycles);
+    p.Next.resize(members.size());
+    for (size_t k = 0; k < members.size(); ++k) local[members[k]] = static_cast<uint32_t>(k);
+    for (size_t k = 0; k < members.size(); ++k)
+      for (const auto& [to, bond] : next[members[k]])
+        if (!bridge[bond]) p.Next[k].push_back(local[to]);
     parts.push_back(std::move(p));
   }
   return parts;
@@ -173,7 +224,10 @@ bool PartMayHold(const TLayoutTemplate& t, const TRingPart& p) {
     return false;
   for (size_t k = 0; k < t.Degrees.size(); ++k)
     if (t.Degrees[k] > p.Degrees[k]) return false;
-  return CyclesFit(t.Cycles, p.Cycles);
+  if (!CyclesFit(t.Cycles, p.Cycles)) return false;
+  // A single ring longer than the cycles counted needs a cycle as long (the search would walk
+  // every path of the ring system to find none).
+  return !(t.CycleRank == 1 && atoms > MaxCountedCycle && HoldsCycle(p, atoms) == false);
 }
 
 TCycleCounts AllCycles(const std::vector<TRingPart>& Parts) {
