@@ -258,10 +258,23 @@ class TSubsetSearch {
       Visit(Level + 1, chosen, Frozen);
       return;
     }
-    Save(FLayout, c.behind2, FSavedX[Level], FSavedY[Level]);
+    // A reflection of most atoms keeps the whole layout before it and takes it back by a swap.
+    const bool whole = c.behind2.size() * 4 >= FLayout.X.size();
+    std::vector<float>&savedX = FSavedX[Level], &savedY = FSavedY[Level];
+    if (whole) {
+      savedX = FLayout.X;
+      savedY = FLayout.Y;
+    } else {
+      Save(FLayout, c.behind2, savedX, savedY);
+    }
     Mirror(FLayout, c);
     Visit(Level + 1, chosen, Frozen);
-    Restore(FLayout, c.behind2, FSavedX[Level], FSavedY[Level]);
+    if (whole) {
+      FLayout.X.swap(savedX);
+      FLayout.Y.swap(savedY);
+    } else {
+      Restore(FLayout, c.behind2, savedX, savedY);
+    }
   }
 
   // Frozen plus the watched pairs of the last level that clash in the layout of Subset, counted
