@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -99,21 +100,33 @@ uint16_t TEditedMolecule::FragmentSecond(uint16_t Sphere, uint16_t ATT, uint16_t
   const uint32_t n = FAtom->NAtoms();
   if (n == 0 || ATT == 0 || ATT > n) return 0;
   if (WSphere.MaxIndex() < Sphere) WSphere.ReDim(Sphere);
-  std::vector<uint16_t> sphere(n + 1, Unreached), running(n + 1, 0);
-  std::vector<std::array<uint16_t, 3>> pred(n + 1, {0, 0, 0});
+  // Callers walk from every atom in turn: the work lists are kept from one walk to the next.
+  thread_local struct {
+    std::vector<uint16_t> sphere, running, order;
+    std::vector<std::array<uint16_t, 3>> pred;
+    std::vector<size_t> starts;
+    std::vector<uint32_t> code, codes;
+  } work;
+  auto& [sphere, running, order, pred, starts, code, codes] = work;
+  sphere.assign(n + 1, Unreached);
+  running.assign(n + 1, 0);
+  pred.assign(n + 1, {0, 0, 0});
   for (uint32_t s = 1; s <= Sphere; ++s) WSphere.PutData(s, 0);
   sphere[ATT] = 0;
   running[ATT] = A.Data(ATT);
-  // Walk outwards sphere by sphere, folding each atom's reaching bonds into its running code.
-  std::vector<std::vector<uint16_t>> members(1, std::vector<uint16_t>{ATT});
+  // Walk outwards sphere by sphere, folding each atom's reaching bonds into its running code. The
+  // atoms of sphere k are order[starts[k]] .. order[starts[k + 1] - 1], in increasing number.
+  order.assign(1, ATT);
+  starts.assign({0, 1});
   for (uint16_t k = 1; k <= Sphere; ++k) {
-    std::vector<uint16_t> added;
-    for (uint16_t v : members[k - 1]) {
+    const size_t from = starts[k - 1], to = starts[k];
+    for (size_t i = from; i < to; ++i) {
+      const uint16_t v = order[i];
       for (int j = 1; j <= BK.NB(v); ++j) {
         const uint16_t b = BK.BN(v, j);
         const uint16_t w = FBond->AT(b, 1) == v ? FBond->AT(b, 2) : FBond->AT(b, 1);
         if (w == 0 || w > n || (sphere[w] != k && sphere[w] != Unreached)) continue;
-        if (sphere[w] == Unreached) added.push_back(w);
+        if (sphere[w] == Unreached) order.push_back(w);
         sphere[w] = k;
         auto& p = pred[w];
         if (p[0] == 0)
@@ -125,18 +138,18 @@ uint16_t TEditedMolecule::FragmentSecond(uint16_t Sphere, uint16_t ATT, uint16_t
         running[w] = static_cast<uint16_t>(running[w] ^ ((A.Data(w) * 64 + B.Data(b)) & 0xFFFF));
       }
     }
-    if (added.empty()) break;
-    std::sort(added.begin(), added.end());
-    members.push_back(std::move(added));
+    if (order.size() == to) break;
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(to), order.end());
+    starts.push_back(order.size());
   }
   // Fold every sphere, from the outermost in, into one code.
-  std::vector<uint32_t> code(running.begin(), running.end());
-  for (size_t s = members.size() - 1; s >= 1; --s) {
-    std::vector<uint16_t>& atoms = members[s];
-    std::vector<uint32_t> codes;
+  code.assign(running.begin(), running.end());
+  for (size_t s = starts.size() - 2; s >= 1; --s) {
+    codes.clear();
     int charge = 0;
     uint32_t classSum = 0;
-    for (uint16_t x : atoms) {
+    for (size_t i = starts[s]; i < starts[s + 1]; ++i) {
+      const uint16_t x = order[i];
       for (uint16_t p : pred[x])
         if (p != 0) code[x] ^= static_cast<uint32_t>(running[p]) << 9;
       codes.push_back(code[x]);

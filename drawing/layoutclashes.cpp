@@ -147,17 +147,6 @@ bool TLayoutClashes::BondPairClashes(uint32_t P, uint32_t Q, const TBox& BP, con
                        FDistance);
 }
 
-bool TLayoutClashes::AtomFinite(uint32_t I) const {
-  return Finite(X[I]) && Finite(Y[I]);
-}
-
-bool TLayoutClashes::AtomPairClashes(uint32_t I, uint32_t J) const {
-  const double dx = double{X[J]} - X[I];
-  if (std::abs(dx) > FWindow) return false;
-  const double dy = double{Y[J]} - Y[I];
-  return std::sqrt(dx * dx + dy * dy) < FLimit;
-}
-
 bool TLayoutClashes::BondMoved(uint32_t Bond) const {
   return !FMoved.empty() && FA1[Bond] != 0 && (FMoved[FA1[Bond]] != 0 || FMoved[FA2[Bond]] != 0);
 }
@@ -233,14 +222,23 @@ bool TLayoutClashes::Touches(const TPair& Pair) const {
 }
 
 bool TLayoutClashes::Clashes(const TPair& Pair) const {
+  return Clashes(Resolve(Pair));
+}
+
+TLayoutClashes::TResolvedPair TLayoutClashes::Resolve(const TPair& Pair) const {
   const uint32_t p = Pair.First, q = Pair.Second;
-  if (Pair.Atoms) return FDistance > 0 && AtomFinite(p) && AtomFinite(q) && AtomPairClashes(p, q);
-  if (FEmpty || ShareAtom(p, q)) return false;
-  // As BondPairClashes over the two boxes, without building them: most tested pairs lie apart,
-  // and the extent tests on the raw coordinates reject them (a rejection means no clash whether
-  // or not the coordinates are finite).
-  const uint16_t p1 = FA1[p], p2 = FA2[p], q1 = FA1[q], q2 = FA2[q];
-  if (p1 == 0 || q1 == 0) return false;
+  if (Pair.Atoms)
+    return {FDistance > 0 ? TResolvedPair::AtomPair : TResolvedPair::Never,
+            {static_cast<uint16_t>(p), static_cast<uint16_t>(q), 0, 0}};
+  if (FEmpty || ShareAtom(p, q) || FA1[p] == 0 || FA1[q] == 0) return {TResolvedPair::Never, {0, 0, 0, 0}};
+  return {TResolvedPair::BondPair, {FA1[p], FA2[p], FA1[q], FA2[q]}};
+}
+
+// As BondPairClashes over the two boxes, without building them: most tested pairs lie apart, and
+// the extent tests on the raw coordinates reject them (a rejection means no clash whether or not
+// the coordinates are finite).
+bool TLayoutClashes::BondPairClashes(const uint16_t (&A)[4]) const {
+  const uint16_t p1 = A[0], p2 = A[1], q1 = A[2], q2 = A[3];
   const float xp1 = X[p1], yp1 = Y[p1], xp2 = X[p2], yp2 = Y[p2];
   const float xq1 = X[q1], yq1 = Y[q1], xq2 = X[q2], yq2 = Y[q2];
   const double t = FTolerance;

@@ -18,6 +18,7 @@ bool BondsClash(const TSimpleMolecule& Mol, int Bond1, int Bond2, float Toleranc
 // 2 * Distance. StopAtFirst returns 1 at the first clash. 0 with fewer than two bonds.
 int CountLayoutClashes(const TSimpleMolecule& Mol, bool StopAtFirst, float Distance);
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,18 @@ class TLayoutClashes {
   bool Touches(const TPair& Pair) const;
   // Whether a pair clashes.
   bool Clashes(const TPair& Pair) const;
+  // A pair with its atoms looked up, for testing one pair in many layouts of the same molecule.
+  struct TResolvedPair {
+    enum : uint8_t { Never, AtomPair, BondPair } Kind;
+    uint16_t A[4];  // the two atoms, or the first bond's atoms and the second's
+  };
+  TResolvedPair Resolve(const TPair& Pair) const;
+  // Clashes of the pair resolved.
+  bool Clashes(const TResolvedPair& Pair) const {
+    if (Pair.Kind == TResolvedPair::AtomPair)
+      return AtomFinite(Pair.A[0]) && AtomFinite(Pair.A[1]) && AtomPairClashes(Pair.A[0], Pair.A[1]);
+    return Pair.Kind == TResolvedPair::BondPair && BondPairClashes(Pair.A);
+  }
   // The clashing pairs with a moved member, counted up to Limit and appended to Pairs when given.
   // Likely pairs in First (distinct) are tested before all others: when Limit of them clash, the
   // result is Limit at once and Pairs stays as it was.
@@ -67,8 +80,15 @@ class TLayoutClashes {
   bool ShareAtom(uint32_t P, uint32_t Q) const;
   // P < Q, both valid, sharing no atom; boxes as given.
   bool BondPairClashes(uint32_t P, uint32_t Q, const TBox& BP, const TBox& BQ) const;
-  bool AtomFinite(uint32_t I) const;
-  bool AtomPairClashes(uint32_t I, uint32_t J) const;  // both finite
+  bool AtomFinite(uint32_t I) const { return std::isfinite(X[I]) && std::isfinite(Y[I]); }
+  bool AtomPairClashes(uint32_t I, uint32_t J) const {  // both finite
+    const double dx = double{X[J]} - X[I];
+    if (std::abs(dx) > FWindow) return false;
+    const double dy = double{Y[J]} - Y[I];
+    return std::sqrt(dx * dx + dy * dy) < FLimit;
+  }
+  // Two bonds that share no atom, given by their atoms.
+  bool BondPairClashes(const uint16_t (&A)[4]) const;
   bool BondMoved(uint32_t Bond) const;
   // The pairs found by sweeps over bonds and atoms sorted by x (FBox current); with MovedOnly only
   // those with a moved member.

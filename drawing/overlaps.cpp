@@ -148,6 +148,7 @@ class TSubsetSearch {
     FStartClashes = Clashes;
     FSavedX.resize(n);
     FSavedY.resize(n);
+    FFirstClashes.resize(n);
   }
 
   // The lowest count; the layout judged becomes the winner's. A large search runs its first
@@ -189,6 +190,7 @@ class TSubsetSearch {
     uint32_t Moves;    // the candidates that move one of its atoms
     uint32_t Decided;  // the choices that decide where its atoms lie
     size_t Memo;       // its remembered results in FMemo from here on; NoMemo: none kept
+    TLayoutClashes::TResolvedPair Resolved;
   };
   static constexpr size_t MaxWatched = 512;
   static constexpr size_t NoMemo = SIZE_MAX;
@@ -211,19 +213,20 @@ class TSubsetSearch {
       FMemo.resize(memo + (size_t{1} << bits), Unknown);
     }
     FFreezing[static_cast<size_t>(std::bit_width(moves))].push_back(FWatched.size());
-    FWatched.push_back({p, moves, decided, memo});
+    FWatched.push_back({p, moves, decided, memo, FLayout.Resolve(p)});
+    FTested.push_back(0);
     FWatchedPairs.push_back(p);
   }
 
   // Whether watched pair I clashes in the layout of the choices Subset.
   bool Clashes(size_t I, uint32_t Subset) {
     const TWatched& w = FWatched[I];
-    if (w.Memo == NoMemo) return FLayout.Clashes(w.Pair);
+    if (w.Memo == NoMemo) return FLayout.Clashes(w.Resolved);
     size_t index = 0, bit = 1;
     for (uint32_t rest = w.Decided; rest != 0; rest &= rest - 1, bit <<= 1)
       if ((Subset & rest & (~rest + 1)) != 0) index |= bit;
     uint8_t& known = FMemo[w.Memo + index];
-    if (known == Unknown) known = FLayout.Clashes(w.Pair) ? Clash : NoClash;
+    if (known == Unknown) known = FLayout.Clashes(w.Resolved) ? Clash : NoClash;
     return known == Clash;
   }
 
@@ -234,16 +237,16 @@ class TSubsetSearch {
     // The branch ends as soon as its frozen clashes show it cannot win.
     const int stop = Subset >= FBestSubset ? FBestCount : FBestCount + 1;
     if (Frozen >= stop) return;
+    if (Level == FCandidates.size()) {
+      if (CountLeaf(Subset, Frozen, stop) < stop && Subset != 0) Judge(Subset);
+      return;
+    }
     std::vector<size_t>& frozen = FFreezing[Level];
     for (size_t j = 0, found = 0; j < frozen.size(); ++j)
       if (Clashes(frozen[j], Subset)) {
         std::swap(frozen[j], frozen[found++]);
         if (++Frozen >= stop) return;
       }
-    if (Level == FCandidates.size()) {
-      if (Subset != 0) Judge(Subset);
-      return;
-    }
     // A branch of a parallel search follows its own first choices only.
     const bool restricted = FPrefix >= 0 && Level < SplitLevels;
     const bool choose = restricted && (FPrefix >> Level & 1) != 0;
@@ -255,10 +258,61 @@ class TSubsetSearch {
       Visit(Level + 1, chosen, Frozen);
       return;
     }
-    Save(FLayout, c.behind2, FSavedX[Level], FSavedY[Level]);
+    // A reflection of most atoms keeps the whole layout before it and takes it back by a swap.
+    const bool whole = c.behind2.size() * 4 >= FLayout.X.size();
+    std::vector<float>&savedX = FSavedX[Level], &savedY = FSavedY[Level];
+    if (whole) {
+      savedX = FLayout.X;
+      savedY = FLayout.Y;
+    } else {
+      Save(FLayout, c.behind2, savedX, savedY);
+    }
     Mirror(FLayout, c);
     Visit(Level + 1, chosen, Frozen);
-    Restore(FLayout, c.behind2, FSavedX[Level], FSavedY[Level]);
+    if (whole) {
+      FLayout.X.swap(savedX);
+      FLayout.Y.swap(savedY);
+    } else {
+      Restore(FLayout, c.behind2, savedX, savedY);
+    }
+  }
+
+  // Frozen plus the watched pairs of the last level that clash in the layout of Subset, counted
+  // up to Stop. The pairs that clashed in the nearest subset counted before are tested first: the
+  // one without the last choice when Subset makes it, else the one without Subset's last choice
+  // (its first subset below that level), which differ in one reflection.
+  int CountLeaf(uint32_t Subset, int Frozen, int Stop) {
+    const size_t n = FCandidates.size();
+    const uint32_t last = uint32_t{1} << (n - 1);
+    const size_t top = static_cast<size_t>(std::bit_width(Subset));  // levels below have no choice
+    const std::vector<size_t>& hint =
+        (Subset & last) != 0 || top == 0 ? FLeafClashes : FFirstClashes[top - 1];
+    ++FLeafStamp;
+    FLeafFound.clear();
+    const auto test = [&](size_t i) {
+      if (FTested[i] == FLeafStamp) return false;
+      FTested[i] = FLeafStamp;
+      if (!Clashes(i, Subset)) return false;
+      FLeafFound.push_back(i);
+      return ++Frozen >= Stop;
+    };
+    bool full = false;
+    for (size_t i : hint)
+      if ((full = test(i))) break;
+    if (!full) {
+      std::vector<size_t>& rest = FFreezing[n];
+      for (size_t j = 0, found = 0; j < rest.size(); ++j) {
+        const size_t before = FLeafFound.size();
+        full = test(rest[j]);
+        if (FLeafFound.size() > before) std::swap(rest[j], rest[found++]);
+        if (full) break;
+      }
+    }
+    FLeafClashes.swap(FLeafFound);
+    // The first subset below each level from top on is this one.
+    if ((Subset & last) == 0)
+      for (size_t level = top; level < n; ++level) FFirstClashes[level] = FLeafClashes;
+    return Frozen;
   }
 
   void Judge(uint32_t Subset) {
@@ -306,7 +360,13 @@ class TSubsetSearch {
   size_t FStartPairs = 0;
   TPairs FStartClashes;
   int64_t FPrefix = -1;  // in a branch of a parallel search, its choices of the first levels
-  std::vector<std::vector<size_t>> FFreezing;        // per level, the watched pairs no later candidate moves
+  std::vector<std::vector<size_t>> FFreezing;  // per level, the watched pairs no later candidate moves
+  // The last level's clashing pairs of the subset counted last, and per level those of the first
+  // subset below it; FTested marks the pairs tested for the subset counted now.
+  std::vector<size_t> FLeafClashes, FLeafFound;
+  std::vector<std::vector<size_t>> FFirstClashes;
+  std::vector<uint32_t> FTested;
+  uint32_t FLeafStamp = 0;
   std::vector<std::vector<float>> FSavedX, FSavedY;  // per level, the reflected atoms before
 };
 

@@ -1,7 +1,9 @@
 #include "drawing/templatelayout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/virtarray.h"
@@ -56,7 +58,75 @@ bool MayHold(const TLayoutTemplate& t, uint32_t atoms, uint32_t bonds, int rank,
 struct TRingPart {
   uint32_t Atoms = 0, Bonds = 0;
   std::vector<int> Degrees;
+  TCycleCounts Cycles{};                    // every cycle lies within one ring system
+  std::vector<std::vector<uint32_t>> Next;  // the neighbours within it, its atoms numbered from 0
 };
+
+// Whether a ring system holds a simple cycle of Length atoms; none when finding out would take
+// more than a few thousand steps. Each cycle is walked from its lowest atom, and a path ends as
+// soon as it cannot get back to that atom in the steps left.
+std::optional<bool> HoldsCycle(const TRingPart& Part, size_t Length) {
+  constexpr uint32_t Budget = 20000;
+  const uint32_t n = static_cast<uint32_t>(Part.Next.size());
+  if (Length > n) return false;
+  std::vector<uint32_t> distance(n), todo;
+  std::vector<bool> onPath(n, false);
+  uint32_t steps = 0;
+  for (uint32_t start = 0; start < n; ++start) {
+    // Distances back to the start over atoms no lower than it.
+    std::fill(distance.begin(), distance.end(), UINT32_MAX);
+    distance[start] = 0;
+    todo.assign(1, start);
+    for (size_t k = 0; k < todo.size(); ++k)
+      for (uint32_t to : Part.Next[todo[k]])
+        if (to > start && distance[to] == UINT32_MAX) {
+          distance[to] = distance[todo[k]] + 1;
+          todo.push_back(to);
+        }
+    bool found = false;
+    const auto walk = [&](const auto& self, uint32_t at, size_t atoms) -> bool {
+      if (++steps > Budget) return false;
+      for (uint32_t to : Part.Next[at]) {
+        if (to == start && atoms == Length) return found = true;
+        if (to <= start || onPath[to] || atoms == Length || distance[to] > Length - atoms) continue;
+        onPath[to] = true;
+        const bool done = self(self, to, atoms + 1);
+        onPath[to] = false;
+        if (done) return true;
+      }
+      return false;
+    };
+    onPath[start] = true;
+    walk(walk, start, 1);
+    onPath[start] = false;
+    if (found) return true;
+    if (steps > Budget) return std::nullopt;
+  }
+  return false;
+}
+
+// Counts the simple cycles of each length up to MaxCountedCycle among the atoms of one ring system
+// (Part), walking each cycle from its lowest atom; every cycle is found once in each direction.
+void CountCycles(const std::vector<std::vector<std::pair<uint32_t, uint32_t>>>& Next,
+                 const std::vector<bool>& Bridge, const std::vector<uint32_t>& Part, TCycleCounts& Counts) {
+  std::vector<bool> onPath(Next.size(), false);
+  const auto walk = [&](const auto& self, uint32_t start, uint32_t at, size_t length) -> void {
+    for (const auto& [to, bond] : Next[at]) {
+      if (Bridge[bond]) continue;
+      if (to == start && length >= 3) ++Counts[length];
+      if (to <= start || onPath[to] || length == MaxCountedCycle) continue;
+      onPath[to] = true;
+      self(self, start, to, length + 1);
+      onPath[to] = false;
+    }
+  };
+  for (uint32_t start : Part) {
+    onPath[start] = true;
+    walk(walk, start, start, 1);
+    onPath[start] = false;
+  }
+  for (uint32_t& c : Counts) c /= 2;
+}
 
 std::vector<TRingPart> RingParts(const TSimpleMolecule& m) {
   const uint32_t n = m.FAtom->NAtoms(), nb = m.FBond->NBonds();
@@ -106,15 +176,17 @@ std::vector<TRingPart> RingParts(const TSimpleMolecule& m) {
     for (const auto& [to, bond] : next[a])
       if (!bridge[bond]) ++degree[a];
   std::vector<TRingPart> parts;
-  std::vector<uint32_t> todo;
+  std::vector<uint32_t> todo, members, local(n + 1, 0);
   for (uint32_t a = 1; a <= n; ++a) {
     if (degree[a] == 0 || part[a] >= 0) continue;
     TRingPart p;
     part[a] = static_cast<int>(parts.size());
     todo.assign(1, a);
+    members.clear();
     while (!todo.empty()) {
       const uint32_t x = todo.back();
       todo.pop_back();
+      members.push_back(x);
       ++p.Atoms;
       p.Degrees.push_back(degree[x]);
       p.Bonds += static_cast<uint32_t>(degree[x]);
@@ -126,9 +198,22 @@ std::vector<TRingPart> RingParts(const TSimpleMolecule& m) {
     }
     p.Bonds /= 2;
     std::sort(p.Degrees.begin(), p.Degrees.end(), std::greater<>());
+    CountCycles(next, bridge, members, p.Cycles);
+    p.Next.resize(members.size());
+    for (size_t k = 0; k < members.size(); ++k) local[members[k]] = static_cast<uint32_t>(k);
+    for (size_t k = 0; k < members.size(); ++k)
+      for (const auto& [to, bond] : next[members[k]])
+        if (!bridge[bond]) p.Next[k].push_back(local[to]);
     parts.push_back(std::move(p));
   }
   return parts;
+}
+
+// Whether there are at least as many cycles of each counted length as the template has.
+bool CyclesFit(const TCycleCounts& Template, const TCycleCounts& Fragment) {
+  for (size_t k = 0; k < Template.size(); ++k)
+    if (Template[k] > Fragment[k]) return false;
+  return true;
 }
 
 // Whether a ring system of the fragment is large and connected enough for the template.
@@ -139,7 +224,17 @@ bool PartMayHold(const TLayoutTemplate& t, const TRingPart& p) {
     return false;
   for (size_t k = 0; k < t.Degrees.size(); ++k)
     if (t.Degrees[k] > p.Degrees[k]) return false;
-  return true;
+  if (!CyclesFit(t.Cycles, p.Cycles)) return false;
+  // A single ring longer than the cycles counted needs a cycle as long (the search would walk
+  // every path of the ring system to find none).
+  return !(t.CycleRank == 1 && atoms > MaxCountedCycle && HoldsCycle(p, atoms) == false);
+}
+
+TCycleCounts AllCycles(const std::vector<TRingPart>& Parts) {
+  TCycleCounts all{};
+  for (const TRingPart& p : Parts)
+    for (size_t k = 0; k < all.size(); ++k) all[k] += p.Cycles[k];
+  return all;
 }
 
 std::unique_ptr<TLayoutTemplate> MakeTemplate(const AnsiString& text) {
@@ -153,8 +248,10 @@ std::unique_ptr<TLayoutTemplate> MakeTemplate(const AnsiString& text) {
   t->CycleRank = CycleRank(d);
   t->RingDegrees = RingDegrees(d);
   const std::vector<TRingPart> parts = RingParts(d);
-  t->RingSystem = parts.size() == 1 && parts[0].Atoms == d.FAtom->NAtoms() && parts[0].Bonds == d.FBond->NBonds();
+  t->RingSystem =
+      parts.size() == 1 && parts[0].Atoms == d.FAtom->NAtoms() && parts[0].Bonds == d.FBond->NBonds();
   if (t->RingSystem) t->Degrees = parts[0].Degrees;
+  t->Cycles = AllCycles(parts);
   // Only the shape counts: charges, radicals, isotopes and stereo are not compared.
   t->Query.FIOPT10 = false;
   t->Query.FIOPT11 = false;
@@ -176,11 +273,14 @@ uint16_t AtomByEnumerator(const TSimpleMolecule& m, uint16_t id) {
 int FindTemplate(const TSimpleMolecule& fragment, int first) {
   const uint32_t n = fragment.FAtom->NAtoms(), nb = fragment.FBond->NBonds();
   const int rank = CycleRank(fragment);
+  // Every template has a ring: a fragment without one (most substituents) holds none.
+  if (rank < 1) return -1;
   const std::vector<int> degrees = RingDegrees(fragment);
   // The search writes abbreviation groups out in full: their ring systems are not the fragment's.
   bool groups = false;
   for (uint32_t a = 1; a <= n; ++a) groups = groups || fragment.FAtom->NA(a) == naGroup;
   const std::vector<TRingPart> parts = groups ? std::vector<TRingPart>() : RingParts(fragment);
+  const TCycleCounts cycles = AllCycles(parts);
   // The search may neutralise charge-separated bonds of what it searches: it gets a copy. Every
   // template shares the options that shape that copy, so it is prepared once, at the first search,
   // unless searching it would change it further each time.
@@ -193,6 +293,7 @@ int FindTemplate(const TSimpleMolecule& fragment, int first) {
     if (t.RingSystem && !groups &&
         std::none_of(parts.begin(), parts.end(), [&](const TRingPart& p) { return PartMayHold(t, p); }))
       continue;
+    if (!groups && !CyclesFit(t.Cycles, cycles)) continue;
     if (!ready) {
       ready = true;
       probe.MoleculeCopy(&fragment);

@@ -7,6 +7,8 @@
 // Every search keeps its match in the template's matcher, so layouts run one at a time: callers
 // hold LayoutLock() around a layout (TemplateLayout and GenerateCoordinates take it themselves).
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -14,6 +16,10 @@
 #include "drawing/matcher.h"
 
 class TSimpleMolecule;
+
+// The number of simple cycles of each length up to MaxCountedCycle (index: the length).
+constexpr size_t MaxCountedCycle = 8;
+using TCycleCounts = std::array<uint32_t, MaxCountedCycle + 1>;
 
 struct TLayoutTemplate {
   std::unique_ptr<TSimpleMolecule> Drawing;  // the template's atoms and bonds with coordinates
@@ -27,6 +33,9 @@ struct TLayoutTemplate {
   // the k-th best-connected template atom, an atom with as many bonds in that ring system.
   bool RingSystem = false;
   std::vector<int> Degrees;  // bonds of each template atom, largest first
+  // A match takes each cycle of the template onto a cycle of the fragment as long: the fragment
+  // (or, for a ring system, one of its ring systems) needs at least as many of each length.
+  TCycleCounts Cycles{};
 };
 
 // The lock that serialises layouts; recursive, since layouts call one another.

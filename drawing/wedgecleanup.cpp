@@ -35,6 +35,12 @@ AnsiString StereoKey(const TSimpleMolecule& Mol) {
   return key;
 }
 
+// Whether an InChIKey's second block is the hash of no layers at all (no charge, stereo or
+// isotope layer).
+bool SkeletonOnly(const AnsiString& Key) {
+  return Key.size() == InChIKeyLength && Key.compare(15, 8, "UHFFFAOY") == 0;
+}
+
 uint16_t Partner(const TBondArray& bonds, uint32_t b, uint16_t a) {
   return bonds.AT(b, 1) == a ? bonds.AT(b, 2) : bonds.AT(b, 1);
 }
@@ -182,9 +188,11 @@ bool CorrectWedgeBonds(TSimpleMolecule& Mol) {
   if (removedAtNonCentre) return true;
 
   // The key of the untouched structure is that of the held copy. A key that cannot be had never
-  // counts as unchanged.
-  const AnsiString before = StereoKey(*held);
-  if (before.empty() || before != StereoKey(Mol)) {
+  // counts as unchanged. The untouched structure differs only in the marks taken away, and marks
+  // can only make stereo unknown: when the changed structure's key has no layer beyond the
+  // skeleton, the untouched one's is the same.
+  const AnsiString after = StereoKey(Mol);
+  if (after.empty() || (!SkeletonOnly(after) && StereoKey(*held) != after)) {
     Mol.MoleculeCopy(held.get());
     return false;
   }

@@ -102,13 +102,30 @@ TEST(SmilesToMolecule, DoubleBondGeometryIsLeftOpen) {
   EXPECT_EQ(BondTypes(plain), (std::vector<int>{1, 1, 1, 1, 1, 2}));
 }
 
+// The layout takes a wavy bond away where its double bond cannot be E or Z, unless the structure
+// key then gains stereo: in the quinoid dye (NSC 5006) the ring end's two sides look alike, but the
+// drawn imine makes the double bond stereogenic to the key, so its wavy bond stays.
+TEST(SmilesToMolecule, LayoutTakesAWavyBondAwayOnlyWhereTheKeyStaysTheSame) {
+  if (!LoadInChILibrary()) GTEST_SKIP() << "no InChI library";
+  const auto wavy = [](const char* smiles) {
+    TSimpleMolecule m;
+    EXPECT_TRUE(SmilesToMolecule(smiles, m, true));
+    const std::vector<int> types = BondTypes(m);
+    return std::count(types.begin(), types.end(), btWedgeEither);
+  };
+  EXPECT_EQ(wavy("CC(C)=CC"), 0);
+  EXPECT_EQ(wavy("CC=CC"), 1);
+  EXPECT_EQ(wavy("CC1=C(N)C=CC(=C1)C(C2=CC=C(N)C=C2)=C3C=CC(=N)C=C3"), 1);
+}
+
 TEST(SmilesToMolecule, LayoutGivesEveryAtomCoordinates) {
   TSimpleMolecule m;
   ASSERT_TRUE(SmilesToMolecule("CC(C)Cc1ccc(cc1)C(C)C(=O)O", m, true));
   const TAtomArray& a = *m.FAtom;
   const float len = m.AverageBondLength();
   ASSERT_GT(len, 0.0f);
-  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) EXPECT_NEAR(m.BondLength(static_cast<uint16_t>(b)), len, 0.2f * len);
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b)
+    EXPECT_NEAR(m.BondLength(static_cast<uint16_t>(b)), len, 0.2f * len);
   for (uint32_t i = 1; i <= a.NAtoms(); ++i)
     for (uint32_t j = i + 1; j <= a.NAtoms(); ++j) {
       const float dx = a.RX(i) - a.RX(j), dy = a.RY(i) - a.RY(j);
@@ -118,8 +135,9 @@ TEST(SmilesToMolecule, LayoutGivesEveryAtomCoordinates) {
 
 TEST(SmilesToMolecule, DoubleBondsWithoutWrittenGeometryAreLaidOutUncrowded) {
   // Imines and azo compounds with ortho groups: drawn cis, their rings would lie on each other.
-  for (const char* smiles : {"COC1=CC=C(C=C1)C=NC2=C(O)C=CC=C2", "C1=CC=C(C=C1)C=NC(N=CC2=CC=CC=C2)C3=CC=CC=C3",
-                             "OC1=C(N=NC2=C3C=CC=CC3=CC=C2)C4=C(C=C(C=C4)S(O)(=O)=O)C=C1S(O)(=O)=O"})
+  for (const char* smiles :
+       {"COC1=CC=C(C=C1)C=NC2=C(O)C=CC=C2", "C1=CC=C(C=C1)C=NC(N=CC2=CC=CC=C2)C3=CC=CC=C3",
+        "OC1=C(N=NC2=C3C=CC=CC3=CC=C2)C4=C(C=C(C=C4)S(O)(=O)=O)C=C1S(O)(=O)=O"})
     for (uint32_t seed = 1; seed <= 8; ++seed) {
       SetMoleculeRandomSeed(seed);
       TSimpleMolecule m;
@@ -128,7 +146,8 @@ TEST(SmilesToMolecule, DoubleBondsWithoutWrittenGeometryAreLaidOutUncrowded) {
       float closest = 1e9f;
       for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i)
         for (uint32_t j = i + 1; j <= m.FAtom->NAtoms(); ++j)
-          closest = std::min(closest, std::hypot(m.FAtom->RX(i) - m.FAtom->RX(j), m.FAtom->RY(i) - m.FAtom->RY(j)));
+          closest =
+              std::min(closest, std::hypot(m.FAtom->RX(i) - m.FAtom->RX(j), m.FAtom->RY(i) - m.FAtom->RY(j)));
       EXPECT_GT(closest, 0.5f * len) << smiles << " seed " << seed;
     }
   SetMoleculeRandomSeed(std::nullopt);
@@ -141,7 +160,8 @@ TEST(SmilesToMolecule, ChiralityGivesAWedgeOfOppositeSenseForTheMirrorImage) {
   auto wedges = [](const TSimpleMolecule& m) {
     std::vector<int> w;
     for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b)
-      if (m.FBond->TB(b) == btWedgeUp || m.FBond->TB(b) == btWedgeDown) w.push_back(static_cast<int>(b) * 100 + m.FBond->TB(b));
+      if (m.FBond->TB(b) == btWedgeUp || m.FBond->TB(b) == btWedgeDown)
+        w.push_back(static_cast<int>(b) * 100 + m.FBond->TB(b));
     return w;
   };
   ASSERT_EQ(wedges(r).size(), 1u);
