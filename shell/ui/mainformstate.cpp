@@ -88,6 +88,7 @@ int32_t TMainZarnForm::CountAtomAssignedFields(TStrings* List) const {
   int32_t count = 0;
   for (int32_t i = 0; i < fields.Count(); ++i) {
     const TSingleBase* field = fields.GetItem(i);
+    if (!field) continue;
     if (field->FieldType != RealField && field->FieldType != RealUnitsField &&
         field->FieldType != IntegerField)
       continue;

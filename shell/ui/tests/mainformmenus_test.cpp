@@ -18,9 +18,13 @@
 #include "forms/ui/navigator.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
+#include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
+#include "platform/gui/stdctrls.h"
 #include "printing/dbprintforms.h"
 #include "printing/printform.h"
+#include "schema/dbcontent.h"
+#include "schema/fielddef.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/tests/mainformfixture.h"
 #include "transfer/exportthread.h"
@@ -354,6 +358,109 @@ TEST_F(MainFormTest, TheHintOfATemplateTellsItsRecordsPerPageAndItsFields) {
   EXPECT_NE(form->MenuHint, nullptr);
   Q_EMIT form->FilePrintTemplatesItem->SubMenu()->aboutToHide();
   EXPECT_EQ(form->MenuHint, nullptr);
+}
+
+TEST_F(MainFormTest, TheToolbarShowsTheActiveDatabasesDescriptionLinkAndOwner) {
+  TMainZarnForm* form = Open();
+  form->SetBounds(0, 0, 900, 600);
+  TMDIChild* plain = form->CreateMDIChild(MakeFixtureDatabase(folder.Path(), "plain", 2) + ".zov");
+  TMDIChild* described = form->CreateMDIChild(MakeFixtureDatabase(folder.Path(), "described", 2) + ".zov");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(described, nullptr);
+  TDBManager& engine = *described->Manager();
+  engine.FDBDescription = "Building blocks of the synthesis lab";
+  engine.FDBURLAddress = "https://example.org/blocks";
+  engine.FDBURLText = "example.org/blocks";
+  engine.FEMail = "owner@example.org";
+  ProcessEvents();
+  PickMenuItem(form->File1);
+  EXPECT_EQ(form->LabelDescription->Caption(), "Building blocks of the synthesis lab");
+  EXPECT_EQ(form->LabelServer->Caption(), "example.org/blocks");
+  EXPECT_EQ(form->LabelContact->Caption(), "E-mail: owner@example.org");
+  const int32_t right = form->PanelTool->ClientWidth() - 4;
+  for (TLabel* label : {form->LabelDescription, form->LabelServer, form->LabelContact})
+    EXPECT_TRUE(label->Visible()) << label->Name();
+  EXPECT_EQ(form->LabelDescription->Left() + form->LabelDescription->Width(), right);
+  EXPECT_EQ(form->LabelContact->Left() + form->LabelContact->Width(), right);
+  EXPECT_EQ(form->LabelServer->Left() + form->LabelServer->Width(), form->LabelContact->Left() - 4);
+  EXPECT_TRUE(GrabToPng(form->PanelTool, ScreenshotPath("zarn_toolbar_labels.png")));
+
+  // A link text without an address is no link; a database without them shows none.
+  engine.FDBURLAddress.clear();
+  PickMenuItem(form->File1);
+  EXPECT_FALSE(form->LabelServer->Visible());
+  plain->BringToFront();
+  plain->SetFocus();
+  ProcessEvents();
+  PickMenuItem(form->File1);
+  for (TLabel* label : {form->LabelDescription, form->LabelServer, form->LabelContact})
+    EXPECT_FALSE(label->Visible()) << label->Name();
+}
+
+TEST_F(MainFormTest, AtomAssignedNumbersCountThroughTheirOwnFlagOrTheirRecordField) {
+  TMainZarnForm* form = Open();
+  TMDIChild* child = form->CreateMDIChild(MakeFixtureDatabase(folder.Path(), "shifts", 2) + ".zov");
+  ASSERT_NE(child, nullptr);
+  form->ToolCreatePredictItem->OnClick = [](TObject*) {};
+  PickMenuItem(form->Tools1);
+  EXPECT_EQ(form->CountAtomAssignedFields(nullptr), 0);
+  EXPECT_FALSE(form->ToolCreatePredictItem->Enabled());
+
+  TFullDBContent& fields = *child->Manager()->FDBContent;
+  const int32_t first = fields.Count();
+  const auto add = [&](const char* Name, int32_t Type, int32_t ID, uint8_t Flag, int32_t Parent) {
+    TSingleBase field;
+    field.FieldName = Name;
+    field.FieldType = Type;
+    field.ThisID = ID;
+    field.TypeFlag = Flag;
+    field.ParentID = Parent;
+    fields.Add(&field);
+  };
+  add("Shift", 3, 20, tfAtomAssigned, 0);   // counted
+  add("Peaks", 15, 21, tfAtomAssigned, 0);  // a record field: not a number itself
+  add("Height", 4, 22, 0, 21);              // counted under its record field's name
+  add("Orphan", 5, 23, 0, 99);              // its record field is gone
+  add("Label", 6, 24, tfAtomAssigned, 0);   // not a number
+  add("Plain", 5, 25, 0, 0);                // no flag
+  fields.Add(nullptr);                      // an empty slot
+  TStringList list;
+  EXPECT_EQ(form->CountAtomAssignedFields(&list), 2);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Strings(0), "Shift");
+  EXPECT_EQ(ObjToInt(list.Objects(0)), first);
+  EXPECT_EQ(list.Strings(1), "Peaks");
+  EXPECT_EQ(ObjToInt(list.Objects(1)), first + 2);
+  PickMenuItem(form->Tools1);
+  EXPECT_TRUE(form->ToolCreatePredictItem->Enabled());
+  while (fields.Count() > first) fields.Delete(fields.Count() - 1);
+}
+
+TEST_F(MainFormTest, TheWindowMenuListsTheOpenDocumentWindows) {
+  TMainZarnForm* form = Open();
+  TMDIChild* first = form->CreateMDIChild(MakeFixtureDatabase(folder.Path(), "first", 2) + ".zov");
+  TMDIChild* second = form->CreateMDIChild(MakeFixtureDatabase(folder.Path(), "second", 3) + ".zov");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ProcessEvents();
+  const auto listed = [&] {
+    std::vector<std::string> entries;
+    for (int32_t i = form->Window1->IndexOf(form->WindowThreadsItem) + 1; i < form->Window1->Count(); ++i)
+      if (TMenuItem* entry = form->Window1->Items(i); entry->Visible() && !entry->IsLine())
+        entries.push_back(entry->Caption() + (entry->Checked() ? " *" : ""));
+    return entries;
+  };
+  PickMenuItem(form->Window1);
+  EXPECT_EQ(listed(),
+            (std::vector<std::string>{"&1 first [1 out of 2(all)]", "&2 second [1 out of 3(all)] *"}));
+  // Choosing an entry brings its window to the front; the menus follow it.
+  Q_EMIT form->Window1->SubMenu()->aboutToShow();
+  form->Window1->Items(form->Window1->IndexOf(form->WindowThreadsItem) + 2)->Action()->trigger();
+  ProcessEvents();
+  EXPECT_EQ(form->ActiveMDIChild(), first);
+  PickMenuItem(form->Window1);
+  EXPECT_EQ(listed(),
+            (std::vector<std::string>{"&1 first [1 out of 2(all)] *", "&2 second [1 out of 3(all)]"}));
 }
 
 }  // namespace
