@@ -25,6 +25,7 @@
 #include "printing/printform.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "search/ui/sbuild.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/tests/mainformfixture.h"
 #include "transfer/exportthread.h"
@@ -461,6 +462,24 @@ TEST_F(MainFormTest, TheWindowMenuListsTheOpenDocumentWindows) {
   PickMenuItem(form->Window1);
   EXPECT_EQ(listed(),
             (std::vector<std::string>{"&1 first [1 out of 2(all)] *", "&2 second [1 out of 3(all)]"}));
+}
+
+TEST_F(MainFormTest, TheQueryFormShowsHowManyRecordsOfTheActiveWindowAreMarked) {
+  TMainZarnForm* form = Open();
+  FormSearch = new TFormSearch(Application);
+  TMDIChild* child = form->CreateMDIChild(MakeFixtureDatabase(folder.Path(), "marked", 4) + ".zov");
+  ASSERT_NE(child, nullptr);
+  ProcessEvents();
+  child->DBNavigator()->SetBookmark(1, true);
+  child->DBNavigator()->SetBookmark(3, true);
+  PickMenuItem(form->File1);
+  EXPECT_EQ(FormSearch->LabelFoundRecords->Caption(), "2");
+  // While a search runs its own count stands there.
+  FormSearch->BitExecute->SetVisible(false);
+  child->DBNavigator()->SetBookmark(4, true);
+  PickMenuItem(form->File1);
+  EXPECT_EQ(FormSearch->LabelFoundRecords->Caption(), "2");
+  delete FormSearch;
 }
 
 }  // namespace
