@@ -184,10 +184,9 @@ void ExpectInside(TWinControl* parent) {
   for (int32_t i = 0; i < parent->ControlCount(); i++) {
     TControl* c = parent->Controls(i);
     const TRect r = c->BoundsRect();
-    EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= parent->ClientWidth() &&
-                r.Bottom <= parent->ClientHeight())
-        << c->Caption() << " on " << parent->Caption() << ": " << r.Left << "," << r.Top << "-" << r.Right
-        << "," << r.Bottom;
+    EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= parent->ClientWidth() && r.Bottom <= parent->ClientHeight())
+        << c->Caption() << " on " << parent->Caption() << ": " << r.Left << "," << r.Top << "-" << r.Right << ","
+        << r.Bottom;
     if (auto* inner = dynamic_cast<TWinControl*>(c)) ExpectInside(inner);
   }
 }
