@@ -33,6 +33,9 @@ constexpr int32_t RealField = 3, RealUnitsField = 4, IntegerField = 5;
 constexpr int32_t WeightField = 2;
 // Custom export entries of the Threads menu carry 100 + their thread's place.
 constexpr intptr_t CustomThreadTag = 100;
+// The captions of the Threads entries.
+constexpr int32_t SearchCaption = 5507, PrintCaption = 5509, SDFCaption = 5520, JCAMPCaption = 5521,
+                  ListCaption = 5522, CopyCaption = 5527, LoadListCaption = 5550, SortCaption = 5554;
 
 const char* const DamagedMessage =
     "Database %s has internal error. It has to be exported into SD file and imported in new database again. "
@@ -189,18 +192,20 @@ void TMainZarnForm::UpdateThreadItems(TMDIChild* Doc) {
     return running;
   };
   bool any = false;
-  any |= show(ItemThreadSDF, &TMDIChild::FThreadSDF, GetResString(5520));
+  any |= show(ItemThreadSDF, &TMDIChild::FThreadSDF, GetResString(SDFCaption));
   any |= show(ItemThreadRDF, &TMDIChild::FThreadRDF, "RDF");
-  any |= show(ItemThreadJCAMP, &TMDIChild::FThreadJCAMP, GetResString(5521));
-  any |= show(ItemThreadCopy, &TMDIChild::FThreadCopy, GetResString(5527));
-  any |= show(ItemThreadList, &TMDIChild::FThreadList, GetResString(5522));
-  any |= show(ItemThreadPrint, &TMDIChild::FThreadPrint, GetResString(5509));
-  any |= show(ItemThreadLoadList, &TMDIChild::FThreadLoadList,
-              Doc && Doc->FThreadLoadList ? Format(GetResString(5550), JobFile(Doc->FThreadLoadList)) : "");
-  any |= show(ItemThreadSort, &TMDIChild::FThreadSort, GetResString(5554));
+  any |= show(ItemThreadJCAMP, &TMDIChild::FThreadJCAMP, GetResString(JCAMPCaption));
+  any |= show(ItemThreadCopy, &TMDIChild::FThreadCopy, GetResString(CopyCaption));
+  any |= show(ItemThreadList, &TMDIChild::FThreadList, GetResString(ListCaption));
+  any |= show(ItemThreadPrint, &TMDIChild::FThreadPrint, GetResString(PrintCaption));
+  any |=
+      show(ItemThreadLoadList, &TMDIChild::FThreadLoadList,
+           Doc && Doc->FThreadLoadList ? Format(GetResString(LoadListCaption), JobFile(Doc->FThreadLoadList))
+                                       : "");
+  any |= show(ItemThreadSort, &TMDIChild::FThreadSort, GetResString(SortCaption));
   any |= show(ItemThreadExcel, &TMDIChild::FThreadExcel, "save database content in Excel format");
   ItemThreadSearch->SetVisible(Doc && Doc->FSearchExecuted);
-  if (ItemThreadSearch->Visible()) ItemThreadSearch->SetCaption(GetResString(5507));
+  if (ItemThreadSearch->Visible()) ItemThreadSearch->SetCaption(GetResString(SearchCaption));
   any |= ItemThreadSearch->Visible();
   ItemCustomThread->Clear();
   const std::vector<TThread*> custom = Doc ? Doc->FCustomListThread : std::vector<TThread*>();

@@ -29,6 +29,7 @@ constexpr int32_t PrintTableTitle = 4529;  // "Print table %s:"
 constexpr int32_t EntriesPerPage = 4530;   // "Number of database entries per page: %d (%d*%d)."
 constexpr int32_t FieldsIncluded = 4531;   // "Database fields included:"
 constexpr int32_t Numeration = 4398;       // "Numeration"
+constexpr int32_t CommandLog = 25004;      // "- command executed"
 
 // A name as the tick compares it: its ASCII letters and digits, in lower case.
 AnsiString Reduced(const AnsiString& Name) {
@@ -78,7 +79,7 @@ void TMainZarnForm::SelectPrintTemplate(TObject* Sender) {
     if (entry->Tag() != 0) entry->SetChecked(entry->Tag() == item->Tag());
   }
   if (TDBManager* engine = ActiveEngine(ActiveMDIChild())) engine->SetSelectedPrintForm(item->Caption());
-  StoryAdd(item, GetResString(25004));
+  StoryAdd(item, GetResString(CommandLog));
 }
 
 void TMainZarnForm::WMMenuSelect(TMenuItem* Item) {
