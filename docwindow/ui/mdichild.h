@@ -37,6 +37,7 @@ class TSpeedButton;
 class TSplitter;
 class TStringList;
 class TTableDescription;
+class TThread;
 class TTimer;
 class TZOVNavigator;
 class TZarnDoc;
@@ -128,6 +129,20 @@ class TMDIChild : public TForm {
   void Speed100Click(TObject* Sender);
   // While locked the window's menus are disabled.
   bool Locked() const { return FIsLocked; }
+  // Locking (done by an automation client) turns the update switch off; the window is disabled
+  // while locked, and its menus and the main window's follow.
+  void WriteLocked(bool Value);
+
+  // Asked whenever the main window's menus should be recomputed; the main window sets it.
+  TNotifyEvent FUpdateRequest;
+  // The background work running for the window, one slot per kind, each nil when none runs; the
+  // transfers and printing fill them. The format plug-in exports run in a list of their own.
+  TThread *FThreadSDF = nullptr, *FThreadRDF = nullptr, *FThreadJCAMP = nullptr, *FThreadCopy = nullptr,
+          *FThreadList = nullptr, *FThreadPrint = nullptr, *FThreadLoadList = nullptr, *FThreadSort = nullptr,
+          *FThreadExcel = nullptr;
+  std::vector<TThread*> FCustomListThread;
+  // A search over the window's database runs (the query form sets it).
+  bool FSearchExecuted = false;
 
   // The table grid (tablegrid.cpp): its columns from a table view, and a window of consecutive
   // records, one a row, that moves with the shown record and reads only the rows it exposes.

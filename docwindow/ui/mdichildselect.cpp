@@ -14,6 +14,7 @@
 #include "forms/ui/navigator.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/menus.h"
+#include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
@@ -114,6 +115,14 @@ void TMDIChild::Edit1Click(TObject* /*Sender*/) {
   // Find..., Sort... and Common fragments... follow the set-change guard of the update switch,
   // which comes with it; until then they stay enabled.
   SpeedDeleteList->SetEnabled(records > 0 && Navigator->BookmarkCount() > 0 && update);
+}
+
+void TMDIChild::WriteLocked(bool Value) {
+  FIsLocked = Value;
+  if (Value) rxSwitchUpdate->SetStateOn(false);
+  Edit1Click(this);
+  if (FUpdateRequest) FUpdateRequest(this);
+  SetEnabled(!Value);
 }
 
 void TMDIChild::DataControlChanged(TObject* Source) {

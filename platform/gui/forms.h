@@ -15,6 +15,7 @@ class QWidget;
 class TForm;
 class TFormWindow;
 class TMainMenu;
+class TMenuItem;
 class TMDIClient;
 class TMDISubWindow;
 
@@ -107,6 +108,12 @@ class TForm : public TWinControl {
   void SetTileMode(TTileMode value) { FTileMode = value; }
   void Tile();
   void ArrangeIcons();
+  // A frame's Window menu, at whose end the frame lists its shown children in the order they were
+  // made, "&1 " and the caption, the active one checked; choosing an entry activates that child,
+  // restoring it when minimised. The list follows the children as they come, go and change.
+  TMenuItem* WindowMenu() const { return FWindowMenu; }
+  void SetWindowMenu(TMenuItem* value);
+  void RefreshWindowMenu();
 
   // Runs the item of the form's menu whose shortcut the key is (for an MDI child, else of its
   // frame's menu); true when one ran.
@@ -164,6 +171,8 @@ class TForm : public TWinControl {
   void ActivateMDIChild(TForm* child);
   void MDIChildLost(TForm* child);
   void UpdateMDIChrome();
+  std::vector<TForm*> ListedMDIChildren() const;
+  void ActivateListedChild(size_t Index);
   void ApplyWindowFlags();
   void ApplyConstraints();
   void PlaceOnFirstShow();
@@ -189,6 +198,11 @@ class TForm : public TWinControl {
   std::vector<TForm*> FMDIChildren;  // a frame's children, most recently active first
   TForm* FActiveMDIChild = nullptr;
   TTileMode FTileMode = tbHorizontal;
+  // The Window menu and the entries the frame added to it (kept and reused, so that choosing one
+  // never frees it).
+  TMenuItem* FWindowMenu = nullptr;
+  TMenuItem* FWindowListLine = nullptr;
+  std::vector<TMenuItem*> FWindowListItems;
   TMDISubWindow* FMDIWindow = nullptr;  // a child's window in its frame
   TForm* FMDIFrame = nullptr;           // a child's frame
   TIcon FIcon;

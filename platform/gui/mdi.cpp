@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/gui/application.h"
@@ -128,6 +129,7 @@ void TForm::LeaveMDI() {
     Widget()->setParent(nullptr);  // the form's window goes with the form, not with its sub-window
     delete FMDIWindow;
     FMDIWindow = nullptr;
+    frame->RefreshWindowMenu();
   }
   if (FMDIClient) {
     // The children's windows live in the frame's: they go with it, none activated on the way.
@@ -210,6 +212,7 @@ AnsiString TForm::GetText() const {
 }
 
 void TForm::UpdateMDIChrome() {
+  RefreshWindowMenu();
   Widget()->setWindowTitle(ToQString(GetText()));
   QMenuBar* bar = FMenu ? FMenu->MenuBar() : nullptr;
   if (!bar || !FMDIClient) return;
@@ -220,6 +223,62 @@ void TForm::UpdateMDIChrome() {
   buttons->setVisible(maximized);
   bar->adjustSize();
   LayoutWindow();
+}
+
+void TForm::SetWindowMenu(TMenuItem* value) {
+  if (FWindowMenu)
+    for (TMenuItem* entry : FWindowListItems) entry->SetVisible(false);
+  if (FWindowListLine) FWindowListLine->SetVisible(false);
+  FWindowMenu = value;
+  FWindowListLine = nullptr;
+  FWindowListItems.clear();
+  RefreshWindowMenu();
+}
+
+std::vector<TForm*> TForm::ListedMDIChildren() const {
+  std::vector<TForm*> listed;
+  if (!FMDIClient) return listed;
+  for (QMdiSubWindow* window : FMDIClient->subWindowList(QMdiArea::CreationOrder)) {
+    auto it = std::find_if(FMDIChildren.begin(), FMDIChildren.end(),
+                           [window](const TForm* c) { return c->FMDIWindow == window; });
+    if (it != FMDIChildren.end() && !window->isHidden()) listed.push_back(*it);
+  }
+  return listed;
+}
+
+void TForm::RefreshWindowMenu() {
+  if (!FWindowMenu || Destroying() || FWindowMenu->Destroying()) return;
+  const std::vector<TForm*> listed = ListedMDIChildren();
+  if (!FWindowListLine) {
+    FWindowListLine = NewLine();
+    FWindowMenu->Add(FWindowListLine);
+  }
+  while (FWindowListItems.size() < listed.size()) {
+    const size_t index = FWindowListItems.size();
+    TMenuItem* entry =
+        NewItem("", scNone, false, true, [this, index](TObject*) { ActivateListedChild(index); });
+    FWindowMenu->Add(entry);
+    FWindowListItems.push_back(entry);
+  }
+  for (size_t i = 0; i < FWindowListItems.size(); ++i) {
+    TMenuItem* entry = FWindowListItems[i];
+    const bool shown = i < listed.size();
+    if (shown) {
+      const AnsiString caption = "&" + std::to_string(i + 1) + " " + listed[i]->Caption();
+      if (entry->Caption() != caption) entry->SetCaption(caption);
+      if (entry->Checked() != (listed[i] == FActiveMDIChild)) entry->SetChecked(listed[i] == FActiveMDIChild);
+    }
+    if (entry->Visible() != shown) entry->SetVisible(shown);
+  }
+  if (FWindowListLine->Visible() != !listed.empty()) FWindowListLine->SetVisible(!listed.empty());
+}
+
+void TForm::ActivateListedChild(size_t Index) {
+  const std::vector<TForm*> listed = ListedMDIChildren();
+  if (Index >= listed.size()) return;
+  TForm* child = listed[Index];
+  if (child->WindowState() == wsMinimized) child->SetWindowState(wsNormal);
+  ActivateMDIChild(child);
 }
 
 void TForm::Realigned(const TRect& rest) {

@@ -167,9 +167,25 @@ QMenu* TMenuItem::SubMenu() {
         if (Application) Application->HandleException(this, e);
       }
     });
+    QObject::connect(FSubMenu, &QMenu::hovered, FSubMenu, [this](QAction* action) {
+      for (TMenuItem* item : FItems)
+        if (item->FAction == action) return NotifySelect(item);
+    });
+    QObject::connect(FSubMenu, &QMenu::aboutToHide, FSubMenu, [this] { NotifySelect(nullptr); });
     RebuildSubMenu();
   }
   return FSubMenu;
+}
+
+void TMenuItem::NotifySelect(TMenuItem* Item) {
+  const TMenuItem* root = this;
+  while (root->FParent) root = root->FParent;
+  if (!root->FMenu || root->FMenu->Destroying() || !root->FMenu->OnSelect) return;
+  try {
+    root->FMenu->OnSelect(Item);
+  } catch (const std::exception& e) {
+    if (Application) Application->HandleException(this, e);
+  }
 }
 
 void TMenuItem::RebuildSubMenu() {

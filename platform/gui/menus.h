@@ -3,6 +3,7 @@
 // the main menu shows as a form's menu bar, a popup menu at a screen point.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,8 @@ class TMenuItem : public TComponent {
   friend class TMenu;
   void UpdateAction();
   void RebuildSubMenu();
+  // Tells the menu whose tree holds the item that Item is selected (nullptr: a submenu closed).
+  void NotifySelect(TMenuItem* Item);
   void Changed();
   void UncheckGroup();
 
@@ -106,6 +109,10 @@ class TMenu : public TComponent {
   bool IsShortCut(uint16_t key, TShiftState shift);
   // The menu changed; rebuilds what shows it.
   virtual void MenuChanged() {}
+
+  // The pointer or the arrow keys moved onto an item of one of the menu's submenus (that item), or
+  // a submenu closed (nullptr), as the menu-selection message tells a window.
+  std::function<void(TMenuItem* Item)> OnSelect;
 
  protected:
   // The top-level items as the menu shows them.

@@ -16,6 +16,7 @@
 #include "core/ui/drophighlight.h"
 #include "core/versioninfo.h"
 #include "docwindow/ui/mdichild.h"
+#include "editor/ui/ghint.h"
 #include "engine/dbmanager.h"
 #include "engine/engineservices.h"
 #include "formats/inchiintf.h"

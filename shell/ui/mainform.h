@@ -17,7 +17,10 @@
 
 class TAboutBoxDlg;
 class TBevel;
+class TCanvas;
+class TDBManager;
 class TDropHighlight;
+class TGraphHintWindow;
 class TLabel;
 class TList;
 class TListMaintain;
@@ -25,8 +28,10 @@ class TMainMenu;
 class TMDIChild;
 class TMenuItem;
 class TPanel;
+class TPrintFormDescription;
 class TSpeedButton;
 class TStatusBar;
+class TStrings;
 
 // Posted to the main window once its creation has finished: the database named on the command
 // line opens from the message loop.
@@ -88,6 +93,22 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // into that state; a sound one active unlocks them again.
   void SetDataValidity(bool Valid);
   bool IsBadData() const { return FIsBadData; }
+  // The numeric fields of the active database that carry atom assignments, themselves or through
+  // the record field holding them; List, when given, gets the name of the field with the flag and
+  // the counted field's place as its object.
+  int32_t CountAtomAssignedFields(TStrings* List) const;
+  // A print template entry: it becomes the ticked one and the active database's choice.
+  void SelectPrintTemplate(TObject* Sender);
+  // The menu selection moved onto Item (nullptr: a menu closed): over a print template entry the
+  // hint beside the pointer describes that template, elsewhere it goes.
+  void WMMenuSelect(TMenuItem* Item);
+  void PaintTemplateHint(TObject* Sender, TCanvas* Canvas);
+  // What the hint says of PrintTemplate: its title, its records per page, the heading of its fields
+  // and the names of those the active database has ("Numeration" for the record number).
+  std::vector<AnsiString> TemplateHintLines() const;
+  // The template the hint describes, and the hint while it shows.
+  TPrintFormDescription* PrintTemplate = nullptr;
+  std::unique_ptr<TGraphHintWindow> MenuHint;
   // The Window menu's commands.
   void WindowCascadeItemClick(TObject* Sender);
   void WindowTileItemClick(TObject* Sender, TTileMode Mode);
@@ -173,10 +194,18 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
 
   // What the command states depend on.
   struct TMenuSituation {
-    int32_t Windows = 0;  // document windows not closing
-    bool Locked = false;  // the active one is locked
+    int32_t Windows = 0;       // child windows not closing
+    TMDIChild* Doc = nullptr;  // the active child when it is a document window
+    bool Locked = false;       // the active one is locked
+    bool Printing = false;     // some document window prints
   };
   TMenuSituation MenuSituation() const;
+  // The template entries of the active database (nil: none); true when one is ticked.
+  bool UpdatePrintTemplates(TDBManager* Engine);
+  // The Threads entries of the active document window's running work.
+  void UpdateThreadItems(TMDIChild* Doc);
+  // The database's description, web link and owner's address at the toolbar's right end.
+  void ShowDatabaseLabels(const TDBManager& Engine);
   std::vector<TForm*> ChildWindows() const;
 
   bool FGlobalClose = false;

@@ -149,5 +149,8 @@ void TMainZarnForm::BuildMainMenu() {
   // The states follow the situation each time one of these menus opens.
   for (TMenuItem* menu : {File1, Tools1, Window1})
     menu->OnClick = [this](TObject* Sender) { UpdateMenuItems(Sender); };
+  MainMenu1->OnSelect = [this](TMenuItem* Item) { WMMenuSelect(Item); };
   SetMenu(MainMenu1);
+  // The open document windows are listed at the Window menu's end.
+  SetWindowMenu(Window1);
 }

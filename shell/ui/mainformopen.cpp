@@ -127,6 +127,7 @@ TMDIChild* TMainZarnForm::CreateMDIChild(const AnsiString& FileName, const AnsiS
     FLastChild = child;
     std::erase(FClosedChildren, child);
     StoryAdd(nullptr, Format(GetResString(OpenedLog), FileName));
+    child->FUpdateRequest = [this](TObject* Sender) { UpdateMenuItems(Sender); };
     TCloseEvent own = child->OnClose;
     child->OnClose = [this, child, own](TObject* Sender, TCloseAction& Action) {
       if (own) own(Sender, Action);

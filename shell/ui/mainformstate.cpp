@@ -2,6 +2,7 @@
 // on them, and the Window menu's commands.
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "core/story.h"
 #include "docwindow/ui/mdichild.h"
@@ -12,19 +13,29 @@
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/rxctrls.h"
+#include "platform/gui/stdctrls.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/threads.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "search/ui/sbuild.h"
 #include "shell/ui/mainform.h"
+#include "transfer/exportthread.h"
 
 namespace {
 
 constexpr int32_t CommandLog = 25004;  // "- command executed"
 constexpr int32_t TextLineField = 6;
+constexpr int32_t RealField = 3, RealUnitsField = 4, IntegerField = 5;
 // The field that holds the molecular weight in every sound database (0-based).
 constexpr int32_t WeightField = 2;
+// Custom export entries of the Threads menu carry 100 + their thread's place.
+constexpr intptr_t CustomThreadTag = 100;
+// The captions of the Threads entries.
+constexpr int32_t SearchCaption = 5507, PrintCaption = 5509, SDFCaption = 5520, JCAMPCaption = 5521,
+                  ListCaption = 5522, CopyCaption = 5527, LoadListCaption = 5550, SortCaption = 5554;
 
 const char* const DamagedMessage =
     "Database %s has internal error. It has to be exported into SD file and imported in new database again. "
@@ -38,16 +49,64 @@ bool DatabaseValid(const TForm* Active) {
   return !field || field->FieldType != TextLineField;
 }
 
+// An entry acts only once its command exists: until then it stays disabled whatever the situation.
+void Allow(TMenuItem* Item, bool Allowed) {
+  Item->SetEnabled(Allowed && (Item->OnClick != nullptr || Item->Count() > 0));
+}
+
+// The file a job works on, without its folder.
+AnsiString JobFile(TThread* Thread) {
+  const auto* job = dynamic_cast<const TExportThread*>(Thread);
+  return job ? ExtractFileName(job->FileName()) : AnsiString();
+}
+
+// The caption of the progress window a job reports into.
+AnsiString JobCaption(TThread* Thread) {
+  const auto* job = dynamic_cast<const TExportThread*>(Thread);
+  const auto* window = job ? dynamic_cast<const TForm*>(job->FormMove()) : nullptr;
+  return window ? window->Caption() : AnsiString();
+}
+
 }  // namespace
 
 TMainZarnForm::TMenuSituation TMainZarnForm::MenuSituation() const {
   TMenuSituation s;
-  for (int32_t i = 0; i < MDIChildCount(); ++i)
-    if (std::find(FClosedChildren.begin(), FClosedChildren.end(), MDIChildren(i)) == FClosedChildren.end())
-      ++s.Windows;
-  auto* child = dynamic_cast<TMDIChild*>(ActiveMDIChild());
-  s.Locked = child && child->Locked();
+  for (int32_t i = 0; i < MDIChildCount(); ++i) {
+    if (std::find(FClosedChildren.begin(), FClosedChildren.end(), MDIChildren(i)) != FClosedChildren.end())
+      continue;
+    ++s.Windows;
+    if (auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i)); child && child->FThreadPrint)
+      s.Printing = true;
+  }
+  s.Doc = dynamic_cast<TMDIChild*>(ActiveMDIChild());
+  s.Locked = s.Doc && s.Doc->Locked();
   return s;
+}
+
+int32_t TMainZarnForm::CountAtomAssignedFields(TStrings* List) const {
+  if (List) List->Clear();
+  auto* child = dynamic_cast<TMDIChild*>(ActiveMDIChild());
+  if (!child || !child->Manager() || !child->Manager()->FDBContent) return 0;
+  const TFullDBContent& fields = *child->Manager()->FDBContent;
+  int32_t count = 0;
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    const TSingleBase* field = fields.GetItem(i);
+    if (!field) continue;
+    if (field->FieldType != RealField && field->FieldType != RealUnitsField &&
+        field->FieldType != IntegerField)
+      continue;
+    const TSingleBase* carrier = nullptr;
+    if (field->TypeFlag & tfAtomAssigned) {
+      carrier = field;
+    } else if (field->ParentID > 0) {
+      const TSingleBase* parent = fields.SBFromID(field->ParentID);
+      if (parent && (parent->TypeFlag & tfAtomAssigned)) carrier = parent;
+    }
+    if (!carrier) continue;
+    ++count;
+    if (List) List->AddObject(carrier->FieldName, IntToObj(i));
+  }
+  return count;
 }
 
 void TMainZarnForm::UpdateMenuItems(TObject*) {
@@ -55,21 +114,121 @@ void TMainZarnForm::UpdateMenuItems(TObject*) {
   LabelContact->SetCaption("");
   LabelServer->SetCaption("");
   LabelDescription->SetCaption("");
+  // The outside spreadsheet and database transfer library is not there.
+  ImportExcelAccess1->SetVisible(false);
+  ExporttoExcelAccess1->SetVisible(false);
   SetDataValidity(DatabaseValid(ActiveMDIChild()));
   if (FIsBadData) return;
   const TMenuSituation s = MenuSituation();
-  // Every entry whose command exists, with when it may act; the others stay disabled.
+  TMDIChild* doc = s.Doc;
+  TDBManager* engine = doc ? doc->Manager() : nullptr;
+  const int32_t records = doc ? doc->DBNavigator()->RecordCount() : 0;
   const std::pair<TMenuItem*, bool> states[] = {
-      {FileCloseItem, s.Windows >= 1 && !s.Locked}, {WindowCascadeItem, s.Windows > 0},
-      {WindowArrangeItem, s.Windows > 0},           {WindowMinimizeItem, s.Windows > 0},
-      {WindowCloseAllItem, s.Windows > 0},          {WindowRestoreAllItem, s.Windows > 0},
-      {WindowTileHorizontallyItem, s.Windows > 1},  {WindowTileverticallyItem, s.Windows > 1},
+      {FileCloseItem, s.Windows >= 1 && !s.Locked},
+      {WindowCascadeItem, s.Windows > 0},
+      {WindowArrangeItem, s.Windows > 0},
+      {WindowMinimizeItem, s.Windows > 0},
+      {WindowCloseAllItem, s.Windows > 0},
+      {WindowRestoreAllItem, s.Windows > 0},
+      {WindowTileHorizontallyItem, s.Windows > 1},
+      {WindowTileverticallyItem, s.Windows > 1},
+      // The stored sets of a window come with their management.
+      {Commonlistmanagement1, false},
+      {FileDeleteItem, engine && engine->FIsUpdateEnabled && !s.Locked},
+      {FileExportItem, doc && !s.Locked},
+      {FileImportItem, doc && !s.Locked},
+      {FilePrintTemplatesItem, doc && !s.Locked},
+      {FilePrintItem, records >= 1 && !s.Printing && !s.Locked},
+      {Diversity1, records > 1},
+      {Findsimilarcompounds1, records > 1},
   };
-  for (const auto& [item, enabled] : states) item->SetEnabled(enabled);
+  for (const auto& [item, allowed] : states) Allow(item, allowed);
+  Allow(ImportExcelAccess1, FileImportItem->Enabled() && ImportExcelAccess1->Visible());
+  Allow(ExporttoExcelAccess1, FileExportItem->Enabled() && ExporttoExcelAccess1->Visible());
+  for (int32_t i = 0; i < Tools1->Count(); ++i)
+    if (Tools1->Items(i)->Tag() != 0) Allow(Tools1->Items(i), !s.Locked);
+
+  const bool ticked = UpdatePrintTemplates(engine);
+  bool readOnly = false;
+  if (engine) {
+    if (FormSearch && FormSearch->BitExecute->Visible())
+      FormSearch->LabelFoundRecords->SetCaption(IntToStr(doc->DBNavigator()->BookmarkCount()));
+    readOnly = engine->FIsReadOnly;
+    Allow(ToolCreatePredictItem, CountAtomAssignedFields(nullptr) > 0);
+  }
+  Allow(FileEditTemplateItem, ticked);
+  Allow(FileDeleteTemplateItem, FileEditTemplateItem->Enabled() && !readOnly);
+  if (!ticked) FilePrintItem->SetEnabled(false);
+  UpdateThreadItems(doc);
+  if (engine) ShowDatabaseLabels(*engine);
+
   SpeedNew->SetEnabled(FileNewItem->Enabled());
   SpeedOpen->SetEnabled(FileOpenItem->Enabled());
+  SpeedExport->SetEnabled(FileExportItem->Enabled());
+  SpeedImport->SetEnabled(FileImportItem->Enabled());
+  for (TSpeedButton* button : {SpeedIndexSearch, SpeedCopyInChI, SpeedCopyInChIKey})
+    button->SetEnabled(SpeedExport->Enabled());
+  for (TSpeedButton* button : {SpeedEditFields, SpeedSearchFind, SpeedEditForm, SpeedEditTable})
+    button->SetEnabled(false);
+  if (doc) {
+    if (engine) {
+      SpeedEditFields->SetEnabled(engine->FIsUpdateEnabled);
+      SpeedSearchFind->SetEnabled(!engine->FIsUpdateEnabled);
+    }
+    SpeedEditForm->SetEnabled(doc->ViewForm() != nullptr);
+    SpeedEditTable->SetEnabled(doc->ViewTable() != nullptr);
+  }
   SpeedTileH->SetEnabled(WindowTileHorizontallyItem->Enabled());
   SpeedTileV->SetEnabled(WindowTileverticallyItem->Enabled());
+  RefreshWindowMenu();
+}
+
+void TMainZarnForm::UpdateThreadItems(TMDIChild* Doc) {
+  // Without a document window active nothing of its work is offered.
+  const auto show = [&](TMenuItem* Item, TThread* TMDIChild::*Slot, const AnsiString& Caption) {
+    const bool running = Doc && Doc->*Slot;
+    Item->SetVisible(running);
+    if (running) Item->SetCaption(Caption);
+    return running;
+  };
+  bool any = false;
+  any |= show(ItemThreadSDF, &TMDIChild::FThreadSDF, GetResString(SDFCaption));
+  any |= show(ItemThreadRDF, &TMDIChild::FThreadRDF, "RDF");
+  any |= show(ItemThreadJCAMP, &TMDIChild::FThreadJCAMP, GetResString(JCAMPCaption));
+  any |= show(ItemThreadCopy, &TMDIChild::FThreadCopy, GetResString(CopyCaption));
+  any |= show(ItemThreadList, &TMDIChild::FThreadList, GetResString(ListCaption));
+  any |= show(ItemThreadPrint, &TMDIChild::FThreadPrint, GetResString(PrintCaption));
+  any |=
+      show(ItemThreadLoadList, &TMDIChild::FThreadLoadList,
+           Doc && Doc->FThreadLoadList ? Format(GetResString(LoadListCaption), JobFile(Doc->FThreadLoadList))
+                                       : "");
+  any |= show(ItemThreadSort, &TMDIChild::FThreadSort, GetResString(SortCaption));
+  any |= show(ItemThreadExcel, &TMDIChild::FThreadExcel, "save database content in Excel format");
+  ItemThreadSearch->SetVisible(Doc && Doc->FSearchExecuted);
+  if (ItemThreadSearch->Visible()) ItemThreadSearch->SetCaption(GetResString(SearchCaption));
+  any |= ItemThreadSearch->Visible();
+  ItemCustomThread->Clear();
+  const std::vector<TThread*> custom = Doc ? Doc->FCustomListThread : std::vector<TThread*>();
+  for (size_t i = 0; i < custom.size(); ++i) {
+    TMenuItem* entry = NewItem(JobCaption(custom[i]), scNone, false, false, nullptr);
+    entry->SetTag(CustomThreadTag + static_cast<intptr_t>(i));
+    ItemCustomThread->Add(entry);
+  }
+  ItemCustomThread->SetVisible(!custom.empty());
+  any |= !custom.empty();
+  WindowThreadsItem->SetEnabled(any);
+}
+
+void TMainZarnForm::ShowDatabaseLabels(const TDBManager& Engine) {
+  LabelDescription->SetCaption(Engine.FDBDescription);
+  if (!Engine.FDBURLAddress.empty()) LabelServer->SetCaption(Engine.FDBURLText);
+  if (!Engine.FEMail.empty()) LabelContact->SetCaption("E-mail: " + Engine.FEMail);
+  for (TLabel* label : {LabelDescription, LabelServer, LabelContact})
+    label->SetVisible(!label->Caption().empty());
+  const int32_t right = PanelTool->ClientWidth() - 4;
+  LabelDescription->SetLeft(right - LabelDescription->Width());
+  LabelContact->SetLeft(right - LabelContact->Width());
+  LabelServer->SetLeft(LabelContact->Left() - 4 - LabelServer->Width());
 }
 
 void TMainZarnForm::SetDataValidity(bool Valid) {

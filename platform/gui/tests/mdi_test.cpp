@@ -186,6 +186,69 @@ TEST_F(MDITest, MergedItemsStayLiveAndActThroughTheFrame) {
   EXPECT_EQ(up, 0);
 }
 
+TEST_F(MDITest, HoveringASubmenuItemTellsTheMenuAndClosingTheSubmenuTellsNone) {
+  TMainMenu* menu = MakeMenu(frame, kFrameMenu);
+  TMenuItem* file = menu->Items()->Items(0);
+  TMenuItem* nested = NewItem("&Templates", scNone, false, true, nullptr);
+  TMenuItem* deep = NewItem("Form A", scNone, false, true, nullptr);
+  nested->Add(deep);
+  file->Add(nested);
+  frame->SetMenu(menu);
+  frame->Show();
+  std::vector<TMenuItem*> selected;
+  menu->OnSelect = [&](TMenuItem* item) { selected.push_back(item); };
+  Q_EMIT file->SubMenu()->aboutToShow();
+  file->Items(0)->Action()->hover();
+  Q_EMIT nested->SubMenu()->aboutToShow();
+  deep->Action()->hover();
+  Q_EMIT nested->SubMenu()->aboutToHide();
+  EXPECT_EQ(selected, (std::vector<TMenuItem*>{file->Items(0), deep, nullptr}));
+}
+
+TEST_F(MDITest, TheWindowMenuListsTheChildrenAndActivatesTheChosenOne) {
+  TMainMenu* menu = MakeMenu(frame, kFrameMenu);
+  TMenuItem* window = menu->Items()->Items(5);
+  frame->SetMenu(menu);
+  frame->SetWindowMenu(window);
+  frame->Show();
+  // The menu's own item, then nothing but a hidden separator while there are no children.
+  ASSERT_EQ(window->Count(), 2);
+  EXPECT_FALSE(window->Items(1)->Visible());
+  TForm* a = NewChild("A");
+  TForm* b = NewChild("B");
+  TForm* c = NewChild("C");
+  for (TForm* child : {a, b, c}) child->Show();
+  ProcessEvents();
+  const auto listed = [&] {
+    std::vector<std::string> entries;
+    for (int32_t i = 1; i < window->Count(); ++i) {
+      TMenuItem* entry = window->Items(i);
+      if (entry->Visible() && !entry->IsLine())
+        entries.push_back(entry->Caption() + (entry->Checked() ? " *" : ""));
+    }
+    return entries;
+  };
+  // In the order they were made, the active one checked; a separator stands before them.
+  EXPECT_TRUE(window->Items(1)->IsLine());
+  EXPECT_TRUE(window->Items(1)->Visible());
+  EXPECT_EQ(listed(), (std::vector<std::string>{"&1 A", "&2 B", "&3 C *"}));
+  a->SetWindowState(wsMinimized);
+  PickMenuItem(window->Items(2));
+  EXPECT_EQ(frame->ActiveMDIChild(), a);
+  EXPECT_EQ(a->WindowState(), wsNormal);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"&1 A *", "&2 B", "&3 C"}));
+  b->SetCaption("Renamed");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"&1 A *", "&2 Renamed", "&3 C"}));
+  b->Close();
+  ProcessEvents();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"&1 A *", "&2 C"}));
+  a->Close();
+  c->Close();
+  ProcessEvents();
+  EXPECT_TRUE(listed().empty());
+  EXPECT_FALSE(window->Items(1)->Visible());
+}
+
 TEST_F(MDITest, ChildrenFollowCreationActivationAndClosingInTheVCLsOrder) {
   std::vector<std::string> events;
   frame->Show();
