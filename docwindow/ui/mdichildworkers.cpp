@@ -103,10 +103,12 @@ void TMDIChild::ThreadTerminated(TObject* Sender) {
     if (errCode == -1) MessageDlg("Can not save to disk. Disk full?", mtError, {mbOK});
   }
   if (baseError == -1) {
-    // The next opening builds the address cache and the index anew.
+    // The next opening builds the address cache and the index anew; read-only, the engine does
+    // not write them back when the window frees it.
     const AnsiString base = ChangeFileExt(DBManager->FullName(), "");
     DeleteFile(base + ".adb");
     DeleteFile(base + ".idx");
+    DBManager->FIsReadOnly = true;
     MessageDlg(
         Format("Error while load index file . Please try to re-load the %s database.", DBManager->FullName()),
         mtError, {mbOK});

@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 // builds them, the box shows also for an automation call, and the window closes.
 TEST_F(WorkerWindowTest, AnIndexFailureDeletesTheCacheAndTheIndexAndClosesTheWindow) {
   const AnsiString cache = base + ".adb", index = base + ".idx";
+  const AnsiString fullName = child->Manager()->FullName();
   FileClose(FileCreate(cache));
   FileClose(FileCreate(index));
   child->SetDisplayMessage(false);
@@ -145,13 +146,12 @@ TEST_F(WorkerWindowTest, AnIndexFailureDeletesTheCacheAndTheIndexAndClosesTheWin
   child->FThreadSort = worker;
   worker->Start();
   gate.Open();
-  ASSERT_TRUE(chart_test::WaitUntil([&] { return child->FThreadSort == nullptr; }));
+  // The close it posts runs with the end: the window is gone then.
+  ASSERT_TRUE(chart_test::WaitUntil([&] { return !Open(); }));
   EXPECT_FALSE(FileExists(cache));
   EXPECT_FALSE(FileExists(index));
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Error while load index file . Please try to re-load the " +
-                                              child->Manager()->FullName() + " database."});
-  // The close it posted runs next.
-  EXPECT_TRUE(chart_test::WaitUntil([&] { return !Open(); }));
+                                              fullName + " database."});
 }
 
 // A worker that listed errors leaves its progress window as a report with OK on top; a clean

@@ -40,6 +40,7 @@ class TGate {
 
 // What a worker did, kept beyond its life (it frees itself).
 struct TWorkerTrace {
+  std::atomic<bool> Working{false};
   std::atomic<bool> SawTerminate{false};
   std::atomic<bool> Ended{false};
 };
@@ -62,6 +63,7 @@ class TGatedWorker : public TExportThread {
 
  protected:
   void Transfer() override {
+    FTrace.Working = true;
     while (!FGate.Wait() && (Stubborn || !Terminated())) {
     }
     if (Terminated()) FTrace.SawTerminate = true;
@@ -88,6 +90,7 @@ class TGatedPrintWorker : public TThread {
 
  protected:
   void Execute() override {
+    FTrace.Working = true;
     while (!FGate.Wait() && !Terminated()) {
     }
     if (Terminated()) FTrace.SawTerminate = true;
@@ -150,6 +153,12 @@ class WorkerWindowTest : public testing::Test {
     auto* worker = new TGatedPrintWorker(Gate ? *Gate : gate, *traces.back());
     worker->OnTerminate = child->WorkerEnd();
     return worker;
+  }
+  // Starts the worker and waits until it works (a worker stopped before it runs never does).
+  void StartWorking(TThread* Worker) {
+    Worker->Start();
+    const size_t k = traces.size() - 1;
+    ASSERT_TRUE(chart_test::WaitUntil([this, k] { return traces[k]->Working.load(); }));
   }
   std::string Story() { return StoryText(folder.Path() + "story.txt"); }
   std::vector<std::string> Boxes() const {
