@@ -204,6 +204,20 @@ class TMDIChild : public TForm {
   TNotifyEvent CloseNotify;
   void WndProc(TMessage& Message) override;
 
+  // Marks and subsets (mdichildmarks.cpp). The grid's notification after it toggled the mark cell
+  // of data row DataRow (from 0): the record's mark follows the cell, and with Shift the records
+  // from the previous click's on take that record's mark.
+  void MarkCellClicked(int32_t DataRow);
+  // The set buttons: mark every record, invert the marks, clear them (asking first), keep only the
+  // marked records in the list, and delete the marked records from disk (asking first).
+  void SpeedSelectAllClick(TObject* Sender);
+  void SpeedInverseClick(TObject* Sender);
+  void SpeedDeselectAllClick(TObject* Sender);
+  void SpeedMakeSetClick(TObject* Sender);
+  void SpeedDeleteListClick(TObject* Sender);
+  // Raised when the record list changed, so that the main window can refresh its commands.
+  TNotifyEvent UpdateRequest;
+
   // Controls, named as the form names them.
   TPanel* PanelTools;
   TZOVNavigator* Navigator;
@@ -280,6 +294,13 @@ class TMDIChild : public TForm {
   bool FLoaderDetached = false;
   std::vector<TThread*> FStoppedWorkers;
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+
+  // Marks and subsets: the hooks of the mark column and the set buttons; the navigator and the
+  // scroll bar of a new list of Count records; the record of the last mark click, the anchor of a
+  // Shift range (0: none).
+  void SetMarkHooks();
+  void ShowNewListCount(int32_t Count);
+  int32_t FBookmarkNo = 0;
 
   std::shared_ptr<TZarnDoc> FZarnDoc;
   std::unique_ptr<TDBManager> DBManager;

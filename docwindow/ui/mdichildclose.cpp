@@ -243,7 +243,6 @@ void TMDIChild::ThreadFieldCleared(TObject* Sender) {
 }
 
 void TMDIChild::FormClose(TObject*, TCloseAction& Action) {
-  // MERGE-POINT(h105m): the bookmark file of the window's marks.
   SaveBookmarks();
   if (FormSearch) FormSearch->DeleteChildFromList(this);
   StoryAdd(this, "is about to be closed.");
