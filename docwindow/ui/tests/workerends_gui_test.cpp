@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/int32list.h"
+#include "core/ui/showprocess.h"
 #include "docwindow/ui/mdichildmessages.h"
 #include "docwindow/ui/tests/workerwindow.h"
 #include "engine/enumerator.h"
@@ -302,5 +303,42 @@ INSTANTIATE_TEST_SUITE_P(Codes, LoaderEnd,
                          [](const testing::TestParamInfo<TLoaderEndCase>& p) {
                            return std::string(p.param.Name);
                          });
+
+}  // namespace
+
+namespace {
+
+// The end of loading enables the set buttons for the marks, and deleting them in update mode only.
+TEST_F(WorkerWindowTest, TheLoadersEndEnablesTheSetButtonsOfTheMarks) {
+  child->Navigator->SetBookmark(2, true);
+  for (bool update : {true, false}) {
+    SCOPED_TRACE(update ? "update on" : "update off");
+    child->Manager()->FIsUpdateEnabled = update;
+    child->SpeedMakeSet->SetEnabled(false);
+    child->SpeedDeleteList->SetEnabled(false);
+    child->LoaderTerminated(nullptr);
+    EXPECT_TRUE(child->SpeedMakeSet->Enabled());
+    EXPECT_EQ(child->SpeedDeleteList->Enabled(), update);
+  }
+}
+
+// Long synchronous operations report through the window's progress window, whose Cancel they
+// hear; without one they never stop.
+TEST_F(WorkerWindowTest, TheProgressHandlerAsksTheWindowsProgressWindowForCancel) {
+  bool cancelled = true;
+  child->ProgressCallback(child, 10, 3, cancelled);
+  EXPECT_FALSE(cancelled);
+  auto* progress = new TFormShowProcess(child);
+  progress->Show();
+  child->FSM = progress;
+  child->ProgressCallback(child, 10, 4, cancelled);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(progress->LabelCurrent->Caption(), "4");
+  Click(progress->BitBtn1);
+  child->ProgressCallback(child, 10, 5, cancelled);
+  EXPECT_TRUE(cancelled);
+  child->FSM = nullptr;
+  delete progress;
+}
 
 }  // namespace
