@@ -199,6 +199,8 @@ class TMDIChild : public TForm {
   void SetAutomationWarning(bool Value) { FAutomationWarning = Value; }
   void SetAutoReload(bool Value) { FAutoReload = Value; }
   bool CloseFlag() const { return FCloseFlag; }
+  // Set while the window closes: the grid-drawing timer then does nothing.
+  bool IsBusy() const { return FisBusy; }
   int32_t WaitCount() const { return FWaitCount; }
   // Fired with the window when it closes.
   TNotifyEvent CloseNotify;

@@ -129,6 +129,8 @@ void TMDIChild::ThreadTerminated(TObject* Sender) {
 }
 
 void TMDIChild::LoaderCountChange(int32_t NStart, int32_t NFinal) {
+  // Nothing more reaches a window whose engine is being freed.
+  if (!FEnumerator) return;
   if (NStart >= 1 && NFinal >= NStart) {
     FEnumerator->ExpandContent(NStart, NFinal);
     Navigator->ExpandContent(NFinal - NStart + 1);
