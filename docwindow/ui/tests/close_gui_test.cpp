@@ -238,7 +238,10 @@ TEST_F(CloseTest, YesToTheTimeoutQuestionEndsTheProgram) {
   child->Close();
   EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(exits, 1);
-  // The program would have ended here: the worker ends before its window is freed.
+  // Had the program not ended, the window would go before its worker: the worker's end then finds
+  // no window to report to.
+  ProcessEvents();
+  EXPECT_FALSE(Open());
   gate.Open();
   const auto ended = [this] { return traces[0]->Ended.load(); };
   while (!ended()) RunMainThreadWork(false, std::chrono::milliseconds(50), ended);
