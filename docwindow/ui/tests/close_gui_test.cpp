@@ -205,6 +205,26 @@ TEST_F(CloseTest, AWaitForASlowPictureEndsWhenItIsDrawnAndMessagesAreHandledMean
   DeallocateHWnd(target);
 }
 
+// A form change frees the picture box while its drawing runs: the window still hears the end, so
+// that its close does not wait for it.
+TEST_F(CloseTest, APictureBoxFreedWhileItDrawsStillEndsTheWindowsWait) {
+  chart_test::TChartPlugin plugin;
+  ASSERT_TRUE(plugin.Loaded());
+  plugin.Hold(true);
+  auto* box = new TMetaPaintBox(child, chart_test::kChartType);
+  box->SetParent(child->Panel3);
+  box->SetBounds(0, 0, 200, 100);
+  const std::string value = "2000 1000 2540 freed";
+  box->SetData(static_cast<int32_t>(value.size()), value.data());
+  ASSERT_TRUE(chart_test::WaitUntil([&] { return plugin.Started() == 1 && child->WaitCount() == 1; }));
+  delete box;
+  plugin.Pass();
+  ASSERT_TRUE(chart_test::WaitUntil([&] { return plugin.Finished() == 1 && child->WaitCount() == 0; }));
+  CloseWindow();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_FALSE(Open());
+}
+
 // Workers that do not stop: past the timeout on the test's clock the question comes; No waits
 // again, Cancel keeps the window.
 TEST_F(CloseTest, AWorkerThatDoesNotStopBringsTheTimeoutQuestion) {
