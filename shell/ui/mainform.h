@@ -43,7 +43,7 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // The window's own events.
   void FormCreate(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
-  // The program's close: every document window closes as part of it (its unsaved edit is dropped
+  // The program's close: every document window closes with it (its unsaved edit is dropped
   // without a question) unless one refuses, when the windows that stay are marked back.
   bool CloseQuery() override;
   void FormDestroy(TObject* Sender);
