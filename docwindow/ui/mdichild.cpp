@@ -5,6 +5,7 @@
 
 #include "core/int32list.h"
 #include "core/ui/sgsel.h"
+#include "core/virtarray.h"
 #include "docwindow/mainservices.h"
 #include "docwindow/ui/zarndoc.h"
 #include "drawing/drawmolecule.h"
@@ -26,6 +27,7 @@
 #include "platform/rtl/threads.h"
 #include "printing/printform.h"
 #include "records/fullentrycontent.h"
+#include "recordsets/permlist.h"
 
 namespace {
 
@@ -94,6 +96,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   // 8.
   SetGridHooks();
   SetMarkHooks();
+  SetMatchHooks();
+  SetDatasetHooks();
   // 9. Records that the background loader finds from now on join the list at its end.
   DBManager->FOnCountChange = [this](int32_t NStart, int32_t NFinal) { LoaderCountChange(NStart, NFinal); };
   // The loader reads its end handler only after one of its steps on the main thread, which the
@@ -171,7 +175,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   SpeedManipulateSet->SetHint(SpeedManipulateSet->Hint() +
                               " Drag and drop to target to manipulate with different databases");
   // 21.
-  ComboSetNames->SetVisible(ComboSetNames->Items().Count() > 0);
+  CreateStoredSets();
   SpeedConvertTemporary->SetVisible(DBManager->FTemporaryDatabase);
   OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
@@ -180,6 +184,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
 TMDIChild::~TMDIChild() {
   // The end handlers of workers and loader still to come find the window gone.
   FAlive.reset();
+  FPermanentLists.reset();
+  ClearSetNames();
   const TCursor cursor = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
   if (FFormModified && DBManager) {
