@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "core/int32list.h"
 #include "core/ui/sgsel.h"
 #include "core/virtarray.h"
 #include "docwindow/mainservices.h"
@@ -23,6 +24,8 @@
 #include "platform/rtl/dynlib.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/threads.h"
+#include "printing/printform.h"
 #include "records/fullentrycontent.h"
 #include "recordsets/permlist.h"
 
@@ -96,7 +99,13 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   SetMatchHooks();
   SetDatasetHooks();
   // 9. Records that the background loader finds from now on join the list at its end.
-  DBManager->FOnCountChange = [this](int32_t NStart, int32_t NFinal) { EntriesLoaded(NStart, NFinal); };
+  DBManager->FOnCountChange = [this](int32_t NStart, int32_t NFinal) { LoaderCountChange(NStart, NFinal); };
+  // The loader reads its end handler only after one of its steps on the main thread, which the
+  // window's creation runs before.
+  if (TThread* loader = DBManager->FLoadThreadStore)
+    loader->OnTerminate = [this, alive = std::weak_ptr<int>(FAlive)](TObject* Sender) {
+      if (alive.lock() && !FLoaderDetached) LoaderTerminated(Sender);
+    };
   const int32_t count = DBManager->NTotalPhysical();
   Navigator->SetRecordCount(count);
   ScrollBase->SetMin(1);
@@ -168,13 +177,13 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   // 21.
   CreateStoredSets();
   SpeedConvertTemporary->SetVisible(DBManager->FTemporaryDatabase);
-  OnClose = [this](TObject*, TCloseAction& Action) {
-    SaveBookmarks();
-    Action = caFree;
-  };
+  OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+  OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
 }
 
 TMDIChild::~TMDIChild() {
+  // The end handlers of workers and loader still to come find the window gone.
+  FAlive.reset();
   FPermanentLists.reset();
   ClearSetNames();
   const TCursor cursor = Screen->Cursor();
@@ -346,14 +355,6 @@ void TMDIChild::SelectStoredTable() {
 
 void TMDIChild::UpdateSetButtons() {
   BookmarkCountChanged(Navigator->BookmarkCount());
-}
-
-void TMDIChild::EntriesLoaded(int32_t NStart, int32_t NFinal) {
-  if (NStart < 1 || NFinal < NStart || !FEnumerator) return;
-  FEnumerator->ExpandContent(NStart, NFinal);
-  Navigator->ExpandContent(NFinal - NStart + 1);
-  ScrollBase->SetMax(std::max(FEnumerator->Count(), 1));
-  ScrollBase->SetVisible(FEnumerator->Count() >= 2);
 }
 
 void TMDIChild::BookmarkCountChanged(int32_t Count) {

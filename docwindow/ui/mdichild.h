@@ -22,8 +22,11 @@ class Variant;
 class TDBManager;
 class TDrawMolecule;
 class TEnumerator;
+class TExportThread;
 class TFormDescription;
+class TFormShowProcess;
 class TFullEntryContent;
+class TInt32List;
 class TLabel;
 class TMainMenu;
 class TMenuItem;
@@ -32,6 +35,7 @@ class TOpenDialog;
 class TPageControl;
 class TPanel;
 class TPopupMenu;
+class TPrintFormDescription;
 class TScrollBar;
 class TSpeedButton;
 class TSplitter;
@@ -164,6 +168,63 @@ class TMDIChild : public TForm {
   // The structure of data row Row (from 1); nil when the row has none.
   TDrawMolecule* GridMolecule(int32_t Row) const;
 
+  // Workers and closing (mdichildworkers.cpp, mdichildclose.cpp).
+  // The worker slots: at most one worker of each kind runs for the window; nil while none does.
+  // The command that starts a worker fills its slot and makes WorkerEnd() its end handler
+  // (OnTerminate); the workers free themselves when they end.
+  TExportThread* FThreadSDF = nullptr;
+  TExportThread* FThreadRDF = nullptr;
+  TExportThread* FThreadExcel = nullptr;
+  TExportThread* FThreadJCAMP = nullptr;
+  TExportThread* FThreadCopy = nullptr;
+  TExportThread* FThreadList = nullptr;
+  TExportThread* FThreadLoadList = nullptr;
+  TExportThread* FThreadSort = nullptr;
+  TThread* FThreadPrint = nullptr;
+  // The running exports through format plug-ins.
+  std::vector<TExportThread*> FCustomListThread;
+  // The record list and print form copied for the print worker; freed when it ends.
+  std::unique_ptr<TInt32List> PrintListStore;
+  std::unique_ptr<TPrintFormDescription> PrintFormStore;
+  // The window's own progress window while a long synchronous operation runs; nil otherwise.
+  TFormShowProcess* FSM = nullptr;
+  // The end handler for the workers of the window's commands: ThreadTerminated while the window
+  // lives, nothing once it is gone.
+  TNotifyEvent WorkerEnd();
+  // Every worker's end, on the main thread (Sender the finished worker): the slot is cleared, a
+  // failure logged and shown, the progress window released or left open as a report.
+  void ThreadTerminated(TObject* Sender);
+  // The engine's loader made physical records NStart .. NFinal readable; NStart -1: loading
+  // ended with the code NFinal.
+  void LoaderCountChange(int32_t NStart, int32_t NFinal);
+  void LoaderTerminated(TObject* Sender);
+  // Keeps the graphics plug-ins that PrintForm's pictures need loaded until the print worker ends.
+  void LoadPrintGraphics(const TPrintFormDescription& PrintForm);
+  // The progress handler of long synchronous operations: FSM shows the numbers and is asked for
+  // Cancel, and pending messages are handled.
+  void ProgressCallback(TObject* Sender, int32_t NTotal, int32_t NCurrent, bool& IsCancelled);
+  // The close query and the close: refusals, the running-process question, stopping and waiting
+  // for the workers and the pictures still being drawn, the unsaved edit; then the bookmarks.
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  // The end handler of a worker the close stopped: its slot is cleared.
+  void ThreadFieldCleared(TObject* Sender);
+  bool SearchExecuted() const { return FSearchExecuted; }
+  void SetSearchExecuted(bool Value) { FSearchExecuted = Value; }
+  bool LinkState() const { return FLinkState; }
+  void SetLinkState(bool Value) { FLinkState = Value; }
+  void SetLocked(bool Value) { FIsLocked = Value; }
+  bool AutomationWarning() const { return FAutomationWarning; }
+  void SetAutomationWarning(bool Value) { FAutomationWarning = Value; }
+  void SetAutoReload(bool Value) { FAutoReload = Value; }
+  bool CloseFlag() const { return FCloseFlag; }
+  // Set while the window closes: the grid-drawing timer then does nothing.
+  bool IsBusy() const { return FisBusy; }
+  int32_t WaitCount() const { return FWaitCount; }
+  // Fired with the window when it closes.
+  TNotifyEvent CloseNotify;
+  void WndProc(TMessage& Message) override;
+
   // Marks and subsets (mdichildmarks.cpp). The grid's notification after it toggled the mark cell
   // of data row DataRow (from 0): the record's mark follows the cell, and with Shift the records
   // from the previous click's on take that record's mark.
@@ -254,8 +315,6 @@ class TMDIChild : public TForm {
   void ReadBookmarks();
   void UpdateSetButtons();
   void BookmarkCountChanged(int32_t Count);
-  // The background loader made records NStart .. NFinal readable (NStart -1: loading ended).
-  void EntriesLoaded(int32_t NStart, int32_t NFinal);
   void FreeEngine();
   // The record cycle's parts.
   TSingleEntry* EntryOfFormItem(const TSingleForm& item) const;
@@ -276,6 +335,28 @@ class TMDIChild : public TForm {
   void ShowRowNumbersAndMarks();
   void RefillCurrentGridRow();
   void UnmarkAndRefillGrid();
+
+  // Workers and closing: the process lines of the running-process question; the waits of the
+  // close; the workers the close stopped (their end clears only their slot); whether the window
+  // still lives, for the end handlers of its workers and loader.
+  std::vector<AnsiString> RunningProcesses() const;
+  void WaitForWorkers(TModalResult& LastAnswer);
+  void WaitForRenderings(TModalResult& LastAnswer);
+  void StopWorkers();
+  void RefuseClose();
+  bool FSearchExecuted = false;
+  bool FLinkState = false;
+  bool FAutomationWarning = true;
+  bool FAutoReload = false;
+  bool FCloseFlag = true;
+  int32_t FWaitCount = 0;
+  bool FSecondClicked = false;
+  bool FisBusy = false;
+  bool FInCloseQuery = false;
+  bool FTimerWasEnabled = false;
+  bool FLoaderDetached = false;
+  std::vector<TThread*> FStoppedWorkers;
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 
   // Marks and subsets: the hooks of the mark column and the set buttons; the navigator and the
   // scroll bar of a new list of Count records; the record of the last mark click, the anchor of a

@@ -164,6 +164,22 @@ void TMainZarnForm::FormClose(TObject*, TCloseAction& Action) {
   WriteMainPlaceSettings(FPlace, hasDocuments);
 }
 
+bool TMainZarnForm::CloseQuery() {
+  std::vector<TMDIChild*> marked;
+  for (int32_t i = 0; i < MDIChildCount(); ++i)
+    if (auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i)); child && child->GlobalClose() == 0) {
+      child->SetGlobalClose(1);
+      marked.push_back(child);
+    }
+  const bool canClose = TForm::CloseQuery();
+  if (!canClose)
+    for (int32_t i = 0; i < MDIChildCount(); ++i)
+      if (auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
+          child && std::find(marked.begin(), marked.end(), child) != marked.end())
+        child->SetGlobalClose(0);
+  return canClose;
+}
+
 void TMainZarnForm::FormDestroy(TObject*) {
   FGlobalClose = true;
   if (MainZarnForm == this) MainZarnForm = nullptr;

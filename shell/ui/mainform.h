@@ -48,6 +48,9 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // The window's own events.
   void FormCreate(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  // The program's close: every document window closes with it (its unsaved edit is dropped
+  // without a question) unless one refuses, when the windows that stay are marked back.
+  bool CloseQuery() override;
   void FormDestroy(TObject* Sender);
   // The application's exception and hint handlers while the window lives.
   void AppExceptionFilter(TObject* Sender, const std::exception& E);

@@ -199,6 +199,8 @@ TEST_F(DocWindowTest, ClosingFreesTheEngineSavesAChangedFormAndUnloadsThePlugIns
   child->Manager()->FListLibraries->Add(library);
   child->ViewForm()->SetPageName(0, "Renamed");
   child->SetFormModified(true);
+  // The client holds the object: the close would ask whether to close it anyway.
+  child->SetAutomationWarning(false);
   child->Close();
   ProcessEvents();
   EXPECT_EQ(frame->MDIChildCount(), 0);

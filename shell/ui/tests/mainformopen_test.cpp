@@ -10,6 +10,7 @@
 #include "core/int32list.h"
 #include "docwindow/bookmarkfile.h"
 #include "docwindow/ui/mdichild.h"
+#include "engine/dbmanager.h"
 #include "engine/engineservices.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/navigator.h"
@@ -245,6 +246,30 @@ TEST_F(MainFormOpenTest, TheProgramsCloseKeepsTheMarksOfTheOpenDatabases) {
   const auto data = ReadBookmarkFile(BookmarkFileName(base), 12);
   ASSERT_TRUE(data);
   EXPECT_EQ(data->Marks, (std::vector<uint8_t>{0x40, 0, 0, 0}));
+}
+
+// The program's close drops an unsaved edit without a question (the test fails on any box); a
+// window that refuses, as one whose comparison runs does, keeps the program open and the others
+// close on their own again.
+TEST_F(MainFormOpenTest, TheProgramsCloseDropsAnUnsavedEditWithoutAQuestion) {
+  MakeFixtureDatabase(folder.Path(), "edited", 3);
+  MakeFixtureDatabase(folder.Path(), "busy", 3);
+  TMainZarnForm* form = Open();
+  TMDIChild* edited = form->CreateMDIChild(folder.Path() + "/edited.zov");
+  TMDIChild* busy = form->CreateMDIChild(folder.Path() + "/busy.zov");
+  ASSERT_NE(edited, nullptr);
+  ASSERT_NE(busy, nullptr);
+  ProcessEvents();
+  edited->Manager()->FIsUpdateEnabled = false;
+  edited->WriteModified(true);
+  busy->SetGlobalClose(2);
+  EXPECT_FALSE(form->CloseQuery());
+  EXPECT_EQ(edited->GlobalClose(), 0);
+  EXPECT_EQ(busy->GlobalClose(), 2);
+  busy->SetGlobalClose(0);
+  EXPECT_TRUE(form->CloseQuery());
+  EXPECT_EQ(edited->GlobalClose(), 1);
+  EXPECT_TRUE(edited->Modified());
 }
 
 TEST_F(MainFormOpenTest, TheRecentEntriesFollowOpeningClosingAndVanishedFiles) {
