@@ -137,16 +137,9 @@ class TMDIChild : public TForm {
   // while locked, and its menus and the main window's follow.
   void WriteLocked(bool Value);
 
-  // Asked whenever the main window's menus should be recomputed; the main window sets it.
+  // Raised when the record list or the window's state changed, so that the main window can
+  // recompute its menus; the main window sets it.
   TNotifyEvent FUpdateRequest;
-  // The background work running for the window, one slot per kind, each nil when none runs; the
-  // transfers and printing fill them. The format plug-in exports run in a list of their own.
-  TThread *FThreadSDF = nullptr, *FThreadRDF = nullptr, *FThreadJCAMP = nullptr, *FThreadCopy = nullptr,
-          *FThreadList = nullptr, *FThreadPrint = nullptr, *FThreadLoadList = nullptr, *FThreadSort = nullptr,
-          *FThreadExcel = nullptr;
-  std::vector<TThread*> FCustomListThread;
-  // A search over the window's database runs (the query form sets it).
-  bool FSearchExecuted = false;
 
   // The table grid (tablegrid.cpp): its columns from a table view, and a window of consecutive
   // records, one a row, that moves with the shown record and reads only the rows it exposes.
@@ -236,8 +229,6 @@ class TMDIChild : public TForm {
   void SpeedDeselectAllClick(TObject* Sender);
   void SpeedMakeSetClick(TObject* Sender);
   void SpeedDeleteListClick(TObject* Sender);
-  // Raised when the record list changed, so that the main window can refresh its commands.
-  TNotifyEvent UpdateRequest;
 
   // Likeness values and datasets (mdichildlikeness.cpp, mdichilddatasets.cpp).
   // A similarity search left the set ordered by likeness: RFactors holds the likeness in percent of

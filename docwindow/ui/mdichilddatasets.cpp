@@ -279,7 +279,7 @@ void TMDIChild::ComboSetNamesChange(TObject* Sender) {
     delete ListOfItem(items, i);
     items.SetObjects(i, loaded.release());
   }
-  if (UpdateRequest) UpdateRequest(this);
+  if (FUpdateRequest) FUpdateRequest(this);
 }
 
 void TMDIChild::SetNameSelect(const AnsiString& Name) {

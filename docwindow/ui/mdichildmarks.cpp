@@ -101,7 +101,7 @@ void TMDIChild::SpeedMakeSetClick(TObject* Sender) {
     if (FDisplayMessage) MessageDlg(StrNoSelectedRecord, mtInformation, {mbOK});
     StoryAdd(Sender, StrNoSelectedRecord);
   }
-  if (UpdateRequest) UpdateRequest(this);
+  if (FUpdateRequest) FUpdateRequest(this);
 }
 
 void TMDIChild::SpeedDeleteListClick(TObject* Sender) {
@@ -139,7 +139,7 @@ void TMDIChild::SpeedDeleteListClick(TObject* Sender) {
     DBManager->SetNewEditDate();
     StoryAdd(Sender, Format("%d entries were deleted physically", deleted));
   }
-  if (UpdateRequest) UpdateRequest(this);
+  if (FUpdateRequest) FUpdateRequest(this);
 }
 
 void TMDIChild::ReadBookmarks() {

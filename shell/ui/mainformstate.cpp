@@ -185,7 +185,7 @@ void TMainZarnForm::UpdateMenuItems(TObject*) {
 
 void TMainZarnForm::UpdateThreadItems(TMDIChild* Doc) {
   // Without a document window active nothing of its work is offered.
-  const auto show = [&](TMenuItem* Item, TThread* TMDIChild::*Slot, const AnsiString& Caption) {
+  const auto show = [&](TMenuItem* Item, auto TMDIChild::*Slot, const AnsiString& Caption) {
     const bool running = Doc && Doc->*Slot;
     Item->SetVisible(running);
     if (running) Item->SetCaption(Caption);
@@ -204,11 +204,11 @@ void TMainZarnForm::UpdateThreadItems(TMDIChild* Doc) {
                                        : "");
   any |= show(ItemThreadSort, &TMDIChild::FThreadSort, GetResString(SortCaption));
   any |= show(ItemThreadExcel, &TMDIChild::FThreadExcel, "save database content in Excel format");
-  ItemThreadSearch->SetVisible(Doc && Doc->FSearchExecuted);
+  ItemThreadSearch->SetVisible(Doc && Doc->SearchExecuted());
   if (ItemThreadSearch->Visible()) ItemThreadSearch->SetCaption(GetResString(SearchCaption));
   any |= ItemThreadSearch->Visible();
   ItemCustomThread->Clear();
-  const std::vector<TThread*> custom = Doc ? Doc->FCustomListThread : std::vector<TThread*>();
+  const std::vector<TExportThread*> custom = Doc ? Doc->FCustomListThread : std::vector<TExportThread*>();
   for (size_t i = 0; i < custom.size(); ++i) {
     TMenuItem* entry = NewItem(JobCaption(custom[i]), scNone, false, false, nullptr);
     entry->SetTag(CustomThreadTag + static_cast<intptr_t>(i));

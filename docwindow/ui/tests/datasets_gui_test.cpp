@@ -277,7 +277,7 @@ TEST_F(DatasetsTest, TheSetManipulationResultBecomesTheSet) {
   Subset(Range(1, 5));
   child->SaveDataset("A", "");
   int32_t requests = 0;
-  child->UpdateRequest = [&](TObject*) { ++requests; };
+  child->FUpdateRequest = [&](TObject*) { ++requests; };
   AnsiString caption;
   OnNextModal([&](TForm* f) {
     auto* dialog = dynamic_cast<TFormSetManipulate*>(f);

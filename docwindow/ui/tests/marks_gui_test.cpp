@@ -174,7 +174,7 @@ TEST_F(MarksTest, SelectAllInvertAndClearGiveTheirCountsAndHistoryLines) {
 TEST_F(MarksTest, ASubsetOfThreeMarkedRecordsShowsThemAlone) {
   OpenRecords(10);
   int32_t requests = 0;
-  child->UpdateRequest = [&](TObject*) { ++requests; };
+  child->FUpdateRequest = [&](TObject*) { ++requests; };
   for (int32_t row : {2, 5, 9}) ClickMark(row);
   Press(child->SpeedMakeSet);
   EXPECT_EQ(child->ENumerator()->Count(), 3);

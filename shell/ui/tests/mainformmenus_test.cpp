@@ -65,9 +65,10 @@ struct TSituation {
   TMainZarnForm* Form;
   std::vector<TMDIChild*> Windows;
   std::vector<std::unique_ptr<TThread>> Jobs;
-  TThread* Job(TMDIChild* Child) {
-    Jobs.push_back(std::make_unique<TIdleJob>("", Child->Manager(), nullptr));
-    return Jobs.back().get();
+  TIdleJob* Job(TMDIChild* Child) {
+    auto* job = new TIdleJob("", Child->Manager(), nullptr);
+    Jobs.emplace_back(job);
+    return job;
   }
 };
 
@@ -215,16 +216,18 @@ TEST_F(MainFormTest, TheThreadsMenuShowsTheActiveWindowsRunningWork) {
   second->SetCaption("Export to ABC");
   std::vector<std::unique_ptr<TThread>> jobs;
   const auto job = [&](const AnsiString& File, TDataMoveWindow* Window = nullptr) {
-    jobs.push_back(std::make_unique<TIdleJob>(File, engine, Window));
-    return jobs.back().get();
+    auto* made = new TIdleJob(File, engine, Window);
+    jobs.emplace_back(made);
+    return made;
   };
-  for (TThread* TMDIChild::*slot :
+  for (TExportThread* TMDIChild::*slot :
        {&TMDIChild::FThreadSDF, &TMDIChild::FThreadRDF, &TMDIChild::FThreadJCAMP, &TMDIChild::FThreadCopy,
-        &TMDIChild::FThreadList, &TMDIChild::FThreadPrint, &TMDIChild::FThreadSort, &TMDIChild::FThreadExcel})
+        &TMDIChild::FThreadList, &TMDIChild::FThreadSort, &TMDIChild::FThreadExcel})
     busy->*slot = job("");
+  busy->FThreadPrint = job("");
   busy->FThreadLoadList = job(folder.Path() + "/lists/picked.lst");
   busy->FCustomListThread = {job("", first), job("", second)};
-  busy->FSearchExecuted = true;
+  busy->SetSearchExecuted(true);
   busy->BringToFront();
   busy->SetFocus();
   ProcessEvents();
@@ -260,11 +263,11 @@ TEST_F(MainFormTest, TheThreadsMenuShowsTheActiveWindowsRunningWork) {
     EXPECT_FALSE(form->WindowThreadsItem->Items(i)->Visible()) << form->WindowThreadsItem->Items(i)->Name();
   EXPECT_FALSE(form->WindowThreadsItem->Enabled());
 
-  for (TThread* TMDIChild::*slot :
+  for (TExportThread* TMDIChild::*slot :
        {&TMDIChild::FThreadSDF, &TMDIChild::FThreadRDF, &TMDIChild::FThreadJCAMP, &TMDIChild::FThreadCopy,
-        &TMDIChild::FThreadList, &TMDIChild::FThreadPrint, &TMDIChild::FThreadLoadList,
-        &TMDIChild::FThreadSort, &TMDIChild::FThreadExcel})
+        &TMDIChild::FThreadList, &TMDIChild::FThreadLoadList, &TMDIChild::FThreadSort, &TMDIChild::FThreadExcel})
     busy->*slot = nullptr;
+  busy->FThreadPrint = nullptr;
   busy->FCustomListThread.clear();
   jobs.clear();
   delete first;
