@@ -347,6 +347,8 @@ void TMDIChild::UpdateSetButtons() {
 }
 
 void TMDIChild::EntriesLoaded(int32_t NStart, int32_t NFinal) {
+  // Loading ended: records can be added from now on.
+  if (NStart < 0) Navigator->SetOnAppend([this](TObject* Sender) { return AppendRecord(Sender); });
   if (NStart < 1 || NFinal < NStart || !FEnumerator) return;
   FEnumerator->ExpandContent(NStart, NFinal);
   Navigator->ExpandContent(NFinal - NStart + 1);

@@ -110,4 +110,20 @@ TEST_F(RecordAppendTest, AStructureWindowCannotAppendWhenTheEngineCannot) {
   EXPECT_EQ(child->Navigator->CurrentRecord(), 2);
 }
 
+// A database still loading in the background gets records added only once the loading ended.
+TEST_F(RecordAppendTest, AddWaitsForTheEndOfLoading) {
+  auto db = OpenFixtureDatabase(base);
+  db->FIsLoadState = true;
+  auto* loading = new TMDIChild(std::move(db), 800, 700, false);
+  loading->Navigator->SetCanUpdate(true);
+  EXPECT_FALSE(loading->Navigator->AddEnabled());
+  loading->Manager()->FIsLoadState = false;
+  loading->Manager()->FOnCountChange(-1, 0);
+  EXPECT_TRUE(loading->Navigator->AddEnabled());
+  loading->Manager()->FIsUpdateEnabled = true;
+  loading->Navigator->Clickulator(-TZOVNavigator::cdAdd);
+  EXPECT_EQ(loading->Navigator->RecordCount(), 11);
+  EXPECT_EQ(StoredCount(base), 11);
+}
+
 }  // namespace
