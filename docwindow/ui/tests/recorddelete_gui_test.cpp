@@ -2,21 +2,24 @@
 // list, marks and grid stay in step, and a refusal changes none of them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/ui/sgsel.h"
 #include "docwindow/ui/tests/recordchangesfixture.h"
 #include "engine/enumerator.h"
 #include "platform/gui/scrollbar.h"
+#include "platform/rtl/files.h"
 
 namespace {
 
 class RecordDeleteTest : public RecordChangesTest {};
 
-// Deleting record 4 with records 2, 6 and 9 marked: the list shrinks, record 4 shows what was
-// record 5, and the marks stay on their records (2, 5 and 8 now), in the navigator and the grid.
+// Deleting record 3 with records 2, 5 and 9 marked: the list shrinks, record 3 shows what was
+// record 4, and the marks stay on their records (2, 4 and 8 now), in the navigator and the grid.
 TEST_F(RecordDeleteTest, DeletingTheShownRecordMovesTheLaterMarksDown) {
-  child->Navigator->Clickulator(4);
-  ASSERT_EQ(child->Navigator->CurrentRecord(), 4);
-  for (int32_t r : {2, 6, 9}) child->Navigator->SetBookmark(r, true);
+  child->Navigator->Clickulator(3);
+  ASSERT_EQ(child->Navigator->CurrentRecord(), 3);
+  for (int32_t r : {2, 5, 9}) child->Navigator->SetBookmark(r, true);
   boxes->Answer(mrYes);
   child->Navigator->Clickulator(-TZOVNavigator::cdDelete);
   ASSERT_EQ(boxes->Requests().size(), 1u);
@@ -24,21 +27,25 @@ TEST_F(RecordDeleteTest, DeletingTheShownRecordMovesTheLaterMarksDown) {
   EXPECT_EQ(child->Manager()->NTotalPhysical(), 9);
   EXPECT_EQ(child->ENumerator()->Count(), 9);
   EXPECT_EQ(child->Navigator->RecordCount(), 9);
-  EXPECT_EQ(child->Navigator->CurrentRecord(), 4);
-  EXPECT_EQ(IdEdit()->Text(), "105");
-  EXPECT_EQ(Marked(), (std::vector<int32_t>{2, 5, 8}));
+  EXPECT_EQ(child->Navigator->CurrentRecord(), 3);
+  EXPECT_EQ(IdEdit()->Text(), "104");
+  EXPECT_EQ(Marked(), (std::vector<int32_t>{2, 4, 8}));
   EXPECT_EQ(child->Navigator->BookmarkCount(), 3);
   for (int32_t row = 1; row < child->GridData->RowCount(); ++row) {
     const int32_t record = child->TableRowStart() + row - 1;
     EXPECT_EQ(child->GridData->GetSelection(static_cast<uint32_t>(row)),
-              record == 2 || record == 5 || record == 8)
+              record == 2 || record == 4 || record == 8)
         << "row " << row;
   }
   EXPECT_EQ(child->ScrollBase->Max(), 9);
-  EXPECT_EQ(child->Caption(), "changes [4 out of 9(all)]");
+  EXPECT_EQ(child->Caption(), "changes [3 out of 9(all)]");
   EXPECT_NE(Story().find("1 entries were deleted physically"), std::string::npos);
   EXPECT_EQ(StoredCount(base), 9);
-  EXPECT_EQ(StoredRecord(base, 4).ID, 105);
+  EXPECT_EQ(StoredRecord(base, 3).ID, 104);
+  const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
+  const AnsiString path =
+      IncludeTrailingPathDelimiter(dir ? AnsiString(dir) : TempFolder()) + "docwindow_marks_after_delete.png";
+  EXPECT_TRUE(gui_test::GrabToPng(child, path));
 }
 
 // No to the question, or an engine that cannot delete (update off): list, marks, database and
