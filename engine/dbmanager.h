@@ -108,6 +108,9 @@ class TDBManager : public TObject {
 
   // Writing records from the shared record buffer; the callers move the edit date. Nothing is
   // written while updating is off, the database is read-only, or its edit password was not given.
+  // The record buffer at every field's default (an auto-increment field at its next number), the
+  // values of a new record.
+  void ResetRecordBuffer();
   // True when an append can succeed: room for a record and more than 100,000 free bytes.
   bool CanAppend() const;
   // Appends the record at the end of data file n (AtEnd: the last one, else the first with room):
@@ -444,8 +447,6 @@ class TDBManager : public TObject {
   void ReindexRecords();
   // Whether field FieldN has an index the sort keys may come from.
   bool FieldIndexed(int32_t FieldN) const;
-  // The record buffer at every field's default, the values of empty records.
-  void ResetRecordBuffer();
   // Repairs the damaged files: the summary of what was recovered and what failed.
   AnsiString RepairDamagedFiles();
   // Creates the data files that sub-tables lack: false when a write failed.

@@ -116,6 +116,11 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   Navigator->SetOnSend([this](TObject*) { SendClick(); });
   Navigator->SetOnRefresh([this](TObject*) { RefreshClick(); });
   Navigator->OnBookmarkCountChange = [this](int32_t Count) { BookmarkCountChanged(Count); };
+  // Adding waits for the end of loading, which gives the navigator its append handler then.
+  if (!DBManager->FIsLoadState)
+    Navigator->SetOnAppend([this](TObject* Sender) { return AppendRecord(Sender); });
+  Navigator->SetOnDelete([this](TObject* Sender) { return DeleteCurrentRecord(Sender); });
+  Navigator->OnDeleteSuccess = [this](TObject* Sender) { AfterDelete(Sender); };
   // 7. The pages of the selected form.
   LayoutFormPages(FSelectedForm);
   // 11. Only the first record is read.

@@ -12,6 +12,7 @@
 #include "platform/gui/forms.h"
 #include "platform/rtl/pascalfile.h"
 #include "platform/rtl/types.h"
+#include "platform/rtl/variant.h"
 
 class TComboBox;
 class TFloatListar;
@@ -272,6 +273,43 @@ class TMDIChild : public TForm {
   // Frees the window datasets and empties the set combo.
   void ClearSetNames();
 
+  // Appending and deleting records, records by identifier, and the transfer commands' question
+  // (mdichildappend.cpp, mdichildids.cpp, mdichildtransfer.cpp).
+  // The navigator's Add: the shown record is saved first (nothing is appended when that fails),
+  // then an empty record, its fields at their defaults, is stored and listed last.
+  bool AppendRecord(TObject* Sender);
+  // Add for one press on a structure window's request: as AppendRecord, the new record holding the
+  // structure FAppendedMolecule with its formula and mass.
+  bool AppendStructureRecord(TObject* Sender);
+  // The navigator's Delete, after its question: the shown record leaves the disk and the list.
+  bool DeleteCurrentRecord(TObject* Sender);
+  // After a deletion: the grid is rebuilt and the record now current is shown.
+  void AfterDelete(TObject* Sender);
+  // The window moves to the record holding IDData: its physical number, or a code of 0 or less
+  // (-7 the shown edit cannot be saved, -15 the record is not in the window's list, others from
+  // the engine).
+  int32_t FindIDField(const Variant& IDData);
+  // Reads the record holding IDData into the engine's record buffer, the shown record staying:
+  // its physical number, or the engine's code.
+  int32_t ReadEntryByID(const Variant& IDData);
+  // Changes of the record holding IDData for automation clients, through the engine (rows added to
+  // its array fields from Data, AddID appending a record when none holds IDData; or field
+  // FieldNumber set from Data). Codes of 0 or less: -14 the database cannot be changed (read only,
+  // or its edit password not given), -7 the shown edit cannot be saved, others the engine's. The
+  // window's list stays as it is. A temporary database raises EInOutError for AppendRecordByID.
+  int32_t AppendRecordByID(const Variant& IDData, const AnsiString& Data, bool CaseSensitive,
+                           bool AppendUnique, bool AddID);
+  int32_t OverrideDataByID(const Variant& IDData, const Variant& Data, bool IsNonEmptyOverride, bool IsAppend,
+                           int32_t FieldNumber);
+  // Asked before an export of at most MaxPerFile records a file: false when the user declines the
+  // several files the list needs.
+  bool ConfirmSplitExport(const AnsiString& FileName, int32_t MaxPerFile);
+  // The transfer commands that act on the window, run by the transfer services registered at
+  // start-up; without them nothing happens.
+  void ExtractAllData();
+  void SortDatabase();
+  void FillWindowListPopup(TObject* Sender);
+
   // Controls, named as the form names them.
   TPanel* PanelTools;
   TZOVNavigator* Navigator;
@@ -377,6 +415,10 @@ class TMDIChild : public TForm {
   std::unique_ptr<TPermanentListManager> FPermanentLists;
   int64_t fLoadTime = 0;        // milliseconds the stored sets took at opening
   int32_t FStoredSetCount = 0;  // the set combo's first items that are stored sets
+
+  // Appending: the record buffer is stored as a new record and listed last; its physical number,
+  // 0 or less when the engine could not store it.
+  int32_t StoreAppendedRecord();
 
   std::shared_ptr<TZarnDoc> FZarnDoc;
   std::unique_ptr<TDBManager> DBManager;

@@ -11,6 +11,7 @@
 #include "docwindow/mainservices.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
+#include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
 #include "forms/ui/datacontrol.h"
@@ -25,6 +26,7 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/rxctrls.h"
 #include "records/fullentrycontent.h"
+#include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "schema/fieldtypes.h"
@@ -196,17 +198,47 @@ bool TMDIChild::AtomsRenumbered(TObject* Sender) {
   return changed;
 }
 
-int32_t TMDIChild::StructureCommand(TObject* /*Sender*/, int32_t& Code, int32_t& Value) {
+int32_t TMDIChild::StructureCommand(TObject* Sender, int32_t& Code, int32_t& Value) {
   switch (Code) {
     case scMoveRecord:
       Navigator->Clickulator(Value);
       return 1;
+    case scAppendRecord: {
+      auto* structure = dynamic_cast<TStructureWindow*>(Sender);
+      if (!structure || !structure->Molecule() || !DBManager->CanAppend()) return 0;
+      FAppendedMolecule->MoleculeCopy(structure->Molecule());
+      // The window's structure is the new record's: the element shows the shown record's own again,
+      // so that saving the shown record first cannot write the new structure into it.
+      if (auto* control = dynamic_cast<TDataControl*>(structure->Owner()); control && FSelectedForm) {
+        const int32_t record = Navigator->CurrentRecord();
+        for (uint32_t i = 1; i <= FSelectedForm->DataCount(); ++i) {
+          const TSingleForm item = FSelectedForm->GetData(i);
+          TSingleEntry* entry = item.FControlStore == control ? EntryOfFormItem(item) : nullptr;
+          if (!entry) continue;
+          if (record > 0 && DBManager->ReadEntry(PhysicalOfRecord(record))) {
+            control->SetData(entry);
+          } else {
+            structure->SetIsModified(false);
+          }
+          break;
+        }
+      }
+      TDataManipulateEvent previous = Navigator->OnAppend();
+      Navigator->SetOnAppend([this](TObject* Navigator_) { return AppendStructureRecord(Navigator_); });
+      try {
+        Navigator->Clickulator(-TZOVNavigator::cdAdd);
+      } catch (...) {
+        Navigator->SetOnAppend(std::move(previous));
+        throw;
+      }
+      Navigator->SetOnAppend(std::move(previous));
+      return 1;
+    }
     case scNavigationQuery:
       Code = FEnumerator->Count();
       Value = Navigator->CurrentRecord();
       return DBManager->CanAppend() ? 1 : 0;
     default:
-      // Appending a record with the window's structure comes with the window's append.
       return 0;
   }
 }

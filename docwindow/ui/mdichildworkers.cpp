@@ -139,8 +139,10 @@ void TMDIChild::LoaderCountChange(int32_t NStart, int32_t NFinal) {
     ScrollBase->SetVisible(count >= 2);
     UpdateCaption(Navigator->CurrentRecord());
   } else if (NStart < 0) {
-    // MERGE-POINT(h105a): ExtractAllData when FAutoReload, and the navigator's append handler.
+    // A reopened database shows all its records again; adding records is possible from now on.
+    if (FAutoReload) ExtractAllData();
     FAutoReload = false;
+    Navigator->SetOnAppend([this](TObject* Sender) { return AppendRecord(Sender); });
     AnsiString text;
     switch (NFinal) {
       case -5:

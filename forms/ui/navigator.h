@@ -89,6 +89,8 @@ class TZOVNavigator : public TCustomPanel {
 
   // Handlers whose setting changes the buttons' states.
   void SetOnAppend(TDataManipulateEvent handler);
+  // The append handler, so that an owner can stand in for it for one press and put it back.
+  const TDataManipulateEvent& OnAppend() const { return FOnAppend; }
   void SetOnDelete(TDataManipulateEvent handler);
   void SetOnSend(TNotifyEvent handler);
   void SetOnRefresh(TNotifyEvent handler);
