@@ -163,6 +163,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   // 21.
   ComboSetNames->SetVisible(ComboSetNames->Items().Count() > 0);
   SpeedConvertTemporary->SetVisible(DBManager->FTemporaryDatabase);
+  // 23.
+  ShowExpiredReminders();
   OnClose = [this](TObject*, TCloseAction& Action) {
     SaveBookmarks();
     Action = caFree;
