@@ -20,7 +20,7 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/filefaults.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/process.h"
+#include "printing/ui/tests/numberedpages.h"
 
 using namespace gui_test;
 using file_test::ReadBytes;
@@ -33,14 +33,6 @@ namespace {
 AnsiString ScreenshotName(const AnsiString& name) {
   const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
   return IncludeTrailingPathDelimiter(dir ? AnsiString(dir) : TempFolder()) + name;
-}
-
-TProcessResult RunTool(const std::string& Program, const std::vector<std::string>& Arguments) {
-  TProcessOptions options;
-  options.Program = Program;
-  options.Arguments = Arguments;
-  options.CaptureOutput = true;
-  return RunProcess(options);
 }
 
 bool HaveTool(const std::string& Name) {
@@ -218,9 +210,7 @@ TEST_F(TextEditTest, SaveAsWritesTheTextAsWindows1252) {
   EXPECT_EQ(ext, "txt");
   EXPECT_EQ(ReadBytes(name), "caf\xE9\r\n5 \xB5m");
   if (!HaveTool("iconv")) GTEST_SKIP() << "iconv is not installed";
-  const TProcessResult utf8 = RunTool("iconv", {"-f", "WINDOWS-1252", "-t", "UTF-8", name});
-  EXPECT_EQ(utf8.ExitCode, 0);
-  EXPECT_EQ(utf8.Output, "caf\xC3\xA9\r\n5 \xC2\xB5m");
+  EXPECT_EQ(RunTool("iconv", {"-f", "WINDOWS-1252", "-t", "UTF-8", name}), "caf\xC3\xA9\r\n5 \xC2\xB5m");
 }
 
 TEST_F(TextEditTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
@@ -362,7 +352,7 @@ TEST_F(TextEditTest, AModelessAutoFreeWindowClosesFromItsMenuAndIsFreed) {
 }
 
 TEST_F(TextEditTest, PrintingWritesEachLineAsAPrintedLineInTheMemosFont) {
-  if (!HaveTool("pdftotext") || !HaveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
   TTempDir dir;
   const std::string pdf = dir / "memo.pdf";
   Printer()->SetFileName(pdf);
@@ -377,15 +367,15 @@ TEST_F(TextEditTest, PrintingWritesEachLineAsAPrintedLineInTheMemosFont) {
   }
   SetText(text);
   PickMenuItem(Window->Print1);
-  const TProcessResult info = RunTool("pdfinfo", {pdf});
-  EXPECT_NE(info.Output.find("Pages:           2"), std::string::npos) << info.Output;
-  const TProcessResult fonts = RunTool("pdffonts", {pdf});
-  EXPECT_NE(fonts.Output.find("LiberationMono"), std::string::npos) << fonts.Output;
+  const std::string info = RunTool("pdfinfo", {pdf});
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  const std::string fonts = RunTool("pdffonts", {pdf});
+  EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
   // pdftotext ends each page's text with an empty line.
-  const TProcessResult lines = RunTool("pdftotext", {"-nopgbrk", pdf, "-"});
+  const std::string lines = RunTool("pdftotext", {"-nopgbrk", pdf, "-"});
   std::string printed;
-  for (size_t start = 0, end; (end = lines.Output.find('\n', start)) != std::string::npos; start = end + 1)
-    if (end > start) printed += lines.Output.substr(start, end + 1 - start);
+  for (size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1)
+    if (end > start) printed += lines.substr(start, end + 1 - start);
   EXPECT_EQ(printed, expected);
 }
 
