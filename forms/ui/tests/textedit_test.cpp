@@ -388,6 +388,8 @@ TEST_F(TextEditTest, Screenshot) {
   Window->Show();
   TReplaceDialog* dialog = OpenFindReplace("check", "review", true);
   Press(dialog, "&Find Next");
+  // A resize shows the caret's place in the status bar.
+  Window->SetClientWidth(540);
   ProcessEvents();
   const QImage window = Grab(Window.get());
   const QImage find = Grab(dialog->Form());
