@@ -90,6 +90,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   LayoutTableGrid(FSelectedTable);
   // 8.
   SetGridHooks();
+  SetMarkHooks();
   // 9. Records that the background loader finds from now on join the list at its end.
   DBManager->FOnCountChange = [this](int32_t NStart, int32_t NFinal) { EntriesLoaded(NStart, NFinal); };
   const int32_t count = DBManager->NTotalPhysical();

@@ -144,6 +144,20 @@ class TMDIChild : public TForm {
   // The structure of data row Row (from 1); nil when the row has none.
   TDrawMolecule* GridMolecule(int32_t Row) const;
 
+  // Marks and subsets (mdichildmarks.cpp). The grid's notification after it toggled the mark cell
+  // of data row DataRow (from 0): the record's mark follows the cell, and with Shift the records
+  // from the previous click's on take that record's mark.
+  void MarkCellClicked(int32_t DataRow);
+  // The set buttons: mark every record, invert the marks, clear them (asking first), keep only the
+  // marked records in the list, and delete the marked records from disk (asking first).
+  void SpeedSelectAllClick(TObject* Sender);
+  void SpeedInverseClick(TObject* Sender);
+  void SpeedDeselectAllClick(TObject* Sender);
+  void SpeedMakeSetClick(TObject* Sender);
+  void SpeedDeleteListClick(TObject* Sender);
+  // Raised when the record list changed, so that the main window can refresh its commands.
+  TNotifyEvent UpdateRequest;
+
   // Controls, named as the form names them.
   TPanel* PanelTools;
   TZOVNavigator* Navigator;
@@ -202,6 +216,13 @@ class TMDIChild : public TForm {
   void ShowRowNumbersAndMarks();
   void RefillCurrentGridRow();
   void UnmarkAndRefillGrid();
+
+  // Marks and subsets: the hooks of the mark column and the set buttons; the navigator and the
+  // scroll bar of a new list of Count records; the record of the last mark click, the anchor of a
+  // Shift range (0: none).
+  void SetMarkHooks();
+  void ShowNewListCount(int32_t Count);
+  int32_t FBookmarkNo = 0;
 
   std::shared_ptr<TZarnDoc> FZarnDoc;
   std::unique_ptr<TDBManager> DBManager;
