@@ -20,7 +20,7 @@ int FindTextWithFlags(const AnsiString& sub, const AnsiString& text, int start, 
   const AnsiString t = matchCase ? text : AnsiUpperCase(text);
   size_t offset = static_cast<size_t>(start);
   if (offset + s.size() > t.size()) {
-    if (offset == 0) return 0;
+    if (offset == 0 || (flags & frWholeWord) != 0) return 0;
     offset = 0;
     if (s.size() > t.size()) return 0;
   }

@@ -3,12 +3,11 @@
 
 #include <cstdint>
 
+#include "platform/rtl/findoptions.h"
 #include "platform/rtl/types.h"
 
-inline constexpr uint32_t frMatchCase = 0x20;
-inline constexpr uint32_t frWholeWord = 0x800;
-
 // The 1-based position of sub in text searching from the 0-based offset start, or 0. A search that
-// starts too near the end wraps once to the start. With frWholeWord an occurrence counts only when
-// the characters around it lie outside '0'..'z'; later occurrences are tried after one that does not.
+// starts too near the end wraps once to the start, unless it is for whole words. With frWholeWord an
+// occurrence counts only when the characters around it lie outside '0'..'z'; later occurrences are tried
+// after one that does not.
 int FindTextWithFlags(const AnsiString& sub, const AnsiString& text, int start, uint32_t flags);

@@ -22,6 +22,8 @@ TEST(TextSearch, FindTextWithFlags) {
       {"ab", "ab cd ab", 6, 0, 7},
       {"ab", "ab cd ab", 8, 0, 0},
       {"cd", "ab cd ab", 4, 0, 0},
+      // A search for whole words does not wrap.
+      {"ab", "ab cd ab", 7, frWholeWord, 0},
       // A whole-word search goes on after an occurrence inside a word.
       {"cat", "concat cat", 0, frWholeWord, 8},
       {"cat", "cats,cat", 0, frWholeWord, 6},

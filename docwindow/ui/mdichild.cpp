@@ -182,6 +182,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   // 21.
   CreateStoredSets();
   SpeedConvertTemporary->SetVisible(DBManager->FTemporaryDatabase);
+  // 23.
+  ShowExpiredReminders();
   OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
 }

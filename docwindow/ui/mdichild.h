@@ -342,6 +342,8 @@ class TMDIChild : public TForm {
   void SelectStoredTable();
   // Marks and row heights of the bookmark file, when it fits the list.
   void ReadBookmarks();
+  // Lists the passed dates of the fields that warn after their date in a modal text window.
+  void ShowExpiredReminders();
   void UpdateSetButtons();
   void BookmarkCountChanged(int32_t Count);
   void FreeEngine();

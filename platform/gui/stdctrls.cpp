@@ -14,9 +14,12 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <algorithm>
 
 #include "platform/gui/application.h"
+#include "platform/gui/clipbrd.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/qtconv.h"
 
@@ -421,6 +424,75 @@ int32_t TMemo::FirstVisibleLine() const {
 }
 void TMemo::SetFirstVisibleLine(int32_t Line) {
   Editor()->verticalScrollBar()->setValue(Line);
+}
+
+int32_t TMemo::EditorPosition(int32_t TextPosition) const {
+  int32_t rest = std::max(TextPosition, 0), position = 0;
+  for (QTextBlock block = Editor()->document()->begin(); block.isValid(); block = block.next()) {
+    const int32_t length = block.length() - 1;
+    // A position between a line's CR and LF stands at the line's end.
+    if (rest <= length + 1) return position + std::min(rest, length);
+    rest -= length + 2;
+    position += length + 1;
+  }
+  return std::max(position - 1, 0);
+}
+
+int32_t TMemo::TextPosition(int32_t EditorPosition) const {
+  return EditorPosition + Editor()->document()->findBlock(EditorPosition).blockNumber();
+}
+
+int32_t TMemo::SelStart() const {
+  return TextPosition(Editor()->textCursor().selectionStart());
+}
+void TMemo::SetSelStart(int32_t v) {
+  QTextCursor cursor = Editor()->textCursor();
+  cursor.setPosition(EditorPosition(v));
+  Editor()->setTextCursor(cursor);
+}
+int32_t TMemo::SelLength() const {
+  return TextPosition(Editor()->textCursor().selectionEnd()) - SelStart();
+}
+void TMemo::SetSelLength(int32_t v) {
+  const int32_t start = SelStart();
+  QTextCursor cursor = Editor()->textCursor();
+  cursor.setPosition(EditorPosition(start));
+  cursor.setPosition(EditorPosition(start + std::max(v, 0)), QTextCursor::KeepAnchor);
+  Editor()->setTextCursor(cursor);
+}
+AnsiString TMemo::SelText() const {
+  QString text = Editor()->textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, '\n');
+  return FromEditorText(text);
+}
+void TMemo::SetSelText(const AnsiString& v) {
+  Editor()->textCursor().insertText(ToEditorText(v));
+}
+TPoint TMemo::CaretPos() const {
+  const QTextCursor cursor = Editor()->textCursor();
+  return TPoint{cursor.positionInBlock(), cursor.blockNumber()};
+}
+bool TMemo::CanUndo() const {
+  return Editor()->document()->isUndoAvailable();
+}
+void TMemo::Undo() {
+  Editor()->undo();
+}
+void TMemo::CutToClipboard() {
+  CopyToClipboard();
+  ClearSelection();
+}
+void TMemo::CopyToClipboard() {
+  if (SelLength() > 0) Clipboard()->SetAsText(SelText());
+}
+void TMemo::PasteFromClipboard() {
+  if (Clipboard()->HasFormat(CF_TEXT)) SetSelText(Clipboard()->AsText());
+}
+void TMemo::ClearSelection() {
+  Editor()->textCursor().removeSelectedText();
+}
+void TMemo::SetTabStopWidth(int32_t Pixels) {
+  Editor()->setTabStopDistance(std::max(Pixels, 1));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -164,6 +164,26 @@ class TMemo : public TWinControl {
   int32_t FirstVisibleLine() const;
   void SetFirstVisibleLine(int32_t Line);
 
+  // The selection as positions in the memo's text (its lines ended by CR LF): setting the start
+  // moves the caret there and empties the selection; setting the length selects from the start.
+  int32_t SelStart() const;
+  void SetSelStart(int32_t v);
+  int32_t SelLength() const;
+  void SetSelLength(int32_t v);
+  AnsiString SelText() const;
+  // Replaces the selection (at the caret when it is empty), as typing does.
+  void SetSelText(const AnsiString& v);
+  // The caret's column (X) and line (Y), both counted from 0.
+  TPoint CaretPos() const;
+  bool CanUndo() const;
+  void Undo();
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void ClearSelection();
+  // One tab stop every Pixels pixels.
+  void SetTabStopWidth(int32_t Pixels);
+
   TNotifyEvent OnChange;
   virtual void Change();
 
@@ -175,6 +195,9 @@ class TMemo : public TWinControl {
 
  private:
   friend class TMemoLines;
+  // Positions in the text with CR LF and in the editor's text with LF.
+  int32_t EditorPosition(int32_t TextPosition) const;
+  int32_t TextPosition(int32_t EditorPosition) const;
   TMemoLines FLines{this};
   bool FWordWrap = true;
   TScrollStyle FScrollBars = ssNone;

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -165,6 +166,36 @@ TEST_F(ControlsTest, MemoLinesAndTextUseCrLf) {
   EXPECT_EQ(memo->Lines().Strings(0), "two");
   memo->Clear();
   EXPECT_EQ(memo->Lines().Count(), 0);
+}
+
+// Selection positions count each line end as CR LF, as the memo's text holds it.
+TEST_F(ControlsTest, MemoSelectionCountsLineEndsAsCrLf) {
+  auto* memo = Make<TMemo>(10, 10, 200, 100);
+  memo->SetText("ab\r\ncd\r\n\r\nef");
+  struct {
+    int32_t Start, Length;
+    const char* Selected;
+    TPoint Caret;
+  } cases[] = {{0, 2, "ab", {2, 0}}, {4, 2, "cd", {2, 1}},         {1, 5, "b\r\ncd", {2, 1}},
+               {3, 1, "", {2, 0}},   {6, 6, "\r\n\r\nef", {2, 3}}, {10, 99, "ef", {2, 3}},
+               {99, 0, "", {2, 3}}};
+  for (const auto& c : cases) {
+    memo->SetSelStart(c.Start);
+    memo->SetSelLength(c.Length);
+    // A position between CR and LF stands at the line's end.
+    const int32_t start = c.Start == 3 ? 2 : std::min(c.Start, 12);
+    EXPECT_EQ(memo->SelStart(), start) << c.Start;
+    EXPECT_EQ(memo->SelText(), c.Selected) << c.Start;
+    EXPECT_EQ(memo->SelLength(), static_cast<int32_t>(AnsiString(c.Selected).size())) << c.Start;
+    EXPECT_EQ(memo->CaretPos(), c.Caret) << c.Start;
+  }
+  memo->SetSelStart(4);
+  memo->SetSelLength(2);
+  memo->SetSelText("x\r\ny");
+  EXPECT_EQ(memo->Text(), "ab\r\nx\r\ny\r\n\r\nef");
+  EXPECT_TRUE(memo->CanUndo());
+  memo->Undo();
+  EXPECT_EQ(memo->Text(), "ab\r\ncd\r\n\r\nef");
 }
 
 TEST_F(ControlsTest, MemoReportsAndSetsItsFirstVisibleLine) {
