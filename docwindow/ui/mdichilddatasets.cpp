@@ -17,6 +17,7 @@
 #include "engine/indexmanager.h"
 #include "forms/navmarks.h"
 #include "forms/ui/navigator.h"
+#include "forms/ui/textedit.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/inputquery.h"
@@ -58,7 +59,13 @@ TInt32List* ListOfItem(const TStrings& Items, int32_t Index) {
 }  // namespace
 
 void TMDIChild::ShowSetLoadProblems(const AnsiString& Caption, const TStrings& Values) {
-  if (FDisplayMessage) MessageDlg(Caption + "\r\n" + Values.Text(), mtWarning, {mbOK});
+  if (!FDisplayMessage) return;
+  // A report the user reads beside the window; it frees itself when closed.
+  auto* window = CreateForm<TFormTextEdit>(Application);
+  window->SetAutoFree(true);
+  window->SetCaption(Caption);
+  window->MemoText->Lines().SetText(Values.Text());
+  window->Show();
 }
 
 void TMDIChild::SetDatasetHooks() {

@@ -9,6 +9,7 @@
 
 #include "docwindow/ui/tests/keyedwindow.h"
 #include "engine/dbmanager.h"
+#include "forms/ui/textedit.h"
 #include "platform/gui/inputquery.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
@@ -239,9 +240,17 @@ TEST_F(DatasetsTest, AStoredDatasetComesBackAfterReopeningAndNamesTheKeysNoRecor
   EXPECT_EQ(ColumnTexts(Column("IDNumber"))[0], "102");
   EXPECT_EQ(ColumnTexts(Column("IDNumber"))[1], "109");
   EXPECT_EQ(child->Caption(), "keyed [1 out of 2(subset)]");
-  ASSERT_EQ(MessageTexts().size(), 1u);
-  EXPECT_EQ(MessageTexts()[0],
-            "Set load problem-records with below values of IDNumber field cannot be found\r\n105\r\n");
+  // The missing key is listed in a text window of its own, which frees itself when closed.
+  EXPECT_TRUE(MessageTexts().empty());
+  TFormTextEdit* report = nullptr;
+  for (int32_t i = 0; i < Screen->FormCount(); ++i)
+    if (auto* form = dynamic_cast<TFormTextEdit*>(Screen->Forms(i))) report = form;
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->Caption(), "Set load problem-records with below values of IDNumber field cannot be found");
+  EXPECT_EQ(report->MemoText->Lines().Text(), "105\r\n");
+  EXPECT_TRUE(report->AutoFree());
+  report->Close();
+  ProcessEvents();
 }
 
 TEST_F(DatasetsTest, TheStoredDatasetsWindowShowsTheSetChosenThere) {
