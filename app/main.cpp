@@ -28,6 +28,7 @@
 #include "schema/ui/fieldmatch.h"
 #include "schema/ui/fullcontent.h"
 #include "schema/ui/listdialogs.h"
+#include "search/ui/histview.h"
 #include "shell/startguard.h"
 #include "shell/ui/mainform.h"
 #include "transfer/ui/datamoveregistration.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   RegisterEngineWindows();
   RegisterDataMoveWindow();
   RegisterIdenticalStructuresDialog();
+  RegisterHistogramView();
   RegisterPrintForms();
   RegisterPrintFormEditors();
   RegisterGraphicObjectPublishedClasses();

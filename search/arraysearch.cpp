@@ -109,6 +109,7 @@ int32_t TSimpleSearch::SetQuery(const TColumnValues& MinValues, const TColumnVal
     FCodeSearch[c] = Undef(low) && Undef(high) ? 0 : RangeCode(low, high);
     any = any || FCodeSearch[c] != 0;
   }
+  FIsEmptyQuery = !any;
   return any ? 0 : 1;
 }
 
@@ -116,6 +117,7 @@ bool TSimpleSearch::ExecuteSearch(TFullEntryContent& Data, int32_t AFieldNumber,
   RFactor = UndefReal;
   const TSingleEntry* value = Value(Data, AFieldNumber);
   if (value == nullptr || !FTarget.Load(*value, nullptr, 0)) return false;
+  if (FIsEmptyQuery) return FTarget.Rows() == 0;
   for (int32_t r = 0; r < FTarget.Rows(); ++r) {
     bool row = true;
     for (int32_t c = 0; c < FTarget.Columns() && row; ++c) {

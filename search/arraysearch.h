@@ -51,7 +51,8 @@ class TSimpleSearch : public TSearchObject {
   explicit TSimpleSearch(const TSingleBase* SB);
 
   // The bounds of each column (the undefined real for none; the bounds reversed: outside them). A
-  // column without bounds sets no condition. 0; 1 when no column has a bound (an empty query).
+  // column without bounds sets no condition. 0; 1 when no column has a bound: an empty query, which
+  // finds the records whose field is empty, as the empty point query does.
   int32_t SetQuery(const TColumnValues& MinValues, const TColumnValues& MaxValues);
   // RFactor: the undefined real (no likeness).
   bool ExecuteSearch(TFullEntryContent& Data, int32_t AFieldNumber, float& RFactor) override;
@@ -59,6 +60,7 @@ class TSimpleSearch : public TSearchObject {
  private:
   TColumnValues FMinValues{}, FMaxValues{};
   std::array<int32_t, MaxTableColumns> FCodeSearch{};
+  bool FIsEmptyQuery = false;
   TRecordColumns FTarget;
 };
 

@@ -1,5 +1,6 @@
 #include "forms/testing/fixturedatabase.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -15,11 +16,12 @@
 #include "printing/dbprintforms.h"
 #include "records/fullentrycontent.h"
 #include "schema/fielddef.h"
+#include "schema/listmaintain.h"
 
 namespace {
 
 const char* const NCISample = "/usr/share/RDKit/Data/NCI/first_200.props.sdf";
-constexpr int32_t SmilesField = 3, IndexField = 4;
+constexpr int32_t SmilesField = 3, IndexField = 4, ColourField = 5;
 
 // The sample's records: the molfile part and the data items of each.
 const std::vector<TNCIRecord>& Sample() {
@@ -80,15 +82,19 @@ std::unique_ptr<TDrawMolecule> NCIStructure(const TNCIRecord& Record) {
   return m;
 }
 
-AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name, int32_t Count) {
+AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name, int32_t Count,
+                               TListMaintain* Lists) {
   RegisterPrintForms();
   const AnsiString base = IncludeTrailingPathDelimiter(Folder) + Name;
   const auto smiles = Field("SMILES", ftv::ANSIString, 4);
   const auto index = Field("Index", ftv::Integer, 5);
+  const auto colour = Field("Colour", ftv::List, 6);
+  colour->ListName[1] = "COLOURS";
   TList fields;
   fields.Add(smiles.get());
   fields.Add(index.get());
-  std::unique_ptr<TDBManager> db = OpenOrCreateDatabase(nullptr, nullptr, base, "", true, false, &fields);
+  if (Lists) fields.Add(colour.get());
+  std::unique_ptr<TDBManager> db = OpenOrCreateDatabase(nullptr, Lists, base, "", true, false, &fields);
   if (!db) throw std::runtime_error("cannot create " + base);
   const std::vector<TNCIRecord>& sample = Sample();
   std::vector<std::unique_ptr<TDrawMolecule>> structures;
@@ -100,11 +106,21 @@ AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name,
     std::swap(entry.EntryContent(0)->FMolecule, structures[i]);
     entry.EntryContent(SmilesField)->FS[0] = sample[i].Item("SMILES");
     entry.EntryContent(IndexField)->FL[0] = k;
+    if (Lists) entry.EntryContent(ColourField)->FL[0] = (k - 1) % 3 + 1;
     const int32_t appended = db->AppendEntry(true);
     std::swap(entry.EntryContent(0)->FMolecule, structures[i]);
     if (appended != k) throw std::runtime_error("cannot append record " + std::to_string(k));
   }
   return base;
+}
+
+std::unique_ptr<TListMaintain> MakeFixtureLists(const AnsiString& Folder) {
+  const AnsiString folder = IncludeTrailingPathDelimiter(Folder);
+  std::filesystem::create_directories(folder.c_str());
+  std::ofstream(folder + "COLOURS.lds", std::ios::binary) << "1 Red\r\n2 Green\r\n3 Blue\r\n";
+  auto lists = std::make_unique<TListMaintain>(folder, folder);
+  lists->ScanDirectory(folder);
+  return lists;
 }
 
 std::unique_ptr<TDBManager> CreateFixtureDatabase(const AnsiString& Folder, const AnsiString& Name,
@@ -120,7 +136,7 @@ std::unique_ptr<TDrawMolecule> FixtureStructure(int32_t Index) {
   return NCIStructure(NCISampleRecord(Index + 1));
 }
 
-std::unique_ptr<TDBManager> OpenFixtureDatabase(const AnsiString& Base) {
+std::unique_ptr<TDBManager> OpenFixtureDatabase(const AnsiString& Base, TListMaintain* Lists) {
   RegisterPrintForms();
-  return OpenOrCreateDatabase(nullptr, nullptr, Base + ".zov", "", false, false, nullptr);
+  return OpenOrCreateDatabase(nullptr, Lists, Base + ".zov", "", false, false, nullptr);
 }

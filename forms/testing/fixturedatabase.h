@@ -12,6 +12,7 @@
 class TDBManager;
 class TDrawMolecule;
 class TList;
+class TListMaintain;
 
 // A record of the NCI sample: its molfile and its data items ("AMW", "SMILES", …) by name.
 struct TNCIRecord {
@@ -28,8 +29,14 @@ std::unique_ptr<TDrawMolecule> NCIStructure(const TNCIRecord& Record);
 
 // Creates the database Folder/Name with the text field "SMILES" (identifier 4) and the integer field
 // "Index" (identifier 5) and appends Count records (record k: NCI structure (k - 1) mod 200, its
-// SMILES and k). Gives the database's path without extension; the engine is closed again.
-AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name, int32_t Count);
+// SMILES and k). Given Lists (see MakeFixtureLists), it also has the list field "Colour"
+// (identifier 6, the list "COLOURS"), record k holding item (k - 1) mod 3 + 1. Gives the
+// database's path without extension; the engine is closed again.
+AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name, int32_t Count,
+                               TListMaintain* Lists = nullptr);
+
+// A list directory in Folder holding the item list "COLOURS": 1 Red, 2 Green, 3 Blue.
+std::unique_ptr<TListMaintain> MakeFixtureLists(const AnsiString& Folder);
 
 // Creates the database Folder/Name with the fields Fields (TSingleBase items, copied) and no
 // records, and gives its open engine.
@@ -39,5 +46,6 @@ std::unique_ptr<TDBManager> CreateFixtureDatabase(const AnsiString& Folder, cons
 // Structure Index (0-based, modulo the sample's 200) of the NCI sample, with its structure codes.
 std::unique_ptr<TDrawMolecule> FixtureStructure(int32_t Index);
 
-// Opens the database at Base (its path without extension) as a user does.
-std::unique_ptr<TDBManager> OpenFixtureDatabase(const AnsiString& Base);
+// Opens the database at Base (its path without extension) as a user does, with the list
+// directory Lists.
+std::unique_ptr<TDBManager> OpenFixtureDatabase(const AnsiString& Base, TListMaintain* Lists = nullptr);

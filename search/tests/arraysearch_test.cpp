@@ -181,6 +181,23 @@ TEST(SimpleSearch, ReversedBoundsFindValuesOutside) {
   }
 }
 
+// The empty query the user agreed to find: records whose field has no row, as with the point search.
+TEST(SimpleSearch, AnEmptyQueryFindsTheEmptyFields) {
+  auto list = FieldList(2);
+  TSimpleSearch search(list->GetItem(TestField));
+  ASSERT_EQ(search.SetQuery(All(U), All(U)), 1);
+  float rFactor = 0;
+  EXPECT_TRUE(search.ExecuteSearch(*Table(*list, {}), TestField, rFactor));
+  EXPECT_FALSE(search.ExecuteSearch(*Table(*list, {{4, 1}}), TestField, rFactor));
+  EXPECT_FALSE(search.ExecuteSearch(*Table(*list, {{U, U}}), TestField, rFactor));
+  // Bounds given again make it an ordinary query.
+  TColumnValues low = All(U);
+  low[0] = 3;
+  ASSERT_EQ(search.SetQuery(low, All(U)), 0);
+  EXPECT_TRUE(search.ExecuteSearch(*Table(*list, {{4, 1}}), TestField, rFactor));
+  EXPECT_FALSE(search.ExecuteSearch(*Table(*list, {}), TestField, rFactor));
+}
+
 TEST(PointSearch, WritesTheAverageDeviationOnAHit) {
   auto list = FieldList(1);
   auto query = Columns({{10}, {20}}, 1);

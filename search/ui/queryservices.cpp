@@ -10,8 +10,8 @@ TSearchDocumentFinder& DocumentFinder() {
   return finder;
 }
 
-THighlightStructureFactory& StructureFactory() {
-  static THighlightStructureFactory factory;
+TQueryHighlightStructureFactory& StructureFactory() {
+  static TQueryHighlightStructureFactory factory;
   return factory;
 }
 
@@ -31,11 +31,11 @@ TSearchDocument* SearchDocumentOf(TObject* Window) {
   return dynamic_cast<TSearchDocument*>(Window);
 }
 
-void RegisterHighlightStructureFactory(THighlightStructureFactory Factory) {
+void RegisterHighlightStructureFactory(TQueryHighlightStructureFactory Factory) {
   StructureFactory() = std::move(Factory);
 }
 
-std::unique_ptr<THighlightStructure> CreateHighlightStructure(TWinControl* Parent) {
+std::unique_ptr<TQueryHighlightStructure> CreateHighlightStructure(TWinControl* Parent) {
   return StructureFactory() ? StructureFactory()(Parent) : nullptr;
 }
 

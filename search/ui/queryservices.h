@@ -81,6 +81,11 @@ class TSearchDocument {
   // Marks the query's match in the shown structures, or the query spectrum in the shown spectra.
   virtual void DisplayLabel(TSimpleMolecule* Query) = 0;
   virtual void DisplayLabel(TGlobalSpectrumWindow* Spectrum) = 0;
+
+  // --- What the atom-property summary uses ---
+  virtual void BringToFront() = 0;
+  // Shows the page of field FieldNumber's control with row Row of its grid selected.
+  virtual void FindData(int32_t FieldNumber, int32_t Row) = 0;
   // Expires when the window is destroyed.
   virtual std::weak_ptr<void> AliveToken() const = 0;
 };
@@ -93,10 +98,11 @@ TSearchDocument* SearchDocumentOf(TObject* Window);
 
 using TNewSelectionEvent = std::function<void(TObject* Sender, TListar* Selection)>;
 
-// The highlighting structure control: a structure window that marks atoms the user clicks.
-class THighlightStructure {
+// The query form's view of the highlighting structure control: a structure window that marks atoms
+// the user clicks.
+class TQueryHighlightStructure {
  public:
-  virtual ~THighlightStructure() = default;
+  virtual ~TQueryHighlightStructure() = default;
   // The window itself, owned by the parent it was made on.
   virtual TStructureWindow* Window() const = 0;
   // The marked atom numbers, in the order of marking.
@@ -119,7 +125,8 @@ void ShowHistogramView(const std::vector<THistogramRow>& Data, const TStringList
                        const AnsiString& FieldName);
 
 // Makes a highlighting structure control on a parent (which owns the window).
-using THighlightStructureFactory = std::function<std::unique_ptr<THighlightStructure>(TWinControl* Parent)>;
-void RegisterHighlightStructureFactory(THighlightStructureFactory Factory);
+using TQueryHighlightStructureFactory =
+    std::function<std::unique_ptr<TQueryHighlightStructure>(TWinControl* Parent)>;
+void RegisterHighlightStructureFactory(TQueryHighlightStructureFactory Factory);
 // nullptr when no factory is registered.
-std::unique_ptr<THighlightStructure> CreateHighlightStructure(TWinControl* Parent);
+std::unique_ptr<TQueryHighlightStructure> CreateHighlightStructure(TWinControl* Parent);

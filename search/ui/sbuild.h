@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/forms.h"
@@ -22,7 +23,7 @@ class TEdit;
 class TFullDBContent;
 class TGlobalSpectrumWindow;
 class TGroupBox;
-class THighlightStructure;
+class TQueryHighlightStructure;
 class TLabel;
 class TListBox;
 class TListar;
@@ -158,8 +159,8 @@ class TFormSearch : public TForm {
 
   // The thread that labels the matched bonds of the record a document window shows.
   TShowLabelThread* LabelThread() const { return FLabelThread.get(); }
-  THighlightStructure* StructureWindow() const { return SW.get(); }
-  THighlightStructure* AssignmentWindow() const { return SWAss.get(); }
+  TQueryHighlightStructure* StructureWindow() const { return SW.get(); }
+  TQueryHighlightStructure* AssignmentWindow() const { return SWAss.get(); }
   // The query structure; nullptr when there is no structure window.
   TSimpleMolecule* Molecule() const;
 
@@ -320,7 +321,7 @@ class TFormSearch : public TForm {
   std::vector<TColor> FEntryColors;
   std::vector<TSingleBase*> FFieldItems;
   std::vector<TSearchControl*> FSwitchItems;
-  std::unique_ptr<THighlightStructure> SW, SWAss;
+  std::unique_ptr<TQueryHighlightStructure> SW, SWAss;
   std::unique_ptr<TShowLabelThread> FLabelThread;
   TObject* FCurrentSearchWindow = nullptr;
   bool FBlink = false;
@@ -340,6 +341,9 @@ class TFormSearch : public TForm {
   std::weak_ptr<void> FSearchAlive;
   std::unique_ptr<std::vector<THistogramRow>> FHistoDataGlobal;
   std::unique_ptr<TStringList> FHistoStringGlobal;
+  // For each database searched into the histogram lists: its first row and its window's token, so
+  // that the rows of a window closed before the end name no window.
+  std::vector<std::pair<size_t, std::weak_ptr<void>>> FHistoWindows;
   AnsiString FStructureFieldName;
 };
 

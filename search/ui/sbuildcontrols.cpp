@@ -9,33 +9,16 @@
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "search/ui/bonanza.h"
+#include "search/ui/makecontrols.h"
 #include "search/ui/sbuild.h"
 #include "spectra/ui/spectrumwindow.h"
 
 namespace {
 
-template <class T>
-T* Make(TWinControl* Parent, const AnsiString& Name, int32_t Left, int32_t Top, int32_t Width,
-        int32_t Height) {
-  T* control = new T(Parent);
-  control->SetName(Name);
-  control->SetParent(Parent);
-  control->SetBounds(Left, Top, Width, Height);
-  return control;
-}
-
-template <class T>
-T* MakeCaptioned(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int32_t Left,
-                 int32_t Top, int32_t Width, int32_t Height) {
-  T* control = Make<T>(Parent, Name, Left, Top, Width, Height);
-  control->SetCaption(Caption);
-  return control;
-}
-
-TLabel* MakeLabel(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int32_t Left,
-                  int32_t Top) {
-  return MakeCaptioned<TLabel>(Parent, Name, Caption, Left, Top, 60, 13);
-}
+using makecontrols::Make;
+using makecontrols::MakeCaptioned;
+using makecontrols::MakeLabel;
+using makecontrols::MakeRadioGroup;
 
 TBitBtn* MakeButton(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int32_t Left,
                     int32_t Top, int32_t Width = 90) {
@@ -45,16 +28,6 @@ TBitBtn* MakeButton(TWinControl* Parent, const AnsiString& Name, const AnsiStrin
 TCheckBox* MakeCheck(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int32_t Left,
                      int32_t Top, int32_t Width = 190) {
   return MakeCaptioned<TCheckBox>(Parent, Name, Caption, Left, Top, Width, 17);
-}
-
-TRadioGroup* MakeRadioGroup(TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption,
-                            std::initializer_list<const char*> Items, int32_t ItemIndex, int32_t Left,
-                            int32_t Top, int32_t Width, int32_t Height, int32_t Columns = 1) {
-  TRadioGroup* group = MakeCaptioned<TRadioGroup>(Parent, Name, Caption, Left, Top, Width, Height);
-  group->SetColumns(Columns);
-  for (const char* item : Items) group->Items()->Add(item);
-  if (ItemIndex >= 0) group->SetItemIndex(ItemIndex);
-  return group;
 }
 
 TStringGrid* MakeGrid(TWinControl* Parent, const AnsiString& Name, int32_t Left, int32_t Top, int32_t Width,

@@ -508,12 +508,13 @@ class TQueryBuilder {
       any = true;
     }
     if (!any && !AskEmptyQuery()) return;
-    Make<TSimpleSearch>([&](TSimpleSearch& s) { return s.SetQuery(from, to) == 0; });
+    // Without bounds the search is the empty query the user agreed to: it finds the empty fields.
+    Make<TSimpleSearch>([&](TSimpleSearch& s) { return s.SetQuery(from, to) == (any ? 0 : 1); });
   }
 
   void LabelSearch() {
     R.TestOpen = true;
-    THighlightStructure* window = F.AssignmentWindow();
+    TQueryHighlightStructure* window = F.AssignmentWindow();
     const TSimpleMolecule* q = window ? window->Window()->Molecule() : nullptr;
     const TListar* atoms = window ? window->Highlight() : nullptr;
     const bool charge = F.CheckChargeAssignment->Checked(), isotope = F.CheckIsotopeAssignment->Checked(),

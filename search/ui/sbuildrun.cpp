@@ -288,8 +288,10 @@ TFormSearch::TDatabaseStart TFormSearch::StartDatabase(TObject* Window, TSearchD
   FSearchProcessor = std::make_unique<TAdvancedSearchObject>(Document->Manager(), std::move(objects), list,
                                                              Document->TotalRecords(), query.SearchPlugin, j,
                                                              tableIndex, query.TestOpen, query.IsAccumulate);
-  if (FHistoDataGlobal && FHistoStringGlobal)
+  if (FHistoDataGlobal && FHistoStringGlobal) {
     FSearchProcessor->SetHistogramLists(FHistoDataGlobal.get(), FHistoStringGlobal.get(), Window);
+    FHistoWindows.emplace_back(FHistoDataGlobal->size(), Document->AliveToken());
+  }
   FSearchWindow = Window;
   FSearchAlive = Document->AliveToken();
   FSearchProcessor->StartSearch();
@@ -301,6 +303,12 @@ TFormSearch::TDatabaseStart TFormSearch::StartDatabase(TObject* Window, TSearchD
 void TFormSearch::FinishSearch() {
   if (FHistoDataGlobal && FHistoStringGlobal && !FHistoDataGlobal->empty() &&
       static_cast<size_t>(FHistoStringGlobal->Count()) == FHistoDataGlobal->size()) {
+    for (size_t k = 0; k < FHistoWindows.size(); ++k) {
+      if (!FHistoWindows[k].second.expired()) continue;
+      const size_t end = k + 1 < FHistoWindows.size() ? FHistoWindows[k + 1].first : FHistoDataGlobal->size();
+      for (size_t r = FHistoWindows[k].first; r < end && r < FHistoDataGlobal->size(); ++r)
+        (*FHistoDataGlobal)[r].DocumentWindow = nullptr;
+    }
     const int32_t i = ListFields->ItemIndex();
     const AnsiString name =
         i >= 0 && i < ListFields->Items().Count() ? ListFields->Items().Strings(i) : AnsiString();
@@ -308,6 +316,7 @@ void TFormSearch::FinishSearch() {
   }
   FHistoDataGlobal.reset();
   FHistoStringGlobal.reset();
+  FHistoWindows.clear();
   SetCurrentSearchWindow(nullptr);
   TimerHighlight->SetEnabled(false);
   FBlink = false;

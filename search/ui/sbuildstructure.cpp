@@ -58,7 +58,7 @@ void TFormSearch::BindQueryPages() {
   if (SWAss)
     SWAss->SetNewSelection(
         [this](TObject* Sender, TListar* Selection) { AssignmentSelectionChanged(Sender, Selection); });
-  for (THighlightStructure* h : {SW.get(), SWAss.get()})
+  for (TQueryHighlightStructure* h : {SW.get(), SWAss.get()})
     if (h) h->Window()->OnModify = [this](TObject* Sender) { QueryStructureModified(Sender); };
 }
 

@@ -33,6 +33,7 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "schema/listmaintain.h"
 #include "schema/tableview.h"
 #include "schema/viewform.h"
 
@@ -70,8 +71,8 @@ class TableGridTest : public testing::Test {
   // A database of Count records (record k: NCI structure k - 1, its SMILES, Index k) whose table
   // view shows Columns in NRows rows.
   void MakeDatabase(int32_t Count, const std::vector<TColumnSpec>& Columns, int32_t NRows) {
-    base = MakeFixtureDatabase(folder.Path(), "grid", Count);
-    auto db = OpenFixtureDatabase(base);
+    base = MakeFixtureDatabase(folder.Path(), "grid", Count, lists.get());
+    auto db = OpenFixtureDatabase(base, lists.get());
     GiveFieldsIDs(*db);
     TTableDescription& table = *db->FDBTableContent->GetItem(0);
     table.Clear();
@@ -95,7 +96,7 @@ class TableGridTest : public testing::Test {
     db.FDBContent->SBFromName("Index")->ThisID = 4712;
   }
   void Open(int32_t Width = 900, int32_t Height = 640) {
-    auto db = OpenFixtureDatabase(base);
+    auto db = OpenFixtureDatabase(base, lists.get());
     engine = db.get();
     child = new TMDIChild(std::move(db), Width, Height, false);
     child->Show();
@@ -154,7 +155,7 @@ class TableGridTest : public testing::Test {
   }
   // The stored text of field Name of physical record EN, read by an engine of its own.
   AnsiString StoredText(int32_t EN, const AnsiString& Name) {
-    auto db = OpenFixtureDatabase(base);
+    auto db = OpenFixtureDatabase(base, lists.get());
     EXPECT_TRUE(db->ReadEntry(EN));
     return db->FOneEntry->ContentFromName(Name)->GridString(2);
   }
@@ -165,6 +166,8 @@ class TableGridTest : public testing::Test {
   }
 
   ScratchFolder folder;
+  // The list directory of the databases with a list field; none for the others.
+  std::unique_ptr<TListMaintain> lists;
   TMainWindowDouble main;
   TForm* frame = nullptr;
   AnsiString base;
@@ -320,12 +323,19 @@ TEST_F(TableGridTest, EditingACellWhoseFieldHasNoFormElementAsksAndSavesNothing)
   EXPECT_EQ(StoredText(1, "SMILES"), stored);
 }
 
-// Walking as a user does, on a few hundred real structures: navigator, scroll bar, wheel, clicks
-// and keys; a text edited in a cell is saved on moving on and is there after reopening.
-TEST_F(TableGridTest, WalkingThroughTheListAndEditingACell) {
-  MakeDatabase(300, {{"", 150, 0xFFFFFF}, {"SMILES", 200, 0xFFFFE0}, {"Index", 60, 0xFFFFFF}}, 10);
+// Walking as a user does, on a few hundred real structures with number, text and list fields:
+// navigator, scroll bar, wheel, clicks and keys; a text edited in a cell and another edited in the
+// form are saved on moving on and are there after reopening.
+TEST_F(TableGridTest, WalkingThroughTheListAndEditingACellAndTheForm) {
+  const AnsiString colours[] = {"Red", "Green", "Blue"};
+  lists = MakeFixtureLists(folder.Name("lists"));
+  MakeDatabase(
+      300,
+      {{"", 150, 0xFFFFFF}, {"SMILES", 200, 0xFFFFE0}, {"Index", 60, 0xFFFFFF}, {"Colour", 60, 0xFFFFFF}},
+      10);
   Open(900, 760);
-  const int32_t smilesCol = Column("SMILES"), indexCol = Column("Index");
+  const int32_t smilesCol = Column("SMILES"), indexCol = Column("Index"), colourCol = Column("Colour");
+  ASSERT_GE(colourCol, 0);
   // Room for three rows of structures.
   child->PanelGrid->SetHeight(3 * 151 + 19 + 24);
   ProcessEvents();
@@ -385,10 +395,24 @@ TEST_F(TableGridTest, WalkingThroughTheListAndEditingACell) {
   child->Navigator->Clickulator(-TZOVNavigator::cdNext);
   EXPECT_EQ(child->Navigator->CurrentRecord(), edited + 1);
   EXPECT_EQ(Grid()->Cells(smilesCol, Grid()->Row() - 1), "C1CCCCC1O");
+  EXPECT_EQ(Grid()->Cells(colourCol, Grid()->Row()), colours[edited % 3]);
+  // Another text typed into the form's element shows in the grid and is saved on the next move.
+  auto* edit = dynamic_cast<TEdit*>(smiles->MainControl());
+  edit->SetFocus();
+  ProcessEvents();
+  edit->SelectAll();
+  TypeText(edit, "OCCO");
+  Grid()->SetFocus();
+  ProcessEvents();
+  EXPECT_EQ(Grid()->Cells(smilesCol, Grid()->Row()), "OCCO");
+  child->Navigator->Clickulator(-TZOVNavigator::cdNext);
+  EXPECT_EQ(child->Navigator->CurrentRecord(), edited + 2);
   child->Close();
   ProcessEvents();
   EXPECT_EQ(StoredText(edited, "SMILES"), "C1CCCCC1O");
+  EXPECT_EQ(StoredText(edited + 1, "SMILES"), "OCCO");
   EXPECT_EQ(StoredText(edited + 1, "Index"), IntToStr(edited + 1));
+  EXPECT_EQ(StoredText(edited + 1, "Colour"), colours[edited % 3]);
 }
 
 // Cancel brings back the stored text in the element and in the cell.

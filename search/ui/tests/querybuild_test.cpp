@@ -39,13 +39,13 @@ constexpr int32_t TestField = 3;
 using TPage = TQueryFormTest::TPage;
 using TFill = std::function<void(TFormSearch&)>;
 
-void LoadStructure(THighlightStructure* Window, const char* Smiles) {
+void LoadStructure(TQueryHighlightStructure* Window, const char* Smiles) {
   TSimpleMolecule molecule;
   ASSERT_TRUE(SmilesToMolecule(Smiles, molecule, true)) << Smiles;
   Window->Window()->ReadMolecule(&molecule);
 }
 
-void Mark(THighlightStructure* Window, std::vector<uint16_t> Atoms) {
+void Mark(TQueryHighlightStructure* Window, std::vector<uint16_t> Atoms) {
   ASSERT_TRUE(Window->Highlight()->Append(Atoms.data(), static_cast<uint32_t>(Atoms.size())));
 }
 
@@ -439,6 +439,11 @@ TEST_F(QueryBuildTest, AnEmptySimpleQueryAsksTheSameQuestion) {
   EXPECT_TRUE(form->BuildSearchQuery(true, nullptr).Objects.empty());
   EXPECT_EQ(Texts(), std::vector<AnsiString>{
                          "Query is empty. Would you like to find records with empty Tested field?"});
+  // Yes gives the search for the empty fields.
+  boxes->Answer(mrYes);
+  const TBuiltQuery yes = form->BuildSearchQuery(true, nullptr, 2);
+  ASSERT_EQ(yes.Objects.size(), 2u);
+  EXPECT_EQ(yes.Objects[0]->Kind(), TSearchKind::Simple);
 }
 
 // Sorting by matching replaces a window's order: asked for each database of the run when a selected

@@ -95,11 +95,14 @@ class TDocumentDouble : public TObject, public TSearchDocument, public TSearchRe
   void DisplayLabel(TSimpleMolecule* Query) override { StructureLabels += Query != nullptr; }
   void DisplayLabel(TGlobalSpectrumWindow* Spectrum) override { SpectrumLabels += Spectrum != nullptr; }
   std::weak_ptr<void> AliveToken() const override { return FAlive; }
+  void BringToFront() override { ++FrontCount; }
+  void FindData(int32_t FieldNumber, int32_t Row) override { Found.emplace_back(FieldNumber, Row); }
 
   // The record source: record n is the n-th record added.
   TFullDBContent* FieldList() const override { return FContent.get(); }
   bool Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast, bool, bool IsConnection,
             int32_t) const override {
+    if (BeforeRead) BeforeRead();
     F = 1;
     ELast = 0;
     if (RecordNo < 1 || static_cast<size_t>(RecordNo) > FStored.size()) return false;
@@ -157,6 +160,12 @@ class TDocumentDouble : public TObject, public TSearchDocument, public TSearchRe
   bool RefuseSearch = false;
   int32_t SearchStarts = 0, TableRowStart = 0, StructureLabels = 0, SpectrumLabels = 0;
   std::vector<int32_t> Shown_;
+  // What the atom-property summary asked: how often the window came to the front, and the fields
+  // and rows it showed.
+  int32_t FrontCount = 0;
+  std::vector<std::pair<int32_t, int32_t>> Found;
+  // Runs before every record read, on the thread that reads.
+  std::function<void()> BeforeRead;
 
  private:
   AnsiString FName;
@@ -172,7 +181,7 @@ class TDocumentDouble : public TObject, public TSearchDocument, public TSearchRe
 };
 
 // The highlighting control as a plain structure window that remembers what the form asked of it.
-class THighlightDouble : public THighlightStructure {
+class THighlightDouble : public TQueryHighlightStructure {
  public:
   explicit THighlightDouble(TWinControl* Parent) : FWindow(new TStructureWindow(Parent)) {
     FWindow->SetParent(Parent);
@@ -200,7 +209,7 @@ class THighlightDouble : public THighlightStructure {
 };
 
 inline void RegisterQueryDoubles() {
-  RegisterHighlightStructureFactory([](TWinControl* Parent) -> std::unique_ptr<THighlightStructure> {
+  RegisterHighlightStructureFactory([](TWinControl* Parent) -> std::unique_ptr<TQueryHighlightStructure> {
     return std::make_unique<THighlightDouble>(Parent);
   });
 }

@@ -542,7 +542,7 @@ TEST_F(QueryFormTest, ADroppedStructureThumbnailLoadsWithItsNumbersCleared) {
   thumbnail->SetBounds(4, 244, 16, 16);
   thumbnail->SetData(&icon);
   thumbnail->SetDragMode(dmAutomatic);
-  for (THighlightStructure* target : {form->StructureWindow(), form->AssignmentWindow()}) {
+  for (TQueryHighlightStructure* target : {form->StructureWindow(), form->AssignmentWindow()}) {
     form->PageControl1->SetActivePage(target == form->StructureWindow() ? form->QueryStructure
                                                                         : form->QueryAtomAssigned);
     TStructureWindow* window = target->Window();

@@ -3,12 +3,19 @@
 // earlier ones when asked) or in likeness order, cancelling, the selection during the run, and the
 // databases that are skipped or end the run.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +29,8 @@
 #include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/grids.h"
+#include "platform/gui/keys.h"
+#include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/msgbox.h"
@@ -29,10 +38,12 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/threads.h"
 #include "search/advancedsearch.h"
+#include "search/ui/histview.h"
 #include "search/ui/querygrids.h"
 #include "search/ui/sbuild.h"
 #include "search/ui/tests/querydoubles.h"
 #include "search/ui/tests/queryformtest.h"
+#include "spectra/ui/spectrumwindow.h"
 
 namespace {
 
@@ -113,6 +124,24 @@ class SearchRunTest : public TQueryFormTest {
     return d;
   }
   AnsiString StructureField() const { return GetResString(4200); }
+  // A window over an SD sample whose records carry the atom-assigned field "Shifts" (field 3), a
+  // row for each atom.
+  TDocumentDouble* OpenShifts(const AnsiString& Name, const char* Path, size_t Count) {
+    return OpenSample(
+        Name, Path, Count, [](TDocumentDouble& D) { D.AddField("Shifts", ftv::Real, 1, tfAtomAssigned); },
+        [](TFullEntryContent& R) { AssignEveryAtom(R, ShiftsField); });
+  }
+  // An atom-property query on "Shifts" of the databases Entries: the oxygen of a C-O bond,
+  // labelled, with "Create histogram" checked.
+  void OxygenHistogramQuery(const std::vector<int32_t>& Entries) {
+    Choose("Shifts", Entries);
+    Activate(&TFormSearch::QueryAtomAssigned);
+    form->AssignmentWindow()->Window()->ReadMolecule(Smiles("CO").get());
+    uint16_t oxygen = 2;
+    ASSERT_TRUE(form->AssignmentWindow()->Highlight()->Append(&oxygen, 1));
+    form->CheckHistogram->SetChecked(true);
+  }
+  static constexpr int32_t ShiftsField = 3;
   // A substructure query on the main structure of the databases Entries.
   void Substructure(const char* Query, const std::vector<int32_t>& Entries) {
     Choose(StructureField(), Entries);
@@ -371,6 +400,86 @@ TEST_F(SearchRunTest, CancelDeliversThePartialHitsAndTheOtherDatabasesAreStillSe
   }
 }
 
+namespace {
+
+// The threads of this process that run under the idle policy, and those niced by Nice over the
+// main thread (which the test runs on) under the normal policy.
+int32_t IdleThreads() {
+  int32_t count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    count += sched_getscheduler(std::stoi(task.path().filename().string())) == SCHED_IDLE;
+  return count;
+}
+int32_t ThreadsNicedBy(int Nice) {
+  errno = 0;
+  const int base = getpriority(PRIO_PROCESS, 0);
+  int32_t count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    const int tid = std::stoi(task.path().filename().string());
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
+    count += errno == 0 && nice == base + Nice && sched_getscheduler(tid) == SCHED_OTHER;
+  }
+  return count;
+}
+
+}  // namespace
+
+TEST_F(SearchRunTest, ThePrioritySliderChangesTheRunningDriversThreads) {
+  errno = 0;
+  if (getpriority(PRIO_PROCESS, 0) > 9)
+    GTEST_SKIP() << "the tests run niced too far to tell the levels apart";
+  TDocumentDouble* a = OpenSample("pubchem", PubChem, 200);
+  // Every worker waits in its first read until the test lets it go on.
+  std::mutex lock;
+  std::condition_variable changed;
+  size_t reading = 0;
+  bool go = false;
+  a->BeforeRead = [&] {
+    std::unique_lock l(lock);
+    ++reading;
+    changed.notify_all();
+    changed.wait(l, [&] { return go; });
+  };
+  const auto release = [&] {
+    std::lock_guard l(lock);
+    go = true;
+    changed.notify_all();
+  };
+  Substructure("c1ccccc1", {0});
+  Execute();
+  Tick();
+  ASSERT_NE(form->SearchProcessor(), nullptr);
+  const auto threads = form->SearchProcessor()->Slices().size();
+  ASSERT_GT(threads, 0u);
+  {
+    std::unique_lock l(lock);
+    if (!changed.wait_for(l, std::chrono::seconds(60), [&] { return reading == threads; })) {
+      l.unlock();
+      release();
+      FAIL() << reading << " of " << threads << " threads reached their first read";
+    }
+  }
+  const auto n = static_cast<int32_t>(threads);
+  // The slider starts at "lower".
+  EXPECT_EQ(form->rxThreadPriority->Value(), 2);
+  EXPECT_EQ(ThreadsNicedBy(5), n);
+  gui_test::PressKey(form->rxThreadPriority, VK_RIGHT);
+  EXPECT_EQ(form->rxThreadPriority->Value(), 3);
+  EXPECT_EQ(ThreadsNicedBy(10), n);
+  EXPECT_EQ(ThreadsNicedBy(5), 0);
+  const int32_t idle = IdleThreads();
+  gui_test::PressKey(form->rxThreadPriority, VK_RIGHT);
+  EXPECT_EQ(form->rxThreadPriority->Value(), 4);
+  EXPECT_EQ(IdleThreads(), idle + n);
+  EXPECT_EQ(ThreadsNicedBy(10), 0);
+  release();
+  RunToEnd();
+  // Between databases the slider has no threads to change.
+  gui_test::PressKey(form->rxThreadPriority, VK_LEFT);
+  EXPECT_EQ(form->rxThreadPriority->Value(), 3);
+}
+
 TEST_F(SearchRunTest, ACalculatedFieldRunsWithOneSearchObjectAndOneThread) {
   const auto calculated = [](TDocumentDouble& D) {
     D.AddField("Twice", ftv::Calculated)->SimpleEquation = "2";
@@ -390,11 +499,8 @@ TEST_F(SearchRunTest, ACalculatedFieldRunsWithOneSearchObjectAndOneThread) {
 }
 
 TEST_F(SearchRunTest, AnAtomPropertyHistogramHoldsTheHitsOfEveryDatabase) {
-  constexpr int32_t ShiftsField = 3;
-  const auto shifts = [](TDocumentDouble& D) { D.AddField("Shifts", ftv::Real, 1, tfAtomAssigned); };
-  const auto fill = [](TFullEntryContent& R) { AssignEveryAtom(R, ShiftsField); };
-  TDocumentDouble* a = OpenSample("pubchem", PubChem, 30, shifts, fill);
-  TDocumentDouble* b = OpenSample("nci", Nci, 30, shifts, fill);
+  TDocumentDouble* a = OpenShifts("pubchem", PubChem, 30);
+  TDocumentDouble* b = OpenShifts("nci", Nci, 30);
   int32_t views = 0;
   std::vector<THistogramRow> rows;
   AnsiString name;
@@ -405,13 +511,7 @@ TEST_F(SearchRunTest, AnAtomPropertyHistogramHoldsTheHitsOfEveryDatabase) {
         EXPECT_EQ(static_cast<size_t>(Strings.Count()), Data.size());
         name = FieldName;
       });
-  Choose("Shifts", {0, 1});
-  Activate(&TFormSearch::QueryAtomAssigned);
-  // The oxygen of a C-O bond, labelled.
-  form->AssignmentWindow()->Window()->ReadMolecule(Smiles("CO").get());
-  uint16_t oxygen = 2;
-  ASSERT_TRUE(form->AssignmentWindow()->Highlight()->Append(&oxygen, 1));
-  form->CheckHistogram->SetChecked(true);
+  OxygenHistogramQuery({0, 1});
   Execute();
   int32_t found = 0;
   for (int k = 0; k < 2; ++k) {
@@ -430,6 +530,56 @@ TEST_F(SearchRunTest, AnAtomPropertyHistogramHoldsTheHitsOfEveryDatabase) {
   std::set<TObject*> windows;
   for (const THistogramRow& r : rows) windows.insert(r.DocumentWindow);
   EXPECT_EQ(windows, (std::set<TObject*>{a, b}));
+}
+
+TEST_F(SearchRunTest, AnAtomPropertySearchWithAHistogramOpensTheSummary) {
+  RegisterHistogramView();
+  TDocumentDouble* a = OpenShifts("pubchem", PubChem, 40);
+  OxygenHistogramQuery({0});
+  Execute();
+  RunToEnd();
+  std::vector<TFormHistoView*> views;
+  for (int32_t i = 0; i < Application->ComponentCount(); ++i)
+    if (auto* v = dynamic_cast<TFormHistoView*>(Application->Components(i))) views.push_back(v);
+  ASSERT_EQ(views.size(), 1u);
+  std::unique_ptr<TFormHistoView> view(views.front());
+  EXPECT_TRUE(view->Visible());
+  EXPECT_EQ(view->LabelFieldName->Caption(), "Shifts");
+  ASSERT_FALSE(view->DataList().empty());
+  EXPECT_EQ(view->LabelNumberRecords->Caption(), IntToStr(static_cast<int32_t>(view->DataList().size())));
+  EXPECT_EQ(view->GlobalSpectrumWindow1->Count(), 1);
+  // Its first entry is shown: the window moved to the hit's record and row.
+  const THistogramRow& first = view->DataList().front();
+  EXPECT_EQ(first.DocumentWindow, a);
+  ASSERT_FALSE(a->Found.empty());
+  EXPECT_EQ(a->Found.back(), (std::pair<int32_t, int32_t>{ShiftsField, first.Row}));
+}
+
+TEST_F(SearchRunTest, TheHistogramRowsOfAWindowClosedBeforeTheEndNameNoWindow) {
+  TDocumentDouble* a = OpenShifts("pubchem", PubChem, 30);
+  TDocumentDouble* b = OpenShifts("nci", Nci, 30);
+  std::vector<THistogramRow> rows;
+  RegisterHistogramViewFactory(
+      [&](const std::vector<THistogramRow>& Data, const TStringList&, const AnsiString&) { rows = Data; });
+  OxygenHistogramQuery({0, 1});
+  Execute();
+  Tick();
+  WaitForDriver();
+  Tick();
+  ASSERT_EQ(form->CurrentSearchWindow(), b);
+  // The first window closes while the second is searched.
+  ASSERT_FALSE(Marked(*a).empty());
+  form->DeleteChildFromList(a);
+  docs.erase(docs.begin());
+  RunToEnd();
+  // The closed window's rows come first and name no window; the open one's name it.
+  const auto firstOfB =
+      std::find_if(rows.begin(), rows.end(), [](const THistogramRow& r) { return r.DocumentWindow; });
+  EXPECT_NE(firstOfB, rows.begin());
+  ASSERT_NE(firstOfB, rows.end());
+  EXPECT_TRUE(std::all_of(rows.begin(), firstOfB, [](const THistogramRow& r) { return !r.DocumentWindow; }));
+  EXPECT_TRUE(
+      std::all_of(firstOfB, rows.end(), [b](const THistogramRow& r) { return r.DocumentWindow == b; }));
 }
 
 // ---- Which databases are searched ----
