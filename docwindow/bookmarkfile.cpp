@@ -49,6 +49,17 @@ std::optional<TBookmarkData> ReadBookmarkFile(const AnsiString& FileName, int32_
   }
 }
 
+std::unique_ptr<TVirtArray> PhysicalOrderMarks(const TVirtArray& Marks, const TInt32List& List,
+                                               int32_t PhysicalCount) {
+  auto stored = std::make_unique<TVirtArray>(MarkWordCount(PhysicalCount), 4);
+  for (int32_t k = 1; k <= List.Count(); ++k) {
+    const int32_t physical = List.AsLongint(k - 1);
+    if (physical >= 1 && physical <= PhysicalCount && GetVirtArrayBit(&Marks, static_cast<uint64_t>(k)))
+      SetVirtArrayBit(stored.get(), static_cast<uint64_t>(physical), true);
+  }
+  return stored;
+}
+
 bool WriteBookmarkFile(const AnsiString& FileName, const TVirtArray& Marks,
                        const std::vector<int32_t>& RowHeights) {
   std::vector<uint8_t> bytes;

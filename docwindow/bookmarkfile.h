@@ -7,9 +7,11 @@
 // mark records the user never marked.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/int32list.h"
 #include "core/virtarray.h"
 #include "platform/rtl/types.h"
 
@@ -27,6 +29,13 @@ AnsiString BookmarkFileName(const AnsiString& DatabaseBase);
 // The file's marks and heights for a list of RecordCount records; nothing when the file is
 // missing, unreadable or does not fit that list.
 std::optional<TBookmarkData> ReadBookmarkFile(const AnsiString& FileName, int32_t RecordCount);
+
+// The file is read into a list of every record in physical order, so the marks of the list shown
+// (a subset or another order: logical record k + 1 marked in Marks, its physical number in cell k of
+// List) are stored over that full list: MarkWordCount(PhysicalCount) words, the bit of each marked
+// record's physical number. Stored by logical position they would mark other records next time.
+std::unique_ptr<TVirtArray> PhysicalOrderMarks(const TVirtArray& Marks, const TInt32List& List,
+                                               int32_t PhysicalCount);
 
 // Replaces the file by the words of Marks and the heights; a failure leaves the old file and
 // gives false.

@@ -73,6 +73,37 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"EmptyList", Le({0, 1, 22}), 0, true, {22}}),
     [](const testing::TestParamInfo<FitCase>& p) { return std::string(p.param.name); });
 
+struct OrderCase {
+  const char* name;
+  std::vector<int32_t> list;  // the physical numbers of the list shown, in its order
+  std::vector<uint32_t> marks;
+  std::vector<uint32_t> stored;
+};
+
+class PhysicalOrder : public testing::TestWithParam<OrderCase> {};
+
+// The marks are stored over the full list of 40 records (two words), whatever list was shown.
+TEST_P(PhysicalOrder, StoresTheMarksByPhysicalNumber) {
+  const OrderCase& c = GetParam();
+  TInt32List list;
+  for (int32_t physical : c.list) list.Add(physical);
+  const auto stored = PhysicalOrderMarks(*Marks(c.marks), list, 40);
+  ASSERT_EQ(stored->MaxIndex(), 2u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored->Memory()), 8), Le(c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, PhysicalOrder,
+                         testing::Values(
+                             // Logical records 1 and 3 of the list of 33, 2 and 40.
+                             OrderCase{"Subset", {33, 2, 40}, {0x5}, {0, 0x81}},
+                             OrderCase{"FullListReversed", {40, 39, 38}, {0x3}, {0, 0xC0}},
+                             // Bits past the list's end, as "select all" sets them, mark nothing.
+                             OrderCase{"BitsPastTheListEnd", {5, 6}, {0xFFFFFFFF}, {0x30, 0}},
+                             OrderCase{"FullListInPhysicalOrder", {1, 2, 3, 4}, {0xA}, {0xA, 0}}),
+                         [](const testing::TestParamInfo<OrderCase>& p) {
+                           return std::string(p.param.name);
+                         });
+
 TEST(BookmarkFile, AMissingFileIsNoBookmarks) {
   ScratchFolder folder;
   EXPECT_FALSE(ReadBookmarkFile(folder.Name("none.bmk"), 10));

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "core/int32list.h"
+#include "docwindow/bookmarkfile.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/engineservices.h"
 #include "forms/testing/fixturedatabase.h"
+#include "forms/ui/navigator.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/menus.h"
 #include "platform/rtl/msgbox.h"
@@ -223,6 +225,26 @@ TEST_F(MainFormOpenTest, FileOpenShowsTheFirstRecordOfTheChosenDatabase) {
   PickMenuItem(form->FileCloseItem);
   ProcessEvents();
   EXPECT_EQ(form->MDIChildCount(), 0);
+}
+
+// Closing the program writes the bookmark file of every open database.
+TEST_F(MainFormOpenTest, TheProgramsCloseKeepsTheMarksOfTheOpenDatabases) {
+  const AnsiString base = MakeFixtureDatabase(folder.Path(), "marked", 12);
+  TMainZarnForm* form = Open();
+  TCommonDialog::SetExecuteHook([&](TCommonDialog* dialog) {
+    static_cast<TOpenDialog*>(dialog)->SetFileName(base + ".zov");
+    return true;
+  });
+  PickMenuItem(form->FileOpenItem);
+  ProcessEvents();
+  auto* child = dynamic_cast<TMDIChild*>(form->ActiveMDIChild());
+  ASSERT_NE(child, nullptr);
+  child->DBNavigator()->SetBookmark(7, true);
+  TCloseAction action = caNone;
+  form->FormClose(form, action);
+  const auto data = ReadBookmarkFile(BookmarkFileName(base), 12);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->Marks, (std::vector<uint8_t>{0x40, 0, 0, 0}));
 }
 
 TEST_F(MainFormOpenTest, TheRecentEntriesFollowOpeningClosingAndVanishedFiles) {
