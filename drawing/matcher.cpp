@@ -539,12 +539,14 @@ bool TSubstructureMatcher::PrepareStructure(TSimpleMolecule& S, bool forAll) {
   S.DefineConn();
   if (FIOPT13 == sb_EqualDouble && TEditedMolecule::ATomBondChange(S)) S.DefineConn();
   if (!FIOPT11) FoldIsotopes(S);
+  // A structure short of the query's elements is passed over before its rings are perceived.
+  if (!FormulaFilterDone && !FormulaFits(S)) return false;
   if (forAll) ListingWedges(S);
   // Ring codes are always recomputed: a copied molecule may carry stale codes and flags.
   S.AllAboutCycles();
   LayOutStructure(S, FOwn);
   FS = &FOwn;
-  return FormulaFilterDone || FormulaFits();
+  return true;
 }
 
 void TSubstructureMatcher::LayOutStructure(const TSimpleMolecule& S, TMatchStructure& T) {
@@ -603,6 +605,15 @@ void TSubstructureMatcher::LayOutStructure(const TSimpleMolecule& S, TMatchStruc
 bool TSubstructureMatcher::FormulaFits() const {
   for (uint16_t c : FFormulaCodes)
     if (FFormula[c] > FS->Count[c]) return false;
+  return true;
+}
+
+bool TSubstructureMatcher::FormulaFits(const TSimpleMolecule& S) const {
+  if (FFormulaCodes.empty()) return true;
+  int count[256] = {};
+  for (uint32_t i = 1; i <= S.FAtom->NAtoms(); ++i) ++count[S.FAtom->NA(i)];
+  for (uint16_t c : FFormulaCodes)
+    if (FFormula[c] > count[c]) return false;
   return true;
 }
 

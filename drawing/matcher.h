@@ -245,6 +245,8 @@ class TSubstructureMatcher {
   bool SearchTables(TSimpleMolecule& Molecule1, TVirtArray* BondLabel);
   static void LayOutStructure(const TSimpleMolecule& S, TMatchStructure& T);
   bool FormulaFits() const;
+  // The same for a structure not laid out yet.
+  bool FormulaFits(const TSimpleMolecule& S) const;
   // Deletes R1..R9 atoms bonded by one single bond, keeping their carriers for GetRadicalMatch.
   void RemoveRGroups(TSimpleMolecule& q);
   void ListingWedges(TSimpleMolecule& S) const;
@@ -294,10 +296,10 @@ class TSubstructureMatcher {
     uint32_t First, Count;
   };
   std::vector<TTableRef> FAtomRef, FBondRef;
-  std::vector<uint8_t> FAEQ, FBEQ;               // rows of the query atoms and bonds of no shared class
-  std::vector<const uint16_t*> FAtomList;        // per query atom, its Count structure atoms
-  std::vector<int32_t> FAtomClass;               // per query atom, its class in FClasses; empty: none
-  std::vector<int32_t> FBondClass;               // per query bond, its class in FClasses
+  std::vector<uint8_t> FAEQ, FBEQ;         // rows of the query atoms and bonds of no shared class
+  std::vector<const uint16_t*> FAtomList;  // per query atom, its Count structure atoms
+  std::vector<int32_t> FAtomClass;         // per query atom, its class in FClasses; empty: none
+  std::vector<int32_t> FBondClass;         // per query bond, its class in FClasses
   const TAtomTestClasses* FClasses = nullptr;
   std::vector<uint16_t> FCand;
   TAssignTables FT;                  // the search's own tables

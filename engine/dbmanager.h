@@ -101,8 +101,9 @@ class TDBManager : public TObject {
   // structure record holds before its atoms.
   bool ReadQuickEntry(int& F, int32_t EN, int32_t& ELast, bool IsOpen, int32_t TableIndex);
   // The same into the caller's content; safe on worker threads while the main thread reads.
+  // IsConnection false leaves the connections and gross formula of the structures read unworked.
   bool ReadQuickEntryInExternal(TFullEntryContent* Content, int& F, int32_t EN, int32_t& ELast, bool IsOpen,
-                                int32_t TableIndex) const;
+                                int32_t TableIndex, bool IsConnection = true) const;
   // The structure that begins record Index of the main table into Molecule.
   bool ReadQuickStructure(File& F, int32_t Index, int32_t& ELast, TDrawMolecule* Molecule, bool IsOpen);
 
@@ -385,9 +386,10 @@ class TDBManager : public TObject {
   void CompleteLoading();
   int32_t FLastReadEntry = 0;
   // Records read from the data files by any of the reads above (windows are checked to read only
-  // what they show).
-  mutable std::atomic<int64_t> FRecordReads{0};
-  bool FIsReadOnly = false;
+  // what they show). On a cache line of its own: the search threads count every read, and the
+  // fields they read for every record must not move between processors with it.
+  alignas(64) mutable std::atomic<int64_t> FRecordReads{0};
+  alignas(64) bool FIsReadOnly = false;
   TPasswordStore PasswordOpen{}, PasswordEdit{}, PasswordImport{};
   // Handles of the data-type plug-in libraries of the fields; handed on, never freed here.
   std::unique_ptr<TList> FListLibraries = std::make_unique<TList>();

@@ -208,7 +208,7 @@ bool TDBManager::ReadQuickEntry(int& F, int32_t EN, int32_t& ELast, bool IsOpen,
 }
 
 bool TDBManager::ReadQuickEntryInExternal(TFullEntryContent* Content, int& F, int32_t EN, int32_t& ELast,
-                                          bool IsOpen, int32_t TableIndex) const {
+                                          bool IsOpen, int32_t TableIndex, bool IsConnection) const {
   if (Content == nullptr || TableIndex < 0 || TableIndex >= MaxTables) return false;
   int32_t n = 0, k = 0;
   GetSO(EN, n, k);
@@ -221,7 +221,7 @@ bool TDBManager::ReadQuickEntryInExternal(TFullEntryContent* Content, int& F, in
   // larger than any ordinary record (a record moved by an edit) is read from its length word on.
   const int32_t gap = RecordSize(FFileList[TableIndex].get(), n, k);
   const int32_t size = gap <= QuickReadGapLimit ? gap : -1;
-  return Content->LoadFromShareFileAt(F, start, size, IsOpen, IsOpen, TableIndex) > 0;
+  return Content->LoadFromShareFileAt(F, start, size, IsOpen, IsOpen && IsConnection, TableIndex) > 0;
 }
 
 bool TDBManager::ReadQuickStructure(File& F, int32_t Index, int32_t& ELast, TDrawMolecule* Molecule,

@@ -22,14 +22,6 @@ void TAtomArray::AtomZero(TSingleAtom& value) {
   value.ABColor = clDefaultColor;
 }
 
-TSingleAtom TAtomArray::Data(uint32_t index) const {
-  return At(index);
-}
-
-void TAtomArray::SetData(uint32_t index, const TSingleAtom& value) {
-  At(index) = value;
-}
-
 void TAtomArray::SetNV(uint32_t i, int v) {
   At(i).NV = static_cast<uint8_t>(v > 8 || v < 0 ? 0 : v);
 }
@@ -48,16 +40,8 @@ void TAtomArray::SetRC(uint32_t i, bool v) {
   At(i).RL = static_cast<uint8_t>(v ? (At(i).RL | 4) : (At(i).RL & ~4));
 }
 
-void TAtomArray::SetNB(uint32_t i, int v) {
-  At(i).NB = static_cast<uint8_t>(v > 20 ? 20 : v < 0 ? 0 : v);
-}
-
 void TAtomArray::SetAStereo(uint32_t i, int v) {
   At(i).AStereo = static_cast<uint8_t>(v > 3 || v < 0 ? 0 : v);
-}
-
-void TAtomArray::SetAC(uint32_t i, int k, uint16_t v) {
-  if (k >= 1 && k <= 20) At(i).AC[k - 1] = v;
 }
 
 AnsiString TAtomArray::AtomSymbol(uint32_t i) const {

@@ -21,8 +21,8 @@ class TAtomArray : public TVirtArray, public TAtomTableLookups {
 
   static void AtomZero(TSingleAtom& value);
 
-  TSingleAtom Data(uint32_t index) const;
-  void SetData(uint32_t index, const TSingleAtom& value);
+  TSingleAtom Data(uint32_t index) const { return At(index); }
+  void SetData(uint32_t index, const TSingleAtom& value) { At(index) = value; }
 
   float RX(uint32_t i) const { return At(i).RX; }
   void SetRX(uint32_t i, float v) { At(i).RX = v; }
@@ -44,7 +44,7 @@ class TAtomArray : public TVirtArray, public TAtomTableLookups {
   bool RC(uint32_t i) const { return (At(i).RL & 4) != 0; }
   void SetRC(uint32_t i, bool v);
   uint8_t NB(uint32_t i) const { return At(i).NB; }
-  void SetNB(uint32_t i, int v);
+  void SetNB(uint32_t i, int v) { At(i).NB = static_cast<uint8_t>(v > 20 ? 20 : v < 0 ? 0 : v); }
   uint8_t CurrValence(uint32_t i) const { return At(i).CurrValence; }
   void SetCurrValence(uint32_t i, uint8_t v) { At(i).CurrValence = v; }
   uint8_t Special(uint32_t i) const { return At(i).Special; }
@@ -57,7 +57,9 @@ class TAtomArray : public TVirtArray, public TAtomTableLookups {
   void SetANum(uint32_t i, const AnsiString& v) { At(i).ANum.Assign(v); }
   // k-th neighbour, k = 1..20 (0 for another k); writes to another k are ignored.
   uint16_t AC(uint32_t i, int k) const { return k >= 1 && k <= 20 ? At(i).AC[k - 1] : 0; }
-  void SetAC(uint32_t i, int k, uint16_t v);
+  void SetAC(uint32_t i, int k, uint16_t v) {
+    if (k >= 1 && k <= 20) At(i).AC[k - 1] = v;
+  }
   AnsiString AtomSymbol(uint32_t i) const;
   void SetAtomSymbol(uint32_t i, const AnsiString& v);
   float AtomMass(uint32_t i) const;

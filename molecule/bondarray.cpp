@@ -7,34 +7,6 @@ TBondArray::TBondArray(uint32_t itemcount, uint32_t /*dummy*/) : TVirtArray(item
   }
 }
 
-void TBondArray::BondZero(TSingleBond& Bond) {
-  Bond = TSingleBond{};
-  Bond.TB = btSingle;
-  Bond.BColor = clDefaultColor;
-}
-
-uint8_t TBondArray::GetValence(uint8_t BN) {
-  int code = BN;
-  if (code > 50) code -= 50;
-  if (code > 11) code -= 11;
-  if (code > 11) code -= 11;
-  switch (code) {
-    case btDouble:
-      return 2;
-    case btTriple:
-      return 3;
-    case btSingle:
-    case btAromatic:
-    case btSingleOrDouble:
-    case btWedgeUp:
-    case btWedgeDown:
-    case btWedgeEither:
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 bool TBondArray::BondEquivalent(const TSingleBond& SBond, const TSingleBond& QBond, bool CompareHard) {
   if (CompareHard) return SBond.TB == QBond.TB && SBond.DB == QBond.DB && SBond.Special == QBond.Special;
 

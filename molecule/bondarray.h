@@ -25,9 +25,33 @@ class TBondArray : public TVirtArray {
 
   uint32_t NBonds() const { return MaxIndex(); }
 
-  static void BondZero(TSingleBond& Bond);
+  static void BondZero(TSingleBond& Bond) {
+    Bond = TSingleBond{};
+    Bond.TB = btSingle;
+    Bond.BColor = clDefaultColor;
+  }
   // The bond order a bond type adds to an atom's valence sum.
-  static uint8_t GetValence(uint8_t BN);
+  static uint8_t GetValence(uint8_t BN) {
+    int code = BN;
+    if (code > 50) code -= 50;
+    if (code > 11) code -= 11;
+    if (code > 11) code -= 11;
+    switch (code) {
+      case btDouble:
+        return 2;
+      case btTriple:
+        return 3;
+      case btSingle:
+      case btAromatic:
+      case btSingleOrDouble:
+      case btWedgeUp:
+      case btWedgeDown:
+      case btWedgeEither:
+        return 1;
+      default:
+        return 0;
+    }
+  }
 
   TSingleBond Data(uint32_t index) const { return At(index); }
   void SetData(uint32_t index, const TSingleBond& value) { At(index) = value; }

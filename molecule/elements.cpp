@@ -1,5 +1,6 @@
 #include "molecule/elements.h"
 
+#include <atomic>
 #include <bitset>
 #include <charconv>
 #include <cmath>
@@ -28,6 +29,8 @@ Tables& TheTables() {
 }
 
 std::once_flag loadOnce;
+// Set once the tables are loaded: lookups in hot loops then skip the once-call.
+std::atomic<bool> loaded{false};
 
 // The value of key `key` in `text`: from the key to the first ';', after the first ':'.
 bool KeyValue(const AnsiString& text, const char* key, AnsiString& value) {
@@ -139,7 +142,11 @@ bool Member(const ElementSet& set, int index) {
 }  // namespace
 
 void LoadAtomProperties() {
-  std::call_once(loadOnce, Load);
+  if (loaded.load(std::memory_order_acquire)) return;
+  std::call_once(loadOnce, [] {
+    Load();
+    loaded.store(true, std::memory_order_release);
+  });
 }
 
 TAtomProperty ParseAtomPropertyText(const AnsiString& text) {

@@ -93,10 +93,16 @@ bool Skip(Src& src, int64_t n, int64_t& bytes) {
   return true;
 }
 
-void ZeroAtoms(TAtomArray& atoms, uint32_t from, uint32_t to) {
+// A carbon with every field at its default: the start of every atom read.
+TSingleAtom MakeZeroAtom() {
   TSingleAtom a{};
   TAtomArray::AtomZero(a);
-  for (uint32_t i = from; i <= to; ++i) atoms.SetData(i, a);
+  return a;
+}
+const TSingleAtom ZeroAtom = MakeZeroAtom();
+
+void ZeroAtoms(TAtomArray& atoms, uint32_t from, uint32_t to) {
+  for (uint32_t i = from; i <= to; ++i) atoms.SetData(i, ZeroAtom);
 }
 
 void ZeroBonds(TBondArray& bonds, uint32_t from, uint32_t to) {
@@ -118,8 +124,7 @@ void ResizeBonds(TBondArray& bonds, uint32_t n) {
 }
 
 TSingleAtom DecodeAtom(const uint8_t* p, bool groupRule, bool newIsotope, bool convert) {
-  TSingleAtom a{};
-  TAtomArray::AtomZero(a);
+  TSingleAtom a = ZeroAtom;
   const uint16_t w = Le16(p);
   a.RX = static_cast<float>(static_cast<int16_t>(Le16(p + 2))) / 2000.0f;
   a.RY = static_cast<float>(static_cast<int16_t>(Le16(p + 4))) / 2000.0f;

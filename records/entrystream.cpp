@@ -538,16 +538,32 @@ void TSingleEntry::ReadValue(TStream& S, bool IsOpen, bool IsConnection) {
   }
 }
 
+bool TSingleEntry::ReadMaxValue(double& Value) {
+  TMaxValueReading& r = FMaxValueRead;
+  if (r.FieldType != FFieldType || r.Text != FMaxValue) {
+    r.FieldType = FFieldType;
+    r.Text = FMaxValue;
+    if (FFieldType == ftv::Integer) {
+      int32_t kept = 0;
+      r.Valid = TextToInt(FMaxValue, kept);
+      r.Value = kept;
+    } else {
+      r.Valid = TextToReal(FMaxValue, r.Value);
+    }
+  }
+  Value = r.Value;
+  return r.Valid;
+}
+
 void TSingleEntry::TrackMaxValue() {
+  double kept = 0;
   if (FFieldType == ftv::Real || FFieldType == ftv::RealUnits) {
     if (FR[0] == UndefReal) return;
-    double kept = 0;
-    if (!TextToReal(FMaxValue, kept) || IsUndefReal(kept) || kept < FR[0])
-      FMaxValue = RealExponentText(FR[0]);
+    if (!ReadMaxValue(kept) || IsUndefReal(kept) || kept < FR[0]) FMaxValue = RealExponentText(FR[0]);
   } else if (FFieldType == ftv::Integer) {
     if (FL[0] == UndefInteger) return;
-    int32_t kept = 0;
-    if (!TextToInt(FMaxValue, kept) || kept == UndefInteger || kept < FL[0])
+    if (!ReadMaxValue(kept) || static_cast<int32_t>(kept) == UndefInteger ||
+        static_cast<int32_t>(kept) < FL[0])
       FMaxValue = std::to_string(FL[0]);
   } else if (IsStringType(FFieldType)) {
     if (FS[0].compare(FMaxValue) > 0) FMaxValue = FS[0];

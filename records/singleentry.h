@@ -326,6 +326,13 @@ class TSingleEntry : public TObject {
   std::unique_ptr<TListar> FAAss;  // atom list of an atom-assigned single value
 
  private:
+  struct TMaxValueReading {
+    AnsiString Text;
+    int32_t FieldType = -1;  // none read yet
+    bool Valid = false;
+    double Value = 0;
+  } FMaxValueRead;
+
   void PrepareStructureKeys(TSimpleMolecule& Mol) const;
   AnsiString ReactionText() const;
   AnsiString UnitName(int Column) const;
@@ -333,6 +340,9 @@ class TSingleEntry : public TObject {
                           int32_t SaltPartSearch, float MW1, float MW2);
   void EmptyArray();
   void TrackMaxValue();
+  // FMaxValue read as a number of this value's type, remembered with the text it was read from:
+  // records read one after the other mostly leave the text as it was.
+  bool ReadMaxValue(double& Value);
   void ResetToDefault();
   bool ReadVariantBytes(TStream& S);
   void WriteLinkBytes(TStream& S) const;

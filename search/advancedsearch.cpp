@@ -25,6 +25,9 @@ namespace {
 
 // Threads add to the shared counters in batches, so that they do not all fight over one cache line.
 constexpr int32_t CounterBatch = 256;
+// Positions a thread takes at a time: few enough to even out the threads' ends, many enough that
+// the threads seldom write hit bits in one cache line.
+constexpr int64_t RunLength = 256;
 
 int64_t NanosecondsSince(std::chrono::steady_clock::time_point Start) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - Start)
@@ -133,9 +136,13 @@ void TAdvancedSearchObject::StartSearch() {
   const bool oneThread =
       first != nullptr && (first->Kind() == TSearchKind::Label || first->Kind() == TSearchKind::Calculated);
   FSlices = SearchSlices(DatabaseSize(), GetNProcessors(), oneThread);
+  FCursors = std::make_unique<TSliceCursor[]>(FSlices.size());
   for (size_t k = 0; k < FSlices.size(); ++k) {
-    auto thread =
-        std::make_unique<TAdvancedSearchThread>(*this, FSlices[k], GetSearchObject(static_cast<int32_t>(k)));
+    FCursors[k].Next.store(FSlices[k].StartIndex, std::memory_order_relaxed);
+    FCursors[k].End = FSlices[k].EndIndex;
+  }
+  for (size_t k = 0; k < FSlices.size(); ++k) {
+    auto thread = std::make_unique<TAdvancedSearchThread>(*this, k, GetSearchObject(static_cast<int32_t>(k)));
     FRunning.push_back(thread.get());
     FThreads.push_back(std::move(thread));
   }
@@ -193,6 +200,20 @@ void TAdvancedSearchObject::IndexPass() {
   if (exact != nullptr && (exact->TautomerKind() > 0 || exact->StereoKind() >= 0))
     FTestRead = FTestOpen = true;
   if (kind == TSearchKind::Calculated) FTestOpen = true;
+}
+
+TAdvancedSearchObject::TSliceCursor* TAdvancedSearchObject::BusiestSlice() const {
+  TSliceCursor* busiest = nullptr;
+  int64_t most = 0;
+  for (size_t k = 0; k < FSlices.size(); ++k) {
+    TSliceCursor& c = FCursors[k];
+    const int64_t left = c.End - c.Next.load(std::memory_order_relaxed) + 1;
+    if (left > most) {
+      most = left;
+      busiest = &c;
+    }
+  }
+  return busiest;
 }
 
 bool TAdvancedSearchObject::IndexPasses(int32_t RecordNo) const {
@@ -294,9 +315,23 @@ void TAdvancedSearchThread::SearchSlice() {
     collect = type == ftv::Structure || type == ftv::ChemStructure || type == ftv::Real ||
               type == ftv::RealUnits || type == ftv::Integer;
   }
+  const bool connect = FSearchObject == nullptr || FSearchObject->NeedsStructureConnections();
   int32_t visited = 0, found = 0;
   int64_t readNs = 0, testNs = 0, reads = 0;
-  for (int32_t q = FSlice.StartIndex; q <= FSlice.EndIndex; ++q) {
+  // The next position to test: runs of the own slice, then runs of the busiest; 0 when none is left.
+  TAdvancedSearchObject::TSliceCursor* cursor = &p.FCursors[FSlice];
+  int64_t next = 0, runEnd = -1;
+  const auto take = [&] {
+    if (next <= runEnd) return static_cast<int32_t>(next++);
+    for (; cursor != nullptr; cursor = p.BusiestSlice()) {
+      next = cursor->Next.fetch_add(RunLength, std::memory_order_relaxed);
+      if (next > cursor->End) continue;
+      runEnd = std::min(next + RunLength - 1, cursor->End);
+      return static_cast<int32_t>(next++);
+    }
+    return 0;
+  };
+  for (int32_t q = take(); q != 0; q = take()) {
     const int32_t position = p.FSetEnumerator[static_cast<size_t>(q - 1)];
     const int32_t recordNo = p.FSetList[static_cast<size_t>(position)];
     if (++visited == CounterBatch) {
@@ -310,9 +345,10 @@ void TAdvancedSearchThread::SearchSlice() {
         const auto start = std::chrono::steady_clock::now();
         bool read = false;
         if (records.IsLoadState())
-          Synchronize([&] { read = records.Read(content, F, recordNo, eLast, p.FTestOpen, p.FTableIndex); });
+          Synchronize(
+              [&] { read = records.Read(content, F, recordNo, eLast, p.FTestOpen, connect, p.FTableIndex); });
         else
-          read = records.Read(content, F, recordNo, eLast, p.FTestOpen, p.FTableIndex);
+          read = records.Read(content, F, recordNo, eLast, p.FTestOpen, connect, p.FTableIndex);
         const auto tested = std::chrono::steady_clock::now();
         readNs += std::chrono::duration_cast<std::chrono::nanoseconds>(tested - start).count();
         ++reads;

@@ -1,8 +1,10 @@
 #pragma once
 // The search driver: runs the search objects of one query over one record set, split into
-// contiguous slices of ascending record numbers, one worker thread a slice. Hits are bits over the
-// positions of the record set; on request the (record number, RFactor) pairs of the hits are
-// collected and sorted by RFactor when the last thread ends.
+// contiguous slices of ascending record numbers, one worker thread a slice. A thread takes its
+// slice in runs from the front; once it is through, it takes runs from the front of the slice with
+// the most positions left, so that a thread the machine slows down leaves its work to the others.
+// Hits are bits over the positions of the record set; on request the (record number, RFactor)
+// pairs of the hits are collected and sorted by RFactor when the last thread ends.
 
 #include <atomic>
 #include <cstdint>
@@ -97,6 +99,14 @@ class TAdvancedSearchObject : public TObject {
   // Whether the index pass lets record RecordNo through.
   bool IndexPasses(int32_t RecordNo) const;
 
+  // The next position of a slice that no thread has taken yet, and the slice's last.
+  struct alignas(64) TSliceCursor {
+    std::atomic<int64_t> Next{1};
+    int64_t End = 0;
+  };
+  // The slice with the most positions not taken yet; nil when every slice is taken.
+  TSliceCursor* BusiestSlice() const;
+
   const TSearchRecordSource& FRecords;
   TSearchControl* FCustomDataSearch;
   // The search plug-in's library, held from the start of the search to the driver's end.
@@ -131,6 +141,7 @@ class TAdvancedSearchObject : public TObject {
   // Every thread started, kept until the driver waits for it.
   std::vector<std::unique_ptr<TAdvancedSearchThread>> FThreads;
   std::vector<TSearchSlice> FSlices;
+  std::unique_ptr<TSliceCursor[]> FCursors;
   // Guards the collected pairs.
   mutable std::mutex FPairLock;
   std::vector<float> FRFList;
@@ -141,10 +152,11 @@ class TAdvancedSearchObject : public TObject {
   TObject* FSearchMDIChild = nullptr;
 };
 
-// One worker: tests positions StartIndex..EndIndex (from 1) of the sorted order.
+// One worker: tests the positions of slice Slice of the sorted order, then what other slices have
+// left.
 class TAdvancedSearchThread : public TThread {
  public:
-  TAdvancedSearchThread(TAdvancedSearchObject& Parent, TSearchSlice Slice, TSearchObject* SearchObject)
+  TAdvancedSearchThread(TAdvancedSearchObject& Parent, size_t Slice, TSearchObject* SearchObject)
       : FParent(Parent), FSlice(Slice), FSearchObject(SearchObject) {}
   ~TAdvancedSearchThread() override { StopAndWait(); }
   TAdvancedSearchThread(const TAdvancedSearchThread&) = delete;
@@ -159,6 +171,6 @@ class TAdvancedSearchThread : public TThread {
   void AddHistogramRow(int32_t RecordNo);
 
   TAdvancedSearchObject& FParent;
-  TSearchSlice FSlice;
+  size_t FSlice;
   TSearchObject* FSearchObject;
 };

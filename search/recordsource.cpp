@@ -8,8 +8,8 @@ TFullDBContent* TDatabaseRecordSource::FieldList() const {
 }
 
 bool TDatabaseRecordSource::Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast,
-                                 bool IsOpen, int32_t TableIndex) const {
-  return FManager.ReadQuickEntryInExternal(&Content, F, RecordNo, ELast, IsOpen, TableIndex);
+                                 bool IsOpen, bool IsConnection, int32_t TableIndex) const {
+  return FManager.ReadQuickEntryInExternal(&Content, F, RecordNo, ELast, IsOpen, TableIndex, IsConnection);
 }
 
 void TDatabaseRecordSource::Close(int& F, int32_t& ELast) const {

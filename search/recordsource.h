@@ -14,9 +14,10 @@ class TSearchRecordSource {
   virtual ~TSearchRecordSource() = default;
   // The field list that record contents are made for.
   virtual TFullDBContent* FieldList() const = 0;
-  // Reads physical record RecordNo into Content; false when it cannot be read.
+  // Reads physical record RecordNo into Content; false when it cannot be read. IsConnection: the
+  // structures read get their connections and gross formula (only when IsOpen).
   virtual bool Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast, bool IsOpen,
-                    int32_t TableIndex) const = 0;
+                    bool IsConnection, int32_t TableIndex) const = 0;
   // Closes the handle that reads left open.
   virtual void Close(int& F, int32_t& ELast) const = 0;
   // True while the database is still being loaded: reads must then run on the main thread.
@@ -31,7 +32,7 @@ class TDatabaseRecordSource : public TSearchRecordSource {
   explicit TDatabaseRecordSource(const TDBManager& Manager) : FManager(Manager) {}
   TFullDBContent* FieldList() const override;
   bool Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast, bool IsOpen,
-            int32_t TableIndex) const override;
+            bool IsConnection, int32_t TableIndex) const override;
   void Close(int& F, int32_t& ELast) const override;
   bool IsLoadState() const override;
   TIndexManager* IndexManager() const override;

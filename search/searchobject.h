@@ -49,6 +49,9 @@ class TSearchObject : public TObject {
   // What the database's index may answer of the query; a kind the index cannot serve leaves
   // Query as it is (kind Other).
   virtual void FillIndexQuery(TIndexQuery& Query) const;
+  // Whether the structures of a record must be read with their connections and gross formula
+  // worked out; a search that works out what it needs itself spares the reads that work.
+  virtual bool NeedsStructureConnections() const { return true; }
 
   TSearchKind Kind() const { return FKind; }
   int32_t FieldNumber() const { return FFieldNumber; }

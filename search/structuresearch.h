@@ -64,6 +64,8 @@ class TSubstructureSearch : public TSearchObject {
   bool ExecuteSearch(TFullEntryContent& Data, int32_t AFieldNumber, float& RFactor) override;
   // The prepared query's screens.
   void FillIndexQuery(TIndexQuery& Query) const override;
+  // The matcher connects the structure itself and asks nothing of its formula.
+  bool NeedsStructureConnections() const override { return false; }
 
   TEditedMolecule* Molecule() const { return FEditedMolecule.get(); }
 

@@ -384,3 +384,21 @@ TEST_F(GroupMatch, GroupsAreExpandedInQueryAndStructure) {
   EXPECT_TRUE(grouped.FragmentSearch(*benzoic, nullptr));
   EXPECT_FALSE(grouped.FragmentSearch(*Fixtures::Get().Mol("toluene"), nullptr));
 }
+
+// The search threads read structures without working out their connections: the search defines
+// them itself, before and after writing out the groups.
+TEST_F(GroupMatch, AStructureReadWithoutItsConnectionsIsMatchedAlike) {
+  TEditedMolecule acid;
+  ASSERT_EQ(acid.PrepareQuery(Fixtures::Get().Mol("acetic").get(), false), 0);
+  auto s = Benzoic();
+  for (uint32_t i = 1; i <= s->FAtom->NAtoms(); ++i) {
+    s->FAtom->SetNB(i, 0);
+    s->FAtom->SetCurrValence(i, 0);
+  }
+  EXPECT_TRUE(acid.FragmentSearch(*s, nullptr));
+  EXPECT_EQ(s->FAtom->NAtoms(), 7u);
+  TEditedMolecule toluene;
+  ASSERT_EQ(toluene.PrepareQuery(Fixtures::Get().Mol("toluene").get(), false), 0);
+  for (uint32_t i = 1; i <= s->FAtom->NAtoms(); ++i) s->FAtom->SetNB(i, 0);
+  EXPECT_TRUE(toluene.FragmentSearch(*s, nullptr));
+}

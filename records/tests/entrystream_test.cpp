@@ -187,4 +187,28 @@ TEST(EntryStream, ReadingKeepsTheLargestValueForAutoIncrement) {
   EXPECT_EQ(text->FMaxValue, "AB");
 }
 
+// Reads remember how they last read the largest value; a value set in between counts from then on.
+TEST(EntryStream, ALargestValueSetBetweenReadsIsTheOneCompared) {
+  auto real = MakeEntry(ftv::Real);
+  ReadFrom(*real, Hex("00 00 A0 40"));  // 5
+  real->FMaxValue = "7.5";
+  ReadFrom(*real, Hex("00 00 C0 40"));  // 6 is smaller
+  EXPECT_EQ(real->FMaxValue, "7.5");
+  real->FMaxValue = "2";
+  ReadFrom(*real, Hex("00 00 C0 40"));
+  EXPECT_EQ(real->FMaxValue, " 6.00000000000E+0000");
+  real->FMaxValue = "not a number";
+  ReadFrom(*real, Hex("00 00 80 3F"));  // 1
+  EXPECT_EQ(real->FMaxValue, " 1.00000000000E+0000");
+
+  auto integer = MakeEntry(ftv::Integer);
+  ReadFrom(*integer, Hex("0C 00 00 00"));  // 12
+  integer->FMaxValue = "40";
+  ReadFrom(*integer, Hex("14 00 00 00"));  // 20
+  EXPECT_EQ(integer->FMaxValue, "40");
+  integer->FMaxValue = "19";
+  ReadFrom(*integer, Hex("14 00 00 00"));
+  EXPECT_EQ(integer->FMaxValue, "20");
+}
+
 }  // namespace

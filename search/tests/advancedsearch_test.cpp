@@ -1,6 +1,7 @@
 // The search driver: slicing, the same hits and pairs on one thread and on many, pair order,
-// cancelling (also while reads wait for the main thread), the threads' priority, the kinds that run
-// on one thread, and the search plug-in's library held for the run.
+// cancelling (also while reads wait for the main thread), a thread held up leaving its work to the
+// others, the threads' priority, the kinds that run on one thread, and the search plug-in's library
+// held for the run.
 #include "search/advancedsearch.h"
 
 #include <dlfcn.h>
@@ -11,8 +12,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/undef.h"
@@ -165,6 +168,60 @@ TEST(AdvancedSearchThreads, CancelStopsAfterTheCurrentRecordsAndKeepsTheirHits) 
   EXPECT_GE(marked, static_cast<int32_t>(threads));
   EXPECT_LT(marked, driver.DatabaseSize());
   EXPECT_EQ(marked, driver.NFound());
+}
+
+// A search object that matches every record and counts the records tested with any of its kind;
+// the holding one keeps its thread at its first record until the others have tested more records
+// than their own slices hold (or a minute has passed).
+class THoldingSearch : public TSearchObject {
+ public:
+  THoldingSearch(std::atomic<int32_t>& Tested, int32_t Others, bool Holds)
+      : TSearchObject(nullptr, TSearchKind::Custom), FTested(Tested), FOthers(Others), FHolds(Holds) {}
+  bool ExecuteSearch(TFullEntryContent&, int32_t, float& RFactor) override {
+    RFactor = UndefReal;
+    if (FHolds && !FHeld) {
+      FHeld = true;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (FTested <= FOthers && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+      TookOver = FTested > FOthers;
+    }
+    ++FTested;
+    return true;
+  }
+  bool TookOver = false;
+
+ private:
+  std::atomic<int32_t>& FTested;
+  int32_t FOthers;
+  bool FHolds, FHeld = false;
+};
+
+// A thread held up at its first record leaves the rest of its slice to the others, and every
+// record is still tested once.
+TEST(AdvancedSearchThreads, AThreadHeldUpLeavesItsSliceToTheOthers) {
+  const auto& corpus = Corpus();
+  TMemoryRecords records(corpus.Structures);
+  const auto set = ShuffledSet(corpus.Structures.size());
+  const auto slices = SearchSlices(static_cast<int32_t>(set.size()), 16, false);
+  ASSERT_GT(slices.size(), 1u);
+  const int32_t others = static_cast<int32_t>(set.size()) - (slices[0].EndIndex - slices[0].StartIndex + 1);
+  std::atomic<int32_t> tested{0};
+  std::vector<std::unique_ptr<TSearchObject>> objects;
+  for (size_t k = 0; k < slices.size(); ++k)
+    objects.push_back(std::make_unique<THoldingSearch>(tested, others, k == 0));
+  auto* holding = static_cast<THoldingSearch*>(objects[0].get());
+  TAdvancedSearchObject driver(records, std::move(objects), set, static_cast<int32_t>(set.size()), nullptr, 0,
+                               0, false, false);
+  driver.SetNProcessors(16);
+  const int64_t readsBefore = records.Reads;
+  driver.StartSearch();
+  while (driver.SearchContinue()) CheckSynchronize(10);
+  EXPECT_TRUE(holding->TookOver);
+  EXPECT_EQ(tested, static_cast<int32_t>(set.size()));
+  EXPECT_EQ(records.Reads - readsBefore, static_cast<int64_t>(set.size()));
+  EXPECT_EQ(driver.NFound(), static_cast<int32_t>(set.size()));
+  EXPECT_EQ(driver.CurrentRecord(), static_cast<int32_t>(set.size()));
+  for (int32_t p = 0; p < driver.DatabaseSize(); ++p) EXPECT_TRUE(driver.IsMarked(p)) << p;
 }
 
 // While the database loads, workers read through the main thread; a cancel that only slept there

@@ -215,14 +215,14 @@ class TLabelRecords : public TSearchRecordSource {
     FStored.push_back(StoredLabelRecord(*FList, Smiles, ShiftsField, Rows));
   }
   TFullDBContent* FieldList() const override { return FList.get(); }
-  bool Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast, bool,
+  bool Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast, bool, bool IsConnection,
             int32_t) const override {
     F = 1;
     ELast = 0;
     if (RecordNo < 1 || static_cast<size_t>(RecordNo) > FStored.size()) return false;
     TMemoryStream& s = *FStored[static_cast<size_t>(RecordNo - 1)];
     s.SetPosition(0);
-    return Content.LoadFromStream(s, true, true, -1) == s.Size();
+    return Content.LoadFromStream(s, true, IsConnection, -1) == s.Size();
   }
   void Close(int& F, int32_t& ELast) const override {
     F = -1;

@@ -34,8 +34,8 @@ class TMemoryRecords : public TSearchRecordSource {
     }
   }
   TFullDBContent* FieldList() const override { return FList.get(); }
-  // Each record is read by one thread at a time (threads read disjoint slices).
-  bool Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast, bool,
+  // Each record is read by one thread at a time (no two threads take the same position).
+  bool Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast, bool, bool IsConnection,
             int32_t) const override {
     if (Loading && !IsMainThread()) ADD_FAILURE() << "read off the main thread while loading";
     ++Reads;
@@ -48,7 +48,7 @@ class TMemoryRecords : public TSearchRecordSource {
     if (RecordNo < 1 || static_cast<size_t>(RecordNo) > FStored.size()) return false;
     TMemoryStream& s = *FStored[static_cast<size_t>(RecordNo - 1)];
     s.SetPosition(0);
-    return Content.LoadFromStream(s, true, true, -1) == s.Size();
+    return Content.LoadFromStream(s, true, IsConnection, -1) == s.Size();
   }
   void Close(int& F, int32_t& ELast) const override {
     F = -1;
@@ -67,7 +67,7 @@ class TMemoryRecords : public TSearchRecordSource {
     int F = -1;
     int32_t eLast = -1;
     for (int32_t r = 1; r <= Count(); ++r) {
-      ASSERT_TRUE(Read(content, F, r, eLast, true, 0));
+      ASSERT_TRUE(Read(content, F, r, eLast, true, true, 0));
       FIndex->ReadEntry(0, &content);
     }
     ASSERT_TRUE(FIndex->GetIsIndexField(0));

@@ -148,4 +148,41 @@ TEST(SubstructureSearch, CorpusHitSetsAgreeWithRDKit) {
   EXPECT_EQ(q, corpus.Queries.size());
 }
 
+// The search threads read a substructure search's records without connections or formula: the
+// matcher works them out itself, so every query finds what it finds in records read whole.
+TEST(SubstructureSearch, RecordsReadWithoutConnectionsGiveTheSameHits) {
+  MolfileScratch dir;
+  TMatchCorpus corpus;
+  ASSERT_NO_FATAL_FAILURE(LoadMatchCorpus(dir, corpus));
+  auto list = SearchFieldList();
+  TSubstructureSearch probe(list->GetItem(0));
+  EXPECT_FALSE(probe.NeedsStructureConnections());
+  std::vector<std::unique_ptr<TMemoryStream>> stored;
+  for (size_t i = 0; i < corpus.Structures.size(); i += 5) {
+    TFullEntryContent written(list.get(), nullptr, 0, 0);
+    written.GetEntryContent(0)->FMolecule = DrawCopy(corpus.Structures[i].get());
+    stored.push_back(std::make_unique<TMemoryStream>());
+    ASSERT_GT(written.SaveToStream(*stored.back(), -1), 0);
+  }
+  TFullEntryContent whole(list.get(), nullptr, 0, 0), bare(list.get(), nullptr, 0, 0);
+  int hits = 0;
+  for (const auto& q : corpus.Queries) {
+    TSubstructureSearch search(list->GetItem(0));
+    TSimpleMolecule query;
+    query.MoleculeCopy(q.get());
+    ASSERT_EQ(search.SetQuery(&query, true, true, true, 0), 0) << q->MoleculeName();
+    for (const auto& s : stored) {
+      s->SetPosition(0);
+      ASSERT_EQ(whole.LoadFromStream(*s, true, true, -1), s->Size());
+      s->SetPosition(0);
+      ASSERT_EQ(bare.LoadFromStream(*s, true, false, -1), s->Size());
+      float rFactor;
+      const bool found = search.ExecuteSearch(whole, 0, rFactor);
+      EXPECT_EQ(search.ExecuteSearch(bare, 0, rFactor), found) << q->MoleculeName();
+      hits += found;
+    }
+  }
+  EXPECT_GT(hits, 0);
+}
+
 }  // namespace

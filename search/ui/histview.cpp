@@ -237,7 +237,7 @@ void TFormHistoView::ShowHit(const THistogramRow& Hit) {
   bool read = false;
   {
     TReadHandle handle(source);
-    read = source.Read(content, handle.F, Hit.RecordNo, handle.ELast, true, 0);
+    read = source.Read(content, handle.F, Hit.RecordNo, handle.ELast, true, true, 0);
   }
   if (read && FStructure) {
     TStructureWindow* w = FStructure->Window();

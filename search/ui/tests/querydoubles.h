@@ -100,16 +100,16 @@ class TDocumentDouble : public TObject, public TSearchDocument, public TSearchRe
 
   // The record source: record n is the n-th record added.
   TFullDBContent* FieldList() const override { return FContent.get(); }
-  bool Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast, bool,
+  bool Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast, bool, bool IsConnection,
             int32_t) const override {
     if (BeforeRead) BeforeRead();
     F = 1;
     ELast = 0;
     if (RecordNo < 1 || static_cast<size_t>(RecordNo) > FStored.size()) return false;
-    // Each record is read by one thread at a time (threads read disjoint slices).
+    // Each record is read by one thread at a time (no two threads take the same position).
     TMemoryStream& s = *FStored[static_cast<size_t>(RecordNo - 1)];
     s.SetPosition(0);
-    return Content.LoadFromStream(s, true, true, -1) == s.Size();
+    return Content.LoadFromStream(s, true, IsConnection, -1) == s.Size();
   }
   void Close(int& F, int32_t& ELast) const override {
     F = -1;
