@@ -9,14 +9,20 @@ structure's InChIKey as data item <INCHIKEY>, a running identifier as data item 
 (default 100,000) are written; a structure that Open Babel makes no key of has no <INCHIKEY> item.
 With --distinct every record is another structure: the samples themselves, then the samples with
 one hydrogen of a carbon replaced by a small substituent, one position and substituent after the
-other. Each record carries its InChIKey (<INCHIKEY>) and a running identifier (<ID>); a structure
-whose InChIKey was already written is skipped, and the script checks at the end that all keys are
-different.
+other, then (for more records than those give) the samples with the hydrogens of two carbons
+replaced, pair of positions after pair. Each record carries its InChIKey (<INCHIKEY>) and a running
+identifier (<ID>); a structure whose InChIKey was already written is skipped, and the script checks
+at the end that all keys are different and that RDKit's canonical SMILES of the written molfiles
+are all different too. The structures are made by worker processes in a fixed order, so the file
+is the same at every run (and its first records the same for every RECORDS).
 The keys are Open Babel's (obabel, run on batches of structures), since Debian's RDKit is built
 without InChI. They are made from the very molfiles that are written, so that a program reading the
 file computes the same keys: the SMILES of a structure can carry stereo that its 2D molfile does not
 (or the other way round), and a key of the SMILES then names another structure than the record's.
 """
+import collections
+import itertools
+import multiprocessing
 import os
 import subprocess
 import sys
@@ -61,18 +67,25 @@ def substituted(mol, atom, group):
     return result
 
 
-def distinct(mols):
-    """The samples, then the substituted samples, each structure once."""
-    yield from mols
-    groups = [Chem.MolFromSmiles(s) for s in SUBSTITUENTS]
+def candidates(mols):
+    """What the distinct records are made of, in their order: (sample, ((carbon, substituent), ...))."""
     sites = [[a.GetIdx() for a in m.GetAtoms() if a.GetSymbol() == "C" and a.GetTotalNumHs() > 0] for m in mols]
-    for depth in range(max(len(s) for s in sites)):
+    deepest = max(len(s) for s in sites)
+    groups = range(len(SUBSTITUENTS))
+    for n in range(len(mols)):
+        yield n, ()
+    for depth in range(deepest):
         for group in groups:
-            for mol, places in zip(mols, sites):
+            for n, places in enumerate(sites):
                 if depth < len(places):
-                    result = substituted(mol, places[depth], group)
-                    if result is not None:
-                        yield result
+                    yield n, ((places[depth], group),)
+    for second in range(1, deepest):
+        for first in range(second):
+            for group in groups:
+                for other in groups:
+                    for n, places in enumerate(sites):
+                        if second < len(places):
+                            yield n, ((places[first], group), (places[second], other))
 
 
 def write_repeated(out, records):
@@ -101,25 +114,69 @@ def inchikeys(blocks):
     return keys
 
 
-def write_distinct(out, records):
-    keys = set()
-    written = []
-    candidates = distinct(samples())
-    while len(written) < records:
-        batch = [molblock(m) for _, m in zip(range(max(2000, records - len(written) + 500)), candidates)]
-        if not batch:
-            sys.exit("only %d distinct structures could be made" % len(written))
-        for block, key in zip(batch, inchikeys(batch)):
-            if len(written) == records:
+# The samples and substituents of the worker processes, which fork with them.
+MADE_FROM = {}
+WORKERS = min(8, os.cpu_count() or 1)
+CHUNK = 2000
+
+
+def made(chunk):
+    """The molfile, InChIKey and canonical SMILES of each candidate of chunk that can be made."""
+    blocks = []
+    for n, changes in chunk:
+        mol = MADE_FROM["samples"][n]
+        for atom, group in changes:
+            mol = substituted(mol, atom, MADE_FROM["groups"][group])
+            if mol is None:
                 break
-            if key is None or key in keys:
-                continue
-            keys.add(key)
-            written.append(key)
-            out.write(block)
-            out.write(">  <INCHIKEY>\n%s\n\n>  <ID>\n%d\n\n$$$$\n" % (key, len(written)))
-    if len(set(written)) != len(written):
-        sys.exit("two records have the same InChIKey")
+        if mol is not None:
+            blocks.append(molblock(mol))
+    result = []
+    for block, key in zip(blocks, inchikeys(blocks)):
+        read = Chem.MolFromMolBlock(block)
+        result.append((block, key, Chem.MolToSmiles(read) if read is not None else None))
+    return result
+
+
+def chunks(items):
+    while True:
+        chunk = list(itertools.islice(items, CHUNK))
+        if not chunk:
+            return
+        yield chunk
+
+
+def write_distinct(out, records):
+    MADE_FROM["samples"] = samples()
+    MADE_FROM["groups"] = [Chem.MolFromSmiles(s) for s in SUBSTITUENTS]
+    keys, smiles = set(), set()
+    written = 0
+    todo = chunks(candidates(MADE_FROM["samples"]))
+    with multiprocessing.get_context("fork").Pool(WORKERS) as pool:
+        # Chunks are made ahead by the workers but taken in their order, so the file never depends on
+        # which worker is faster.
+        waiting = collections.deque()
+        while written < records:
+            while len(waiting) < 2 * WORKERS:
+                chunk = next(todo, None)
+                if chunk is None:
+                    break
+                waiting.append(pool.apply_async(made, (chunk,)))
+            if not waiting:
+                sys.exit("only %d distinct structures could be made" % written)
+            for block, key, smile in waiting.popleft().get():
+                if written == records:
+                    break
+                if key is None or key in keys:
+                    continue
+                keys.add(key)
+                smiles.add(smile)
+                written += 1
+                out.write(block)
+                out.write(">  <INCHIKEY>\n%s\n\n>  <ID>\n%d\n\n$$$$\n" % (key, written))
+    # An independent check of the keys: RDKit's canonical SMILES of the written structures.
+    if None in smiles or len(smiles) != written:
+        sys.exit("%d records, but %d distinct canonical SMILES" % (written, len(smiles - {None})))
 
 
 def main():

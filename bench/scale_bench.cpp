@@ -3,13 +3,13 @@
 // bench/support/scaledatabases.h (distinct structures, one per InChIKey). Phases, in
 // order: appending into a new database; editing 10,000 records in place and 1,000 with a change of
 // size in edit batches; opening from the address cache and without one (until the constructor
-// returns and until background loading ends); reading every record decoded; lookups by InChIKey and
-// by ID, present and absent; rebuilding the index's orders; filling the name's sort keys and sorting
-// by them. SQLite (the C library) holds the same values in one table (the structure's stored bytes
-// as a BLOB, made and decoded by the same code; InChIKey and ID indexed) in a folder beside ours,
-// without a sync per row: the rollback journal with synchronous=OFF and WAL with synchronous=NORMAL,
-// each with one commit per row (over the first 100,000 rows) and one per 10,000 rows. Every figure is wall
-// time of a warm page cache; each phase reports our rate, SQLite's and sqlite_seconds / ours_seconds
+// returns and until background loading ends); reading every record decoded (one by one and as a run); lookups
+// by InChIKey and by ID, present and absent; rebuilding the index's orders; filling the name's sort keys and
+// sorting by them. SQLite (the C library) holds the same values in one table (the structure's stored bytes as
+// a BLOB, made and decoded by the same code; InChIKey and ID indexed) in a folder beside ours, without a sync
+// per row: the rollback journal with synchronous=OFF and WAL with synchronous=NORMAL, each with one commit
+// per row (over the first 100,000 rows) and one per 10,000 rows. Every figure is wall time of a warm page
+// cache; each phase reports our rate, SQLite's and sqlite_seconds / ours_seconds
 // ("ours_to_sqlite", above 1 when ours is faster).
 
 #include <benchmark/benchmark.h>
@@ -29,6 +29,7 @@
 #include "engine/engineservices.h"
 #include "engine/idrecords.h"
 #include "engine/indexmanager.h"
+#include "platform/rtl/filehandles.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/threads.h"
@@ -220,18 +221,27 @@ void BM_ScaleOpen(benchmark::State& state) {
   state.counters["scan_loaded_s"] = scanned.second;
 }
 
-// Every record decoded into the shared record buffer, beside SQLite's full SELECT of the same
-// columns with the structure decoded by the same code, and its SELECT of the bytes alone.
+// Every record decoded into the shared record buffer, one by one as a record is shown (each read
+// opens its data file) and as a run of reads that keeps the data file open (as sorting, export and
+// copying read), beside SQLite's full SELECT of the same columns with the structure decoded by the
+// same code, and its SELECT of the bytes alone.
 void BM_ScaleRead(benchmark::State& state) {
   if (!Built(state)) return;
   TScale& s = Scale();
   auto db = OpenOurs(s);
-  double ours = 0, lite = 0, liteRaw = 0;
+  double ours = 0, run = 0, lite = 0, liteRaw = 0;
   for (auto _ : state) {
     double start = Seconds();
     for (int32_t r = 1; r <= db->NTotalPhysical(); ++r)
       if (!db->ReadEntry(r)) std::abort();
     ours = Seconds() - start;
+    int file = -1;
+    int32_t last = -1;
+    start = Seconds();
+    for (int32_t r = 1; r <= db->NTotalPhysical(); ++r)
+      if (!db->ReadQuickEntry(file, r, last, true, 0)) std::abort();
+    if (last >= 0) FileClose(file);
+    run = Seconds() - start;
     for (const bool decode : {true, false}) {
       TSingleEntry entry(nullptr, ftv::Structure, 0, false, false, nullptr);
       TMyMemoryStream blob;
@@ -260,6 +270,8 @@ void BM_ScaleRead(benchmark::State& state) {
   }
   const double n = static_cast<double>(s.Records);
   Report(state, n, ours, lite, "_decoded");
+  state.counters["run_ours_per_s"] = n / run;
+  state.counters["run_ours_to_sqlite_decoded"] = lite / run;
   state.counters["sqlite_bytes_per_s"] = n / liteRaw;
 }
 
