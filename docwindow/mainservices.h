@@ -23,7 +23,7 @@ class TMainWindowServices {
   virtual int32_t ClientHeight() const = 0;
   virtual int32_t ToolPanelHeight() const = 0;
   virtual int32_t StatusBarHeight() const = 0;
-  // Status bar panels 0 and 1: width and text.
+  // Status bar panels 0 and 1: width (a negative one keeps the panel's width) and text.
   virtual void SetStatusPanel(int32_t Index, int32_t Width, const AnsiString& Text) = 0;
   // Posts one of the messages above to the main window.
   virtual void PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/ui/sgsel.h"
+#include "core/virtarray.h"
 #include "docwindow/mainservices.h"
 #include "docwindow/ui/zarndoc.h"
 #include "drawing/drawmolecule.h"
@@ -23,6 +24,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
+#include "recordsets/permlist.h"
 
 namespace {
 
@@ -91,6 +93,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   // 8.
   SetGridHooks();
   SetMarkHooks();
+  SetMatchHooks();
+  SetDatasetHooks();
   // 9. Records that the background loader finds from now on join the list at its end.
   DBManager->FOnCountChange = [this](int32_t NStart, int32_t NFinal) { EntriesLoaded(NStart, NFinal); };
   const int32_t count = DBManager->NTotalPhysical();
@@ -162,7 +166,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   SpeedManipulateSet->SetHint(SpeedManipulateSet->Hint() +
                               " Drag and drop to target to manipulate with different databases");
   // 21.
-  ComboSetNames->SetVisible(ComboSetNames->Items().Count() > 0);
+  CreateStoredSets();
   SpeedConvertTemporary->SetVisible(DBManager->FTemporaryDatabase);
   OnClose = [this](TObject*, TCloseAction& Action) {
     SaveBookmarks();
@@ -171,6 +175,8 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
 }
 
 TMDIChild::~TMDIChild() {
+  FPermanentLists.reset();
+  ClearSetNames();
   const TCursor cursor = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
   if (FFormModified && DBManager) {

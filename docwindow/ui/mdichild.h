@@ -14,6 +14,11 @@
 #include "platform/rtl/types.h"
 
 class TComboBox;
+class TFloatListar;
+class TInt32List;
+class TPermanentListManager;
+class TStrings;
+class Variant;
 class TDBManager;
 class TDrawMolecule;
 class TEnumerator;
@@ -158,6 +163,48 @@ class TMDIChild : public TForm {
   // Raised when the record list changed, so that the main window can refresh its commands.
   TNotifyEvent UpdateRequest;
 
+  // Likeness values and datasets (mdichildlikeness.cpp, mdichilddatasets.cpp).
+  // A similarity search left the set ordered by likeness: RFactors holds the likeness in percent of
+  // each record of the set, stored as R-factors (0 identical, 1 nothing in common) and shown in the
+  // fixed grid column "Match". Inserting clears the marks and does nothing while the column shows;
+  // clearing also empties the status line's descriptions of found records.
+  void SetExternalRF(const TFloatListar& RFactors);
+  void InsertRFactorColumn();
+  void ClearRFactorColumn();
+  bool RFInserted() const { return FRFInserted; }
+  // Empty without values, else a byte array (from 1) of the R-factors as little-endian singles.
+  void RFactorsToVariant(Variant& Value) const;
+  // Writes the R-factors into a real field the user picks (update mode only) and re-reads the set.
+  void SaveMatchClick(TObject* Sender);
+  // Descriptions of found records by physical number (the item's object), for the status line.
+  TStringList& CompoundDescription();
+  // The mark popup's items (the item is the Sender): ranges from the current record to the end or
+  // the start, keeping earlier marks, and every n-th record alone.
+  void PopupSelectPopup(TObject* Sender);
+  // The mark cells of the visible rows follow the marks.
+  void SyncGridSelection();
+  void SetRecordBookmark(int32_t Index, bool Value);
+  // A byte array of Int32 positions replaces the marks; anything else changes nothing.
+  void BookmarksFromVariant(const Variant& Value);
+  // "Save the dataset": asks for a name and key field, then SaveDataset.
+  void SpeedSaveSetClick(TObject* Sender);
+  // Adds the current set to the set combo (an empty name becomes the next number); with an indexed
+  // key field the key values of its records are stored in the ".plm" file too.
+  void SaveDataset(AnsiString Name, const AnsiString& KeyField);
+  // The chosen dataset becomes the window's set.
+  void ComboSetNamesChange(TObject* Sender);
+  void SetNameSelect(const AnsiString& Name);
+  // The "Stored datasets" window, modal.
+  void ManageStoredSets();
+  // "Data set manipulation" over the window's datasets; its result becomes the set.
+  void SpeedManipulateSetClick(TObject* Sender);
+  TPermanentListManager* PermanentLists() const { return FPermanentLists.get(); }
+  // The stored sets' look-up: the physical numbers of the records whose field IDName holds one of
+  // DataList's values.
+  void PhysicalListForIDs(const AnsiString& IDName, TStringList& DataList, TInt32List& PhysicalList);
+  // Frees the window datasets and empties the set combo.
+  void ClearSetNames();
+
   // Controls, named as the form names them.
   TPanel* PanelTools;
   TZOVNavigator* Navigator;
@@ -221,6 +268,28 @@ class TMDIChild : public TForm {
   void SetMarkHooks();
   void ShowNewListCount(int32_t Count);
   int32_t FBookmarkNo = 0;
+
+  // Likeness values and datasets: the popups' items; the "Match" cell of a data row; the column's
+  // cells moved in or out without touching the store (a new table view keeps the column); the
+  // stored-set manager made at opening and its names put in front of the set combo; a stored set
+  // read again from the file, its key values that no record holds shown to the user; a list made
+  // the window's set.
+  void SetMatchHooks();
+  void SetDatasetHooks();
+  void ShowRFactor(int32_t Row, int32_t Record);
+  void InsertRFactorCells();
+  void RemoveRFactorCells();
+  void CreateStoredSets();
+  void FillStoredSetNames();
+  std::unique_ptr<TInt32List> LoadStoredSet(int32_t SetIndex);
+  void ShowSetLoadProblems(const AnsiString& Caption, const TStrings& Values);
+  void ApplyRecordList(const TInt32List& List);
+  std::unique_ptr<TFloatListar> FRFStore;
+  bool FRFInserted = false;
+  std::unique_ptr<TStringList> fCompoundDescription;
+  std::unique_ptr<TPermanentListManager> FPermanentLists;
+  int64_t fLoadTime = 0;        // milliseconds the stored sets took at opening
+  int32_t FStoredSetCount = 0;  // the set combo's first items that are stored sets
 
   std::shared_ptr<TZarnDoc> FZarnDoc;
   std::unique_ptr<TDBManager> DBManager;

@@ -87,6 +87,7 @@ void TMDIChild::ShowNewListCount(int32_t Count) {
 
 void TMDIChild::SpeedMakeSetClick(TObject* Sender) {
   if (!SaveModifications()) return;
+  ClearRFactorColumn();
   const int32_t count = FEnumerator->CreateNewSet(&Navigator->Marks());
   if (count > 0) {
     ShowNewListCount(count);
@@ -122,6 +123,7 @@ void TMDIChild::SpeedDeleteListClick(TObject* Sender) {
                                       marked),
                                mtWarning, {mbYes, mbNo}) != mrYes)
     return;
+  ClearRFactorColumn();
   TInt32List physical;
   for (int32_t k = 1; k <= FEnumerator->Count(); ++k)
     if (Navigator->GetBookmark(k)) physical.Add(FEnumerator->LogicalToPhysical(k));

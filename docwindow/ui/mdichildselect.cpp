@@ -82,7 +82,11 @@ void TMDIChild::ComboTableChange(TObject* /*Sender*/) {
   TTableDescription* table = DBManager->FDBTableContent->FindTable(ComboTable->Text());
   if (!table || table == FSelectedTable) return;
   FSelectedTable = table;
+  // The likeness column stays in front of the new table's columns.
+  const bool match = RFInserted();
+  RemoveRFactorCells();
   LayoutTableGrid(FSelectedTable);
+  if (match) InsertRFactorCells();
   if (Navigator->CurrentRecord() > 0) ScrollGridTo(Navigator->CurrentRecord(), -1);
   const AnsiString name = table->TableName();
   if (DBManager->FSelectedTable != name) {

@@ -150,6 +150,7 @@ bool TMDIChild::FillGridRow(int32_t Row) {
     return false;
   for (int32_t c = GridData->FixedCols(); c < GridData->ColCount(); ++c) GridData->SetCells(c, Row, "");
   const int32_t record = FTableRowStart + Row - 1;
+  ShowRFactor(Row, record);
   // A row below the list's end shows no structure either.
   if (GridMolecule(Row)) FMolList[static_cast<size_t>(Row - 1)] = std::make_unique<TDrawMolecule>();
   if (record < 1 || record > FEnumerator->Count()) return false;

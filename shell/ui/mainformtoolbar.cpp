@@ -163,6 +163,6 @@ int32_t TMainZarnForm::StatusBarHeight() const {
 void TMainZarnForm::SetStatusPanel(int32_t Index, int32_t Width, const AnsiString& Text) {
   if (Index < 0 || Index >= StatusBar->PanelCount()) return;
   TStatusPanel* panel = StatusBar->Panels(Index);
-  panel->SetWidth(Width);
+  if (Width >= 0) panel->SetWidth(Width);
   panel->SetText(Text);
 }

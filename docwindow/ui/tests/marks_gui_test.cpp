@@ -56,19 +56,6 @@ class MarksTest : public GridWindowTest {
     Click(Button);
     ProcessEvents();
   }
-  // The marked records by the navigator, and by the mark cells of the grid's rows.
-  std::vector<int32_t> Marked() const {
-    std::vector<int32_t> records;
-    for (int32_t k = 1; k <= child->Navigator->RecordCount(); ++k)
-      if (child->Navigator->GetBookmark(k)) records.push_back(k);
-    return records;
-  }
-  std::vector<int32_t> MarkCells() const {
-    std::vector<int32_t> records;
-    for (int32_t r = 1; r <= Grid()->DataRowCount(); ++r)
-      if (Grid()->GetSelection(static_cast<uint32_t>(r))) records.push_back(child->TableRowStart() + r - 1);
-    return records;
-  }
   // The "Index" values of the grid's rows that show a record.
   std::vector<std::string> GridIndexes() const {
     std::vector<std::string> texts;

@@ -83,6 +83,16 @@ TEST_F(MainFormTest, TheWindowShowsItsMenusToolbarAndStatusBarAndFitsTheScreen) 
   Application->SetHint("Create a new database");
   EXPECT_EQ(form->StatusBar->Panels(0)->Text(), "Create a new database");
   Application->SetHint("");
+  // A document window narrows the first panel for a found record's description, and empties the
+  // second again without changing its width.
+  form->SetStatusPanel(0, 200, "");
+  form->SetStatusPanel(1, 500, "found as CAS 50-00-0");
+  EXPECT_EQ(form->StatusBar->Panels(0)->Width(), 200);
+  EXPECT_EQ(form->StatusBar->Panels(1)->Text(), "found as CAS 50-00-0");
+  form->SetStatusPanel(1, -1, "");
+  EXPECT_EQ(form->StatusBar->Panels(1)->Width(), 500);
+  EXPECT_EQ(form->StatusBar->Panels(1)->Text(), "");
+  form->SetStatusPanel(0, 600, "");
   EXPECT_TRUE(GrabToPng(form, ScreenshotPath("zarn_main_window.png")));
 }
 
