@@ -196,6 +196,8 @@ bool TDataFileChange::Commit() {
     if (FDB.FEditBatch && !file.Definition) FDB.FEditBatch->Forget(file.FileNumber);
   }
   if (anyPlaced) {
+    // The reads reopen the new files anyway; closing now frees the replaced ones' disk space.
+    FDB.FReadHandles.Close();
     // The renames reach the disk with the folder.
     const int folder = ::open(OsFileName(FDB.FDir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

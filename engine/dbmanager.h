@@ -19,6 +19,7 @@
 #include "engine/indexmanager.h"
 #include "engine/intentfile.h"
 #include "engine/passwords.h"
+#include "engine/readhandles.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
@@ -429,6 +430,8 @@ class TDBManager : public TObject {
   bool FChangeUnfinished = false;
   // The open batch of edits, or nil.
   std::unique_ptr<TEditBatch> FEditBatch;
+  // The data files the full record reads keep open (outside an edit batch, which keeps its own).
+  TReadHandles FReadHandles;
 
  private:
   bool MayWrite() const { return FIsUpdateEnabled && !FIsReadOnly && FEditAccess && !FChangeUnfinished; }

@@ -111,11 +111,10 @@ bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, in
     if (!FFileList[t]) continue;
     const AnsiString name = DataFileName(t, n);
     const int64_t start = RecordStart(FFileList[t].get(), n, k);
-    // A batch of edits keeps its data files open.
-    const bool kept = FEditBatch != nullptr;
-    const int handle = start < 0 ? -1
-                       : kept    ? FEditBatch->Handle(*this, t, n)
-                                 : FileOpen(name, fmOpenRead | fmShareDenyNone);
+    // A batch of edits keeps its data files open read-write; other reads keep theirs read-only.
+    const int handle = start < 0    ? -1
+                       : FEditBatch ? FEditBatch->Handle(*this, t, n)
+                                    : FReadHandles.Handle(name);
     if (handle < 0) {
       // Another record's values must not pass for this one's: the table's values are emptied.
       EmptyTableValues(Content, t);
@@ -129,7 +128,6 @@ bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, in
     if (t == 0) MainStart = static_cast<int32_t>(start);
     const int32_t read =
         Content.LoadFromShareFileAt(handle, start, RecordSize(FFileList[t].get(), n, k), true, true, t);
-    if (!kept) FileClose(handle);
     if (read < 0) return false;
   }
   return true;

@@ -125,6 +125,8 @@ void TDBManager::DeleteDatabase() {
     DeleteFile(TableFileName(base, t, "idx"));
     if (t >= 1) DeleteFile(TableFileName(base, t, "dbp"));
   }
+  // A data file kept open would keep its disk space until the engine closes.
+  FReadHandles.Close();
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!FFileList[t]) continue;
     for (int32_t n = 0; n < FFileList[t]->Count(); ++n) {

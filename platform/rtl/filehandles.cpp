@@ -178,10 +178,14 @@ bool DirectoryExists(const AnsiString& folder) {
 }
 
 bool DeleteFile(const AnsiString& fileName) {
-  return ::unlink(OsFileName(fileName).c_str()) == 0;
+  const bool deleted = ::unlink(OsFileName(fileName).c_str()) == 0;
+  NoteFileNamesChange();
+  return deleted;
 }
 
-bool RenameFile(const AnsiString& oldName, const AnsiString& newName) {
+namespace {
+
+bool RenameNoReplace(const AnsiString& oldName, const AnsiString& newName) {
   if (filefaults::RenameFails(oldName, newName)) return false;
   const std::string from = OsFileName(oldName);
   const std::string to = OsFileName(newName);
@@ -192,9 +196,30 @@ bool RenameFile(const AnsiString& oldName, const AnsiString& newName) {
   return ::unlink(from.c_str()) == 0;
 }
 
+std::atomic<uint64_t> NameChanges{0};
+
+}  // namespace
+
+bool RenameFile(const AnsiString& oldName, const AnsiString& newName) {
+  const bool renamed = RenameNoReplace(oldName, newName);
+  NoteFileNamesChange();
+  return renamed;
+}
+
 bool RenameFileOver(const AnsiString& oldName, const AnsiString& newName) {
-  if (filefaults::RenameFails(oldName, newName)) return false;
-  return ::rename(OsFileName(oldName).c_str(), OsFileName(newName).c_str()) == 0;
+  const bool renamed = !filefaults::RenameFails(oldName, newName) &&
+                       ::rename(OsFileName(oldName).c_str(), OsFileName(newName).c_str()) == 0;
+  NoteFileNamesChange();
+  return renamed;
+}
+
+// Counted after the change: a handle opened while it was under way is not taken for the new name.
+void NoteFileNamesChange() {
+  NameChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
+uint64_t FileNamesChanged() {
+  return NameChanges.load(std::memory_order_acquire);
 }
 
 int64_t GetFileSize(const AnsiString& fileName) {

@@ -35,6 +35,13 @@ bool RenameFile(const AnsiString& oldName, const AnsiString& newName);
 bool RenameFileOver(const AnsiString& oldName, const AnsiString& newName);
 int64_t GetFileSize(const AnsiString& fileName);  // -1 when the file cannot be examined
 
+// Counts the renames and deletions of files through this layer in the process (successful or
+// not). A handle kept open between uses reaches the file its name named when it was opened: it may
+// stand for that name only while the count is unchanged.
+uint64_t FileNamesChanged();
+// Counted by every call here and in the other file layers that renames or deletes a file.
+void NoteFileNamesChange();
+
 // File times as packed DOS date-times in local time (bits: year-1980, month, day, hour, minute,
 // second/2), -1 when unavailable.
 int32_t FileAge(const AnsiString& fileName);

@@ -321,6 +321,7 @@ TAtomicFile::~TAtomicFile() {
   if (FDone) return;
   FStream.reset();
   ::unlink(OsFileName(FTempName).c_str());
+  NoteFileNamesChange();
 }
 
 TStream& TAtomicFile::Stream() {
@@ -343,7 +344,10 @@ void TAtomicFile::Commit() {
   const std::string target = OsFileName(FTarget);
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
-  if (filefaults::RenameFails(FTempName, FTarget) || ::rename(temp.c_str(), target.c_str()) != 0) {
+  const bool renamed =
+      !filefaults::RenameFails(FTempName, FTarget) && ::rename(temp.c_str(), target.c_str()) == 0;
+  NoteFileNamesChange();
+  if (!renamed) {
     throw EWriteError("Cannot replace file \"" + FTarget + "\". " + AnsiString(std::strerror(errno)));
   }
   FDone = true;

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "platform/rtl/filefaults.h"
+#include "platform/rtl/filehandles.h"
 #include "platform/rtl/osfilename.h"
 
 int FileMode = 2;
@@ -84,7 +85,10 @@ void EraseFile(const AnsiString& name, int mode) {
     IOError(102);
     return;
   }
-  if (::unlink(OsFileName(name).c_str()) != 0) IOError(CodeFromErrno(errno, 5));
+  const int result = ::unlink(OsFileName(name).c_str());
+  const int error = errno;
+  NoteFileNamesChange();
+  if (result != 0) IOError(CodeFromErrno(error, 5));
 }
 
 bool RenameClosedFile(AnsiString& name, int mode, const AnsiString& newName) {
@@ -94,9 +98,12 @@ bool RenameClosedFile(AnsiString& name, int mode, const AnsiString& newName) {
   }
   const std::string from = OsFileName(name);
   const std::string to = OsFileName(newName);
-  if (filefaults::RenameFails(name, newName) ||
-      ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-    IOError(CodeFromErrno(errno, 5));
+  const bool renamed = !filefaults::RenameFails(name, newName) &&
+                       ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+  const int error = errno;
+  NoteFileNamesChange();
+  if (!renamed) {
+    IOError(CodeFromErrno(error, 5));
     return false;
   }
   name = newName;

@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <ctime>
+#include <functional>
 
+#include "platform/rtl/files.h"
+#include "platform/rtl/pascalfile.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/tests/testfiles.h"
 
@@ -46,6 +49,57 @@ TEST(FileHandles, ExistenceDeleteAndRenameNeverOverwrites) {
   EXPECT_TRUE(DeleteFile(dir.Path("c")));
   EXPECT_FALSE(DeleteFile(dir.Path("c")));
   EXPECT_EQ(GetFileSize(dir.Path("c")), -1);
+}
+
+// Handles kept open between uses stand for their names only while no name changed: every rename
+// and deletion of each file layer is counted, also one that fails.
+TEST(FileHandles, EveryRenameAndDeletionIsCounted) {
+  ScratchDir dir;
+  const std::string a = dir.Path("a"), b = dir.Path("b");
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } changes[] = {
+      {"DeleteFile", [&] { DeleteFile(a); }},
+      {"DeleteFileOfAMissingFile", [&] { DeleteFile(dir.Path("missing")); }},
+      {"RenameFile", [&] { RenameFile(a, dir.Path("c")); }},
+      {"RenameFileOntoAnExistingFile", [&] { RenameFile(a, b); }},
+      {"RenameFileOver", [&] { RenameFileOver(a, b); }},
+      {"AtomicReplace", [&] { AtomicReplace(b, [](TStream& s) { s.Write("new", 3); }); }},
+      {"AtomicFileLeftUncommitted", [&] { TAtomicFile file(b); }},
+      {"Erase",
+       [&] {
+         File f;
+         AssignFile(f, a);
+         const TIOCheckScope quiet(false);
+         Erase(f);
+         IOResult();
+       }},
+      {"Rename",
+       [&] {
+         File f;
+         AssignFile(f, a);
+         const TIOCheckScope quiet(false);
+         Rename(f, dir.Path("d"));
+         IOResult();
+       }},
+  };
+  for (const auto& change : changes) {
+    WriteFileBytes(a, "A");
+    WriteFileBytes(b, "B");
+    const uint64_t before = FileNamesChanged();
+    change.Change();
+    EXPECT_GT(FileNamesChanged(), before) << change.Name;
+  }
+  // Opening, writing, appending and cutting keep every name on its file.
+  const uint64_t before = FileNamesChanged();
+  const int h = FileCreate(a);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(FileWrite(h, "more", 4), 4);
+  EXPECT_TRUE(FileTruncate(h, 2));
+  FileClose(h);
+  FileClose(FileOpen(b, fmOpenRead));
+  EXPECT_EQ(FileNamesChanged(), before);
 }
 
 TEST(FileHandles, DosDateTimesRoundTrip) {
