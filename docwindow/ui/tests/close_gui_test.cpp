@@ -51,6 +51,19 @@ class CloseTest : public WorkerWindowTest {
     for (const std::string& line : Lines) text += line + "\r\n";
     return text + "Terminate the process(es) and close?";
   }
+  // A picture box on the window that Plugin (held) starts drawing for Value.
+  TMetaPaintBox* SlowPicture(chart_test::TChartPlugin& Plugin, const std::string& Value) {
+    Plugin.Hold(true);
+    auto* box = new TMetaPaintBox(child, chart_test::kChartType);
+    box->SetParent(child->Panel3);
+    box->SetBounds(0, 0, 200, 100);
+    box->SetData(static_cast<int32_t>(Value.size()), Value.data());
+    return box;
+  }
+  // The drawing has started and the window waits for it.
+  bool Drawing(chart_test::TChartPlugin& Plugin) {
+    return chart_test::WaitUntil([&] { return Plugin.Started() == 1 && child->WaitCount() == 1; });
+  }
 
   int exits = 0;
   std::chrono::steady_clock::time_point now{};
@@ -184,13 +197,8 @@ TEST_F(CloseTest, TheQuestionListsEveryRunningJob) {
 TEST_F(CloseTest, AWaitForASlowPictureEndsWhenItIsDrawnAndMessagesAreHandledMeanwhile) {
   chart_test::TChartPlugin plugin;
   ASSERT_TRUE(plugin.Loaded());
-  plugin.Hold(true);
-  auto* box = new TMetaPaintBox(child, chart_test::kChartType);
-  box->SetParent(child->Panel3);
-  box->SetBounds(0, 0, 200, 100);
-  const std::string value = "2000 1000 2540 closing";
-  box->SetData(static_cast<int32_t>(value.size()), value.data());
-  ASSERT_TRUE(chart_test::WaitUntil([&] { return plugin.Started() == 1 && child->WaitCount() == 1; }));
+  SlowPicture(plugin, "2000 1000 2540 closing");
+  ASSERT_TRUE(Drawing(plugin));
   int handled = 0;
   const HWND target = AllocateHWnd([&](TMessage&) {
     ++handled;
@@ -210,13 +218,8 @@ TEST_F(CloseTest, AWaitForASlowPictureEndsWhenItIsDrawnAndMessagesAreHandledMean
 TEST_F(CloseTest, APictureBoxFreedWhileItDrawsStillEndsTheWindowsWait) {
   chart_test::TChartPlugin plugin;
   ASSERT_TRUE(plugin.Loaded());
-  plugin.Hold(true);
-  auto* box = new TMetaPaintBox(child, chart_test::kChartType);
-  box->SetParent(child->Panel3);
-  box->SetBounds(0, 0, 200, 100);
-  const std::string value = "2000 1000 2540 freed";
-  box->SetData(static_cast<int32_t>(value.size()), value.data());
-  ASSERT_TRUE(chart_test::WaitUntil([&] { return plugin.Started() == 1 && child->WaitCount() == 1; }));
+  TMetaPaintBox* box = SlowPicture(plugin, "2000 1000 2540 freed");
+  ASSERT_TRUE(Drawing(plugin));
   delete box;
   plugin.Pass();
   ASSERT_TRUE(chart_test::WaitUntil([&] { return plugin.Finished() == 1 && child->WaitCount() == 0; }));
