@@ -158,10 +158,9 @@ TEST_P(MenuSituationTest, TheCommandsFollowTheSituation) {
 // The buttons follow their menu entries; editing the fields needs update mode, finding is offered
 // without it, and the form and table buttons need the window's selected view form and table view.
 const std::set<std::string> OneWindowAllows = {
-    "Close",        "Delete",       "Export",         "Import",          "Templates",
-    "Print",        "EditTemplate", "DeleteTemplate", "Diversity",       "Similar",
-    "Cascade",      "ExportButton", "ImportButton",   "CopyInChIButton", "EditFieldsButton",
-    "EditFormButton", "EditTableButton"};
+    "Close",        "Delete",          "Export",           "Import",         "Templates",      "Print",
+    "EditTemplate", "DeleteTemplate",  "Diversity",        "Similar",        "Cascade",        "ExportButton",
+    "ImportButton", "CopyInChIButton", "EditFieldsButton", "EditFormButton", "EditTableButton"};
 const std::set<std::string> TwoWindowsAllow = {"Tile", "TileButton"};
 
 std::set<std::string> With(std::set<std::string> Base, const std::set<std::string>& Add,
