@@ -1,6 +1,5 @@
 #pragma once
-// The query form's structure window, drawn in as a user draws a query. Kept apart from the grid
-// fixture, whose selection event type shares its name with the structure window's.
+// The query form's structure window, drawn in as a user draws a query.
 
 class TFormSearch;
 
