@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/story.h"
-#include "core/tests/scratchfolder.h"
 #include "core/virtarray.h"
 #include "docwindow/ui/mdichild.h"
+#include "docwindow/ui/tests/framewindow.h"
 #include "drawing/drawmolecule.h"
 #include "drawing/editedmolecule.h"
 #include "engine/dbmanager.h"
@@ -27,7 +26,6 @@
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/multipletcontrols.h"
 #include "forms/ui/navigator.h"
-#include "forms/ui/tests/mainwindowdouble.h"
 #include "forms/ui/tests/multiplettest.h"
 #include "molecule/atomarray.h"
 #include "molecule/drawingservices.h"
@@ -40,7 +38,6 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/msgbox.h"
-#include "platform/rtl/stringlist.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
@@ -117,22 +114,8 @@ std::vector<TFormSpec> Forms() {
 // assignment tables; record 2: the structure alone. Atoms: 1 acetyl CH3, 2 C=O, 3 =O, 4 O, 5 CH2,
 // 6 CH3. The shifts give atom 5 to row 3 only and atom 6 to rows 3 and 4; atom 1 stands in the
 // first row of both tables, atom 3 in none.
-class FormControlsTest : public testing::Test {
+class FormControlsTest : public frame_window_test::FrameWindowTest {
  protected:
-  void SetUp() override {
-    frame = CreateForm<TForm>(Application);
-    frame->SetFormStyle(fsMDIForm);
-    frame->SetBounds(0, 0, 1100, 860);
-    frame->Show();
-    RegisterMainWindowServices(&main);
-    StoryInitialize(folder.Name("story.txt"));
-  }
-  void TearDown() override {
-    StoryFinalize();
-    RegisterMainWindowServices(nullptr);
-    delete frame;
-    ProcessEvents();
-  }
   void MakeDatabase(const char* SelectedForm) {
     TSingleBase spectrum, multiplets, shifts, correlations;
     spectrum.FieldName = "1H NMR spectrum";
@@ -224,14 +207,7 @@ class FormControlsTest : public testing::Test {
     child->Navigator->SetCanUpdate(true);
     child->SetFormCanModify(true);
   }
-  // The history log's lines so far.
-  std::string Story() {
-    StoryClose();
-    TStringList lines;
-    lines.LoadFromFile(folder.Name("story.txt"));
-    StoryOpen();
-    return lines.Text();
-  }
+
   template <class T>
   T* Value(uint32_t Element) const {
     auto* control = dynamic_cast<TDataControl*>(child->ViewForm()->GetData(Element).FControlStore);
@@ -261,9 +237,6 @@ class FormControlsTest : public testing::Test {
     }
   }
 
-  ScratchFolder folder;
-  TMainWindowDouble main;
-  TForm* frame = nullptr;
   AnsiString base;
   TMDIChild* child = nullptr;
 };
