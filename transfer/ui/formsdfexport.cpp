@@ -76,7 +76,7 @@ TFormSDFExport::TFormSDFExport(TComponent* AOwner, const TFullDBContent* DBConte
   SetPosition(poScreenCenter);
   SetBorderStyle(bsDialog);
   SetClientWidth(545);
-  SetClientHeight(456);
+  SetClientHeight(472);
   CreateControls();
   FillFields();
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
@@ -119,17 +119,17 @@ void TFormSDFExport::CreateControls() {
 
   StaticText1 = MakeLabel(this, "Warning! Due to SD file format limitation you will lose data and fields listed below",
                           8, 316, nullptr);
-  ListBad = Make<TListBox>(this, 8, 334, 529, 80);
+  ListBad = Make<TListBox>(this, 8, 334, 529, 96);
   ListBad->SetStyle(lbOwnerDrawFixed);
   ListBad->OnDrawItem = [this](TWinControl* Control, int32_t Index, const TRect& Rect, TOwnerDrawState State) {
     ListBadDrawItem(Control, Index, Rect, State);
   };
 
-  BitOK = Make<TBitBtn>(this, 296, 424, 75, 25);
+  BitOK = Make<TBitBtn>(this, 296, 440, 75, 25);
   BitOK->SetKind(bkOK);
-  BitCancel = Make<TBitBtn>(this, 379, 424, 75, 25);
+  BitCancel = Make<TBitBtn>(this, 379, 440, 75, 25);
   BitCancel->SetKind(bkCancel);
-  BitHelp = Make<TBitBtn>(this, 462, 424, 75, 25);
+  BitHelp = Make<TBitBtn>(this, 462, 440, 75, 25);
   BitHelp->SetKind(bkHelp);
   BitHelp->OnClick = [](TObject*) { WinHelp(Application->HelpFile(), HELP_CONTEXT, kHelpContext); };
 }

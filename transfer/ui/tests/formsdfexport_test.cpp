@@ -86,7 +86,9 @@ TEST_P(FieldTypeTest, OffersTheFieldAndWarnsAsItsTypeNeeds) {
   TFormSDFExport dialog(Application, content.get());
   const std::vector<std::string> offered = Texts(dialog.ListExportFields->Items());
   ASSERT_EQ(offered.size(), c.Offered ? 4u : 3u);
-  if (c.Offered) EXPECT_EQ(offered[3], c.Field.Name);
+  if (c.Offered) {
+    EXPECT_EQ(offered[3], c.Field.Name);
+  }
   // The first warning is always the structure field's.
   std::vector<std::string> warnings = Warnings(dialog);
   ASSERT_FALSE(warnings.empty());
@@ -136,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         TTypeCase{"WebLink", {"F", ftv::WWWLink}, true, {}},
         TTypeCase{"Reaction", {"F", ftv::Reaction}, false, {"red:F - custom field types cannot be saved to an SD file"}},
         TTypeCase{"Plugin", {"F", ftv::PluginData}, false, {"red:F - custom field types cannot be saved to an SD file"}}),
-    [](const testing::TestParamInfo<TTypeCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TTypeCase>& p) { return std::string(p.param.Name); });
 
 class FormSDFExportTest : public testing::Test {
  protected:
@@ -199,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TIDCase{"ArraysAndOtherTypesAreNotOffered",
                             {{"ID", ftv::Integer, 1}, {"IDReal", ftv::Real}, {"IDText", ftv::Text}},
                             "<Do not use>"}),
-    [](const testing::TestParamInfo<TIDCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TIDCase>& p) { return std::string(p.param.Name); });
 
 TEST_F(FormSDFExportTest, AWebExportDatabaseGetsItsOwnPreset) {
   const auto content = Content({{"CompoundID", ftv::ANSIString},

@@ -1,0 +1,110 @@
+// The program as it starts: a database opened from the command line, its document window's SD
+// export of the shown set in the background, and the progress window that shows while it runs and
+// goes when it ends. With ZARN_SCREENSHOT_DIR set, the screen is saved at each step (run it under
+// a virtual X server with the xcb platform to see the real windows).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/startup.h"
+#include "core/tests/scratchfolder.h"
+#include "docwindow/ui/mdichild.h"
+#include "editor/ui/sedial.h"
+#include "engine/enumerator.h"
+#include "forms/testing/fixturedatabase.h"
+#include "forms/ui/tests/charttest.h"
+#include "platform/gui/application.h"
+#include "platform/gui/testing/harness.h"
+#include "platform/rtl/msgbox.h"
+#include "recordsets/ui/querystring.h"
+#include "search/ui/sbuild.h"
+#include "shell/ui/mainform.h"
+#include "transfer/ui/exportcommands.h"
+#include "transfer/sdfthread.h"
+#include "transfer/ui/formdatamove.h"
+#include "transfer/ui/formsdfexport.h"
+
+namespace {
+
+constexpr int32_t kRecords = 1500;
+
+class ProgramExportTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterShellServices();
+    StartMainBlock(*Application, TStartMode::Standalone, ProgramStartupForms(*Application));
+  }
+  void TearDown() override {
+    delete FormSEDialog;
+    delete FormQueryString;
+    delete FormSearch;
+    delete MainZarnForm;
+    gui_test::ProcessEvents();
+  }
+  // The whole screen, when a screenshot folder is given and the platform can grab it.
+  static void Shot(const std::string& Name) {
+    const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
+    if (!dir) return;
+    gui_test::ProcessEvents();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap pixmap = screen ? screen->grabWindow(0) : QPixmap();
+    if (!pixmap.isNull()) pixmap.save(QString::fromStdString(std::string(dir) + "/" + Name));
+  }
+  static TFormDataMove* Progress(TMDIChild& Child) {
+    for (int32_t i = 0; i < Child.ComponentCount(); ++i)
+      if (auto* window = dynamic_cast<TFormDataMove*>(Child.Components(i))) return window;
+    return nullptr;
+  }
+
+  ScratchFolder folder;
+  std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter scope{boxes};
+};
+
+TEST_F(ProgramExportTest, TheWindowExportsItsShownSetWhileTheProgressWindowShows) {
+  const AnsiString base = MakeFixtureDatabase(folder.Path(), "compounds", kRecords);
+  ASSERT_NE(MainZarnForm, nullptr);
+  TMDIChild* child = MainZarnForm->OpenCommandLineDatabase({base + ".zov"});
+  ASSERT_NE(child, nullptr);
+  ASSERT_EQ(child->ENumerator()->Count(), kRecords);
+  Shot("program_database_open.png");
+
+  gui_test::OnNextModal([](TForm* form) {
+    auto* dialog = dynamic_cast<TFormSDFExport*>(form);
+    ASSERT_NE(dialog, nullptr);
+    dialog->CheckExportiKey->SetChecked(true);
+    Shot("program_export_fields.png");
+    gui_test::ClickModalButton(form, mrOK);
+  });
+  const AnsiString target = folder.Path() + "compounds.sdf";
+  ExportSDF(*child, target, false, false, false, sdfNoSplit);
+  ASSERT_NE(child->FThreadSDF, nullptr);
+  TFormDataMove* progress = Progress(*child);
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(progress->Visible());
+  EXPECT_EQ(progress->Caption(), "SDF");
+  Shot("program_export_progress.png");
+
+  ASSERT_TRUE(chart_test::WaitUntil([&] { return child->FThreadSDF == nullptr && Progress(*child) == nullptr; }));
+  Shot("program_export_done.png");
+  EXPECT_TRUE(boxes->Requests().empty());
+
+  std::ifstream in(target, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string sd = text.str();
+  size_t records = 0, keys = 0;
+  for (size_t at = sd.find("$$$$\r\n"); at != std::string::npos; at = sd.find("$$$$\r\n", at + 1)) ++records;
+  for (size_t at = sd.find(">  <INCHIKEY>"); at != std::string::npos; at = sd.find(">  <INCHIKEY>", at + 1)) ++keys;
+  EXPECT_EQ(records, static_cast<size_t>(kRecords));
+  EXPECT_EQ(keys, static_cast<size_t>(kRecords));
+}
+
+}  // namespace
