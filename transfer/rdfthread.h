@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/types.h"
 #include "transfer/exportthread.h"
+#include "transfer/exporttarget.h"
 
 class TInt32List;
 
@@ -15,7 +17,8 @@ class TRDFThread : public TExportThread {
  public:
   // Created suspended (Start starts it). APhysicalNo: the physical record numbers to export (nil:
   // the whole database in physical order); AListExported: one cell per field, non-zero = exported,
-  // cell 0 the structure (copied). ASCommentNo: the comment field of the command (not written);
+  // cell 0 the structure (copied). ASCommentNo: the comment field of the command, which an RD
+  // file does not carry;
   // ASIndexNo: the ID field, used when > 0.
   TRDFThread(const AnsiString& ARDFFileName, TDBManager* AManager, const TInt32List* APhysicalNo,
              const TInt32List& AListExported, int32_t ASCommentNo, int32_t ASIndexNo,
@@ -26,11 +29,12 @@ class TRDFThread : public TExportThread {
   void Transfer() override;
 
  private:
-  // The name of field Index, read from the engine's field list on the main thread.
-  AnsiString GetFieldName(int32_t Index);
+  // Writes one record into Text; false when its structure cannot be written as a molfile.
+  bool FormatRecord(int32_t EN, AnsiString& Text);
 
   std::unique_ptr<TInt32List> FListFieldExported;
-  int32_t FSCommentNo;
   int32_t FSIndexNo;
-  AnsiString FTemporaryString;
+  // The field names, read once from the engine's field list on the main thread.
+  std::vector<AnsiString> FFieldNames;
+  TExportTarget FTarget;
 };

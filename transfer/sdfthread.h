@@ -10,11 +10,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/types.h"
 #include "transfer/exportthread.h"
+#include "transfer/exporttarget.h"
 
 class TInt32List;
+class TSimpleMolecule;
 class TStringList;
 
 // The items the export adds after the fields (exportFlags).
@@ -45,14 +48,25 @@ class TSDFThread : public TExportThread {
   void Transfer() override;
 
  private:
-  // The name of field Index, read from the engine's field list on the main thread.
-  AnsiString GetFieldName(int32_t Index);
+  // Opens part PartNo (FErrCode -2 when the first cannot be made).
+  bool OpenPart(int32_t PartNo);
+  // Writes one record into Text; false when its structure cannot be written as a molfile.
+  bool FormatRecord(int32_t EN, AnsiString& Text);
+  // The data items of the fields, R/S, InChI, InChIKey and scaffold key of the record.
+  void FormatItems(TSimpleMolecule* Molecule, const AnsiString& IDText, AnsiString& Text);
+  // Whether the record's InChIKey is among the prohibited keys: the index's key when the database
+  // has a structure index (before the record is read), else the read structure's.
+  bool IndexKeyProhibited(int32_t EN);
+  bool KeyProhibited(const AnsiString& Key) const;
+  // The R/S list of the wedged centres, lines kept within 80 columns.
+  static AnsiString StereoText(TSimpleMolecule& Molecule);
 
   std::unique_ptr<TInt32List> FListFieldExported;
   int32_t FSCommentNo;
   int32_t FSIndexNo;
   int32_t FSChiralNo;
-  AnsiString FTemporaryString;
+  // The field names, read once from the engine's field list on the main thread.
+  std::vector<AnsiString> FFieldNames;
   AnsiString FStereoFieldname;
   bool FMEnd;
   bool FIsAppend;
@@ -62,4 +76,8 @@ class TSDFThread : public TExportThread {
   // Prohibited InChIKeys, upper-cased and sorted; nil: no filter.
   std::unique_ptr<TStringList> fFiltersRef;
   uint8_t fExportFlags;
+  // The current record's key was looked up in the index.
+  bool FFilterByIndex = false;
+  std::unique_ptr<TStringList> FCommentLines;
+  TExportTarget FTarget;
 };
