@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -19,10 +20,10 @@
 #include "editor/ui/sedial.h"
 #include "engine/enumerator.h"
 #include "forms/testing/fixturedatabase.h"
-#include "forms/ui/tests/charttest.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/threads.h"
 #include "recordsets/ui/querystring.h"
 #include "search/ui/sbuild.h"
 #include "shell/ui/mainform.h"
@@ -81,7 +82,7 @@ TEST_F(ProgramExportTest, TheWindowExportsItsShownSetWhileTheProgressWindowShows
     ASSERT_NE(dialog, nullptr);
     dialog->CheckExportiKey->SetChecked(true);
     Shot("program_export_fields.png");
-    gui_test::ClickModalButton(form, mrOK);
+    gui_test::ClickModalButton(form, mrOk);
   });
   const AnsiString target = folder.Path() + "compounds.sdf";
   ExportSDF(*child, target, false, false, false, sdfNoSplit);
@@ -92,7 +93,12 @@ TEST_F(ProgramExportTest, TheWindowExportsItsShownSetWhileTheProgressWindowShows
   EXPECT_EQ(progress->Caption(), "SDF");
   Shot("program_export_progress.png");
 
-  ASSERT_TRUE(chart_test::WaitUntil([&] { return child->FThreadSDF == nullptr && Progress(*child) == nullptr; }));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (child->FThreadSDF != nullptr || Progress(*child) != nullptr) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    CheckSynchronize(10);
+    gui_test::ProcessEvents();
+  }
   Shot("program_export_done.png");
   EXPECT_TRUE(boxes->Requests().empty());
 

@@ -22,6 +22,7 @@
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/tests/mainwindowdouble.h"
 #include "platform/gui/application.h"
+#include "platform/gui/modal.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/msgbox.h"
@@ -67,6 +68,7 @@ class ExportCommandsTest : public testing::Test {
     gui_test::ProcessEvents();
   }
   void TearDown() override {
+    ClearModalHooks();
     StoryFinalize();
     RegisterMainWindowServices(nullptr);
     delete frame;
@@ -214,7 +216,7 @@ TEST_F(ExportCommandsTest, NothingIsAskedOrWrittenWhenTheExportStopsEarly) {
     ExportRDF(*child, Target("refused.rdf"));
   }
   EXPECT_FALSE(dialogShown);
-  gui_test::OnNextModal(nullptr);
+  ClearModalHooks();
   for (const char* name : {"cancelled.sdf", "parts.sdf", "parts_1.sdf", "refused.sdf", "refused.rdf"})
     EXPECT_FALSE(FileExists(Target(name))) << name;
 }
@@ -226,7 +228,7 @@ TEST_F(ExportCommandsTest, AWindowWithoutRecordsExportsNothingAndAsksNothing) {
   ExportSDF(*child, Target("empty.sdf"), false, false, false, 1);
   ExportRDF(*child, Target("empty.rdf"));
   EXPECT_FALSE(dialogShown);
-  gui_test::OnNextModal(nullptr);
+  ClearModalHooks();
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(child->FThreadSDF, nullptr);
   EXPECT_EQ(child->FThreadRDF, nullptr);
