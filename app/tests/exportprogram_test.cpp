@@ -72,7 +72,11 @@ class ProgramExportTest : public testing::Test {
 TEST_F(ProgramExportTest, TheWindowExportsItsShownSetWhileTheProgressWindowShows) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "compounds", kRecords);
   ASSERT_NE(MainZarnForm, nullptr);
-  TMDIChild* child = MainZarnForm->OpenCommandLineDatabase({base + ".zov"});
+  // As the message loop starts: the main window shows, then the command line's database opens.
+  ASSERT_TRUE(Application->ShowMainForm());
+  MainZarnForm->Show();
+  MainZarnForm->OpenFirstDatabase({base + ".zov"}, folder.Path());
+  TMDIChild* child = MainZarnForm->FindOpenDatabase(base + ".zov");
   ASSERT_NE(child, nullptr);
   ASSERT_EQ(child->ENumerator()->Count(), kRecords);
   Shot("program_database_open.png");
@@ -84,13 +88,18 @@ TEST_F(ProgramExportTest, TheWindowExportsItsShownSetWhileTheProgressWindowShows
     Shot("program_export_fields.png");
     gui_test::ClickModalButton(form, mrOk);
   });
-  const AnsiString target = folder.Path() + "compounds.sdf";
+  const AnsiString target = folder.Name("compounds.sdf");
   ExportSDF(*child, target, false, false, false, sdfNoSplit);
   ASSERT_NE(child->FThreadSDF, nullptr);
   TFormDataMove* progress = Progress(*child);
   ASSERT_NE(progress, nullptr);
   EXPECT_TRUE(progress->Visible());
   EXPECT_EQ(progress->Caption(), "SDF");
+  // Seen once the thread has reported some records, unless it is done before.
+  while (child->FThreadSDF != nullptr && progress->LabelCurrent->Caption() == "1") {
+    CheckSynchronize(10);
+    gui_test::ProcessEvents();
+  }
   Shot("program_export_progress.png");
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
