@@ -14,21 +14,18 @@
 #include <sstream>
 #include <string>
 
-#include "app/startup.h"
+#include "app/tests/startedprogram.h"
 #include "core/tests/scratchfolder.h"
 #include "docwindow/ui/mdichild.h"
-#include "editor/ui/sedial.h"
 #include "engine/enumerator.h"
 #include "forms/testing/fixturedatabase.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/threads.h"
-#include "recordsets/ui/querystring.h"
-#include "search/ui/sbuild.h"
 #include "shell/ui/mainform.h"
-#include "transfer/ui/exportcommands.h"
 #include "transfer/sdfthread.h"
+#include "transfer/ui/exportcommands.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/formsdfexport.h"
 
@@ -36,19 +33,8 @@ namespace {
 
 constexpr int32_t kRecords = 1500;
 
-class ProgramExportTest : public testing::Test {
+class ProgramExportTest : public StartedProgramTest {
  protected:
-  void SetUp() override {
-    RegisterShellServices();
-    StartMainBlock(*Application, TStartMode::Standalone, ProgramStartupForms(*Application));
-  }
-  void TearDown() override {
-    delete FormSEDialog;
-    delete FormQueryString;
-    delete FormSearch;
-    delete MainZarnForm;
-    gui_test::ProcessEvents();
-  }
   // The whole screen, when a screenshot folder is given and the platform can grab it.
   static void Shot(const std::string& Name) {
     const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");

@@ -18,27 +18,14 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "transfer/ui/tests/fieldspec.h"
 
 namespace {
 
-struct TFieldSpec {
-  const char* Name;
-  int32_t Type;
-  uint8_t ArraySize = 0;
-  uint8_t Flags = 0;
-};
-
 // The three fixed fields (structure, gross formula, molecular weight), then Fields.
-std::unique_ptr<TFullDBContent> Content(const std::vector<TFieldSpec>& Fields) {
+std::unique_ptr<TFullDBContent> Content(const std::vector<TTransferFieldSpec>& Fields) {
   auto content = std::make_unique<TFullDBContent>();
-  for (const TFieldSpec& spec : Fields) {
-    TSingleBase field;
-    field.FieldName = spec.Name;
-    field.FieldType = spec.Type;
-    field.ArraySize = spec.ArraySize;
-    field.TypeFlag = spec.Flags;
-    content->Add(&field);
-  }
+  for (const TTransferFieldSpec& spec : Fields) content->Add(FieldOfSpec(spec).get());
   return content;
 }
 
@@ -73,7 +60,7 @@ std::string Chosen(TComboBox* Combo) {
 // One user field of a type: whether the export list offers it and the warnings it gets.
 struct TTypeCase {
   const char* Name;
-  TFieldSpec Field;
+  TTransferFieldSpec Field;
   bool Offered;
   std::vector<std::string> Warnings;
 };
@@ -179,7 +166,7 @@ TEST_F(FormSDFExportTest, FillsTheCombosByTypeAndPresetsTheChoices) {
 
 struct TIDCase {
   const char* Name;
-  std::vector<TFieldSpec> Fields;
+  std::vector<TTransferFieldSpec> Fields;
   const char* Chosen;
 };
 
