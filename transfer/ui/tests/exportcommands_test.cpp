@@ -24,6 +24,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/modal.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/exception.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/threads.h"
@@ -219,6 +220,28 @@ TEST_F(ExportCommandsTest, NothingIsAskedOrWrittenWhenTheExportStopsEarly) {
   ClearModalHooks();
   for (const char* name : {"cancelled.sdf", "parts.sdf", "parts_1.sdf", "refused.sdf", "refused.rdf"})
     EXPECT_FALSE(FileExists(Target(name))) << name;
+}
+
+TEST_F(ExportCommandsTest, AFailedExportIsToldWhenItsThreadEnds) {
+  const AnsiString target = folder.Name("missing/out.sdf");
+  AnswerDialog([](TFormSDFExport&) { return true; });
+  ExportSDF(*child, target, false, false, false, sdfNoSplit);
+  ASSERT_NE(child->FThreadSDF, nullptr);
+  WaitForTheEnd(child->FThreadSDF);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Can not create file: " + target + "."}));
+  EXPECT_FALSE(FileExists(target));
+}
+
+// Once the thread runs, what the menu refresh raises goes no further and the export goes on.
+TEST_F(ExportCommandsTest, TheThreadRunsOnWhenTheMenuRefreshFails) {
+  const TNotifyEvent before = Screen->OnActiveFormChange;
+  Screen->OnActiveFormChange = [](TObject*) { throw Exception("menus"); };
+  AnswerDialog([](TFormSDFExport&) { return true; });
+  EXPECT_NO_THROW(ExportSDF(*child, Target("menus.sdf"), false, false, false, sdfNoSplit));
+  Screen->OnActiveFormChange = before;
+  ASSERT_NE(child->FThreadSDF, nullptr);
+  WaitForTheEnd(child->FThreadSDF);
+  EXPECT_EQ(Occurrences(ReadFile(Target("menus.sdf")), "$$$$"), 5u);
 }
 
 TEST_F(ExportCommandsTest, AWindowWithoutRecordsExportsNothingAndAsksNothing) {
