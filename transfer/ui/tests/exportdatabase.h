@@ -24,7 +24,8 @@
 
 // Field positions after the three fixed fields (structure, gross formula, weight).
 inline constexpr int32_t kExpID = 3, kExpCAS = 4, kExpNotes = 5, kExpCount = 6, kExpTwice = 7,
-                         kExpChiral = 8, kExpRemark = 9, kExpLigand = 10, kExpLigands = 11, kExpFieldCount = 12;
+                         kExpChiral = 8, kExpRemark = 9, kExpLigand = 10, kExpLigands = 11, kExpBlank = 12,
+                         kExpFieldCount = 13;
 
 inline std::string ExportTestFile(const std::string& Name) {
   std::ifstream in(std::string(ZARN_TEST_DATA_DIR) + "/" + Name, std::ios::binary);
@@ -43,7 +44,8 @@ inline std::unique_ptr<TDrawMolecule> ExportTestStructure(const std::string& Mol
 // Record 1: a chain of fifteen wedged centres, ID "A-17", a CAS number followed by a word, a note of
 // 450 characters in one line, Count 3 (Twice 6), chiral, a two-line remark, one ligand and two
 // ligands. Record 2: an NCI structure without ID, CAS "n/a", a note of blank-padded lines with
-// empty ones between, no Count (so no Twice), not chiral, no remark and no ligands.
+// empty ones between, no Count (so no Twice), not chiral, the remark "abc" and a line end, no
+// ligands and a text of blanks only.
 inline AnsiString MakeExportDatabase(const AnsiString& Folder) {
   auto field = [](const char* Name, int32_t Type, int32_t ID) {
     auto f = std::make_unique<TSingleBase>();
@@ -64,6 +66,7 @@ inline AnsiString MakeExportDatabase(const AnsiString& Folder) {
   defs.push_back(field(" Ligand ", ftv::ChemStructure, 11));
   defs.push_back(field("Ligands", ftv::ChemStructure, 12));
   defs.back()->ArraySize = 1;
+  defs.push_back(field("Blank", ftv::ANSIString, 13));
   TList fields;
   for (auto& d : defs) fields.Add(d.get());
   auto db = CreateFixtureDatabase(Folder, "exports", fields);
@@ -100,6 +103,8 @@ inline AnsiString MakeExportDatabase(const AnsiString& Folder) {
   e.EntryContent(0)->FMolecule = FixtureStructure(1);
   text(kExpCAS, "n/a");
   text(kExpNotes, "  abc  \r\n\r\n   \r\ndef\r\n");
+  text(kExpRemark, "abc\r\n");
+  text(kExpBlank, "   ");
   EXPECT_TRUE(e.EntryContent(kExpChiral)->SetBooleanValue(false));
   EXPECT_EQ(db->AppendEntry(true), 2);
   db.reset();
