@@ -19,6 +19,7 @@
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
+#include "engine/tests/scriptedpasswords.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/tests/mainwindowdouble.h"
 #include "platform/gui/application.h"
@@ -242,6 +243,27 @@ TEST_F(ExportCommandsTest, TheThreadRunsOnWhenTheMenuRefreshFails) {
   ASSERT_NE(child->FThreadSDF, nullptr);
   WaitForTheEnd(child->FThreadSDF);
   EXPECT_EQ(Occurrences(ReadFile(Target("menus.sdf")), "$$$$"), 5u);
+}
+
+TEST_F(ExportCommandsTest, TheExportRightIsAskedOnceBeforeTheFields) {
+  child->Manager()->SetPassword(TPasswordKind::Export, "Out");
+  child->Manager()->FExportAccess = false;
+  TScriptedPasswords passwords;
+  passwords.Typed = {AnsiString("Out")};
+  size_t promptsAtDialog = 0;
+  AnswerDialog([&](TFormSDFExport&) {
+    promptsAtDialog = passwords.Prompts.size();
+    return true;
+  });
+  ExportSDF(*child, Target("granted.sdf"), false, false, false, sdfNoSplit);
+  EXPECT_EQ(promptsAtDialog, 1u);
+  WaitForTheEnd(child->FThreadSDF);
+  AnswerDialog([](TFormSDFExport&) { return true; });
+  ExportRDF(*child, Target("granted.rdf"));
+  WaitForTheEnd(child->FThreadRDF);
+  EXPECT_EQ(passwords.Prompts.size(), 1u);
+  EXPECT_TRUE(FileExists(Target("granted.sdf")));
+  EXPECT_TRUE(FileExists(Target("granted.rdf")));
 }
 
 TEST_F(ExportCommandsTest, AWindowWithoutRecordsExportsNothingAndAsksNothing) {
