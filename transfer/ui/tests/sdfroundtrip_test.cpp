@@ -1,8 +1,8 @@
 // A database of about 3,000 real structures with their data items (the SD samples and NCI SMILES
 // of Debian's rdkit-data) exported as an SD file and judged by RDKit and Open Babel
-// (data/roundtrip_judge.py): the same records, atoms, bonds, item names and values and structure
-// the INCHI and INCHIKEY items those of the database's structures as Open Babel and RDKit read
-// them from the written molfiles.
+// (data/roundtrip_judge.py): the same records, atoms, bonds and item names and values as in the
+// source, and INCHI and INCHIKEY items (the keys the database holds) equal to what Open Babel and
+// RDKit read from the written molfiles.
 
 #include <gtest/gtest.h>
 
