@@ -90,7 +90,7 @@ void TSDFThread::Transfer() {
     const int32_t en = FListEntries ? FListEntries->AsLongint(j - 1) : j;
     if (!IndexKeyProhibited(en) && ReadRecord(*FEntry, en) && !Terminated()) {
       text.clear();
-      if (FormatRecord(en, text)) Write(FTarget.File(), text);
+      if (WriteRecord(en, text)) Write(FTarget.File(), text);
     }
     if (!FTarget.WritesOk()) {
       FErrCode = -1;
@@ -130,8 +130,7 @@ bool TSDFThread::KeyProhibited(const AnsiString& Key) const {
   return !Key.empty() && fFiltersRef->Find(UpperCase(Key), at);
 }
 
-bool TSDFThread::FormatRecord(int32_t EN, AnsiString& Text) {
-  (void)EN;
+bool TSDFThread::WriteRecord(int32_t EN, AnsiString& Text) {
   TFullEntryContent& entry = *FEntry;
   const AnsiString idText = FSIndexNo > 0 ? IDText(entry, FSIndexNo) : AnsiString();
   TSingleEntry* structure = entry.GetEntryContent(0);
@@ -153,19 +152,12 @@ bool TSDFThread::FormatRecord(int32_t EN, AnsiString& Text) {
       if (TSingleEntry* comment = entry.GetEntryContent(static_cast<uint32_t>(FSCommentNo)))
         comment->FillStringList(*FCommentLines);
     }
-    AnsiString molfile;
-    TextFile block;
-    AssignText(block, &molfile);
-    Rewrite(block);
-    const bool written = SDFSave(*molecule, block, fAddID ? idText : AnsiString(), "", FCommentLines.get(), 0, FMEnd);
-    CloseFile(block);
     // A structure beyond what a molfile holds: the record is left out rather than written without
     // its molfile, which would make the rest of the file unreadable.
-    if (!written) {
-      PostError(Format(sStructureNotWritten, EN));
+    if (!SDFSave(*molecule, FTarget.File(), fAddID ? idText : AnsiString(), "", FCommentLines.get(), 0, FMEnd)) {
+      if (FTarget.WritesOk()) PostError(Format(sStructureNotWritten, EN));
       return false;
     }
-    Text += molfile;
     if (FMEnd) AppendLine(Text, "M  END");
   }
   FormatItems(molecule, idText, Text);
