@@ -9,7 +9,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/tests/scratchfolder.h"
@@ -134,11 +136,11 @@ class SDFExportFixture : public ::testing::Test {
     for (int32_t v : {1, 0, 0, 0, 1}) list->Add(v);
     return list;
   }
-  int32_t Export(TSDFArgs Args, const AnsiString& Target, const std::function<void()>& Tick = {}) {
+  int32_t Export(TSDFArgs Args, const AnsiString& Target) {
     const auto fields = StructureAndIndex();
     if (Args.Fields == nullptr) Args.Fields = fields.get();
     TExportOutcome outcome;
-    RunExport(NewSDF(outcome, Target, db.get(), Args), outcome, Tick);
+    RunExport(NewSDF(outcome, Target, db.get(), Args), outcome);
     EXPECT_EQ(outcome.EndCalls, 1);
     return outcome.ErrCode;
   }
@@ -326,27 +328,36 @@ TEST_F(SDFExportFixture, AppendsBehindAnOlderFile) {
   EXPECT_EQ(IndexItems(written.substr(older.size())), Range(1, 3));
 }
 
+// The progress window, which runs a step on the main thread when the export reports record At.
+class TReportingWindow : public TFormDataMove {
+ public:
+  TReportingWindow(int32_t Total, int32_t At, std::function<void()> Step)
+      : TFormDataMove(Application, "nci", "out.sdf", Total), FAt(At), FStep(std::move(Step)) {}
+  void SetCurrentEntry(int32_t CSource, int32_t CDestination) override {
+    TFormDataMove::SetCurrentEntry(CSource, CDestination);
+    if (CSource == FAt && FStep) std::exchange(FStep, nullptr)();
+  }
+
+ private:
+  int32_t FAt;
+  std::function<void()> FStep;
+};
+
 // Records appended while the whole database is exported are exported too, and the total grows.
 TEST_F(SDFExportFixture, FollowsRecordsAppendedDuringTheExport) {
   Open(20);
-  auto* window = new TFormDataMove(Application, "nci", "out.sdf", 20);
+  auto* window = new TReportingWindow(20, 10, [this] {
+    TFullEntryContent& e = *db->FOneEntry;
+    for (int32_t k = 21; k <= 25; ++k) {
+      e.EntryContent(0)->FMolecule = FixtureStructure(k);
+      e.EntryContent(4)->FL[0] = k;
+      ASSERT_EQ(db->AppendEntry(true), k);
+    }
+  });
   window->Show();
   TSDFArgs a;
   a.Window = window;
-  bool appended = false;
-  EXPECT_EQ(Export(a, folder.Name("out.sdf"),
-                   [&] {
-                     if (appended || window->LabelCurrent->Caption() != "10") return;
-                     appended = true;
-                     TFullEntryContent& e = *db->FOneEntry;
-                     for (int32_t k = 21; k <= 25; ++k) {
-                       e.EntryContent(0)->FMolecule = FixtureStructure(k);
-                       e.EntryContent(4)->FL[0] = k;
-                       ASSERT_EQ(db->AppendEntry(true), k);
-                     }
-                   }),
-            0);
-  ASSERT_TRUE(appended);
+  EXPECT_EQ(Export(a, folder.Name("out.sdf")), 0);
   EXPECT_EQ(IndexItems(ScratchFolder::Read(folder.Name("out.sdf"))), Range(1, 25));
   EXPECT_EQ(window->TotalEntry(), 25);
   EXPECT_EQ(window->LabelTotal->Caption(), "25");
