@@ -79,7 +79,8 @@ TExportBench& Bench() {
     std::atexit([] { std::filesystem::remove_all(ScratchRoot()); });
     AppendOurs(data, ScratchRoot() + "/bench");
     data.Sample.clear();
-    t.DB = std::make_unique<TDBManager>(nullptr, nullptr, ScratchRoot() + "/bench", nullptr, "ID", true, false);
+    t.DB =
+        std::make_unique<TDBManager>(nullptr, nullptr, ScratchRoot() + "/bench", nullptr, "ID", true, false);
     const double sd = OpenBabelSeconds(sdf, "-osdf", ScratchRoot() + "/obabel.sdf");
     const double keys = OpenBabelSeconds(sdf, "-oinchikey", ScratchRoot() + "/obabel.txt");
     t.OpenBabelSD = sd > 0 ? t.SourceRecords / sd : 0;
@@ -111,8 +112,8 @@ double Export(TDBManager& DB, uint8_t Flags, const TInt32List* Records) {
   std::atomic<bool> freed{false};
   int32_t result = -9;
   const double start = Seconds();
-  auto* thread = new TTimedExport(freed, result, out, "", "", &DB, Records, *fields, -1, 0, 0, nullptr, true, false,
-                                  false, false, Flags, sdfNoSplit);
+  auto* thread = new TTimedExport(freed, result, out, "", "", &DB, Records, *fields, -1, 0, 0, nullptr, true,
+                                  false, false, false, Flags, sdfNoSplit);
   thread->Start();
   while (!freed) CheckSynchronize(10);
   const double seconds = Seconds() - start;

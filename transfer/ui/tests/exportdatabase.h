@@ -23,8 +23,8 @@
 #include "schema/fielddef.h"
 
 // Field positions after the three fixed fields (structure, gross formula, weight).
-inline constexpr int32_t kExpID = 3, kExpCAS = 4, kExpNotes = 5, kExpCount = 6, kExpTwice = 7,
-                         kExpChiral = 8, kExpRemark = 9, kExpLigand = 10, kExpLigands = 11, kExpBlank = 12,
+inline constexpr int32_t kExpID = 3, kExpCAS = 4, kExpNotes = 5, kExpCount = 6, kExpTwice = 7, kExpChiral = 8,
+                         kExpRemark = 9, kExpLigand = 10, kExpLigands = 11, kExpBlank = 12,
                          kExpFieldCount = 13;
 
 inline std::string ExportTestFile(const std::string& Name) {
@@ -77,7 +77,8 @@ inline AnsiString MakeExportDatabase(const AnsiString& Folder) {
   };
   auto text = [&](int32_t Field, const std::string& Value) {
     TSingleEntry& v = *e.EntryContent(Field);
-    EXPECT_TRUE(v.FFieldType == ftv::Text ? v.SetText(std::make_unique<AnsiString>(Value)) : v.SetStringValue(Value))
+    EXPECT_TRUE(v.FFieldType == ftv::Text ? v.SetText(std::make_unique<AnsiString>(Value))
+                                          : v.SetStringValue(Value))
         << Field;
   };
 

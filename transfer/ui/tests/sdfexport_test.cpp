@@ -1,8 +1,6 @@
 // The SD export thread over real databases: the bytes it writes, its part files, the prohibited
 // keys, its failures and what it does to an older file of the target's name.
 
-#include "transfer/sdfthread.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "engine/indexmanager.h"
 #include "formats/inchiintf.h"
 #include "platform/gui/application.h"
+#include "transfer/sdfthread.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/tests/exportdatabase.h"
 #include "transfer/ui/tests/exportrun.h"
@@ -147,7 +146,8 @@ class SDFExportFixture : public ::testing::Test {
   // The names of the files in Folder.
   static std::vector<std::string> Files(const std::string& Folder) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(Folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(Folder))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -185,16 +185,20 @@ TEST_P(SDFExportParts, WritesTheRecordsIntoNumberedParts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Split, SDFExportParts,
-    ::testing::Values(TPartCase{"ThreeParts", 2500, 1000,
-                                {{"name_1.sdf", Range(1, 1000)},
-                                 {"name_2.sdf", Range(1001, 2000)},
-                                 {"name_3.sdf", Range(2001, 2500)}}},
-                      TPartCase{"AMultipleOfThePartSize", 2000, 1000,
-                                {{"name_1.sdf", Range(1, 1000)}, {"name_2.sdf", Range(1001, 2000)}}},
-                      TPartCase{"PartSizeOne", 3, 1,
-                                {{"name_1.sdf", {1}}, {"name_2.sdf", {2}}, {"name_3.sdf", {3}}}},
-                      TPartCase{"BelowThePartSize", 999, 1000, {{"name.sdf", Range(1, 999)}}},
-                      TPartCase{"EqualToThePartSize", 1000, 1000, {{"name.sdf", Range(1, 1000)}}}),
+    ::testing::Values(
+        TPartCase{"ThreeParts",
+                  2500,
+                  1000,
+                  {{"name_1.sdf", Range(1, 1000)},
+                   {"name_2.sdf", Range(1001, 2000)},
+                   {"name_3.sdf", Range(2001, 2500)}}},
+        TPartCase{"AMultipleOfThePartSize",
+                  2000,
+                  1000,
+                  {{"name_1.sdf", Range(1, 1000)}, {"name_2.sdf", Range(1001, 2000)}}},
+        TPartCase{"PartSizeOne", 3, 1, {{"name_1.sdf", {1}}, {"name_2.sdf", {2}}, {"name_3.sdf", {3}}}},
+        TPartCase{"BelowThePartSize", 999, 1000, {{"name.sdf", Range(1, 999)}}},
+        TPartCase{"EqualToThePartSize", 1000, 1000, {{"name.sdf", Range(1, 1000)}}}),
     [](const ::testing::TestParamInfo<TPartCase>& p) { return std::string(p.param.Name); });
 
 // Keys of the filter file match in any letter case, with or without the structure index; the
@@ -222,8 +226,8 @@ TEST_P(SDFExportFilter, LeavesOutProhibitedKeysAndCountsThem) {
   };
   std::string key12 = Key(12);
   key12[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key12[0])));
-  const AnsiString filter = folder.Write("keys.txt", lower(Key(3)) + "\r\n" + Key(7) + "\r\n" + key12 +
-                                                         "\r\nNOT-A-KEY\r\n");
+  const AnsiString filter =
+      folder.Write("keys.txt", lower(Key(3)) + "\r\n" + Key(7) + "\r\n" + key12 + "\r\nNOT-A-KEY\r\n");
   auto* window = new TFormDataMove(Application, "nci", "out.sdf", 20);
   window->Show();
   TSDFArgs a;
@@ -259,13 +263,15 @@ TEST_P(SDFExportFailure, KeepsTheOlderFile) {
   const TFailureCase& c = GetParam();
   Open(40);
   // An ordinary user of the child process reads the database.
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all,
+                               std::filesystem::perm_options::add);
   const std::string older = "older content\r\n";
   const AnsiString target = folder.Write("out/old.sdf", older);
-  std::filesystem::permissions(folder.Name("out").c_str(),
-                               c.LockFolder ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec
-                                            : std::filesystem::perms::all);
+  std::filesystem::permissions(
+      folder.Name("out").c_str(),
+      c.LockFolder ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                         std::filesystem::perms::others_read | std::filesystem::perms::others_exec
+                   : std::filesystem::perms::all);
   const int code = RunInChild([&] {
     DropSuperuser();
     if (c.SizeLimit > 0) LimitFileSize(c.SizeLimit);

@@ -95,7 +95,8 @@ AnsiString ImportDatabase(const ScratchFolder& Folder, const AnsiString& Source,
 }
 
 TEST(SDFExportRoundTrip, RDKitAndOpenBabelReadWhatTheSourceHeld) {
-  if (!std::filesystem::exists("/usr/share/RDKit/Data/NCI/first_5K.smi")) GTEST_SKIP() << "rdkit-data is not installed";
+  if (!std::filesystem::exists("/usr/share/RDKit/Data/NCI/first_5K.smi"))
+    GTEST_SKIP() << "rdkit-data is not installed";
   ASSERT_TRUE(LoadInChILibrary());
   ScratchFolder folder;
   const AnsiString source = folder.Name("source.sdf"), target = folder.Name("export.sdf");
@@ -110,9 +111,9 @@ TEST(SDFExportRoundTrip, RDKitAndOpenBabelReadWhatTheSourceHeld) {
   auto exported = std::make_unique<TInt32List>();
   for (int32_t i = 0; i < db->FDBContent->Count(); ++i) exported->Add(i == 1 || i == 2 ? 0 : 1);
   TExportOutcome outcome;
-  RunExport(new TWatchedExport<TSDFThread>(outcome, target, "", "", db.get(), nullptr, *exported, -1, rowField, 0,
-                                           nullptr, true, false, false, true, sdfExportInChI | sdfExportInChIKey,
-                                           sdfNoSplit),
+  RunExport(new TWatchedExport<TSDFThread>(outcome, target, "", "", db.get(), nullptr, *exported, -1,
+                                           rowField, 0, nullptr, true, false, false, true,
+                                           sdfExportInChI | sdfExportInChIKey, sdfNoSplit),
             outcome);
   ASSERT_EQ(outcome.ErrCode, 0);
 
