@@ -32,6 +32,16 @@ inline std::string ExportTestFile(const std::string& Name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The file's bytes; on a difference from the golden file the bytes are kept beside the test's temp
+// folder for a look.
+inline void ExpectGolden(const std::string& Written, const std::string& Golden) {
+  const std::string expected = ExportTestFile(Golden);
+  if (Written != expected) {
+    std::ofstream(::testing::TempDir() + Golden, std::ios::binary) << Written;
+    ADD_FAILURE() << Golden << " differs; written: " << ::testing::TempDir() + Golden;
+  }
+}
+
 inline std::unique_ptr<TDrawMolecule> ExportTestStructure(const std::string& Molfile) {
   auto m = std::make_unique<TDrawMolecule>();
   EXPECT_TRUE(MolfileToStructure(m.get(), Molfile, nullptr));

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/tests/scratchfolder.h"
@@ -49,12 +48,7 @@ TEST_F(RDFExportTest, EqualsTheGoldenFile) {
   const auto fields = ExportedFields({});
   const AnsiString target = folder.Name("out.rdf");
   ASSERT_EQ(Export(db.get(), target, *fields), 0);
-  const std::string written = ScratchFolder::Read(target);
-  const std::string expected = ExportTestFile("export.rdf");
-  if (written != expected) {
-    std::ofstream(::testing::TempDir() + "export.rdf", std::ios::binary) << written;
-    ADD_FAILURE() << "export.rdf differs; written: " << ::testing::TempDir() + "export.rdf";
-  }
+  ExpectGolden(ScratchFolder::Read(target), "export.rdf");
   // With an ID field its text follows "$MFMT $MEREG ".
   ASSERT_EQ(Export(db.get(), target, *fields, kExpID), 0);
   const std::string withID = ScratchFolder::Read(target);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -40,16 +39,6 @@ struct TSDFArgs {
 TWatchedSDF* NewSDF(TExportOutcome& Outcome, const AnsiString& Target, TDBManager* DB, const TSDFArgs& A) {
   return new TWatchedSDF(Outcome, Target, A.Filter, A.Stereo, DB, A.Records, *A.Fields, A.Comment, A.ID,
                          A.Chiral, A.Window, A.MEnd, A.Append, A.Hydrogens, A.AddID, A.Flags, A.PartSize);
-}
-
-// The file's bytes; on a difference from the golden file the bytes are kept beside the test's temp
-// folder for a look.
-void ExpectGolden(const std::string& Written, const std::string& Golden) {
-  const std::string expected = ExportTestFile(Golden);
-  if (Written != expected) {
-    std::ofstream(::testing::TempDir() + Golden, std::ios::binary) << Written;
-    ADD_FAILURE() << Golden << " differs; written: " << ::testing::TempDir() + Golden;
-  }
 }
 
 class SDFExportTest : public ::testing::Test {
