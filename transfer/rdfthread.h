@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/rtl/types.h"
-#include "transfer/exportthread.h"
 #include "transfer/exporttarget.h"
+#include "transfer/exportthread.h"
 
 class TInt32List;
 

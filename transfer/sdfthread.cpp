@@ -5,7 +5,6 @@
 
 #include "analysis/model/parentstructure.h"
 #include "core/int32list.h"
-#include "core/textutils.h"
 #include "core/undef.h"
 #include "engine/indexmanager.h"
 #include "formats/sdfwrite.h"
@@ -14,11 +13,8 @@
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
-#include "records/calcdata.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
-#include "schema/dbcontent.h"
-#include "schema/fielddef.h"
 #include "transfer/exportitems.h"
 #include "transfer/partfilename.h"
 
@@ -41,10 +37,11 @@ AnsiString CASNumber(const AnsiString& Value) {
 }  // namespace
 
 TSDFThread::TSDFThread(const AnsiString& ASDFFileName, const AnsiString& filterFileName,
-                       const AnsiString& AStereoFieldname, TDBManager* AManager, const TInt32List* APhysicalNo,
-                       const TInt32List& AListExported, int32_t ASCommentNo, int32_t ASIndexNo,
-                       int32_t ASChiralNo, TDataMoveWindow* AFormMove, bool MEnd, bool IsAppend,
-                       bool addHydrogens, bool addIDNumber, uint8_t exportFlags, int32_t NRecordsMax)
+                       const AnsiString& AStereoFieldname, TDBManager* AManager,
+                       const TInt32List* APhysicalNo, const TInt32List& AListExported, int32_t ASCommentNo,
+                       int32_t ASIndexNo, int32_t ASChiralNo, TDataMoveWindow* AFormMove, bool MEnd,
+                       bool IsAppend, bool addHydrogens, bool addIDNumber, uint8_t exportFlags,
+                       int32_t NRecordsMax)
     : TExportThread(ASDFFileName, AManager, APhysicalNo, AFormMove),
       FListFieldExported(std::make_unique<TInt32List>()),
       FSCommentNo(ASCommentNo),
@@ -90,7 +87,7 @@ void TSDFThread::Transfer() {
     const int32_t en = FListEntries ? FListEntries->AsLongint(j - 1) : j;
     if (!IndexKeyProhibited(en) && ReadRecord(*FEntry, en) && !Terminated()) {
       text.clear();
-      if (FormatRecord(en, text)) Write(FTarget.File(), text);
+      if (WriteRecord(en, text)) Write(FTarget.File(), text);
     }
     if (!FTarget.WritesOk()) {
       FErrCode = -1;
@@ -130,8 +127,7 @@ bool TSDFThread::KeyProhibited(const AnsiString& Key) const {
   return !Key.empty() && fFiltersRef->Find(UpperCase(Key), at);
 }
 
-bool TSDFThread::FormatRecord(int32_t EN, AnsiString& Text) {
-  (void)EN;
+bool TSDFThread::WriteRecord(int32_t EN, AnsiString& Text) {
   TFullEntryContent& entry = *FEntry;
   const AnsiString idText = FSIndexNo > 0 ? IDText(entry, FSIndexNo) : AnsiString();
   TSingleEntry* structure = entry.GetEntryContent(0);
@@ -153,19 +149,13 @@ bool TSDFThread::FormatRecord(int32_t EN, AnsiString& Text) {
       if (TSingleEntry* comment = entry.GetEntryContent(static_cast<uint32_t>(FSCommentNo)))
         comment->FillStringList(*FCommentLines);
     }
-    AnsiString molfile;
-    TextFile block;
-    AssignText(block, &molfile);
-    Rewrite(block);
-    const bool written = SDFSave(*molecule, block, fAddID ? idText : AnsiString(), "", FCommentLines.get(), 0, FMEnd);
-    CloseFile(block);
     // A structure beyond what a molfile holds: the record is left out rather than written without
     // its molfile, which would make the rest of the file unreadable.
-    if (!written) {
-      PostError(Format(sStructureNotWritten, EN));
+    if (!SDFSave(*molecule, FTarget.File(), fAddID ? idText : AnsiString(), "", FCommentLines.get(), 0,
+                 FMEnd)) {
+      if (FTarget.WritesOk()) PostError(Format(sStructureNotWritten, EN));
       return false;
     }
-    Text += molfile;
     if (FMEnd) AppendLine(Text, "M  END");
   }
   FormatItems(molecule, idText, Text);
@@ -212,7 +202,8 @@ void TSDFThread::FormatItems(TSimpleMolecule* Molecule, const AnsiString& IDText
         continue;
       }
       size_t at = 0;
-      for (; piece.size() - at > MaxItemLine; at += MaxItemLine) AppendLine(Text, piece.substr(at, MaxItemLine));
+      for (; piece.size() - at > MaxItemLine; at += MaxItemLine)
+        AppendLine(Text, piece.substr(at, MaxItemLine));
       AppendLine(Text, piece.substr(at));
     }
     AppendLine(Text, "");

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/rtl/types.h"
-#include "transfer/exportthread.h"
 #include "transfer/exporttarget.h"
+#include "transfer/exportthread.h"
 
 class TInt32List;
 class TSimpleMolecule;
@@ -50,8 +50,9 @@ class TSDFThread : public TExportThread {
  private:
   // Opens part PartNo (FErrCode -2 when the first cannot be made).
   bool OpenPart(int32_t PartNo);
-  // Writes one record into Text; false when its structure cannot be written as a molfile.
-  bool FormatRecord(int32_t EN, AnsiString& Text);
+  // Writes the record's molfile and gives the rest of the record in Text; false when nothing
+  // more is to be written (a prohibited key, a structure beyond what a molfile holds).
+  bool WriteRecord(int32_t EN, AnsiString& Text);
   // The data items of the fields, R/S, InChI, InChIKey and scaffold key of the record.
   void FormatItems(TSimpleMolecule* Molecule, const AnsiString& IDText, AnsiString& Text);
   // Whether the record's InChIKey is among the prohibited keys: the index's key when the database

@@ -23,13 +23,23 @@
 #include "schema/fielddef.h"
 
 // Field positions after the three fixed fields (structure, gross formula, weight).
-inline constexpr int32_t kExpID = 3, kExpCAS = 4, kExpNotes = 5, kExpCount = 6, kExpTwice = 7,
-                         kExpChiral = 8, kExpRemark = 9, kExpLigand = 10, kExpLigands = 11, kExpBlank = 12,
+inline constexpr int32_t kExpID = 3, kExpCAS = 4, kExpNotes = 5, kExpCount = 6, kExpTwice = 7, kExpChiral = 8,
+                         kExpRemark = 9, kExpLigand = 10, kExpLigands = 11, kExpBlank = 12,
                          kExpFieldCount = 13;
 
 inline std::string ExportTestFile(const std::string& Name) {
   std::ifstream in(std::string(ZARN_TEST_DATA_DIR) + "/" + Name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The file's bytes; on a difference from the golden file the bytes are kept beside the test's temp
+// folder for a look.
+inline void ExpectGolden(const std::string& Written, const std::string& Golden) {
+  const std::string expected = ExportTestFile(Golden);
+  if (Written != expected) {
+    std::ofstream(::testing::TempDir() + Golden, std::ios::binary) << Written;
+    ADD_FAILURE() << Golden << " differs; written: " << ::testing::TempDir() + Golden;
+  }
 }
 
 inline std::unique_ptr<TDrawMolecule> ExportTestStructure(const std::string& Molfile) {
@@ -77,7 +87,8 @@ inline AnsiString MakeExportDatabase(const AnsiString& Folder) {
   };
   auto text = [&](int32_t Field, const std::string& Value) {
     TSingleEntry& v = *e.EntryContent(Field);
-    EXPECT_TRUE(v.FFieldType == ftv::Text ? v.SetText(std::make_unique<AnsiString>(Value)) : v.SetStringValue(Value))
+    EXPECT_TRUE(v.FFieldType == ftv::Text ? v.SetText(std::make_unique<AnsiString>(Value))
+                                          : v.SetStringValue(Value))
         << Field;
   };
 

@@ -44,14 +44,13 @@ class TWatchedExport : public Base {
   TExportOutcome& FOutcome;
 };
 
-// Starts Thread and runs the main thread's work (and Tick after each round) until it is freed.
-inline void RunExport(TThread* Thread, const TExportOutcome& Outcome, const std::function<void()>& Tick = {}) {
+// Starts Thread and runs the main thread's work until it is freed.
+inline void RunExport(TThread* Thread, const TExportOutcome& Outcome) {
   Thread->Start();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!Outcome.Freed && std::chrono::steady_clock::now() < deadline) {
     CheckSynchronize(10);
     gui_test::ProcessEvents();
-    if (Tick) Tick();
   }
   ASSERT_TRUE(Outcome.Freed);
 }

@@ -1,18 +1,16 @@
 // The RD export thread over real databases: the bytes it writes and what it does to an older file
 // of the target's name.
 
-#include "transfer/rdfthread.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/tests/scratchfolder.h"
 #include "formats/inchiintf.h"
 #include "platform/gui/application.h"
 #include "platform/rtl/datetime.h"
+#include "transfer/rdfthread.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/tests/exportdatabase.h"
 #include "transfer/ui/tests/exportrun.h"
@@ -50,12 +48,7 @@ TEST_F(RDFExportTest, EqualsTheGoldenFile) {
   const auto fields = ExportedFields({});
   const AnsiString target = folder.Name("out.rdf");
   ASSERT_EQ(Export(db.get(), target, *fields), 0);
-  const std::string written = ScratchFolder::Read(target);
-  const std::string expected = ExportTestFile("export.rdf");
-  if (written != expected) {
-    std::ofstream(::testing::TempDir() + "export.rdf", std::ios::binary) << written;
-    ADD_FAILURE() << "export.rdf differs; written: " << ::testing::TempDir() + "export.rdf";
-  }
+  ExpectGolden(ScratchFolder::Read(target), "export.rdf");
   // With an ID field its text follows "$MFMT $MEREG ".
   ASSERT_EQ(Export(db.get(), target, *fields, kExpID), 0);
   const std::string withID = ScratchFolder::Read(target);
@@ -81,9 +74,11 @@ TEST_F(RDFExportTest, ReplacesAnOlderFileOnlyWhenComplete) {
 
   ASSERT_EQ(Export(db.get(), target, *fields), 0);
   const std::string written = ScratchFolder::Read(target);
-  EXPECT_TRUE(written.starts_with("$RDFILE 1\r\n$DATM 3/5/2024 09:07:03\r\n$MFMT $MEREG \r\n")) << written.substr(0, 80);
+  EXPECT_TRUE(written.starts_with("$RDFILE 1\r\n$DATM 3/5/2024 09:07:03\r\n$MFMT $MEREG \r\n"))
+      << written.substr(0, 80);
   size_t records = 0;
-  for (size_t at = written.find("$MFMT"); at != std::string::npos; at = written.find("$MFMT", at + 1)) ++records;
+  for (size_t at = written.find("$MFMT"); at != std::string::npos; at = written.find("$MFMT", at + 1))
+    ++records;
   EXPECT_EQ(records, 20u);
   EXPECT_NE(written.find("$DTYPE ROOT:Index\r\n$DATUM 20\r\n"), std::string::npos);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Name("out").c_str()), {}), 1);

@@ -1,21 +1,21 @@
 // The SD export thread over real databases: the bytes it writes, its part files, the prohibited
 // keys, its failures and what it does to an older file of the target's name.
 
-#include "transfer/sdfthread.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/tests/scratchfolder.h"
 #include "engine/indexmanager.h"
 #include "formats/inchiintf.h"
 #include "platform/gui/application.h"
+#include "transfer/sdfthread.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/tests/exportdatabase.h"
 #include "transfer/ui/tests/exportrun.h"
@@ -39,16 +39,6 @@ struct TSDFArgs {
 TWatchedSDF* NewSDF(TExportOutcome& Outcome, const AnsiString& Target, TDBManager* DB, const TSDFArgs& A) {
   return new TWatchedSDF(Outcome, Target, A.Filter, A.Stereo, DB, A.Records, *A.Fields, A.Comment, A.ID,
                          A.Chiral, A.Window, A.MEnd, A.Append, A.Hydrogens, A.AddID, A.Flags, A.PartSize);
-}
-
-// The file's bytes; on a difference from the golden file the bytes are kept beside the test's temp
-// folder for a look.
-void ExpectGolden(const std::string& Written, const std::string& Golden) {
-  const std::string expected = ExportTestFile(Golden);
-  if (Written != expected) {
-    std::ofstream(::testing::TempDir() + Golden, std::ios::binary) << Written;
-    ADD_FAILURE() << Golden << " differs; written: " << ::testing::TempDir() + Golden;
-  }
 }
 
 class SDFExportTest : public ::testing::Test {
@@ -134,18 +124,19 @@ class SDFExportFixture : public ::testing::Test {
     for (int32_t v : {1, 0, 0, 0, 1}) list->Add(v);
     return list;
   }
-  int32_t Export(TSDFArgs Args, const AnsiString& Target, const std::function<void()>& Tick = {}) {
+  int32_t Export(TSDFArgs Args, const AnsiString& Target) {
     const auto fields = StructureAndIndex();
     if (Args.Fields == nullptr) Args.Fields = fields.get();
     TExportOutcome outcome;
-    RunExport(NewSDF(outcome, Target, db.get(), Args), outcome, Tick);
+    RunExport(NewSDF(outcome, Target, db.get(), Args), outcome);
     EXPECT_EQ(outcome.EndCalls, 1);
     return outcome.ErrCode;
   }
   // The names of the files in Folder.
   static std::vector<std::string> Files(const std::string& Folder) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(Folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(Folder))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -183,16 +174,20 @@ TEST_P(SDFExportParts, WritesTheRecordsIntoNumberedParts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Split, SDFExportParts,
-    ::testing::Values(TPartCase{"ThreeParts", 2500, 1000,
-                                {{"name_1.sdf", Range(1, 1000)},
-                                 {"name_2.sdf", Range(1001, 2000)},
-                                 {"name_3.sdf", Range(2001, 2500)}}},
-                      TPartCase{"AMultipleOfThePartSize", 2000, 1000,
-                                {{"name_1.sdf", Range(1, 1000)}, {"name_2.sdf", Range(1001, 2000)}}},
-                      TPartCase{"PartSizeOne", 3, 1,
-                                {{"name_1.sdf", {1}}, {"name_2.sdf", {2}}, {"name_3.sdf", {3}}}},
-                      TPartCase{"BelowThePartSize", 999, 1000, {{"name.sdf", Range(1, 999)}}},
-                      TPartCase{"EqualToThePartSize", 1000, 1000, {{"name.sdf", Range(1, 1000)}}}),
+    ::testing::Values(
+        TPartCase{"ThreeParts",
+                  2500,
+                  1000,
+                  {{"name_1.sdf", Range(1, 1000)},
+                   {"name_2.sdf", Range(1001, 2000)},
+                   {"name_3.sdf", Range(2001, 2500)}}},
+        TPartCase{"AMultipleOfThePartSize",
+                  2000,
+                  1000,
+                  {{"name_1.sdf", Range(1, 1000)}, {"name_2.sdf", Range(1001, 2000)}}},
+        TPartCase{"PartSizeOne", 3, 1, {{"name_1.sdf", {1}}, {"name_2.sdf", {2}}, {"name_3.sdf", {3}}}},
+        TPartCase{"BelowThePartSize", 999, 1000, {{"name.sdf", Range(1, 999)}}},
+        TPartCase{"EqualToThePartSize", 1000, 1000, {{"name.sdf", Range(1, 1000)}}}),
     [](const ::testing::TestParamInfo<TPartCase>& p) { return std::string(p.param.Name); });
 
 // Keys of the filter file match in any letter case, with or without the structure index; the
@@ -220,8 +215,8 @@ TEST_P(SDFExportFilter, LeavesOutProhibitedKeysAndCountsThem) {
   };
   std::string key12 = Key(12);
   key12[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key12[0])));
-  const AnsiString filter = folder.Write("keys.txt", lower(Key(3)) + "\r\n" + Key(7) + "\r\n" + key12 +
-                                                         "\r\nNOT-A-KEY\r\n");
+  const AnsiString filter =
+      folder.Write("keys.txt", lower(Key(3)) + "\r\n" + Key(7) + "\r\n" + key12 + "\r\nNOT-A-KEY\r\n");
   auto* window = new TFormDataMove(Application, "nci", "out.sdf", 20);
   window->Show();
   TSDFArgs a;
@@ -257,13 +252,15 @@ TEST_P(SDFExportFailure, KeepsTheOlderFile) {
   const TFailureCase& c = GetParam();
   Open(40);
   // An ordinary user of the child process reads the database.
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all,
+                               std::filesystem::perm_options::add);
   const std::string older = "older content\r\n";
   const AnsiString target = folder.Write("out/old.sdf", older);
-  std::filesystem::permissions(folder.Name("out").c_str(),
-                               c.LockFolder ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec
-                                            : std::filesystem::perms::all);
+  std::filesystem::permissions(
+      folder.Name("out").c_str(),
+      c.LockFolder ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                         std::filesystem::perms::others_read | std::filesystem::perms::others_exec
+                   : std::filesystem::perms::all);
   const int code = RunInChild([&] {
     DropSuperuser();
     if (c.SizeLimit > 0) LimitFileSize(c.SizeLimit);
@@ -326,27 +323,36 @@ TEST_F(SDFExportFixture, AppendsBehindAnOlderFile) {
   EXPECT_EQ(IndexItems(written.substr(older.size())), Range(1, 3));
 }
 
+// The progress window, which runs a step on the main thread when the export reports record At.
+class TReportingWindow : public TFormDataMove {
+ public:
+  TReportingWindow(int32_t Total, int32_t At, std::function<void()> Step)
+      : TFormDataMove(Application, "nci", "out.sdf", Total), FAt(At), FStep(std::move(Step)) {}
+  void SetCurrentEntry(int32_t CSource, int32_t CDestination) override {
+    TFormDataMove::SetCurrentEntry(CSource, CDestination);
+    if (CSource == FAt && FStep) std::exchange(FStep, nullptr)();
+  }
+
+ private:
+  int32_t FAt;
+  std::function<void()> FStep;
+};
+
 // Records appended while the whole database is exported are exported too, and the total grows.
 TEST_F(SDFExportFixture, FollowsRecordsAppendedDuringTheExport) {
   Open(20);
-  auto* window = new TFormDataMove(Application, "nci", "out.sdf", 20);
+  auto* window = new TReportingWindow(20, 10, [this] {
+    TFullEntryContent& e = *db->FOneEntry;
+    for (int32_t k = 21; k <= 25; ++k) {
+      e.EntryContent(0)->FMolecule = FixtureStructure(k);
+      e.EntryContent(4)->FL[0] = k;
+      ASSERT_EQ(db->AppendEntry(true), k);
+    }
+  });
   window->Show();
   TSDFArgs a;
   a.Window = window;
-  bool appended = false;
-  EXPECT_EQ(Export(a, folder.Name("out.sdf"),
-                   [&] {
-                     if (appended || window->LabelCurrent->Caption() != "10") return;
-                     appended = true;
-                     TFullEntryContent& e = *db->FOneEntry;
-                     for (int32_t k = 21; k <= 25; ++k) {
-                       e.EntryContent(0)->FMolecule = FixtureStructure(k);
-                       e.EntryContent(4)->FL[0] = k;
-                       ASSERT_EQ(db->AppendEntry(true), k);
-                     }
-                   }),
-            0);
-  ASSERT_TRUE(appended);
+  EXPECT_EQ(Export(a, folder.Name("out.sdf")), 0);
   EXPECT_EQ(IndexItems(ScratchFolder::Read(folder.Name("out.sdf"))), Range(1, 25));
   EXPECT_EQ(window->TotalEntry(), 25);
   EXPECT_EQ(window->LabelTotal->Caption(), "25");
