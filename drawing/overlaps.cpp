@@ -148,7 +148,17 @@ class TSubsetSearch {
     FStartClashes = Clashes;
     FSavedX.resize(n);
     FSavedY.resize(n);
-    FFirstClashes.resize(n);
+    // The atoms a reflection of most atoms leaves where they are (atom 0 among them).
+    FKept.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+      const uint32_t bit = uint32_t{1} << k;
+      if (FCandidates[k]->behind2.size() * 4 < FLayout.X.size()) continue;
+      for (size_t a = 0; a < FLayout.X.size(); ++a)
+        if ((FMovedBy[a] & bit) == 0) FKept[k].push_back(static_cast<uint16_t>(a));
+    }
+    // Slot n stays empty: the levels no subset counted so far lies below.
+    FFirstClashes.resize(n + 1);
+    FFirstSlot.assign(n, n);
   }
 
   // The lowest count; the layout judged becomes the winner's. A large search runs its first
@@ -262,18 +272,47 @@ class TSubsetSearch {
     const bool whole = c.behind2.size() * 4 >= FLayout.X.size();
     std::vector<float>&savedX = FSavedX[Level], &savedY = FSavedY[Level];
     if (whole) {
-      savedX = FLayout.X;
-      savedY = FLayout.Y;
+      savedX.swap(FLayout.X);
+      savedY.swap(FLayout.Y);
+      MirrorAll(Level, savedX, savedY);
     } else {
       Save(FLayout, c.behind2, savedX, savedY);
+      Mirror(FLayout, c);
     }
-    Mirror(FLayout, c);
     Visit(Level + 1, chosen, Frozen);
     if (whole) {
       FLayout.X.swap(savedX);
       FLayout.Y.swap(savedY);
     } else {
       Restore(FLayout, c.behind2, savedX, savedY);
+    }
+  }
+
+  // The layout judged becomes X, Y with candidate Level's reflection, in one pass over every atom
+  // (the same arithmetic as Mirror on the atoms it moves).
+  void MirrorAll(size_t Level, const std::vector<float>& X, const std::vector<float>& Y) {
+    const TChainBond& c = *FCandidates[Level];
+    std::vector<float>&toX = FLayout.X, &toY = FLayout.Y;
+    toX.resize(X.size());
+    toY.resize(Y.size());
+    const TMirrorLine line(X[c.a1], Y[c.a1], X[c.a2], Y[c.a2]);
+    if (!line.Valid) {
+      std::copy(X.begin(), X.end(), toX.begin());
+      std::copy(Y.begin(), Y.end(), toY.begin());
+      return;
+    }
+    // Every atom is reflected, then the few that stay are put back.
+    const double x0 = line.X0, y0 = line.Y0, cs = line.C, sn = line.S;
+    const float *fromX = X.data(), *fromY = Y.data();
+    float *outX = toX.data(), *outY = toY.data();
+    for (size_t a = 0, size = X.size(); a < size; ++a) {
+      const double dx = fromX[a] - x0, dy = fromY[a] - y0;
+      outX[a] = static_cast<float>(x0 + dx * cs + dy * sn);
+      outY[a] = static_cast<float>(y0 + dx * sn - dy * cs);
+    }
+    for (uint16_t a : FKept[Level]) {
+      outX[a] = fromX[a];
+      outY[a] = fromY[a];
     }
   }
 
@@ -286,7 +325,7 @@ class TSubsetSearch {
     const uint32_t last = uint32_t{1} << (n - 1);
     const size_t top = static_cast<size_t>(std::bit_width(Subset));  // levels below have no choice
     const std::vector<size_t>& hint =
-        (Subset & last) != 0 || top == 0 ? FLeafClashes : FFirstClashes[top - 1];
+        (Subset & last) != 0 || top == 0 ? FLeafClashes : FFirstClashes[FFirstSlot[top - 1]];
     ++FLeafStamp;
     FLeafFound.clear();
     const auto test = [&](size_t i) {
@@ -309,9 +348,11 @@ class TSubsetSearch {
       }
     }
     FLeafClashes.swap(FLeafFound);
-    // The first subset below each level from top on is this one.
-    if ((Subset & last) == 0)
-      for (size_t level = top; level < n; ++level) FFirstClashes[level] = FLeafClashes;
+    // The first subset below each level from top on is this one: the levels share its copy.
+    if ((Subset & last) == 0) {
+      FFirstClashes[top] = FLeafClashes;
+      std::fill(FFirstSlot.begin() + static_cast<std::ptrdiff_t>(top), FFirstSlot.end(), top);
+    }
     return Frozen;
   }
 
@@ -364,10 +405,12 @@ class TSubsetSearch {
   // The last level's clashing pairs of the subset counted last, and per level those of the first
   // subset below it; FTested marks the pairs tested for the subset counted now.
   std::vector<size_t> FLeafClashes, FLeafFound;
-  std::vector<std::vector<size_t>> FFirstClashes;
+  std::vector<std::vector<size_t>> FFirstClashes;  // the copies, by the top level of their subset
+  std::vector<size_t> FFirstSlot;                   // per level, its copy
   std::vector<uint32_t> FTested;
   uint32_t FLeafStamp = 0;
   std::vector<std::vector<float>> FSavedX, FSavedY;  // per level, the reflected atoms before
+  std::vector<std::vector<uint16_t>> FKept;          // per level, the atoms its reflection leaves
 };
 
 }  // namespace
