@@ -130,7 +130,10 @@ void CountCycles(const std::vector<std::vector<std::pair<uint32_t, uint32_t>>>& 
 
 std::vector<TRingPart> RingParts(const TSimpleMolecule& m) {
   const uint32_t n = m.FAtom->NAtoms(), nb = m.FBond->NBonds();
-  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> next(n + 1);  // (atom, bond)
+  // (atom, bond); the lists keep their room from one call to the next.
+  thread_local std::vector<std::vector<std::pair<uint32_t, uint32_t>>> next;
+  if (next.size() < n + 1) next.resize(n + 1);
+  for (uint32_t a = 0; a <= n; ++a) next[a].clear();
   for (uint32_t b = 1; b <= nb; ++b) {
     const uint32_t a1 = m.FBond->AT(b, 1), a2 = m.FBond->AT(b, 2);
     if (a1 < 1 || a1 > n || a2 < 1 || a2 > n || a1 == a2) continue;
