@@ -414,66 +414,6 @@ class TSubsetSearch {
   std::vector<std::vector<uint16_t>> FKept;          // per level, the atoms its reflection leaves
 };
 
-// The sphere codes of a molecule's atoms (as DefineTopologyClasses judges them), each atom's
-// worked out when first asked for: atoms share a class exactly when their code lists are equal.
-class TSphereCodes {
- public:
-  TSphereCodes(const TSimpleMolecule& Mol, bool SkeletonOnly) {
-    FWork.MoleculeCopy(&Mol);
-    const uint32_t n = FWork.FAtom->NAtoms();
-    if (SkeletonOnly) {
-      for (uint32_t i = 1; i <= n; ++i) {
-        FWork.FAtom->SetNA(i, 6);
-        FWork.FAtom->SetNV(i, 4);
-        FWork.FAtom->SetRL(i, 0);
-        FWork.FAtom->SetNC(i, 0);
-      }
-      for (uint32_t b = 1; b <= FWork.FBond->NBonds(); ++b) FWork.FBond->SetTB(b, btSingle);
-    }
-    FWork.DefineConn();
-    FWork.DetermineFormula();
-    // Charge-separated bonds and stereo marks do not make atoms differ.
-    TEditedMolecule::ATomBondChange(FWork);
-    FWork.DefineConn();
-    for (uint32_t b = 1; b <= FWork.FBond->NBonds(); ++b)
-      if (FWork.FBond->TB(b) > btAny) FWork.FBond->SetTB(b, btSingle);
-    // The bond codes read ring codes: derive them here, whatever the caller perceived.
-    FWork.AllAboutCycles();
-    FLists.resize(n + 1);
-    FDone.assign(n + 1, false);
-    if (n == 0) return;
-    FAtomCodes.ReDim(n);
-    FBondCodes.ReDim(std::max<uint32_t>(FWork.FBond->NBonds(), 1));
-    for (uint32_t i = 1; i <= n; ++i) FAtomCodes.PutData(i, FWork.AllAtAtom(static_cast<uint16_t>(i)));
-    for (uint32_t k = 1; k <= FWork.FBond->NBonds(); ++k)
-      FBondCodes.PutData(k, FWork.BondConversion(static_cast<uint16_t>(k)));
-    FConnections.ReDim(n);
-    FWork.DefineBondConnection(FConnections);
-    FSphere.ReDim(n);
-  }
-
-  uint32_t Atoms() const { return static_cast<uint32_t>(FLists.size() - 1); }
-
-  const std::vector<int32_t>& Of(uint16_t Atom) {
-    std::vector<int32_t>& list = FLists[Atom];
-    if (FDone[Atom]) return list;
-    FDone[Atom] = true;
-    const auto n = static_cast<uint16_t>(Atoms());
-    FWork.FragmentSecond(n, Atom, 0, FAtomCodes, FBondCodes, FConnections, FSphere);
-    list.resize(FSphere.MaxIndex());
-    for (uint32_t s = 1; s <= FSphere.MaxIndex(); ++s) list[s - 1] = FSphere.Data(s);
-    return list;
-  }
-
- private:
-  TEditedMolecule FWork;
-  TListar FAtomCodes{1}, FBondCodes{1};
-  TBondConnection FConnections{1};
-  TLongListar FSphere{1};
-  std::vector<std::vector<int32_t>> FLists;
-  std::vector<bool> FDone;
-};
-
 }  // namespace
 
 void MirrorFragmentAtBond(TSimpleMolecule& Mol, int Bond) {
@@ -507,8 +447,55 @@ void StretchBondFragment(TSimpleMolecule& Mol, int Bond) {
   }
 }
 
+
+TTopologyCodes::TTopologyCodes(const TSimpleMolecule& Mol, bool SkeletonOnly) {
+  FWork.MoleculeCopy(&Mol);
+  const uint32_t n = FWork.FAtom->NAtoms();
+  if (SkeletonOnly) {
+    for (uint32_t i = 1; i <= n; ++i) {
+      FWork.FAtom->SetNA(i, 6);
+      FWork.FAtom->SetNV(i, 4);
+      FWork.FAtom->SetRL(i, 0);
+      FWork.FAtom->SetNC(i, 0);
+    }
+    for (uint32_t b = 1; b <= FWork.FBond->NBonds(); ++b) FWork.FBond->SetTB(b, btSingle);
+  }
+  FWork.DefineConn();
+  FWork.DetermineFormula();
+  // Charge-separated bonds and stereo marks do not make atoms differ.
+  TEditedMolecule::ATomBondChange(FWork);
+  FWork.DefineConn();
+  for (uint32_t b = 1; b <= FWork.FBond->NBonds(); ++b)
+    if (FWork.FBond->TB(b) > btAny) FWork.FBond->SetTB(b, btSingle);
+  // The bond codes read ring codes: derive them here, whatever the caller perceived.
+  FWork.AllAboutCycles();
+  FLists.resize(n + 1);
+  FDone.assign(n + 1, false);
+  if (n == 0) return;
+  FAtomCodes.ReDim(n);
+  FBondCodes.ReDim(std::max<uint32_t>(FWork.FBond->NBonds(), 1));
+  for (uint32_t i = 1; i <= n; ++i) FAtomCodes.PutData(i, FWork.AllAtAtom(static_cast<uint16_t>(i)));
+  for (uint32_t k = 1; k <= FWork.FBond->NBonds(); ++k)
+    FBondCodes.PutData(k, FWork.BondConversion(static_cast<uint16_t>(k)));
+  FConnections.ReDim(n);
+  FWork.DefineBondConnection(FConnections);
+  FSphere.ReDim(n);
+}
+
+const std::vector<int32_t>& TTopologyCodes::Of(uint16_t Atom) {
+  static const std::vector<int32_t> none;
+  if (Atom < 1 || Atom > Atoms()) return none;
+  std::vector<int32_t>& list = FLists[Atom];
+  if (FDone[Atom]) return list;
+  FDone[Atom] = true;
+  FWork.FragmentSecond(static_cast<uint16_t>(Atoms()), Atom, 0, FAtomCodes, FBondCodes, FConnections, FSphere);
+  list.resize(FSphere.MaxIndex());
+  for (uint32_t s = 1; s <= FSphere.MaxIndex(); ++s) list[s - 1] = FSphere.Data(s);
+  return list;
+}
+
 void DefineTopologyClasses(const TSimpleMolecule& Mol, TListar& Classes, bool SkeletonOnly) {
-  TSphereCodes codes(Mol, SkeletonOnly);
+  TTopologyCodes codes(Mol, SkeletonOnly);
   const uint32_t n = codes.Atoms();
   Classes.ReDim(n);
   // Equal code lists share a class; a map finds the earlier atom with the same list at once.
@@ -602,15 +589,14 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
     });
     // Topological classes of the bare skeleton, compared by their code lists: only the atoms
     // beside candidate bonds are ever asked for.
-    std::optional<TSphereCodes> codes;
+    std::optional<TTopologyCodes> codes;
     if (worth) codes.emplace(Mol, true);
-    const std::vector<int32_t> none;
     const auto oneClassBeside = [&](uint16_t a, uint16_t partner) {
       const std::vector<int32_t>* cls = nullptr;
       for (int k = 1; k <= atoms.NB(a); ++k) {
         const uint16_t x = atoms.AC(a, k);
         if (x == partner) continue;
-        const std::vector<int32_t>& cx = x >= 1 && x <= codes->Atoms() ? codes->Of(x) : none;
+        const std::vector<int32_t>& cx = codes->Of(x);
         if (cls == nullptr)
           cls = &cx;
         else if (cx != *cls)
