@@ -27,34 +27,14 @@ void MeasureFragmentInFrame(const TSimpleMolecule& Fragment, const TListar& Bond
     C = static_cast<float>(Tx * dx - Ty * dy);
     S = static_cast<float>(Ty * dx + Tx * dy);
   }
-  // Each atom's place in the frame, worked out once however many listed bonds it ends.
-  thread_local std::vector<float> fx, fy;
-  thread_local std::vector<uint32_t> stamp;
-  thread_local uint32_t call = 0;
-  if (++call == 0) {
-    std::fill(stamp.begin(), stamp.end(), 0);
-    call = 1;
-  }
-  const auto place = [&](uint16_t a) {
-    if (a >= stamp.size()) {
-      stamp.resize(a + size_t{1}, 0);
-      fx.resize(a + size_t{1});
-      fy.resize(a + size_t{1});
-    }
-    if (stamp[a] != call) {
-      stamp[a] = call;
-      fx[a] = (A.RX(a) - X0) * C + (A.RY(a) - Y0) * S;
-      fy[a] = (A.RX(a) - X0) * S - (A.RY(a) - Y0) * C;
-    }
-  };
+  const auto frameX = [&](uint16_t a) { return (A.RX(a) - X0) * C + (A.RY(a) - Y0) * S; };
+  const auto frameY = [&](uint16_t a) { return (A.RX(a) - X0) * S - (A.RY(a) - Y0) * C; };
   float minX = 0, maxX = 0, minY = 0, maxY = 0;
   bool first = true;
   for (int k = 1; k <= BondCount; ++k) {
     const uint32_t b = Bonds.GetData(static_cast<uint32_t>(k));
     const uint16_t a1 = B.AT(b, 1), a2 = B.AT(b, 2);
-    place(a1);
-    place(a2);
-    const float x1 = fx[a1], y1 = fy[a1], x2 = fx[a2], y2 = fy[a2];
+    const float x1 = frameX(a1), y1 = frameY(a1), x2 = frameX(a2), y2 = frameY(a2);
     if (first) {
       minX = maxX = x1;
       minY = maxY = y1;
