@@ -282,8 +282,16 @@ int FindTemplate(const TSimpleMolecule& fragment, int first) {
   // The search writes abbreviation groups out in full: their ring systems are not the fragment's.
   bool groups = false;
   for (uint32_t a = 1; a <= n; ++a) groups = groups || fragment.FAtom->NA(a) == naGroup;
-  const std::vector<TRingPart> parts = groups ? std::vector<TRingPart>() : RingParts(fragment);
-  const TCycleCounts cycles = AllCycles(parts);
+  // The ring systems and their cycles, found when a first template passes the counts above.
+  std::vector<TRingPart> parts;
+  TCycleCounts cycles{};
+  bool perceived = groups;
+  const auto perceive = [&] {
+    if (perceived) return;
+    perceived = true;
+    parts = RingParts(fragment);
+    cycles = AllCycles(parts);
+  };
   // The search may neutralise charge-separated bonds of what it searches: it gets a copy. Every
   // template shares the options that shape that copy, so it is prepared once, at the first search,
   // unless searching it would change it further each time.
@@ -293,6 +301,7 @@ int FindTemplate(const TSimpleMolecule& fragment, int first) {
   for (int i = std::max(first, 0); i < LayoutTemplateCount(); ++i) {
     TLayoutTemplate& t = LayoutTemplate(i);
     if (!MayHold(t, n, nb, rank, degrees)) continue;
+    perceive();
     if (t.RingSystem && !groups &&
         std::none_of(parts.begin(), parts.end(), [&](const TRingPart& p) { return PartMayHold(t, p); }))
       continue;
