@@ -540,7 +540,7 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
   for (uint32_t b = 1; b <= bonds.NBonds(); ++b) {
     if (bonds.DB(b) != 0 || !ValidBond(Mol, static_cast<int>(b))) continue;
     const uint16_t a1 = bonds.AT(b, 1), a2 = bonds.AT(b, 2);
-    chain.push_back({static_cast<int>(b), a1, a2, Side(Mol, a2, a1), Side(Mol, a1, a2)});
+    chain.push_back({static_cast<int>(b), a1, a2, Side(Mol, a2, a1), {}});  // behind1: when stretched
   }
 
   // Greedy reflection, pass after pass while a pass helps. A reflection that moves no member of a
@@ -622,6 +622,7 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
 
   // Stretching a chain bond, alone or with a reflection, as a last resort.
   if (best > 0) {
+    for (TChainBond& c : chain) c.behind1 = Side(Mol, c.a1, c.a2);
     best = layout.CountAll(All);
     std::vector<float> currentX, currentY, variantX, variantY;
     while (best > 0) {

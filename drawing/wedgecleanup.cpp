@@ -111,8 +111,15 @@ bool MoveWedgesOnce(TSimpleMolecule& Mol, const TBondConnection& bk) {
 }  // namespace
 
 bool CorrectWedgeBonds(TSimpleMolecule& Mol) {
-  std::unique_ptr<TSimpleMolecule> held = Mol.NewMolecule();
-  held->MoleculeCopy(&Mol);
+  // Only wedge and wavy bonds are ever changed, so only a structure with one can need undoing.
+  bool marked = false;
+  for (uint32_t b = 1; b <= Mol.FBond->NBonds() && !marked; ++b)
+    marked = IsWedge(Mol.FBond->TB(b)) || Mol.FBond->TB(b) == btWedgeEither;
+  std::unique_ptr<TSimpleMolecule> held;
+  if (marked) {
+    held = Mol.NewMolecule();
+    held->MoleculeCopy(&Mol);
+  }
   Mol.DetermineFormula();
   Mol.DefineConn();
   Mol.AllAboutCycles();
@@ -125,10 +132,7 @@ bool CorrectWedgeBonds(TSimpleMolecule& Mol) {
   bool changed = false;
   while (MoveWedgesOnce(Mol, bk)) changed = true;
   // The class steps only ever touch wedge and wavy bonds; most structures have none.
-  bool marked = false;
-  for (uint32_t b = 1; b <= bonds.NBonds() && !marked; ++b)
-    marked = IsWedge(bonds.TB(b)) || bonds.TB(b) == btWedgeEither;
-  if (!marked && !changed) return false;
+  if (!marked) return false;
 
   // Wedges at centres whose four neighbours fall into at most two classes mean nothing.
   // Classes are compared only: the code lists of the atoms asked about stand for them.
