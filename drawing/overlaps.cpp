@@ -157,7 +157,7 @@ class TSubsetSearch {
       for (size_t a = 0; a < FLayout.X.size(); ++a)
         if ((FMovedBy[a] & bit) == 0) FKept[k].push_back(static_cast<uint16_t>(a));
     }
-    // Slot n stays empty: the levels no subset counted so far lies below.
+    // Slot n stays empty: it serves the levels below which no subset has been counted yet.
     FFirstClashes.resize(n + 1);
     FFirstSlot.assign(n, n);
   }

@@ -83,14 +83,16 @@ void Digest(const TSimpleMolecule& m, uint64_t& hash) {
     add(std::bit_cast<uint32_t>(m.FAtom->RX(i)));
     add(std::bit_cast<uint32_t>(m.FAtom->RY(i)));
   }
-  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b)
-    add(m.FBond->AT(b, 1) | uint32_t{m.FBond->AT(b, 2)} << 16 | uint32_t{m.FBond->TB(b)} << 24);
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) {
+    add(m.FBond->AT(b, 1) | uint32_t{m.FBond->AT(b, 2)} << 16);
+    add(m.FBond->TB(b));
+  }
 }
 
 // The layouts of the sample under a fixed seed are also compared bit for bit with those of the
 // release that made LayoutDigest: work on the layout's speed must not move a single atom. After a
 // deliberate change of the drawings, the value printed becomes the new LayoutDigest.
-constexpr uint64_t LayoutDigest = 0xCE7B34C9F3F920D7;
+constexpr uint64_t LayoutDigest = 0x014A95C8F9B11C7D;
 
 TEST(SmilesCorpus, LaidOutAtomsStayApart) {
   std::ifstream file(Sample);
