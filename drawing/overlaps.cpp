@@ -344,7 +344,11 @@ class TSubsetSearch {
       for (size_t j = 0, found = 0; j < rest.size(); ++j) {
         const size_t before = FLeafFound.size();
         full = test(rest[j]);
-        if (FLeafFound.size() > before) std::swap(rest[j], rest[found++]);
+        if (FLeafFound.size() > before) {
+          std::rotate(rest.begin() + static_cast<std::ptrdiff_t>(found), rest.begin() + static_cast<std::ptrdiff_t>(j),
+                      rest.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+          ++found;
+        }
         if (full) break;
       }
     }
