@@ -142,7 +142,8 @@ void TMDIChild::rxSwitchUpdateOn(TObject* /*Sender*/) {
   ClearSetNames();
   if (FFirstRun || FFromAutomation) return;
   const AnsiString name = DBManager->DatabaseName();
-  if (FDisplayMessage) MessageDlg(Format("Update flag for database %s is set to ON", name), mtInformation, {mbOK});
+  if (FDisplayMessage)
+    MessageDlg(Format("Update flag for database %s is set to ON", name), mtInformation, {mbOK});
   StoryAdd(this, Format("Update flag for database %s is settled to ON.", name));
 }
 
@@ -184,8 +185,8 @@ void TMDIChild::SetStructuresForUpdate() {
     if (!structure) continue;
     structure->SetHighlightAtom(false);
     structure->ReadAssignment(nullptr, nullptr);
-    structure->OnSelection = [structure](TObject* Sender, uint16_t Key, TShiftState Shift, int32_t X, int32_t Y,
-                                         uint16_t Atom, uint16_t Bond) {
+    structure->OnSelection = [structure](TObject* Sender, uint16_t Key, TShiftState Shift, int32_t X,
+                                         int32_t Y, uint16_t Atom, uint16_t Bond) {
       structure->SelectionNotify(Sender, Key, Shift, X, Y, Atom, Bond);
     };
   }
@@ -215,10 +216,11 @@ bool TMDIChild::CanChangeSet(bool ShowMessage) {
                              : FThreadSort   ? AnsiString(SortRunning)
                                              : Named(LoadingRunning, FThreadLoadList);
   if (ShowMessage && FDisplayMessage)
-    MessageDlg(Format("Command %s running now. It will result in set changing also. Terminate it (or wait for "
-                      "finishing) prior execution of the command.",
-                      CRLF + process + CRLF),
-               mtInformation, {mbOK});
+    MessageDlg(
+        Format("Command %s running now. It will result in set changing also. Terminate it (or wait for "
+               "finishing) prior execution of the command.",
+               CRLF + process + CRLF),
+        mtInformation, {mbOK});
   return false;
 }
 
@@ -229,10 +231,11 @@ void TMDIChild::SetSearchExecuted(bool Value) {
     if (FThreadLoadList) running += Named(LoadingRunning, FThreadLoadList);
     if (FThreadSort) running += SortRunning;
     // Asked also when messages are off: the answer decides whether the search runs.
-    if (MessageDlg(Format("Search for database %s is about to be executed, but %s process is running now. The "
-                          "process can also change selection. Terminate %s?",
-                          DBManager->DatabaseName(), running, running),
-                   mtConfirmation, mbYesNo) != mrYes)
+    if (MessageDlg(
+            Format("Search for database %s is about to be executed, but %s process is running now. The "
+                   "process can also change selection. Terminate %s?",
+                   DBManager->DatabaseName(), running, running),
+            mtConfirmation, mbYesNo) != mrYes)
       return;
     // Their end then only clears their slots, and their result does not replace the set.
     for (TExportThread* worker : {FThreadLoadList, FThreadSort}) {

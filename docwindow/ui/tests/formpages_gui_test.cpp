@@ -149,6 +149,12 @@ class DocumentWindowTest : public testing::Test {
   TDataControl* Control(uint32_t Index) const {
     return dynamic_cast<TDataControl*>(child->ViewForm()->GetData(Index).FControlStore);
   }
+  // What turning the update switch on does to the engine, the navigator and the form.
+  void UpdateOn() {
+    child->Manager()->FIsUpdateEnabled = true;
+    child->Navigator->SetCanUpdate(true);
+    child->SetFormCanModify(true);
+  }
 
   TCachingMainWindow main;
   TForm* frame = nullptr;
@@ -205,12 +211,6 @@ class FormPagesTest : public DocumentWindowTest {
     ProcessEvents();
     ASSERT_NE(child->ViewForm(), nullptr);
     ASSERT_EQ(child->ViewForm()->FormName(), "Pages");
-  }
-  // What turning the update switch on does.
-  void UpdateOn() {
-    child->Manager()->FIsUpdateEnabled = true;
-    child->Navigator->SetCanUpdate(true);
-    child->SetFormCanModify(true);
   }
   TEdit* Edit(uint32_t Index) const { return dynamic_cast<TEdit*>(Control(Index)->MainControl()); }
   int32_t PageOf(uint32_t Index) const {
@@ -451,7 +451,7 @@ class AtomAssignedPagesTest : public DocumentWindowTest {
       ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
     }
     child = new TMDIChild(OpenFixtureDatabase(folder.Path() + "/assigned"), 1000, 780, false);
-    child->Navigator->SetCanUpdate(true);
+    UpdateOn();
     child->Show();
     ProcessEvents();
   }

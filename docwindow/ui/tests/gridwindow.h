@@ -97,6 +97,7 @@ class GridWindowTest : public testing::Test {
   void UpdateOn() {
     child->Manager()->FIsUpdateEnabled = true;
     child->Navigator->SetCanUpdate(true);
+    child->SetFormCanModify(true);
   }
   // A form page with an element for the text field "SMILES" that reports its edits to the window.
   TDataControl* AddSmilesElement() {

@@ -49,7 +49,8 @@ class UpdateSwitchTest : public WorkerWindowTest {
     std::vector<TDataControl*> controls;
     const TFormDescription* form = child->ViewForm();
     for (uint32_t i = 1; form && i <= form->DataCount(); ++i)
-      if (auto* control = dynamic_cast<TDataControl*>(form->GetData(i).FControlStore)) controls.push_back(control);
+      if (auto* control = dynamic_cast<TDataControl*>(form->GetData(i).FControlStore))
+        controls.push_back(control);
     return controls;
   }
   TScopedFileFaults faults;
@@ -138,9 +139,11 @@ TEST_F(UpdateSwitchTest, ARunningExportTurnsTheSwitchBackOffAndIsNamed) {
   // Through the switching-off procedure.
   EXPECT_TRUE(Contains(Story(), SettledToOff));
   EXPECT_FALSE(Contains(Story(), SettledToOn));
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"The following process(es) is (are) running:\r\nExport to SDF file " +
-                                               folder.Path() + "out.sdf\r\nYou can not edit content until the "
-                                               "process(es) will be terminated"}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"The following process(es) is (are) running:\r\nExport to SDF file " +
+                                      folder.Path() +
+                                      "out.sdf\r\nYou can not edit content until the "
+                                      "process(es) will be terminated"}));
   gate.Open();
   ASSERT_TRUE(chart_test::WaitUntil([this] { return child->FThreadSDF == nullptr; }));
   AltU();
@@ -149,9 +152,8 @@ TEST_F(UpdateSwitchTest, ARunningExportTurnsTheSwitchBackOffAndIsNamed) {
 
 TEST_F(UpdateSwitchTest, UpdateModeMakesTheFormEditableBusiesTheWindowForSearchesAndEmptiesTheSets) {
   TDocumentDouble document(child->Manager()->DatabaseName());
-  RegisterSearchDocumentFinder([&](TObject* Window) -> TSearchDocument* {
-    return Window == child ? &document : nullptr;
-  });
+  RegisterSearchDocumentFinder(
+      [&](TObject* Window) -> TSearchDocument* { return Window == child ? &document : nullptr; });
   FormSearch = new TFormSearch(Application);
   FormSearch->AddChildToList(child);
   const TColor idle = FormSearch->EntryColor(0);
@@ -297,9 +299,10 @@ TEST_F(UpdateSwitchTest, CanChangeSetWithASortAndASearchRunningNamesOnlyTheSearc
   EXPECT_FALSE(child->CanChangeSet(false));
   EXPECT_TRUE(Boxes().empty());
   EXPECT_FALSE(child->CanChangeSet(true));
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                         "Command \r\nSearch inside the database\r\n running now. It will result in set changing "
-                         "also. Terminate it (or wait for finishing) prior execution of the command."}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{
+                "Command \r\nSearch inside the database\r\n running now. It will result in set changing "
+                "also. Terminate it (or wait for finishing) prior execution of the command."}));
   child->SetSearchExecuted(false);
   EXPECT_FALSE(child->CanChangeSet(true));
   EXPECT_TRUE(Contains(Boxes().back(), "\r\nSort the database\r\n"));
@@ -335,11 +338,12 @@ TEST_P(UpdateSwitchSearchOverLoad, ASearchOverARunningLoadingAsksToStopIt) {
   child->SetSearchExecuted(true);
   EXPECT_EQ(child->SearchExecuted(), GetParam().Searches);
   const std::string name = folder.Path() + "list.txt";
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                         "Search for database work is about to be executed, but Extraction loading from file " + name +
-                         ". process is running now. The process can also change selection. Terminate Extraction "
-                         "loading from file " +
-                         name + ".?"}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{
+                "Search for database work is about to be executed, but Extraction loading from file " + name +
+                ". process is running now. The process can also change selection. Terminate Extraction "
+                "loading from file " +
+                name + ".?"}));
   if (!GetParam().Searches) {
     EXPECT_EQ(child->FThreadLoadList, loading);
     return;

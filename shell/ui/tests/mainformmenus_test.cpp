@@ -20,6 +20,7 @@
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
+#include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "printing/dbprintforms.h"
 #include "printing/printform.h"
@@ -145,9 +146,10 @@ TEST_P(MenuSituationTest, TheCommandsFollowTheSituation) {
   }
 }
 
-const std::set<std::string> OneWindowAllows = {"Close",     "Delete",  "Export",       "Import",
-                                               "Templates", "Print",   "EditTemplate", "DeleteTemplate",
-                                               "Diversity", "Similar", "Cascade"};
+// A database with records opens for reading: deleting it waits for the update switch.
+const std::set<std::string> OneWindowAllows = {"Close",   "Export",       "Import",         "Templates",
+                                               "Print",   "EditTemplate", "DeleteTemplate", "Diversity",
+                                               "Similar", "Cascade"};
 
 std::set<std::string> With(std::set<std::string> Base, const std::set<std::string>& Add,
                            const std::set<std::string>& Remove = {}) {
@@ -156,6 +158,10 @@ std::set<std::string> With(std::set<std::string> Base, const std::set<std::strin
   return Base;
 }
 
+// An empty database opens in update mode: it can be deleted, but not compared or printed.
+const std::set<std::string> EmptyWindowAllows =
+    With(OneWindowAllows, {"Delete"}, {"Diversity", "Similar", "Print"});
+
 INSTANTIATE_TEST_SUITE_P(
     Situations, MenuSituationTest,
     testing::Values(
@@ -163,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"TwoWindows", {3, 3}, nullptr, With(OneWindowAllows, {"Tile"})},
         // One record is too few to compare.
         MenuCase{"OneRecord", {1}, nullptr, With(OneWindowAllows, {}, {"Diversity", "Similar"})},
-        MenuCase{"EmptyDatabase", {0}, nullptr, With(OneWindowAllows, {}, {"Diversity", "Similar", "Print"})},
+        MenuCase{"EmptyDatabase", {0}, nullptr, EmptyWindowAllows},
         MenuCase{"LockedWindow",
                  {3},
                  [](TSituation& s) { s.Windows[0]->WriteLocked(true); },
@@ -188,10 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {3},
                  [](TSituation& s) { s.Windows[0]->FThreadSDF = s.Job(s.Windows[0]); },
                  With(OneWindowAllows, {"Threads"})},
-        MenuCase{"UpdatesOff",
+        MenuCase{"UpdatesOn",
                  {3},
-                 [](TSituation& s) { s.Windows[0]->Manager()->FIsUpdateEnabled = false; },
-                 With(OneWindowAllows, {}, {"Delete"})},
+                 [](TSituation& s) {
+                   AnswerNextMessageBox(mrOk);
+                   s.Windows[0]->rxSwitchUpdate->SetStateOn(true);
+                 },
+                 With(OneWindowAllows, {"Delete"})},
         MenuCase{"ReadOnlyDatabase",
                  {3},
                  [](TSituation& s) { s.Windows[0]->Manager()->FIsReadOnly = true; },
@@ -220,6 +229,8 @@ TEST_F(MainFormTest, TheThreadsMenuShowsTheActiveWindowsRunningWork) {
     jobs.emplace_back(made);
     return made;
   };
+  // The search starts first: started over a running loading and sort it would ask to stop them.
+  busy->SetSearchExecuted(true);
   for (TExportThread* TMDIChild::*slot :
        {&TMDIChild::FThreadSDF, &TMDIChild::FThreadRDF, &TMDIChild::FThreadJCAMP, &TMDIChild::FThreadCopy,
         &TMDIChild::FThreadList, &TMDIChild::FThreadSort, &TMDIChild::FThreadExcel})
@@ -227,7 +238,6 @@ TEST_F(MainFormTest, TheThreadsMenuShowsTheActiveWindowsRunningWork) {
   busy->FThreadPrint = job("");
   busy->FThreadLoadList = job(folder.Path() + "/lists/picked.lst");
   busy->FCustomListThread = {job("", first), job("", second)};
-  busy->SetSearchExecuted(true);
   busy->BringToFront();
   busy->SetFocus();
   ProcessEvents();
