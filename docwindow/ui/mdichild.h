@@ -138,6 +138,23 @@ class TMDIChild : public TForm {
   // while locked, and its menus and the main window's follow.
   void WriteLocked(bool Value);
 
+  // The update switch and the set-change guard (mdichildupdate.cpp).
+  // Update mode: the engine's flag; false without an engine.
+  bool UpdateEnable() const;
+  // The switch's handlers, which run also when code sets it. Turning on is refused, the switch
+  // falling back off, for a read-only database, too little disk space for the largest data file to
+  // grow, a refused edit password, or work running for the window; turning off offers to save the
+  // edit, keeps the index files and sort orders up to date and brings the stored sets back.
+  void rxSwitchUpdateOn(TObject* Sender);
+  void rxSwitchUpdateOff(TObject* Sender);
+  // Whether a command that replaces the window's set (a search, a sort, an import) may start now;
+  // with ShowMessage the user learns which running process stands in the way.
+  bool CanChangeSet(bool ShowMessage);
+  // The milliseconds the stored sets took to load at opening, which decide whether turning update
+  // mode off loads them again.
+  int64_t LoadTime() const { return fLoadTime; }
+  void SetLoadTime(int64_t Value) { fLoadTime = Value; }
+
   // Raised when the record list or the window's state changed, so that the main window can
   // recompute its menus; the main window sets it.
   TNotifyEvent FUpdateRequest;
@@ -312,23 +329,6 @@ class TMDIChild : public TForm {
   void ExtractAllData();
   void SortDatabase();
   void FillWindowListPopup(TObject* Sender);
-
-  // The update switch and the set-change guard (mdichildupdate.cpp).
-  // Update mode: the engine's flag; false without an engine.
-  bool UpdateEnable() const;
-  // The switch's handlers, which run also when code sets it. Turning on is refused, the switch
-  // falling back off, for a read-only database, too little disk space for the largest data file to
-  // grow, a refused edit password, or work running for the window; turning off offers to save the
-  // edit, keeps the index files and sort orders up to date and brings the stored sets back.
-  void rxSwitchUpdateOn(TObject* Sender);
-  void rxSwitchUpdateOff(TObject* Sender);
-  // Whether a command that replaces the window's set (a search, a sort, an import) may start now;
-  // with ShowMessage the user learns which running process stands in the way.
-  bool CanChangeSet(bool ShowMessage);
-  // The milliseconds the stored sets took to load at opening, which decide whether turning update
-  // mode off loads them again.
-  int64_t LoadTime() const { return fLoadTime; }
-  void SetLoadTime(int64_t Value) { fLoadTime = Value; }
 
   // Controls, named as the form names them.
   TPanel* PanelTools;
