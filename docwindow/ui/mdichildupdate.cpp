@@ -201,9 +201,15 @@ void TMDIChild::SetStructuresForViewing() {
     assigned = entry && (entry->FIsAtomAssigned || entry->FFieldType == ftMultiplets);
   }
   if (!assigned) return;
-  for (uint32_t i = 1; i <= FSelectedForm->DataCount(); ++i)
-    if (THighlightStructure* structure = StructureOfItem(FSelectedForm->GetData(i)))
-      structure->SetHighlightAtom(true);
+  for (uint32_t i = 1; i <= FSelectedForm->DataCount(); ++i) {
+    THighlightStructure* structure = StructureOfItem(FSelectedForm->GetData(i));
+    if (!structure) continue;
+    structure->SetHighlightAtom(true);
+    structure->OnSelection = [this](TObject* Sender, uint16_t Key, TShiftState Shift, int32_t X, int32_t Y,
+                                    uint16_t Atom, uint16_t Bond) {
+      AtomSelected(Sender, Key, Shift, X, Y, Atom, Bond);
+    };
+  }
 }
 
 bool TMDIChild::CanChangeSet(bool ShowMessage) {

@@ -521,6 +521,25 @@ TEST_F(AtomAssignedPagesTest, AssignmentsLightTheirPagesStructureAndFollowARenum
   EXPECT_EQ(saved->FAAss->GetData(1), 3);
 }
 
+// While editing the structure toggles the clicked atom; while viewing the click goes to the
+// window, which lights only what a shown grid or multiplet list holds: here none does.
+TEST_F(AtomAssignedPagesTest, TheUpdateSwitchDecidesWhereAClickOnAnAtomGoes) {
+  THighlightStructure* structure = Structure(1);
+  const auto click = [structure](uint16_t Atom) {
+    structure->OnSelection(structure, 0, {}, 0, 0, Atom, 0);
+    std::vector<uint16_t> lit;
+    for (uint32_t i = 1; i <= structure->Highlight().MaxIndex(); ++i)
+      lit.push_back(structure->Highlight().GetData(i));
+    return lit;
+  };
+  child->rxSwitchUpdate->SetStateOn(true);
+  EXPECT_FALSE(structure->HighlightAtom());
+  EXPECT_EQ(click(2), std::vector<uint16_t>{2});
+  child->rxSwitchUpdate->SetStateOn(false);
+  EXPECT_TRUE(structure->HighlightAtom());
+  EXPECT_EQ(click(3), std::vector<uint16_t>{});
+}
+
 TEST_F(AtomAssignedPagesTest, TheAtomButtonKeepsToTheRightEdgeUnderTheZoom) {
   TSpeedButton* button = nullptr;
   for (int32_t k = 0; k < Control(2)->ControlCount(); ++k)
