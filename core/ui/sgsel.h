@@ -12,7 +12,7 @@
 
 using TCanEditNotify = std::function<void(int32_t ACol, int32_t ARow, bool& CanShow)>;
 // Receives the 0-based data row (grid row - FixedRows) that a mouse toggle changed.
-using TSelectionNotifyEvent = std::function<void(int32_t DataRowIndex)>;
+using TRowSelectionNotifyEvent = std::function<void(int32_t DataRowIndex)>;
 
 class TModifiedStringGrid : public TStringGrid {
  public:
@@ -44,7 +44,7 @@ class TModifiedStringGrid : public TStringGrid {
   int32_t GetRowsTotalHeight() const;
   int32_t GetCountForClient(int32_t CHeight) const;
 
-  TSelectionNotifyEvent OnSelectionNotify;
+  TRowSelectionNotifyEvent OnSelectionNotify;
   TCanEditNotify CanEdit;
   TNotifyEvent OnPaint;
 

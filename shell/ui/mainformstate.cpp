@@ -49,9 +49,13 @@ bool DatabaseValid(const TForm* Active) {
   return !field || field->FieldType != TextLineField;
 }
 
-// An entry acts only once its command exists: until then it stays disabled whatever the situation.
+// An entry or button acts only once its command exists: until then it stays disabled whatever the
+// situation.
 void Allow(TMenuItem* Item, bool Allowed) {
   Item->SetEnabled(Allowed && (Item->OnClick != nullptr || Item->Count() > 0));
+}
+void Allow(TSpeedButton* Button, bool Allowed) {
+  Button->SetEnabled(Allowed && Button->OnClick != nullptr);
 }
 
 // The file a job works on, without its folder.
@@ -162,24 +166,18 @@ void TMainZarnForm::UpdateMenuItems(TObject*) {
   UpdateThreadItems(doc);
   if (engine) ShowDatabaseLabels(*engine);
 
-  SpeedNew->SetEnabled(FileNewItem->Enabled());
-  SpeedOpen->SetEnabled(FileOpenItem->Enabled());
-  SpeedExport->SetEnabled(FileExportItem->Enabled());
-  SpeedImport->SetEnabled(FileImportItem->Enabled());
+  Allow(SpeedNew, FileNewItem->Enabled());
+  Allow(SpeedOpen, FileOpenItem->Enabled());
+  Allow(SpeedExport, FileExportItem->Enabled());
+  Allow(SpeedImport, FileImportItem->Enabled());
   for (TSpeedButton* button : {SpeedIndexSearch, SpeedCopyInChI, SpeedCopyInChIKey})
-    button->SetEnabled(SpeedExport->Enabled());
-  for (TSpeedButton* button : {SpeedEditFields, SpeedSearchFind, SpeedEditForm, SpeedEditTable})
-    button->SetEnabled(false);
-  if (doc) {
-    if (engine) {
-      SpeedEditFields->SetEnabled(engine->FIsUpdateEnabled);
-      SpeedSearchFind->SetEnabled(!engine->FIsUpdateEnabled);
-    }
-    SpeedEditForm->SetEnabled(doc->ViewForm() != nullptr);
-    SpeedEditTable->SetEnabled(doc->ViewTable() != nullptr);
-  }
-  SpeedTileH->SetEnabled(WindowTileHorizontallyItem->Enabled());
-  SpeedTileV->SetEnabled(WindowTileverticallyItem->Enabled());
+    Allow(button, SpeedExport->Enabled());
+  Allow(SpeedEditFields, engine && engine->FIsUpdateEnabled);
+  Allow(SpeedSearchFind, engine && !engine->FIsUpdateEnabled);
+  Allow(SpeedEditForm, doc && doc->ViewForm() != nullptr);
+  Allow(SpeedEditTable, doc && doc->ViewTable() != nullptr);
+  Allow(SpeedTileH, WindowTileHorizontallyItem->Enabled());
+  Allow(SpeedTileV, WindowTileverticallyItem->Enabled());
   RefreshWindowMenu();
 }
 

@@ -96,6 +96,14 @@ std::map<std::string, TMenuItem*> Entries(TMainZarnForm* f) {
           {"Threads", f->WindowThreadsItem}};
 }
 
+// The toolbar buttons the table looks at, by name.
+std::map<std::string, TSpeedButton*> Buttons(TMainZarnForm* f) {
+  return {{"ExportButton", f->SpeedExport},       {"ImportButton", f->SpeedImport},
+          {"CopyInChIButton", f->SpeedCopyInChI}, {"EditFieldsButton", f->SpeedEditFields},
+          {"FindButton", f->SpeedSearchFind},     {"EditFormButton", f->SpeedEditForm},
+          {"EditTableButton", f->SpeedEditTable}, {"TileButton", f->SpeedTileH}};
+}
+
 // Opens File > Print templates, as the user does, and chooses the template entry with that tag.
 void ChooseTemplate(TMainZarnForm* form, intptr_t tag) {
   Q_EMIT form->File1->SubMenu()->aboutToShow();
@@ -113,9 +121,11 @@ class MenuSituationTest : public MainFormTest, public testing::WithParamInterfac
 TEST_P(MenuSituationTest, TheCommandsFollowTheSituation) {
   const MenuCase& c = GetParam();
   TSituation s{Open(), {}, {}};
-  // Every entry acts here, so that the states show what the situation allows.
+  // Every entry and button acts here, so that the states show what the situation allows.
   for (const auto& [name, item] : Entries(s.Form))
     if (!item->OnClick && item->Count() == 0) item->OnClick = [](TObject*) {};
+  for (const auto& [name, button] : Buttons(s.Form))
+    if (!button->OnClick) button->OnClick = [](TObject*) {};
   for (size_t i = 0; i < c.records.size(); ++i) {
     const AnsiString base = MakeFixtureDatabase(folder.Path(), "db" + std::to_string(i), c.records[i]);
     s.Windows.push_back(s.Form->CreateMDIChild(base + ".zov"));
@@ -135,9 +145,9 @@ TEST_P(MenuSituationTest, TheCommandsFollowTheSituation) {
   std::set<std::string> enabled;
   for (const auto& [name, item] : Entries(s.Form))
     if (item->Enabled()) enabled.insert(name);
+  for (const auto& [name, button] : Buttons(s.Form))
+    if (button->Enabled()) enabled.insert(name);
   EXPECT_EQ(enabled, c.enabled);
-  EXPECT_EQ(s.Form->SpeedExport->Enabled(), c.enabled.count("Export") == 1);
-  EXPECT_EQ(s.Form->SpeedCopyInChI->Enabled(), c.enabled.count("Export") == 1);
   // Jobs go before their windows.
   for (TMDIChild* w : s.Windows) {
     w->FThreadPrint = nullptr;
@@ -145,9 +155,13 @@ TEST_P(MenuSituationTest, TheCommandsFollowTheSituation) {
   }
 }
 
-const std::set<std::string> OneWindowAllows = {"Close",     "Delete",  "Export",       "Import",
-                                               "Templates", "Print",   "EditTemplate", "DeleteTemplate",
-                                               "Diversity", "Similar", "Cascade"};
+// The buttons follow their menu entries; editing the fields needs update mode, finding is offered
+// without it, and the form and table buttons need the window's selected view form and table view.
+const std::set<std::string> OneWindowAllows = {
+    "Close",        "Delete",          "Export",           "Import",         "Templates",      "Print",
+    "EditTemplate", "DeleteTemplate",  "Diversity",        "Similar",        "Cascade",        "ExportButton",
+    "ImportButton", "CopyInChIButton", "EditFieldsButton", "EditFormButton", "EditTableButton"};
+const std::set<std::string> TwoWindowsAllow = {"Tile", "TileButton"};
 
 std::set<std::string> With(std::set<std::string> Base, const std::set<std::string>& Add,
                            const std::set<std::string>& Remove = {}) {
@@ -160,14 +174,15 @@ INSTANTIATE_TEST_SUITE_P(
     Situations, MenuSituationTest,
     testing::Values(
         MenuCase{"NoWindow", {}, nullptr, {}}, MenuCase{"OneWindow", {3}, nullptr, OneWindowAllows},
-        MenuCase{"TwoWindows", {3, 3}, nullptr, With(OneWindowAllows, {"Tile"})},
+        MenuCase{"TwoWindows", {3, 3}, nullptr, With(OneWindowAllows, TwoWindowsAllow)},
         // One record is too few to compare.
         MenuCase{"OneRecord", {1}, nullptr, With(OneWindowAllows, {}, {"Diversity", "Similar"})},
         MenuCase{"EmptyDatabase", {0}, nullptr, With(OneWindowAllows, {}, {"Diversity", "Similar", "Print"})},
         MenuCase{"LockedWindow",
                  {3},
                  [](TSituation& s) { s.Windows[0]->WriteLocked(true); },
-                 {"EditTemplate", "DeleteTemplate", "Diversity", "Similar", "Cascade"}},
+                 {"EditTemplate", "DeleteTemplate", "Diversity", "Similar", "Cascade", "EditFieldsButton",
+                  "EditFormButton", "EditTableButton"}},
         MenuCase{"UnlockedAgain",
                  {3},
                  [](TSituation& s) {
@@ -179,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"PrintRunningInTheOtherWindow",
                  {3, 3},
                  [](TSituation& s) { s.Windows[1]->FThreadPrint = s.Job(s.Windows[1]); },
-                 With(OneWindowAllows, {"Tile"}, {"Print"})},
+                 With(OneWindowAllows, TwoWindowsAllow, {"Print"})},
         MenuCase{"PrintRunningInTheActiveWindow",
                  {3},
                  [](TSituation& s) { s.Windows[0]->FThreadPrint = s.Job(s.Windows[0]); },
@@ -191,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"UpdatesOff",
                  {3},
                  [](TSituation& s) { s.Windows[0]->Manager()->FIsUpdateEnabled = false; },
-                 With(OneWindowAllows, {}, {"Delete"})},
+                 With(OneWindowAllows, {"FindButton"}, {"Delete", "EditFieldsButton"})},
         MenuCase{"ReadOnlyDatabase",
                  {3},
                  [](TSituation& s) { s.Windows[0]->Manager()->FIsReadOnly = true; },

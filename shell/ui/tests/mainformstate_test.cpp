@@ -60,10 +60,15 @@ TEST_P(MenuStateTest, TheWindowCommandsFollowTheNumberOfDocumentWindows) {
                                                 {"SpeedTileH", c.tiling},
                                                 {"SpeedTileV", c.tiling}};
   EXPECT_EQ(WindowStates(form), expected);
-  // Commands whose work is not built yet stay disabled in every situation.
+  // Commands whose work is not built yet stay disabled in every situation, in the menus and on the
+  // toolbar.
   for (TMenuItem* item : {form->FileDeleteItem, form->FileExportItem, form->FileImportItem,
                           form->FilePrintItem, form->Diversity1, form->Findsimilarcompounds1})
     EXPECT_FALSE(item->Enabled()) << item->Name();
+  for (TSpeedButton* button : {form->SpeedExport, form->SpeedImport, form->SpeedEditFields,
+                               form->SpeedSearchFind, form->SpeedEditForm, form->SpeedEditTable,
+                               form->SpeedIndexSearch, form->SpeedCopyInChI, form->SpeedCopyInChIKey})
+    EXPECT_FALSE(button->Enabled()) << button->Name();
   EXPECT_TRUE(form->FileNewItem->Enabled());
   EXPECT_TRUE(form->SpeedOpen->Enabled());
 }
@@ -100,8 +105,8 @@ TEST_F(MainFormTest, ADamagedDatabaseLocksEverythingButExportAndSaysSoOncePerCha
                           form->Edit1, form->Tools1, form->Window1, form->Help1})
     EXPECT_FALSE(item->Enabled()) << item->Name();
   EXPECT_FALSE(damaged->Navigator->Enabled());
-  // Export is the way out, once it is built.
-  EXPECT_EQ(form->FileExportItem->Enabled(), form->FileExportItem->OnClick != nullptr);
+  // Export is the way out, once it is built (below).
+  EXPECT_FALSE(form->FileExportItem->Enabled());
   // Staying in the damaged state says nothing more (an unexpected message fails the test).
   PickMenuItem(form->File1);
 
@@ -116,12 +121,15 @@ TEST_F(MainFormTest, ADamagedDatabaseLocksEverythingButExportAndSaysSoOncePerCha
   EXPECT_TRUE(sound->Navigator->Enabled());
   text.clear();
   AnswerNextMessageBox(mrOk, &text);
+  form->FileExportItem->OnClick = [](TObject*) {};
   damaged->BringToFront();
   damaged->SetFocus();
   ProcessEvents();
   PickMenuItem(form->File1);
   EXPECT_FALSE(text.empty());
   EXPECT_TRUE(form->IsBadData());
+  EXPECT_TRUE(form->FileExportItem->Enabled());
+  EXPECT_FALSE(form->FileImportItem->Enabled());
 }
 
 TEST_F(MainFormTest, CloseAllLeavesAWindowThatRefusesAndTheArrangementsPlaceTheWindows) {
