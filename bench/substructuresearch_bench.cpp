@@ -114,7 +114,7 @@ void BM_SubstructureSearch(benchmark::State& state) {
               "read", "rd hits", "rdkit1 s", "rdkit16 s", "N/rd1", "1/rd1", "N/rd16", "hit sets");
   // Seconds summed over the corpus queries [0] and over the rare fragments [1].
   struct TTotals {
-    double Ours = 0, Ours1 = 0, Rd1 = 0, Rd16 = 0;
+    double Ours = 0, Ours1 = 0, Rd1 = 0, Rd16 = 0, Processor = 0, Processor1 = 0;
   } totals[2];
   for (auto _ : state) {
     for (size_t k = 0; k < queries.size(); ++k) {
@@ -132,23 +132,28 @@ void BM_SubstructureSearch(benchmark::State& state) {
                   all.Ids.size(), all.Seconds, one.Seconds, static_cast<long long>(all.Read), n, r1, r16,
                   r1 / all.Seconds, r1 / one.Seconds, r16 / all.Seconds);
       PrintHitSets(a, one.Ids == all.Ids, b, "RDKit");
-      std::printf("%-16s read %.3f s, test %.3f s (threads summed, all cores)\n", "", all.ReadSeconds,
-                  all.TestSeconds);
+      std::printf("%-16s all cores: read %.3f s, test %.3f s (threads summed), processor %.3f s; one thread: "
+                  "processor %.3f s\n",
+                  "", all.ReadSeconds, all.TestSeconds, all.ProcessorSeconds, one.ProcessorSeconds);
       TTotals& t = totals[k < corpusQueries ? 0 : 1];
       t.Ours += all.Seconds;
       t.Ours1 += one.Seconds;
       t.Rd1 += r1;
       t.Rd16 += r16;
+      t.Processor += all.ProcessorSeconds;
+      t.Processor1 += one.ProcessorSeconds;
     }
   }
   const TTotals all{totals[0].Ours + totals[1].Ours, totals[0].Ours1 + totals[1].Ours1,
-                    totals[0].Rd1 + totals[1].Rd1, totals[0].Rd16 + totals[1].Rd16};
+                    totals[0].Rd1 + totals[1].Rd1, totals[0].Rd16 + totals[1].Rd16,
+                    totals[0].Processor + totals[1].Processor, totals[0].Processor1 + totals[1].Processor1};
   for (const auto& [kind, t] : {std::pair{"corpus queries", totals[0]}, std::pair{"rare fragments", totals[1]},
                                 std::pair{"all queries", all}})
     std::printf(
         "total, %s: ours %.3f s on %d threads, %.3f s on one; RDKit %.3f s on one, %.3f s on 16; "
-        "N/rd1 %.2f, 1/rd1 %.2f, N/rd16 %.2f\n",
-        kind, t.Ours, cores, t.Ours1, t.Rd1, t.Rd16, t.Rd1 / t.Ours, t.Rd1 / t.Ours1, t.Rd16 / t.Ours);
+        "N/rd1 %.2f, 1/rd1 %.2f, N/rd16 %.2f; our processor seconds %.3f on all cores, %.3f on one\n",
+        kind, t.Ours, cores, t.Ours1, t.Rd1, t.Rd16, t.Rd1 / t.Ours, t.Rd1 / t.Ours1, t.Rd16 / t.Ours, t.Processor,
+        t.Processor1);
   state.counters["ours/rdkit1 (all cores)"] = all.Rd1 / all.Ours;
   state.counters["ours/rdkit1 (one thread)"] = all.Rd1 / all.Ours1;
   state.counters["ours/rdkit16 (all cores)"] = all.Rd16 / all.Ours;
