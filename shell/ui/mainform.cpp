@@ -31,9 +31,11 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
+#include "plugins/ui/helpobject.h"
 #include "schema/listmaintain.h"
 #include "shell/exceptionfilter.h"
 #include "shell/fileassociation.h"
+#include "shell/ui/pluginmenus.h"
 
 TMainZarnForm* MainZarnForm = nullptr;
 
@@ -50,9 +52,21 @@ std::function<void(TForm*)>& ToolOptionsHandler() {
   return handler;
 }
 
+AnsiString& PluginFolder() {
+  static AnsiString folder;
+  return folder;
+}
+
 std::function<bool()>& InChILoader() {
   static std::function<bool()> loader;
   return loader;
+}
+
+std::vector<AnsiString> ProgramArguments() {
+  const QStringList arguments = QCoreApplication::arguments();
+  std::vector<AnsiString> names;
+  for (qsizetype i = 1; i < arguments.size(); ++i) names.push_back(FromQString(arguments[i]));
+  return names;
 }
 
 AnsiString ClassNameOf(const TObject* Sender) {
@@ -72,11 +86,15 @@ void RegisterToolOptionsHandler(std::function<void(TForm* Owner)> Handler) {
   if (MainZarnForm) MainZarnForm->ToolOptionsItem->SetEnabled(ToolOptionsHandler() != nullptr);
 }
 
+void SetPluginFolder(const AnsiString& Folder) {
+  PluginFolder() = Folder;
+}
+
 void SetInChILibraryLoader(std::function<bool()> Loader) {
   InChILoader() = std::move(Loader);
 }
 
-TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner) {
+TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner), FHelpObject(std::make_unique<THelpObject>()) {
   MainZarnForm = this;
   SetCaption("Zarn");
   SetKeyPreview(true);
@@ -135,6 +153,8 @@ void TMainZarnForm::FormCreate(TObject*) {
   AboutBoxDlg1->SetCopyright(GetVersionString("LegalCopyright"));
   AboutBoxDlg1->SetProductName(GetVersionString("InternalName"));
   AboutBoxDlg1->SetVersion(GetVersionString("FileVersion"));
+  LoadPlugins(*FHelpObject, ProgramArguments(), PluginFolder().empty() ? ProgramFolder() : PluginFolder());
+  AddPluginMenuItems();
   Commonlistmanagement1->SetVisible(true);
   ASearch->SetVisible(ASearch->Count() > 0);
   const std::function<bool()>& loader = InChILoader();
@@ -217,10 +237,7 @@ void TMainZarnForm::WndProc(TMessage& Message) {
     for (const AnsiString& name : names)
       CreateMDIChild(name + "." + ProgramOptions().DBExtension, "", false, false, nullptr);
   } else if (Message.Msg == WM_DEFERREDOPEN) {
-    const QStringList arguments = QCoreApplication::arguments();
-    std::vector<AnsiString> names;
-    for (qsizetype i = 1; i < arguments.size(); ++i) names.push_back(FromQString(arguments[i]));
-    OpenFirstDatabase(names, ProgramFolder());
+    OpenFirstDatabase(ProgramArguments(), ProgramFolder());
   } else {
     TForm::WndProc(Message);
   }

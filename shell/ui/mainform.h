@@ -21,6 +21,7 @@ class TCanvas;
 class TDBManager;
 class TDropHighlight;
 class TGraphHintWindow;
+class THelpObject;
 class TLabel;
 class TList;
 class TListMaintain;
@@ -112,6 +113,10 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // The template the hint describes, and the hint while it shows.
   TPrintFormDescription* PrintTemplate = nullptr;
   std::unique_ptr<TGraphHintWindow> MenuHint;
+  // The entries of help and service plug-ins, made once while the window is created; an entry's
+  // click runs its plug-in's command on the active document window's structure.
+  void AddPluginMenuItems();
+  void ServiceItemClick(TObject* Sender);
   // The Window menu's commands.
   void WindowCascadeItemClick(TObject* Sender);
   void WindowTileItemClick(TObject* Sender, TTileMode Mode);
@@ -219,6 +224,7 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // Document windows that closed and wait to be freed.
   std::vector<TForm*> FClosedChildren;
   TMainPlaceSettings FPlace;
+  std::unique_ptr<THelpObject> FHelpObject;
   // Databases (paths without extension) the engine asked to open again.
   std::vector<AnsiString> FReopenNames;
 };
@@ -229,6 +235,10 @@ extern TMainZarnForm* MainZarnForm;
 // What Tools > Options shows (the start-up registers the Options dialog, owner the main window);
 // without one the entry is disabled.
 void RegisterToolOptionsHandler(std::function<void(TForm* Owner)> Handler);
+
+// Where the creation handler looks for plug-ins: the program folder unless the start-up or a test
+// names another (an empty text restores it).
+void SetPluginFolder(const AnsiString& Folder);
 
 // Loads the InChI library for the creation handler's check; the start-up and tests may replace it
 // (an empty function restores the real loader).
