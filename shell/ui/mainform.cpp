@@ -22,11 +22,13 @@
 #include "formats/inchiintf.h"
 #include "formats/structfiles/exchangeformats.h"
 #include "platform/gui/application.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/helpservice.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/qtconv.h"
 #include "platform/gui/statusbar.h"
+#include "platform/gui/sysmetrics.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
@@ -52,9 +54,13 @@ std::function<void(TForm*)>& ToolOptionsHandler() {
   return handler;
 }
 
-AnsiString& PluginFolder() {
+AnsiString& FilesFolderSetting() {
   static AnsiString folder;
   return folder;
+}
+
+AnsiString FilesFolder() {
+  return FilesFolderSetting().empty() ? ProgramFolder() : IncludeTrailingPathDelimiter(FilesFolderSetting());
 }
 
 std::function<bool()>& InChILoader() {
@@ -86,8 +92,8 @@ void RegisterToolOptionsHandler(std::function<void(TForm* Owner)> Handler) {
   if (MainZarnForm) MainZarnForm->ToolOptionsItem->SetEnabled(ToolOptionsHandler() != nullptr);
 }
 
-void SetPluginFolder(const AnsiString& Folder) {
-  PluginFolder() = Folder;
+void SetProgramFilesFolder(const AnsiString& Folder) {
+  FilesFolderSetting() = Folder;
 }
 
 void SetInChILibraryLoader(std::function<bool()> Loader) {
@@ -106,9 +112,11 @@ TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner), FHelpObject(st
   ToolOptionsItem->SetEnabled(ToolOptionsHandler() != nullptr);
   BuildToolbar();
   BuildStatusBar();
+  ApplyMinimumSize();
   DropHighlight1 = new TDropHighlight(this);
   AboutBoxDlg1 = new TAboutBoxDlg(this);
   SetFormStyle(fsMDIForm);
+  LoadBackground();
   DragAcceptFiles(true);
   OnDropFiles = [this](TObject*, const std::vector<AnsiString>& Files, TPoint) { WMDropFiles(Files); };
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
@@ -121,6 +129,23 @@ TMainZarnForm::~TMainZarnForm() {
   SetReopenDatabaseHook(nullptr);
   FormDestroy(this);
   RegisterMainWindowServices(nullptr);
+}
+
+void TMainZarnForm::ApplyMinimumSize() {
+  const int32_t toolbarEnd = PanelTool->ClientToParent(Point(SpeedAdd->Left() + SpeedAdd->Width(), 0)).X;
+  Constraints().SetMinWidth(toolbarEnd + 2 * GetSystemMetrics(SM_CXDLGFRAME) + 120);
+  Constraints().SetMinHeight(350);
+}
+
+void TMainZarnForm::LoadBackground() {
+  try {
+    auto picture = std::make_unique<TBitmap>();
+    picture->LoadFromFile(FilesFolder() + "zarn.bmp");
+    FBkgr = std::move(picture);
+  } catch (...) {
+    return;
+  }
+  OnClientPaint = [this](TObject*, TCanvas* Canvas, const TRect& Rect) { Canvas->StretchDraw(Rect, FBkgr.get()); };
 }
 
 void TMainZarnForm::FormCreate(TObject*) {
@@ -153,7 +178,7 @@ void TMainZarnForm::FormCreate(TObject*) {
   AboutBoxDlg1->SetCopyright(GetVersionString("LegalCopyright"));
   AboutBoxDlg1->SetProductName(GetVersionString("InternalName"));
   AboutBoxDlg1->SetVersion(GetVersionString("FileVersion"));
-  LoadPlugins(*FHelpObject, ProgramArguments(), PluginFolder().empty() ? ProgramFolder() : PluginFolder());
+  LoadPlugins(*FHelpObject, ProgramArguments(), FilesFolder());
   AddPluginMenuItems();
   Commonlistmanagement1->SetVisible(true);
   ASearch->SetVisible(ASearch->Count() > 0);

@@ -17,6 +17,7 @@
 
 class TAboutBoxDlg;
 class TBevel;
+class TBitmap;
 class TCanvas;
 class TDBManager;
 class TDropHighlight;
@@ -188,6 +189,12 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void BuildMainMenu();
   void BuildToolbar();
   void BuildStatusBar();
+  // The window is never narrower than the toolbar up to SpeedAdd, its frames and 120 pixels more,
+  // nor lower than 350 pixels.
+  void ApplyMinimumSize();
+  // The picture "zarn.bmp" beside the program, drawn stretched behind the document windows; without
+  // a readable one the document area keeps its plain colour.
+  void LoadBackground();
   void ReadPlace();
   void HelpContentItemClick(TObject* Sender);
   void HelpAboutItemClick(TObject* Sender);
@@ -225,6 +232,7 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   std::vector<TForm*> FClosedChildren;
   TMainPlaceSettings FPlace;
   std::unique_ptr<THelpObject> FHelpObject;
+  std::unique_ptr<TBitmap> FBkgr;
   // Databases (paths without extension) the engine asked to open again.
   std::vector<AnsiString> FReopenNames;
 };
@@ -236,9 +244,9 @@ extern TMainZarnForm* MainZarnForm;
 // without one the entry is disabled.
 void RegisterToolOptionsHandler(std::function<void(TForm* Owner)> Handler);
 
-// Where the creation handler looks for plug-ins: the program folder unless the start-up or a test
-// names another (an empty text restores it).
-void SetPluginFolder(const AnsiString& Folder);
+// Where the main window takes what lies beside the program, its plug-ins and its background
+// picture "zarn.bmp": the program folder unless a test names another (an empty text restores it).
+void SetProgramFilesFolder(const AnsiString& Folder);
 
 // Loads the InChI library for the creation handler's check; the start-up and tests may replace it
 // (an empty function restores the real loader).

@@ -93,12 +93,12 @@ class PluginMenuTest : public MainFormTest {
   void SetUp() override {
     MainFormTest::SetUp();
     fs::create_directories(PluginFolder());
-    SetPluginFolder(PluginFolder());
+    SetProgramFilesFolder(PluginFolder());
   }
   void TearDown() override {
     for (HMODULE library : FHeld) FreeLibrary(library);
     MainFormTest::TearDown();
-    SetPluginFolder("");
+    SetProgramFilesFolder("");
     FreeServiceControls();
     ClearPluginRegistries();
   }
