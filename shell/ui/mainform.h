@@ -137,7 +137,9 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void SetStatusPanel(int32_t Index, int32_t Width, const AnsiString& Text) override;
   void PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) override;
   void AddToCash(TObject*) override {}
-  void SaveGraphic(TObject*) override {}
+  // A spectrum of a data form (spline, line, least-squares line, contour map or histogram) goes to
+  // a file as a field value, through the field-data save dialog; other senders do nothing.
+  void SaveGraphic(TObject* Sender) override;
   TObject* GetSelectedTemplate(TObject*) override { return nullptr; }
   bool CannotUpdate() const override { return FCannotUpdate; }
   void SetCannotUpdate(bool Value) override { FCannotUpdate = Value; }

@@ -27,6 +27,10 @@ struct CaptionOrder {
   int32_t Expected;
 };
 
+void PrintTo(const CaptionOrder& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
 class CompareMenuCaptionsTest : public testing::TestWithParam<CaptionOrder> {};
 
 TEST_P(CompareMenuCaptionsTest, GivesTheReversedSignOfTheFoldedCaptions) {
@@ -54,6 +58,10 @@ struct SortCase {
   std::vector<AnsiString> Captions;
   std::vector<AnsiString> Sorted;
 };
+
+void PrintTo(const SortCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
 
 class SortMenuItemsTest : public testing::TestWithParam<SortCase> {};
 
