@@ -111,6 +111,11 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // What the hint says of PrintTemplate: its title, its records per page, the heading of its fields
   // and the names of those the active database has ("Numeration" for the record number).
   std::vector<AnsiString> TemplateHintLines() const;
+  // The open dialogs' selection moved onto another file: a definition file's preview shows beside
+  // the dialog, below it.
+  void OpenDialogSelectionChange(TObject* Dialog);
+  // Draws the preview of the selected file: its dates and fields when it is a definition file.
+  void PaintFilePreview(TObject* Sender, TCanvas* Canvas);
   // The template the hint describes, and the hint while it shows.
   TPrintFormDescription* PrintTemplate = nullptr;
   std::unique_ptr<TGraphHintWindow> MenuHint;
@@ -235,6 +240,8 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   TMainPlaceSettings FPlace;
   std::unique_ptr<THelpObject> FHelpObject;
   std::unique_ptr<TBitmap> FBkgr;
+  // The file selected in an open dialog that shows the preview.
+  AnsiString FHintFileName;
   // Databases (paths without extension) the engine asked to open again.
   std::vector<AnsiString> FReopenNames;
 };
