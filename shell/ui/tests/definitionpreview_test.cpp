@@ -12,11 +12,18 @@
 
 #include "core/tests/scratchfolder.h"
 #include "engine/dbmanager.h"
+#include "engine/engineservices.h"
+#include "platform/rtl/streams.h"
+#include "printing/dbprintforms.h"
+#include "schema/dbcontent.h"
+#include "schema/tableview.h"
+#include "schema/viewform.h"
 #include "forms/testing/fixturedatabase.h"
 #include "platform/rtl/stringlist.h"
 #include "records/singleentry.h"
 #include "schema/fielddef.h"
 #include "shell/ui/definitionpreview.h"
+#include "shell/ui/tests/fieldlessdefinition.h"
 
 namespace {
 
@@ -36,6 +43,32 @@ std::vector<std::pair<AnsiString, int32_t>> Listed(const TDefinitionPreview& Pre
   for (const TDefinitionPreviewField& field : Preview.Fields) fields.emplace_back(field.Name, field.FieldType);
   return fields;
 }
+
+}  // namespace
+
+std::string FieldlessDefinition(double CreateDate, double EditDate) {
+  TMemoryStream stream;
+  const uint32_t magic = 0xDA543D25;
+  const int32_t version = 11;
+  const uint16_t type = 0;
+  stream.Write(&magic, 4);
+  stream.Write(&CreateDate, 8);
+  stream.Write(&EditDate, 8);
+  stream.Write(&version, 4);
+  stream.Write(&type, 2);
+  const std::string passwords(63, '\0');
+  stream.Write(passwords.data(), 63);
+  RegisterPrintForms();
+  TFullFormContent().SaveToStream(stream, version);
+  TFullTableContent().SaveToStream(stream, version);
+  CreatePrintFormStore()->SaveToStream(stream, version);
+  TFullDBContent fields;
+  fields.Clear();
+  fields.SaveToStream(stream, -1, version);
+  return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+namespace {
 
 class DefinitionPreviewTest : public testing::Test {
  protected:
@@ -75,6 +108,17 @@ TEST_F(DefinitionPreviewTest, AWholeFileShowsItsDatesAndEveryFieldWithItsType) {
   EXPECT_EQ(Listed(preview), Expected);
   EXPECT_EQ(Expected[Expected.size() - 2], (std::pair<AnsiString, int32_t>{"IDCode", ftv::Integer}));
   EXPECT_EQ(Expected.back(), (std::pair<AnsiString, int32_t>{"Checked on", ftv::Date}));
+}
+
+TEST_F(DefinitionPreviewTest, ADatabaseWithoutFieldsShowsOnlyItsDates) {
+  const std::string empty = folder.Path() + "/empty.zov";
+  WriteBytes(empty, FieldlessDefinition(46000.25, 46001.5));
+  const TDefinitionPreview preview = ReadDefinitionPreview(empty);
+  EXPECT_TRUE(preview.IsDefinition);
+  EXPECT_EQ(preview.DateCount, 2);
+  EXPECT_EQ(preview.CreateDate, 46000.25);
+  EXPECT_EQ(preview.EditDate, 46001.5);
+  EXPECT_TRUE(preview.Fields.empty());
 }
 
 TEST_F(DefinitionPreviewTest, OtherFilesShowNothing) {
