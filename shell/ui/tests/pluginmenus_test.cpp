@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/testing/fixturedatabase.h"
 #include "platform/gui/menus.h"
 #include "platform/rtl/dynlib.h"
 #include "plugins/plugincache.h"
@@ -19,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gui_test::ProcessEvents;
 
 struct CaptionOrder {
   const char* Name;
@@ -160,6 +162,12 @@ TEST_F(PluginMenuTest, ServiceEntriesStandSortedInToolsAndTheirCommandsRunTheirS
   // No document window is open: the commands get no structure.
   EXPECT_EQ(Calls("three.so"), "2 none;1 none;");
   EXPECT_EQ(Calls("single.so"), "1 none;");
+  // With a document window on a record with a structure, the command gets the structure.
+  MakeFixtureDatabase(folder.Path(), "with", 2);
+  ASSERT_NE(form->CreateMDIChild(folder.Path() + "/with.zov"), nullptr);
+  ProcessEvents();
+  tools->Items(last + 2)->Click();
+  EXPECT_EQ(Calls("single.so"), "1 none;1 structure;");
   Exit(form);
 }
 
