@@ -3,6 +3,7 @@
 // the calling protocol, judged by RDKit and Open Babel. The test program stands beside the
 // predefined template file "POMEK.TPL", as the program does.
 #include "app/startup.h"
+#include "app/tests/startedprogram.h"
 
 #include <gtest/gtest.h>
 
@@ -35,20 +36,7 @@ using namespace gui_test;
 
 namespace {
 
-class StartUpTest : public testing::Test {
- protected:
-  void SetUp() override {
-    RegisterShellServices();
-    StartMainBlock(*Application, TStartMode::Standalone, ProgramStartupForms(*Application));
-  }
-  void TearDown() override {
-    delete FormSEDialog;
-    delete FormQueryString;
-    delete FormSearch;
-    delete MainZarnForm;
-    ProcessEvents();
-  }
-};
+using StartUpTest = StartedProgramTest;
 
 TEST_F(StartUpTest, MakesTheMainWindowTheQueryFormsAndThenTheEditorDialog) {
   ASSERT_NE(MainZarnForm, nullptr);

@@ -310,6 +310,30 @@ class TMDIChild : public TForm {
   void SortDatabase();
   void FillWindowListPopup(TObject* Sender);
 
+  // The window's answers to the controls of its form pages (mdichildatoms.cpp, mdichildloads.cpp,
+  // mdichildfit.cpp).
+  // A click on atom SelectedAtom of a structure while viewing: the assignment grids select their
+  // row of the atom and the multiplet lists their multiplet; the structure (the Sender) lights the
+  // atoms of the one row or multiplet found in yellow, the atom alone in aqua when several grids
+  // hold it, nothing when no list does.
+  void AtomSelected(TObject* Sender, uint16_t Key, TShiftState Shift, int32_t X, int32_t Y,
+                    uint16_t SelectedAtom, uint16_t SelectedBond);
+  // A spectrum control's Load: a value of its field read from a file the user picks becomes its
+  // spectrum while editing; while viewing it can only be laid over a shown one, in blue.
+  void LoadSpectrumToControl(TObject* Sender);
+  // A structure thumbnail of the data cache dropped on a structure control replaces its structure,
+  // in update mode only.
+  void StructureDragOver(TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State,
+                         bool& Accept);
+  void StructureDragDrop(TObject* Sender, TObject* Source, int32_t X, int32_t Y);
+  // A data control changed its own layout: the view form takes its element record and is saved
+  // when the window goes.
+  void FormElementModified(TObject* Sender);
+  // A page's scroll box was resized: one auto-resizing control grows into the room left, several
+  // zoom the page up to fill it.
+  void PageScrollBoxResize(TObject* Sender);
+  bool FormModified() const { return FFormModified; }
+
   // Controls, named as the form names them.
   TPanel* PanelTools;
   TZOVNavigator* Navigator;

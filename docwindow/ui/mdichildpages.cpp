@@ -10,6 +10,7 @@
 #include "core/virtarray.h"
 #include "docwindow/mainservices.h"
 #include "docwindow/ui/mdichild.h"
+#include "docwindow/ui/placecontrol.h"
 #include "drawing/drawmolecule.h"
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
@@ -20,7 +21,6 @@
 #include "forms/ui/staticcontrols.h"
 #include "molecule/atomarray.h"
 #include "platform/gui/application.h"
-#include "platform/gui/buttons.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
@@ -101,6 +101,7 @@ void TMDIChild::LayoutFormPages(TFormDescription* Form) {
     control->OnGetAllData = [this](TObject* Sender) { CollectAllData(Sender); };
     control->Structure = [this] { return CurrentStructure(); };
     control->SetGetTitle([this] { return FTitleCurrentEntry; });
+    control->OnFormModify = [this](TObject* Sender) { FormElementModified(Sender); };
     item.FControlStore = control;
     Form->SetData(i, item);
     const TSingleBase* field = DBManager->FDBContent->SBFromID(item.FFieldID);
@@ -117,6 +118,13 @@ void TMDIChild::LayoutFormPages(TFormDescription* Form) {
       structure->SpecialCommand = [this](TObject* Sender, int32_t& Code, int32_t& Value) {
         return StructureCommand(Sender, Code, Value);
       };
+      structure->OnDragOver = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State,
+                                     bool& Accept) {
+        StructureDragOver(Sender, Source, X, Y, State, Accept);
+      };
+      structure->OnDragDrop = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y) {
+        StructureDragDrop(Sender, Source, X, Y);
+      };
       if (TPopupMenu* menu = structure->PopupMenu()) {
         menu->Items()->Add(NewItem("-", scNone, false, true, nullptr));
         menu->Items()->Add(NewItem("Add to data cache", scNone, false, true, [structure](TObject*) {
@@ -125,6 +133,7 @@ void TMDIChild::LayoutFormPages(TFormDescription* Form) {
       }
     }
     if (auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(control->MainControl())) {
+      spectrum->OnLoadGraphic = [this](TObject* Sender) { LoadSpectrumToControl(Sender); };
       spectrum->OnSaveGraphic = [](TObject* Sender) {
         if (TMainWindowServices* main = MainWindowServices()) main->SaveGraphic(Sender);
       };
@@ -133,7 +142,12 @@ void TMDIChild::LayoutFormPages(TFormDescription* Form) {
       };
     }
   }
-  // 3. The scroll boxes size their client areas to the controls they hold.
+  // 3. The scroll boxes size their client areas to the controls they hold. From now on they fit
+  // their controls to their own size, and do so at once.
+  for (TScrollBox* box : boxes) {
+    box->OnResize = [this](TObject* Sender) { PageScrollBoxResize(Sender); };
+    PageScrollBoxResize(box);
+  }
   // 4. Atom-assigned and multiplet elements light their atoms on the last structure of their
   // page, or else on the form's first structure.
   if (firstStructure) {
@@ -267,17 +281,14 @@ void TMDIChild::SliderZoomChange(TObject* /*Sender*/) {
       if (!control) continue;
       // Always from the design rectangle, so that zooming back and forth loses nothing.
       const TSingleForm& design = control->FormContent();
-      const int32_t widthBefore = control->Width();
-      control->SetBounds(Zoomed(design.X, percent), Zoomed(design.Y, percent), Zoomed(design.W, percent),
-                         Zoomed(design.H, percent));
-      const int32_t shift = control->Width() - widthBefore;
-      for (int32_t k = 0; k < control->ControlCount(); ++k)
-        if (auto* button = dynamic_cast<TSpeedButton*>(control->Controls(k)))
-          button->SetLeft(button->Left() + shift);
+      PlaceDataControl(control, Zoomed(design.X, percent), Zoomed(design.Y, percent),
+                       Zoomed(design.W, percent), Zoomed(design.H, percent));
     }
     Application->ProcessMessages();
     box->OnResize = std::move(resize);
   }
+  // The pages fit their controls again at the next resize of their own.
+  FFromSliderZoom = false;
 }
 
 void TMDIChild::Speed100Click(TObject* Sender) {

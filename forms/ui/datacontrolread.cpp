@@ -85,8 +85,15 @@ bool TDataControl::GetData(TSingleEntry* SEntry) {
     case ftInteger:
     case ftANSIString: {
       if (array) {
-        auto* grid = dynamic_cast<TSpecialStringGrid*>(control);
-        return grid ? grid->GetData(SEntry) : true;
+        if (auto* grid = dynamic_cast<TSpecialStringGrid*>(control)) return grid->GetData(SEntry);
+        // A plot gives its points back only once the user put a new spectrum into it; one it only
+        // shows leaves the rows as they were read.
+        if (auto* window = dynamic_cast<TGlobalSpectrumWindow*>(control); window && window->Modified()) {
+          TFloatListar x(0), y(0);
+          TFloatListar* lists[] = {&x, &y};
+          if (window->GetXYData(lists, 2)) SEntry->SetXYData({&x, &y});
+        }
+        return true;
       }
       AnsiString text;
       if (!EditText(control, text)) {

@@ -138,7 +138,7 @@ void TDataControl::SetData(TSingleEntry* SEntry) {
         ShowNumber(SEntry);
       else if (auto* grid = dynamic_cast<TSpecialStringGrid*>(ValueControl()))
         grid->SetData(SEntry);
-      else if (SEntry->FNRow > 0 && FForm.FPictureStyle != 0 && SEntry->FFieldType != ftANSIString)
+      else if (FForm.FPictureStyle != 0 && SEntry->FFieldType != ftANSIString)
         ShowArraySpectrum(SEntry);
       if (SEntry->FFieldType == ftRealUnits) SelectUnit(SEntry->FUnitMeasure[0]);
       break;
@@ -286,6 +286,12 @@ void TDataControl::ShowNumber(TSingleEntry* SEntry) {
 void TDataControl::ShowArraySpectrum(TSingleEntry* SEntry) {
   auto* window = ControlAs<TGlobalSpectrumWindow>();
   if (!window) return;
+  // A record without points shows no spectrum, not the previous record's.
+  if (SEntry->FNRow == 0) {
+    window->Clear();
+    window->Invalidate();
+    return;
+  }
   std::unique_ptr<TSpectrum> spectrum = SEntry->CreateSpectrum(window->GraphicType());
   if (!spectrum) return;
   if (FForm.FPictureStyle == 3)

@@ -12,6 +12,7 @@
 #include "core/tests/scratchfolder.h"
 #include "core/ui/sgsel.h"
 #include "docwindow/ui/mdichild.h"
+#include "docwindow/ui/tests/framewindow.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/datacontrol.h"
@@ -42,23 +43,8 @@ struct TColumnSpec {
   int32_t Color;
 };
 
-class GridWindowTest : public testing::Test {
+class GridWindowTest : public frame_window_test::FrameWindowTest {
  protected:
-  void SetUp() override {
-    frame = CreateForm<TForm>(Application);
-    frame->SetFormStyle(fsMDIForm);
-    frame->SetBounds(0, 0, 1100, 860);
-    frame->Show();
-    RegisterMainWindowServices(&main);
-    StoryInitialize(folder.Name("story.txt"));
-  }
-  void TearDown() override {
-    StoryFinalize();
-    RegisterMainWindowServices(nullptr);
-    delete frame;
-    gui_test::ProcessEvents();
-  }
-
   // A database of Count records (record k: NCI structure k - 1, its SMILES, Index k) whose table
   // view shows Columns in NRows rows.
   void MakeDatabase(int32_t Count, const std::vector<TColumnSpec>& Columns, int32_t NRows) {
@@ -163,25 +149,14 @@ class GridWindowTest : public testing::Test {
     EXPECT_TRUE(db->ReadEntry(EN));
     return db->FOneEntry->ContentFromName(Name)->GridString(2);
   }
-  // The history log's lines so far.
-  std::string Story() {
-    StoryClose();
-    TStringList lines;
-    lines.LoadFromFile(folder.Name("story.txt"));
-    StoryOpen();
-    return lines.Text();
-  }
   // Client point inside cell (Col, Row).
   TPoint CellCentre(int32_t Col, int32_t Row) const {
     const TRect r = Grid()->CellRect(Col, Row);
     return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
   }
 
-  ScratchFolder folder;
   // The list directory of the databases with a list field; none for the others.
   std::unique_ptr<TListMaintain> lists;
-  TMainWindowDouble main;
-  TForm* frame = nullptr;
   AnsiString base;
   TDBManager* engine = nullptr;
   TMDIChild* child = nullptr;

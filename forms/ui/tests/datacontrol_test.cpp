@@ -918,10 +918,10 @@ TEST_F(DataControlTest, ArrayPlotReplacesItsFirstSpectrumAndStyle3DrawsPoints) {
   FillSquares(*value, 8);
   element->SetData(value.get());
   EXPECT_EQ(window->Count(), 1);
-  // An array without rows leaves the plot as it was.
+  // A record whose array has no rows shows no spectrum, not the previous record's.
   auto empty = Entry();
   element->SetData(empty.get());
-  EXPECT_EQ(window->Count(), 1);
+  EXPECT_EQ(window->Count(), 0);
 }
 
 TEST_F(DataControlTest, PictureIsCentredWhenItFits) {

@@ -9,6 +9,7 @@
 
 #include "core/tests/scratchfolder.h"
 #include "core/undef.h"
+#include "core/virtarray.h"
 #include "drawing/drawmolecule.h"
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
@@ -26,6 +27,8 @@
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "schema/fieldtypes.h"
+#include "spectra/spectrum.h"
+#include "spectra/ui/spectrumwindow.h"
 
 using namespace gui_test;
 
@@ -215,6 +218,45 @@ TEST_F(DataControlReadTest, OnlyAnEditedStructureIsReadBack) {
   EXPECT_TRUE(element->GetData(stored));
   EXPECT_EQ(stored->FMolecule->FAtom->NAtoms(), 0u);
   db->ReadEntry(1);
+}
+
+// A plot of a number array gives its points back only after a new spectrum was put into it; the
+// spectrum it only shows leaves the rows as they were read.
+TEST_F(DataControlReadTest, OnlyAPlotGivenANewSpectrumIsReadBack) {
+  probe->FieldType = 3;
+  probe->ArraySize = 2;
+  probe->TypeFlag = 0;
+  TSingleForm plot;
+  plot.FFieldID = probe->ThisID;
+  plot.FPictureStyle = 1;
+  plot.W = 300;
+  plot.H = 200;
+  auto* element = new TDataControl(form, db, plot);
+  auto* window = dynamic_cast<TGlobalSpectrumWindow*>(element->MainControl());
+  ASSERT_NE(window, nullptr);
+  const auto rows = [](int32_t Count) {
+    auto value = std::make_unique<TSingleEntry>(nullptr, 3, 2, false, false, nullptr);
+    TFloatListar x(static_cast<uint32_t>(Count)), y(static_cast<uint32_t>(Count));
+    for (int32_t i = 1; i <= Count; ++i) {
+      x.PutData(static_cast<uint32_t>(i), static_cast<float>(i));
+      y.PutData(static_cast<uint32_t>(i), static_cast<float>(i * i));
+    }
+    value->SetXYData({&x, &y});
+    return value;
+  };
+  auto stored = rows(5);
+  element->SetData(stored.get());
+  ASSERT_EQ(window->Count(), 1);
+  const std::string before = Bytes(*stored);
+  EXPECT_TRUE(element->GetData(stored.get()));
+  EXPECT_EQ(Bytes(*stored), before);
+  const std::unique_ptr<TSpectrum> loaded = rows(8)->CreateSpectrum(window->GraphicType());
+  ASSERT_NE(loaded, nullptr);
+  window->ChangeSpectrum(0, loaded.get());
+  window->SetModified(true);
+  EXPECT_TRUE(element->GetData(stored.get()));
+  EXPECT_EQ(stored->FNRow, 8);
+  delete element;
 }
 
 TEST_F(DataControlReadTest, WrongTypeIsReportedAndChangesNothing) {

@@ -30,23 +30,17 @@
 #include "records/singleentry.h"
 #include "schema/fielddef.h"
 #include "transfer/ui/identicalregistration.h"
+#include "transfer/ui/tests/fieldspec.h"
 
 using namespace gui_test;
 
 namespace {
 
-struct TFieldSpec {
-  const char* Name;
-  int32_t Type;
-  uint8_t ArraySize = 0;
-  uint8_t Flags = 0;
-};
-
 // Rows of the grid: entry i of the record stands in row i.
 constexpr int32_t kFormulaRow = 1, kWeightRow = 2, kNameRow = 3, kCountRow = 4, kDensityRow = 5,
                   kShiftsRow = 6, kSpanRow = 7, kCheckedRow = 8;
 
-const std::vector<TFieldSpec> kMixedFields = {{"Name", ftv::ANSIString},
+const std::vector<TTransferFieldSpec> kMixedFields = {{"Name", ftv::ANSIString},
                                               {"Count", ftv::Integer},
                                               {"Density", ftv::Real},
                                               {"Shifts", ftv::Real, 2},
@@ -57,15 +51,11 @@ class FormIdenticalTest : public ::testing::Test {
  protected:
   // A database of the fields with three records: NCI structure 7 in records 1 and 3, structure 12
   // in record 2.
-  void MakeDatabase(const std::vector<TFieldSpec>& Specs) {
+  void MakeDatabase(const std::vector<TTransferFieldSpec>& Specs) {
     std::vector<std::unique_ptr<TSingleBase>> fields;
     TList list;
-    for (const TFieldSpec& spec : Specs) {
-      auto field = std::make_unique<TSingleBase>();
-      field->FieldName = spec.Name;
-      field->FieldType = spec.Type;
-      field->ArraySize = spec.ArraySize;
-      field->TypeFlag = spec.Flags;
+    for (const TTransferFieldSpec& spec : Specs) {
+      auto field = FieldOfSpec(spec);
       list.Add(field.get());
       fields.push_back(std::move(field));
     }
