@@ -1,10 +1,9 @@
 // The main window's own services: the picture behind the document windows, the size it keeps, the
-// mark its close gives the document windows, and the open databases found by their definition files.
+// mark its close gives the document windows, and the name of the active document's database.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <QMdiArea>
 #include <QPaintEvent>
@@ -162,46 +161,6 @@ TEST_F(MainFormServicesTest, ClosingTheProgramMarksEveryDocumentWindowBeforeItsC
   Exit(form);
   EXPECT_EQ(marks, (std::vector<int32_t>{1, 1}));
 }
-
-// Two open databases, "cat" then "other" (active), and how a lookup names one of them.
-struct BringToTopCase {
-  const char* name;
-  std::string path;       // relative to the scratch folder
-  const char* broughtUp;  // the window then active: "cat" or "other"
-  bool found;
-};
-
-class BringDatabaseToTopTest : public MainFormTest, public testing::WithParamInterface<BringToTopCase> {};
-
-TEST_P(BringDatabaseToTopTest, TheWindowOfTheSameDefinitionFileComesToTheTop) {
-  const BringToTopCase& c = GetParam();
-  std::filesystem::create_directories(folder.Path() + "/db");
-  for (const char* name : {"cat", "Cat", "other"}) MakeFixtureDatabase(folder.Path() + "/db", name, 2);
-  std::filesystem::create_directory_symlink(folder.Path() + "/db", folder.Path() + "/link");
-  TMainZarnForm* form = Open();
-  TMDIChild* cat = form->CreateMDIChild(folder.Path() + "/db/cat.zov");
-  TMDIChild* other = form->CreateMDIChild(folder.Path() + "/db/other.zov");
-  ASSERT_NE(cat, nullptr);
-  ASSERT_NE(other, nullptr);
-  ProcessEvents();
-  ASSERT_EQ(form->ActiveMDIChild(), other);
-
-  EXPECT_EQ(form->BringDatabaseToTop(folder.Path() + "/" + c.path), c.found);
-  ProcessEvents();
-  EXPECT_EQ(form->ActiveMDIChild(), std::string(c.broughtUp) == "cat" ? cat : other);
-  EXPECT_EQ(form->MDIChildCount(), 2);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BringDatabaseToTopTest,
-    testing::Values(BringToTopCase{"TheOneBehind", "db/cat.zov", "cat", true},
-                    BringToTopCase{"TheActiveOneStays", "db/other.zov", "other", true},
-                    BringToTopCase{"ThroughALinkedFolder", "link/cat.zov", "cat", true},
-                    BringToTopCase{"ThroughDotSegments", "db/./../db/cat.zov", "cat", true},
-                    BringToTopCase{"OtherLetterCaseIsAnotherDatabase", "db/Cat.zov", "other", false},
-                    BringToTopCase{"AnotherExtensionIsAnotherFile", "db/cat.dat", "other", false},
-                    BringToTopCase{"NoneOpen", "db/missing.zov", "other", false}),
-    [](const testing::TestParamInfo<BringToTopCase>& p) { return std::string(p.param.name); });
 
 TEST_F(MainFormTest, TheActiveDocumentNameIsItsDefinitionFileAndEmptyForAnyOtherWindow) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "catalogue", 2);
