@@ -84,6 +84,7 @@ struct TPlaceholderCase {
   const char* Name;
   std::vector<int32_t> Records;
 };
+void PrintTo(const TPlaceholderCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class TemporaryScreensCases : public TemporaryScreensTest, public testing::WithParamInterface<TPlaceholderCase> {};
 
