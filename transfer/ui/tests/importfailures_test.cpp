@@ -17,6 +17,7 @@
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
+#include "engine/tests/killharness.h"
 #include "transfer/ui/tests/importwindow.h"
 
 namespace {
@@ -140,6 +141,54 @@ TEST_F(ImportFailuresTest, AQuickTemporaryImportStoresDummyScreens) {
   ASSERT_TRUE(db()->ReadEntry(2));
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(db()->FOneEntry->EntryContent(0)->FMolecule->Screens(k), 0xFFFFFFFFu) << k;
   db()->FTemporaryDatabase = false;
+}
+
+// Meeting a full disk at a seeded write of the data files, an import leaves every record whose
+// append had returned, whole, and nothing of the one being written.
+TEST_F(ImportFailuresTest, AFullDiskAtAnyDataWriteKeepsTheFinishedRecords) {
+  ProgramOptions().ImportDouplicated = 1;
+  const AnsiString source = WriteSD("ten.sdf", Records(1, 10));
+  int32_t total = 0;
+  {
+    ScratchFolder dry;
+    TScopedFileFaults faults;
+    auto* counting = new TMDIChild(OpenFixtureDatabase(MakeFixtureDatabase(dry.Path(), "work", 2)), 700, 500, false);
+    AddFileFault({TFileOperation::Write, dry.Path() + "/work.0*", ENOSPC, 1 << 30, 1, 0});
+    ASSERT_TRUE(ImportSDF(*counting, source, true));
+    total = FileOperationsMatched();
+    ClearFileFaults();
+    CloseResults();
+    delete counting;
+  }
+  // Every append writes the data files alike.
+  ASSERT_GT(total, 0);
+  ASSERT_EQ(total % 10, 0);
+  const int32_t perRecord = total / 10;
+  for (const TInterruptedRun& run : InterruptedRuns(total, 4)) {
+    SCOPED_TRACE("seed " + std::to_string(run.Seed) + ": data write " + std::to_string(run.Operation) + " after " +
+                 std::to_string(run.Bytes) + " bytes");
+    ScratchFolder place;
+    const AnsiString base = MakeFixtureDatabase(place.Path(), "work", 2);
+    {
+      TScopedFileFaults faults;
+      auto* window = new TMDIChild(OpenFixtureDatabase(base), 700, 500, false);
+      AddFileFault({TFileOperation::Write, place.Path() + "/work.0*", ENOSPC, run.Operation, 1, run.Bytes, false});
+      EXPECT_FALSE(ImportSDF(*window, source, true));
+      ClearFileFaults();
+      CloseResults();
+      delete window;
+    }
+    auto reopened = OpenFixtureDatabase(base);
+    const int32_t stored = reopened->NTotalPhysical() - 2, finished = run.Operation / perRecord;
+    EXPECT_EQ(stored, finished);
+    const int32_t smiles = reopened->FDBContent->FindField("SMILES", -1);
+    for (int32_t r = 1; r <= stored; ++r) {
+      ASSERT_TRUE(reopened->ReadEntry(r + 2));
+      EXPECT_EQ(reopened->FOneEntry->EntryContent(static_cast<uint32_t>(smiles))->AsString(),
+                NCISampleRecord(r).Item("SMILES"));
+      EXPECT_GT(reopened->FOneEntry->EntryContent(0)->FMolecule->FAtom->NAtoms(), 0u);
+    }
+  }
 }
 
 }  // namespace
