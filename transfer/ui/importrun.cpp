@@ -129,7 +129,7 @@ bool TImportRun::Prepare() {
     }
     FFileName = FCopyName;
   }
-  if (!FManager->FIsUpdateEnabled) {
+  if (!FChild.UpdateEnable()) {
     const AnsiString text = GetResString(sUpdateForbidden);
     if (FChild.DisplayMessage()) MessageDlg(text, mtInformation, {mbOK});
     StoryAdd(&FChild, text);

@@ -53,6 +53,7 @@ TEST_F(ImportFailuresTest, AFullDiskAtRecordTwelveStopsTheImportAndKeepsTheRecor
   TScopedFileFaults faults;
   {
     auto* counting = new TMDIChild(OpenFixtureDatabase(MakeFixtureDatabase(dry.Path(), "work", 2)), 700, 500, false);
+    SwitchUpdate(*counting, true);
     AddFileFault({TFileOperation::Write, dry.Path() + "/work.0*", ENOSPC, 1 << 30, 1, 0});
     // Only the appends write the data files.
     ASSERT_TRUE(ImportSDF(*counting, WriteSD("eleven.sdf", Records(1, 11)), true));
@@ -119,13 +120,13 @@ TEST_F(ImportFailuresTest, ATemporaryDatabaseRaisesAndALockedOneRefuses) {
   db()->FTemporaryDatabase = false;
   EXPECT_EQ(db()->NTotalPhysical(), 1);
 
-  db()->FIsUpdateEnabled = false;
+  SwitchUpdate(*child, false);
+  const size_t shown = Boxes().size();
   EXPECT_FALSE(ImportSDF(*child, source, true));
-  db()->FIsUpdateEnabled = true;
   EXPECT_EQ(db()->NTotalPhysical(), 1);
   const std::string text = "Update is forbidden! Please, turn update mode to ON to save changes.";
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0], text);
+  ASSERT_EQ(Boxes().size(), shown + 1);
+  EXPECT_EQ(Boxes().back(), text);
   EXPECT_NE(Story().find(text), std::string::npos);
   EXPECT_EQ(matchings, 0);
 }
@@ -153,6 +154,7 @@ TEST_F(ImportFailuresTest, AFullDiskAtAnyDataWriteKeepsTheFinishedRecords) {
     ScratchFolder dry;
     TScopedFileFaults faults;
     auto* counting = new TMDIChild(OpenFixtureDatabase(MakeFixtureDatabase(dry.Path(), "work", 2)), 700, 500, false);
+    SwitchUpdate(*counting, true);
     AddFileFault({TFileOperation::Write, dry.Path() + "/work.0*", ENOSPC, 1 << 30, 1, 0});
     ASSERT_TRUE(ImportSDF(*counting, source, true));
     total = FileOperationsMatched();
@@ -172,6 +174,7 @@ TEST_F(ImportFailuresTest, AFullDiskAtAnyDataWriteKeepsTheFinishedRecords) {
     {
       TScopedFileFaults faults;
       auto* window = new TMDIChild(OpenFixtureDatabase(base), 700, 500, false);
+      SwitchUpdate(*window, true);
       AddFileFault({TFileOperation::Write, place.Path() + "/work.0*", ENOSPC, run.Operation, 1, run.Bytes, false});
       EXPECT_FALSE(ImportSDF(*window, source, true));
       ClearFileFaults();

@@ -25,6 +25,7 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/gui/rxctrls.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "transfer/ui/importcommands.h"
@@ -111,9 +112,15 @@ class ImportWindowTest : public testing::Test {
   // A window over the fixture database of Count records (SMILES and Index fields).
   void OpenFilled(int32_t Count) {
     child = new TMDIChild(OpenFixtureDatabase(MakeFixtureDatabase(folder.Path(), "work", Count)), 700, 500, false);
-    gui_test::ProcessEvents();
+    SwitchUpdate(*child, true);
   }
   TDBManager* db() const { return child->Manager(); }
+  // A window over a database with records opens with update mode off.
+  static void SwitchUpdate(TMDIChild& Window, bool On) {
+    Window.rxSwitchUpdate->SetStateOn(On);
+    gui_test::ProcessEvents();
+    EXPECT_EQ(Window.UpdateEnable(), On);
+  }
   AnsiString WriteSD(const std::string& Name, const std::string& Text) const {
     WriteImportFile(folder.Name(Name), Text);
     return folder.Name(Name);
