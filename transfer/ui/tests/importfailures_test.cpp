@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -28,10 +29,10 @@ std::string Records(int32_t From, int32_t To) {
   return WithCRLF(text);
 }
 
-std::set<std::string> TempImportCopies() {
+// The files in Folder.
+std::set<std::string> FilesIn(const std::string& Folder) {
   std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(TempFolder())))
-    if (e.path().filename().string().rfind("zarnimport", 0) == 0) names.insert(e.path().string());
+  for (const auto& e : std::filesystem::directory_iterator(Folder)) names.insert(e.path().string());
   return names;
 }
 
@@ -99,11 +100,31 @@ TEST_F(ImportFailuresTest, AFileWithLFLineEndsIsReadThroughACopyInTheTemporaryFo
   for (int32_t k = 3; k <= 6; ++k) text += NCISDRecord(k);
   const AnsiString source = WriteSD("unix.sdf", text);
   WriteImportFile(folder.Name("unix.tmp"), "a file of the user's");
-  const std::set<std::string> before = TempImportCopies();
-  ASSERT_TRUE(ImportSDF(*child, source, true));
+  // A temporary folder of the test's own shows what the import leaves there.
+  const std::string temp = folder.Path() + "/temp";
+  std::filesystem::create_directory(temp);
+  const char* previous = std::getenv("TMPDIR");
+  const std::string kept = previous ? previous : "";
+  setenv("TMPDIR", temp.c_str(), 1);
+  const std::set<std::string> besideBefore = FilesIn(folder.Path());
+  TScopedFileFaults faults;
+  AddFileFault({TFileOperation::Write, temp + "/*", ENOSPC, 1 << 30, 1, 0});
+  const bool imported = ImportSDF(*child, source, true);
+  // The copy was written there.
+  EXPECT_GT(FileOperationsMatched(), 0);
+  const std::set<std::string> leftInTemp = FilesIn(temp);
+  if (previous)
+    setenv("TMPDIR", kept.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  ASSERT_TRUE(imported);
   EXPECT_EQ(db()->NTotalPhysical(), 5);
   EXPECT_EQ(ImportFileText(folder.Name("unix.tmp")), "a file of the user's");
-  EXPECT_EQ(TempImportCopies(), before);
+  EXPECT_TRUE(leftInTemp.empty());
+  // Beside the source only the import's own log and the database's files changed.
+  for (const std::string& name : FilesIn(folder.Path()))
+    EXPECT_TRUE(besideBefore.count(name) || name.find("/work") != std::string::npos || name.find("import.log") != std::string::npos)
+        << name;
   EXPECT_NE(LogText().find("Import source file: " + source + "\r\n"), std::string::npos);
 }
 
