@@ -9,7 +9,6 @@
 #include <string>
 
 #include "drawing/drawmolecule.h"
-#include "core/story.h"
 #include "engine/dbmanager.h"
 #include "platform/gui/buttons.h"
 #include "platform/rtl/exception.h"
@@ -36,16 +35,7 @@ std::set<std::string> FilesIn(const std::string& Folder) {
   return names;
 }
 
-class ImportFailuresTest : public ImportWindowTest {
- protected:
-  // The history log so far.
-  std::string Story() const {
-    StoryClose();
-    const std::string text = ImportFileText(folder.Name("story.txt"));
-    StoryOpen();
-    return text;
-  }
-};
+class ImportFailuresTest : public ImportWindowTest {};
 
 TEST_F(ImportFailuresTest, AFullDiskAtRecordTwelveStopsTheImportAndKeepsTheRecordsBefore) {
   ProgramOptions().ImportDouplicated = 1;
