@@ -140,6 +140,11 @@ TEST_F(ImportFailuresTest, ATemporaryDatabaseRaisesAndALockedOneRefuses) {
   EXPECT_EQ(Boxes().back(), text);
   EXPECT_NE(Story().find(text), std::string::npos);
   EXPECT_EQ(matchings, 0);
+
+  // A file that is not there is named.
+  SwitchUpdate(*child, true);
+  EXPECT_FALSE(ImportSDF(*child, folder.Name("missing.sdf"), true));
+  EXPECT_EQ(Boxes().back(), "Can not open file " + folder.Name("missing.sdf"));
 }
 
 TEST_F(ImportFailuresTest, AQuickTemporaryImportStoresDummyScreens) {
