@@ -72,7 +72,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   SetFormStyle(fsMDIChild);
   SetMenu(MainMenu1);
   Hide();
-  FLazyWindow = IsLazyWindow;
+  SetLazyWindow(IsLazyWindow);
   // 3. The size, cut to the main window's client area.
   int32_t width = ADocWidth, height = ADocHeight;
   if (const TMainWindowServices* main = MainWindowServices()) {
@@ -276,6 +276,8 @@ void TMDIChild::CreateControls() {
   ButtonCancelLink = Make<TButton>(PanelTools, 464, 2, 150, 22);
   ButtonCancelLink->SetCaption("Cancel link definition");
   ButtonCancelLink->SetVisible(false);
+  for (TButton* button : {ButtonDefineLink, ButtonCancelLink})
+    button->OnClick = [this](TObject* Sender) { ButtonDefineLinkClick(Sender); };
   PanelList = Make<TPanel>(PanelTools, 556, 0, 140, 26);
   PanelList->SetVisible(false);
   ComboSelectList = MakeCombo(PanelList, 2, 2, 136);

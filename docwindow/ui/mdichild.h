@@ -6,6 +6,7 @@
 // build on it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,7 +65,6 @@ class TMDIChild : public TForm {
   TZOVNavigator* DBNavigator() const { return Navigator; }
   TFormDescription* ViewForm() const { return FSelectedForm; }
   TTableDescription* ViewTable() const { return FSelectedTable; }
-  const AnsiString& TitleCurrentEntry() const { return FTitleCurrentEntry; }
   int32_t TableRowStart() const { return FTableRowStart; }
   int32_t GlobalClose() const { return FGlobalClose; }
   void SetGlobalClose(int32_t value) { FGlobalClose = value; }
@@ -205,8 +205,6 @@ class TMDIChild : public TForm {
   void ThreadFieldCleared(TObject* Sender);
   bool SearchExecuted() const { return FSearchExecuted; }
   void SetSearchExecuted(bool Value) { FSearchExecuted = Value; }
-  bool LinkState() const { return FLinkState; }
-  void SetLinkState(bool Value) { FLinkState = Value; }
   void SetLocked(bool Value) { FIsLocked = Value; }
   bool AutomationWarning() const { return FAutomationWarning; }
   void SetAutomationWarning(bool Value) { FAutomationWarning = Value; }
@@ -333,6 +331,34 @@ class TMDIChild : public TForm {
   // zoom the page up to fill it.
   void PageScrollBoxResize(TObject* Sender);
   bool FormModified() const { return FFormModified; }
+
+  // --- Record lists for automation clients, simplified view, link mode and search hits ---
+  // (mdichildlists.cpp, mdichildhits.cpp)
+  // The set's physical numbers as a byte array of Int32 (empty for an empty set; null when it
+  // cannot be made). Setting it saves the shown record and removes the "Match" column first; a
+  // malformed array or one with a number of no stored record changes the set no further.
+  void PhysicalListToVariant(Variant& Value) const;
+  void PhysicalListFromVariant(const Variant& Value);
+  // The set's 8-byte record identifiers, when the identifier is the structure's (the first field).
+  // Setting them makes the records found the set; none found leaves it.
+  void PrepareStructureSelection(Variant& Value) const;
+  void SelectStructures(const Variant& Value);
+  // The list becomes the set (its marks cleared); a list with a number outside 1..NTotalPhysical
+  // changes nothing.
+  void SetList(const TInt32List& EL);
+  // "<database> [<current record>]".
+  AnsiString TitleCurrentEntry() const;
+  // The simplified presentation: only the form, without the grid, the menus and the tools.
+  void SetLazyWindow(bool Value);
+  // Link mode: the user picks the current record for another window's link with one of the two
+  // link buttons; the update switch and the Edit, Search and View menus are hidden meanwhile.
+  bool LinkState() const { return FLinkState; }
+  void SetLinkState(bool Value);
+  using TLinkNotifyData = std::function<void(TObject* Sender, bool IsCancel)>;
+  TLinkNotifyData LinkNotify;
+  // Either link button: link mode ends and LinkNotify hears whether it was the cancel button.
+  void ButtonDefineLinkClick(TObject* Sender);
+  // --- end of the record lists block ---
 
   // Controls, named as the form names them.
   TPanel* PanelTools;
