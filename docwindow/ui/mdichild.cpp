@@ -7,6 +7,7 @@
 #include "core/ui/sgsel.h"
 #include "core/virtarray.h"
 #include "docwindow/mainservices.h"
+#include "docwindow/ui/childsearch.h"
 #include "docwindow/ui/zarndoc.h"
 #include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
@@ -27,6 +28,7 @@
 #include "platform/rtl/threads.h"
 #include "printing/printform.h"
 #include "records/fullentrycontent.h"
+#include "search/ui/sbuild.h"
 #include "recordsets/permlist.h"
 
 namespace {
@@ -121,6 +123,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
     Navigator->SetOnAppend([this](TObject* Sender) { return AppendRecord(Sender); });
   Navigator->SetOnDelete([this](TObject* Sender) { return DeleteCurrentRecord(Sender); });
   Navigator->OnDeleteSuccess = [this](TObject* Sender) { AfterDelete(Sender); };
+  Navigator->OnBadNumber = [this](const AnsiString& Text) { return NavigatorBadNumber(Text); };
   // 7. The pages of the selected form.
   LayoutFormPages(FSelectedForm);
   // 11. Only the first record is read.
@@ -151,8 +154,10 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   for (TMenuItem* menu : {Edit1, Search1, View1})
     menu->OnClick = [this](TObject* Sender) { Edit1Click(Sender); };
   Edit1Click(this);
-  // 15.
+  // 15. The query form lists the window's database.
   if (Screen->OnActiveFormChange) Screen->OnActiveFormChange(this);
+  RegisterWindowSearchDocuments();
+  if (FormSearch) FormSearch->AddChildToList(this);
   // 16. The window keeps one reference on its document object.
   FZarnDoc = CreateZarnDoc();
   FZarnDoc->FDataBase = this;

@@ -52,6 +52,13 @@ struct TSingleForm;
 class TrxSlider;
 class TrxSwitch;
 class TButton;
+class TGlobalSpectrumWindow;
+class THighlightStructure;
+class TSearchDocument;
+class TSimpleMolecule;
+class TVirtArray;
+class TWindowSearchDocument;
+class TWindowSearchNavigator;
 
 class TMDIChild : public TForm {
  public:
@@ -358,6 +365,28 @@ class TMDIChild : public TForm {
   TLinkNotifyData LinkNotify;
   // Either link button: link mode ends and LinkNotify hears whether it was the cancel button.
   void ButtonDefineLinkClick(TObject* Sender);
+  // The query form's view of the window.
+  TSearchDocument& SearchDocument();
+  // A search left marks: the marked records become the record set "Search_<n>", n counting the
+  // sets of the window's life; nothing without marks.
+  void SaveBookmarksInSet();
+  // The first list record of the grid's rows; one past the list makes every row be read again.
+  void SetTableRowStart(int32_t Value);
+  // The query form's label thread matched its query in the structure of the shown record (started
+  // by the record display): the matched bonds are marked, unless another record is shown by now.
+  void ShowQueryLabels(const TVirtArray* Labels);
+  // The query form's query marked on the shown record: the matched bonds of its structure field,
+  // or the query spectrum laid over the shown ones (in blue, replacing an earlier one).
+  void DisplayLabel(TSimpleMolecule* Query);
+  void DisplayLabel(TGlobalSpectrumWindow* Query);
+  // A client's fragment (a molecule's byte array) marked in the form's first structure window.
+  void HighlightFragment(const Variant& Fragment);
+  // A text typed into the navigator's number box that is no record number: the records the index
+  // knows by it are marked where the list holds them; the first of them, -1 for none.
+  int32_t NavigatorBadNumber(const AnsiString& Text);
+  // Shows the page of the first element of field AFieldNumber (0-based), with row ARowNumber of
+  // its grid current.
+  void FindData(int32_t AFieldNumber, int32_t ARowNumber);
   // --- end of the record lists block ---
 
   // Controls, named as the form names them.
@@ -471,6 +500,16 @@ class TMDIChild : public TForm {
   // Appending: the record buffer is stored as a new record and listed last; its physical number,
   // 0 or less when the engine could not store it.
   int32_t StoreAppendedRecord();
+
+  // Record lists, search hits: the search side handed to the query form; the number of the last
+  // search set; the record handed to the label thread; the structure controls of a field.
+  friend class TWindowSearchNavigator;
+  friend class TWindowSearchDocument;
+  std::unique_ptr<TWindowSearchDocument> FSearchDocument;
+  int32_t FNSearchNumber = 0;
+  int32_t LabelEntrySended = 0;
+  void StartQueryLabels();
+  std::vector<THighlightStructure*> StructureControlsOf(const AnsiString& FieldName) const;
 
   std::shared_ptr<TZarnDoc> FZarnDoc;
   std::unique_ptr<TDBManager> DBManager;
