@@ -384,6 +384,10 @@ class TMDIChild : public TForm {
   // A text typed into the navigator's number box that is no record number: the records the index
   // knows by it are marked where the list holds them; the first of them, -1 for none.
   int32_t NavigatorBadNumber(const AnsiString& Text);
+  // Goes to the next record (wrapping, the current one not tested) whose real, integer or text line
+  // field FieldName equals FieldValue: true when one is found. An empty FieldName takes FieldValue
+  // as a record number to go to, and answers false.
+  bool DisplayRecord(const AnsiString& FieldName, const AnsiString& FieldValue);
   // Shows the page of the first element of field AFieldNumber (0-based), with row ARowNumber of
   // its grid current.
   void FindData(int32_t AFieldNumber, int32_t ARowNumber);

@@ -22,6 +22,7 @@
 #include "platform/gui/comctrls.h"
 #include "platform/gui/grids.h"
 #include "platform/gui/stdctrls.h"
+#include "platform/rtl/filehandles.h"
 #include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
@@ -208,4 +209,52 @@ void TMDIChild::FindData(int32_t AFieldNumber, int32_t ARowNumber) {
   if (auto* grid = dynamic_cast<TCommonGrid*>(child);
       grid && ARowNumber >= 1 && ARowNumber <= grid->RowCount() - grid->FixedRows())
     grid->SetRow(ARowNumber);
+}
+
+bool TMDIChild::DisplayRecord(const AnsiString& FieldName, const AnsiString& FieldValue) {
+  const AnsiString name = Trim(FieldName), text = Trim(FieldValue);
+  const int32_t count = Navigator->RecordCount();
+  if (name.empty()) {
+    int32_t number = 0;
+    if (TryStrToInt(text, number) && number >= 1 && number <= count) Navigator->Clickulator(number);
+    return false;
+  }
+  const TSingleEntry* shown = DBManager->FOneEntry->ContentFromName(name);
+  const TSingleBase* field = shown ? shown->FSingleField : nullptr;
+  if (!field) return false;
+  Variant query;
+  if (field->FieldType == ftv::Real) {
+    double value = 0;
+    if (!TryStrToFloat(text, value)) return false;
+    query = value;
+  } else if (field->FieldType == ftv::Integer) {
+    int32_t value = 0;
+    if (!TryStrToInt(text, value)) return false;
+    query = value;
+  } else if (field->FieldType == ftv::ANSIString) {
+    query = text;
+  } else {
+    return false;
+  }
+  const int32_t start = Navigator->CurrentRecord();
+  if (start < 1 || start > count) return false;
+  // The records are read through a buffer of their own: the engine's keeps the shown record.
+  TFullEntryContent entry(DBManager->FDBContent.get(), DBManager->FAllList, 0, 0);
+  int file = -1;
+  int32_t last = -1, found = -1;
+  try {
+    for (int32_t k = start % count + 1; k != start && found < 0; k = k % count + 1) {
+      if (!DBManager->ReadQuickEntryInExternal(&entry, file, FEnumerator->LogicalToPhysical(k), last, true,
+                                               field->FTableIndex))
+        continue;
+      const TSingleEntry* value = entry.ContentFromName(name);
+      if (value && value->FindExact(query, true)) found = k;
+    }
+  } catch (const std::exception&) {
+    found = -1;
+  }
+  if (last >= 0) FileClose(file);
+  if (found < 0) return false;
+  Navigator->Clickulator(found);
+  return true;
 }
