@@ -353,6 +353,9 @@ class TMDIChild : public TForm {
   // The list becomes the set (its marks cleared); a list with a number outside 1..NTotalPhysical
   // changes nothing.
   void SetList(const TInt32List& EL);
+  // The print preview's first page: the current record when the template chosen for the window
+  // prints one record a page, else -1.
+  int32_t GetCurrentPage(TObject* Sender);
   // "<database> [<current record>]".
   AnsiString TitleCurrentEntry() const;
   // The simplified presentation: only the form, without the grid, the menus and the tools.
@@ -381,6 +384,9 @@ class TMDIChild : public TForm {
   void DisplayLabel(TGlobalSpectrumWindow* Query);
   // A client's fragment (a molecule's byte array) marked in the form's first structure window.
   void HighlightFragment(const Variant& Fragment);
+  // A client's structure search over this database alone: the marks are cleared and the query
+  // form searches for Structure (a molecule's byte array) with structure search kind SearchType.
+  void StartStructureSearch(const Variant& Structure, int32_t SearchType);
   // A text typed into the navigator's number box that is no record number: the records the index
   // knows by it are marked where the list holds them; the first of them, -1 for none.
   int32_t NavigatorBadNumber(const AnsiString& Text);

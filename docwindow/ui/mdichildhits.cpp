@@ -22,14 +22,19 @@
 #include "platform/gui/comctrls.h"
 #include "platform/gui/grids.h"
 #include "platform/gui/stdctrls.h"
+#include "platform/gui/extctrls.h"
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/filehandles.h"
+#include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "schema/viewform.h"
+#include "editor/ui/structw.h"
 #include "search/ui/labelthread.h"
+#include "search/ui/queryservices.h"
 #include "search/ui/sbuild.h"
 #include "spectra/spectrum.h"
 #include "spectra/ui/spectrumwindow.h"
@@ -257,4 +262,26 @@ bool TMDIChild::DisplayRecord(const AnsiString& FieldName, const AnsiString& Fie
   if (found < 0) return false;
   Navigator->Clickulator(found);
   return true;
+}
+
+void TMDIChild::StartStructureSearch(const Variant& Structure, int32_t SearchType) {
+  if (!FormSearch) return;
+  Navigator->SetAllBookmarks(false);
+  ShowRowNumbersAndMarks();
+  FormSearch->Show();
+  TStrings& databases = FormSearch->ListDatabases->Items();
+  for (int32_t e = 0; e < databases.Count(); ++e)
+    FormSearch->ListDatabases->SetSelected(e, AnsiSameText(databases.Strings(e), DBManager->DatabaseName()));
+  FormSearch->ListDatabasesClick(FormSearch->ListDatabases);
+  if (FormSearch->ListFields->Items().Count() > 0) {
+    FormSearch->ListFields->SetItemIndex(0);
+    FormSearch->ListFieldsClick(FormSearch->ListFields);
+  }
+  TSimpleMolecule molecule;
+  if (VarType(Structure) == (varArray | varByte) && VarArrayDimCount(Structure) == 1)
+    molecule.VariantToMolecule(Structure);
+  if (TQueryHighlightStructure* window = FormSearch->StructureWindow()) window->Window()->ReadMolecule(&molecule);
+  FormSearch->StructureSearchType->SetItemIndex(SearchType);
+  FormSearch->StructureSearchTypeClick(FormSearch->StructureSearchType);
+  FormSearch->BitExecuteClick(FormSearch->BitExecute);
 }

@@ -5,6 +5,7 @@
 
 #include "core/int32list.h"
 #include "core/virtarray.h"
+#include "docwindow/mainservices.h"
 #include "docwindow/recordvariants.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
@@ -16,6 +17,7 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
+#include "printing/printform.h"
 
 namespace {
 
@@ -96,6 +98,13 @@ void TMDIChild::SetList(const TInt32List& EL) {
   ShowNewListCount(FEnumerator->Count());
   ReReadSet();
   ShowRowNumbersAndMarks();
+}
+
+int32_t TMDIChild::GetCurrentPage(TObject* /*Sender*/) {
+  TMainWindowServices* main = MainWindowServices();
+  const auto* form = main ? dynamic_cast<const TPrintFormDescription*>(main->GetSelectedTemplate(this)) : nullptr;
+  // Only with one record a page is the page the record's number.
+  return form && form->NumberColumns == 1 && form->NumberRows == 1 ? Navigator->CurrentRecord() : -1;
 }
 
 AnsiString TMDIChild::TitleCurrentEntry() const {

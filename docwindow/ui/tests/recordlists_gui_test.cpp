@@ -16,6 +16,7 @@
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/variant.h"
+#include "printing/printform.h"
 
 using namespace gui_test;
 using namespace grid_window_test;
@@ -177,6 +178,21 @@ TEST_F(RecordListsTest, TheTitleOfTheCurrentEntryEndsInItsNumber) {
   const std::string title = child->TitleCurrentEntry();
   ASSERT_GE(title.size(), 5u);
   EXPECT_EQ(title.substr(title.size() - 5), " [12]");
+}
+
+TEST_F(RecordListsTest, ThePreviewStartsAtTheCurrentRecordOnlyWithOneRecordAPage) {
+  OpenTen();
+  child->Navigator->Clickulator(6);
+  EXPECT_EQ(child->GetCurrentPage(nullptr), -1);
+  TPrintFormDescription form;
+  main.SelectedTemplate = &form;
+  EXPECT_EQ(child->GetCurrentPage(nullptr), 6);
+  form.NumberRows = 2;
+  EXPECT_EQ(child->GetCurrentPage(nullptr), -1);
+  form.NumberRows = 1;
+  form.NumberColumns = 3;
+  EXPECT_EQ(child->GetCurrentPage(nullptr), -1);
+  main.SelectedTemplate = nullptr;
 }
 
 TEST_F(RecordListsTest, TheSimplifiedViewShowsOnlyTheForm) {

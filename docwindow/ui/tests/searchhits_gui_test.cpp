@@ -303,6 +303,29 @@ TEST_F(SearchHitsTest, TheMarkedBondsOfTheShownRecordAreThoseRDKitMatches) {
   if (const char* keep = std::getenv("ZARN_SCREENSHOT_DIR")) GrabToPng(child, std::string(keep) + "/search-labels.png");
 }
 
+TEST_F(SearchHitsTest, AClientsStructureSearchRunsOverThisDatabaseAlone) {
+  MakeDatabase(30, {{"SMILES", 200, 0xFFFFFF}}, 5);
+  Open();
+  ASSERT_NO_FATAL_FAILURE(OpenForm());
+  form->ListDatabases->SetSelected(0, false);
+  child->Navigator->SetBookmark(1, true);
+  TSimpleMolecule benzene;
+  ASSERT_TRUE(SmilesToMolecule("c1ccccc1", benzene, true));
+  child->StartStructureSearch(benzene.MoleculeToVariant(), 0);
+  EXPECT_TRUE(form->ListDatabases->Selected(0));
+  TickTimer(form->TimerHighlight);
+  while (form->SearchProcessor() && form->SearchProcessor()->SearchContinue()) CheckSynchronize(10);
+  std::vector<int32_t> hits;
+  ASSERT_NE(form->SearchProcessor(), nullptr);
+  for (int32_t p = 0; p < form->SearchProcessor()->DatabaseSize(); ++p)
+    if (form->SearchProcessor()->IsMarked(p)) hits.push_back(p + 1);
+  TickTimer(form->TimerHighlight);
+  ASSERT_GE(hits.size(), 3u);
+  EXPECT_EQ(std::vector<int32_t>(hits.begin(), hits.begin() + 3), (std::vector<int32_t>{2, 3, 5}));
+  EXPECT_EQ(Marked(), hits);
+  ASSERT_EQ(child->ComboSetNames->Items().Count(), 1);
+}
+
 // The shown record's structure replaced by Smiles, as the record display shows it.
 void ShowStructure(TMDIChild* Child, TDBManager* Engine, const char* Smiles) {
   TSimpleMolecule molecule;
