@@ -15,6 +15,9 @@
 #include "engine/enumerator.h"
 #include "engine/indexmanager.h"
 #include "forms/ui/commongrid.h"
+#include "molecule/atomarray.h"
+#include "molecule/bondarray.h"
+#include "platform/graphics/color.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/navigator.h"
@@ -40,6 +43,9 @@
 #include "spectra/ui/spectrumwindow.h"
 
 namespace {
+
+// The atom and bond numbers asked for at each labelled position of a query.
+constexpr int32_t MaxSubstituents = 20;
 
 TDataControl* DataControlOf(const TSingleForm& Item) { return dynamic_cast<TDataControl*>(Item.FControlStore); }
 
@@ -100,8 +106,25 @@ void TMDIChild::StartQueryLabels() {
 void TMDIChild::ShowQueryLabels(const TVirtArray* Labels) {
   // The answer is for the record shown when the thread started; another one is shown now.
   if (!Labels || LabelEntrySended != LabelEntrySettled || !FormSearch) return;
+  TEditedMolecule* query = FormSearch->LabelThread() ? FormSearch->LabelThread()->EditedMolecule() : nullptr;
   for (THighlightStructure* structure : StructureControlsOf(FormSearch->StructureFieldName())) {
     structure->SetBondLabels(Labels);
+    // What the query's labelled positions found: the first atom and bond beyond the match at each.
+    TSimpleMolecule* molecule = structure->Molecule();
+    for (int radical = 1; query && molecule && radical <= 9; ++radical) {
+      std::vector<int32_t> bonds(MaxSubstituents, 0), atoms(MaxSubstituents, 0);
+      bool hydrogen = false;
+      query->GetConnectedAtomBond(radical, *molecule, bonds, atoms, hydrogen);
+      for (int32_t i = 0; i < MaxSubstituents; ++i) {
+        const auto a = static_cast<uint32_t>(atoms[static_cast<size_t>(i)]);
+        const auto b = static_cast<uint32_t>(bonds[static_cast<size_t>(i)]);
+        if (atoms[static_cast<size_t>(i)] <= 0 || bonds[static_cast<size_t>(i)] <= 0 ||
+            a > molecule->FAtom->NAtoms() || b > molecule->FBond->NBonds())
+          continue;
+        molecule->FAtom->SetAFColor(a, clBlue);
+        molecule->FBond->SetBColor(b, clYellow);
+      }
+    }
     structure->Invalidate();
   }
 }

@@ -432,4 +432,32 @@ TEST_F(SearchHitsTest, TheLabelThreadsMatchIsShownOnlyOnTheRecordItWasFor) {
   EXPECT_EQ(BondText(structure->BondLabels(), 100), "");
 }
 
+// A query with the labelled position R1 on a benzene ring, shown on ethylbenzene: the ring's bonds
+// are marked, the ethyl's first carbon is blue and the bond to it yellow.
+TEST_F(SearchHitsTest, TheLabelledPositionsOfTheQueryShowTheirSubstituents) {
+  MakeDatabase(30, {{"SMILES", 200, 0xFFFFFF}}, 5);
+  Open();
+  ASSERT_NO_FATAL_FAILURE(OpenForm());
+  Search("c1ccccc1");
+  TSimpleMolecule query;
+  ASSERT_TRUE(SmilesToMolecule("Cc1ccccc1", query, true));
+  query.FAtom->SetNA(1, 141);  // R1
+  form->StructureWindow()->Window()->ReadMolecule(&query);
+  form->QueryStructureModified(form->StructureWindow()->Window());
+  WaitForLabels(*form);
+  ASSERT_NO_FATAL_FAILURE(ShowStructure(child, engine, "CCc1ccccc1"));
+  WaitForLabels(*form);
+  THighlightStructure* structure = ShownStructure();
+  TSimpleMolecule* shown = structure->Molecule();
+  ASSERT_EQ(shown->FAtom->NAtoms(), 8u);
+  EXPECT_EQ(BondText(structure->BondLabels(), shown->FBond->NBonds()), "3 4 5 6 7 8");
+  std::vector<uint32_t> blue, yellow;
+  for (uint32_t a = 1; a <= shown->FAtom->NAtoms(); ++a)
+    if (shown->FAtom->AFColor(a) == static_cast<uint32_t>(clBlue)) blue.push_back(a);
+  for (uint32_t b = 1; b <= shown->FBond->NBonds(); ++b)
+    if (shown->FBond->BColor(b) == static_cast<uint32_t>(clYellow)) yellow.push_back(b);
+  EXPECT_EQ(blue, std::vector<uint32_t>{2});
+  EXPECT_EQ(yellow, std::vector<uint32_t>{2});
+}
+
 }  // namespace
