@@ -248,9 +248,13 @@ INSTANTIATE_TEST_SUITE_P(Buttons, LinkButtonTest,
 
 TEST_F(RecordListsTest, LinkModeTurnsTheUpdateSwitchOff) {
   OpenTen();
+  child->SetDisplayMessage(false);
   child->rxSwitchUpdate->SetStateOn(true);
+  ASSERT_TRUE(child->UpdateEnable());
   child->SetLinkState(true);
   EXPECT_FALSE(child->rxSwitchUpdate->StateOn());
+  // The switch's own handler ran: the database is out of update mode.
+  EXPECT_FALSE(child->UpdateEnable());
 }
 
 TEST_F(RecordListsTest, ScreenshotOfTheWindowInLinkMode) {
