@@ -18,6 +18,7 @@
 #include "platform/gui/comctrls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/extctrls.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/scrollbar.h"
@@ -326,6 +327,8 @@ void TMDIChild::CreateControls() {
   Edit1 = topMenu("&Edit", 1);
   Search1 = topMenu("&Search", 3);
   View1 = topMenu("&View", 5);
+  Search1->Add(NewItem("&Find...", ShortCut('F', {ssCtrl}), false, true,
+                       [this](TObject* Sender) { Search2Click(Sender); }, "Search2"));
   Lists1 = NewItem("&Lists...", scNone, false, true, nullptr, "Lists1");
   Edit1->Add(Lists1);
   PopupSelect = new TPopupMenu(this);

@@ -388,6 +388,8 @@ class TMDIChild : public TForm {
   TLinkNotifyData LinkNotify;
   // Either link button: link mode ends and LinkNotify hears whether it was the cancel button.
   void ButtonDefineLinkClick(TObject* Sender);
+  // "Find...": shows the query form, with this window's database chosen when it was hidden.
+  void Search2Click(TObject* Sender);
   // The query form's view of the window.
   TSearchDocument& SearchDocument();
   // A search left marks: the marked records become the record set "Search_<n>", n counting the

@@ -58,6 +58,15 @@ std::unique_ptr<TVirtArray> BondBits(const TSimpleMolecule& Molecule) {
 
 }  // namespace
 
+void TMDIChild::Search2Click(TObject* Sender) {
+  if (!FormSearch || !CanChangeSet(true)) return;
+  StoryAdd(Sender, "- command executed");
+  const bool wasVisible = FormSearch->Visible();
+  FormSearch->Show();
+  FormSearch->SetWindowState(wsNormal);
+  if (!wasVisible) FormSearch->SelectChild(this);
+}
+
 TSearchDocument& TMDIChild::SearchDocument() {
   if (!FSearchDocument) FSearchDocument = std::make_unique<TWindowSearchDocument>(*this);
   return *FSearchDocument;

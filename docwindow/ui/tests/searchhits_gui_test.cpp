@@ -24,6 +24,8 @@
 #include "forms/ui/highlightstructure.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
+#include "platform/gui/keys.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/process.h"
@@ -91,7 +93,7 @@ class SearchHitsTest : public GridWindowTest {
     form->ListFields->SetItemIndex(field);
     form->ListFieldsClick(form->ListFields);
   }
-  // Runs a search of kind Kind for Smiles to its end; the driver's hit positions (from 1).
+  // Runs a search of kind Kind for Smiles to its end.
   // The query drawn as a user draws it: the form hears of the edit.
   void Draw(const char* Smiles) {
     EXPECT_TRUE(DrawStructureQuery(*form, Smiles)) << Smiles;
@@ -101,6 +103,10 @@ class SearchHitsTest : public GridWindowTest {
     Draw(Smiles);
     form->StructureSearchType->SetItemIndex(Kind);
     form->BitExecute->Click();
+    return RunToEnd();
+  }
+  // Runs a started search to its end; the driver's hit positions (from 1).
+  std::vector<int32_t> RunToEnd() {
     TickTimer(form->TimerHighlight);
     while (form->SearchProcessor() && form->SearchProcessor()->SearchContinue()) CheckSynchronize(10);
     std::vector<int32_t> hits;
@@ -113,6 +119,11 @@ class SearchHitsTest : public GridWindowTest {
     EXPECT_TRUE(form->BitExecute->Visible());
     ProcessEvents();
     return hits;
+  }
+  // A picture of the window, kept in ZARN_SCREENSHOT_DIR when it is set.
+  void Shoot(const std::string& Name) {
+    ASSERT_TRUE(GrabToPng(child, folder.Name(Name)));
+    if (const char* keep = std::getenv("ZARN_SCREENSHOT_DIR")) GrabToPng(child, std::string(keep) + "/" + Name);
   }
   std::vector<int32_t> Set() const {
     const TEnumerator& list = *child->ENumerator();
@@ -154,6 +165,7 @@ class SearchHitsTest : public GridWindowTest {
   }
 
   std::unique_ptr<TFormSearch> form;
+  // The records of the last search in likeness order, when it sorted by likeness.
   std::vector<int32_t> likeness;
 };
 
@@ -175,9 +187,7 @@ TEST_F(SearchHitsTest, ScreenshotOfTheHitsOfASubstructureSearchMarkedInTheGrid) 
   for (const int32_t r : hits)
     if (r >= child->TableRowStart() && r < child->TableRowStart() + Grid()->DataRowCount()) shown.push_back(r);
   EXPECT_EQ(MarkCells(), shown);
-  const std::string path = folder.Name("search-hits.png");
-  ASSERT_TRUE(GrabToPng(child, path));
-  if (const char* keep = std::getenv("ZARN_SCREENSHOT_DIR")) GrabToPng(child, std::string(keep) + "/search-hits.png");
+  Shoot("search-hits.png");
 }
 
 TEST_F(SearchHitsTest, EverySearchWithHitsLeavesTheNextSearchSet) {
@@ -266,13 +276,8 @@ TEST_F(SearchHitsTest, SortingByLikenessLeavesTheMostAlikeFirstWithTheirMatchCol
   form->StructureWindow()->Window()->ReadMolecule(reader->FOneEntry->GetEntryContent(0)->FMolecule.get());
   form->StructureSearchType->SetItemIndex(2);
   form->BitExecute->Click();
-  TickTimer(form->TimerHighlight);
-  while (form->SearchProcessor() && form->SearchProcessor()->SearchContinue()) CheckSynchronize(10);
-  ASSERT_NE(form->SearchProcessor(), nullptr);
-  ASSERT_TRUE(form->SearchProcessor()->IsAccumulate());
-  const std::vector<int32_t> expected = form->SearchProcessor()->EntryNList();
-  TickTimer(form->TimerHighlight);
-  ProcessEvents();
+  RunToEnd();
+  const std::vector<int32_t> expected = likeness;
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(expected.front(), 3);
   EXPECT_EQ(Set(), expected);
@@ -298,9 +303,7 @@ TEST_F(SearchHitsTest, TheMarkedBondsOfTheShownRecordAreThoseRDKitMatches) {
   const std::vector<std::set<std::string>> rdkit = Judge("C(=O)N", {&shown});
   ASSERT_EQ(rdkit.size(), 1u);
   EXPECT_EQ(rdkit[0].count(marked), 1u) << marked;
-  const std::string path = folder.Name("search-labels.png");
-  ASSERT_TRUE(GrabToPng(child, path));
-  if (const char* keep = std::getenv("ZARN_SCREENSHOT_DIR")) GrabToPng(child, std::string(keep) + "/search-labels.png");
+  Shoot("search-labels.png");
 }
 
 TEST_F(SearchHitsTest, AClientsStructureSearchRunsOverThisDatabaseAlone) {
@@ -313,17 +316,29 @@ TEST_F(SearchHitsTest, AClientsStructureSearchRunsOverThisDatabaseAlone) {
   ASSERT_TRUE(SmilesToMolecule("c1ccccc1", benzene, true));
   child->StartStructureSearch(benzene.MoleculeToVariant(), 0);
   EXPECT_TRUE(form->ListDatabases->Selected(0));
-  TickTimer(form->TimerHighlight);
-  while (form->SearchProcessor() && form->SearchProcessor()->SearchContinue()) CheckSynchronize(10);
-  std::vector<int32_t> hits;
-  ASSERT_NE(form->SearchProcessor(), nullptr);
-  for (int32_t p = 0; p < form->SearchProcessor()->DatabaseSize(); ++p)
-    if (form->SearchProcessor()->IsMarked(p)) hits.push_back(p + 1);
-  TickTimer(form->TimerHighlight);
+  const std::vector<int32_t> hits = RunToEnd();
   ASSERT_GE(hits.size(), 3u);
   EXPECT_EQ(std::vector<int32_t>(hits.begin(), hits.begin() + 3), (std::vector<int32_t>{2, 3, 5}));
   EXPECT_EQ(Marked(), hits);
   ASSERT_EQ(child->ComboSetNames->Items().Count(), 1);
+}
+
+TEST_F(SearchHitsTest, FindShowsTheQueryFormWithThisDatabaseChosen) {
+  MakeDatabase(10, {{"SMILES", 200, 0xFFFFFF}}, 5);
+  Open();
+  ASSERT_NO_FATAL_FAILURE(OpenForm());
+  form->ListDatabases->SetSelected(0, false);
+  form->Hide();
+  TMenuItem* find = child->Search1->Find("&Find...");
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find->ShortCut(), ShortCut('F', {ssCtrl}));
+  find->Click();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_TRUE(form->ListDatabases->Selected(0));
+  // Shown already: the user's choice of databases stays.
+  form->ListDatabases->SetSelected(0, false);
+  find->Click();
+  EXPECT_FALSE(form->ListDatabases->Selected(0));
 }
 
 // The shown record's structure replaced by Smiles, as the record display shows it.
