@@ -7,6 +7,7 @@
 #include "core/ui/sgsel.h"
 #include "core/virtarray.h"
 #include "docwindow/mainservices.h"
+#include "docwindow/ui/childsearch.h"
 #include "docwindow/ui/zarndoc.h"
 #include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
@@ -17,6 +18,7 @@
 #include "platform/gui/comctrls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/extctrls.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/scrollbar.h"
@@ -27,6 +29,7 @@
 #include "platform/rtl/threads.h"
 #include "printing/printform.h"
 #include "records/fullentrycontent.h"
+#include "search/ui/sbuild.h"
 #include "recordsets/permlist.h"
 
 namespace {
@@ -72,7 +75,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   SetFormStyle(fsMDIChild);
   SetMenu(MainMenu1);
   Hide();
-  FLazyWindow = IsLazyWindow;
+  SetLazyWindow(IsLazyWindow);
   // 3. The size, cut to the main window's client area.
   int32_t width = ADocWidth, height = ADocHeight;
   if (const TMainWindowServices* main = MainWindowServices()) {
@@ -121,6 +124,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
     Navigator->SetOnAppend([this](TObject* Sender) { return AppendRecord(Sender); });
   Navigator->SetOnDelete([this](TObject* Sender) { return DeleteCurrentRecord(Sender); });
   Navigator->OnDeleteSuccess = [this](TObject* Sender) { AfterDelete(Sender); };
+  Navigator->OnBadNumber = [this](const AnsiString& Text) { return NavigatorBadNumber(Text); };
   // 7. The pages of the selected form.
   LayoutFormPages(FSelectedForm);
   // 11. Only the first record is read.
@@ -148,8 +152,10 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   for (TMenuItem* menu : {Edit1, Search1, View1})
     menu->OnClick = [this](TObject* Sender) { Edit1Click(Sender); };
   Edit1Click(this);
-  // 15.
+  // 15. The query form lists the window's database.
   if (Screen->OnActiveFormChange) Screen->OnActiveFormChange(this);
+  RegisterWindowSearchDocuments();
+  if (FormSearch) FormSearch->AddChildToList(this);
   // 16. The window keeps one reference on its document object.
   FZarnDoc = CreateZarnDoc();
   FZarnDoc->FDataBase = this;
@@ -275,6 +281,8 @@ void TMDIChild::CreateControls() {
   ButtonCancelLink = Make<TButton>(PanelTools, 464, 2, 150, 22);
   ButtonCancelLink->SetCaption("Cancel link definition");
   ButtonCancelLink->SetVisible(false);
+  for (TButton* button : {ButtonDefineLink, ButtonCancelLink})
+    button->OnClick = [this](TObject* Sender) { ButtonDefineLinkClick(Sender); };
   PanelList = Make<TPanel>(PanelTools, 556, 0, 140, 26);
   PanelList->SetVisible(false);
   ComboSelectList = MakeCombo(PanelList, 2, 2, 136);
@@ -320,6 +328,8 @@ void TMDIChild::CreateControls() {
   Edit1 = topMenu("&Edit", 1);
   Search1 = topMenu("&Search", 3);
   View1 = topMenu("&View", 5);
+  Search1->Add(NewItem("&Find...", ShortCut('F', {ssCtrl}), false, true,
+                       [this](TObject* Sender) { Search2Click(Sender); }, "Search2"));
   Lists1 = NewItem("&Lists...", scNone, false, true, nullptr, "Lists1");
   Edit1->Add(Lists1);
   PopupSelect = new TPopupMenu(this);

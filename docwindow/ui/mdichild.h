@@ -6,6 +6,7 @@
 // build on it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,13 @@ struct TSingleForm;
 class TrxSlider;
 class TrxSwitch;
 class TButton;
+class TGlobalSpectrumWindow;
+class THighlightStructure;
+class TSearchDocument;
+class TSimpleMolecule;
+class TVirtArray;
+class TWindowSearchDocument;
+class TWindowSearchNavigator;
 
 class TMDIChild : public TForm {
  public:
@@ -64,7 +72,6 @@ class TMDIChild : public TForm {
   TZOVNavigator* DBNavigator() const { return Navigator; }
   TFormDescription* ViewForm() const { return FSelectedForm; }
   TTableDescription* ViewTable() const { return FSelectedTable; }
-  const AnsiString& TitleCurrentEntry() const { return FTitleCurrentEntry; }
   int32_t TableRowStart() const { return FTableRowStart; }
   int32_t GlobalClose() const { return FGlobalClose; }
   void SetGlobalClose(int32_t value) { FGlobalClose = value; }
@@ -228,8 +235,6 @@ class TMDIChild : public TForm {
   // extraction loading or a sort runs asks whether to stop them (No leaves the flag off); a search
   // turns the update switch off.
   void SetSearchExecuted(bool Value);
-  bool LinkState() const { return FLinkState; }
-  void SetLinkState(bool Value) { FLinkState = Value; }
   void SetLocked(bool Value) { FIsLocked = Value; }
   bool AutomationWarning() const { return FAutomationWarning; }
   void SetAutomationWarning(bool Value) { FAutomationWarning = Value; }
@@ -357,6 +362,68 @@ class TMDIChild : public TForm {
   void PageScrollBoxResize(TObject* Sender);
   bool FormModified() const { return FFormModified; }
 
+  // --- Record lists for automation clients, simplified view, link mode and search hits ---
+  // (mdichildlists.cpp, mdichildhits.cpp)
+  // The set's physical numbers as a byte array of Int32 (empty for an empty set; null when it
+  // cannot be made). Setting it saves the shown record and removes the "Match" column first; a
+  // malformed array or one with a number of no stored record changes the set no further.
+  void PhysicalListToVariant(Variant& Value) const;
+  void PhysicalListFromVariant(const Variant& Value);
+  // The set's 8-byte record identifiers, when the identifier is the structure's (the first field).
+  // Setting them makes the records found the set; none found leaves it.
+  void PrepareStructureSelection(Variant& Value) const;
+  void SelectStructures(const Variant& Value);
+  // The list becomes the set (its marks cleared); a list with a number outside 1..NTotalPhysical
+  // changes nothing.
+  void SetList(const TInt32List& EL);
+  // The print preview's first page: the current record when the template chosen for the window
+  // prints one record a page, else -1.
+  int32_t GetCurrentPage(TObject* Sender);
+  // "<database> [<current record>]".
+  AnsiString TitleCurrentEntry() const;
+  // The simplified presentation: only the form, without the grid, the menus and the tools.
+  void SetLazyWindow(bool Value);
+  // Link mode: the user picks the current record for another window's link with one of the two
+  // link buttons; the update switch and the Edit, Search and View menus are hidden meanwhile.
+  bool LinkState() const { return FLinkState; }
+  void SetLinkState(bool Value);
+  using TLinkNotifyData = std::function<void(TObject* Sender, bool IsCancel)>;
+  TLinkNotifyData LinkNotify;
+  // Either link button: link mode ends and LinkNotify hears whether it was the cancel button.
+  void ButtonDefineLinkClick(TObject* Sender);
+  // "Find...": shows the query form, with this window's database chosen when it was hidden.
+  void Search2Click(TObject* Sender);
+  // The query form's view of the window.
+  TSearchDocument& SearchDocument();
+  // A search left marks: the marked records become the record set "Search_<n>", n counting the
+  // sets of the window's life; nothing without marks.
+  void SaveBookmarksInSet();
+  // The first list record of the grid's rows; one past the list makes every row be read again.
+  void SetTableRowStart(int32_t Value);
+  // The query form's label thread matched its query in the structure of the shown record (started
+  // by the record display): the matched bonds are marked, unless another record is shown by now.
+  void ShowQueryLabels(const TVirtArray* Labels);
+  // The query form's query marked on the shown record: the matched bonds of its structure field,
+  // or the query spectrum laid over the shown ones (in blue, replacing an earlier one).
+  void DisplayLabel(TSimpleMolecule* Query);
+  void DisplayLabel(TGlobalSpectrumWindow* Query);
+  // A client's fragment (a molecule's byte array) marked in the form's first structure window.
+  void HighlightFragment(const Variant& Fragment);
+  // A client's structure search over this database alone: the marks are cleared and the query
+  // form searches for Structure (a molecule's byte array) with structure search kind SearchType.
+  void StartStructureSearch(const Variant& Structure, int32_t SearchType);
+  // A text typed into the navigator's number box that is no record number: the records the index
+  // knows by it are marked where the list holds them; the first of them, -1 for none.
+  int32_t NavigatorBadNumber(const AnsiString& Text);
+  // Goes to the next record (wrapping, the current one not tested) whose real, integer or text line
+  // field FieldName equals FieldValue: true when one is found. An empty FieldName takes FieldValue
+  // as a record number to go to, and answers false.
+  bool DisplayRecord(const AnsiString& FieldName, const AnsiString& FieldValue);
+  // Shows the page of the first element of field AFieldNumber (0-based), with row ARowNumber of
+  // its grid current.
+  void FindData(int32_t AFieldNumber, int32_t ARowNumber);
+  // --- end of the record lists block ---
+
   // Controls, named as the form names them.
   TPanel* PanelTools;
   TZOVNavigator* Navigator;
@@ -468,6 +535,16 @@ class TMDIChild : public TForm {
   // Appending: the record buffer is stored as a new record and listed last; its physical number,
   // 0 or less when the engine could not store it.
   int32_t StoreAppendedRecord();
+
+  // Record lists, search hits: the search side handed to the query form; the number of the last
+  // search set; the record handed to the label thread; the structure controls of a field.
+  friend class TWindowSearchNavigator;
+  friend class TWindowSearchDocument;
+  std::unique_ptr<TWindowSearchDocument> FSearchDocument;
+  int32_t FNSearchNumber = 0;
+  int32_t LabelEntrySended = 0;
+  void StartQueryLabels();
+  std::vector<THighlightStructure*> StructureControlsOf(const AnsiString& FieldName) const;
 
   std::shared_ptr<TZarnDoc> FZarnDoc;
   std::unique_ptr<TDBManager> DBManager;

@@ -141,6 +141,7 @@ void TMDIChild::ShowFormData(TFormDescription* Form, int32_t /*Record*/) {
         break;
       }
     }
+  StartQueryLabels();
   if (!failure.empty() && FDisplayMessage) MessageDlg(failure, mtError, {mbOK});
 }
 

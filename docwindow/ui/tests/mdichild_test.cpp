@@ -97,7 +97,7 @@ TEST_F(DocWindowTest, OpensOnTheFirstRecordWithTheStoredFormAndTable) {
   SelectViews(base, "second", "Second");
   TMDIChild* child = Open(base);
   EXPECT_EQ(child->Caption(), "fix [1 out of 10(all)]");
-  EXPECT_EQ(child->TitleCurrentEntry(), "fix [1 out of 10(all)]");
+  EXPECT_EQ(child->TitleCurrentEntry(), "fix [1]");
   ASSERT_EQ(child->ComboForm->Items().Count(), 2);
   EXPECT_EQ(child->ComboForm->ItemIndex(), 1);
   EXPECT_EQ(child->ViewForm()->FormName(), "Second");

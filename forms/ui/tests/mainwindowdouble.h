@@ -25,12 +25,13 @@ class TMainWindowDouble : public TMainWindowServices {
   }
   void AddToCash(TObject*) override {}
   void SaveGraphic(TObject*) override {}
-  TObject* GetSelectedTemplate(TObject*) override { return nullptr; }
+  TObject* GetSelectedTemplate(TObject*) override { return SelectedTemplate; }
   bool CannotUpdate() const override { return false; }
   void SetCannotUpdate(bool) override {}
   void Lists1Click(TObject* Sender) override { ListsClicked.push_back(Sender); }
 
   int32_t Width = 1000, Height = 700;
+  TObject* SelectedTemplate = nullptr;
   std::vector<TPosted> Posted;
   std::vector<TObject*> ListsClicked;
 };
