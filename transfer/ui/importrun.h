@@ -1,0 +1,98 @@
+#pragma once
+// One run of the SD or RD import of a document window: the steps both share (line ends, survey,
+// field matching, the key store of the stored structures, the log head, the duplicate check, the
+// actions on a record and the end with the log's summaries and the "Import results" window). The
+// record loops of the two formats drive it (importsdf.cpp, importrdf.cpp).
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/rtl/pascalfile.h"
+#include "platform/rtl/types.h"
+
+class TDBManager;
+class TDrawMolecule;
+class TEditedMolecule;
+class TFormDataMove;
+class TFullDBContent;
+class TFullEntryContent;
+class TImportKeyStore;
+class TInt32List;
+class TMDIChild;
+class TSingleEntry;
+class TStringList;
+class TForm;
+
+enum class TImportFormat { SD, RD };
+
+class TImportRun {
+ public:
+  TImportRun(TMDIChild& Child, const AnsiString& FN, TImportFormat Format);
+  ~TImportRun();
+  TImportRun(const TImportRun&) = delete;
+  TImportRun& operator=(const TImportRun&) = delete;
+
+  // Temporary database (raises), pending edit, line ends, update mode and the survey: false ends
+  // the command with false.
+  bool Prepare();
+  // Field matching, the keys of the stored records, the progress window, the file, the ID fields
+  // and the log head: false ends the command with Result (true: cancelled or not openable).
+  bool SetUp(bool displayDialog);
+  // The loop over the file's records.
+  void RunSD();
+  void RunRD();
+  // The log's end, its summaries and the results window.
+  void Finish();
+
+  bool Result = false;
+
+ private:
+  // One record whose structure is in Source's structure entry: key, duplicate check and action.
+  void StoreRecord();
+  void Append();
+  void Overwrite(int32_t Target);
+  void Skip();
+  // "NAME=value" of the record for the log; "number=<n>" without a source ID value.
+  void IdentifyRecord();
+  // The action (0 append, 2 overwrite, 3 skip) and target of the current record.
+  int32_t DuplicateAction(int32_t& Target);
+  void ProgressStep();
+  bool CancelCheck();
+  void Log(const AnsiString& Text);
+  void LogAndStory(const AnsiString& Text);
+  // Writes the current record's lines into the duplicates or bad-records file, creating it on first use.
+  void CopyRecord(TextFile& F, bool& Opened, const AnsiString& Name);
+  void ComputeIndices(TSingleEntry* Structure);
+  // Gives a parent array field one row where a member of it holds a value.
+  void GiveParentsARow(TFullEntryContent& Record);
+
+  TMDIChild& FChild;
+  TDBManager* FManager;
+  TImportFormat FFormat;
+  AnsiString FPassedName;  // FN as given: named in the log
+  AnsiString FFileName;    // the file read: FN or its converted copy
+  AnsiString FCopyName;    // the converted copy, deleted at the end
+  int32_t FMode = 4;
+  int32_t FN = 0;
+  std::unique_ptr<TFullDBContent> FSourceFields;
+  std::unique_ptr<TFullEntryContent> FSource;
+  std::unique_ptr<TInt32List> FMatch, FCandidates;
+  std::unique_ptr<TImportKeyStore> FKeys;
+  std::unique_ptr<TStringList> FLines, FStructureTexts;
+  std::unique_ptr<TEditedMolecule> FAux;
+  AnsiString FDupName, FBadName;
+  TextFile FDupFile, FBadFile, FLog, FIn;
+  bool FDupOpened = false, FBadOpened = false, FLogOpen = false, FInOpen = false;
+  AnsiString FLogName;
+  TFormDataMove* FProgress = nullptr;
+  TForm* FFocused = nullptr;
+  bool FReachedLog = false;
+  int32_t FRecord = 0, FAppended = 0, FOverwritten = 0, FSkipped = 0, FBad = 0, FBefore = 0;
+  bool FStop = false;
+  int32_t FLastSource = 0, FLastDestination = 0;
+  int32_t FSourceID = -1, FDatabaseID = -1, FBadID1 = -1, FBadID2 = -1;
+  TSingleEntry* FChiral = nullptr;
+  AnsiString FIDName, FIDValue, FErrorFields;
+  AnsiString FRDHeader;  // the "$MFMT" line that began the current RD record
+  uint64_t FStartTicks = 0;
+};
