@@ -33,6 +33,54 @@ bool OnlyBlanksLeft(TextFile& F) {
   return true;
 }
 
+// A "$$$$" among the next three lines: the record ends before its counts line. The molfile reader
+// would take the line for a header line and read the next record's molfile as this one's.
+bool EndsInHeader(TextFile& F) {
+  for (int32_t want = 4096;; want *= 2) {
+    const bool more = FillAhead(F, want);
+    const std::string_view ahead = F.Ahead();
+    size_t at = 0;
+    for (int k = 0; k < 3; ++k) {
+      const size_t end = ahead.find('\n', at);
+      if (end == std::string_view::npos && more) break;
+      std::string_view line = ahead.substr(at, end == std::string_view::npos ? ahead.size() - at : end - at);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line == "$$$$") return true;
+      if (end == std::string_view::npos) return false;
+      at = end + 1;
+      if (k == 2) return false;
+    }
+    if (!more) return false;
+  }
+}
+
+// The lines the molfile reader consumed go on to the record's lines (when kept); the last one is
+// remembered, so that a record whose "$$$$" the reader took is not passed over further.
+class TReadLines final : public TStrings {
+ public:
+  explicit TReadLines(TStrings* Target) : FTarget(Target) {}
+  void Insert(int32_t, const AnsiString& S) override {
+    FLast = S;
+    ++FCount;
+    if (FTarget) FTarget->Add(S);
+  }
+  void Delete(int32_t) override {}
+  void Clear() override {
+    FCount = 0;
+    FLast.clear();
+  }
+  bool EndedRecord() const { return FLast == "$$$$"; }
+
+ protected:
+  AnsiString Get(int32_t) const override { return FLast; }
+  int32_t GetCount() const override { return FCount; }
+
+ private:
+  TStrings* FTarget;
+  AnsiString FLast;
+  int32_t FCount = 0;
+};
+
 }  // namespace
 
 void TImportRun::RunSD() {
@@ -52,8 +100,20 @@ void TImportRun::RunSD() {
       ProgressStep();
       TDrawMolecule* mol = structure->FMolecule.get();
       mol->SetgroupImportEnabled(ProgramOptions().createGroups);
+      if (EndsInHeader(FIn)) {
+        AnsiString line;
+        do {
+          Readln(FIn, line);
+          if (FLines) FLines->Add(line);
+        } while (line != "$$$$" && !Eof(FIn));
+        Log(Format("Can not load structure %s: %s", AnsiString(), AnsiString("the record ends before its molfile")));
+        ++FBad;
+        CopyRecord(FBadFile, FBadOpened, FBadName);
+        continue;
+      }
       AnsiString name, note;
-      const bool read = SDFLoad(*mol, FIn, name, note, FStructureTexts.get(), false, FLines.get(), false);
+      TReadLines read_lines(FLines.get());
+      const bool read = SDFLoad(*mol, FIn, name, note, FStructureTexts.get(), false, &read_lines, false);
       if (FChiral) {
         if (FChiral->FFieldType == ftv::Integer)
           FChiral->SetIntegerValue(mol->Chiral());
@@ -63,7 +123,7 @@ void TImportRun::RunSD() {
       if (!read) {
         // Also a record cut off by the file's end is a bad record: its lines were not empty.
         AnsiString idText;
-        SkipBadSDRecord(FIn, FLines.get(), idText);
+        if (!read_lines.EndedRecord()) SkipBadSDRecord(FIn, FLines.get(), idText);
         Log(Format("Can not load structure %s: %s", idText, mol->GetLastError()));
         ++FBad;
         CopyRecord(FBadFile, FBadOpened, FBadName);
