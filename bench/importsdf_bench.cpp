@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/openbabel.h"
 #include "bench/support/pythonscript.h"
 #include "core/programoptions.h"
 #include "core/story.h"
@@ -100,19 +101,6 @@ class TSourceRecords {
  private:
   std::ifstream FIn;
 };
-
-// Seconds Open Babel takes to convert the file into Format (0 when it failed).
-double OpenBabelSeconds(const std::string& File, const char* Format, const std::string& Out) {
-  TProcessOptions options;
-  options.Program = "obabel";
-  options.Arguments = {File, Format, "-O", Out};
-  options.CaptureError = true;
-  const double start = Now();
-  const TProcessResult result = RunProcess(options);
-  const double seconds = Now() - start;
-  std::filesystem::remove(Out);
-  return result.ExitCode == 0 ? seconds : 0;
-}
 
 void CloseResults() {
   for (int32_t i = Application->ComponentCount() - 1; i >= 0; --i)
