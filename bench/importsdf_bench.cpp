@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,20 +22,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/guibenchmain.h"
 #include "bench/support/openbabel.h"
 #include "bench/support/pythonscript.h"
 #include "core/programoptions.h"
 #include "core/story.h"
 #include "docwindow/ui/mdichild.h"
-#include "drawing/layerservices.h"
 #include "engine/dbmanager.h"
 #include "forms/ui/tests/mainwindowdouble.h"
 #include "forms/ui/textedit.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms.h"
 #include "platform/rtl/process.h"
-#include "platform/rtl/programstrings.h"
-#include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 #include "printing/dbprintforms.h"
 #include "records/fullentrycontent.h"
@@ -224,16 +221,8 @@ BENCHMARK(BM_ImportSDF)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  TApplication app(argc, argv);
-  std::setlocale(LC_ALL, "C");
-  RegisterModuleStringTable(&ProgramStringTable());
-  RegisterDrawingLayerServices();
-  RegisterFieldMatchDialog();
-  RegisterPrintForms();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWindowBenchmarks(argc, argv, [] {
+    RegisterFieldMatchDialog();
+    RegisterPrintForms();
+  });
 }
