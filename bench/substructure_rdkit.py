@@ -3,7 +3,7 @@
 fingerprint screen + match) of the structures of an SD file, queried with the patterns of
 drawing/tests/data/match_judge.py on one thread and on 16, with no cap on the results.
 
-Usage: substructure_rdkit.py QUERIES.sdf STRUCTURES.sdf
+Usage: substructure_rdkit.py QUERIES.sdf [QUERIES.sdf ...] STRUCTURES.sdf
 Prints the load and fingerprint seconds first, then the number of structures followed by each
 one's <ID> and aromatic bond count, then one line per query:
   name seconds_1_thread seconds_16_threads hit_count id id ...
@@ -19,12 +19,13 @@ from rdkit import Chem, RDLogger  # noqa: E402
 from rdkit.Chem import rdSubstructLibrary  # noqa: E402
 
 RDLogger.DisableLog("rdApp.*")
-queries = [(q.GetProp("_Name"), *pattern(Chem.MolToMolBlock(q))) for q in Chem.SDMolSupplier(sys.argv[1]) if q is not None]
+queries = [(q.GetProp("_Name"), *pattern(Chem.MolToMolBlock(q)))
+           for path in sys.argv[1:-1] for q in Chem.SDMolSupplier(path) if q is not None]
 start = time.perf_counter()
 library = rdSubstructLibrary.SubstructLibrary(rdSubstructLibrary.MolHolder(), rdSubstructLibrary.PatternHolder())
 ids = []
 aromatic = []
-for m in Chem.SDMolSupplier(sys.argv[2]):
+for m in Chem.SDMolSupplier(sys.argv[-1]):
     if m is None:
         continue
     ids.append(int(m.GetProp("ID")) if m.HasProp("ID") else 0)

@@ -30,6 +30,10 @@ bool Finite(float v) {
   return std::isfinite(v);
 }
 
+// SegmentsClash, inlined into the pair tests that the clean-up runs most.
+[[gnu::always_inline]] inline bool SegmentsMeet(float x1, float y1, float x2, float y2, float x3, float y3,
+                                                float x4, float y4, float Tolerance);
+
 }  // namespace
 
 float HorizontalSegmentDistance(float x1, float y1, float x2, float y2, float px, float py) {
@@ -44,6 +48,13 @@ float HorizontalSegmentDistance(float x1, float y1, float x2, float y2, float px
 
 bool SegmentsClash(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                    float Tolerance) {
+  return SegmentsMeet(x1, y1, x2, y2, x3, y3, x4, y4, Tolerance);
+}
+
+namespace {
+
+bool SegmentsMeet(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                  float Tolerance) {
   const double t = Tolerance;
   // Intersection of the two supporting lines y = y1 + k1 (x - x1) and y = y3 + k2 (x - x3).
   const double k1 = (double{y2} - y1) / Denominator(double{x2} - x1);
@@ -66,6 +77,8 @@ bool SegmentsClash(float x1, float y1, float x2, float y2, float x3, float y3, f
          std::abs(HorizontalSegmentDistance(x3, y3, x4, y4, x1, y1)) < Tolerance ||
          std::abs(HorizontalSegmentDistance(x3, y3, x4, y4, x2, y2)) < Tolerance;
 }
+
+}  // namespace
 
 bool BondsClash(const TSimpleMolecule& Mol, int Bond1, int Bond2, float Tolerance) {
   const TBondArray& bonds = *Mol.FBond;
@@ -143,8 +156,8 @@ bool TLayoutClashes::BondPairClashes(uint32_t P, uint32_t Q, const TBox& BP, con
   const double t = FTolerance;
   if (double{BP.MinX} - BQ.MaxX > t || double{BQ.MinX} - BP.MaxX > t) return false;
   if (double{BP.MinY} - BQ.MaxY > t || double{BQ.MinY} - BP.MaxY > t) return false;
-  return SegmentsClash(X[FA1[P]], Y[FA1[P]], X[FA2[P]], Y[FA2[P]], X[FA1[Q]], Y[FA1[Q]], X[FA2[Q]], Y[FA2[Q]],
-                       FDistance);
+  return SegmentsMeet(X[FA1[P]], Y[FA1[P]], X[FA2[P]], Y[FA2[P]], X[FA1[Q]], Y[FA1[Q]], X[FA2[Q]], Y[FA2[Q]],
+                      FDistance);
 }
 
 bool TLayoutClashes::BondMoved(uint32_t Bond) const {
@@ -248,10 +261,9 @@ bool TLayoutClashes::BondPairClashes(const uint16_t (&A)[4]) const {
   const float pMinY = std::min(yp1, yp2), pMaxY = std::max(yp1, yp2);
   const float qMinY = std::min(yq1, yq2), qMaxY = std::max(yq1, yq2);
   if (double{pMinY} - qMaxY > t || double{qMinY} - pMaxY > t) return false;
-  if (!Finite(xp1) || !Finite(yp1) || !Finite(xp2) || !Finite(yp2) || !Finite(xq1) || !Finite(yq1) ||
-      !Finite(xq2) || !Finite(yq2))
-    return false;
-  return SegmentsClash(xp1, yp1, xp2, yp2, xq1, yq1, xq2, yq2, FDistance);
+  // The sum of eight floats in double is finite exactly when each of them is.
+  if (!std::isfinite(double{xp1} + yp1 + xp2 + yp2 + xq1 + yq1 + xq2 + yq2)) return false;
+  return SegmentsMeet(xp1, yp1, xp2, yp2, xq1, yq1, xq2, yq2, FDistance);
 }
 
 int TLayoutClashes::CountMoved(int Limit, std::vector<TPair>* Pairs, const std::vector<TPair>* First) {

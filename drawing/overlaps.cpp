@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "drawing/editedmolecule.h"
 #include "drawing/layoutclashes.h"
@@ -148,7 +149,17 @@ class TSubsetSearch {
     FStartClashes = Clashes;
     FSavedX.resize(n);
     FSavedY.resize(n);
-    FFirstClashes.resize(n);
+    // The atoms a reflection of most atoms leaves where they are (atom 0 among them).
+    FKept.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+      const uint32_t bit = uint32_t{1} << k;
+      if (FCandidates[k]->behind2.size() * 4 < FLayout.X.size()) continue;
+      for (size_t a = 0; a < FLayout.X.size(); ++a)
+        if ((FMovedBy[a] & bit) == 0) FKept[k].push_back(static_cast<uint16_t>(a));
+    }
+    // Slot n stays empty: it serves the levels below which no subset has been counted yet.
+    FFirstClashes.resize(n + 1);
+    FFirstSlot.assign(n, n);
   }
 
   // The lowest count; the layout judged becomes the winner's. A large search runs its first
@@ -262,18 +273,47 @@ class TSubsetSearch {
     const bool whole = c.behind2.size() * 4 >= FLayout.X.size();
     std::vector<float>&savedX = FSavedX[Level], &savedY = FSavedY[Level];
     if (whole) {
-      savedX = FLayout.X;
-      savedY = FLayout.Y;
+      savedX.swap(FLayout.X);
+      savedY.swap(FLayout.Y);
+      MirrorAll(Level, savedX, savedY);
     } else {
       Save(FLayout, c.behind2, savedX, savedY);
+      Mirror(FLayout, c);
     }
-    Mirror(FLayout, c);
     Visit(Level + 1, chosen, Frozen);
     if (whole) {
       FLayout.X.swap(savedX);
       FLayout.Y.swap(savedY);
     } else {
       Restore(FLayout, c.behind2, savedX, savedY);
+    }
+  }
+
+  // The layout judged becomes X, Y with candidate Level's reflection, in one pass over every atom
+  // (the same arithmetic as Mirror on the atoms it moves).
+  void MirrorAll(size_t Level, const std::vector<float>& X, const std::vector<float>& Y) {
+    const TChainBond& c = *FCandidates[Level];
+    std::vector<float>&toX = FLayout.X, &toY = FLayout.Y;
+    toX.resize(X.size());
+    toY.resize(Y.size());
+    const TMirrorLine line(X[c.a1], Y[c.a1], X[c.a2], Y[c.a2]);
+    if (!line.Valid) {
+      std::copy(X.begin(), X.end(), toX.begin());
+      std::copy(Y.begin(), Y.end(), toY.begin());
+      return;
+    }
+    // Every atom is reflected, then the few that stay are put back.
+    const double x0 = line.X0, y0 = line.Y0, cs = line.C, sn = line.S;
+    const float *fromX = X.data(), *fromY = Y.data();
+    float *outX = toX.data(), *outY = toY.data();
+    for (size_t a = 0, size = X.size(); a < size; ++a) {
+      const double dx = fromX[a] - x0, dy = fromY[a] - y0;
+      outX[a] = static_cast<float>(x0 + dx * cs + dy * sn);
+      outY[a] = static_cast<float>(y0 + dx * sn - dy * cs);
+    }
+    for (uint16_t a : FKept[Level]) {
+      outX[a] = fromX[a];
+      outY[a] = fromY[a];
     }
   }
 
@@ -286,7 +326,7 @@ class TSubsetSearch {
     const uint32_t last = uint32_t{1} << (n - 1);
     const size_t top = static_cast<size_t>(std::bit_width(Subset));  // levels below have no choice
     const std::vector<size_t>& hint =
-        (Subset & last) != 0 || top == 0 ? FLeafClashes : FFirstClashes[top - 1];
+        (Subset & last) != 0 || top == 0 ? FLeafClashes : FFirstClashes[FFirstSlot[top - 1]];
     ++FLeafStamp;
     FLeafFound.clear();
     const auto test = [&](size_t i) {
@@ -304,14 +344,20 @@ class TSubsetSearch {
       for (size_t j = 0, found = 0; j < rest.size(); ++j) {
         const size_t before = FLeafFound.size();
         full = test(rest[j]);
-        if (FLeafFound.size() > before) std::swap(rest[j], rest[found++]);
+        if (FLeafFound.size() > before) {
+          std::rotate(rest.begin() + static_cast<std::ptrdiff_t>(found), rest.begin() + static_cast<std::ptrdiff_t>(j),
+                      rest.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+          ++found;
+        }
         if (full) break;
       }
     }
     FLeafClashes.swap(FLeafFound);
-    // The first subset below each level from top on is this one.
-    if ((Subset & last) == 0)
-      for (size_t level = top; level < n; ++level) FFirstClashes[level] = FLeafClashes;
+    // The first subset below each level from top on is this one: the levels share its copy.
+    if ((Subset & last) == 0) {
+      FFirstClashes[top] = FLeafClashes;
+      std::fill(FFirstSlot.begin() + static_cast<std::ptrdiff_t>(top), FFirstSlot.end(), top);
+    }
     return Frozen;
   }
 
@@ -364,10 +410,12 @@ class TSubsetSearch {
   // The last level's clashing pairs of the subset counted last, and per level those of the first
   // subset below it; FTested marks the pairs tested for the subset counted now.
   std::vector<size_t> FLeafClashes, FLeafFound;
-  std::vector<std::vector<size_t>> FFirstClashes;
+  std::vector<std::vector<size_t>> FFirstClashes;  // the copies, by the top level of their subset
+  std::vector<size_t> FFirstSlot;                   // per level, its copy
   std::vector<uint32_t> FTested;
   uint32_t FLeafStamp = 0;
   std::vector<std::vector<float>> FSavedX, FSavedY;  // per level, the reflected atoms before
+  std::vector<std::vector<uint16_t>> FKept;          // per level, the atoms its reflection leaves
 };
 
 }  // namespace
@@ -403,45 +451,62 @@ void StretchBondFragment(TSimpleMolecule& Mol, int Bond) {
   }
 }
 
-void DefineTopologyClasses(const TSimpleMolecule& Mol, TListar& Classes, bool SkeletonOnly) {
-  TEditedMolecule work;
-  work.MoleculeCopy(&Mol);
-  const uint32_t n = work.FAtom->NAtoms();
+
+TTopologyCodes::TTopologyCodes(const TSimpleMolecule& Mol, bool SkeletonOnly) {
+  FWork.MoleculeCopy(&Mol);
+  const uint32_t n = FWork.FAtom->NAtoms();
   if (SkeletonOnly) {
     for (uint32_t i = 1; i <= n; ++i) {
-      work.FAtom->SetNA(i, 6);
-      work.FAtom->SetNV(i, 4);
-      work.FAtom->SetRL(i, 0);
-      work.FAtom->SetNC(i, 0);
+      FWork.FAtom->SetNA(i, 6);
+      FWork.FAtom->SetNV(i, 4);
+      FWork.FAtom->SetRL(i, 0);
+      FWork.FAtom->SetNC(i, 0);
     }
-    for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b) work.FBond->SetTB(b, btSingle);
+    for (uint32_t b = 1; b <= FWork.FBond->NBonds(); ++b) FWork.FBond->SetTB(b, btSingle);
   }
-  work.DefineConn();
-  work.DetermineFormula();
+  FWork.DefineConn();
+  FWork.DetermineFormula();
   // Charge-separated bonds and stereo marks do not make atoms differ.
-  TEditedMolecule::ATomBondChange(work);
-  work.DefineConn();
-  for (uint32_t b = 1; b <= work.FBond->NBonds(); ++b)
-    if (work.FBond->TB(b) > btAny) work.FBond->SetTB(b, btSingle);
+  TEditedMolecule::ATomBondChange(FWork);
+  FWork.DefineConn();
+  for (uint32_t b = 1; b <= FWork.FBond->NBonds(); ++b)
+    if (FWork.FBond->TB(b) > btAny) FWork.FBond->SetTB(b, btSingle);
   // The bond codes read ring codes: derive them here, whatever the caller perceived.
-  work.AllAboutCycles();
-  Classes.ReDim(n);
+  FWork.AllAboutCycles();
+  FLists.resize(n + 1);
+  FDone.assign(n + 1, false);
   if (n == 0) return;
-  TListar a(n), b(std::max<uint32_t>(work.FBond->NBonds(), 1));
-  for (uint32_t i = 1; i <= n; ++i) a.PutData(i, work.AllAtAtom(static_cast<uint16_t>(i)));
-  for (uint32_t k = 1; k <= work.FBond->NBonds(); ++k)
-    b.PutData(k, work.BondConversion(static_cast<uint16_t>(k)));
-  TBondConnection bk(n);
-  work.DefineBondConnection(bk);
+  FAtomCodes.ReDim(n);
+  FBondCodes.ReDim(std::max<uint32_t>(FWork.FBond->NBonds(), 1));
+  for (uint32_t i = 1; i <= n; ++i) FAtomCodes.PutData(i, FWork.AllAtAtom(static_cast<uint16_t>(i)));
+  for (uint32_t k = 1; k <= FWork.FBond->NBonds(); ++k)
+    FBondCodes.PutData(k, FWork.BondConversion(static_cast<uint16_t>(k)));
+  FConnections.ReDim(n);
+  FWork.DefineBondConnection(FConnections);
+  FSphere.ReDim(n);
+}
+
+const std::vector<int32_t>& TTopologyCodes::Of(uint16_t Atom) {
+  static const std::vector<int32_t> none;
+  if (Atom < 1 || Atom > Atoms()) return none;
+  std::vector<int32_t>& list = FLists[Atom];
+  if (FDone[Atom]) return list;
+  FDone[Atom] = true;
+  FWork.FragmentSecond(static_cast<uint16_t>(Atoms()), Atom, 0, FAtomCodes, FBondCodes, FConnections, FSphere);
+  list.resize(FSphere.MaxIndex());
+  for (uint32_t s = 1; s <= FSphere.MaxIndex(); ++s) list[s - 1] = FSphere.Data(s);
+  return list;
+}
+
+void DefineTopologyClasses(const TSimpleMolecule& Mol, TListar& Classes, bool SkeletonOnly) {
+  TTopologyCodes codes(Mol, SkeletonOnly);
+  const uint32_t n = codes.Atoms();
+  Classes.ReDim(n);
   // Equal code lists share a class; a map finds the earlier atom with the same list at once.
   std::map<std::vector<int32_t>, uint16_t> seen;
-  TLongListar codes(n);
   uint16_t next = 0;
   for (uint32_t i = 1; i <= n; ++i) {
-    work.FragmentSecond(static_cast<uint16_t>(n), static_cast<uint16_t>(i), 0, a, b, bk, codes);
-    std::vector<int32_t> list(codes.MaxIndex());
-    for (uint32_t s = 1; s <= codes.MaxIndex(); ++s) list[s - 1] = codes.Data(s);
-    const auto [it, added] = seen.emplace(std::move(list), static_cast<uint16_t>(next + 1));
+    const auto [it, added] = seen.emplace(codes.Of(static_cast<uint16_t>(i)), static_cast<uint16_t>(next + 1));
     if (added) ++next;
     Classes.PutData(i, it->second);
   }
@@ -479,7 +544,7 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
   for (uint32_t b = 1; b <= bonds.NBonds(); ++b) {
     if (bonds.DB(b) != 0 || !ValidBond(Mol, static_cast<int>(b))) continue;
     const uint16_t a1 = bonds.AT(b, 1), a2 = bonds.AT(b, 2);
-    chain.push_back({static_cast<int>(b), a1, a2, Side(Mol, a2, a1), Side(Mol, a1, a2)});
+    chain.push_back({static_cast<int>(b), a1, a2, Side(Mol, a2, a1), {}});  // behind1: when stretched
   }
 
   // Greedy reflection, pass after pass while a pass helps. A reflection that moves no member of a
@@ -526,17 +591,19 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
     const bool worth = std::any_of(chain.begin(), chain.end(), [&](const TChainBond& c) {
       return atoms.NB(c.a1) >= 2 && atoms.NB(c.a2) >= 2 && movesAClash(c);
     });
-    TListar classes(1);
-    if (worth) DefineTopologyClasses(Mol, classes, true);
+    // Topological classes of the bare skeleton, compared by their code lists: only the atoms
+    // beside candidate bonds are ever asked for.
+    std::optional<TTopologyCodes> codes;
+    if (worth) codes.emplace(Mol, true);
     const auto oneClassBeside = [&](uint16_t a, uint16_t partner) {
-      int cls = -1;
+      const std::vector<int32_t>* cls = nullptr;
       for (int k = 1; k <= atoms.NB(a); ++k) {
         const uint16_t x = atoms.AC(a, k);
         if (x == partner) continue;
-        const int cx = x <= classes.MaxIndex() ? classes.Data(x) : 0;
-        if (cls == -1)
-          cls = cx;
-        else if (cx != cls)
+        const std::vector<int32_t>& cx = codes->Of(x);
+        if (cls == nullptr)
+          cls = &cx;
+        else if (cx != *cls)
           return false;
       }
       return true;
@@ -559,6 +626,7 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
 
   // Stretching a chain bond, alone or with a reflection, as a last resort.
   if (best > 0) {
+    for (TChainBond& c : chain) c.behind1 = Side(Mol, c.a1, c.a2);
     best = layout.CountAll(All);
     std::vector<float> currentX, currentY, variantX, variantY;
     while (best > 0) {

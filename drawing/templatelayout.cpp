@@ -130,7 +130,10 @@ void CountCycles(const std::vector<std::vector<std::pair<uint32_t, uint32_t>>>& 
 
 std::vector<TRingPart> RingParts(const TSimpleMolecule& m) {
   const uint32_t n = m.FAtom->NAtoms(), nb = m.FBond->NBonds();
-  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> next(n + 1);  // (atom, bond)
+  // (atom, bond); the lists keep their room from one call to the next.
+  thread_local std::vector<std::vector<std::pair<uint32_t, uint32_t>>> next;
+  if (next.size() < n + 1) next.resize(n + 1);
+  for (uint32_t a = 0; a <= n; ++a) next[a].clear();
   for (uint32_t b = 1; b <= nb; ++b) {
     const uint32_t a1 = m.FBond->AT(b, 1), a2 = m.FBond->AT(b, 2);
     if (a1 < 1 || a1 > n || a2 < 1 || a2 > n || a1 == a2) continue;
@@ -279,8 +282,16 @@ int FindTemplate(const TSimpleMolecule& fragment, int first) {
   // The search writes abbreviation groups out in full: their ring systems are not the fragment's.
   bool groups = false;
   for (uint32_t a = 1; a <= n; ++a) groups = groups || fragment.FAtom->NA(a) == naGroup;
-  const std::vector<TRingPart> parts = groups ? std::vector<TRingPart>() : RingParts(fragment);
-  const TCycleCounts cycles = AllCycles(parts);
+  // The ring systems and their cycles, found when a first template passes the counts above.
+  std::vector<TRingPart> parts;
+  TCycleCounts cycles{};
+  bool perceived = groups;
+  const auto perceive = [&] {
+    if (perceived) return;
+    perceived = true;
+    parts = RingParts(fragment);
+    cycles = AllCycles(parts);
+  };
   // The search may neutralise charge-separated bonds of what it searches: it gets a copy. Every
   // template shares the options that shape that copy, so it is prepared once, at the first search,
   // unless searching it would change it further each time.
@@ -290,6 +301,7 @@ int FindTemplate(const TSimpleMolecule& fragment, int first) {
   for (int i = std::max(first, 0); i < LayoutTemplateCount(); ++i) {
     TLayoutTemplate& t = LayoutTemplate(i);
     if (!MayHold(t, n, nb, rank, degrees)) continue;
+    perceive();
     if (t.RingSystem && !groups &&
         std::none_of(parts.begin(), parts.end(), [&](const TRingPart& p) { return PartMayHold(t, p); }))
       continue;

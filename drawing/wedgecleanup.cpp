@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "drawing/overlaps.h"
@@ -112,8 +111,15 @@ bool MoveWedgesOnce(TSimpleMolecule& Mol, const TBondConnection& bk) {
 }  // namespace
 
 bool CorrectWedgeBonds(TSimpleMolecule& Mol) {
-  std::unique_ptr<TSimpleMolecule> held = Mol.NewMolecule();
-  held->MoleculeCopy(&Mol);
+  // Only wedge and wavy bonds are ever changed, so only a structure with one can need undoing.
+  bool marked = false;
+  for (uint32_t b = 1; b <= Mol.FBond->NBonds() && !marked; ++b)
+    marked = IsWedge(Mol.FBond->TB(b)) || Mol.FBond->TB(b) == btWedgeEither;
+  std::unique_ptr<TSimpleMolecule> held;
+  if (marked) {
+    held = Mol.NewMolecule();
+    held->MoleculeCopy(&Mol);
+  }
   Mol.DetermineFormula();
   Mol.DefineConn();
   Mol.AllAboutCycles();
@@ -126,22 +132,23 @@ bool CorrectWedgeBonds(TSimpleMolecule& Mol) {
   bool changed = false;
   while (MoveWedgesOnce(Mol, bk)) changed = true;
   // The class steps only ever touch wedge and wavy bonds; most structures have none.
-  bool marked = false;
-  for (uint32_t b = 1; b <= bonds.NBonds() && !marked; ++b)
-    marked = IsWedge(bonds.TB(b)) || bonds.TB(b) == btWedgeEither;
-  if (!marked && !changed) return false;
+  if (!marked) return false;
 
   // Wedges at centres whose four neighbours fall into at most two classes mean nothing.
-  TListar classes(1);
-  DefineTopologyClasses(Mol, classes, false);
-  const auto cls = [&](uint16_t a) { return a >= 1 && a <= classes.MaxIndex() ? classes.Data(a) : 0; };
+  // Classes are compared only: the code lists of the atoms asked about stand for them.
+  TTopologyCodes codes(Mol, false);
+  const auto cls = [&](uint16_t a) { return &codes.Of(a); };
   bool removedAtNonCentre = false;
   for (uint32_t b = 1; b <= bonds.NBonds(); ++b) {
     if (!IsWedge(bonds.TB(b))) continue;
     const uint16_t a = bonds.AT(b, 1);
     if (a == 0 || a > n || atoms.NB(a) != 4) continue;
-    std::set<int> seen;
-    for (int k = 1; k <= 4; ++k) seen.insert(cls(atoms.AC(a, k)));
+    std::vector<const std::vector<int32_t>*> seen;
+    for (int k = 1; k <= 4; ++k) {
+      const std::vector<int32_t>* c = cls(atoms.AC(a, k));
+      if (std::none_of(seen.begin(), seen.end(), [c](const std::vector<int32_t>* x) { return *x == *c; }))
+        seen.push_back(c);
+    }
     if (seen.size() > 2) continue;
     bonds.SetTB(b, btSingle);
     removedAtNonCentre = changed = true;
@@ -159,10 +166,10 @@ bool CorrectWedgeBonds(TSimpleMolecule& Mol) {
     }
     if (nb == 3) {
       const uint16_t partner = Partner(bonds, b, e);
-      std::vector<int> others;
+      std::vector<const std::vector<int32_t>*> others;
       for (int k = 1; k <= nb; ++k)
         if (atoms.AC(e, k) != partner) others.push_back(cls(atoms.AC(e, k)));
-      if (others.size() != 2 || others[0] == others[1]) return false;
+      if (others.size() != 2 || *others[0] == *others[1]) return false;
     }
     return true;
   };

@@ -161,10 +161,19 @@ void TDBManager::DeleteAddressCache(int32_t TableIndex) const {
   }
 }
 
+bool TDBManager::WriteIndexFile(int32_t TableIndex) {
+  return FIM->CreateIndexFile(TableFileName(BaseName(), TableIndex, "idx"), TableIndex,
+                              HasIndexedField(TableIndex));
+}
+
+void TDBManager::reloadIndexes() {
+  if (!FIM) return;
+  for (int32_t t = 0; t < MaxTables; ++t)
+    if (FFileList[t] && !WriteIndexFile(t)) throw Exception("Can not create index files");
+}
+
 void TDBManager::WriteAddressCache(int32_t TableIndex) {
-  if (!FIM->CreateIndexFile(TableFileName(BaseName(), TableIndex, "idx"), TableIndex,
-                            HasIndexedField(TableIndex)))
-    throw EWriteError("index file");
+  if (!WriteIndexFile(TableIndex)) throw EWriteError("index file");
   FTemporaryDatabase = FIM->IsTemporaryScreens();
   TAtomicFile file(TableFileName(BaseName(), TableIndex, "adb"));
   TStream& s = file.Stream();

@@ -212,6 +212,10 @@ class TDBManager : public TObject {
   // At close: writes the cache of every table unless the one loaded at open is still current. A
   // cache that cannot be written whole is deleted with its index file.
   void SaveAddressCache();
+  // Writes the index file of every table from the index held in memory (after deletions, so that
+  // the files on disk follow at once); raises Exception "Can not create index files" at the first
+  // that cannot be written.
+  void reloadIndexes();
   // The end of loading, once every address list is known: damaged data files are repaired, and
   // sub-tables left with fewer data files or records than the others are filled with empty records,
   // each after the user agreed. Returns when there was nothing to do or the user declined (the
@@ -474,6 +478,8 @@ class TDBManager : public TObject {
   bool AddressCacheCurrent(int32_t TableIndex) const;
   void DeleteAddressCache(int32_t TableIndex) const;
   void WriteAddressCache(int32_t TableIndex);
+  // The index file of one table; false when it could not be written.
+  bool WriteIndexFile(int32_t TableIndex);
   bool ReadDefinition(const AnsiString& FileName, int32_t& Conversion, int32_t& Choice);
   bool RelinkListFields();
   // Reads the sub-table definitions beside Path, written in the layout of DataVersion.

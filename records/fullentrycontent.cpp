@@ -180,9 +180,10 @@ void TFullEntryContent::GrowBuffer(int32_t N) {
   }
 }
 
-int32_t TFullEntryContent::DecodeBuffer(int32_t N, bool IsOpen, bool IsConnection, int32_t TableIndex) {
+int32_t TFullEntryContent::DecodeBuffer(int32_t N, bool IsOpen, bool IsConnection, int32_t TableIndex,
+                                        size_t From) {
   TMyMemoryStream stream;
-  stream.IncludePointer(N > 0 ? FP.data() : nullptr, N);
+  stream.IncludePointer(N > 0 ? FP.data() + From : nullptr, N);
   const int32_t used = LoadFromStream(stream, IsOpen, IsConnection, TableIndex);
   stream.IncludePointer(nullptr, 0);
   return used == N ? N + 4 : reLengthDiffers;
@@ -244,10 +245,7 @@ int32_t TFullEntryContent::LoadFromShareFileAt(int FileHandle, int64_t Offset, i
       GrowBuffer(N);  // room for the length word too
       int32_t length = -1;
       if (FileReadAt(FileHandle, Offset, FP.data(), Size) == Size) std::memcpy(&length, FP.data(), 4);
-      if (length == N) {
-        std::memmove(FP.data(), FP.data() + 4, static_cast<size_t>(N));
-        return DecodeBuffer(N, IsOpen, IsConnection, TableIndex);
-      }
+      if (length == N) return DecodeBuffer(N, IsOpen, IsConnection, TableIndex, 4);
     } catch (...) {
       return reException;
     }

@@ -116,8 +116,8 @@ class TFullEntryContent : public TObject {
   void RefreshDerived();
   // Makes the record buffer hold N bytes (bad_alloc when it cannot).
   void GrowBuffer(int32_t N);
-  // Decodes the N bytes in the buffer: N + 4 or -4.
-  int32_t DecodeBuffer(int32_t N, bool IsOpen, bool IsConnection, int32_t TableIndex);
+  // Decodes the N bytes in the buffer from byte From on: N + 4 or -4.
+  int32_t DecodeBuffer(int32_t N, bool IsOpen, bool IsConnection, int32_t TableIndex, size_t From = 0);
 
   std::vector<uint8_t> FP;     // the record buffer of the file readers; only grows
   TMemoryStream FWriteStream;  // the record writer's stream, reused

@@ -61,9 +61,12 @@ TAdvancedSearchObject::TAdvancedSearchObject(const TSearchRecordSource& Records,
   for (size_t w = 0; w < FMarkWords; ++w) FMarks[w].store(0, std::memory_order_relaxed);
   FSetEnumerator.resize(FSetList.size());
   std::iota(FSetEnumerator.begin(), FSetEnumerator.end(), 0);
-  std::stable_sort(FSetEnumerator.begin(), FSetEnumerator.end(), [this](int32_t a, int32_t b) {
-    return FSetList[static_cast<size_t>(a)] < FSetList[static_cast<size_t>(b)];
-  });
+  // A list in physical order, the usual case, is its own order: sorting it would cost more than
+  // the index pass of a rare query.
+  if (!std::is_sorted(FSetList.begin(), FSetList.end()))
+    std::stable_sort(FSetEnumerator.begin(), FSetEnumerator.end(), [this](int32_t a, int32_t b) {
+      return FSetList[static_cast<size_t>(a)] < FSetList[static_cast<size_t>(b)];
+    });
 }
 
 TAdvancedSearchObject::~TAdvancedSearchObject() {

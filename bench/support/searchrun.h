@@ -2,6 +2,7 @@
 // The search benchmarks' side of our program: the benchmark database built from the SD file of
 // distinct structures, and one run of the search driver over all of its records.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,8 +60,18 @@ struct TBenchSearchDatabase {
   TBenchSearchDatabase& operator=(const TBenchSearchDatabase&) = delete;
 };
 
+// The processor seconds this process has used so far, all its threads together.
+inline double ProcessorSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
 struct TOurRun {
-  double Seconds = 0, ReadSeconds = 0, TestSeconds = 0;
+  // ProcessorSeconds: what the threads used of the processors; Seconds beyond ProcessorSeconds
+  // divided by the threads is time they waited for a processor the machine gave others.
+  double Seconds = 0, ReadSeconds = 0, TestSeconds = 0, ProcessorSeconds = 0;
   int64_t Read = 0;
   std::vector<int32_t> Ids;  // the <ID> items of the hits, ascending
 };
@@ -77,12 +88,14 @@ inline TOurRun RunBenchSearch(const TBenchSearchDatabase& Base,
   std::vector<std::unique_ptr<TSearchObject>> objects;
   for (int32_t k = 0; k < Processors; ++k) objects.push_back(MakeObject(source.FieldList()->GetItem(Field)));
   TOurRun r;
+  const double processorStart = ProcessorSeconds();
   const auto start = std::chrono::steady_clock::now();
   TAdvancedSearchObject driver(source, std::move(objects), set, count, nullptr, Field, 0, ReadWhole, false);
   driver.SetNProcessors(Processors);
   driver.StartSearch();
   while (driver.SearchContinue()) CheckSynchronize(1);
   r.Seconds = SecondsSince(start);
+  r.ProcessorSeconds = ProcessorSeconds() - processorStart;
   r.ReadSeconds = static_cast<double>(driver.ReadNanoseconds()) * 1e-9;
   r.TestSeconds = static_cast<double>(driver.TestNanoseconds()) * 1e-9;
   r.Read = driver.RecordsRead();

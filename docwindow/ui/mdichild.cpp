@@ -138,10 +138,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   Splitter1->SetVisible(count > 0 && !FLazyWindow);
   Panel3->SetVisible(count > 0);
   // 13. An empty database opens ready for its first record.
-  fIsCreatedState = true;
-  rxSwitchUpdate->SetStateOn(count == 0);
-  if (rxSwitchUpdate->StateOn()) rxSwitchUpdate->SetHint("Turn OFF to disable editing of database");
-  fIsCreatedState = false;
+  InitUpdateSwitch(count == 0);
   // 14.
   UpdateSetButtons();
   ComboForm->OnChange = [this](TObject* Sender) { ComboFormChange(Sender); };
@@ -157,6 +154,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   FZarnDoc = CreateZarnDoc();
   FZarnDoc->FDataBase = this;
   FFromAutomation = false;
+  FFirstRun = false;
   // 17.
   if (GridData->RowCount() > GridData->FixedRows()) GridData->SetRow(GridData->FixedRows());
   if (GridData->ColCount() > GridData->FixedCols()) GridData->SetCol(GridData->FixedCols());

@@ -138,6 +138,23 @@ class TMDIChild : public TForm {
   // while locked, and its menus and the main window's follow.
   void WriteLocked(bool Value);
 
+  // The update switch and the set-change guard (mdichildupdate.cpp).
+  // Update mode: the engine's flag; false without an engine.
+  bool UpdateEnable() const;
+  // The switch's handlers, which run also when code sets it. Turning on is refused, the switch
+  // falling back off, for a read-only database, too little disk space for the largest data file to
+  // grow, a refused edit password, or work running for the window; turning off offers to save the
+  // edit, keeps the index files and sort orders up to date and brings the stored sets back.
+  void rxSwitchUpdateOn(TObject* Sender);
+  void rxSwitchUpdateOff(TObject* Sender);
+  // Whether a command that replaces the window's set (a search, a sort, an import) may start now;
+  // with ShowMessage the user learns which running process stands in the way.
+  bool CanChangeSet(bool ShowMessage);
+  // The milliseconds the stored sets took to load at opening, which decide whether turning update
+  // mode off loads them again.
+  int64_t LoadTime() const { return fLoadTime; }
+  void SetLoadTime(int64_t Value) { fLoadTime = Value; }
+
   // Raised when the record list or the window's state changed, so that the main window can
   // recompute its menus; the main window sets it.
   TNotifyEvent FUpdateRequest;
@@ -204,7 +221,10 @@ class TMDIChild : public TForm {
   // The end handler of a worker the close stopped: its slot is cleared.
   void ThreadFieldCleared(TObject* Sender);
   bool SearchExecuted() const { return FSearchExecuted; }
-  void SetSearchExecuted(bool Value) { FSearchExecuted = Value; }
+  // Written by the query form when a search over the window starts and ends: a start while an
+  // extraction loading or a sort runs asks whether to stop them (No leaves the flag off); a search
+  // turns the update switch off.
+  void SetSearchExecuted(bool Value);
   bool LinkState() const { return FLinkState; }
   void SetLinkState(bool Value) { FLinkState = Value; }
   void SetLocked(bool Value) { FIsLocked = Value; }
@@ -483,6 +503,20 @@ class TMDIChild : public TForm {
   AnsiString SGetStore = "@@";
   int32_t FGrabBarTopStore = 0;
   bool FIsLockedControls = false;
+
+  // The update switch (mdichildupdate.cpp): its handlers attached and its state at creation; a
+  // state set without running the handlers; what both directions change in the engine, the
+  // navigator and the form; the lines of the running work that keeps update mode off; the
+  // structure controls' click handling in each mode; the stored-set manager made anew from the
+  // ".plm" file; true until the creation is done.
+  void InitUpdateSwitch(bool StateOn);
+  void SetSwitchQuietly(bool StateOn);
+  void ApplyUpdateState(bool On);
+  std::vector<AnsiString> UpdateBlockers() const;
+  void SetStructuresForUpdate();
+  void SetStructuresForViewing();
+  void OpenStoredSets();
+  bool FFirstRun = true;
 };
 
 inline constexpr const char* StrUpdateForbidden =

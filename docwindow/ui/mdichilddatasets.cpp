@@ -86,19 +86,30 @@ void TMDIChild::SetDatasetHooks() {
 
 void TMDIChild::CreateStoredSets() {
   const auto start = std::chrono::steady_clock::now();
-  FPermanentLists = std::make_unique<TPermanentListManager>(
-      DBManager->BaseName() + ".plm",
-      [this](const AnsiString& IDName, TStringList& DataList, TInt32List& PhysicalList) {
-        PhysicalListForIDs(IDName, DataList, PhysicalList);
-      });
+  OpenStoredSets();
   FillStoredSetNames();
   fLoadTime =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
+void TMDIChild::OpenStoredSets() {
+  FPermanentLists = std::make_unique<TPermanentListManager>(
+      DBManager->BaseName() + ".plm",
+      [this](const AnsiString& IDName, TStringList& DataList, TInt32List& PhysicalList) {
+        PhysicalListForIDs(IDName, DataList, PhysicalList);
+      });
+}
+
 void TMDIChild::FillStoredSetNames() {
+  // The stored sets stand in front of the window's own sets, replacing those listed before.
   TStrings& items = ComboSetNames->Items();
-  FPermanentLists->FillSetNames(items);
+  for (; FStoredSetCount > 0 && items.Count() > 0; --FStoredSetCount) {
+    delete ListOfItem(items, 0);
+    items.Delete(0);
+  }
+  TStringList names;
+  FPermanentLists->FillSetNames(names);
+  for (int32_t i = names.Count() - 1; i >= 0; --i) items.InsertObject(0, names.Strings(i), names.Objects(i));
   FStoredSetCount = FPermanentLists->NumberOfLists();
   ComboSetNames->SetVisible(items.Count() > 0);
   LabelSet->SetVisible(items.Count() > 0);

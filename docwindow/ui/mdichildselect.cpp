@@ -112,8 +112,8 @@ void TMDIChild::Edit1Click(TObject* /*Sender*/) {
   const bool subset = records < DBManager->NTotalPhysical();
   EnableItem(item("Retrieveall1"), subset);
   SpeedSaveSet->SetEnabled(subset);
-  // Find..., Sort... and Common fragments... follow the set-change guard of the update switch,
-  // which comes with it; until then they stay enabled.
+  const bool setMayChange = CanChangeSet(false);
+  for (const char* name : {"Search2", "Sort1", "Commonfragments1"}) EnableItem(item(name), setMayChange);
   SpeedDeleteList->SetEnabled(records > 0 && Navigator->BookmarkCount() > 0 && update);
 }
 

@@ -126,6 +126,9 @@ class TForm : public TWinControl {
   TNotifyEvent OnDeactivate;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnPaint;
+  // Paints a frame's document area behind its child windows; Rect is the whole visible area. While
+  // it is set the area is repainted whole after scrolling and resizing.
+  std::function<void(TObject* Sender, TCanvas* Canvas, const TRect& Rect)> OnClientPaint;
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
   // The mouse wheel turned over the form or a control on it, before the control takes the turn

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
@@ -37,6 +38,29 @@ TMDIClient::TMDIClient(TForm* frame, QWidget* parent) : QMdiArea(parent), FFrame
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(this, &QMdiArea::subWindowActivated, this,
           [this](QMdiSubWindow* w) { FFrame->MDIChildActivated(w); });
+}
+
+void TMDIClient::paintEvent(QPaintEvent* event) {
+  QMdiArea::paintEvent(event);
+  if (!FFrame->OnClientPaint) return;
+  QPainter painter(viewport());
+  const QRect area = viewport()->rect();
+  TControlCanvas canvas;
+  canvas.BeginPaint(painter, area.width(), area.height());
+  Guarded(FFrame, [&] { FFrame->OnClientPaint(FFrame, &canvas, TRect{0, 0, area.width(), area.height()}); });
+  canvas.EndPaint();
+}
+
+// A picture over the whole area moves when the area scrolls or changes size: the pixels the
+// scroll kept and the stretch of the old size would show streaks.
+void TMDIClient::scrollContentsBy(int dx, int dy) {
+  QMdiArea::scrollContentsBy(dx, dy);
+  if (FFrame->OnClientPaint) viewport()->update();
+}
+
+void TMDIClient::resizeEvent(QResizeEvent* event) {
+  QMdiArea::resizeEvent(event);
+  if (FFrame->OnClientPaint) viewport()->update();
 }
 
 QWidget* TMDIClient::ChildButtons(QWidget* menuBar) {

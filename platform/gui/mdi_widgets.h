@@ -15,6 +15,11 @@ class TMDIClient : public QMdiArea {
   // The buttons that stand in the frame's menu bar for a maximised child's caption bar.
   QWidget* ChildButtons(QWidget* menuBar);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   TForm* FFrame;
   QPointer<QWidget> FChildButtons;

@@ -22,18 +22,22 @@
 #include "formats/inchiintf.h"
 #include "formats/structfiles/exchangeformats.h"
 #include "platform/gui/application.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/helpservice.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/qtconv.h"
 #include "platform/gui/statusbar.h"
+#include "platform/gui/sysmetrics.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
+#include "plugins/ui/helpobject.h"
 #include "schema/listmaintain.h"
 #include "shell/exceptionfilter.h"
 #include "shell/fileassociation.h"
+#include "shell/ui/pluginmenus.h"
 
 TMainZarnForm* MainZarnForm = nullptr;
 
@@ -50,9 +54,25 @@ std::function<void(TForm*)>& ToolOptionsHandler() {
   return handler;
 }
 
+AnsiString& FilesFolderSetting() {
+  static AnsiString folder;
+  return folder;
+}
+
+AnsiString FilesFolder() {
+  return FilesFolderSetting().empty() ? ProgramFolder() : IncludeTrailingPathDelimiter(FilesFolderSetting());
+}
+
 std::function<bool()>& InChILoader() {
   static std::function<bool()> loader;
   return loader;
+}
+
+std::vector<AnsiString> ProgramArguments() {
+  const QStringList arguments = QCoreApplication::arguments();
+  std::vector<AnsiString> names;
+  for (qsizetype i = 1; i < arguments.size(); ++i) names.push_back(FromQString(arguments[i]));
+  return names;
 }
 
 AnsiString ClassNameOf(const TObject* Sender) {
@@ -72,11 +92,15 @@ void RegisterToolOptionsHandler(std::function<void(TForm* Owner)> Handler) {
   if (MainZarnForm) MainZarnForm->ToolOptionsItem->SetEnabled(ToolOptionsHandler() != nullptr);
 }
 
+void SetProgramFilesFolder(const AnsiString& Folder) {
+  FilesFolderSetting() = Folder;
+}
+
 void SetInChILibraryLoader(std::function<bool()> Loader) {
   InChILoader() = std::move(Loader);
 }
 
-TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner) {
+TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner), FHelpObject(std::make_unique<THelpObject>()) {
   MainZarnForm = this;
   SetCaption("Zarn");
   SetKeyPreview(true);
@@ -88,9 +112,11 @@ TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner) {
   ToolOptionsItem->SetEnabled(ToolOptionsHandler() != nullptr);
   BuildToolbar();
   BuildStatusBar();
+  ApplyMinimumSize();
   DropHighlight1 = new TDropHighlight(this);
   AboutBoxDlg1 = new TAboutBoxDlg(this);
   SetFormStyle(fsMDIForm);
+  LoadBackground();
   DragAcceptFiles(true);
   OnDropFiles = [this](TObject*, const std::vector<AnsiString>& Files, TPoint) { WMDropFiles(Files); };
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
@@ -103,6 +129,23 @@ TMainZarnForm::~TMainZarnForm() {
   SetReopenDatabaseHook(nullptr);
   FormDestroy(this);
   RegisterMainWindowServices(nullptr);
+}
+
+void TMainZarnForm::ApplyMinimumSize() {
+  const int32_t toolbarEnd = PanelTool->ClientToParent(Point(SpeedAdd->Left() + SpeedAdd->Width(), 0)).X;
+  Constraints().SetMinWidth(toolbarEnd + 2 * GetSystemMetrics(SM_CXDLGFRAME) + 120);
+  Constraints().SetMinHeight(350);
+}
+
+void TMainZarnForm::LoadBackground() {
+  try {
+    auto picture = std::make_unique<TBitmap>();
+    picture->LoadFromFile(FilesFolder() + "zarn.bmp");
+    FBkgr = std::move(picture);
+  } catch (...) {
+    return;
+  }
+  OnClientPaint = [this](TObject*, TCanvas* Canvas, const TRect& Rect) { Canvas->StretchDraw(Rect, FBkgr.get()); };
 }
 
 void TMainZarnForm::FormCreate(TObject*) {
@@ -135,6 +178,8 @@ void TMainZarnForm::FormCreate(TObject*) {
   AboutBoxDlg1->SetCopyright(GetVersionString("LegalCopyright"));
   AboutBoxDlg1->SetProductName(GetVersionString("InternalName"));
   AboutBoxDlg1->SetVersion(GetVersionString("FileVersion"));
+  LoadPlugins(*FHelpObject, ProgramArguments(), FilesFolder());
+  AddPluginMenuItems();
   Commonlistmanagement1->SetVisible(true);
   ASearch->SetVisible(ASearch->Count() > 0);
   const std::function<bool()>& loader = InChILoader();
@@ -217,10 +262,7 @@ void TMainZarnForm::WndProc(TMessage& Message) {
     for (const AnsiString& name : names)
       CreateMDIChild(name + "." + ProgramOptions().DBExtension, "", false, false, nullptr);
   } else if (Message.Msg == WM_DEFERREDOPEN) {
-    const QStringList arguments = QCoreApplication::arguments();
-    std::vector<AnsiString> names;
-    for (qsizetype i = 1; i < arguments.size(); ++i) names.push_back(FromQString(arguments[i]));
-    OpenFirstDatabase(names, ProgramFolder());
+    OpenFirstDatabase(ProgramArguments(), ProgramFolder());
   } else {
     TForm::WndProc(Message);
   }

@@ -17,10 +17,12 @@
 
 class TAboutBoxDlg;
 class TBevel;
+class TBitmap;
 class TCanvas;
 class TDBManager;
 class TDropHighlight;
 class TGraphHintWindow;
+class THelpObject;
 class TLabel;
 class TList;
 class TListMaintain;
@@ -109,9 +111,18 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // What the hint says of PrintTemplate: its title, its records per page, the heading of its fields
   // and the names of those the active database has ("Numeration" for the record number).
   std::vector<AnsiString> TemplateHintLines() const;
+  // The open dialogs' selection moved onto another file: a definition file's preview shows beside
+  // the dialog, below it.
+  void OpenDialogSelectionChange(TObject* Dialog);
+  // Draws the preview of the selected file: its dates and fields when it is a definition file.
+  void PaintFilePreview(TObject* Sender, TCanvas* Canvas);
   // The template the hint describes, and the hint while it shows.
   TPrintFormDescription* PrintTemplate = nullptr;
   std::unique_ptr<TGraphHintWindow> MenuHint;
+  // The entries of help and service plug-ins, made once while the window is created; an entry's
+  // click runs its plug-in's command on the active document window's structure.
+  void AddPluginMenuItems();
+  void ServiceItemClick(TObject* Sender);
   // The Window menu's commands.
   void WindowCascadeItemClick(TObject* Sender);
   void WindowTileItemClick(TObject* Sender, TTileMode Mode);
@@ -131,7 +142,9 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void SetStatusPanel(int32_t Index, int32_t Width, const AnsiString& Text) override;
   void PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) override;
   void AddToCash(TObject*) override {}
-  void SaveGraphic(TObject*) override {}
+  // A spectrum of a data form (spline, line, least-squares line, contour map or histogram) goes to
+  // a file as a field value, through the field-data save dialog; other senders do nothing.
+  void SaveGraphic(TObject* Sender) override;
   TObject* GetSelectedTemplate(TObject*) override { return nullptr; }
   bool CannotUpdate() const override { return FCannotUpdate; }
   void SetCannotUpdate(bool Value) override { FCannotUpdate = Value; }
@@ -183,6 +196,12 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void BuildMainMenu();
   void BuildToolbar();
   void BuildStatusBar();
+  // The window is never narrower than the toolbar up to SpeedAdd, its frames and 120 pixels more,
+  // nor lower than 350 pixels.
+  void ApplyMinimumSize();
+  // The picture "zarn.bmp" beside the program, drawn stretched behind the document windows; without
+  // a readable one the document area keeps its plain colour.
+  void LoadBackground();
   void ReadPlace();
   void HelpContentItemClick(TObject* Sender);
   void HelpAboutItemClick(TObject* Sender);
@@ -219,6 +238,10 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // Document windows that closed and wait to be freed.
   std::vector<TForm*> FClosedChildren;
   TMainPlaceSettings FPlace;
+  std::unique_ptr<THelpObject> FHelpObject;
+  std::unique_ptr<TBitmap> FBkgr;
+  // The file selected in an open dialog that shows the preview.
+  AnsiString FHintFileName;
   // Databases (paths without extension) the engine asked to open again.
   std::vector<AnsiString> FReopenNames;
 };
@@ -229,6 +252,10 @@ extern TMainZarnForm* MainZarnForm;
 // What Tools > Options shows (the start-up registers the Options dialog, owner the main window);
 // without one the entry is disabled.
 void RegisterToolOptionsHandler(std::function<void(TForm* Owner)> Handler);
+
+// Where the main window takes what lies beside the program, its plug-ins and its background
+// picture "zarn.bmp": the program folder unless a test names another (an empty text restores it).
+void SetProgramFilesFolder(const AnsiString& Folder);
 
 // Loads the InChI library for the creation handler's check; the start-up and tests may replace it
 // (an empty function restores the real loader).

@@ -9,6 +9,7 @@
 #include "core/programoptions.h"
 #include "core/story.h"
 #include "docwindow/ui/mdichild.h"
+#include "editor/ui/ghint.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
 #include "forms/ui/navigator.h"
@@ -314,7 +315,11 @@ void TMainZarnForm::FileOpenItemClick(TObject* Sender) {
   dialog.SetInitialDir(folder);
   StoryAdd(Sender, GetResString(CommandLog));
   dialog.SetFileName("");
-  if (!dialog.Execute() || dialog.FilterIndex() != 1) return;
+  dialog.OnSelectionChange = [this](TObject* Dialog) { OpenDialogSelectionChange(Dialog); };
+  const bool chosen = dialog.Execute();
+  dialog.OnSelectionChange = nullptr;
+  MenuHint.reset();
+  if (!chosen || dialog.FilterIndex() != 1) return;
   folder = ExtractFilePath(dialog.FileName());
   CreateMDIChild(dialog.FileName());
 }

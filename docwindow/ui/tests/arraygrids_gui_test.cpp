@@ -24,6 +24,7 @@
 #include "forms/ui/tests/mainwindowdouble.h"
 #include "platform/gui/application.h"
 #include "platform/gui/comctrls.h"
+#include "platform/gui/rxctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "printing/dbprintforms.h"
 #include "records/fullentrycontent.h"
@@ -104,8 +105,8 @@ class ArrayGridsOnAForm : public testing::Test {
     colours = dynamic_cast<TDataControl*>(child->ViewForm()->GetData(2).FControlStore);
     ASSERT_NE(peaks, nullptr);
     ASSERT_NE(colours, nullptr);
-    child->Manager()->FIsUpdateEnabled = true;
-    child->Navigator->SetCanUpdate(true);
+    AnswerNextMessageBox(mrOk);
+    child->rxSwitchUpdate->SetStateOn(true);
     child->Show();
     ProcessEvents();
   }

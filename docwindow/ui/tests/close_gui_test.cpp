@@ -169,11 +169,12 @@ TEST_F(CloseTest, TheQuestionListsEveryRunningJob) {
   TGatedWorker* copy = Worker("other.zov");
   TGatedWorker* load = Worker("list.bls");
   TGatedWorker* custom = Worker("custom.out");
+  // The search starts first: started over a running loading it would ask to stop that.
+  child->SetSearchExecuted(true);
   child->FThreadSDF = sdf;
   child->FThreadCopy = copy;
   child->FThreadLoadList = load;
   child->FCustomListThread.push_back(custom);
-  child->SetSearchExecuted(true);
   for (TGatedWorker* w : {sdf, copy, load, custom}) w->Start();
   boxes->Answer(mrNo);
   CloseWindow();

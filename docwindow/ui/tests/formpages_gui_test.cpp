@@ -149,6 +149,12 @@ class DocumentWindowTest : public testing::Test {
   TDataControl* Control(uint32_t Index) const {
     return dynamic_cast<TDataControl*>(child->ViewForm()->GetData(Index).FControlStore);
   }
+  // What turning the update switch on does to the engine, the navigator and the form.
+  void UpdateOn() {
+    child->Manager()->FIsUpdateEnabled = true;
+    child->Navigator->SetCanUpdate(true);
+    child->SetFormCanModify(true);
+  }
 
   TCachingMainWindow main;
   TForm* frame = nullptr;
@@ -205,12 +211,6 @@ class FormPagesTest : public DocumentWindowTest {
     ProcessEvents();
     ASSERT_NE(child->ViewForm(), nullptr);
     ASSERT_EQ(child->ViewForm()->FormName(), "Pages");
-  }
-  // What turning the update switch on does.
-  void UpdateOn() {
-    child->Manager()->FIsUpdateEnabled = true;
-    child->Navigator->SetCanUpdate(true);
-    child->SetFormCanModify(true);
   }
   TEdit* Edit(uint32_t Index) const { return dynamic_cast<TEdit*>(Control(Index)->MainControl()); }
   int32_t PageOf(uint32_t Index) const {
@@ -451,7 +451,7 @@ class AtomAssignedPagesTest : public DocumentWindowTest {
       ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
     }
     child = new TMDIChild(OpenFixtureDatabase(folder.Path() + "/assigned"), 1000, 780, false);
-    child->Navigator->SetCanUpdate(true);
+    UpdateOn();
     child->Show();
     ProcessEvents();
   }
@@ -519,6 +519,25 @@ TEST_F(AtomAssignedPagesTest, AssignmentsLightTheirPagesStructureAndFollowARenum
   ASSERT_NE(saved->FAAss, nullptr);
   ASSERT_EQ(saved->FAAss->MaxIndex(), 1u);
   EXPECT_EQ(saved->FAAss->GetData(1), 3);
+}
+
+// While editing the structure toggles the clicked atom; while viewing the click goes to the
+// window, which lights only what a shown grid or multiplet list holds: here none does.
+TEST_F(AtomAssignedPagesTest, TheUpdateSwitchDecidesWhereAClickOnAnAtomGoes) {
+  THighlightStructure* structure = Structure(1);
+  const auto click = [structure](uint16_t Atom) {
+    structure->OnSelection(structure, 0, {}, 0, 0, Atom, 0);
+    std::vector<uint16_t> lit;
+    for (uint32_t i = 1; i <= structure->Highlight().MaxIndex(); ++i)
+      lit.push_back(structure->Highlight().GetData(i));
+    return lit;
+  };
+  child->rxSwitchUpdate->SetStateOn(true);
+  EXPECT_FALSE(structure->HighlightAtom());
+  EXPECT_EQ(click(2), std::vector<uint16_t>{2});
+  child->rxSwitchUpdate->SetStateOn(false);
+  EXPECT_TRUE(structure->HighlightAtom());
+  EXPECT_EQ(click(3), std::vector<uint16_t>{});
 }
 
 TEST_F(AtomAssignedPagesTest, TheAtomButtonKeepsToTheRightEdgeUnderTheZoom) {

@@ -83,6 +83,7 @@ class GridWindowTest : public frame_window_test::FrameWindowTest {
   void UpdateOn() {
     child->Manager()->FIsUpdateEnabled = true;
     child->Navigator->SetCanUpdate(true);
+    child->SetFormCanModify(true);
   }
   // A form page with an element for the text field "SMILES" that reports its edits to the window.
   TDataControl* AddSmilesElement() {

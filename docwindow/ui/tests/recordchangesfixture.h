@@ -130,6 +130,7 @@ class RecordChangesTest : public testing::Test {
     // What turning the update switch on does to the engine and the navigator.
     child->Manager()->FIsUpdateEnabled = true;
     child->Navigator->SetCanUpdate(true);
+    child->SetFormCanModify(true);
     child->Navigator->Clickulator(-TZOVNavigator::cdNext);
     ASSERT_EQ(child->Navigator->CurrentRecord(), 2);
   }

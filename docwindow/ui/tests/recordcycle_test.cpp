@@ -111,9 +111,10 @@ class RecordCycleTest : public testing::Test {
     before = StoredValues(base, 2);
     child = new TMDIChild(OpenFixtureDatabase(base), 700, 500, false);
     Layout();
-    // What turning the update switch on does to the engine and the navigator.
+    // What turning the update switch on does to the engine, the navigator and the form.
     child->Manager()->FIsUpdateEnabled = true;
     child->Navigator->SetCanUpdate(true);
+    child->SetFormCanModify(true);
     child->Navigator->Clickulator(-TZOVNavigator::cdNext);
     ASSERT_EQ(child->Navigator->CurrentRecord(), 2);
   }
@@ -431,6 +432,7 @@ class ValuesWithoutReadBackTest : public testing::Test {
     before = StoredValues(base, 1);
     child = new TMDIChild(OpenFixtureDatabase(base), 700, 500, false);
     child->Manager()->FIsUpdateEnabled = true;
+    child->SetFormCanModify(true);
     Layout();
     child->Show();
     ProcessEvents();

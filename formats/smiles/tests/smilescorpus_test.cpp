@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -72,19 +74,44 @@ TEST(SmilesCorpus, KeysEqualOpenBabelsForTheNCISample) {
   EXPECT_EQ(differ, 0);
 }
 
+// FNV-1a over the bits of every coordinate and the atoms and type of every bond.
+void Digest(const TSimpleMolecule& m, uint64_t& hash) {
+  const auto add = [&hash](uint32_t v) {
+    for (int k = 0; k < 4; ++k) hash = (hash ^ ((v >> (8 * k)) & 0xFF)) * 0x100000001B3ull;
+  };
+  for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i) {
+    add(std::bit_cast<uint32_t>(m.FAtom->RX(i)));
+    add(std::bit_cast<uint32_t>(m.FAtom->RY(i)));
+  }
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) {
+    add(m.FBond->AT(b, 1) | uint32_t{m.FBond->AT(b, 2)} << 16);
+    add(m.FBond->TB(b));
+  }
+}
+
+// The layouts of the sample under a fixed seed are also compared bit for bit with those of the
+// release that made LayoutDigest: work on the layout's speed must not move a single atom. After a
+// deliberate change of the drawings, the value printed becomes the new LayoutDigest.
+constexpr uint64_t LayoutDigest = 0x014A95C8F9B11C7D;
+
 TEST(SmilesCorpus, LaidOutAtomsStayApart) {
   std::ifstream file(Sample);
   if (!file) GTEST_SKIP() << "rdkit-data is not installed";
   SetMoleculeRandomSeed(1);
   int read = 0, apart = 0;
+  uint64_t digest = 0xCBF29CE484222325ull;
   std::string line;
   while (std::getline(file, line)) {
     TSimpleMolecule m;
-    if (!SmilesToMolecule(line.substr(0, line.find_first_of(" \t")), m, true)) continue;
+    const bool ok = SmilesToMolecule(line.substr(0, line.find_first_of(" \t")), m, true);
+    Digest(m, digest);
+    if (!ok) continue;
     ++read;
     apart += AtomsApart(m) ? 1 : 0;
   }
-  std::printf("%d of %d laid out without close atoms\n", apart, read);
+  std::printf("%d of %d laid out without close atoms; layout digest %016llX\n", apart, read,
+              static_cast<unsigned long long>(digest));
+  EXPECT_EQ(digest, LayoutDigest);
   EXPECT_GT(read, 4900);
   // Close atoms are left mostly at centres with four or five chain neighbours, in bicyclic cages
   // substituted on both two-atom bridges, at metals with several chelating ring systems, and where

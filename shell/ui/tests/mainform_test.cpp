@@ -140,7 +140,7 @@ TEST_F(MainFormTest, ASavedPlaceOffTheScreenOpensOnItAndTheRecentFilesRoundTrip)
     ini.WriteInteger("MAIN_POSITION", "Left", -20);
     ini.WriteInteger("MAIN_POSITION", "Top", -5);
     ini.WriteInteger("MAIN_POSITION", "Width", Screen->Width() + 500);
-    ini.WriteInteger("MAIN_POSITION", "Height", 300);
+    ini.WriteInteger("MAIN_POSITION", "Height", 420);
     for (int i = 1; i <= 9; ++i)
       ini.WriteString("OPENED_DOCUMENTV3", "File" + std::to_string(i), "/db/" + std::to_string(i) + ".zov");
   }
@@ -148,17 +148,17 @@ TEST_F(MainFormTest, ASavedPlaceOffTheScreenOpensOnItAndTheRecentFilesRoundTrip)
   EXPECT_EQ(form->Left(), 0);
   EXPECT_EQ(form->Top(), 0);
   EXPECT_EQ(form->Width(), Screen->Width());
-  EXPECT_EQ(form->Height(), 300);
+  EXPECT_EQ(form->Height(), 420);
   EXPECT_EQ(form->ShowedFileList()[0], "/db/1.zov");
   EXPECT_EQ(form->ShowedFileList()[8], "/db/9.zov");
-  form->SetBounds(10, 20, 500, 350);
+  form->SetBounds(10, 20, 700, 450);
   Exit(form);
 
   TRegIniFile ini(ShellKey);
   EXPECT_EQ(ini.ReadInteger("MAIN_POSITION", "Left", -1), 10);
   EXPECT_EQ(ini.ReadInteger("MAIN_POSITION", "Top", -1), 20);
-  EXPECT_EQ(ini.ReadInteger("MAIN_POSITION", "Width", -1), 500);
-  EXPECT_EQ(ini.ReadInteger("MAIN_POSITION", "Height", -1), 350);
+  EXPECT_EQ(ini.ReadInteger("MAIN_POSITION", "Width", -1), 700);
+  EXPECT_EQ(ini.ReadInteger("MAIN_POSITION", "Height", -1), 450);
   for (int i = 1; i <= 9; ++i)
     EXPECT_EQ(ini.ReadString("OPENED_DOCUMENTV3", "File" + std::to_string(i), ""),
               "/db/" + std::to_string(i) + ".zov");

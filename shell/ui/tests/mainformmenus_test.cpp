@@ -20,6 +20,7 @@
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
+#include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "printing/dbprintforms.h"
 #include "printing/printform.h"
@@ -155,13 +156,15 @@ TEST_P(MenuSituationTest, TheCommandsFollowTheSituation) {
   }
 }
 
-// The buttons follow their menu entries; editing the fields needs update mode, finding is offered
-// without it, and the form and table buttons need the window's selected view form and table view.
+// The buttons follow their menu entries; the form and table buttons need the window's selected
+// view form and table view. A database with records opens for reading: deleting it and editing its
+// fields wait for the update switch, and finding is offered.
 const std::set<std::string> OneWindowAllows = {
-    "Close",        "Delete",          "Export",           "Import",         "Templates",      "Print",
-    "EditTemplate", "DeleteTemplate",  "Diversity",        "Similar",        "Cascade",        "ExportButton",
-    "ImportButton", "CopyInChIButton", "EditFieldsButton", "EditFormButton", "EditTableButton"};
+    "Close",           "Export",     "Import",         "Templates",      "Print",        "EditTemplate",
+    "DeleteTemplate",  "Diversity",  "Similar",        "Cascade",        "ExportButton", "ImportButton",
+    "CopyInChIButton", "FindButton", "EditFormButton", "EditTableButton"};
 const std::set<std::string> TwoWindowsAllow = {"Tile", "TileButton"};
+const std::set<std::string> UpdateAllows = {"Delete", "EditFieldsButton"};
 
 std::set<std::string> With(std::set<std::string> Base, const std::set<std::string>& Add,
                            const std::set<std::string>& Remove = {}) {
@@ -170,6 +173,10 @@ std::set<std::string> With(std::set<std::string> Base, const std::set<std::strin
   return Base;
 }
 
+// An empty database opens in update mode: it can be deleted, but not compared or printed.
+const std::set<std::string> EmptyWindowAllows =
+    With(With(OneWindowAllows, UpdateAllows, {"FindButton"}), {}, {"Diversity", "Similar", "Print"});
+
 INSTANTIATE_TEST_SUITE_P(
     Situations, MenuSituationTest,
     testing::Values(
@@ -177,11 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"TwoWindows", {3, 3}, nullptr, With(OneWindowAllows, TwoWindowsAllow)},
         // One record is too few to compare.
         MenuCase{"OneRecord", {1}, nullptr, With(OneWindowAllows, {}, {"Diversity", "Similar"})},
-        MenuCase{"EmptyDatabase", {0}, nullptr, With(OneWindowAllows, {}, {"Diversity", "Similar", "Print"})},
+        MenuCase{"EmptyDatabase", {0}, nullptr, EmptyWindowAllows},
         MenuCase{"LockedWindow",
                  {3},
                  [](TSituation& s) { s.Windows[0]->WriteLocked(true); },
-                 {"EditTemplate", "DeleteTemplate", "Diversity", "Similar", "Cascade", "EditFieldsButton",
+                 {"EditTemplate", "DeleteTemplate", "Diversity", "Similar", "Cascade", "FindButton",
                   "EditFormButton", "EditTableButton"}},
         MenuCase{"UnlockedAgain",
                  {3},
@@ -203,10 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {3},
                  [](TSituation& s) { s.Windows[0]->FThreadSDF = s.Job(s.Windows[0]); },
                  With(OneWindowAllows, {"Threads"})},
-        MenuCase{"UpdatesOff",
+        MenuCase{"UpdatesOn",
                  {3},
-                 [](TSituation& s) { s.Windows[0]->Manager()->FIsUpdateEnabled = false; },
-                 With(OneWindowAllows, {"FindButton"}, {"Delete", "EditFieldsButton"})},
+                 [](TSituation& s) {
+                   AnswerNextMessageBox(mrOk);
+                   s.Windows[0]->rxSwitchUpdate->SetStateOn(true);
+                 },
+                 With(OneWindowAllows, UpdateAllows, {"FindButton"})},
         MenuCase{"ReadOnlyDatabase",
                  {3},
                  [](TSituation& s) { s.Windows[0]->Manager()->FIsReadOnly = true; },
@@ -235,6 +245,8 @@ TEST_F(MainFormTest, TheThreadsMenuShowsTheActiveWindowsRunningWork) {
     jobs.emplace_back(made);
     return made;
   };
+  // The search starts first: started over a running loading and sort it would ask to stop them.
+  busy->SetSearchExecuted(true);
   for (TExportThread* TMDIChild::*slot :
        {&TMDIChild::FThreadSDF, &TMDIChild::FThreadRDF, &TMDIChild::FThreadJCAMP, &TMDIChild::FThreadCopy,
         &TMDIChild::FThreadList, &TMDIChild::FThreadSort, &TMDIChild::FThreadExcel})
@@ -242,7 +254,6 @@ TEST_F(MainFormTest, TheThreadsMenuShowsTheActiveWindowsRunningWork) {
   busy->FThreadPrint = job("");
   busy->FThreadLoadList = job(folder.Path() + "/lists/picked.lst");
   busy->FCustomListThread = {job("", first), job("", second)};
-  busy->SetSearchExecuted(true);
   busy->BringToFront();
   busy->SetFocus();
   ProcessEvents();
