@@ -1,6 +1,6 @@
 #pragma once
 // The structure keys of a database for the duplicate check of an import: one key a physical
-// record, first of the records already stored (filled by the fill thread and FillSortData into
+// record, first of the records already stored (filled by FillSortData into
 // Keys()), then of every record the import appends. A store answers which records share a key;
 // the import confirms each candidate by comparing the structures.
 
@@ -15,7 +15,7 @@ class TImportKeyStore {
  public:
   virtual ~TImportKeyStore() = default;
   // The keys by physical record number (item i: record i), sized for the records to come. The
-  // fill thread and FillSortData write the keys of the stored records here.
+  // keys of the stored records are written here by FillSortData.
   virtual TSortArray* Keys() = 0;
   // Records 1..NEntries have their keys in Keys(): the store may prepare its lookup.
   virtual void KeysFilled(int32_t NEntries) = 0;

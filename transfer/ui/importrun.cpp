@@ -1,6 +1,5 @@
 #include "transfer/ui/importrun.h"
 
-#include <bit>
 
 #include "core/filehelpers.h"
 #include "core/int32list.h"
@@ -15,7 +14,7 @@
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
 #include "engine/enginewindows.h"
-#include "engine/fillthread.h"
+#include "engine/sortkeys.h"
 #include "forms/ui/textedit.h"
 #include "platform/gui/application.h"
 #include "platform/gui/modal.h"
@@ -197,13 +196,6 @@ bool TImportRun::SetUp(bool displayDialog) {
     ok = FManager->ChangeContent(*FSourceFields);
     for (int32_t i = 0; i < FManager->FDBContent->Count(); ++i) FMatch->Add(i);
   } else {
-    // The stored structures' keys are gathered while the user matches the fields.
-    bool ended = true;
-    TFillThread* fill = nullptr;
-    if (FKeys && FManager->NTotalPhysical() > 0) {
-      ended = false;
-      fill = new TFillThread(FManager, [&ended](TObject*) { ended = true; }, false, 0, FKeys->Keys(), nullptr);
-    }
     const AnsiString ext = FFormat == TImportFormat::SD ? ProgramOptions().SDFExtension : ProgramOptions().RDFExtension;
     const AnsiString filter =
         GetResString(FFormat == TImportFormat::SD ? sSDFile : sRDFile) + " (*." + ext + ")|*." + ext;
@@ -212,16 +204,12 @@ bool TImportRun::SetUp(bool displayDialog) {
                                          FDupName, FBadName, logName,
                                          FFormat == TImportFormat::SD ? displayDialog : true);
     if (!FDupName.empty() || !FBadName.empty()) FLines = std::make_unique<TStringList>();
-    // The fill thread reads through the engine's record buffer: it has ended before the engine is
-    // used again, and its count tells where FillSortData goes on with the same kind of key.
-    // The thread frees itself only after its end handler ran here, so it still exists until then.
-    if (!ended) fill->Terminate();
-    while (!ended) CheckSynchronize(20);
-    if (FKeys && FManager->NTotalPhysical() > 0) start = FManager->FStoppedFill.Stored;
+    if (FKeys && FManager->NTotalPhysical() > 0) start = 0;
   }
   if (!ok) return false;
   if (FKeys && start >= 0 && start < FManager->NTotalPhysical()) {
     if (Screen) Screen->SetCursor(crHourGlass);
+    // The stored records' structure keys, from the index when the structure field has one.
     ok = FManager->FillSortData(nullptr, FKeys->Keys(), 0, start, false, true, -1);
     if (Screen) Screen->SetCursor(crDefault);
   }
@@ -351,9 +339,8 @@ int32_t TImportRun::DuplicateAction(int32_t& Target) {
   if (FMode == 1 || !FKeys || total < 1) return 0;
   const TDrawMolecule* mol = FSource->EntryContent(0)->FMolecule.get();
   if (!mol) return 0;
-  const float weight = FSource->Count() > 2 ? FSource->EntryContent(2)->FR[0] : mol->MolWeight();
-  const TSortData key{mol->UnC1(), mol->UnC2(), std::bit_cast<int32_t>(weight)};
-  FKeys->FindCandidates(key, FCandidates.get(), total);
+  FKeys->FindCandidates(FKey, FCandidates.get(), total);
+
   for (int32_t i = FCandidates->Count() - 1; i >= 0; --i) {
     bool same = false;
     if (FManager->ReadEntry(FCandidates->getAsLongint(i)))
@@ -410,11 +397,7 @@ void TImportRun::Append() {
   GiveParentsARow(record);
   const int32_t en = FManager->AppendEntry(true);
   if (en >= 1) {
-    if (FKeys) {
-      const TDrawMolecule* mol = FSource->EntryContent(0)->FMolecule.get();
-      const float weight = FSource->Count() > 2 ? FSource->EntryContent(2)->FR[0] : 0.0f;
-      FKeys->PutKey(en, {mol ? mol->UnC1() : 0, mol ? mol->UnC2() : 0, std::bit_cast<int32_t>(weight)});
-    }
+    if (FKeys) FKeys->PutKey(en, FKey);
     ++FAppended;
     return;
   }
@@ -475,6 +458,12 @@ void TImportRun::Skip() {
 
 void TImportRun::StoreRecord() {
   IdentifyRecord();
+  // The key the stored records have: their structure's InChIKey, made once here.
+  if (FKeys) {
+    TSingleEntry* structure = FSource->EntryContent(0);
+    structure->inchiKeyCalculate();
+    FKey = SortKeyOf(structure, *FSource, TSortKeyKind::Record, false, -1);
+  }
   int32_t target = 0;
   switch (DuplicateAction(target)) {
     case 2: Overwrite(target); break;

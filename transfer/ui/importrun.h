@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/rtl/pascalfile.h"
+#include "recordsets/sort/sortarray.h"
 #include "platform/rtl/types.h"
 
 class TDBManager;
@@ -95,4 +96,5 @@ class TImportRun {
   AnsiString FIDName, FIDValue, FErrorFields;
   AnsiString FRDHeader;  // the "$MFMT" line that began the current RD record
   uint64_t FStartTicks = 0;
+  TSortData FKey{};  // the current record's structure key
 };
