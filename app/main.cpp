@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   }
   delete MainZarnForm;  // its document windows go with it, while the application still runs
   delete FormSEDialog;
-  ReleaseSplash();
+  EndProgram();
   FreeLayoutTemplates();
   return exitCode;
 }

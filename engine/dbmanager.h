@@ -216,6 +216,11 @@ class TDBManager : public TObject {
   // the files on disk follow at once); raises Exception "Can not create index files" at the first
   // that cannot be written.
   void reloadIndexes();
+  // Makes a temporary database a working one: clears TemporaryDatabase, gives every record whose
+  // index screens are placeholders the real screens of its structure (in the record and the index;
+  // record 1, which marks the database as temporary, last) and writes the main table's index file;
+  // raises Exception "Can not create index files" when that fails.
+  void RecalculateScreens();
   // The end of loading, once every address list is known: damaged data files are repaired, and
   // sub-tables left with fewer data files or records than the others are filled with empty records,
   // each after the user agreed. Returns when there was nothing to do or the user declined (the

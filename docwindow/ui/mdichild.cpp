@@ -180,6 +180,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   // 21.
   CreateStoredSets();
   SpeedConvertTemporary->SetVisible(DBManager->FTemporaryDatabase);
+  SpeedConvertTemporary->OnClick = [this](TObject* Sender) { SpeedConvertTemporaryClick(Sender); };
   // 23.
   ShowExpiredReminders();
   OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };

@@ -147,6 +147,9 @@ class TMDIChild : public TForm {
   // edit, keeps the index files and sort orders up to date and brings the stored sets back.
   void rxSwitchUpdateOn(TObject* Sender);
   void rxSwitchUpdateOff(TObject* Sender);
+  // The tool button of a temporary database: turns update mode on and, when that passes, gives the
+  // records their real structure screens and writes the index file; the button then hides.
+  void SpeedConvertTemporaryClick(TObject* Sender);
   // Whether a command that replaces the window's set (a search, a sort, an import) may start now;
   // with ShowMessage the user learns which running process stands in the way.
   bool CanChangeSet(bool ShowMessage);

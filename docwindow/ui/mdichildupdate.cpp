@@ -15,6 +15,7 @@
 #include "forms/ui/navigator.h"
 #include "platform/gui/application.h"
 #include "platform/gui/rxctrls.h"
+#include "platform/rtl/guihooks.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
 #include "records/singleentry.h"
@@ -176,6 +177,14 @@ void TMDIChild::rxSwitchUpdateOff(TObject* /*Sender*/) {
     OpenStoredSets();
     FillStoredSetNames();
   }
+}
+
+void TMDIChild::SpeedConvertTemporaryClick(TObject* /*Sender*/) {
+  const TBusyCursor busy;
+  rxSwitchUpdate->SetStateOn(true);
+  if (!UpdateEnable()) return;
+  DBManager->RecalculateScreens();
+  SpeedConvertTemporary->SetVisible(false);
 }
 
 void TMDIChild::SetStructuresForUpdate() {

@@ -116,6 +116,12 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void OpenDialogSelectionChange(TObject* Dialog);
   // Draws the preview of the selected file: its dates and fields when it is a definition file.
   void PaintFilePreview(TObject* Sender, TCanvas* Canvas);
+  // The definition file of the active document window's database; empty when the active child
+  // window is of another kind or there is none.
+  AnsiString ActiveDocumentName() const;
+  // Brings the first document window, in child order, whose definition file is FileName to the
+  // top (the same file after resolving links and "."; letter case counts); false when none is open.
+  bool BringDatabaseToTop(const AnsiString& FileName);
   // The template the hint describes, and the hint while it shows.
   TPrintFormDescription* PrintTemplate = nullptr;
   std::unique_ptr<TGraphHintWindow> MenuHint;
@@ -211,6 +217,9 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void RemoveOpenedFromRecent(const AnsiString& FileName);
   // Reads the record list file named like the child's database, which then shows only its records.
   void ReadDatabaseList(TMDIChild* Child);
+  // The first document window, in child order and not closing, whose definition file is
+  // DefinitionFile; nil when none.
+  TMDIChild* FindDocumentWindow(const AnsiString& DefinitionFile) const;
   // The document window closes through its own protocol; false when it refused.
   bool CloseByProtocol(TMDIChild* Child);
 

@@ -74,15 +74,18 @@ AnsiString AutostartFolder() {
 
 }  // namespace
 
-TMDIChild* TMainZarnForm::FindOpenDatabase(const AnsiString& FileName) const {
-  const AnsiString wanted = DatabaseFileName(FileName);
+TMDIChild* TMainZarnForm::FindDocumentWindow(const AnsiString& DefinitionFile) const {
   for (int32_t i = 0; i < MDIChildCount(); ++i) {
     auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
     if (!child || !child->Manager()) continue;
     if (std::find(FClosedChildren.begin(), FClosedChildren.end(), child) != FClosedChildren.end()) continue;
-    if (SameFileName(child->Manager()->FullName(), wanted)) return child;
+    if (SameFileName(child->Manager()->FullName(), DefinitionFile)) return child;
   }
   return nullptr;
+}
+
+TMDIChild* TMainZarnForm::FindOpenDatabase(const AnsiString& FileName) const {
+  return FindDocumentWindow(DatabaseFileName(FileName));
 }
 
 bool TMainZarnForm::CloseByProtocol(TMDIChild* Child) {
@@ -295,8 +298,7 @@ void TMainZarnForm::FileNewItemClick(TObject* Sender) {
   StoryAdd(Sender, GetResString(CommandLog));
   while (dialog.Execute()) {
     const AnsiString chosen = dialog.FileName();
-    if (TMDIChild* open = FindOpenDatabase(chosen)) {
-      open->BringToFront();
+    if (BringDatabaseToTop(chosen)) {
       MessageDlg(Format("Database %s already opened!", chosen), mtInformation, {mbOK});
       continue;
     }

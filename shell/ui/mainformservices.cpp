@@ -1,5 +1,6 @@
-// Services the main window gives the document windows and the open dialogs: saving a plotted
-// spectrum as a field value, and the preview of a definition file selected in a dialog.
+// Services the main window gives the document windows, the open dialogs and other windows: saving a
+// plotted spectrum as a field value, the preview of a definition file selected in a dialog, and
+// finding open databases by their definition files.
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
@@ -104,4 +105,15 @@ void TMainZarnForm::PaintFilePreview(TObject* Sender, TCanvas* Canvas) {
     // Only whole lines.
     if (y + line > height) break;
   }
+}
+
+AnsiString TMainZarnForm::ActiveDocumentName() const {
+  const auto* doc = dynamic_cast<const TMDIChild*>(ActiveMDIChild());
+  return doc && doc->Manager() ? doc->Manager()->FullName() : AnsiString();
+}
+
+bool TMainZarnForm::BringDatabaseToTop(const AnsiString& FileName) {
+  TMDIChild* doc = FindDocumentWindow(FileName);
+  if (doc) doc->BringToFront();
+  return doc != nullptr;
 }

@@ -3,6 +3,7 @@
 #include "platform/gui/application.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/mainqueue.h"
+#include "plugins/plugincache.h"
 #include "shell/options.h"
 #include "shell/ui/splash.h"
 
@@ -27,6 +28,9 @@ void RunStartupCode(const AnsiString& ExecutablePath, TStartMode Mode) {
     FormSplash->Show();
     FormSplash->Update();
   }
+  // What the plug-ins said about themselves at the last run: the scan probes only new and changed
+  // libraries.
+  LoadPluginCache();
   LoadOptions();
   SetWorkingFolders();
 }
@@ -70,4 +74,9 @@ bool SplashExists() {
 void ReleaseSplash() {
   delete LiveSplash;
   FormSplash = nullptr;
+}
+
+void EndProgram() {
+  ReleaseSplash();
+  SavePluginCache();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The life of the process around its message loop: the start-up code (start guard, current
-// folder, splash, options) and the main block that makes the four application windows, drops the
-// splash and runs the loop.
+// folder, splash, plug-in cache, options), the main block that makes the four application windows,
+// drops the splash and runs the loop, and the end.
 
 #include <functional>
 
@@ -21,8 +21,9 @@ struct TStartupForms {
 };
 
 // The start-up code of a permitted start (RunPermitted), once the application object exists: the
-// program folder becomes the current folder, a standalone start shows the splash at once, and the
-// options are loaded with the working folders set from them.
+// program folder becomes the current folder, a standalone start shows the splash at once, the
+// plug-in registries are read from their cache, and the options are loaded with the working
+// folders set from them.
 void RunStartupCode(const AnsiString& ExecutablePath, TStartMode Mode);
 
 // The main block up to its message loop: the windows are made (the hourglass showing meanwhile),
@@ -38,3 +39,6 @@ bool InitializationDone();
 bool SplashExists();
 // Frees a splash that still exists (the process's end).
 void ReleaseSplash();
+// The process's end, once the windows are gone: a splash that still exists is freed and the
+// plug-in registries are written to their cache and emptied.
+void EndProgram();

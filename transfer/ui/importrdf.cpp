@@ -89,15 +89,5 @@ void TImportRun::RunRD() {
 }
 
 bool ImportRDF(TMDIChild& Child, const AnsiString& FN) {
-  TImportRun run(Child, FN, TImportFormat::RD);
-  if (!run.Prepare()) return false;
-  if (!run.SetUp(true)) return run.Result;
-  try {
-    run.RunRD();
-  } catch (...) {
-    run.Finish();
-    throw;
-  }
-  run.Finish();
-  return run.Result;
+  return TImportRun::Execute(Child, FN, TImportFormat::RD, true);
 }

@@ -69,6 +69,24 @@ int32_t FindIDField(const TFullDBContent& Fields) {
 
 }  // namespace
 
+bool TImportRun::Execute(TMDIChild& Child, const AnsiString& FN, TImportFormat Format, bool displayDialog) {
+  TImportRun run(Child, FN, Format);
+  if (!run.Prepare()) return false;
+  if (!run.SetUp(displayDialog)) return run.Result;
+  // The log is finished also when a record raises beyond its own guard.
+  try {
+    if (Format == TImportFormat::SD)
+      run.RunSD();
+    else
+      run.RunRD();
+  } catch (...) {
+    run.Finish();
+    throw;
+  }
+  run.Finish();
+  return run.Result;
+}
+
 TImportRun::TImportRun(TMDIChild& Child, const AnsiString& FN, TImportFormat Format)
     : FChild(Child), FManager(Child.Manager()), FFormat(Format), FPassedName(FN), FFileName(FN) {}
 
@@ -103,6 +121,10 @@ void TImportRun::LogAndStory(const AnsiString& Text) {
 bool TImportRun::Prepare() {
   if (FManager->FTemporaryDatabase) throw EInOutError(GetResString(sTemporaryDatabase));
   FChild.SaveModifications();
+  if (!FileExists(FPassedName)) {
+    if (FChild.DisplayMessage()) MessageDlg("Can not open file " + FPassedName, mtError, {mbOK});
+    return false;
+  }
   if (IsUnixTextFile(FPassedName, false)) {
     // A copy of its own in the temporary folder: nothing beside the source is touched.
     FCopyName = CreateTempFile(TempFolder(), "zarnimport", ".sdf");
@@ -129,7 +151,7 @@ bool TImportRun::Prepare() {
     }
     FFileName = FCopyName;
   }
-  if (!FManager->FIsUpdateEnabled) {
+  if (!FChild.UpdateEnable()) {
     const AnsiString text = GetResString(sUpdateForbidden);
     if (FChild.DisplayMessage()) MessageDlg(text, mtInformation, {mbOK});
     StoryAdd(&FChild, text);

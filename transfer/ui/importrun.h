@@ -28,6 +28,9 @@ enum class TImportFormat { SD, RD };
 
 class TImportRun {
  public:
+  // A whole run: the command's result.
+  static bool Execute(TMDIChild& Child, const AnsiString& FN, TImportFormat Format, bool displayDialog);
+
   TImportRun(TMDIChild& Child, const AnsiString& FN, TImportFormat Format);
   ~TImportRun();
   TImportRun(const TImportRun&) = delete;

@@ -163,15 +163,5 @@ void TImportRun::RunSD() {
 }
 
 bool ImportSDF(TMDIChild& Child, const AnsiString& FN, bool displayDialog) {
-  TImportRun run(Child, FN, TImportFormat::SD);
-  if (!run.Prepare()) return false;
-  if (!run.SetUp(displayDialog)) return run.Result;
-  try {
-    run.RunSD();
-  } catch (...) {
-    run.Finish();
-    throw;
-  }
-  run.Finish();
-  return run.Result;
+  return TImportRun::Execute(Child, FN, TImportFormat::SD, displayDialog);
 }

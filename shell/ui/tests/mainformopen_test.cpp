@@ -1,11 +1,13 @@
 // Every way into a database as a user takes it: File > New and Open, the command line, the
-// database beside the program, a second open of an open database, the record list file beside a
-// database and the recent database entries of the File menu.
+// database beside the program, a second open of an open database, an open database brought to the
+// top by its definition file, the record list file beside a database and the recent database
+// entries of the File menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "core/int32list.h"
 #include "docwindow/bookmarkfile.h"
@@ -35,6 +37,17 @@ class MainFormOpenTest : public MainFormTest {
     TCommonDialog::SetExecuteHook(nullptr);
     MainFormTest::TearDown();
   }
+  // The databases "cat", "Cat" and "other" in the folder "db", which the folder "link" links to;
+  // "cat" and then "other" open in windows, "other" active.
+  std::pair<TMDIChild*, TMDIChild*> OpenCatThenOther(TMainZarnForm* form) {
+    fs::create_directories(folder.Path() + "/db");
+    for (const char* name : {"cat", "Cat", "other"}) MakeFixtureDatabase(folder.Path() + "/db", name, 2);
+    fs::create_directory_symlink(folder.Path() + "/db", folder.Path() + "/link");
+    std::pair<TMDIChild*, TMDIChild*> open{form->CreateMDIChild(folder.Path() + "/db/cat.zov"),
+                                           form->CreateMDIChild(folder.Path() + "/db/other.zov")};
+    ProcessEvents();
+    return open;
+  }
   // The caption texts of the visible recent entries, in menu order.
   static std::vector<AnsiString> RecentCaptions(TMainZarnForm* form) {
     std::vector<AnsiString> captions;
@@ -58,17 +71,10 @@ class SecondOpenTest : public MainFormOpenTest, public testing::WithParamInterfa
 
 TEST_P(SecondOpenTest, AnOpenDatabaseComesToTheFrontOrIsReplacedForAnotherKeyField) {
   const SecondOpenCase& c = GetParam();
-  fs::create_directories(folder.Path() + "/db");
-  MakeFixtureDatabase(folder.Path() + "/db", "cat", 4);
-  MakeFixtureDatabase(folder.Path() + "/db", "Cat", 2);
-  MakeFixtureDatabase(folder.Path() + "/db", "other", 2);
-  fs::create_directory_symlink(folder.Path() + "/db", folder.Path() + "/link");
   TMainZarnForm* form = Open();
-  TMDIChild* first = form->CreateMDIChild(folder.Path() + "/db/cat.zov");
-  TMDIChild* other = form->CreateMDIChild(folder.Path() + "/db/other.zov");
+  const auto [first, other] = OpenCatThenOther(form);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(other, nullptr);
-  ProcessEvents();
   ASSERT_EQ(form->ActiveMDIChild(), other);
   if (c.refuseClose) first->OnCloseQuery = [](TObject*, bool& CanClose) { CanClose = false; };
   const TShowedFileList recent = form->ShowedFileList();
@@ -101,6 +107,41 @@ INSTANTIATE_TEST_SUITE_P(
                     SecondOpenCase{"OtherKeyFieldKeepsAWindowThatRefuses", "db/cat.zov", "Index", true, false,
                                    2}),
     [](const testing::TestParamInfo<SecondOpenCase>& p) { return std::string(p.param.name); });
+
+// Two open databases, "cat" then "other" (active), and how a lookup names one of them.
+struct BringToTopCase {
+  const char* name;
+  std::string path;       // relative to the scratch folder
+  const char* broughtUp;  // the window then active: "cat" or "other"
+  bool found;
+};
+
+class BringDatabaseToTopTest : public MainFormOpenTest, public testing::WithParamInterface<BringToTopCase> {};
+
+TEST_P(BringDatabaseToTopTest, TheWindowOfTheSameDefinitionFileComesToTheTop) {
+  const BringToTopCase& c = GetParam();
+  TMainZarnForm* form = Open();
+  const auto [cat, other] = OpenCatThenOther(form);
+  ASSERT_NE(cat, nullptr);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(form->ActiveMDIChild(), other);
+
+  EXPECT_EQ(form->BringDatabaseToTop(folder.Path() + "/" + c.path), c.found);
+  ProcessEvents();
+  EXPECT_EQ(form->ActiveMDIChild(), std::string(c.broughtUp) == "cat" ? cat : other);
+  EXPECT_EQ(form->MDIChildCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BringDatabaseToTopTest,
+    testing::Values(BringToTopCase{"TheOneBehind", "db/cat.zov", "cat", true},
+                    BringToTopCase{"TheActiveOneStays", "db/other.zov", "other", true},
+                    BringToTopCase{"ThroughALinkedFolder", "link/cat.zov", "cat", true},
+                    BringToTopCase{"ThroughDotSegments", "db/./../db/cat.zov", "cat", true},
+                    BringToTopCase{"OtherLetterCaseIsAnotherDatabase", "db/Cat.zov", "other", false},
+                    BringToTopCase{"AnotherExtensionIsAnotherFile", "db/cat.dat", "other", false},
+                    BringToTopCase{"NoneOpen", "db/missing.zov", "other", false}),
+    [](const testing::TestParamInfo<BringToTopCase>& p) { return std::string(p.param.name); });
 
 // The record list file named like the database decides the records shown, unless it is damaged.
 struct ListFileCase {

@@ -1,5 +1,5 @@
-// The main window's own services: the picture behind the document windows, the size it keeps and
-// the mark its close gives the document windows.
+// The main window's own services: the picture behind the document windows, the size it keeps, the
+// mark its close gives the document windows, and the name of the active document's database.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,6 +13,7 @@
 
 #include "docwindow/ui/mdichild.h"
 #include "forms/testing/fixturedatabase.h"
+#include "forms/ui/textedit.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
@@ -159,6 +160,27 @@ TEST_F(MainFormServicesTest, ClosingTheProgramMarksEveryDocumentWindowBeforeItsC
   ProcessEvents();
   Exit(form);
   EXPECT_EQ(marks, (std::vector<int32_t>{1, 1}));
+}
+
+TEST_F(MainFormTest, TheActiveDocumentNameIsItsDefinitionFileAndEmptyForAnyOtherWindow) {
+  const AnsiString base = MakeFixtureDatabase(folder.Path(), "catalogue", 2);
+  TMainZarnForm* form = Open();
+  EXPECT_EQ(form->ActiveDocumentName(), "");
+  TMDIChild* doc = form->CreateMDIChild(base + ".zov");
+  ASSERT_NE(doc, nullptr);
+  ProcessEvents();
+  EXPECT_EQ(form->ActiveDocumentName(), base + ".zov");
+
+  // A report in a text window among the document windows.
+  auto* text = CreateForm<TFormTextEdit>(form);
+  text->SetFormStyle(fsMDIChild);
+  text->Show();
+  ProcessEvents();
+  ASSERT_EQ(form->ActiveMDIChild(), text);
+  EXPECT_EQ(form->ActiveDocumentName(), "");
+  EXPECT_TRUE(form->BringDatabaseToTop(base + ".zov"));
+  ProcessEvents();
+  EXPECT_EQ(form->ActiveDocumentName(), base + ".zov");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The start-up as the program runs it: the splash, the windows in their order, the automation
-// start, and what a failing window does to the start.
+// start, what a failing window does to the start, and the plug-in cache read at the start and
+// written at the end.
 #include "shell/ui/startup.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,11 @@
 #include "core/tests/scratchfolder.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/settings.h"
+#include "plugins/custhelp.h"
+#include "plugins/plugincache.h"
 #include "shell/ui/splash.h"
 
 using namespace gui_test;
@@ -150,6 +154,35 @@ TEST_F(StartupTest, WithoutAPictureTheSplashPaintsTheProductName) {
   EXPECT_GT(inked, 200) << "the name is painted";
   EXPECT_EQ(inkedOutsideTheMiddle, 0) << "on one line in the middle";
   EXPECT_FALSE(FormSplash->Image1->Visible());
+}
+
+// The cache lies beside the program: the test program itself stands for a help plug-in there.
+TEST_F(StartupTest, TheStartReadsThePluginCacheAndTheEndWritesBackWhatTheRegistriesHold) {
+  struct TRemovedCache {
+    ~TRemovedCache() {
+      ClearPluginRegistries();
+      DeleteFile(PluginCacheFileName());
+    }
+  } removed;
+  const TCustomHelpRecord known{ProgramFileName(), "lab.hlp", "Lab methods", 10, 46000};
+  const TCustomHelpRecord probed{ProgramFileName(), "new.hlp", "New methods", 10, 46001};
+  CustomHelpRegistry->Append(known);
+  SavePluginCache();
+  ASSERT_EQ(CustomHelpRegistry->MaxIndex(), 0u);
+
+  RunStartupCode(FProgram.Path() + "/zarn", TStartMode::Automation);
+  ASSERT_EQ(CustomHelpRegistry->MaxIndex(), 1u);
+  EXPECT_EQ(CustomHelpRegistry->GetRecord(1), known);
+
+  // What the scan adds meanwhile is kept for the next start.
+  CustomHelpRegistry->Append(probed);
+  DeleteFile(PluginCacheFileName());
+  EndProgram();
+  EXPECT_EQ(CustomHelpRegistry->MaxIndex(), 0u);
+  LoadPluginCache();
+  ASSERT_EQ(CustomHelpRegistry->MaxIndex(), 2u);
+  EXPECT_EQ(CustomHelpRegistry->GetRecord(1), known);
+  EXPECT_EQ(CustomHelpRegistry->GetRecord(2), probed);
 }
 
 }  // namespace

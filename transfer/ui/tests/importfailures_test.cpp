@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "drawing/drawmolecule.h"
-#include "core/story.h"
 #include "engine/dbmanager.h"
 #include "platform/gui/buttons.h"
 #include "platform/rtl/exception.h"
@@ -28,23 +28,14 @@ std::string Records(int32_t From, int32_t To) {
   return WithCRLF(text);
 }
 
-std::set<std::string> TempImportCopies() {
+// The files in Folder.
+std::set<std::string> FilesIn(const std::string& Folder) {
   std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(TempFolder())))
-    if (e.path().filename().string().rfind("zarnimport", 0) == 0) names.insert(e.path().string());
+  for (const auto& e : std::filesystem::directory_iterator(Folder)) names.insert(e.path().string());
   return names;
 }
 
-class ImportFailuresTest : public ImportWindowTest {
- protected:
-  // The history log so far.
-  std::string Story() const {
-    StoryClose();
-    const std::string text = ImportFileText(folder.Name("story.txt"));
-    StoryOpen();
-    return text;
-  }
-};
+class ImportFailuresTest : public ImportWindowTest {};
 
 TEST_F(ImportFailuresTest, AFullDiskAtRecordTwelveStopsTheImportAndKeepsTheRecordsBefore) {
   ProgramOptions().ImportDouplicated = 1;
@@ -53,6 +44,7 @@ TEST_F(ImportFailuresTest, AFullDiskAtRecordTwelveStopsTheImportAndKeepsTheRecor
   TScopedFileFaults faults;
   {
     auto* counting = new TMDIChild(OpenFixtureDatabase(MakeFixtureDatabase(dry.Path(), "work", 2)), 700, 500, false);
+    SwitchUpdate(*counting, true);
     AddFileFault({TFileOperation::Write, dry.Path() + "/work.0*", ENOSPC, 1 << 30, 1, 0});
     // Only the appends write the data files.
     ASSERT_TRUE(ImportSDF(*counting, WriteSD("eleven.sdf", Records(1, 11)), true));
@@ -98,11 +90,31 @@ TEST_F(ImportFailuresTest, AFileWithLFLineEndsIsReadThroughACopyInTheTemporaryFo
   for (int32_t k = 3; k <= 6; ++k) text += NCISDRecord(k);
   const AnsiString source = WriteSD("unix.sdf", text);
   WriteImportFile(folder.Name("unix.tmp"), "a file of the user's");
-  const std::set<std::string> before = TempImportCopies();
-  ASSERT_TRUE(ImportSDF(*child, source, true));
+  // A temporary folder of the test's own shows what the import leaves there.
+  const std::string temp = folder.Path() + "/temp";
+  std::filesystem::create_directory(temp);
+  const char* previous = std::getenv("TMPDIR");
+  const std::string kept = previous ? previous : "";
+  setenv("TMPDIR", temp.c_str(), 1);
+  const std::set<std::string> besideBefore = FilesIn(folder.Path());
+  TScopedFileFaults faults;
+  AddFileFault({TFileOperation::Write, temp + "/*", ENOSPC, 1 << 30, 1, 0});
+  const bool imported = ImportSDF(*child, source, true);
+  // The copy was written there.
+  EXPECT_GT(FileOperationsMatched(), 0);
+  const std::set<std::string> leftInTemp = FilesIn(temp);
+  if (previous)
+    setenv("TMPDIR", kept.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  ASSERT_TRUE(imported);
   EXPECT_EQ(db()->NTotalPhysical(), 5);
   EXPECT_EQ(ImportFileText(folder.Name("unix.tmp")), "a file of the user's");
-  EXPECT_EQ(TempImportCopies(), before);
+  EXPECT_TRUE(leftInTemp.empty());
+  // Beside the source only the import's own log and the database's files changed.
+  for (const std::string& name : FilesIn(folder.Path()))
+    EXPECT_TRUE(besideBefore.count(name) || name.find("/work") != std::string::npos || name.find("import.log") != std::string::npos)
+        << name;
   EXPECT_NE(LogText().find("Import source file: " + source + "\r\n"), std::string::npos);
 }
 
@@ -119,15 +131,20 @@ TEST_F(ImportFailuresTest, ATemporaryDatabaseRaisesAndALockedOneRefuses) {
   db()->FTemporaryDatabase = false;
   EXPECT_EQ(db()->NTotalPhysical(), 1);
 
-  db()->FIsUpdateEnabled = false;
+  SwitchUpdate(*child, false);
+  const size_t shown = Boxes().size();
   EXPECT_FALSE(ImportSDF(*child, source, true));
-  db()->FIsUpdateEnabled = true;
   EXPECT_EQ(db()->NTotalPhysical(), 1);
   const std::string text = "Update is forbidden! Please, turn update mode to ON to save changes.";
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0], text);
+  ASSERT_EQ(Boxes().size(), shown + 1);
+  EXPECT_EQ(Boxes().back(), text);
   EXPECT_NE(Story().find(text), std::string::npos);
   EXPECT_EQ(matchings, 0);
+
+  // A file that is not there is named.
+  SwitchUpdate(*child, true);
+  EXPECT_FALSE(ImportSDF(*child, folder.Name("missing.sdf"), true));
+  EXPECT_EQ(Boxes().back(), "Can not open file " + folder.Name("missing.sdf"));
 }
 
 TEST_F(ImportFailuresTest, AQuickTemporaryImportStoresDummyScreens) {
@@ -153,6 +170,7 @@ TEST_F(ImportFailuresTest, AFullDiskAtAnyDataWriteKeepsTheFinishedRecords) {
     ScratchFolder dry;
     TScopedFileFaults faults;
     auto* counting = new TMDIChild(OpenFixtureDatabase(MakeFixtureDatabase(dry.Path(), "work", 2)), 700, 500, false);
+    SwitchUpdate(*counting, true);
     AddFileFault({TFileOperation::Write, dry.Path() + "/work.0*", ENOSPC, 1 << 30, 1, 0});
     ASSERT_TRUE(ImportSDF(*counting, source, true));
     total = FileOperationsMatched();
@@ -172,6 +190,7 @@ TEST_F(ImportFailuresTest, AFullDiskAtAnyDataWriteKeepsTheFinishedRecords) {
     {
       TScopedFileFaults faults;
       auto* window = new TMDIChild(OpenFixtureDatabase(base), 700, 500, false);
+      SwitchUpdate(*window, true);
       AddFileFault({TFileOperation::Write, place.Path() + "/work.0*", ENOSPC, run.Operation, 1, run.Bytes, false});
       EXPECT_FALSE(ImportSDF(*window, source, true));
       ClearFileFaults();

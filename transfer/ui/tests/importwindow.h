@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the import tests: a document window over a new or a filled database, the field
 // matching answered by name without a dialog (with the duplicates and bad-records files the test
-// chose), the log and the history log in the scratch folder, scripted message boxes, and SD files
+// chose), the log in the scratch folder, scripted message boxes, and SD files
 // made from the NCI sample of Debian's rdkit-data.
 
 #include <gtest/gtest.h>
@@ -13,18 +13,17 @@
 
 #include "core/int32list.h"
 #include "core/programoptions.h"
-#include "core/story.h"
-#include "core/tests/scratchfolder.h"
 #include "docwindow/ui/mdichild.h"
+#include "docwindow/ui/tests/framewindow.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
-#include "forms/ui/tests/mainwindowdouble.h"
 #include "forms/ui/textedit.h"
 #include "platform/gui/application.h"
 #include "platform/gui/modal.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/gui/rxctrls.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "transfer/ui/importcommands.h"
@@ -65,15 +64,10 @@ inline size_t CountOf(const std::string& Text, const std::string& Piece) {
   return n;
 }
 
-class ImportWindowTest : public testing::Test {
+class ImportWindowTest : public frame_window_test::FrameWindowTest {
  protected:
   void SetUp() override {
-    frame = CreateForm<TForm>(Application);
-    frame->SetFormStyle(fsMDIForm);
-    frame->SetBounds(0, 0, 1000, 760);
-    frame->Show();
-    RegisterMainWindowServices(&main);
-    StoryInitialize(folder.Name("story.txt"));
+    FrameWindowTest::SetUp();
     options = ProgramOptions();
     ProgramOptions().ImportLogFileName = folder.Name("import.log");
     services = ContentDialogServices();
@@ -97,10 +91,7 @@ class ImportWindowTest : public testing::Test {
     QuickTemporaryImport = false;
     ClearModalHooks();
     CloseResults();
-    StoryFinalize();
-    RegisterMainWindowServices(nullptr);
-    delete frame;
-    gui_test::ProcessEvents();
+    FrameWindowTest::TearDown();
   }
   // A window over a new database with the three fixed fields.
   void OpenNew() {
@@ -111,9 +102,15 @@ class ImportWindowTest : public testing::Test {
   // A window over the fixture database of Count records (SMILES and Index fields).
   void OpenFilled(int32_t Count) {
     child = new TMDIChild(OpenFixtureDatabase(MakeFixtureDatabase(folder.Path(), "work", Count)), 700, 500, false);
-    gui_test::ProcessEvents();
+    SwitchUpdate(*child, true);
   }
   TDBManager* db() const { return child->Manager(); }
+  // A window over a database with records opens with update mode off.
+  static void SwitchUpdate(TMDIChild& Window, bool On) {
+    Window.rxSwitchUpdate->SetStateOn(On);
+    gui_test::ProcessEvents();
+    EXPECT_EQ(Window.UpdateEnable(), On);
+  }
   AnsiString WriteSD(const std::string& Name, const std::string& Text) const {
     WriteImportFile(folder.Name(Name), Text);
     return folder.Name(Name);
@@ -136,11 +133,8 @@ class ImportWindowTest : public testing::Test {
     return texts;
   }
 
-  ScratchFolder folder;
-  TMainWindowDouble main;
   std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
   TScopedMessageBoxPresenter scope{boxes};
-  TForm* frame = nullptr;
   TMDIChild* child = nullptr;
   TProgramOptions options;
   TContentDialogServices services;
