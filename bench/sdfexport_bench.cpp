@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/openbabel.h"
 #include "bench/support/scaledatabases.h"
 #include "core/int32list.h"
 #include "engine/dbmanager.h"
@@ -34,19 +35,6 @@ using namespace scale;
 std::string ScratchRoot() {
   const char* env = std::getenv("ZARN_EXPORT_DIR");
   return std::string(env && *env ? env : "/tmp") + "/zarn_sdfexport_bench_" + std::to_string(getpid());
-}
-
-// Seconds Open Babel takes to convert the file into Format.
-double OpenBabelSeconds(const std::string& File, const char* Format, const std::string& Out) {
-  TProcessOptions options;
-  options.Program = "obabel";
-  options.Arguments = {File, Format, "-O", Out};
-  options.CaptureError = true;
-  const double start = Seconds();
-  const TProcessResult result = RunProcess(options);
-  const double seconds = Seconds() - start;
-  std::filesystem::remove(Out);
-  return result.ExitCode == 0 ? seconds : 0;
 }
 
 struct TExportBench {

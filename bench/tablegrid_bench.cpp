@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/guibenchmain.h"
 #include "bench/support/pythonscript.h"
 #include "bench/support/scaledatabases.h"
 #include "core/ui/sgsel.h"
@@ -222,14 +223,5 @@ BENCHMARK(BM_RdkitStructurePage)->Unit(benchmark::kMillisecond)->UseManualTime()
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  TApplication app(argc, argv);
-  std::setlocale(LC_ALL, "C");
-  RegisterModuleStringTable(&ProgramStringTable());
-  RegisterDrawingLayerServices();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWindowBenchmarks(argc, argv, [] {});
 }

@@ -69,6 +69,10 @@ void TSingleEntry::PrepareStructureKeys(TSimpleMolecule& Mol) const {
     return;
   }
   if (Mol.FAtom->NAtoms() == 0 || !Mol.inChIKey().empty()) return;
+  CalculateStructureKeys(Mol);
+}
+
+void CalculateStructureKeys(TSimpleMolecule& Mol) {
   if (!LoadInChILibrary()) throw EInChIException(InChINotLoadedText());
   AnsiString key;
   GetInChIKey(Mol, key, false);

@@ -3,18 +3,21 @@
 #include <algorithm>
 
 #include "core/int32list.h"
+#include "recordsets/sort/mergedenumerator.h"
 
 namespace {
 
-// The sorted enumerator of the keys is rebuilt once 128 records were added since the last sort;
-// the records beyond it are scanned one by one.
-class TRebuiltKeyStore final : public TImportKeyStore {
+// The keys in a sort array; the records appended during the import are merged into the sorted
+// order once 128 of them have gathered (the records beyond it are scanned one by one), so that a
+// lookup costs the same in a small and in a large database.
+class TMergedKeyStore final : public TImportKeyStore {
  public:
-  explicit TRebuiltKeyStore(int32_t Capacity) : FKeys(static_cast<uint32_t>(std::max(Capacity, 1))) {}
+  explicit TMergedKeyStore(int32_t Capacity)
+      : FKeys(static_cast<uint32_t>(std::max(Capacity, 1))), FSorted(FKeys) {}
 
   TSortArray* Keys() override { return &FKeys; }
 
-  void KeysFilled(int32_t NEntries) override { FKeys.SortEnumerator(NEntries); }
+  void KeysFilled(int32_t NEntries) override { FSorted.Merge(NEntries); }
 
   void PutKey(int32_t EN, const TSortData& Key) override {
     if (EN < 1) return;
@@ -28,18 +31,17 @@ class TRebuiltKeyStore final : public TImportKeyStore {
 
   void FindCandidates(const TSortData& Key, TInt32List* Candidates, int32_t NEntries) override {
     Candidates->Clear();
-    const TInt32List* e = FKeys.Enumerator();
-    if (NEntries - (e ? e->Count() : 0) >= 128) FKeys.SortEnumerator(NEntries);
-    FKeys.FindEntries(Key, Candidates, NEntries);
-    std::sort(Candidates->List(), Candidates->List() + Candidates->Count());
+    FSorted.MergeWhenDue(NEntries);
+    FSorted.FindEntries(Key, Candidates, NEntries);
   }
 
  private:
   TSortArray FKeys;
+  TMergedEnumerator FSorted;
 };
 
 }  // namespace
 
 std::unique_ptr<TImportKeyStore> NewImportKeyStore(int32_t Capacity) {
-  return std::make_unique<TRebuiltKeyStore>(Capacity);
+  return std::make_unique<TMergedKeyStore>(Capacity);
 }

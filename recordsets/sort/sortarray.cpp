@@ -43,8 +43,14 @@ void TSortArray::SortEnumerator(int32_t NEntries) {
   e.SetCount(NEntries);
   int32_t* items = e.List();
   for (int32_t i = 0; i < NEntries; ++i) items[i] = i + 1;
+  // Equal keys in item order: every sort of the same keys gives the same list, and a list kept
+  // sorted by merging (TMergedEnumerator) gives the same runs.
   HoareQuickSort(
-      0, NEntries - 1, [&](int64_t p) { return GetData(static_cast<uint32_t>(items[p])); }, KeyOrder,
+      0, NEntries - 1, [&](int64_t p) { return items[p]; },
+      [&](int32_t a, int32_t b) {
+        const int c = KeyOrder(GetData(static_cast<uint32_t>(a)), GetData(static_cast<uint32_t>(b)));
+        return c != 0 ? c : (a > b) - (a < b);
+      },
       [&](int64_t p, int64_t q) { std::swap(items[p], items[q]); });
 }
 

@@ -40,7 +40,8 @@ class TSortArray : public TVirtArray {
   // After SortEnumerator: the item numbers (1-based) in ascending key order.
   TInt32List* Enumerator() const { return FEnumerator.get(); }
 
-  // The enumerator becomes 1..NEntries sorted by key; NEntries 0 leaves it as it was.
+  // The enumerator becomes 1..NEntries sorted by key, equal keys by item number; NEntries 0 leaves
+  // it as it was.
   void SortEnumerator(int32_t NEntries);
   // Appends every item whose key equals SD: the run in the sorted enumerator, then items
   // count+1..NEntries stored since the last sort.

@@ -214,6 +214,12 @@ TEST_P(SortsAgreeWithReference, OnRandomKeys) {
   auto a = ArrayOf(keys);
   a->SortEnumerator(static_cast<int32_t>(n));
   EXPECT_EQ(byItems(*a, *a->Enumerator()), ascending) << "SortEnumerator";
+  for (int32_t p = 1; p < a->Enumerator()->Count(); ++p) {
+    const int32_t before = a->Enumerator()->AsLongint(p - 1), item = a->Enumerator()->AsLongint(p);
+    if (a->GetData(static_cast<uint32_t>(before)) == a->GetData(static_cast<uint32_t>(item))) {
+      EXPECT_LT(before, item) << "equal keys stand in item order";
+    }
+  }
   TInt32List index;
   EXPECT_TRUE(SortIndexWithProgress(&index, &*a, false));
   EXPECT_EQ(byItems(*a, index), ascending) << "SortIndexWithProgress";

@@ -1,0 +1,228 @@
+// The SD import of the document window at scale, in one run: an SD file of ZARN_IMPORT_RECORDS
+// distinct structures (default 1,000,000; bench/make_molfile_sdf.py --distinct, path in
+// ZARN_IMPORT_SDF, made when missing) is imported into a new database as File > Open does (a new
+// database beside the file with the three standard fields, duplicates appended, the "Import results"
+// window at the end); every record is read back through the engine and checked against its source
+// record (the structure's stored key against the record's INCHIKEY item, and every data item; a
+// mismatch fails the run); the same file is imported again into the filled database with
+// duplicates skipped, where every record must be found as a duplicate. Open Babel converts the
+// same file in the same run (obabel FILE -osdf -O out.sdf and obabel FILE -oinchikey -O out.txt).
+// Prints records per second of each and the ratios. Scratch files under ZARN_IMPORT_DIR (default
+// /tmp), deleted at the end.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/support/guibenchmain.h"
+#include "bench/support/openbabel.h"
+#include "bench/support/pythonscript.h"
+#include "core/programoptions.h"
+#include "core/story.h"
+#include "docwindow/ui/mdichild.h"
+#include "engine/dbmanager.h"
+#include "forms/ui/tests/mainwindowdouble.h"
+#include "forms/ui/textedit.h"
+#include "platform/gui/application.h"
+#include "platform/gui/forms.h"
+#include "platform/rtl/process.h"
+#include "platform/rtl/sysutils.h"
+#include "printing/dbprintforms.h"
+#include "records/fullentrycontent.h"
+#include "records/singleentry.h"
+#include "schema/dbcontent.h"
+#include "schema/fielddef.h"
+#include "schema/ui/fieldmatch.h"
+#include "transfer/ui/importcommands.h"
+
+namespace {
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+size_t Records() {
+  const char* env = std::getenv("ZARN_IMPORT_RECORDS");
+  return env && *env ? std::strtoull(env, nullptr, 10) : 1000000;
+}
+
+std::string SourcePath() {
+  const char* env = std::getenv("ZARN_IMPORT_SDF");
+  const std::string path = env && *env ? env : "/tmp/zarn-import-bench-" + std::to_string(Records()) + ".sdf";
+  if (!std::filesystem::exists(path))
+    RunBenchPython({std::string(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", path, std::to_string(Records()), "--distinct"});
+  return path;
+}
+
+std::filesystem::path Scratch() {
+  const char* env = std::getenv("ZARN_IMPORT_DIR");
+  return std::filesystem::path(env && *env ? env : "/tmp") / ("zarn_importsdf_bench_" + std::to_string(getpid()));
+}
+
+// The data items of one record of an SD file, in file order, read line by line.
+class TSourceRecords {
+ public:
+  explicit TSourceRecords(const std::string& Path) : FIn(Path, std::ios::binary) {}
+  bool Next(std::vector<std::pair<std::string, std::string>>& Items) {
+    Items.clear();
+    std::string line, name;
+    bool any = false;
+    while (std::getline(FIn, line)) {
+      any = true;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.rfind("$$$$", 0) == 0) return true;
+      if (line.rfind(">", 0) == 0) {
+        const size_t open = line.find('<'), close = line.find('>', open + 1);
+        name = open != std::string::npos && close != std::string::npos ? line.substr(open + 1, close - open - 1) : "";
+        Items.emplace_back(name, "");
+      } else if (!name.empty()) {
+        if (line.empty()) {
+          name.clear();
+        } else {
+          std::string& value = Items.back().second;
+          value += (value.empty() ? "" : "\n") + line;
+        }
+      }
+    }
+    return any;
+  }
+
+ private:
+  std::ifstream FIn;
+};
+
+void CloseResults() {
+  for (int32_t i = Application->ComponentCount() - 1; i >= 0; --i)
+    if (auto* w = dynamic_cast<TFormTextEdit*>(Application->Components(i)); w && w->Caption() == "Import results") delete w;
+}
+
+// The first mismatch of the database against the source file, empty when none.
+std::string CheckRecords(TDBManager& DB, const std::string& Source, size_t N) {
+  const TFullDBContent& fields = *DB.FDBContent;
+  std::map<std::string, uint32_t> at;
+  for (int32_t i = 3; i < fields.Count(); ++i) at[fields.SingleBase(i)->FieldName] = static_cast<uint32_t>(i);
+  if (DB.NTotalPhysical() != static_cast<int32_t>(N))
+    return "the database holds " + std::to_string(DB.NTotalPhysical()) + " records, not " + std::to_string(N);
+  TSourceRecords source(Source);
+  std::vector<std::pair<std::string, std::string>> items;
+  for (int32_t r = 1; r <= static_cast<int32_t>(N); ++r) {
+    if (!source.Next(items)) return "the source ends before record " + std::to_string(r);
+    if (!DB.ReadEntry(r)) return "record " + std::to_string(r) + " cannot be read";
+    TFullEntryContent& record = *DB.FOneEntry;
+    for (const auto& [name, value] : items) {
+      const auto field = at.find(name);
+      if (field == at.end()) return "no field " + name;
+      const std::string stored = Trim(record.EntryContent(field->second)->AsStringText());
+      if (stored != value) return "record " + std::to_string(r) + " item " + name + ": " + stored + " for " + value;
+      if (name == "INCHIKEY") {
+        const TSingleEntry* structure = record.EntryContent(0);
+        const std::string key = structure->FMolecule ? structure->FMolecule->inChIKey() : "";
+        if (key != value) return "record " + std::to_string(r) + " has the structure key " + key + " for " + value;
+      }
+    }
+  }
+  return {};
+}
+
+void BM_ImportSDF(benchmark::State& state) {
+  const size_t n = Records();
+  const std::string source = SourcePath();
+  const std::filesystem::path scratch = Scratch();
+  std::filesystem::create_directories(scratch);
+  TMainWindowDouble main;
+  RegisterMainWindowServices(&main);
+  StoryInitialize((scratch / "story.txt").string());
+  ProgramOptions().ImportLogFileName = (scratch / "import.log").string();
+  TForm* frame = CreateForm<TForm>(Application);
+  frame->SetFormStyle(fsMDIForm);
+  frame->SetBounds(0, 0, 1000, 760);
+  frame->Show();
+
+  for (auto _ : state) {
+    // File > Open: a new database named like the file, beside it (here in the scratch folder).
+    const std::string base = (scratch / std::filesystem::path(source).stem()).string();
+    const TList noFields;
+    auto* child = new TMDIChild(OpenOrCreateDatabase(nullptr, nullptr, base, "", true, false, &noFields), 700, 500,
+                                false);
+    Application->ProcessMessages();
+    ProgramOptions().ImportDouplicated = 1;
+    double start = Now();
+    const bool first = ImportSDF(*child, source, true);
+    const double firstSeconds = Now() - start;
+    CloseResults();
+    std::printf("first import of %zu records: %.1f s (%.0f/s)\n", n, firstSeconds, n / firstSeconds);
+    std::fflush(stdout);
+    TDBManager& db = *child->Manager();
+    if (!first || db.NTotalPhysical() != static_cast<int32_t>(n)) {
+      state.SkipWithError(("the first import stored " + std::to_string(db.NTotalPhysical()) + " records").c_str());
+      break;
+    }
+    start = Now();
+    const std::string mismatch = CheckRecords(db, source, n);
+    const double checkSeconds = Now() - start;
+    std::printf("read-back check: %.1f s\n", checkSeconds);
+    std::fflush(stdout);
+    if (!mismatch.empty()) {
+      state.SkipWithError(mismatch.c_str());
+      break;
+    }
+
+    ProgramOptions().ImportDouplicated = 3;
+    start = Now();
+    const bool second = ImportSDF(*child, source, false);
+    const double secondSeconds = Now() - start;
+    CloseResults();
+    std::printf("duplicate import: %.1f s (%.0f/s)\n", secondSeconds, n / secondSeconds);
+    std::fflush(stdout);
+    std::ifstream logFile(ProgramOptions().ImportLogFileName, std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    const std::string skipped = "skipped: " + std::to_string(n);
+    // Open Babel still runs after a failed duplicate import, so that the run shows every rate.
+    std::string failure;
+    if (!second || db.NTotalPhysical() != static_cast<int32_t>(n) || log.find(skipped) == std::string::npos) {
+      const size_t statistics = log.find("Statistics");
+      failure = "the second import did not find every record as a duplicate: " +
+                (statistics == std::string::npos ? log.substr(0, 2000) : log.substr(statistics, 200));
+    }
+    delete child;
+    Application->ProcessMessages();
+
+    const double babelSD = OpenBabelSeconds(source, "-osdf", (scratch / "out.sdf").string());
+    const double babelKeys = OpenBabelSeconds(source, "-oinchikey", (scratch / "out.txt").string());
+    const double ours = n / firstSeconds, dup = n / secondSeconds;
+    const double obSD = babelSD > 0 ? n / babelSD : 0, obKeys = babelKeys > 0 ? n / babelKeys : 0;
+    state.counters["import_rec_per_s"] = ours;
+    state.counters["dup_import_rec_per_s"] = dup;
+    state.counters["readback_rec_per_s"] = n / checkSeconds;
+    state.counters["obabel_sdf_rec_per_s"] = obSD;
+    state.counters["obabel_inchikey_rec_per_s"] = obKeys;
+    std::printf(
+        "duplicate import / first import: %.2f\nOpen Babel -osdf %.1f s (%.0f/s), -oinchikey %.1f s (%.0f/s)\n"
+        "first import / Open Babel: %.2f (-osdf), %.2f (-oinchikey)\n",
+        dup / ours, babelSD, obSD, babelKeys, obKeys, obSD > 0 ? ours / obSD : 0, obKeys > 0 ? ours / obKeys : 0);
+    if (!failure.empty()) state.SkipWithError(failure.c_str());
+  }
+  delete frame;
+  StoryFinalize();
+  RegisterMainWindowServices(nullptr);
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+}
+BENCHMARK(BM_ImportSDF)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunWindowBenchmarks(argc, argv, [] {
+    RegisterFieldMatchDialog();
+    RegisterPrintForms();
+  });
+}
