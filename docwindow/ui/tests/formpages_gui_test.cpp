@@ -15,6 +15,7 @@
 
 #include "core/tests/scratchfolder.h"
 #include "docwindow/ui/mdichild.h"
+#include "docwindow/ui/tests/framewindow.h"
 #include "drawing/drawmolecule.h"
 #include "editor/ui/bfwin.h"
 #include "editor/ui/implpomekinternal.h"
@@ -124,28 +125,9 @@ TSingleForm Element(int32_t FieldID, int32_t Page, int32_t X, int32_t Y, int32_t
   return element;
 }
 
-// The main window, recording what is added to its data cache.
-class TCachingMainWindow : public TMainWindowDouble {
- public:
-  void AddToCash(TObject* Sender) override { Cached.push_back(Sender); }
-  std::vector<TObject*> Cached;
-};
-
 // A document window inside a main window; the tests open it.
-class DocumentWindowTest : public testing::Test {
+class DocumentWindowTest : public frame_window_test::FrameWindowTest {
  protected:
-  void SetUp() override {
-    frame = CreateForm<TForm>(Application);
-    frame->SetFormStyle(fsMDIForm);
-    frame->SetBounds(0, 0, 1100, 860);
-    frame->Show();
-    RegisterMainWindowServices(&main);
-  }
-  void TearDown() override {
-    RegisterMainWindowServices(nullptr);
-    delete frame;
-    ProcessEvents();
-  }
   TDataControl* Control(uint32_t Index) const {
     return dynamic_cast<TDataControl*>(child->ViewForm()->GetData(Index).FControlStore);
   }
@@ -156,8 +138,6 @@ class DocumentWindowTest : public testing::Test {
     child->SetFormCanModify(true);
   }
 
-  TCachingMainWindow main;
-  TForm* frame = nullptr;
   TMDIChild* child = nullptr;
 };
 
@@ -233,7 +213,6 @@ class FormPagesTest : public DocumentWindowTest {
     ProcessEvents();
   }
 
-  ScratchFolder folder;
   AnsiString base;
   int32_t smilesID = 0, indexID = 0;
 };
@@ -482,7 +461,6 @@ class AtomAssignedPagesTest : public DocumentWindowTest {
   }
 
   static constexpr int32_t ShiftID = 4;
-  ScratchFolder folder;
   std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
   TScopedMessageBoxPresenter boxScope{boxes};
 };

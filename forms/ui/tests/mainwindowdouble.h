@@ -23,7 +23,7 @@ class TMainWindowDouble : public TMainWindowServices {
   void PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) override {
     Posted.push_back({Msg, WParam, LParam});
   }
-  void AddToCash(TObject*) override {}
+  void AddToCash(TObject* Sender) override { Cached.push_back(Sender); }
   void SaveGraphic(TObject*) override {}
   TObject* GetSelectedTemplate(TObject*) override { return SelectedTemplate; }
   bool CannotUpdate() const override { return false; }
@@ -34,4 +34,6 @@ class TMainWindowDouble : public TMainWindowServices {
   TObject* SelectedTemplate = nullptr;
   std::vector<TPosted> Posted;
   std::vector<TObject*> ListsClicked;
+  // What was added to the data cache.
+  std::vector<TObject*> Cached;
 };
