@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TFilterCase{"ImportJCAMP", tcJCAMP, false, "JCAMP-LINK file (*.jc)|*.jc; *.jdx; *.dx"},
                     TFilterCase{"ExportViewForm", tcViewForm, true, "view form as ASCII file (*.vfm)|*.vfm"},
                     TFilterCase{"ImportTable", tcTable, false, "table (*.vtb)|*.vtb"},
-                    TFilterCase{"ImportTextList", tcVersion2Copy, false, "text file (*.txt, *.csv)|*.txt; *.csv"},
+                    TFilterCase{"ImportTextList", tcVersion2Copy, false,
+                                "text file (*.txt, *.csv)|*.txt; *.csv"},
                     TFilterCase{"ExportVersion2Copy", tcVersion2Copy, true, "Zarn 2.xx (*.zov)|*.zov"},
                     TFilterCase{"ExportInChIKey", tcInChIKey, true, "InChI key file (*.ink)|*.ink; *.txt"},
                     TFilterCase{"ExportAccess", tcAccess, true, "MS Access (*.mdb)|*.mdb"}),
@@ -68,8 +69,8 @@ TEST(TransferCodesTest, CodesOutsideTheTableHaveNoEntries) {
     EXPECT_EQ(ImportEntry(code), nullptr) << code;
   }
   // Copies into new databases and the identifier keys are written only.
-  for (const int32_t code : {tcNewDatabase, tcVersion1Copy, tcAccess, tcTabText, tcCommaText, tcInChIKey,
-                             tcVersion3Copy})
+  for (const int32_t code :
+       {tcNewDatabase, tcVersion1Copy, tcAccess, tcTabText, tcCommaText, tcInChIKey, tcVersion3Copy})
     EXPECT_EQ(ImportEntry(code), nullptr) << code;
   for (int32_t code = 0; code < 18; ++code) {
     ASSERT_NE(FindTransferCode(code), nullptr) << code;

@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, TransferExportTest,
     testing::Values(TExportCase{"SDFile", tcSDFile, "out.sdf", true, true, nullptr, "$$$$"},
                     TExportCase{"RDFile", tcRDFile, "out.rdf", true, true, nullptr, "$RDFILE 1"},
-                    TExportCase{"JCAMPLink", tcJCAMP, "out.jc", true, false, sJCAMPExportNotAvailable, nullptr},
+                    TExportCase{"JCAMPLink", tcJCAMP, "out.jc", true, false, sJCAMPExportNotAvailable,
+                                nullptr},
                     TExportCase{"ViewForm", tcViewForm, "out.vfm", false, false, nullptr, "SMILES"},
                     TExportCase{"Table", tcTable, "out.vtb", false, false, nullptr, "SMILES"},
                     TExportCase{"PrintTemplate", tcPrintTemplate, "out.ptp", false, false, nullptr, nullptr},
@@ -290,22 +291,22 @@ TEST_P(TransferImportTest, MarkedOrSortedRecordsAskFirstAndNoStops) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, TransferImportTest,
-    testing::Values(
-        TImportCase{"SDFile", tcSDFile, "in.sdf", 2, 0, 0, nullptr, nullptr},
-        TImportCase{"RDFile", tcRDFile, "in.rdf", 3, 0, 0, nullptr, nullptr},
-        TImportCase{"JCAMPLink", tcJCAMP, "in.jc", 0, 0, 0, sJCAMPImportNotAvailable, "JCAMP import: command fails"},
-        TImportCase{"ViewForm", tcViewForm, "in.vfm", 0, 1, 0, nullptr, nullptr},
-        TImportCase{"Table", tcTable, "in.vtb", 0, 0, 1, nullptr, nullptr},
-        TImportCase{"SetFile", tcSetFile, "in.sdf", 0, 0, 0, nullptr, nullptr},
-        TImportCase{"PrintTemplate", tcPrintTemplate, "in.sdf", 0, 0, 0, nullptr, nullptr},
-        TImportCase{"Excel", tcExcel, "in.sdf", 0, 0, 0, nullptr, nullptr},
-        TImportCase{"TextList", tcVersion2Copy, "in.sdf", 0, 0, 0, nullptr, nullptr},
-        TImportCase{"SMILES", tcSMILES, "in.sdf", 0, 0, 0, nullptr, nullptr},
-        TImportCase{"InChIKey", tcInChIKey, "in.sdf", 0, 0, 0, nullptr, nullptr},
-        TImportCase{"Code18", 18, "in.sdf", 0, 0, 0, nullptr, nullptr},
-        TImportCase{"Code19", 19, "in.sdf", 0, 0, 0, nullptr, nullptr},
-        TImportCase{"FormatPlugin", tcFirstPlugin + 1, "in.sdf", 0, 0, 0, nullptr, nullptr},
-        TImportCase{"UnknownCode", -3, "in.sdf", 0, 0, 0, nullptr, nullptr}),
+    testing::Values(TImportCase{"SDFile", tcSDFile, "in.sdf", 2, 0, 0, nullptr, nullptr},
+                    TImportCase{"RDFile", tcRDFile, "in.rdf", 3, 0, 0, nullptr, nullptr},
+                    TImportCase{"JCAMPLink", tcJCAMP, "in.jc", 0, 0, 0, sJCAMPImportNotAvailable,
+                                "JCAMP import: command fails"},
+                    TImportCase{"ViewForm", tcViewForm, "in.vfm", 0, 1, 0, nullptr, nullptr},
+                    TImportCase{"Table", tcTable, "in.vtb", 0, 0, 1, nullptr, nullptr},
+                    TImportCase{"SetFile", tcSetFile, "in.sdf", 0, 0, 0, nullptr, nullptr},
+                    TImportCase{"PrintTemplate", tcPrintTemplate, "in.sdf", 0, 0, 0, nullptr, nullptr},
+                    TImportCase{"Excel", tcExcel, "in.sdf", 0, 0, 0, nullptr, nullptr},
+                    TImportCase{"TextList", tcVersion2Copy, "in.sdf", 0, 0, 0, nullptr, nullptr},
+                    TImportCase{"SMILES", tcSMILES, "in.sdf", 0, 0, 0, nullptr, nullptr},
+                    TImportCase{"InChIKey", tcInChIKey, "in.sdf", 0, 0, 0, nullptr, nullptr},
+                    TImportCase{"Code18", 18, "in.sdf", 0, 0, 0, nullptr, nullptr},
+                    TImportCase{"Code19", 19, "in.sdf", 0, 0, 0, nullptr, nullptr},
+                    TImportCase{"FormatPlugin", tcFirstPlugin + 1, "in.sdf", 0, 0, 0, nullptr, nullptr},
+                    TImportCase{"UnknownCode", -3, "in.sdf", 0, 0, 0, nullptr, nullptr}),
     [](const testing::TestParamInfo<TImportCase>& p) { return std::string(p.param.Name); });
 
 TEST_F(TransferDispatchTest, YesToTheBookmarkQuestionImportsAndAWindowWithoutMessagesDoesNotAsk) {
@@ -351,8 +352,9 @@ class TransferFolderTest : public TransferDispatchTest {
     TContentDialogServices recording = ContentDialogServices();
     recording.ManualFieldMatch = [this, inner = recording.ManualFieldMatch](
                                      TFullDBContent& Source, TFullDBContent* Destination, const AnsiString& A,
-                                     const AnsiString& B, const AnsiString& C, TInt32List* Match, bool Options,
-                                     AnsiString& Dup, AnsiString& Bad, AnsiString& Log, bool displayDialog) {
+                                     const AnsiString& B, const AnsiString& C, TInt32List* Match,
+                                     bool Options, AnsiString& Dup, AnsiString& Bad, AnsiString& Log,
+                                     bool displayDialog) {
       shown.push_back(displayDialog);
       return inner(Source, Destination, A, B, C, Match, Options, Dup, Bad, Log, displayDialog);
     };
@@ -380,10 +382,11 @@ TEST_F(TransferFolderTest, ShiftImportsEverySDFileNotImportedBeforeAndASecondRun
   ASSERT_FALSE(shown.empty());
   EXPECT_TRUE(shown[0]);
   EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 1);
-  for (const char* name : {"imported_a.sdf", "imported_B.SDF", "broken.sdf", "old_Imported_f.sdf", "IMPORTED_G.sdf",
-                           "notes.txt"})
+  for (const char* name : {"imported_a.sdf", "imported_B.SDF", "broken.sdf", "old_Imported_f.sdf",
+                           "IMPORTED_G.sdf", "notes.txt"})
     EXPECT_TRUE(FileExists(In(name))) << name;
-  for (const char* name : {"a.sdf", "B.SDF", "imported_broken.sdf"}) EXPECT_FALSE(FileExists(In(name))) << name;
+  for (const char* name : {"a.sdf", "B.SDF", "imported_broken.sdf"})
+    EXPECT_FALSE(FileExists(In(name))) << name;
   EXPECT_NE(Story().find("SDF import:command fails"), std::string::npos);
   EXPECT_EQ(refreshes, 1);
 
