@@ -12,17 +12,17 @@
 
 namespace {
 
-struct TFilterCase {
+struct TTransferFilterCase {
   const char* Name;
   int32_t Code;
   bool Export;
   const char* Filter;
 };
 
-class TransferFilterTest : public testing::TestWithParam<TFilterCase> {};
+class TransferFilterTest : public testing::TestWithParam<TTransferFilterCase> {};
 
 TEST_P(TransferFilterTest, TheEntryShowsItsDefaultExtensionAndItsFurtherPatterns) {
-  const TFilterCase& c = GetParam();
+  const TTransferFilterCase& c = GetParam();
   const TTransferEntry* entry = c.Export ? ExportEntry(c.Code) : ImportEntry(c.Code);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(TransferFilter(*entry), c.Filter);
@@ -30,18 +30,18 @@ TEST_P(TransferFilterTest, TheEntryShowsItsDefaultExtensionAndItsFurtherPatterns
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, TransferFilterTest,
-    testing::Values(TFilterCase{"ExportSD", tcSDFile, true, "SD file (*.sdf)|*.sdf"},
-                    TFilterCase{"ExportRD", tcRDFile, true, "RD file (*.rdf)|*.rdf"},
-                    TFilterCase{"ExportJCAMP", tcJCAMP, true, "JCAMP-LINK (*.jc)|*.jc; *.jdx"},
-                    TFilterCase{"ImportJCAMP", tcJCAMP, false, "JCAMP-LINK file (*.jc)|*.jc; *.jdx; *.dx"},
-                    TFilterCase{"ExportViewForm", tcViewForm, true, "view form as ASCII file (*.vfm)|*.vfm"},
-                    TFilterCase{"ImportTable", tcTable, false, "table (*.vtb)|*.vtb"},
-                    TFilterCase{"ImportTextList", tcVersion2Copy, false,
-                                "text file (*.txt, *.csv)|*.txt; *.csv"},
-                    TFilterCase{"ExportVersion2Copy", tcVersion2Copy, true, "Zarn 2.xx (*.zov)|*.zov"},
-                    TFilterCase{"ExportInChIKey", tcInChIKey, true, "InChI key file (*.ink)|*.ink; *.txt"},
-                    TFilterCase{"ExportAccess", tcAccess, true, "MS Access (*.mdb)|*.mdb"}),
-    [](const testing::TestParamInfo<TFilterCase>& p) { return std::string(p.param.Name); });
+    testing::Values(
+        TTransferFilterCase{"ExportSD", tcSDFile, true, "SD file (*.sdf)|*.sdf"},
+        TTransferFilterCase{"ExportRD", tcRDFile, true, "RD file (*.rdf)|*.rdf"},
+        TTransferFilterCase{"ExportJCAMP", tcJCAMP, true, "JCAMP-LINK (*.jc)|*.jc; *.jdx"},
+        TTransferFilterCase{"ImportJCAMP", tcJCAMP, false, "JCAMP-LINK file (*.jc)|*.jc; *.jdx; *.dx"},
+        TTransferFilterCase{"ExportViewForm", tcViewForm, true, "view form as ASCII file (*.vfm)|*.vfm"},
+        TTransferFilterCase{"ImportTable", tcTable, false, "table (*.vtb)|*.vtb"},
+        TTransferFilterCase{"ImportTextList", tcVersion2Copy, false, "text file (*.txt, *.csv)|*.txt; *.csv"},
+        TTransferFilterCase{"ExportVersion2Copy", tcVersion2Copy, true, "Zarn 2.xx (*.zov)|*.zov"},
+        TTransferFilterCase{"ExportInChIKey", tcInChIKey, true, "InChI key file (*.ink)|*.ink; *.txt"},
+        TTransferFilterCase{"ExportAccess", tcAccess, true, "MS Access (*.mdb)|*.mdb"}),
+    [](const testing::TestParamInfo<TTransferFilterCase>& p) { return std::string(p.param.Name); });
 
 TEST(TransferCodesTest, TheExtensionFollowsTheProgramOptions) {
   const TProgramOptions saved = ProgramOptions();
