@@ -323,13 +323,15 @@ TEST_F(TransferDispatchTest, YesToTheBookmarkQuestionImportsAndAWindowWithoutMes
   EXPECT_EQ(db()->NTotalPhysical(), 4);
 }
 
-TEST_F(TransferDispatchTest, FailedImportsLeaveTheirLineInTheHistoryLog) {
+TEST_F(TransferDispatchTest, FailedTransfersLeaveTheirLineInTheHistoryLog) {
   ProcessImport(*child, folder.Name("missing.sdf"), tcSDFile, -1);
   ProcessImport(*child, folder.Name("missing.rdf"), tcRDFile, -1);
+  EXPECT_EQ(refreshes, 2);
+  ProcessExport(*child, folder.Name("missing/form.vfm"), tcViewForm, false, false, false, 2000000000);
   const std::string story = Story();
   EXPECT_NE(story.find("SDF import:command fails"), std::string::npos) << story;
   EXPECT_NE(story.find("RD failed"), std::string::npos) << story;
-  EXPECT_EQ(refreshes, 2);
+  EXPECT_NE(story.find("Can not save to disk. Disk full?"), std::string::npos) << story;
 }
 
 TEST_F(TransferDispatchTest, JCAMPImportIntoATemporaryDatabaseRaises) {
