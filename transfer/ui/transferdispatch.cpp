@@ -28,7 +28,8 @@ namespace {
 
 constexpr char sImportedPrefix[] = "imported_";
 
-// Codes whose export leaves the definitions and writes records, so need the export right.
+// Every export but the texts of a view form, a table or a print template writes records, so needs
+// the export right.
 bool WritesRecords(int32_t Code) {
   return Code != tcViewForm && Code != tcTable && Code != tcPrintTemplate;
 }
