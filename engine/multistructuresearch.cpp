@@ -30,12 +30,24 @@ constexpr int32_t ReadingIdentityParam2 = 3;
 
 using TMolecules = std::vector<std::unique_ptr<TSimpleMolecule>>;
 
+// The client's bytes, noting a read that ran past their end: the molecule readers end quietly
+// there, with the molecule only partly read.
+class TClientListStream : public TMemoryStream {
+ public:
+  int64_t Read(void* Buffer, int64_t Count) override {
+    const int64_t n = TMemoryStream::Read(Buffer, Count);
+    if (n < Count) FShort = true;
+    return n;
+  }
+  bool FShort = false;
+};
+
 // UInt16 N, then N molecules in their special stream form; nothing when the bytes hold fewer
 // molecules or one of them does not read.
 std::optional<TMolecules> ReadStructures(const std::vector<uint8_t>& Bytes) {
   if (Bytes.size() < 2) return std::nullopt;
   const auto n = static_cast<uint16_t>(Bytes[0] | Bytes[1] << 8);
-  TMemoryStream stream;
+  TClientListStream stream;
   stream.WriteBuffer(Bytes.data() + 2, static_cast<int64_t>(Bytes.size() - 2));
   stream.SetPosition(0);
   TMolecules molecules;
@@ -44,7 +56,7 @@ std::optional<TMolecules> ReadStructures(const std::vector<uint8_t>& Bytes) {
     auto molecule = std::make_unique<TSimpleMolecule>();
     int32_t l1 = 0, l2 = 0;
     try {
-      if (molecule->LoadFromStreamSpecialEx(stream, l1, l2) <= 0) return std::nullopt;
+      if (molecule->LoadFromStreamSpecialEx(stream, l1, l2) <= 0 || stream.FShort) return std::nullopt;
     } catch (const std::exception&) {
       return std::nullopt;
     }
