@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/int32list.h"
+#include "core/tests/variantbytes.h"
 #include "drawing/tests/matchcorpus.h"
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
@@ -21,22 +22,11 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/variant.h"
 
+using namespace variant_bytes_test;
+
 namespace {
 
 using V = std::vector<int32_t>;
-
-std::vector<uint8_t> BytesOf(const Variant& Value) {
-  std::vector<uint8_t> bytes;
-  for (int32_t i = VarArrayLowBound(Value, 1); i <= VarArrayHighBound(Value, 1); ++i)
-    bytes.push_back(static_cast<uint8_t>(VarArrayGet(Value, {i}).AsInteger()));
-  return bytes;
-}
-
-Variant ByteArray(int32_t Low, const std::vector<uint8_t>& Bytes) {
-  Variant value = VarArrayCreate({Low, Low + static_cast<int32_t>(Bytes.size()) - 1}, varByte);
-  for (size_t i = 0; i < Bytes.size(); ++i) VarArrayPut(value, Variant(Bytes[i]), {Low + static_cast<int32_t>(i)});
-  return value;
-}
 
 // The client's list: UInt16 N, then each molecule in its special stream form.
 std::vector<uint8_t> ListBytes(const std::vector<const TSimpleMolecule*>& Molecules) {
