@@ -83,7 +83,8 @@ TStructureKeys KeysOf(TSimpleMolecule& Molecule, bool UseStereo) {
   if (Molecule.inChIKey().empty()) CalculateStructureKeys(Molecule);
   keys.Whole = Cut(Molecule.inChIKey(), UseStereo);
   for (int i = 0; i < Molecule.nFrag(); ++i)
-    if (const AnsiString key = Molecule.getFragCode(i); !key.empty()) keys.Components.insert(Cut(key, UseStereo));
+    if (const AnsiString key = Molecule.getFragCode(i); !key.empty())
+      keys.Components.insert(Cut(key, UseStereo));
   if (keys.Components.empty() && !keys.Whole.empty()) keys.Components.insert(keys.Whole);
   return keys;
 }
@@ -99,7 +100,8 @@ bool EveryComponentIn(const std::set<AnsiString>& Components, const TStructureKe
 bool SameByKeys(const TStructureKeys& Record, const TStructureKeys& Query, bool Components) {
   if (Record.Whole.empty() || Query.Whole.empty()) return false;
   if (Record.Whole == Query.Whole) return true;
-  return Components && (EveryComponentIn(Record.Components, Query) || EveryComponentIn(Query.Components, Record));
+  return Components &&
+         (EveryComponentIn(Record.Components, Query) || EveryComponentIn(Query.Components, Record));
 }
 
 // What the search looks for: prepared substructure queries, or the keys and component queries of
@@ -118,7 +120,7 @@ bool ValidParameters(int32_t Searchtype, int32_t SearchParam1, int32_t SearchPar
 
 // The queries of the molecules that can be searched for; a molecule without atoms finds nothing.
 std::vector<TMultiQuery> PrepareQueries(TMolecules& Molecules, int32_t Searchtype, int32_t SearchParam1,
-                                       int32_t Searchparam2, int32_t SearchParam3) {
+                                        int32_t Searchparam2, int32_t SearchParam3) {
   std::vector<TMultiQuery> queries;
   for (auto& molecule : Molecules) {
     TMultiQuery q;
@@ -154,11 +156,13 @@ void TDBManager::MultiStructureSearchEx(Variant& StructureList, const TInt32List
   std::optional<TMolecules> molecules = bytes ? ReadStructures(*bytes) : std::nullopt;
   if (!molecules) return;
   const bool substructure = Searchtype == SubstructureSearchType;
-  std::vector<TMultiQuery> queries = PrepareQueries(*molecules, Searchtype, SearchParam1, Searchparam2, SearchParam3);
+  std::vector<TMultiQuery> queries =
+      PrepareQueries(*molecules, Searchtype, SearchParam1, Searchparam2, SearchParam3);
 
   std::vector<int32_t> records;
   if (SourceEntryList) {
-    for (int32_t i = 0; i < SourceEntryList->Count(); ++i) records.push_back(SourceEntryList->getAsLongint(i));
+    for (int32_t i = 0; i < SourceEntryList->Count(); ++i)
+      records.push_back(SourceEntryList->getAsLongint(i));
   } else {
     for (int32_t r = 1; r <= NTotalPhysical(); ++r) records.push_back(r);
   }
@@ -166,8 +170,8 @@ void TDBManager::MultiStructureSearchEx(Variant& StructureList, const TInt32List
   records.erase(std::unique(records.begin(), records.end()), records.end());
 
   const bool components = SearchParam3 > 0;
-  const bool indexAlone = !substructure && FIM && SearchParam1 < 1 && Searchparam2 != ReadingIdentityParam2 &&
-                          !components;
+  const bool indexAlone =
+      !substructure && FIM && SearchParam1 < 1 && Searchparam2 != ReadingIdentityParam2 && !components;
   const bool useStereo = Searchparam2 >= 0;
   TFullEntryContent entry(FDBContent.get(), FAllList, 0, 0);
   int file = -1;
@@ -187,7 +191,8 @@ void TDBManager::MultiStructureSearchEx(Variant& StructureList, const TInt32List
   const auto substructureHit = [&](int32_t Record) {
     std::vector<TEditedMolecule*> candidates;
     for (TMultiQuery& q : queries)
-      if (!FIM || FIM->SubstructureMightPresent(Record, q.Screens)) candidates.push_back(q.Substructure.get());
+      if (!FIM || FIM->SubstructureMightPresent(Record, q.Screens))
+        candidates.push_back(q.Substructure.get());
     if (candidates.empty()) return false;
     TSimpleMolecule* structure = structureOf(Record);
     if (!structure || structure->FAtom->NAtoms() == 0) return false;
@@ -195,8 +200,9 @@ void TDBManager::MultiStructureSearchEx(Variant& StructureList, const TInt32List
     // further (a charge separation neutralised step by step) is searched afresh by each.
     if (candidates.size() > 1 && candidates.front()->PreparationIsStable(*structure)) {
       candidates.front()->PrepareStructureTables(*structure, prepared);
-      const bool found = std::any_of(candidates.begin(), candidates.end(),
-                                     [&](TEditedMolecule* q) { return q->FragmentSearchPrepared(prepared, nullptr); });
+      const bool found = std::any_of(candidates.begin(), candidates.end(), [&](TEditedMolecule* q) {
+        return q->FragmentSearchPrepared(prepared, nullptr);
+      });
       prepared.Molecule = nullptr;
       return found;
     }
@@ -228,8 +234,10 @@ void TDBManager::MultiStructureSearchEx(Variant& StructureList, const TInt32List
     for (size_t p = 0; p < records.size() && !queries.empty() && !cancelled && !failed; ++p) {
       const int32_t record = records[p];
       // A number of no stored record cannot be read.
-      if (record < 1 || record > NTotalPhysical()) failed = true;
-      else if ((substructure ? substructureHit(record) : identityHit(record)) && !failed) hits.push_back(record);
+      if (record < 1 || record > NTotalPhysical())
+        failed = true;
+      else if ((substructure ? substructureHit(record) : identityHit(record)) && !failed)
+        hits.push_back(record);
       if (Progress && record % ProgressEvery == 0)
         Progress(this, static_cast<int32_t>(records.size()), static_cast<int32_t>(p + 1), cancelled);
     }
@@ -238,7 +246,9 @@ void TDBManager::MultiStructureSearchEx(Variant& StructureList, const TInt32List
     throw;
   }
   if (last >= 0) FileClose(file);
-  if (cancelled || failed) hits.assign(1, -1);
-  else hits.insert(hits.begin(), static_cast<int32_t>(hits.size()));
+  if (cancelled || failed)
+    hits.assign(1, -1);
+  else
+    hits.insert(hits.begin(), static_cast<int32_t>(hits.size()));
   StructureList = Int32ListToVariant(hits);
 }

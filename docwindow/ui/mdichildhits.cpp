@@ -343,8 +343,8 @@ void TMDIChild::MultiSearchFromVariant(Variant& StructureList, int32_t Searchtyp
   };
   try {
     // The engine searches the window's list itself, every record when there is none.
-    DBManager->MultiStructureSearchEx(StructureList, FEnumerator.get(), Searchtype, SearchParam1, Searchparam2,
-                                      SearchParam3, progress);
+    DBManager->MultiStructureSearchEx(StructureList, FEnumerator.get(), Searchtype, SearchParam1,
+                                      Searchparam2, SearchParam3, progress);
   } catch (...) {
     finish();
     throw;

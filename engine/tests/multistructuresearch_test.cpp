@@ -181,8 +181,8 @@ class MultiStructureIdentityTest : public MultiStructureSearchTest {
  protected:
   void SetUp() override {
     MultiStructureSearchTest::SetUp();
-    for (const char* s : {"C[C@H](N)C(=O)O", "C[C@@H](N)C(=O)O", "CC(N)C(=O)O", "Cc1ccccc1", "[Na+].CC(=O)[O-]",
-                          "CC(=O)O", "Cc1ccccc1.O", "c1ccccc1"})
+    for (const char* s : {"C[C@H](N)C(=O)O", "C[C@@H](N)C(=O)O", "CC(N)C(=O)O", "Cc1ccccc1",
+                          "[Na+].CC(=O)[O-]", "CC(=O)O", "Cc1ccccc1.O", "c1ccccc1"})
       Records.push_back(FromSmiles(s));
     std::vector<const TSimpleMolecule*> structures;
     for (const auto& m : Records) structures.push_back(m.get());
@@ -198,7 +198,9 @@ struct TIdentityCase {
   V Hits;
 };
 
-void PrintTo(const TIdentityCase& Case, std::ostream* out) { *out << Case.Name; }
+void PrintTo(const TIdentityCase& Case, std::ostream* out) {
+  *out << Case.Name;
+}
 
 class MultiStructureIdentity : public MultiStructureIdentityTest,
                                public testing::WithParamInterface<TIdentityCase> {};
@@ -222,20 +224,20 @@ TEST_P(MultiStructureIdentity, FindsTheRecordsOfTheQueryKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MultiStructureIdentity,
-    testing::Values(
-        TIdentityCase{"WithStereoOnlyTheSameEnantiomer", {"C[C@H](N)C(=O)O"}, 0, 0, 0, {1}},
-        TIdentityCase{"WithoutStereoEveryAlanine", {"C[C@H](N)C(=O)O"}, 0, -1, 0, {1, 2, 3}},
-        TIdentityCase{"WithoutStereoReadFromTheRecords", {"C[C@@H](N)C(=O)O"}, 1, -1, 0, {1, 2, 3}},
-        TIdentityCase{"SeveralQueriesAtOnce", {"c1ccccc1", "C[C@@H](N)C(=O)O"}, 0, 0, 0, {2, 8}},
-        TIdentityCase{"WithoutComponentsOnlyTheWholeStructure", {"Cc1ccccc1"}, 0, 0, 0, {4}},
-        TIdentityCase{"ComponentsFindTheHydrate", {"Cc1ccccc1"}, 0, 0, 1, {4, 7}},
-        TIdentityCase{"ComponentsFindTheSaltOfTheAcid", {"CC(=O)O"}, 0, 0, 1, {5, 6}},
-        TIdentityCase{"TheAcidFindsNoSaltWithoutComponents", {"CC(=O)O"}, 0, 0, 0, {6}},
-        TIdentityCase{"ComponentsOfTheQueryInTheRecord", {"Cc1ccccc1.O"}, 0, 0, 1, {4, 7}},
-        TIdentityCase{"AnotherSaltOfNoSharedComponent", {"[K+].CCC(=O)[O-]"}, 0, 0, 1, {}},
-        TIdentityCase{"ComponentsFittingOneByOne", {"Cc1ccccc1"}, 1, 0, 1, {4}},
-        TIdentityCase{"ComponentsNotFittingOneByOne", {"Cc1ccccc1"}, 2, 0, 1, {7}},
-        TIdentityCase{"NoRecordOfTheKey", {"CCO"}, 0, 0, 0, {}}),
+    testing::Values(TIdentityCase{"WithStereoOnlyTheSameEnantiomer", {"C[C@H](N)C(=O)O"}, 0, 0, 0, {1}},
+                    TIdentityCase{"WithoutStereoEveryAlanine", {"C[C@H](N)C(=O)O"}, 0, -1, 0, {1, 2, 3}},
+                    TIdentityCase{
+                        "WithoutStereoReadFromTheRecords", {"C[C@@H](N)C(=O)O"}, 1, -1, 0, {1, 2, 3}},
+                    TIdentityCase{"SeveralQueriesAtOnce", {"c1ccccc1", "C[C@@H](N)C(=O)O"}, 0, 0, 0, {2, 8}},
+                    TIdentityCase{"WithoutComponentsOnlyTheWholeStructure", {"Cc1ccccc1"}, 0, 0, 0, {4}},
+                    TIdentityCase{"ComponentsFindTheHydrate", {"Cc1ccccc1"}, 0, 0, 1, {4, 7}},
+                    TIdentityCase{"ComponentsFindTheSaltOfTheAcid", {"CC(=O)O"}, 0, 0, 1, {5, 6}},
+                    TIdentityCase{"TheAcidFindsNoSaltWithoutComponents", {"CC(=O)O"}, 0, 0, 0, {6}},
+                    TIdentityCase{"ComponentsOfTheQueryInTheRecord", {"Cc1ccccc1.O"}, 0, 0, 1, {4, 7}},
+                    TIdentityCase{"AnotherSaltOfNoSharedComponent", {"[K+].CCC(=O)[O-]"}, 0, 0, 1, {}},
+                    TIdentityCase{"ComponentsFittingOneByOne", {"Cc1ccccc1"}, 1, 0, 1, {4}},
+                    TIdentityCase{"ComponentsNotFittingOneByOne", {"Cc1ccccc1"}, 2, 0, 1, {7}},
+                    TIdentityCase{"NoRecordOfTheKey", {"CCO"}, 0, 0, 0, {}}),
     [](const testing::TestParamInfo<TIdentityCase>& Case) { return std::string(Case.param.Name); });
 
 TEST_F(MultiStructureIdentityTest, TheAnswerIsTheHitCountAndTheHitsAsInt32Bytes) {
@@ -259,7 +261,9 @@ struct TRefusedList {
   int32_t Type, P1, P3;
 };
 
-void PrintTo(const TRefusedList& Case, std::ostream* out) { *out << Case.Name; }
+void PrintTo(const TRefusedList& Case, std::ostream* out) {
+  *out << Case.Name;
+}
 
 class MultiStructureRefused : public MultiStructureIdentityTest,
                               public testing::WithParamInterface<TRefusedList> {};
@@ -274,7 +278,9 @@ TEST_P(MultiStructureRefused, LeavesTheListAsItWas) {
   }
 }
 
-std::vector<uint8_t> OneBenzene() { return ListBytes({FromSmiles("c1ccccc1").get()}); }
+std::vector<uint8_t> OneBenzene() {
+  return ListBytes({FromSmiles("c1ccccc1").get()});
+}
 
 std::vector<uint8_t> Claiming(uint16_t N, std::vector<uint8_t> Bytes) {
   Bytes[0] = static_cast<uint8_t>(N);

@@ -40,7 +40,8 @@ std::vector<int32_t> Int32sOf(const Variant& Value) {
   std::vector<int32_t> values;
   for (int32_t i = VarArrayLowBound(Value, 1); i + 3 <= VarArrayHighBound(Value, 1); i += 4) {
     uint32_t v = 0;
-    for (int32_t b = 0; b < 4; ++b) v |= static_cast<uint32_t>(VarArrayGet(Value, {i + b}).AsInteger()) << (8 * b);
+    for (int32_t b = 0; b < 4; ++b)
+      v |= static_cast<uint32_t>(VarArrayGet(Value, {i + b}).AsInteger()) << (8 * b);
     values.push_back(static_cast<int32_t>(v));
   }
   return values;
