@@ -479,6 +479,7 @@ void TImportRun::Skip() {
 }
 
 void TImportRun::StoreRecord() {
+  if (ImportStoreRecordHook) ImportStoreRecordHook(FRecord);
   IdentifyRecord();
   // The key the stored records have: their structure's InChIKey, made once here.
   if (FKeys) {
