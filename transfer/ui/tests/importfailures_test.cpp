@@ -210,4 +210,25 @@ TEST_F(ImportFailuresTest, AFullDiskAtAnyDataWriteKeepsTheFinishedRecords) {
   }
 }
 
+// The log is written as the disk allows: a full disk under it stops nothing and raises nothing.
+TEST_F(ImportFailuresTest, AFullDiskUnderTheLogStopsNothing) {
+  OpenFilled(1);
+  ProgramOptions().ImportDouplicated = 1;
+  const AnsiString source = WriteSD("five.sdf", Records(3, 7));
+  TScopedFileFaults faults;
+  AddFileFault({TFileOperation::Any, folder.Name("import.log"), ENOSPC, 0, kFailAlways, 0});
+  bool imported = false;
+  EXPECT_NO_THROW(imported = ImportSDF(*child, source, true));
+  EXPECT_GT(FileFaultsFired(), 0);
+  ClearFileFaults();
+  EXPECT_TRUE(imported);
+  ASSERT_EQ(db()->NTotalPhysical(), 6);
+  const int32_t smiles = db()->FDBContent->FindField("SMILES", -1);
+  for (int32_t r = 2; r <= 6; ++r) {
+    ASSERT_TRUE(db()->ReadEntry(r));
+    EXPECT_EQ(db()->FOneEntry->EntryContent(static_cast<uint32_t>(smiles))->AsString(), NCISampleRecord(r + 1).Item("SMILES"));
+  }
+  EXPECT_EQ(Results().size(), 1u);
+}
+
 }  // namespace
