@@ -210,6 +210,18 @@ TEST_F(ImportFailuresTest, AFullDiskAtAnyDataWriteKeepsTheFinishedRecords) {
   }
 }
 
+// Cancelling the field matching is no failure: nothing is imported and no log is begun.
+TEST_F(ImportFailuresTest, CancellingTheFieldMatchingImportsNothing) {
+  OpenFilled(2);
+  ProgramOptions().ImportDouplicated = 1;
+  matchAnswer = false;
+  EXPECT_TRUE(ImportSDF(*child, WriteSD("some.sdf", Records(3, 5)), true));
+  EXPECT_EQ(matchings, 1);
+  EXPECT_EQ(db()->NTotalPhysical(), 2);
+  EXPECT_FALSE(std::filesystem::exists(folder.Name("import.log")));
+  EXPECT_TRUE(Results().empty());
+}
+
 // The log is written as the disk allows: a full disk under it stops nothing and raises nothing.
 TEST_F(ImportFailuresTest, AFullDiskUnderTheLogStopsNothing) {
   OpenFilled(1);

@@ -120,6 +120,8 @@ TEST(ImportKillTest, EveryRecordWhoseAppendReturnedSurvivesAKillOrAFailingWrite)
       EXPECT_EQ(child.Process.Signal, SIGKILL) << child.Process.Output << child.Process.Error;
     else
       EXPECT_EQ(child.Process.ExitCode, 0) << child.Process.Output << child.Process.Error;
+    // A failing write stops the import or passes unnoticed (the log), but raises nothing.
+    EXPECT_EQ(child.Process.Output.find("raised"), std::string::npos) << child.Process.Output;
 
     auto reopened = OpenFixtureDatabase(base);
     EXPECT_EQ(reopened->FRecoverList->MaxIndex(), 0u);  // no damaged record
