@@ -51,6 +51,12 @@ class TransferDialogTest : public MainFormTest {
     Child->*Slot = FJobs.back().get();
     FBusy.push_back(Child);
   }
+  // Turns the update switch on as the user does (the window asks first).
+  static void UpdatesOn(TMDIChild* Child) {
+    gui_test::AnswerNextMessageBox(mrOk);
+    Child->rxSwitchUpdate->SetStateOn(true);
+    gui_test::ProcessEvents();
+  }
 
  protected:
   void SetUp() override {
@@ -83,12 +89,6 @@ class TransferDialogTest : public MainFormTest {
     EXPECT_NE(child, nullptr);
     gui_test::ProcessEvents();
     return child;
-  }
-  // Turns the update switch on as the user does (the window asks first).
-  static void UpdatesOn(TMDIChild* Child) {
-    gui_test::AnswerNextMessageBox(mrOk);
-    Child->rxSwitchUpdate->SetStateOn(true);
-    gui_test::ProcessEvents();
   }
   // The next modal form, if one comes, is cancelled (an export asking for its fields).
   static void CancelNextModal() {
