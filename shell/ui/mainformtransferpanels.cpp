@@ -56,13 +56,14 @@ const char* DuplicatesQuestion(const TMainZarnForm& Main, int32_t Position) {
                                         : "Please select how to process duplicated key field values";
 }
 
-// A panel filling the dialog's room, its controls shown as they first show.
+// A panel at the left of the dialog's room, as wide as its controls are laid out for, its controls
+// shown as they first show.
 TFormRadioGroup* PlacePanel(TComponent* Owner, TOpenDialog& Dialog) {
   TWinControl* room = Dialog.PanelRoom();
   room->SetHeight(PanelHeight);
   auto* panel = CreateForm<TFormRadioGroup>(Owner);
   panel->SetParent(room);
-  panel->SetAlign(alClient);
+  panel->SetBounds(2, 0, panel->ClientWidth(), PanelHeight);
   panel->Show();
   panel->DialShow();
   return panel;
