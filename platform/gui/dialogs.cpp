@@ -61,7 +61,9 @@ class TFileDialogRoom : public TWinControl {
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     Widget()->setFixedHeight(std::max(0, AHeight));
   }
-  void Placed(const QRect& Place) { TWinControl::SetBounds(Place.x(), Place.y(), Place.width(), Place.height()); }
+  void Placed(const QRect& Place) {
+    TWinControl::SetBounds(Place.x(), Place.y(), Place.width(), Place.height());
+  }
   // Puts the room into the last row of the dialog's layout, or takes it out again.
   void Enter(QWidget* Dialog) {
     auto* grid = qobject_cast<QGridLayout*>(Dialog->layout());

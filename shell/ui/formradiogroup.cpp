@@ -48,7 +48,8 @@ TFormRadioGroup::TFormRadioGroup(TComponent* AOwner) : TForm(AOwner) {
     box->SetVisible(false);
     return box;
   };
-  CheckJCAMPHeader = check("CheckJCAMPHeader", 8, 24, 385, "Create separate LINK block for each record in database");
+  CheckJCAMPHeader =
+      check("CheckJCAMPHeader", 8, 24, 385, "Create separate LINK block for each record in database");
   CheckJCAMPHeader->SetChecked(true);
   CheckAddHydrogens = check("CheckAddHydrogens", 408, 16, 129, "Add default hydrogens");
   CheckAddID = check("CheckAddID", 408, 40, 129, "Add ID Number in tttle");

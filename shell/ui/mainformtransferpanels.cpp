@@ -23,7 +23,8 @@ TOpenDialog* DialogOf(TObject* Sender) {
 // The transfer code at the dialog's current position; -1 outside the list.
 int32_t CodeAt(const std::vector<int32_t>& Codes, const TOpenDialog& Dialog) {
   const int32_t index = Dialog.FilterIndex();
-  return index >= 1 && index <= static_cast<int32_t>(Codes.size()) ? Codes[static_cast<size_t>(index - 1)] : -1;
+  return index >= 1 && index <= static_cast<int32_t>(Codes.size()) ? Codes[static_cast<size_t>(index - 1)]
+                                                                   : -1;
 }
 
 // The entries that write numbered part files of a limited number of records.

@@ -8,8 +8,8 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <chrono>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Choices, SDChoicesTest,
                          testing::Values(SDChoiceCase{"ChemBaseWithHydrogensAndIDs", 0, true, true},
                                          SDChoiceCase{"IsisAsTheyAre", 1, false, false},
                                          SDChoiceCase{"IsisWithIDs", 1, false, true}),
-                         [](const testing::TestParamInfo<SDChoiceCase>& p) { return std::string(p.param.name); });
+                         [](const testing::TestParamInfo<SDChoiceCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 // The JCAMP-LINK entry shows its LINK block switch alone, and closing there changes only the
 // choice that switch makes.
@@ -197,7 +199,8 @@ TEST_F(TransferDialogTest, TheImportPanelsDuplicatesChoiceBecomesTheOption) {
     EXPECT_NE(panel, nullptr);
     if (!panel) return false;
     EXPECT_TRUE(d.PanelRoom()->Visible());
-    EXPECT_EQ(Items(panel->RadioSelect), (std::vector<std::string>{"Append", "Overwrite", "Skip", "Ask user"}));
+    EXPECT_EQ(Items(panel->RadioSelect),
+              (std::vector<std::string>{"Append", "Overwrite", "Skip", "Ask user"}));
     EXPECT_EQ(panel->RadioSelect->Columns(), 2);
     EXPECT_EQ(panel->RadioSelect->ItemIndex(), 3);
     EXPECT_EQ(panel->RadioSelect->Caption(), "Please select how to process duplicated structures");
@@ -289,7 +292,8 @@ TDialogLook Look(QFileDialog* Dialog, TWinControl* Room, const std::string& Shot
   QWidget* list = Dialog->findChild<QWidget*>("listView");
   if (list && !list->isVisible()) list = Dialog->findChild<QWidget*>("treeView");
   if (list && look.roomShown)
-    look.roomBelowTheList = room->mapTo(Dialog, QPoint(0, 0)).y() > list->mapTo(Dialog, QPoint(0, list->height())).y();
+    look.roomBelowTheList =
+        room->mapTo(Dialog, QPoint(0, 0)).y() > list->mapTo(Dialog, QPoint(0, list->height())).y();
   look.dialogHeight = Dialog->height();
   EXPECT_TRUE(Dialog->grab().save(QString::fromStdString(Shot), "PNG")) << Shot;
   return look;
