@@ -18,6 +18,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/threads.h"
 #include "shell/ui/formradiogroup.h"
+#include "shell/ui/tests/shownfiledialog.h"
 #include "shell/ui/tests/transferdialogfixture.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/formsdfexport.h"
@@ -248,24 +249,6 @@ TEST_F(TransferDialogTest, AnImportDialogOpenedAtTheViewFormHasNoPanel) {
   EXPECT_EQ(form->FRadioIndexStore, -1);
 }
 
-}  // namespace
-
-namespace {
-
-// Runs Action on the real file dialog once it shows (its event loop runs the timer).
-void WhenTransferDialogShows(std::function<void(QFileDialog*)> Action) {
-  auto* timer = new QTimer;
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, Action] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    Action(dialog);
-  });
-  timer->start();
-}
-
 // The user picks the filter entry at Position (1-based) from the dialog's type box.
 void ChooseFilter(QFileDialog* Dialog, int Position) {
   auto* types = Dialog->findChild<QComboBox*>("fileTypeCombo");
@@ -303,7 +286,7 @@ TEST_F(TransferDialogTest, TheExportDialogShowsItsPanelBelowTheFileList) {
   TMainZarnForm* form = Open();
   ASSERT_NE(Window(form, "db", 3), nullptr);
   std::vector<TDialogLook> looks;
-  WhenTransferDialogShows([&](QFileDialog* dialog) {
+  WhenFileDialogShows([&](QFileDialog* dialog) {
     dialog->resize(720, 460);
     dialog->setDirectory(QString::fromStdString(folder.Path()));
     TWinControl* room = form->SaveDialog1->PanelRoom();
@@ -333,7 +316,7 @@ TEST_F(TransferDialogTest, TheImportDialogShowsItsPanelBelowTheFileList) {
   ASSERT_NE(child, nullptr);
   std::vector<TDialogLook> looks;
   std::vector<bool> switches;
-  WhenTransferDialogShows([&](QFileDialog* dialog) {
+  WhenFileDialogShows([&](QFileDialog* dialog) {
     dialog->resize(720, 460);
     dialog->setDirectory(QString::fromStdString(folder.Path()));
     ASSERT_NE(form->FImportDialogHandle, nullptr);
