@@ -87,6 +87,10 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void FileOpenItemClick(TObject* Sender);
   void FileCloseItemClick(TObject* Sender);
   void FileExitItemClick(TObject* Sender);
+  // File > Import to a new DB: the chosen SD or RD file fills a new database of its name beside
+  // it, every record appended; an existing database of that name is deleted first only when the
+  // user agrees, else another name is asked for.
+  void ImporttoanewDB1Click(TObject* Sender);
   // A recent database entry: opens it, or says it is gone and removes it from the menu.
   void RecentFileClick(TObject* Sender);
   // Files dropped on the window: databases open, the others are listed in one error message.
