@@ -4,11 +4,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QStringList>
 #include <algorithm>
 
 #include "platform/graphics/fonts.h"
 #include "platform/gui/application.h"
+#include "platform/gui/control.h"
 #include "platform/gui/qtconv.h"
 #include "platform/rtl/ansi.h"
 
@@ -17,6 +19,72 @@ namespace {
 TCommonDialog::TExecuteHook& Hook() {
   static TCommonDialog::TExecuteHook hook;
   return hook;
+}
+
+class TFileDialogRoom;
+
+// The room's widget: the dialog's layout places it, and the control follows.
+class TFileDialogRoomWidget : public QWidget {
+ public:
+  explicit TFileDialogRoomWidget(TFileDialogRoom* Room) : FRoom(Room) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  TFileDialogRoom* FRoom;
+};
+
+class TFileDialogRoom : public TWinControl {
+ public:
+  explicit TFileDialogRoom(TComponent* AOwner) : TWinControl(AOwner) {
+    SetWidget(new TFileDialogRoomWidget(this));
+    SetBounds(0, 0, 0, 0);
+    SetVisible(false);
+  }
+  // The room has no parent control: while it stands in a dialog its widget shows and hides
+  // itself, and the dialog keeps the height of its other rows.
+  void SetVisible(bool value) override {
+    const bool changed = value != Visible();
+    TWinControl::SetVisible(value);
+    QWidget* dialog = Widget()->parentWidget();
+    if (!dialog || !changed) return;
+    Widget()->setVisible(value);
+    const int spacing = dialog->layout() ? std::max(0, dialog->layout()->spacing()) : 0;
+    const int grown = value ? Height() + spacing : -(Height() + spacing);
+    dialog->resize(dialog->width(), dialog->height() + grown);
+  }
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override {
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    Widget()->setFixedHeight(std::max(0, AHeight));
+  }
+  void Placed(const QRect& Place) { TWinControl::SetBounds(Place.x(), Place.y(), Place.width(), Place.height()); }
+  // Puts the room into the last row of the dialog's layout, or takes it out again.
+  void Enter(QWidget* Dialog) {
+    auto* grid = qobject_cast<QGridLayout*>(Dialog->layout());
+    if (!grid) return;
+    Widget()->setParent(Dialog);
+    grid->addWidget(Widget(), grid->rowCount(), 0, 1, grid->columnCount());
+    Widget()->setVisible(Visible());
+  }
+  void Leave() {
+    QWidget* dialog = Widget()->parentWidget();
+    if (!dialog) return;
+    if (dialog->layout()) dialog->layout()->removeWidget(Widget());
+    Widget()->hide();
+    Widget()->setParent(nullptr);
+  }
+};
+
+void TFileDialogRoomWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (parentWidget()) FRoom->Placed(geometry());
+}
+
+void TFileDialogRoomWidget::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (parentWidget()) FRoom->Placed(geometry());
 }
 
 }  // namespace
@@ -72,6 +140,15 @@ AnsiString TOpenDialog::WithDefaultExt(const AnsiString& name) const {
   return name + "." + ext;
 }
 
+TWinControl* TOpenDialog::PanelRoom() {
+  if (!FPanelRoom) FPanelRoom = new TFileDialogRoom(this);
+  return FPanelRoom;
+}
+
+void TOpenDialog::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
 void TOpenDialog::DoSelectionChange(const AnsiString& fileName) {
   FFileName = fileName;
   if (OnSelectionChange) OnSelectionChange(this);
@@ -113,6 +190,15 @@ bool TOpenDialog::ShowDialog() {
   QObject::connect(&dialog, &QFileDialog::filterSelected, [this, &filters](const QString& filter) {
     DoTypeChange(static_cast<int32_t>(filters.indexOf(filter)) + 1);
   });
+  // The room leaves the dialog before the dialog goes, whatever ends it.
+  struct TRoomStay {
+    TFileDialogRoom* Room;
+    ~TRoomStay() {
+      if (Room) Room->Leave();
+    }
+  } stay{static_cast<TFileDialogRoom*>(FPanelRoom)};
+  if (stay.Room) stay.Room->Enter(&dialog);
+  DoShow();
   const bool accepted = dialog.exec() == QDialog::Accepted;
   DoClose();
   if (!accepted) {

@@ -23,6 +23,8 @@ enum TOpenOption : uint32_t {
 };
 using TOpenOptions = uint32_t;
 
+class TWinControl;
+
 class TCommonDialog : public TComponent {
  public:
   explicit TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
@@ -61,13 +63,21 @@ class TOpenDialog : public TCommonDialog {
   // The filter as Qt's name filters ("Description (*.ext *.ext2)").
   std::vector<AnsiString> NameFilters() const;
 
-  // While the dialog is shown: the file under the selection changed (FileName holds it), the user
-  // chose another filter (FilterIndex holds it), the dialog closes.
+  // Room below the file list for the caller's own controls, which take it as their parent: a row
+  // of the dialog's layout as wide as the dialog and as high as the room, there only while the room
+  // is visible (the dialog grows and shrinks by it as it comes and goes). Made hidden on first use.
+  TWinControl* PanelRoom();
+
+  // While the dialog is shown: it has just opened (the panel room is in place), the file under the
+  // selection changed (FileName holds it), the user chose another filter (FilterIndex holds it),
+  // the dialog closes.
+  TNotifyEvent OnShow;
   TNotifyEvent OnSelectionChange;
   TNotifyEvent OnTypeChange;
   TNotifyEvent OnClose;
   // What the shown dialog calls as the user acts; a dialog handed to the execute hook is driven
   // through them.
+  void DoShow();
   void DoSelectionChange(const AnsiString& fileName);
   void DoTypeChange(int32_t filterIndex);
   void DoClose();
@@ -87,6 +97,7 @@ class TOpenDialog : public TCommonDialog {
   AnsiString FDefaultExt;
   AnsiString FTitle;
   TOpenOptions FOptions = ofHideReadOnly | ofEnableSizing;
+  TWinControl* FPanelRoom = nullptr;
 };
 
 class TSaveDialog : public TOpenDialog {

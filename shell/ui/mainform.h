@@ -21,6 +21,7 @@ class TBitmap;
 class TCanvas;
 class TDBManager;
 class TDropHighlight;
+class TFormRadioGroup;
 class TGraphHintWindow;
 class THelpObject;
 class TLabel;
@@ -29,8 +30,10 @@ class TListMaintain;
 class TMainMenu;
 class TMDIChild;
 class TMenuItem;
+class TOpenDialog;
 class TPanel;
 class TPrintFormDescription;
+class TSaveDialog;
 class TSpeedButton;
 class TStatusBar;
 class TStrings;
@@ -87,6 +90,40 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void FileOpenItemClick(TObject* Sender);
   void FileCloseItemClick(TObject* Sender);
   void FileExitItemClick(TObject* Sender);
+  // File > Export and File > Import: a file dialog offering what the document window can transfer
+  // now, with an options panel below its file list; the chosen file and transfer code go to the
+  // window's ProcessExport or ProcessImport.
+  void FileExportItemClick(TObject* Sender);
+  void FileImportItemClick(TObject* Sender);
+  // The export target of Code as the dialog left it: the entry's extension appended when the name has
+  // another, the overwrite question when the file exists and will not be split, the extension cut
+  // off a database copy's name, which must not be an open database. False: the export stops.
+  bool ExportTargetAccepted(TMDIChild& Child, AnsiString& FileName, int32_t Code);
+  // The panels come with the dialog's show, follow its filter and hand their choices over at close.
+  void SaveDialog1Show(TObject* Sender);
+  void SaveDialog1TypeChange(TObject* Sender);
+  void SaveDialog1Close(TObject* Sender);
+  void OpenImportShow(TObject* Sender);
+  void OpenImportTypeChange(TObject* Sender);
+  void OpenImportClose(TObject* Sender);
+  TSaveDialog* SaveDialog1 = nullptr;
+  // The folders of the last export target and import source.
+  AnsiString FExportDirectory, FImportDirectory;
+  // The code of the last import, whose entry the import dialog preselects.
+  int32_t FImportEnum = -1;
+  // The transfer code of each filter position of the open dialog, from position 1 on.
+  std::vector<int32_t> FExportCodes, FImportCodes;
+  // Filter positions (1-based; -1 when absent) of the entries the panels arrange for.
+  int32_t FListIndexStore = -1, FTextIndexStore = -1, FRadioIndexStore = -1, FJCAMPSaveIndex = -1,
+          FSmilesSaveIndex = -1, fInChISaveIndex = -1, fInChIKeySaveIndex = -1, FSDFEditIndexStore = -1,
+          FRDFEditIndexStore = -1, FJCAMPEditIndexStore = -1, FExcelEditIndexStore = -1,
+          FAccessEditIndexStore = -1, FTextEditIndexStore = -1, FListEditIndexStore = -1;
+  // The export panel's choices.
+  bool FSDFChembaseCompartible = true, fAddSDFHydrogens = false, fAddIDNumber = false;
+  int32_t FNExportedMax = 2000000000;
+  // The panel of each dialog and the dialog itself while it shows.
+  TFormRadioGroup *FExportListRadio = nullptr, *FImportListRadio = nullptr;
+  TOpenDialog *FExportDialogHandle = nullptr, *FImportDialogHandle = nullptr;
   // File > Import to a new DB: the chosen SD or RD file fills a new database of its name beside
   // it, every record appended; an existing database of that name is deleted first only when the
   // user agrees, else another name is asked for.

@@ -104,6 +104,8 @@ void TMainZarnForm::BuildToolbar() {
   // The buttons that forward to built commands; UpdateMenuItems gives them the entries' states.
   SpeedNew->OnClick = [this](TObject* Sender) { FileNewItemClick(Sender); };
   SpeedOpen->OnClick = [this](TObject* Sender) { FileOpenItemClick(Sender); };
+  SpeedExport->OnClick = [this](TObject* Sender) { FileExportItemClick(Sender); };
+  SpeedImport->OnClick = [this](TObject* Sender) { FileImportItemClick(Sender); };
   SpeedTileH->OnClick = [this](TObject* Sender) { WindowTileItemClick(Sender, tbHorizontal); };
   SpeedTileV->OnClick = [this](TObject* Sender) { WindowTileItemClick(Sender, tbVertical); };
   Bevel1 = new TBevel(this);
