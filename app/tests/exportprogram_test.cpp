@@ -4,11 +4,7 @@
 // a virtual X server with the xcb platform to see the real windows).
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -35,15 +31,6 @@ constexpr int32_t kRecords = 1500;
 
 class ProgramExportTest : public StartedProgramTest {
  protected:
-  // The whole screen, when a screenshot folder is given and the platform can grab it.
-  static void Shot(const std::string& Name) {
-    const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
-    if (!dir) return;
-    gui_test::ProcessEvents();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QPixmap pixmap = screen ? screen->grabWindow(0) : QPixmap();
-    if (!pixmap.isNull()) pixmap.save(QString::fromStdString(std::string(dir) + "/" + Name));
-  }
   static TFormDataMove* Progress(TMDIChild& Child) {
     for (int32_t i = 0; i < Child.ComponentCount(); ++i)
       if (auto* window = dynamic_cast<TFormDataMove*>(Child.Components(i))) return window;
@@ -103,7 +90,8 @@ TEST_F(ProgramExportTest, TheWindowExportsItsShownSetWhileTheProgressWindowShows
   const std::string sd = text.str();
   size_t records = 0, keys = 0;
   for (size_t at = sd.find("$$$$\r\n"); at != std::string::npos; at = sd.find("$$$$\r\n", at + 1)) ++records;
-  for (size_t at = sd.find(">  <INCHIKEY>"); at != std::string::npos; at = sd.find(">  <INCHIKEY>", at + 1)) ++keys;
+  for (size_t at = sd.find(">  <INCHIKEY>"); at != std::string::npos; at = sd.find(">  <INCHIKEY>", at + 1))
+    ++keys;
   EXPECT_EQ(records, static_cast<size_t>(kRecords));
   EXPECT_EQ(keys, static_cast<size_t>(kRecords));
 }
