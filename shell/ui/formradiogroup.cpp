@@ -49,7 +49,6 @@ TFormRadioGroup::TFormRadioGroup(TComponent* AOwner) : TForm(AOwner) {
   CheckAddID = check("CheckAddID", 408, 40, 129, "Add ID Number in tttle");
 
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
-  OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
 }
 
 void TFormRadioGroup::FormCreate(TObject*) {

@@ -25,7 +25,6 @@ class TFormRadioGroup : public TForm {
   TCheckBox* CheckAddID;
 
   void FormCreate(TObject* Sender);
-  void FormDestroy(TObject*) {}
   // Shows the panel with every control but the record limit box and the LINK block switch.
   void DialShow();
   // StateNo 10: only the LINK block switch. Otherwise the radio group shows for 0 and 2 (with two

@@ -20,7 +20,9 @@ const std::array<TTransferCode, 18> kCodes{{
     {tcJCAMP,
      {.Text = "JCAMP-LINK", .Option = &O::JCAMPExtension, .MorePatterns = "*.jdx", .Wired = true},
      {.Text = "JCAMP-LINK file", .Option = &O::JCAMPExtension, .MorePatterns = "*.jdx; *.dx", .Wired = true}},
-    {tcSetFile, {.Text = "set file", .Option = &O::ListExtension}, {.Text = "Set file", .Option = &O::ListExtension}},
+    {tcSetFile,
+     {.Text = "set file", .Option = &O::ListExtension},
+     {.Text = "Set file", .Option = &O::ListExtension}},
     {tcViewForm,
      {.Text = "view form as ASCII file", .Option = &O::ViewFormExtension, .Wired = true},
      {.Text = "view form", .Option = &O::ViewFormExtension, .Wired = true}},
@@ -30,7 +32,9 @@ const std::array<TTransferCode, 18> kCodes{{
     {tcPrintTemplate,
      {.Text = "print form as ASCII file", .Option = &O::PrintFormExtension},
      {.Text = "print template", .Option = &O::PrintFormExtension}},
-    {tcExcel, {.Text = "MS Excel", .Option = &O::ExcelExtension}, {.Text = "MS Excel", .Option = &O::ExcelExtension}},
+    {tcExcel,
+     {.Text = "MS Excel", .Option = &O::ExcelExtension},
+     {.Text = "MS Excel", .Option = &O::ExcelExtension}},
     {tcVersion1Copy, {.Text = " 1.xx", .AfterProgramName = true, .Option = &O::DBExtension}, {}},
     {tcVersion2Copy,
      {.Text = " 2.xx", .AfterProgramName = true, .Option = &O::DBExtension},
@@ -54,7 +58,8 @@ const std::array<TTransferCode, 18> kCodes{{
 }  // namespace
 
 const TTransferCode* FindTransferCode(int32_t Code) {
-  return Code >= 0 && Code < static_cast<int32_t>(kCodes.size()) ? &kCodes[static_cast<size_t>(Code)] : nullptr;
+  return Code >= 0 && Code < static_cast<int32_t>(kCodes.size()) ? &kCodes[static_cast<size_t>(Code)]
+                                                                 : nullptr;
 }
 
 const TTransferEntry* ExportEntry(int32_t Code) {

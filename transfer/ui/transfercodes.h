@@ -19,7 +19,7 @@ struct TTransferEntry {
   const char* Text = nullptr;
   bool AfterProgramName = false;
   // The default extension, without the dot: the program option named here, else Fixed.
-  AnsiString TProgramOptions::* Option = nullptr;
+  AnsiString TProgramOptions::*Option = nullptr;
   const char* Fixed = nullptr;
   // Patterns listed after the default one ("*.jdx"), joined by "; "; nullptr for none.
   const char* MorePatterns = nullptr;
@@ -36,9 +36,9 @@ struct TTransferCode {
 
 // Codes of the dispatch by name, where the code is more than a table position.
 inline constexpr int32_t tcNewDatabase = 0, tcSDFile = 1, tcJCAMP = 2, tcSetFile = 3, tcViewForm = 4,
-                         tcTable = 5, tcPrintTemplate = 6, tcExcel = 7, tcVersion1Copy = 8, tcVersion2Copy = 9,
-                         tcAccess = 10, tcTabText = 11, tcCommaText = 12, tcRDFile = 13, tcSMILES = 14,
-                         tcInChI = 15, tcInChIKey = 16, tcVersion3Copy = 17;
+                         tcTable = 5, tcPrintTemplate = 6, tcExcel = 7, tcVersion1Copy = 8,
+                         tcVersion2Copy = 9, tcAccess = 10, tcTabText = 11, tcCommaText = 12, tcRDFile = 13,
+                         tcSMILES = 14, tcInChI = 15, tcInChIKey = 16, tcVersion3Copy = 17;
 // Codes from here on name the format plug-ins of the format list (code - tcFirstPlugin).
 inline constexpr int32_t tcFirstPlugin = 20;
 

@@ -28,8 +28,11 @@ namespace {
 
 constexpr char sImportedPrefix[] = "imported_";
 
-// Codes whose export leaves the definitions and writes records, so need the export right.
-bool WritesRecords(int32_t Code) { return Code != tcViewForm && Code != tcTable && Code != tcPrintTemplate; }
+// Every export but the texts of a view form, a table or a print template writes records, so needs
+// the export right.
+bool WritesRecords(int32_t Code) {
+  return Code != tcViewForm && Code != tcTable && Code != tcPrintTemplate;
+}
 
 // A background export reads the whole database: a loader still at work gets normal priority, and
 // update mode goes off.
@@ -46,8 +49,12 @@ void SaveViewText(TMDIChild& Child, const TView* View, const AnsiString& FileNam
     StoryAdd(&Child, "Can not save to disk. Disk full?");
 }
 
-AnsiString ViewName(const TFormDescription& View) { return View.FormName(); }
-AnsiString ViewName(const TTableDescription& View) { return View.TableName(); }
+AnsiString ViewName(const TFormDescription& View) {
+  return View.FormName();
+}
+AnsiString ViewName(const TTableDescription& View) {
+  return View.TableName();
+}
 
 // Loads a view (a form or a table) from its text file into the database's list, adds it to the
 // window's combo box and shows it; the definition file keeps it unless the database is read-only.
@@ -64,8 +71,8 @@ void LoadViewText(TMDIChild& Child, TList& List, TComboBox* Combo, void (TMDIChi
     manager->SaveDBFile(manager->FDir + manager->DatabaseName() + "." + ProgramOptions().DBExtension,
                         manager->FCurrentDataVersion);
   } else if (Child.DisplayMessage()) {
-    MessageDlg(Format("Can not save %s %s because of database %s is located at a read-only device", Word, name,
-                      manager->DatabaseName()),
+    MessageDlg(Format("Can not save %s %s because of database %s is located at a read-only device", Word,
+                      name, manager->DatabaseName()),
                mtInformation, {mbOK});
   }
 }
@@ -108,15 +115,16 @@ void ImportFolderSD(TMDIChild& Child, const AnsiString& FileName) {
 
 }  // namespace
 
-void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterIndex, bool ChembaseCompartible,
-                   bool AddHydrogens, bool AddIDNumber, int32_t NRecordsMax) {
+void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterIndex,
+                   bool ChembaseCompartible, bool AddHydrogens, bool AddIDNumber, int32_t NRecordsMax) {
   if (!ExportWired(FilterIndex)) return;
   if (!Child.SaveModifications()) return;
   if (WritesRecords(FilterIndex) && !Child.Manager()->ExportAccess()) return;
   switch (FilterIndex) {
     case tcSDFile:
       PrepareBackgroundExport(Child);
-      if (!Child.FThreadSDF) ExportSDF(Child, FileName, ChembaseCompartible, AddHydrogens, AddIDNumber, NRecordsMax);
+      if (!Child.FThreadSDF)
+        ExportSDF(Child, FileName, ChembaseCompartible, AddHydrogens, AddIDNumber, NRecordsMax);
       break;
     case tcJCAMP:
       PrepareBackgroundExport(Child);
@@ -136,10 +144,12 @@ void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
   }
 }
 
-void ProcessImport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterIndex, int32_t /*ListResult*/) {
+void ProcessImport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterIndex,
+                   int32_t /*ListResult*/) {
   const bool allFiles = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0;
   if (!Child.SaveModifications()) return;
-  if ((Child.DBNavigator()->BookmarkCount() > 0 || Child.ENumerator()->IsSorted()) && Child.DisplayMessage() &&
+  if ((Child.DBNavigator()->BookmarkCount() > 0 || Child.ENumerator()->IsSorted()) &&
+      Child.DisplayMessage() &&
       MessageDlg("All previous bookmarks and sorting data will be removed during this operation. Continue?",
                  mtConfirmation, mbYesNo) == mrNo)
     return;
@@ -155,7 +165,8 @@ void ProcessImport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
       if (!ImportJCAMP(Child, FileName)) StoryAdd(&Child, "JCAMP import: command fails");
       break;
     case tcViewForm:
-      LoadViewText(Child, *manager->FDBFormContent, Child.ComboForm, &TMDIChild::ComboFormChange, "form", FileName);
+      LoadViewText(Child, *manager->FDBFormContent, Child.ComboForm, &TMDIChild::ComboFormChange, "form",
+                   FileName);
       break;
     case tcTable:
       LoadViewText(Child, *manager->FDBTableContent, Child.ComboTable, &TMDIChild::ComboTableChange, "table",

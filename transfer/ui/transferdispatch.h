@@ -14,8 +14,8 @@ class TMDIChild;
 // file, the separate-LINK-block choice for JCAMP-LINK. NRecordsMax: records a file
 // (2,000,000,000 for no split). Every code that writes records asks the export right first; a
 // refusal ends the command. Codes without a command do nothing.
-void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterIndex, bool ChembaseCompartible,
-                   bool AddHydrogens, bool AddIDNumber, int32_t NRecordsMax);
+void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterIndex,
+                   bool ChembaseCompartible, bool AddHydrogens, bool AddIDNumber, int32_t NRecordsMax);
 
 // FileName: the source. ListResult: the list-import panel's choice (0 a subset of the matched
 // records, 1 mark them, -1 no panel). With Shift or Ctrl held, the SD file code imports every SD

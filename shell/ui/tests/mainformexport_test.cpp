@@ -1,0 +1,267 @@
+// File > Export: which entries the dialog offers in each situation of the document window, the
+// code each position stands for, and the target name the export gets (its extension, the overwrite
+// question, no copy onto an open database).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "formats/inchiintf.h"
+#include "platform/rtl/msgbox.h"
+#include "shell/ui/formradiogroup.h"
+#include "shell/ui/tests/transferdialogfixture.h"
+
+using namespace gui_test;
+
+namespace {
+
+struct ExportCase {
+  const char* name;
+  int32_t records;
+  bool forms, tables;
+  std::function<void(TransferDialogTest&, TMDIChild*)> arrange;
+  std::vector<int32_t> codes;  // empty: no dialog
+};
+
+class ExportEntriesTest : public TransferDialogTest, public testing::WithParamInterface<ExportCase> {};
+
+TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
+  const ExportCase& c = GetParam();
+  TMainZarnForm* form = Open();
+  TMDIChild* child = Window(form, "db", c.records, c.forms, c.tables);
+  ASSERT_NE(child, nullptr);
+  if (c.arrange) c.arrange(*this, child);
+  const TTransferDialogSeen& seen = Script([](TOpenDialog&) { return false; });
+  PickMenuItem(form->FileExportItem);
+  EXPECT_EQ(seen.Shown, !c.codes.empty());
+  if (!c.codes.empty()) {
+    EXPECT_EQ(seen.Filter, FilterOf(c.codes, ExportEntry));
+  }
+  EXPECT_EQ(form->FExportCodes, c.codes);
+  // The JCAMP-LINK position is kept for its panel.
+  int32_t jcamp = -1;
+  for (size_t i = 0; i < c.codes.size(); ++i)
+    if (c.codes[i] == tcJCAMP) jcamp = static_cast<int32_t>(i) + 1;
+  EXPECT_EQ(form->FJCAMPSaveIndex, jcamp);
+}
+
+const std::vector<int32_t> Everything = {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable};
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, ExportEntriesTest,
+    testing::Values(
+        ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
+        ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable}},
+        ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {}},
+        ExportCase{"NoViewForm", 3, false, true, nullptr, {tcSDFile, tcRDFile, tcJCAMP, tcTable}},
+        ExportCase{"NoTable", 3, true, false, nullptr, {tcSDFile, tcRDFile, tcJCAMP, tcViewForm}},
+        ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm}},
+        ExportCase{"SDExportRunning", 3, true, true,
+                   [](TransferDialogTest& Test, TMDIChild* Child) {
+                     Test.Busy(Child, &TMDIChild::FThreadSDF);
+                   },
+                   {tcRDFile, tcJCAMP, tcViewForm, tcTable}},
+        ExportCase{"RDExportRunning", 3, true, true,
+                   [](TransferDialogTest& Test, TMDIChild* Child) {
+                     Test.Busy(Child, &TMDIChild::FThreadRDF);
+                   },
+                   {tcSDFile, tcJCAMP, tcViewForm, tcTable}},
+        ExportCase{"SDAndRDExportsRunning", 3, true, true,
+                   [](TransferDialogTest& Test, TMDIChild* Child) {
+                     Test.Busy(Child, &TMDIChild::FThreadSDF);
+                     Test.Busy(Child, &TMDIChild::FThreadRDF);
+                   },
+                   {tcJCAMP, tcViewForm, tcTable}},
+        ExportCase{"JCAMPExportRunning", 3, true, true,
+                   [](TransferDialogTest& Test, TMDIChild* Child) {
+                     Test.Busy(Child, &TMDIChild::FThreadJCAMP);
+                   },
+                   {tcSDFile, tcRDFile, tcViewForm, tcTable}},
+        // The copy and list entries are not offered yet, so their work changes nothing.
+        ExportCase{"CopyAndListRunning", 3, true, true,
+                   [](TransferDialogTest& Test, TMDIChild* Child) {
+                     Test.Busy(Child, &TMDIChild::FThreadCopy);
+                     Test.Busy(Child, &TMDIChild::FThreadList);
+                   },
+                   Everything},
+        // Nor are the InChI entries.
+        ExportCase{"InChILibraryLoaded", 3, true, true,
+                   [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); }, Everything}),
+    [](const testing::TestParamInfo<ExportCase>& p) { return std::string(p.param.name); });
+
+// The entry stands disabled then; the command itself still says why.
+TEST_F(TransferDialogTest, WithoutADocumentWindowTheExportWarnsAndShowsNoDialog) {
+  TMainZarnForm* form = Open();
+  PickMenuItem(form->File1);
+  EXPECT_FALSE(form->FileExportItem->Enabled());
+  const TTransferDialogSeen& seen = Script([](TOpenDialog&) { return false; });
+  AnsiString text;
+  AnswerNextMessageBox(mrClose, &text);
+  form->FileExportItemClick(form->FileExportItem);
+  EXPECT_EQ(text, "No database opened-nothing to export.");
+  EXPECT_FALSE(seen.Shown);
+}
+
+// The window exported from is the active document window; the dialog opens where the last export
+// went.
+// The window exported from is the active document window; the dialog opens where the last export
+// went.
+TEST_F(TransferDialogTest, TheExportReadsTheActiveWindowAndOpensInTheLastExportsFolder) {
+  TMainZarnForm* form = Open();
+  TMDIChild* empty = Window(form, "empty", 0);
+  ASSERT_NE(Window(form, "full", 3), nullptr);
+  std::filesystem::create_directory(folder.Path() + "/out");
+  const TTransferDialogSeen& seen = Script([&](TOpenDialog& d) {
+    d.SetFilterIndex(4);
+    d.SetFileName(folder.Path() + "/out/form");
+    return true;
+  });
+  PickMenuItem(form->FileExportItem);
+  EXPECT_EQ(seen.Filter, FilterOf(Everything, ExportEntry));
+  EXPECT_EQ(seen.InitialDir, "");
+  EXPECT_EQ(form->FExportDirectory, folder.Path() + "/out/");
+  empty->BringToFront();
+  ProcessEvents();
+  Script([](TOpenDialog&) { return false; });
+  PickMenuItem(form->FileExportItem);
+  EXPECT_EQ(seen.Filter, FilterOf({tcViewForm, tcTable}, ExportEntry));
+  EXPECT_EQ(seen.InitialDir, folder.Path() + "/out/");
+}
+
+struct TargetCase {
+  const char* name;
+  int32_t position;  // in the dialog of a window with 3 records
+  const char* typed;
+  const char* exported;  // the name the export gets
+};
+
+class ExportTargetTest : public TransferDialogTest, public testing::WithParamInterface<TargetCase> {};
+
+// Each position gives its entry's extension to a name typed without it, so the name shows the
+// code the position stands for.
+TEST_P(ExportTargetTest, ThePositionsEntryGivesTheNameItsExtension) {
+  const TargetCase& c = GetParam();
+  TMainZarnForm* form = Open();
+  TMDIChild* child = Window(form, "db", 3);
+  ASSERT_NE(child, nullptr);
+  Script([&](TOpenDialog& d) {
+    d.SetFilterIndex(c.position);
+    d.SetFileName(folder.Path() + "/" + c.typed);
+    return true;
+  });
+  TMessageBoxSilencer silent;
+  // The SD and RD exports go on to ask for their fields.
+  if (c.position <= 2) CancelNextModal();
+  PickMenuItem(form->FileExportItem);
+  EXPECT_NE(Log().find("content will be exported to " + folder.Path() + "/" + c.exported + "."), std::string::npos)
+      << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ExportTargetTest,
+                         testing::Values(TargetCase{"SDFile", 1, "out", "out.sdf"},
+                                         TargetCase{"SDFileTypedWithItsExtension", 1, "out.SDF", "out.SDF"},
+                                         TargetCase{"RDFile", 2, "out.sdf", "out.sdf.rdf"},
+                                         TargetCase{"JCAMPLinkTypedAsJdx", 3, "out.jdx", "out.jdx.jc"},
+                                         TargetCase{"JCAMPLink", 3, "out.jc", "out.jc"},
+                                         TargetCase{"ViewForm", 4, "out", "out.vfm"},
+                                         TargetCase{"Table", 5, "out", "out.vtb"}),
+                         [](const testing::TestParamInfo<TargetCase>& p) { return std::string(p.param.name); });
+
+struct OverwriteCase {
+  const char* name;
+  int32_t position;        // SD file 1, RD file 2
+  const char* limit;       // typed into the panel at the SD position (nullptr: left as it is)
+  bool typedThenMoved;     // the limit was typed at the SD position, the dialog closed at Position
+  bool exists;             // the target exists
+  bool asked;
+};
+
+class OverwriteQuestionTest : public TransferDialogTest, public testing::WithParamInterface<OverwriteCase> {};
+
+// The question comes only when the file exists and the export will not split into part files.
+TEST_P(OverwriteQuestionTest, TheQuestionComesOnlyWhenNoSplitWillHappen) {
+  const OverwriteCase& c = GetParam();
+  TMainZarnForm* form = Open();
+  ASSERT_NE(Window(form, "db", 3), nullptr);
+  const AnsiString target = folder.Path() + (c.position == 1 ? "/out.sdf" : "/out.rdf");
+  if (c.exists) std::ofstream(target) << "old";
+  Script([&](TOpenDialog& d) {
+    d.DoShow();
+    if (c.limit) form->FExportListRadio->ComboNExported->SetText(c.limit);
+    if (c.typedThenMoved) d.DoTypeChange(c.position);
+    d.SetFileName(target);
+    d.DoClose();
+    return true;
+  });
+  auto presenter = std::make_shared<TScriptedMessageBoxPresenter>();
+  presenter->Answer(mrNo);
+  const auto before = SetMessageBoxPresenter(presenter);
+  if (!c.asked) CancelNextModal();
+  PickMenuItem(form->FileExportItem);
+  SetMessageBoxPresenter(before);
+  const std::vector<TMessageBoxRequest> asked = presenter->Requests();
+  const bool question = !asked.empty() && asked[0].Text == "File " + ExtractFileName(target) + " already exists. Overwrite?";
+  EXPECT_EQ(question, c.asked);
+  if (question) {
+    EXPECT_EQ(asked[0].DlgType, mtConfirmation);
+  }
+  // No stops the export before anything is written.
+  EXPECT_EQ(Log().find("content will be exported to") == std::string::npos, c.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, OverwriteQuestionTest,
+    testing::Values(OverwriteCase{"NewFile", 1, nullptr, false, false, false},
+                    OverwriteCase{"ExistingFileUnlimited", 1, nullptr, false, true, true},
+                    OverwriteCase{"ExistingFileSplitInParts", 1, "2", false, true, false},
+                    OverwriteCase{"ExistingFileLimitAsLargeAsTheRecords", 1, "3", false, true, true},
+                    // An RD file is never split: a limit typed for the SD file does not spare it the
+                    // question.
+                    OverwriteCase{"ExistingRDFileAfterALimitForTheSDFile", 2, "2", true, true, true}),
+    [](const testing::TestParamInfo<OverwriteCase>& p) { return std::string(p.param.name); });
+
+// A copy into a new database names the database without extension; an open one (the same file
+// after resolving the path) is refused. The copy entries are not offered yet, so the check is run
+// on the target directly.
+TEST_F(TransferDialogTest, ACopyOntoAnOpenDatabaseIsRefused) {
+  TMainZarnForm* form = Open();
+  TMDIChild* child = Window(form, "open", 3);
+  ASSERT_NE(child, nullptr);
+  struct {
+    AnsiString typed;
+    bool refused;
+  } cases[] = {{folder.Path() + "/open.zov", true},
+               {folder.Path() + "/open", true},
+               {folder.Path() + "/./open.zov", true},
+               {folder.Path() + "/other.zov", false}};
+  for (auto& c : cases) {
+    for (int32_t code : {tcNewDatabase, tcVersion1Copy, tcVersion2Copy, tcVersion3Copy}) {
+      AnsiString name = c.typed;
+      // The existing definition file is to be overwritten; the refusal follows.
+      auto presenter = std::make_shared<TScriptedMessageBoxPresenter>();
+      presenter->Answer(mrYes);
+      presenter->Answer(mrOk);
+      const auto before = SetMessageBoxPresenter(presenter);
+      EXPECT_EQ(form->ExportTargetAccepted(*child, name, code), !c.refused) << c.typed << " " << code;
+      SetMessageBoxPresenter(before);
+      const std::vector<TMessageBoxRequest> shown = presenter->Requests();
+      if (c.refused) {
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().Text, "Cannot export to the open database");
+        EXPECT_EQ(shown.back().DlgType, mtError);
+      } else {
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(name, folder.Path() + "/other");
+      }
+    }
+  }
+  // Other entries may write beside the database under its name.
+  AnsiString sdf = folder.Path() + "/open";
+  EXPECT_TRUE(form->ExportTargetAccepted(*child, sdf, tcSDFile));
+  EXPECT_EQ(sdf, folder.Path() + "/open.sdf");
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// File > Import: which entries the dialog offers for the active document window (by whether its
+// database takes records now and whether it shows any), and the entry of the last import chosen
+// again when the dialog comes back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "formats/inchiintf.h"
+#include "platform/rtl/msgbox.h"
+#include "shell/ui/tests/transferdialogfixture.h"
+
+using namespace gui_test;
+
+namespace {
+
+struct ImportCase {
+  const char* name;
+  int32_t records;
+  std::function<void(TMDIChild*)> arrange;
+  std::vector<int32_t> codes;  // empty: no dialog
+  // The positions kept for the panel: SD, RD and JCAMP-LINK file.
+  int32_t sd, rd, jcamp;
+};
+
+class ImportEntriesTest : public TransferDialogTest, public testing::WithParamInterface<ImportCase> {};
+
+TEST_P(ImportEntriesTest, TheDialogOffersWhatTheWindowCanTakeInNowInItsOrder) {
+  const ImportCase& c = GetParam();
+  TMainZarnForm* form = Open();
+  TMDIChild* child = Window(form, "db", c.records);
+  ASSERT_NE(child, nullptr);
+  if (c.arrange) c.arrange(child);
+  const TTransferDialogSeen& seen = Script([](TOpenDialog&) { return false; });
+  PickMenuItem(form->FileImportItem);
+  EXPECT_EQ(seen.Shown, !c.codes.empty());
+  if (!c.codes.empty()) {
+    EXPECT_EQ(seen.Filter, FilterOf(c.codes, ImportEntry));
+  }
+  EXPECT_EQ(form->FImportCodes, c.codes);
+  EXPECT_EQ(form->FSDFEditIndexStore, c.sd);
+  EXPECT_EQ(form->FRDFEditIndexStore, c.rd);
+  EXPECT_EQ(form->FJCAMPEditIndexStore, c.jcamp);
+}
+
+const std::vector<int32_t> Everything = {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable};
+const std::vector<int32_t> ViewsOnly = {tcViewForm, tcTable};
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, ImportEntriesTest,
+    testing::Values(
+        // A database with records opens for reading: only its views can come in.
+        ImportCase{"RecordsUpdateOff", 3, nullptr, ViewsOnly, -1, -1, -1},
+        ImportCase{"RecordsUpdateOn", 3, TransferDialogTest::UpdatesOn, Everything, 1, 2, 3},
+        // An empty one opens for update.
+        ImportCase{"NoRecords", 0, nullptr, Everything, 1, 2, 3},
+        ImportCase{"ReadOnlyDatabase", 0, [](TMDIChild* c) { c->Manager()->FIsReadOnly = true; }, ViewsOnly, -1,
+                   -1, -1},
+        ImportCase{"NoEditRight", 0, [](TMDIChild* c) { c->Manager()->FEditAccess = false; }, ViewsOnly, -1, -1,
+                   -1},
+        // The InChI entry is not offered yet.
+        ImportCase{"InChILibraryLoaded", 0, [](TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); }, Everything, 1,
+                   2, 3}),
+    [](const testing::TestParamInfo<ImportCase>& p) { return std::string(p.param.name); });
+
+TEST_F(TransferDialogTest, WithoutADocumentWindowTheImportShowsNoDialog) {
+  TMainZarnForm* form = Open();
+  const TTransferDialogSeen& seen = Script([](TOpenDialog&) { return false; });
+  form->FileImportItemClick(form->FileImportItem);
+  EXPECT_FALSE(seen.Shown);
+}
+
+// The entry of the last import comes preselected when it is offered again, else the first; the
+// dialog opens in the last import's folder.
+TEST_F(TransferDialogTest, TheLastImportsEntryIsPreselectedWhenOfferedAgain) {
+  TMainZarnForm* form = Open();
+  TMDIChild* child = Window(form, "db", 3);
+  ASSERT_NE(child, nullptr);
+  const AnsiString source = folder.Path() + "/missing.vtb";
+  struct {
+    std::function<void()> arrange;
+    int32_t offered;  // the position the dialog comes with
+    int32_t chosen;   // the position the user chooses (0: cancels)
+    int32_t lastCode;
+  } steps[] = {
+      // First time: the first entry.
+      {nullptr, 1, 2, tcTable},
+      // The table is the second of the two view entries.
+      {nullptr, 2, 0, tcTable},
+      // With updates on the table stands fifth; the user takes the SD file.
+      {[&] { UpdatesOn(child); }, 5, 1, tcSDFile},
+      {nullptr, 1, 0, tcSDFile},
+      // With updates off again the SD file is not offered: the first entry.
+      {[&] {
+         child->rxSwitchUpdate->SetStateOn(false);
+         ProcessEvents();
+       },
+       1, 0, tcSDFile},
+  };
+  TMessageBoxSilencer silent;
+  int32_t step = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(step++);
+    if (s.arrange) s.arrange();
+    const TTransferDialogSeen& seen = Script([&](TOpenDialog& d) {
+      if (!s.chosen) return false;
+      d.SetFilterIndex(s.chosen);
+      d.SetFileName(source);
+      // The SD import asks how its fields match.
+      if (s.chosen == 1) CancelNextModal();
+      return true;
+    });
+    PickMenuItem(form->FileImportItem);
+    EXPECT_EQ(seen.FilterIndex, s.offered);
+    EXPECT_EQ(form->FImportEnum, s.lastCode);
+    EXPECT_EQ(seen.InitialDir, step == 1 ? AnsiString() : folder.Path() + "/");
+  }
+  EXPECT_NE(Log().find("content of file " + source + " will be imported to the database."), std::string::npos);
+}
+
+}  // namespace
