@@ -29,18 +29,7 @@ namespace {
 
 constexpr int32_t kRecords = 1500;
 
-class ProgramExportTest : public StartedProgramTest {
- protected:
-  static TFormDataMove* Progress(TMDIChild& Child) {
-    for (int32_t i = 0; i < Child.ComponentCount(); ++i)
-      if (auto* window = dynamic_cast<TFormDataMove*>(Child.Components(i))) return window;
-    return nullptr;
-  }
-
-  ScratchFolder folder;
-  std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
-  TScopedMessageBoxPresenter scope{boxes};
-};
+using ProgramExportTest = StartedProgramTransferTest;
 
 TEST_F(ProgramExportTest, TheWindowExportsItsShownSetWhileTheProgressWindowShows) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "compounds", kRecords);
@@ -75,12 +64,7 @@ TEST_F(ProgramExportTest, TheWindowExportsItsShownSetWhileTheProgressWindowShows
   }
   Shot("program_export_progress.png");
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (child->FThreadSDF != nullptr || Progress(*child) != nullptr) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-    CheckSynchronize(10);
-    gui_test::ProcessEvents();
-  }
+  WaitForSDExport(*child, std::chrono::seconds(120));
   Shot("program_export_done.png");
   EXPECT_TRUE(boxes->Requests().empty());
 

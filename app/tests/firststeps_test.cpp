@@ -22,15 +22,12 @@
 #include "core/tests/scratchfolder.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
-#include "engine/enumerator.h"
-#include "forms/ui/navigator.h"
 #include "forms/ui/textedit.h"
 #include "platform/gui/application.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/process.h"
-#include "platform/rtl/threads.h"
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/mainform.h"
 #include "transfer/ui/formdatamove.h"
@@ -52,17 +49,20 @@ TProcessResult Python(const std::vector<AnsiString>& Arguments) {
   return RunProcess(options);
 }
 
-class FirstStepsTest : public StartedProgramTest {
+class FirstStepsTest : public StartedProgramTransferTest {
  protected:
   void SetUp() override {
     // The services the program registers before its windows are made.
     RegisterProgramServices();
-    StartedProgramTest::SetUp();
+    StartedProgramTransferTest::SetUp();
   }
   void TearDown() override {
+    CloseImportResults();
+    StartedProgramTransferTest::TearDown();
+  }
+  static void CloseImportResults() {
     for (int32_t i = Application->ComponentCount() - 1; i >= 0; --i)
       if (auto* results = dynamic_cast<TFormTextEdit*>(Application->Components(i))) delete results;
-    StartedProgramTest::TearDown();
   }
 
   // Answers the file dialog that the next command shows as a user does: the filter entry whose
@@ -103,15 +103,6 @@ class FirstStepsTest : public StartedProgramTest {
     };
     QTimer::singleShot(0, [attempt] { (*attempt)(500); });
   }
-  static TFormDataMove* Progress(TMDIChild& Child) {
-    for (int32_t i = 0; i < Child.ComponentCount(); ++i)
-      if (auto* window = dynamic_cast<TFormDataMove*>(Child.Components(i))) return window;
-    return nullptr;
-  }
-
-  ScratchFolder folder;
-  std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
-  TScopedMessageBoxPresenter scope{boxes};
 };
 
 TEST_F(FirstStepsTest, ANewDatabaseFilledFromAnSDFileWritesTheSameStructuresOut) {
@@ -149,8 +140,7 @@ TEST_F(FirstStepsTest, ANewDatabaseFilledFromAnSDFileWritesTheSameStructuresOut)
   gui_test::ProcessEvents();
   ASSERT_EQ(child->Manager()->NTotalPhysical(), records);
   Shot("6_imported.png");
-  for (int32_t i = Application->ComponentCount() - 1; i >= 0; --i)
-    if (auto* results = dynamic_cast<TFormTextEdit*>(Application->Components(i))) delete results;
+  CloseImportResults();
 
   // File > Export: an SD file of the whole database, written in the background.
   const AnsiString target = folder.Name("exported.sdf");
@@ -163,12 +153,7 @@ TEST_F(FirstStepsTest, ANewDatabaseFilledFromAnSDFileWritesTheSameStructuresOut)
   gui_test::PickMenuItem(MainZarnForm->FileExportItem);
   ASSERT_NE(child->FThreadSDF, nullptr);
   Shot("9_export_progress.png");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-  while (child->FThreadSDF != nullptr || Progress(*child) != nullptr) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-    CheckSynchronize(10);
-    gui_test::ProcessEvents();
-  }
+  WaitForSDExport(*child, std::chrono::seconds(300));
   Shot("10_exported.png");
   EXPECT_TRUE(boxes->Requests().empty()) << boxes->Requests()[0].Text;
 
