@@ -1,12 +1,14 @@
 #include "platform/gui/dialogs.h"
 
 #include <QColorDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 
 #include "platform/graphics/fonts.h"
 #include "platform/gui/application.h"
@@ -59,7 +61,9 @@ class TFileDialogRoom : public TWinControl {
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     Widget()->setFixedHeight(std::max(0, AHeight));
   }
-  void Placed(const QRect& Place) { TWinControl::SetBounds(Place.x(), Place.y(), Place.width(), Place.height()); }
+  void Placed(const QRect& Place) {
+    TWinControl::SetBounds(Place.x(), Place.y(), Place.width(), Place.height());
+  }
   // Puts the room into the last row of the dialog's layout, or takes it out again.
   void Enter(QWidget* Dialog) {
     auto* grid = qobject_cast<QGridLayout*>(Dialog->layout());
@@ -75,6 +79,25 @@ class TFileDialogRoom : public TWinControl {
     Widget()->hide();
     Widget()->setParent(nullptr);
   }
+};
+
+// Calls Shown once, when the dialog first shows: the dialog makes its widgets only then.
+class TFileDialogShowWatch : public QObject {
+ public:
+  explicit TFileDialogShowWatch(std::function<void()> Shown) : FShown(std::move(Shown)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && FShown) {
+      std::function<void()> shown = std::move(FShown);
+      FShown = nullptr;
+      shown();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> FShown;
 };
 
 void TFileDialogRoomWidget::resizeEvent(QResizeEvent* event) {
@@ -190,15 +213,20 @@ bool TOpenDialog::ShowDialog() {
   QObject::connect(&dialog, &QFileDialog::filterSelected, [this, &filters](const QString& filter) {
     DoTypeChange(static_cast<int32_t>(filters.indexOf(filter)) + 1);
   });
-  // The room leaves the dialog before the dialog goes, whatever ends it.
+  // The room (which the show event may make) enters the dialog once it has shown, and leaves it
+  // before the dialog goes, whatever ends it.
   struct TRoomStay {
-    TFileDialogRoom* Room;
+    TFileDialogRoom* Room = nullptr;
     ~TRoomStay() {
       if (Room) Room->Leave();
     }
-  } stay{static_cast<TFileDialogRoom*>(FPanelRoom)};
-  if (stay.Room) stay.Room->Enter(&dialog);
-  DoShow();
+  } stay;
+  TFileDialogShowWatch watch([&] {
+    DoShow();
+    stay.Room = static_cast<TFileDialogRoom*>(FPanelRoom);
+    if (stay.Room) stay.Room->Enter(&dialog);
+  });
+  dialog.installEventFilter(&watch);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   DoClose();
   if (!accepted) {

@@ -1,5 +1,7 @@
 #include "shell/ui/formradiogroup.h"
 
+#include <QWidget>
+
 #include "platform/rtl/sysutils.h"
 
 TFormRadioGroup::TFormRadioGroup(TComponent* AOwner) : TForm(AOwner) {
@@ -21,10 +23,13 @@ TFormRadioGroup::TFormRadioGroup(TComponent* AOwner) : TForm(AOwner) {
   Label1 = new TLabel(this);
   Label1->SetName("Label1");
   Label1->SetParent(this);
-  Label1->SetAutoSize(false);
   Label1->SetBounds(272, 0, 123, 13);
   Label1->SetCaption("Max. no. exported records");
   Label1->SetVisible(false);
+  // A label stands beneath the windowed controls: the radio group covers it while it fills the
+  // panel.
+  Label1->SendToBack();
+  RadioSelect->Widget()->setAutoFillBackground(true);
 
   ComboNExported = new TComboBox(this);
   ComboNExported->SetName("ComboNExported");
@@ -43,7 +48,8 @@ TFormRadioGroup::TFormRadioGroup(TComponent* AOwner) : TForm(AOwner) {
     box->SetVisible(false);
     return box;
   };
-  CheckJCAMPHeader = check("CheckJCAMPHeader", 8, 24, 385, "Create separate LINK block for each record in database");
+  CheckJCAMPHeader =
+      check("CheckJCAMPHeader", 8, 24, 385, "Create separate LINK block for each record in database");
   CheckJCAMPHeader->SetChecked(true);
   CheckAddHydrogens = check("CheckAddHydrogens", 408, 16, 129, "Add default hydrogens");
   CheckAddID = check("CheckAddID", 408, 40, 129, "Add ID Number in tttle");

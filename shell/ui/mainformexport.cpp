@@ -37,10 +37,10 @@ struct TExportRow {
   int32_t Code;
   std::function<bool(const TExportSituation&)> Offered;
   // The main window's field that keeps the entry's position, if any.
-  int32_t TMainZarnForm::* Position = nullptr;
+  int32_t TMainZarnForm::*Position = nullptr;
 };
 
-bool RecordsWithout(const TExportSituation& s, TExportThread* TMDIChild::* Thread) {
+bool RecordsWithout(const TExportSituation& s, TExportThread* TMDIChild::*Thread) {
   return s.Records && !(s.Child->*Thread);
 }
 
@@ -61,9 +61,11 @@ const TExportRow ExportRows[] = {
     {tcCommaText, [](const TExportSituation& s) { return RecordsWithout(s, &TMDIChild::FThreadList); }},
     {tcViewForm, [](const TExportSituation& s) { return s.Child->ViewForm() != nullptr; }},
     {tcTable, [](const TExportSituation& s) { return s.Child->ViewTable() != nullptr; }},
-    {tcPrintTemplate, [](const TExportSituation& s) { return s.Main->GetSelectedTemplate(s.Child) != nullptr; }},
+    {tcPrintTemplate,
+     [](const TExportSituation& s) { return s.Main->GetSelectedTemplate(s.Child) != nullptr; }},
     {tcExcel, [](const TExportSituation& s) { return s.Set; }},
-    {tcAccess, [](const TExportSituation& s) { return s.Records && FileExists(ProgramFolder() + "Tabrix.dll"); }},
+    {tcAccess,
+     [](const TExportSituation& s) { return s.Records && FileExists(ProgramFolder() + "Tabrix.dll"); }},
     {tcVersion1Copy, [](const TExportSituation& s) { return s.Set && !s.Child->FThreadCopy; }},
     {tcVersion2Copy, [](const TExportSituation& s) { return s.Set && !s.Child->FThreadCopy; }},
     {tcVersion3Copy, [](const TExportSituation& s) { return s.Set && !s.Child->FThreadCopy; }},
@@ -144,5 +146,6 @@ void TMainZarnForm::FileExportItemClick(TObject* Sender) {
   const int32_t code = FExportCodes[static_cast<size_t>(index - 1)];
   if (!ExportTargetAccepted(*child, fileName, code)) return;
   StoryAdd(child, Format("content will be exported to %s.", fileName));
-  ProcessExport(*child, fileName, code, FSDFChembaseCompartible, fAddSDFHydrogens, fAddIDNumber, FNExportedMax);
+  ProcessExport(*child, fileName, code, FSDFChembaseCompartible, fAddSDFHydrogens, fAddIDNumber,
+                FNExportedMax);
 }

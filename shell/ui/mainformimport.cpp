@@ -32,9 +32,9 @@ struct TImportRow {
   int32_t Code;
   std::function<bool(const TImportSituation&)> Offered;
   // The main window's field that keeps the entry's position, if any.
-  int32_t TMainZarnForm::* Position = nullptr;
+  int32_t TMainZarnForm::*Position = nullptr;
   // The field that keeps it instead while the update switch is off (the entry then only selects).
-  int32_t TMainZarnForm::* ReadOnlyPosition = nullptr;
+  int32_t TMainZarnForm::*ReadOnlyPosition = nullptr;
 };
 
 bool Editable(const TImportSituation& s) {

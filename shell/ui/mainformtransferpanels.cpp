@@ -23,7 +23,8 @@ TOpenDialog* DialogOf(TObject* Sender) {
 // The transfer code at the dialog's current position; -1 outside the list.
 int32_t CodeAt(const std::vector<int32_t>& Codes, const TOpenDialog& Dialog) {
   const int32_t index = Dialog.FilterIndex();
-  return index >= 1 && index <= static_cast<int32_t>(Codes.size()) ? Codes[static_cast<size_t>(index - 1)] : -1;
+  return index >= 1 && index <= static_cast<int32_t>(Codes.size()) ? Codes[static_cast<size_t>(index - 1)]
+                                                                   : -1;
 }
 
 // The entries that write numbered part files of a limited number of records.
@@ -56,13 +57,14 @@ const char* DuplicatesQuestion(const TMainZarnForm& Main, int32_t Position) {
                                         : "Please select how to process duplicated key field values";
 }
 
-// A panel filling the dialog's room, its controls shown as they first show.
+// A panel at the left of the dialog's room, as wide as its controls are laid out for, its controls
+// shown as they first show.
 TFormRadioGroup* PlacePanel(TComponent* Owner, TOpenDialog& Dialog) {
   TWinControl* room = Dialog.PanelRoom();
   room->SetHeight(PanelHeight);
   auto* panel = CreateForm<TFormRadioGroup>(Owner);
   panel->SetParent(room);
-  panel->SetAlign(alClient);
+  panel->SetBounds(2, 0, panel->ClientWidth(), PanelHeight);
   panel->Show();
   panel->DialShow();
   return panel;

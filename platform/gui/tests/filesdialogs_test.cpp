@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QImage>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <vector>
 
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/extctrls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
@@ -49,6 +52,58 @@ TEST(Dialogs, SelectionTypeAndCloseEventsCarryTheirValues) {
   dialog.DoTypeChange(3);
   dialog.DoClose();
   EXPECT_EQ(seen, (std::vector<std::string>{"file /tmp/b.mol", "filter 3", "close"}));
+}
+
+// The shown dialog: the show event comes once, the room the caller fills stands below the dialog's
+// rows while it is visible (the dialog growing and shrinking by it), and it leaves the dialog with
+// its controls when the dialog goes.
+TEST(Dialogs, ThePanelRoomStandsBelowTheRowsWhileItIsVisible) {
+  TOpenDialog dialog(nullptr);
+  dialog.SetFilter("Text files|*.txt|All files|*.*");
+  TPanel* panel = nullptr;
+  int shows = 0;
+  dialog.OnShow = [&](TObject*) {
+    ++shows;
+    TWinControl* room = dialog.PanelRoom();
+    room->SetHeight(50);
+    panel = new TPanel(&dialog);
+    panel->SetParent(room);
+    panel->SetAlign(alClient);
+    room->Show();
+  };
+  struct {
+    bool below = false, inside = false;
+    int grown = 0, shrunk = 0;
+  } seen;
+  QTimer::singleShot(100, [&] {
+    auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(shown, nullptr);
+    ProcessEvents();
+    QWidget* room = dialog.PanelRoom()->Widget();
+    auto* types = shown->findChild<QWidget*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    seen.below = room->isVisible() &&
+                 room->mapTo(shown, QPoint(0, 0)).y() >= types->mapTo(shown, QPoint(0, types->height())).y();
+    seen.inside = panel->Widget()->isVisible() && panel->Widget()->parentWidget() == room &&
+                  panel->Width() == room->width();
+    const int height = shown->height();
+    dialog.PanelRoom()->Hide();
+    ProcessEvents();
+    seen.shrunk = height - shown->height();
+    dialog.PanelRoom()->Show();
+    ProcessEvents();
+    seen.grown = shown->height() - (height - seen.shrunk);
+    shown->reject();
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(shows, 1);
+  EXPECT_TRUE(seen.below);
+  EXPECT_TRUE(seen.inside);
+  EXPECT_GE(seen.shrunk, 50);
+  EXPECT_EQ(seen.grown, seen.shrunk);
+  // The room outlives the dialog's window, with the caller's controls on it.
+  EXPECT_EQ(dialog.PanelRoom()->Widget()->parentWidget(), nullptr);
+  EXPECT_EQ(panel->Parent(), dialog.PanelRoom());
 }
 
 TEST(DroppedFiles, ArriveAtTheControlThatAcceptsThem) {

@@ -1,5 +1,7 @@
 // The options panel of the transfer dialogs on its own: the record limit it reads and the controls
 // each arrangement shows.
+#include "shell/ui/formradiogroup.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/testing/harness.h"
-#include "shell/ui/formradiogroup.h"
 
 using namespace gui_test;
 
@@ -33,14 +34,13 @@ TEST_P(RecordLimitTest, TheTypedLimitReadsAsRecordsAFile) {
   EXPECT_EQ(panel->GetNRecords(), GetParam().records);
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, RecordLimitTest,
-                         testing::Values(LimitCase{"Unlimited", "<unlimited>", 2000000000},
-                                         LimitCase{"Zero", "0", 2000000000}, LimitCase{"Letters", "abc", 2000000000},
-                                         LimitCase{"Negative", "-5", 2000000000},
-                                         LimitCase{"TooLarge", "99999999999", 2000000000},
-                                         LimitCase{"FiveThousand", "5000", 5000}, LimitCase{"One", "1", 1},
-                                         LimitCase{"IsisItem", nullptr, 240000}),
-                         [](const testing::TestParamInfo<LimitCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Typed, RecordLimitTest,
+    testing::Values(LimitCase{"Unlimited", "<unlimited>", 2000000000}, LimitCase{"Zero", "0", 2000000000},
+                    LimitCase{"Letters", "abc", 2000000000}, LimitCase{"Negative", "-5", 2000000000},
+                    LimitCase{"TooLarge", "99999999999", 2000000000}, LimitCase{"FiveThousand", "5000", 5000},
+                    LimitCase{"One", "1", 1}, LimitCase{"IsisItem", nullptr, 240000}),
+    [](const testing::TestParamInfo<LimitCase>& p) { return std::string(p.param.name); });
 
 // The visible controls, in a fixed order, and where the radio group and the label stand.
 struct Arrangement {
@@ -59,8 +59,8 @@ struct StateCase {
 Arrangement Seen(TFormRadioGroup& Panel) {
   Arrangement a;
   const std::pair<const char*, TControl*> controls[] = {
-      {"radio", Panel.RadioSelect},         {"label", Panel.Label1},
-      {"limit", Panel.ComboNExported},      {"link", Panel.CheckJCAMPHeader},
+      {"radio", Panel.RadioSelect},           {"label", Panel.Label1},
+      {"limit", Panel.ComboNExported},        {"link", Panel.CheckJCAMPHeader},
       {"hydrogens", Panel.CheckAddHydrogens}, {"id", Panel.CheckAddID}};
   for (const auto& [name, control] : controls)
     if (control->Visible()) a.shown.push_back(name);
@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"TypeAndLimit", {2}, {{"radio", "label", "limit", "hydrogens", "id"}, false, 264, 272}},
         StateCase{"LinkBlockOnly", {10}, {{"link"}, true, 0, 0}},
         // After the LINK block state the switches stay hidden and the LINK box stays.
-        StateCase{"TypeAndLimitAfterLinkBlock", {10, 2}, {{"radio", "label", "limit", "link"}, false, 264, 272}},
+        StateCase{
+            "TypeAndLimitAfterLinkBlock", {10, 2}, {{"radio", "label", "limit", "link"}, false, 264, 272}},
         StateCase{"RadioFillsAgain", {2, 0}, {{"radio", "hydrogens", "id"}, true, 0, 0}}),
     [](const testing::TestParamInfo<StateCase>& p) { return std::string(p.param.name); });
 

@@ -52,44 +52,56 @@ const std::vector<int32_t> Everything = {tcSDFile, tcRDFile, tcJCAMP, tcViewForm
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, ExportEntriesTest,
-    testing::Values(
-        ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
-        ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable}},
-        ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {}},
-        ExportCase{"NoViewForm", 3, false, true, nullptr, {tcSDFile, tcRDFile, tcJCAMP, tcTable}},
-        ExportCase{"NoTable", 3, true, false, nullptr, {tcSDFile, tcRDFile, tcJCAMP, tcViewForm}},
-        ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm}},
-        ExportCase{"SDExportRunning", 3, true, true,
-                   [](TransferDialogTest& Test, TMDIChild* Child) {
-                     Test.Busy(Child, &TMDIChild::FThreadSDF);
-                   },
-                   {tcRDFile, tcJCAMP, tcViewForm, tcTable}},
-        ExportCase{"RDExportRunning", 3, true, true,
-                   [](TransferDialogTest& Test, TMDIChild* Child) {
-                     Test.Busy(Child, &TMDIChild::FThreadRDF);
-                   },
-                   {tcSDFile, tcJCAMP, tcViewForm, tcTable}},
-        ExportCase{"SDAndRDExportsRunning", 3, true, true,
-                   [](TransferDialogTest& Test, TMDIChild* Child) {
-                     Test.Busy(Child, &TMDIChild::FThreadSDF);
-                     Test.Busy(Child, &TMDIChild::FThreadRDF);
-                   },
-                   {tcJCAMP, tcViewForm, tcTable}},
-        ExportCase{"JCAMPExportRunning", 3, true, true,
-                   [](TransferDialogTest& Test, TMDIChild* Child) {
-                     Test.Busy(Child, &TMDIChild::FThreadJCAMP);
-                   },
-                   {tcSDFile, tcRDFile, tcViewForm, tcTable}},
-        // The copy and list entries are not offered yet, so their work changes nothing.
-        ExportCase{"CopyAndListRunning", 3, true, true,
-                   [](TransferDialogTest& Test, TMDIChild* Child) {
-                     Test.Busy(Child, &TMDIChild::FThreadCopy);
-                     Test.Busy(Child, &TMDIChild::FThreadList);
-                   },
-                   Everything},
-        // Nor are the InChI entries.
-        ExportCase{"InChILibraryLoaded", 3, true, true,
-                   [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); }, Everything}),
+    testing::Values(ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
+                    ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable}},
+                    ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {}},
+                    ExportCase{"NoViewForm", 3, false, true, nullptr, {tcSDFile, tcRDFile, tcJCAMP, tcTable}},
+                    ExportCase{"NoTable", 3, true, false, nullptr, {tcSDFile, tcRDFile, tcJCAMP, tcViewForm}},
+                    ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm}},
+                    ExportCase{"SDExportRunning",
+                               3,
+                               true,
+                               true,
+                               [](TransferDialogTest& Test, TMDIChild* Child) {
+                                 Test.Busy(Child, &TMDIChild::FThreadSDF);
+                               },
+                               {tcRDFile, tcJCAMP, tcViewForm, tcTable}},
+                    ExportCase{"RDExportRunning",
+                               3,
+                               true,
+                               true,
+                               [](TransferDialogTest& Test, TMDIChild* Child) {
+                                 Test.Busy(Child, &TMDIChild::FThreadRDF);
+                               },
+                               {tcSDFile, tcJCAMP, tcViewForm, tcTable}},
+                    ExportCase{"SDAndRDExportsRunning",
+                               3,
+                               true,
+                               true,
+                               [](TransferDialogTest& Test, TMDIChild* Child) {
+                                 Test.Busy(Child, &TMDIChild::FThreadSDF);
+                                 Test.Busy(Child, &TMDIChild::FThreadRDF);
+                               },
+                               {tcJCAMP, tcViewForm, tcTable}},
+                    ExportCase{"JCAMPExportRunning",
+                               3,
+                               true,
+                               true,
+                               [](TransferDialogTest& Test, TMDIChild* Child) {
+                                 Test.Busy(Child, &TMDIChild::FThreadJCAMP);
+                               },
+                               {tcSDFile, tcRDFile, tcViewForm, tcTable}},
+                    // The copy and list entries are not offered yet, so their work changes nothing.
+                    ExportCase{"CopyAndListRunning", 3, true, true,
+                               [](TransferDialogTest& Test, TMDIChild* Child) {
+                                 Test.Busy(Child, &TMDIChild::FThreadCopy);
+                                 Test.Busy(Child, &TMDIChild::FThreadList);
+                               },
+                               Everything},
+                    // Nor are the InChI entries.
+                    ExportCase{"InChILibraryLoaded", 3, true, true,
+                               [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); },
+                               Everything}),
     [](const testing::TestParamInfo<ExportCase>& p) { return std::string(p.param.name); });
 
 // The entry stands disabled then; the command itself still says why.
@@ -156,7 +168,8 @@ TEST_P(ExportTargetTest, ThePositionsEntryGivesTheNameItsExtension) {
   // The SD and RD exports go on to ask for their fields.
   if (c.position <= 2) CancelNextModal();
   PickMenuItem(form->FileExportItem);
-  EXPECT_NE(Log().find("content will be exported to " + folder.Path() + "/" + c.exported + "."), std::string::npos)
+  EXPECT_NE(Log().find("content will be exported to " + folder.Path() + "/" + c.exported + "."),
+            std::string::npos)
       << Log();
 }
 
@@ -168,14 +181,16 @@ INSTANTIATE_TEST_SUITE_P(Names, ExportTargetTest,
                                          TargetCase{"JCAMPLink", 3, "out.jc", "out.jc"},
                                          TargetCase{"ViewForm", 4, "out", "out.vfm"},
                                          TargetCase{"Table", 5, "out", "out.vtb"}),
-                         [](const testing::TestParamInfo<TargetCase>& p) { return std::string(p.param.name); });
+                         [](const testing::TestParamInfo<TargetCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 struct OverwriteCase {
   const char* name;
-  int32_t position;        // SD file 1, RD file 2
-  const char* limit;       // typed into the panel at the SD position (nullptr: left as it is)
-  bool typedThenMoved;     // the limit was typed at the SD position, the dialog closed at Position
-  bool exists;             // the target exists
+  int32_t position;     // SD file 1, RD file 2
+  const char* limit;    // typed into the panel at the SD position (nullptr: left as it is)
+  bool typedThenMoved;  // the limit was typed at the SD position, the dialog closed at Position
+  bool exists;          // the target exists
   bool asked;
 };
 
@@ -203,7 +218,8 @@ TEST_P(OverwriteQuestionTest, TheQuestionComesOnlyWhenNoSplitWillHappen) {
   PickMenuItem(form->FileExportItem);
   SetMessageBoxPresenter(before);
   const std::vector<TMessageBoxRequest> asked = presenter->Requests();
-  const bool question = !asked.empty() && asked[0].Text == "File " + ExtractFileName(target) + " already exists. Overwrite?";
+  const bool question =
+      !asked.empty() && asked[0].Text == "File " + ExtractFileName(target) + " already exists. Overwrite?";
   EXPECT_EQ(question, c.asked);
   if (question) {
     EXPECT_EQ(asked[0].DlgType, mtConfirmation);

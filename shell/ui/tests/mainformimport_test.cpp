@@ -55,13 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"RecordsUpdateOn", 3, TransferDialogTest::UpdatesOn, Everything, 1, 2, 3},
         // An empty one opens for update.
         ImportCase{"NoRecords", 0, nullptr, Everything, 1, 2, 3},
-        ImportCase{"ReadOnlyDatabase", 0, [](TMDIChild* c) { c->Manager()->FIsReadOnly = true; }, ViewsOnly, -1,
+        ImportCase{"ReadOnlyDatabase", 0, [](TMDIChild* c) { c->Manager()->FIsReadOnly = true; }, ViewsOnly,
+                   -1, -1, -1},
+        ImportCase{"NoEditRight", 0, [](TMDIChild* c) { c->Manager()->FEditAccess = false; }, ViewsOnly, -1,
                    -1, -1},
-        ImportCase{"NoEditRight", 0, [](TMDIChild* c) { c->Manager()->FEditAccess = false; }, ViewsOnly, -1, -1,
-                   -1},
         // The InChI entry is not offered yet.
-        ImportCase{"InChILibraryLoaded", 0, [](TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); }, Everything, 1,
-                   2, 3}),
+        ImportCase{"InChILibraryLoaded", 0, [](TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); }, Everything,
+                   1, 2, 3}),
     [](const testing::TestParamInfo<ImportCase>& p) { return std::string(p.param.name); });
 
 TEST_F(TransferDialogTest, WithoutADocumentWindowTheImportShowsNoDialog) {
@@ -116,7 +116,8 @@ TEST_F(TransferDialogTest, TheLastImportsEntryIsPreselectedWhenOfferedAgain) {
     EXPECT_EQ(form->FImportEnum, s.lastCode);
     EXPECT_EQ(seen.InitialDir, step == 1 ? AnsiString() : folder.Path() + "/");
   }
-  EXPECT_NE(Log().find("content of file " + source + " will be imported to the database."), std::string::npos);
+  EXPECT_NE(Log().find("content of file " + source + " will be imported to the database."),
+            std::string::npos);
 }
 
 }  // namespace

@@ -28,24 +28,11 @@
 #include "shell/ui/mainform.h"
 #include "shell/ui/tests/fieldlessdefinition.h"
 #include "shell/ui/tests/mainformfixture.h"
+#include "shell/ui/tests/shownfiledialog.h"
 
 using namespace gui_test;
 
 namespace {
-
-// Runs Action on the real file dialog once it shows (its event loop runs the timer).
-void WhenFileDialogShows(std::function<void(QFileDialog*)> Action) {
-  auto* timer = new QTimer;
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, Action] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    Action(dialog);
-  });
-  timer->start();
-}
 
 // Whether the rows From to To (excluded) of the left half of the image hold any dark pixel.
 bool HasInk(const QImage& Image, int From, int To) {

@@ -62,13 +62,18 @@ TEST_P(MenuStateTest, TheWindowCommandsFollowTheNumberOfDocumentWindows) {
   EXPECT_EQ(WindowStates(form), expected);
   // Commands whose work is not built yet stay disabled in every situation, in the menus and on the
   // toolbar.
-  for (TMenuItem* item : {form->FileDeleteItem, form->FileExportItem, form->FileImportItem,
-                          form->FilePrintItem, form->Diversity1, form->Findsimilarcompounds1})
+  for (TMenuItem* item :
+       {form->FileDeleteItem, form->FilePrintItem, form->Diversity1, form->Findsimilarcompounds1})
     EXPECT_FALSE(item->Enabled()) << item->Name();
-  for (TSpeedButton* button : {form->SpeedExport, form->SpeedImport, form->SpeedEditFields,
-                               form->SpeedSearchFind, form->SpeedEditForm, form->SpeedEditTable,
-                               form->SpeedIndexSearch, form->SpeedCopyInChI, form->SpeedCopyInChIKey})
+  for (TSpeedButton* button :
+       {form->SpeedEditFields, form->SpeedSearchFind, form->SpeedEditForm, form->SpeedEditTable,
+        form->SpeedIndexSearch, form->SpeedCopyInChI, form->SpeedCopyInChIKey})
     EXPECT_FALSE(button->Enabled()) << button->Name();
+  // Import and export need a document window, in the menu and on the toolbar.
+  for (TMenuItem* item : {form->FileExportItem, form->FileImportItem})
+    EXPECT_EQ(item->Enabled(), c.windows > 0) << item->Name();
+  for (TSpeedButton* button : {form->SpeedExport, form->SpeedImport})
+    EXPECT_EQ(button->Enabled(), c.windows > 0) << button->Name();
   EXPECT_TRUE(form->FileNewItem->Enabled());
   EXPECT_TRUE(form->SpeedOpen->Enabled());
 }
@@ -105,8 +110,9 @@ TEST_F(MainFormTest, ADamagedDatabaseLocksEverythingButExportAndSaysSoOncePerCha
                           form->Edit1, form->Tools1, form->Window1, form->Help1})
     EXPECT_FALSE(item->Enabled()) << item->Name();
   EXPECT_FALSE(damaged->Navigator->Enabled());
-  // Export is the way out, once it is built (below).
-  EXPECT_FALSE(form->FileExportItem->Enabled());
+  // Export is the way out.
+  EXPECT_TRUE(form->FileExportItem->Enabled());
+  EXPECT_FALSE(form->FileImportItem->Enabled());
   // Staying in the damaged state says nothing more (an unexpected message fails the test).
   PickMenuItem(form->File1);
 
@@ -121,7 +127,6 @@ TEST_F(MainFormTest, ADamagedDatabaseLocksEverythingButExportAndSaysSoOncePerCha
   EXPECT_TRUE(sound->Navigator->Enabled());
   text.clear();
   AnswerNextMessageBox(mrOk, &text);
-  form->FileExportItem->OnClick = [](TObject*) {};
   damaged->BringToFront();
   damaged->SetFocus();
   ProcessEvents();

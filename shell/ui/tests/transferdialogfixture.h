@@ -46,7 +46,7 @@ struct TTransferDialogSeen {
 class TransferDialogTest : public MainFormTest {
  public:
   // Marks the window as running a job in the slot; the job goes before the window.
-  void Busy(TMDIChild* Child, TExportThread* TMDIChild::* Slot) {
+  void Busy(TMDIChild* Child, TExportThread* TMDIChild::*Slot) {
     FJobs.push_back(std::make_unique<TTransferIdleJob>(Child->Manager()));
     Child->*Slot = FJobs.back().get();
     FBusy.push_back(Child);
