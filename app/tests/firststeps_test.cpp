@@ -7,10 +7,8 @@
 // xcb platform to see the real windows). ZARN_FIRST_STEPS_RECORDS sets the number of structures.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QTimer>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -30,6 +28,7 @@
 #include "platform/rtl/process.h"
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/mainform.h"
+#include "shell/ui/tests/shownfiledialog.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/formsdfexport.h"
 
@@ -70,17 +69,7 @@ class FirstStepsTest : public StartedProgramTransferTest {
   // options, the screen is saved and the dialog confirmed.
   static void AnswerFileDialog(const std::string& FileName, const std::string& Entry,
                                const std::string& ShotName, std::function<void()> Prepare = nullptr) {
-    // The pending timer holds the attempt, the attempt only knows of itself.
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [=, self = std::weak_ptr<std::function<void(int)>>(attempt)](int Left) {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog || !dialog->isVisible()) {
-        if (Left > 0)
-          QTimer::singleShot(20, [next = self.lock(), Left] { (*next)(Left - 1); });
-        else
-          ADD_FAILURE() << "no file dialog for " << FileName;
-        return;
-      }
+    WhenFileDialogShows([=](QFileDialog* dialog) {
       const QStringList filters = dialog->nameFilters();
       qsizetype index = 0;
       while (index < filters.size() && !filters[index].startsWith(QString::fromStdString(Entry))) ++index;
@@ -100,8 +89,7 @@ class FirstStepsTest : public StartedProgramTransferTest {
       if (Prepare) Prepare();
       Shot(ShotName);
       static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(500); });
+    });
   }
 };
 
