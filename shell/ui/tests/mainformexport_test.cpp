@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "formats/inchiintf.h"
+#include "platform/gui/msgdialog.h"
+#include "platform/rtl/filehandles.h"
 #include "platform/rtl/msgbox.h"
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/tests/transferdialogfixture.h"
+#include "transfer/ui/exportcommands.h"
 
 using namespace gui_test;
 
@@ -148,13 +151,14 @@ struct TargetCase {
   int32_t position;  // in the dialog of a window with 3 records
   const char* typed;
   const char* exported;  // the name the export gets
+  const char* reached;   // what the export then does: the first window it shows, or the file
 };
 
 class ExportTargetTest : public TransferDialogTest, public testing::WithParamInterface<TargetCase> {};
 
-// Each position gives its entry's extension to a name typed without it, so the name shows the
-// code the position stands for.
-TEST_P(ExportTargetTest, ThePositionsEntryGivesTheNameItsExtension) {
+// Each position gives its entry's extension to a name typed without another, and the export of the
+// code the position stands for runs on that name.
+TEST_P(ExportTargetTest, ThePositionsEntryGivesTheNameItsExtensionAndItsExport) {
   const TargetCase& c = GetParam();
   TMainZarnForm* form = Open();
   TMDIChild* child = Window(form, "db", 3);
@@ -164,26 +168,29 @@ TEST_P(ExportTargetTest, ThePositionsEntryGivesTheNameItsExtension) {
     d.SetFileName(folder.Path() + "/" + c.typed);
     return true;
   });
-  TMessageBoxSilencer silent;
-  // The SD and RD exports go on to ask for their fields.
-  if (c.position <= 2) CancelNextModal();
+  const AnsiString exported = folder.Path() + "/" + c.exported;
+  AnsiString reached = "nothing";
+  OnNextModal([&](TForm* Form) {
+    reached = IsMessageDialog(Form) ? MessageDialogText(Form) : Form->Caption();
+    Form->SetModalResult(mrCancel);
+  });
   PickMenuItem(form->FileExportItem);
-  EXPECT_NE(Log().find("content will be exported to " + folder.Path() + "/" + c.exported + "."),
-            std::string::npos)
-      << Log();
+  if (reached == "nothing" && FileExists(exported)) reached = "written";
+  EXPECT_EQ(reached, c.reached);
+  EXPECT_NE(Log().find("content will be exported to " + exported + "."), std::string::npos) << Log();
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ExportTargetTest,
-                         testing::Values(TargetCase{"SDFile", 1, "out", "out.sdf"},
-                                         TargetCase{"SDFileTypedWithItsExtension", 1, "out.SDF", "out.SDF"},
-                                         TargetCase{"RDFile", 2, "out.sdf", "out.sdf.rdf"},
-                                         TargetCase{"JCAMPLinkTypedAsJdx", 3, "out.jdx", "out.jdx.jc"},
-                                         TargetCase{"JCAMPLink", 3, "out.jc", "out.jc"},
-                                         TargetCase{"ViewForm", 4, "out", "out.vfm"},
-                                         TargetCase{"Table", 5, "out", "out.vtb"}),
-                         [](const testing::TestParamInfo<TargetCase>& p) {
-                           return std::string(p.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Names, ExportTargetTest,
+    testing::Values(TargetCase{"SDFile", 1, "out", "out.sdf", "Select fields to export "},
+                    TargetCase{"SDFileTypedWithItsExtension", 1, "out.SDF", "out.SDF",
+                               "Select fields to export "},
+                    TargetCase{"RDFile", 2, "out.sdf", "out.sdf.rdf", "Select fields to export "},
+                    TargetCase{"JCAMPLinkTypedAsJdx", 3, "out.jdx", "out.jdx.jc", sJCAMPExportNotAvailable},
+                    TargetCase{"JCAMPLink", 3, "out.jc", "out.jc", sJCAMPExportNotAvailable},
+                    TargetCase{"ViewForm", 4, "out", "out.vfm", "written"},
+                    TargetCase{"Table", 5, "out", "out.vtb", "written"}),
+    [](const testing::TestParamInfo<TargetCase>& p) { return std::string(p.param.name); });
 
 struct OverwriteCase {
   const char* name;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/inchiintf.h"
+#include "platform/gui/buttons.h"
 #include "platform/rtl/msgbox.h"
 #include "shell/ui/tests/transferdialogfixture.h"
 
@@ -118,6 +119,17 @@ TEST_F(TransferDialogTest, TheLastImportsEntryIsPreselectedWhenOfferedAgain) {
   }
   EXPECT_NE(Log().find("content of file " + source + " will be imported to the database."),
             std::string::npos);
+}
+
+TEST_F(TransferDialogTest, TheToolbarButtonsOpenTheSameDialogs) {
+  TMainZarnForm* form = Open();
+  ASSERT_NE(Window(form, "db", 0), nullptr);
+  form->UpdateMenuItems(nullptr);
+  const TTransferDialogSeen& seen = Script([](TOpenDialog&) { return false; });
+  Click(form->SpeedExport);
+  EXPECT_EQ(seen.Filter, FilterOf({tcViewForm, tcTable}, ExportEntry));
+  Click(form->SpeedImport);
+  EXPECT_EQ(seen.Filter, FilterOf(Everything, ImportEntry));
 }
 
 }  // namespace
