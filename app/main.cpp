@@ -3,36 +3,15 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "drawing/layerservices.h"
 #include "drawing/templatelayout.h"
 #include "editor/ui/sedial.h"
-#include "editor/ui/structrecordtarget.h"
-#include "engine/ui/enginewindowsui.h"
-#include "formats/structfiles/pluginformats.h"
-#include "forms/ui/fieldformats.h"
-#include "platform/graphics/printer.h"
 #include "platform/gui/application.h"
 #include "platform/gui/msgdialog.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
-#include "plugins/custstr.h"
-#include "printing/dbprintforms.h"
-#include "printing/ui/graphicobjectprops.h"
-#include "printing/ui/printformeditors.h"
-#include "printing/ui/printpreviewservices.h"
-#include "printing/ui/printpropeditors.h"
-#include "records/pluginentrystreams.h"
-#include "recordsets/addresscachebuild.h"
-#include "recordsets/ui/progress.h"
-#include "schema/ui/fieldmatch.h"
-#include "schema/ui/fullcontent.h"
-#include "schema/ui/listdialogs.h"
-#include "search/ui/histview.h"
 #include "shell/startguard.h"
 #include "shell/ui/mainform.h"
-#include "transfer/ui/datamoveregistration.h"
-#include "transfer/ui/identicalregistration.h"
 
 int main(int argc, char** argv) {
   // Plug-ins find the program by its name: an executable whose path has no component "zarn" ends
@@ -48,27 +27,7 @@ int main(int argc, char** argv) {
   TApplication app(argc, argv);
   app.SetTitle("Zarn");
   RegisterModuleStringTable(&ProgramStringTable());
-  RegisterDrawingLayerServices();
-  RegisterStructureWindowRecordTarget();
-  RegisterStructurePluginRegistry({CustomStructureCount, GetCustomStructureInfo});
-  RegisterFieldClipboardFormats();
-  RegisterListDialogs();
-  RegisterContentDialog();
-  RegisterFieldMatchDialog();
-  RegisterEngineWindows();
-  RegisterDataMoveWindow();
-  RegisterIdenticalStructuresDialog();
-  RegisterHistogramView();
-  RegisterPrintForms();
-  RegisterPrintFormEditors();
-  RegisterGraphicObjectPublishedClasses();
-  RegisterPrintPropertyEditors();
-  RegisterPrintPreviewServices();
-  // Printed pages go to PDF files the user names for each job.
-  Printer()->SetAskFileName(true);
-  RegisterProgressWindow();
-  RegisterAddressCacheBuild();
-  RegisterEntryStreamsForPlugins();
+  RegisterProgramServices();
   InstallGuiMessageBoxes();
   RegisterShellServices();
   RunStartupCode(executable, mode);

@@ -1,11 +1,58 @@
 #include "app/startup.h"
 
+#include "drawing/layerservices.h"
 #include "editor/ui/sedial.h"
-#include "recordsets/ui/querystring.h"
-#include "search/ui/sbuild.h"
+#include "editor/ui/structrecordtarget.h"
+#include "engine/ui/enginewindowsui.h"
+#include "formats/structfiles/pluginformats.h"
+#include "forms/ui/fieldformats.h"
+#include "platform/graphics/printer.h"
 #include "platform/gui/application.h"
+#include "plugins/custstr.h"
+#include "printing/dbprintforms.h"
+#include "printing/ui/graphicobjectprops.h"
+#include "printing/ui/printformeditors.h"
+#include "printing/ui/printpreviewservices.h"
+#include "printing/ui/printpropeditors.h"
+#include "records/pluginentrystreams.h"
+#include "recordsets/addresscachebuild.h"
+#include "recordsets/ui/progress.h"
+#include "recordsets/ui/querystring.h"
+#include "schema/ui/fieldmatch.h"
+#include "schema/ui/fullcontent.h"
+#include "schema/ui/listdialogs.h"
+#include "search/ui/histview.h"
+#include "search/ui/sbuild.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/optionsdialog.h"
+#include "transfer/ui/datamoveregistration.h"
+#include "transfer/ui/documentcommands.h"
+#include "transfer/ui/identicalregistration.h"
+
+void RegisterProgramServices() {
+  RegisterDrawingLayerServices();
+  RegisterStructureWindowRecordTarget();
+  RegisterStructurePluginRegistry({CustomStructureCount, GetCustomStructureInfo});
+  RegisterFieldClipboardFormats();
+  RegisterListDialogs();
+  RegisterContentDialog();
+  RegisterFieldMatchDialog();
+  RegisterEngineWindows();
+  RegisterDataMoveWindow();
+  RegisterIdenticalStructuresDialog();
+  RegisterDocumentTransferCommands();
+  RegisterHistogramView();
+  RegisterPrintForms();
+  RegisterPrintFormEditors();
+  RegisterGraphicObjectPublishedClasses();
+  RegisterPrintPropertyEditors();
+  RegisterPrintPreviewServices();
+  // Printed pages go to PDF files the user names for each job.
+  Printer()->SetAskFileName(true);
+  RegisterProgressWindow();
+  RegisterAddressCacheBuild();
+  RegisterEntryStreamsForPlugins();
+}
 
 void RegisterShellServices() {
   RegisterToolOptionsHandler([](TForm* Owner) { ShowOptionsDialog(Owner); });

@@ -6,6 +6,9 @@
 
 class TApplication;
 
+// The program's windows, dialogs, formats and engine hooks that the libraries below it call back
+// into, registered before any window is made.
+void RegisterProgramServices();
 // Tools > Options shows the Options dialog.
 void RegisterShellServices();
 

@@ -4,11 +4,7 @@
 // a virtual X server with the xcb platform to see the real windows).
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -33,27 +29,7 @@ namespace {
 
 constexpr int32_t kRecords = 1500;
 
-class ProgramExportTest : public StartedProgramTest {
- protected:
-  // The whole screen, when a screenshot folder is given and the platform can grab it.
-  static void Shot(const std::string& Name) {
-    const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
-    if (!dir) return;
-    gui_test::ProcessEvents();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QPixmap pixmap = screen ? screen->grabWindow(0) : QPixmap();
-    if (!pixmap.isNull()) pixmap.save(QString::fromStdString(std::string(dir) + "/" + Name));
-  }
-  static TFormDataMove* Progress(TMDIChild& Child) {
-    for (int32_t i = 0; i < Child.ComponentCount(); ++i)
-      if (auto* window = dynamic_cast<TFormDataMove*>(Child.Components(i))) return window;
-    return nullptr;
-  }
-
-  ScratchFolder folder;
-  std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
-  TScopedMessageBoxPresenter scope{boxes};
-};
+using ProgramExportTest = StartedProgramTransferTest;
 
 TEST_F(ProgramExportTest, TheWindowExportsItsShownSetWhileTheProgressWindowShows) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "compounds", kRecords);
@@ -88,12 +64,7 @@ TEST_F(ProgramExportTest, TheWindowExportsItsShownSetWhileTheProgressWindowShows
   }
   Shot("program_export_progress.png");
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (child->FThreadSDF != nullptr || Progress(*child) != nullptr) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-    CheckSynchronize(10);
-    gui_test::ProcessEvents();
-  }
+  WaitForSDExport(*child, std::chrono::seconds(120));
   Shot("program_export_done.png");
   EXPECT_TRUE(boxes->Requests().empty());
 
@@ -103,7 +74,8 @@ TEST_F(ProgramExportTest, TheWindowExportsItsShownSetWhileTheProgressWindowShows
   const std::string sd = text.str();
   size_t records = 0, keys = 0;
   for (size_t at = sd.find("$$$$\r\n"); at != std::string::npos; at = sd.find("$$$$\r\n", at + 1)) ++records;
-  for (size_t at = sd.find(">  <INCHIKEY>"); at != std::string::npos; at = sd.find(">  <INCHIKEY>", at + 1)) ++keys;
+  for (size_t at = sd.find(">  <INCHIKEY>"); at != std::string::npos; at = sd.find(">  <INCHIKEY>", at + 1))
+    ++keys;
   EXPECT_EQ(records, static_cast<size_t>(kRecords));
   EXPECT_EQ(keys, static_cast<size_t>(kRecords));
 }

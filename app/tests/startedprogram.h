@@ -4,13 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
 #include "app/startup.h"
+#include "core/tests/scratchfolder.h"
+#include "docwindow/ui/mdichild.h"
 #include "editor/ui/sedial.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/msgbox.h"
+#include "platform/rtl/threads.h"
 #include "recordsets/ui/querystring.h"
 #include "search/ui/sbuild.h"
 #include "shell/ui/mainform.h"
+#include "transfer/ui/formdatamove.h"
 
 class StartedProgramTest : public testing::Test {
  protected:
@@ -25,4 +38,39 @@ class StartedProgramTest : public testing::Test {
     delete MainZarnForm;
     gui_test::ProcessEvents();
   }
+  // The whole screen, when a screenshot folder is given and the platform can grab it (run under a
+  // virtual X server with the xcb platform to see the real windows).
+  static void Shot(const std::string& Name) {
+    const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
+    if (!dir) return;
+    gui_test::ProcessEvents();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap pixmap = screen ? screen->grabWindow(0) : QPixmap();
+    if (!pixmap.isNull()) pixmap.save(QString::fromStdString(std::string(dir) + "/" + Name));
+  }
+};
+
+// The started program with a scratch folder and scripted message boxes, for the transfers of its
+// document windows.
+class StartedProgramTransferTest : public StartedProgramTest {
+ protected:
+  // The progress window of the window's background transfer while it shows.
+  static TFormDataMove* Progress(TMDIChild& Child) {
+    for (int32_t i = 0; i < Child.ComponentCount(); ++i)
+      if (auto* window = dynamic_cast<TFormDataMove*>(Child.Components(i))) return window;
+    return nullptr;
+  }
+  // Runs the message loop until the window's SD export has ended and its progress window is gone.
+  static void WaitForSDExport(TMDIChild& Child, std::chrono::seconds Limit) {
+    const auto deadline = std::chrono::steady_clock::now() + Limit;
+    while (Child.FThreadSDF != nullptr || Progress(Child) != nullptr) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+      CheckSynchronize(10);
+      gui_test::ProcessEvents();
+    }
+  }
+
+  ScratchFolder folder;
+  std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter scope{boxes};
 };

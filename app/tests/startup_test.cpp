@@ -3,7 +3,6 @@
 // the calling protocol, judged by RDKit and Open Babel. The test program stands beside the
 // predefined template file "POMEK.TPL", as the program does.
 #include "app/startup.h"
-#include "app/tests/startedprogram.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/tests/startedprogram.h"
 #include "editor/ui/pomekinternal.h"
 #include "editor/ui/sedial.h"
 #include "editor/ui/shortspeedbutton.h"

@@ -124,6 +124,10 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // The panel of each dialog and the dialog itself while it shows.
   TFormRadioGroup *FExportListRadio = nullptr, *FImportListRadio = nullptr;
   TOpenDialog *FExportDialogHandle = nullptr, *FImportDialogHandle = nullptr;
+  // File > Import to a new DB: the chosen SD or RD file fills a new database of its name beside
+  // it, every record appended; an existing database of that name is deleted first only when the
+  // user agrees, else another name is asked for.
+  void ImporttoanewDB1Click(TObject* Sender);
   // A recent database entry: opens it, or says it is gone and removes it from the menu.
   void RecentFileClick(TObject* Sender);
   // Files dropped on the window: databases open, the others are listed in one error message.

@@ -52,7 +52,8 @@ void TMainZarnForm::BuildMainMenu() {
                            [this](TObject* Sender) { FileImportItemClick(Sender); });
   ImportExcelAccess1 = AddItem(File1, "Import Excel/Access files", "ImportExcelAccess1");
   ImportExcelAccess1->SetVisible(false);
-  ImporttoanewDB1 = AddItem(File1, "Import to a new DB", "ImporttoanewDB1");
+  ImporttoanewDB1 = AddItem(File1, "Import to a new DB", "ImporttoanewDB1", scNone,
+                            [this](TObject* Sender) { ImporttoanewDB1Click(Sender); });
   ImporttoanewDB1->SetVisible(false);
   FileExportItem = AddItem(File1, "&Export...", "FileExportItem", ShortCut('E', {ssCtrl}),
                            [this](TObject* Sender) { FileExportItemClick(Sender); });
