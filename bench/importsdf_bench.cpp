@@ -145,6 +145,10 @@ void BM_ImportSDF(benchmark::State& state) {
   frame->SetFormStyle(fsMDIForm);
   frame->SetBounds(0, 0, 1000, 760);
   frame->Show();
+  // The key workers are built beside the program, not beside the benchmark.
+  ImportAheadOptions().KeyWorkerProgram = ZARN_INCHIKEY_WORKER;
+  std::printf("reading ahead on %d threads, %d key workers\n", ImportAheadOptions().Threads,
+              ImportAheadOptions().KeyWorkers);
 
   for (auto _ : state) {
     // File > Open: a new database named like the file, beside it (here in the scratch folder).

@@ -207,7 +207,6 @@ bool TImportRun::SetUp(bool displayDialog) {
   FMode = ProgramOptions().ImportDouplicated;
   FMatch = std::make_unique<TInt32List>();
   FCandidates = std::make_unique<TInt32List>();
-  if (FFormat == TImportFormat::SD) FStructureTexts = std::make_unique<TStringList>();
   FAux = std::make_unique<TEditedMolecule>();
   if (FMode != 1) FKeys = NewImportKeyStore(FManager->NTotalPhysical() + FN);
   TFullDBContent* fields = FManager->FDBContent.get();
@@ -263,7 +262,6 @@ bool TImportRun::SetUp(bool displayDialog) {
     FInOpen = true;
   }
   FSource = std::make_unique<TFullEntryContent>(FSourceFields.get(), FManager->FAllList, 0, 0);
-  if (FFormat == TImportFormat::SD) FChiral = FSource->ContentFromName("CHIRAL");
 
   FSourceID = FindIDField(*FSourceFields);
   FDatabaseID = FindIDField(*FManager->FDBContent);
@@ -317,11 +315,14 @@ void TImportRun::ProgressStep() {
   if (FLines) FLines->Clear();
   FErrorFields.clear();
   ++FRecord;
-  if (FProgress) {
-    FProgress->SetCurrentEntry(FRecord, FManager->NTotalPhysical() + 1);
-    if (FRecord % 10 == 0) FProgress->DisplayCurrentEntry();
-    if (Application) Application->ProcessMessages();
-  }
+  ShowProgress();
+}
+
+void TImportRun::ShowProgress() {
+  if (!FProgress) return;
+  FProgress->SetCurrentEntry(FRecord, FManager->NTotalPhysical() + 1);
+  if (FRecord % 10 == 0) FProgress->DisplayCurrentEntry();
+  if (Application) Application->ProcessMessages();
 }
 
 bool TImportRun::CancelCheck() {
@@ -345,13 +346,14 @@ void TImportRun::IdentifyRecord() {
   }
 }
 
-void TImportRun::ComputeIndices(TSingleEntry* Structure) {
-  if (!Structure || !Structure->FMolecule) return;
-  TDrawMolecule& mol = *Structure->FMolecule;
-  FAux->CalculateAllIndeces(mol);
-  if (FSource->Count() > 2) {
-    if (TSingleEntry* formula = FSource->EntryContent(1); formula->FFormula) *formula->FFormula = mol.BFormula();
-    FSource->EntryContent(2)->FR[0] = mol.MolWeight();
+void TImportRun::ComputeIndices(TFullEntryContent& Record, TEditedMolecule& Aux) {
+  TSingleEntry* structure = Record.EntryContent(0);
+  if (!structure || !structure->FMolecule) return;
+  TDrawMolecule& mol = *structure->FMolecule;
+  Aux.CalculateAllIndeces(mol);
+  if (Record.Count() > 2) {
+    if (TSingleEntry* formula = Record.EntryContent(1); formula->FFormula) *formula->FFormula = mol.BFormula();
+    Record.EntryContent(2)->FR[0] = mol.MolWeight();
   }
 }
 
@@ -483,7 +485,7 @@ void TImportRun::StoreRecord() {
   // The key the stored records have: their structure's InChIKey, made once here.
   if (FKeys) {
     TSingleEntry* structure = FSource->EntryContent(0);
-    structure->inchiKeyCalculate();
+    if (!FKeysMade) structure->inchiKeyCalculate();
     FKey = SortKeyOf(structure, *FSource, TSortKeyKind::Record, false, -1);
   }
   int32_t target = 0;
