@@ -1,8 +1,9 @@
 #pragma once
 // The SD import's records read and prepared ahead of the one being stored: one thread reads the
-// file record by record, other threads compute the structures' codes and screens, a pool of worker
-// processes makes their structure keys, and the calling thread takes the records in file order,
-// each with everything the sequential import would have computed for it at that point.
+// file record by record, other threads compute the structures' codes and screens, one more hands
+// their molfiles to a pool of worker processes that make the structure keys, and the calling
+// thread takes the records in file order, each with everything the sequential import would have
+// computed for it at that point.
 
 #include <condition_variable>
 #include <cstdint>
@@ -46,7 +47,8 @@ class TImportAhead {
     std::function<std::unique_ptr<TEditedMolecule>()> NewAux;
     std::function<void(TSDRecord&, TEditedMolecule&)> Index;
     std::function<bool(const TSDRecord&)> WantsKeys;
-    // A key worker failed: its text; the keys are made in this process from then on.
+    // A key worker failed: its text, told on the calling thread; the keys are made in this process
+    // from then on.
     std::function<void(const AnsiString&)> PoolFailed;
     // Called while the calling thread waits, so that its windows stay responsive.
     std::function<void()> Waiting;
@@ -62,7 +64,7 @@ class TImportAhead {
   void Done();
 
  private:
-  enum TState { Free, Read, Indexing, Indexed };
+  enum TState { Free, Read, Indexing, Indexed, Keyed };
   struct TSlot {
     std::unique_ptr<TSDRecord> Record;
     TState State = Free;
@@ -72,7 +74,7 @@ class TImportAhead {
   void Stop();
   void Reader();
   void Indexer();
-  void SubmitReady();
+  void Keyer();
   void TakeKeys(TSlot& Slot);
   void DropPool(const AnsiString& Why);
 
@@ -80,12 +82,18 @@ class TImportAhead {
   std::unique_ptr<TInChIKeyPool> FPool;
   std::vector<TSlot> FSlots;
   std::mutex FMutex;
-  std::condition_variable FChanged;
+  // The reader waits for free slots, the index threads for records read, the key thread for the
+  // record it hands on next, the caller for the record it takes next; each is woken only when it
+  // waits.
+  std::condition_variable FFreed, FReadOne, FIndexedOne, FKeyedOne;
+  bool FReaderWaits = false, FKeyerWaits = false, FCallerWaits = false;
   int64_t FRead = 0;        // records read
   int64_t FIndexNext = 0;   // the next record to index
   int64_t FTake = 0;        // the next record handed out
-  int64_t FSubmit = 0;      // the next record whose keys may be asked for
+  int64_t FKeyed = 0;       // records with their keys
+  int64_t FSubmit = 0;      // the next record whose keys may be asked for (key thread)
   int64_t FEnd = -1;        // the number of records, once the reader is at the end
   bool FStop = false;
+  AnsiString FPoolFailure;  // not yet told
   std::vector<std::thread> FThreads;
 };

@@ -1,5 +1,7 @@
 #include "transfer/ui/importrun.h"
 
+#include <chrono>
+
 
 #include "core/filehelpers.h"
 #include "core/int32list.h"
@@ -173,7 +175,12 @@ bool TImportRun::Prepare() {
   show->BringToFront();
   EnableMainWindow(false);
   if (FFormat == TImportFormat::SD) {
-    FSourceFields = ReadSDFileFields(FFileName, FN, false, [show](int32_t n, bool& cancel) {
+    // A repaint costs more than a record: the window catches up a few times a second.
+    std::chrono::steady_clock::time_point shown{};
+    FSourceFields = ReadSDFileFields(FFileName, FN, false, [show, &shown](int32_t n, bool& cancel) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - shown < std::chrono::milliseconds(40)) return;
+      shown = now;
       cancel = show->Progress(100000000, n);
       if (Application) Application->ProcessMessages();
     });
@@ -321,13 +328,29 @@ void TImportRun::ProgressStep() {
 void TImportRun::ShowProgress() {
   if (!FProgress) return;
   FProgress->SetCurrentEntry(FRecord, FManager->NTotalPhysical() + 1);
-  if (FRecord % 10 == 0) FProgress->DisplayCurrentEntry();
+  // Every tenth record, but no more often than the eye can follow: a repaint costs more than a
+  // record; the last record is always shown.
+  if (FRecord % 10 == 0 || FRecord == FN) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - FShown >= std::chrono::milliseconds(40) || FRecord == FN) {
+      FProgress->DisplayCurrentEntry();
+      FShown = now;
+    }
+  }
+  ProcessPending();
+}
+
+void TImportRun::ProcessPending() {
+  // Often enough for the window to answer at once, seldom enough to cost nothing per record.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - FProcessed < std::chrono::milliseconds(5)) return;
+  FProcessed = now;
   if (Application) Application->ProcessMessages();
 }
 
 bool TImportRun::CancelCheck() {
   if (FProgress && !FStop) FStop = FProgress->IsCancelled();
-  if (Application) Application->ProcessMessages();
+  ProcessPending();
   if (FProgress && !FStop) FStop = FProgress->IsCancelled();
   return FStop;
 }

@@ -4,6 +4,7 @@
 // actions on a record and the end with the log's summaries and the "Import results" window). The
 // record loops of the two formats drive it (importsdf.cpp, importrdf.cpp).
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -74,6 +75,8 @@ class TImportRun {
   int32_t DuplicateAction(int32_t& Target);
   void ProgressStep();
   void ShowProgress();
+  // Lets the windows work: the progress window's Cancel, repaints.
+  void ProcessPending();
   bool CancelCheck();
   void Log(const AnsiString& Text);
   void LogAndStory(const AnsiString& Text);
@@ -111,6 +114,8 @@ class TImportRun {
   AnsiString FIDName, FIDValue, FErrorFields;
   AnsiString FRDHeader;  // the "$MFMT" line that began the current RD record
   uint64_t FStartTicks = 0;
+  std::chrono::steady_clock::time_point FShown{};      // when the progress window last showed a number
+  std::chrono::steady_clock::time_point FProcessed{};  // when pending messages were last processed
   bool FKeysMade = false;  // the current record's structure keys came from a key worker
   TSortData FKey{};  // the current record's structure key
 };

@@ -99,8 +99,9 @@ AnsiString CannotLoad(const AnsiString& ID, const AnsiString& Why) {
 TImportAheadOptions& ImportAheadOptions() {
   static TImportAheadOptions options = [] {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return TImportAheadOptions{cores > 1 ? std::clamp(cores / 4, 1, 4) : 0, cores > 1 ? std::clamp(cores / 2, 1, 8) : 0,
-                               InChIKeyWorkerProgram()};
+    // A structure's keys take several times the work of its codes and screens.
+    return TImportAheadOptions{cores > 1 ? std::clamp(cores / 4, 1, 4) : 0,
+                               cores > 1 ? std::clamp(cores * 3 / 4, 1, 16) : 0, InChIKeyWorkerProgram()};
   }();
   return options;
 }
