@@ -12,7 +12,7 @@
 namespace {
 
 // Records in flight: enough to keep every key worker busy while the calling thread stores.
-constexpr size_t kSlots = 512;
+constexpr size_t kSlots = 2048;
 // The free slots that wake a waiting reader: it reads on in batches.
 constexpr int64_t kReadBatch = 64;
 // How often a waiting caller lets its windows work.
@@ -117,7 +117,7 @@ void TImportAhead::DropPool(const AnsiString& Why) {
 void TImportAhead::Keyer() {
   // Enough requests in the workers' queues that none of them idles while this thread waits for
   // the oldest one's keys.
-  const int64_t depth = std::min<int64_t>(static_cast<int64_t>(FSlots.size()) / 2, FPool ? 32 * FPool->Workers() : 0);
+  const int64_t depth = std::min<int64_t>(static_cast<int64_t>(FSlots.size()) / 2, FPool ? 64 * FPool->Workers() : 0);
   for (;;) {
     TSlot* submit = nullptr;
     TSlot* take = nullptr;
