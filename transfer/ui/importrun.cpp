@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-
 #include "core/filehelpers.h"
 #include "core/int32list.h"
 #include "core/programoptions.h"
