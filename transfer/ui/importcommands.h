@@ -33,3 +33,9 @@ TImportAheadOptions& ImportAheadOptions();
 // matching is shown.
 bool ImportSDF(TMDIChild& Child, const AnsiString& FN, bool displayDialog);
 bool ImportRDF(TMDIChild& Child, const AnsiString& FN);
+
+// The JCAMP-LINK layout is not available: raises EInOutError for a temporary database, otherwise
+// the user is told so and the answer is false.
+bool ImportJCAMP(TMDIChild& Child, const AnsiString& FN);
+
+inline constexpr char sJCAMPImportNotAvailable[] = "JCAMP-LINK import is not available.";

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/rtl/pascalfile.h"
@@ -27,6 +28,10 @@ class TForm;
 struct TSDRecord;
 
 enum class TImportFormat { SD, RD };
+
+// For tests: called with the record's number as a record that was read is about to be stored
+// (its key, duplicate check and action). What it raises is a failure inside that record.
+inline std::function<void(int32_t Record)> ImportStoreRecordHook;
 
 class TImportRun {
  public:
