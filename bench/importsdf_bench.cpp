@@ -7,7 +7,8 @@
 // mismatch fails the run); the same file is imported again into the filled database with
 // duplicates skipped, where every record must be found as a duplicate. Open Babel converts the
 // same file in the same run (obabel FILE -osdf -O out.sdf and obabel FILE -oinchikey -O out.txt).
-// Prints records per second of each and the ratios. Scratch files under ZARN_IMPORT_DIR (default
+// Prints records per second of each and the ratios; ZARN_IMPORT_THREADS and ZARN_IMPORT_KEY_WORKERS
+// set how the import spreads its work (see below). Scratch files under ZARN_IMPORT_DIR (default
 // /tmp), deleted at the end.
 
 #include <benchmark/benchmark.h>
@@ -145,6 +146,15 @@ void BM_ImportSDF(benchmark::State& state) {
   frame->SetFormStyle(fsMDIForm);
   frame->SetBounds(0, 0, 1000, 760);
   frame->Show();
+  // The key workers are built beside the program, not beside the benchmark.
+  ImportAheadOptions().KeyWorkerProgram = ZARN_INCHIKEY_WORKER;
+  // ZARN_IMPORT_THREADS and ZARN_IMPORT_KEY_WORKERS replace the counts the machine gives (0 and 0:
+  // every record in turn, as without other cores).
+  if (const char* env = std::getenv("ZARN_IMPORT_THREADS"); env && *env) ImportAheadOptions().Threads = std::atoi(env);
+  if (const char* env = std::getenv("ZARN_IMPORT_KEY_WORKERS"); env && *env)
+    ImportAheadOptions().KeyWorkers = std::atoi(env);
+  std::printf("reading ahead on %d threads, %d key workers\n", ImportAheadOptions().Threads,
+              ImportAheadOptions().KeyWorkers);
 
   for (auto _ : state) {
     // File > Open: a new database named like the file, beside it (here in the scratch folder).

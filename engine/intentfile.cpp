@@ -176,14 +176,16 @@ bool TIntentFile::Open() {
 }
 
 bool TIntentFile::Write(const TIntentNote& Note) {
-  if (!Open() || !FileTruncate(FHandle, 0) || FileSeek(FHandle, 0, 0) != 0) return false;
+  if (!Open() || (!FEmpty && !FileTruncate(FHandle, 0)) || FileSeek(FHandle, 0, 0) != 0) return false;
+  FEmpty = false;
   const std::string bytes = EncodeIntentNote(Note);
   const auto size = static_cast<int64_t>(bytes.size());
   return FileWrite(FHandle, bytes.data(), size) == size;
 }
 
 bool TIntentFile::Clear() {
-  return Open() && FileTruncate(FHandle, 0);
+  FEmpty = Open() && FileTruncate(FHandle, 0);
+  return FEmpty;
 }
 
 bool TIntentFile::Sync() {

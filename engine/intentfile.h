@@ -94,4 +94,5 @@ class TIntentFile {
  private:
   AnsiString FFileName;
   int FHandle = -1;
+  bool FEmpty = false;  // known to be empty since the last Clear: a note needs no cut first
 };

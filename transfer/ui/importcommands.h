@@ -14,6 +14,19 @@ class TMDIChild;
 // screens and leaves the database temporary.
 inline bool QuickTemporaryImport = false;
 
+// How the SD import spreads its work over the machine: Threads threads read the records and
+// compute their codes and screens ahead of the one being stored (0: everything in turn on the
+// calling thread), and KeyWorkers processes of KeyWorkerProgram make their structure keys (0, or a
+// program that cannot be started: this process makes them). Records are stored and logged in file
+// order with the same results either way.
+struct TImportAheadOptions {
+  int Threads = 0;
+  int KeyWorkers = 0;
+  AnsiString KeyWorkerProgram;
+};
+// Set from the machine's cores and the worker beside the program.
+TImportAheadOptions& ImportAheadOptions();
+
 // False when the database may not be changed, the file's line ends could not be converted, the
 // survey found nothing or was cancelled, or a record could not be stored; true otherwise (also
 // after a cancel). Raises EInOutError for a temporary database. displayDialog: whether the field

@@ -68,7 +68,7 @@ void TImportRun::RunRD() {
         ++FBad;
         CopyRecord(FBadFile, FBadOpened, FBadName);
       }
-      ComputeIndices(structure);
+      ComputeIndices(*FSource, *FAux);
       ForEachOtherStructure(*FSource, [this](TDrawMolecule& m) { FAux->CalculateAllIndeces(m); });
       if (ok) {
         StoreRecord();

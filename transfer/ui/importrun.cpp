@@ -1,5 +1,6 @@
 #include "transfer/ui/importrun.h"
 
+#include <chrono>
 
 #include "core/filehelpers.h"
 #include "core/int32list.h"
@@ -173,7 +174,12 @@ bool TImportRun::Prepare() {
   show->BringToFront();
   EnableMainWindow(false);
   if (FFormat == TImportFormat::SD) {
-    FSourceFields = ReadSDFileFields(FFileName, FN, false, [show](int32_t n, bool& cancel) {
+    // A repaint costs more than a record: the window catches up a few times a second.
+    std::chrono::steady_clock::time_point shown{};
+    FSourceFields = ReadSDFileFields(FFileName, FN, false, [show, &shown](int32_t n, bool& cancel) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - shown < std::chrono::milliseconds(40)) return;
+      shown = now;
       cancel = show->Progress(100000000, n);
       if (Application) Application->ProcessMessages();
     });
@@ -207,7 +213,6 @@ bool TImportRun::SetUp(bool displayDialog) {
   FMode = ProgramOptions().ImportDouplicated;
   FMatch = std::make_unique<TInt32List>();
   FCandidates = std::make_unique<TInt32List>();
-  if (FFormat == TImportFormat::SD) FStructureTexts = std::make_unique<TStringList>();
   FAux = std::make_unique<TEditedMolecule>();
   if (FMode != 1) FKeys = NewImportKeyStore(FManager->NTotalPhysical() + FN);
   TFullDBContent* fields = FManager->FDBContent.get();
@@ -263,7 +268,6 @@ bool TImportRun::SetUp(bool displayDialog) {
     FInOpen = true;
   }
   FSource = std::make_unique<TFullEntryContent>(FSourceFields.get(), FManager->FAllList, 0, 0);
-  if (FFormat == TImportFormat::SD) FChiral = FSource->ContentFromName("CHIRAL");
 
   FSourceID = FindIDField(*FSourceFields);
   FDatabaseID = FindIDField(*FManager->FDBContent);
@@ -317,16 +321,35 @@ void TImportRun::ProgressStep() {
   if (FLines) FLines->Clear();
   FErrorFields.clear();
   ++FRecord;
-  if (FProgress) {
-    FProgress->SetCurrentEntry(FRecord, FManager->NTotalPhysical() + 1);
-    if (FRecord % 10 == 0) FProgress->DisplayCurrentEntry();
-    if (Application) Application->ProcessMessages();
+  ShowProgress();
+}
+
+void TImportRun::ShowProgress() {
+  if (!FProgress) return;
+  FProgress->SetCurrentEntry(FRecord, FManager->NTotalPhysical() + 1);
+  // Every tenth record, but no more often than the eye can follow: a repaint costs more than a
+  // record; the last record is always shown.
+  if (FRecord % 10 == 0 || FRecord == FN) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - FShown >= std::chrono::milliseconds(40) || FRecord == FN) {
+      FProgress->DisplayCurrentEntry();
+      FShown = now;
+    }
   }
+  ProcessPending();
+}
+
+void TImportRun::ProcessPending() {
+  // Often enough for the window to answer at once, seldom enough to cost nothing per record.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - FProcessed < std::chrono::milliseconds(5)) return;
+  FProcessed = now;
+  if (Application) Application->ProcessMessages();
 }
 
 bool TImportRun::CancelCheck() {
   if (FProgress && !FStop) FStop = FProgress->IsCancelled();
-  if (Application) Application->ProcessMessages();
+  ProcessPending();
   if (FProgress && !FStop) FStop = FProgress->IsCancelled();
   return FStop;
 }
@@ -345,13 +368,14 @@ void TImportRun::IdentifyRecord() {
   }
 }
 
-void TImportRun::ComputeIndices(TSingleEntry* Structure) {
-  if (!Structure || !Structure->FMolecule) return;
-  TDrawMolecule& mol = *Structure->FMolecule;
-  FAux->CalculateAllIndeces(mol);
-  if (FSource->Count() > 2) {
-    if (TSingleEntry* formula = FSource->EntryContent(1); formula->FFormula) *formula->FFormula = mol.BFormula();
-    FSource->EntryContent(2)->FR[0] = mol.MolWeight();
+void TImportRun::ComputeIndices(TFullEntryContent& Record, TEditedMolecule& Aux) {
+  TSingleEntry* structure = Record.EntryContent(0);
+  if (!structure || !structure->FMolecule) return;
+  TDrawMolecule& mol = *structure->FMolecule;
+  Aux.CalculateAllIndeces(mol);
+  if (Record.Count() > 2) {
+    if (TSingleEntry* formula = Record.EntryContent(1); formula->FFormula) *formula->FFormula = mol.BFormula();
+    Record.EntryContent(2)->FR[0] = mol.MolWeight();
   }
 }
 
@@ -484,7 +508,7 @@ void TImportRun::StoreRecord() {
   // The key the stored records have: their structure's InChIKey, made once here.
   if (FKeys) {
     TSingleEntry* structure = FSource->EntryContent(0);
-    structure->inchiKeyCalculate();
+    if (!FKeysMade) structure->inchiKeyCalculate();
     FKey = SortKeyOf(structure, *FSource, TSortKeyKind::Record, false, -1);
   }
   int32_t target = 0;

@@ -4,6 +4,7 @@
 // actions on a record and the end with the log's summaries and the "Import results" window). The
 // record loops of the two formats drive it (importsdf.cpp, importrdf.cpp).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ class TMDIChild;
 class TSingleEntry;
 class TStringList;
 class TForm;
+struct TSDRecord;
 
 enum class TImportFormat { SD, RD };
 
@@ -49,6 +51,9 @@ class TImportRun {
   bool SetUp(bool displayDialog);
   // The loop over the file's records.
   void RunSD();
+  // The SD records read one after the other on this thread, or read and prepared ahead on others.
+  void RunSDInTurn();
+  void RunSDAhead();
   void RunRD();
   // The log's end, its summaries and the results window.
   void Finish();
@@ -56,6 +61,14 @@ class TImportRun {
   bool Result = false;
 
  private:
+  // Whether the SD file has records left: not at its end and not only blanks.
+  bool MoreSDRecords();
+  // The next SD record of the file into R, its structure's codes and screens computed by Aux
+  // unless Aux is null; false at the file's end. Touches only the file and R.
+  bool ReadSDRecord(TSDRecord& R, int32_t Number, TEditedMolecule* Aux);
+  // A record read by ReadSDRecord, logged and stored; false when it was bad (no cancel check follows).
+  bool StoreSDRecord(TSDRecord& R);
+  std::unique_ptr<TSDRecord> NewSDRecord();
   // One record whose structure is in Source's structure entry: key, duplicate check and action.
   void StoreRecord();
   void Append();
@@ -66,12 +79,15 @@ class TImportRun {
   // The action (0 append, 2 overwrite, 3 skip) and target of the current record.
   int32_t DuplicateAction(int32_t& Target);
   void ProgressStep();
+  void ShowProgress();
+  // Lets the windows work: the progress window's Cancel, repaints.
+  void ProcessPending();
   bool CancelCheck();
   void Log(const AnsiString& Text);
   void LogAndStory(const AnsiString& Text);
   // Writes the current record's lines into the duplicates or bad-records file, creating it on first use.
   void CopyRecord(TextFile& F, bool& Opened, const AnsiString& Name);
-  void ComputeIndices(TSingleEntry* Structure);
+  static void ComputeIndices(TFullEntryContent& Record, TEditedMolecule& Aux);
   // Gives a parent array field one row where a member of it holds a value.
   void GiveParentsARow(TFullEntryContent& Record);
 
@@ -87,7 +103,7 @@ class TImportRun {
   std::unique_ptr<TFullEntryContent> FSource;
   std::unique_ptr<TInt32List> FMatch, FCandidates;
   std::unique_ptr<TImportKeyStore> FKeys;
-  std::unique_ptr<TStringList> FLines, FStructureTexts;
+  std::unique_ptr<TStringList> FLines;
   std::unique_ptr<TEditedMolecule> FAux;
   AnsiString FDupName, FBadName;
   TextFile FDupFile, FBadFile, FLog, FIn;
@@ -100,9 +116,11 @@ class TImportRun {
   bool FStop = false;
   int32_t FLastSource = 0, FLastDestination = 0;
   int32_t FSourceID = -1, FDatabaseID = -1, FBadID1 = -1, FBadID2 = -1;
-  TSingleEntry* FChiral = nullptr;
   AnsiString FIDName, FIDValue, FErrorFields;
   AnsiString FRDHeader;  // the "$MFMT" line that began the current RD record
   uint64_t FStartTicks = 0;
+  std::chrono::steady_clock::time_point FShown{};      // when the progress window last showed a number
+  std::chrono::steady_clock::time_point FProcessed{};  // when pending messages were last processed
+  bool FKeysMade = false;  // the current record's structure keys came from a key worker
   TSortData FKey{};  // the current record's structure key
 };

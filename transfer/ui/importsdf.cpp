@@ -1,13 +1,17 @@
 // The record loop of the SD import and the command itself.
 
+#include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include "core/programoptions.h"
+#include "core/story.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
 #include "drawing/editedmolecule.h"
 #include "engine/dbmanager.h"
 #include "formats/sdfread.h"
+#include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/strtable.h"
@@ -17,7 +21,9 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "transfer/inchikeypool.h"
 #include "transfer/sdrdread.h"
+#include "transfer/ui/importahead.h"
 #include "transfer/ui/importcommands.h"
 #include "transfer/ui/importrun.h"
 
@@ -54,15 +60,17 @@ bool EndsInHeader(TextFile& F) {
   }
 }
 
-// The lines the molfile reader consumed go on to the record's lines (when kept); the last one is
-// remembered, so that a record whose "$$$$" the reader took is not passed over further.
+// The lines the molfile reader consumed go on to the record's lines (when kept) and into the
+// molfile text; the last one is remembered, so that a record whose "$$$$" the reader took is not
+// passed over further.
 class TReadLines final : public TStrings {
  public:
-  explicit TReadLines(TStrings* Target) : FTarget(Target) {}
+  TReadLines(TStrings* Target, std::string& Text) : FTarget(Target), FText(Text) {}
   void Insert(int32_t, const AnsiString& S) override {
     FLast = S;
     ++FCount;
     if (FTarget) FTarget->Add(S);
+    (FText += S) += '\n';
   }
   void Delete(int32_t) override {}
   void Clear() override {
@@ -77,11 +85,26 @@ class TReadLines final : public TStrings {
 
  private:
   TStrings* FTarget;
+  std::string& FText;
   AnsiString FLast;
   int32_t FCount = 0;
 };
 
+AnsiString CannotLoad(const AnsiString& ID, const AnsiString& Why) {
+  return Format("Can not load structure %s: %s", ID, Why);
+}
+
 }  // namespace
+
+TImportAheadOptions& ImportAheadOptions() {
+  static TImportAheadOptions options = [] {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    // A structure's keys take several times the work of its codes and screens.
+    return TImportAheadOptions{cores > 1 ? std::clamp(cores / 4, 1, 4) : 0,
+                               cores > 1 ? std::clamp(cores * 3 / 4, 1, 16) : 0, InChIKeyWorkerProgram()};
+  }();
+  return options;
+}
 
 void TImportRun::RunSD() {
   if (QuickTemporaryImport) {
@@ -89,79 +112,187 @@ void TImportRun::RunSD() {
     FManager->FTemporaryDatabase = true;
     if (FChild.SpeedConvertTemporary) FChild.SpeedConvertTemporary->SetVisible(true);
   }
-  TSingleEntry* structure = FSource->EntryContent(0);
-  TSingleEntry* title = FSource->ContentFromName("$MNAME");
-  TSingleEntry* comment = FSource->ContentFromName("$MCOMMENT");
-  const TSingleBase* textField = FSourceFields->SBFromName(GetResString(sStructureComment));
-  TSingleEntry* texts = textField ? FSource->ContentFromBase(textField) : nullptr;
-  while (!Eof(FIn) && !FStop) {
-    if (OnlyBlanksLeft(FIn)) break;
-    bool readWhole = false;  // the record's lines are read up to its "$$$$"
-    try {
-      ProgressStep();
-      TDrawMolecule* mol = structure->FMolecule.get();
-      mol->SetgroupImportEnabled(ProgramOptions().createGroups);
-      if (EndsInHeader(FIn)) {
-        AnsiString line;
-        do {
-          Readln(FIn, line);
-          if (FLines) FLines->Add(line);
-        } while (line != "$$$$" && !Eof(FIn));
-        Log(Format("Can not load structure %s: %s", AnsiString(), AnsiString("the record ends before its molfile")));
-        ++FBad;
-        CopyRecord(FBadFile, FBadOpened, FBadName);
-        continue;
-      }
-      AnsiString name, note;
-      TReadLines read_lines(FLines.get());
-      const bool read = SDFLoad(*mol, FIn, name, note, FStructureTexts.get(), false, &read_lines, false);
-      if (FChiral) {
-        if (FChiral->FFieldType == ftv::Integer)
-          FChiral->SetIntegerValue(mol->Chiral());
-        else if (FChiral->FFieldType == ftv::Boolean)
-          FChiral->SetBooleanValue(mol->Chiral() != 0);
-      }
-      if (!read) {
-        // Also a record cut off by the file's end is a bad record: its lines were not empty.
-        AnsiString idText;
-        if (!read_lines.EndedRecord()) SkipBadSDRecord(FIn, FLines.get(), idText);
-        Log(Format("Can not load structure %s: %s", idText, mol->GetLastError()));
-        ++FBad;
-        CopyRecord(FBadFile, FBadOpened, FBadName);
-        continue;
-      }
-      ComputeIndices(structure);
-      if (title && !name.empty()) title->SetStringValue(name);
-      if (comment && !note.empty()) comment->SetStringValue(note);
-      if (texts && FStructureTexts->Count() > 0) {
-        if (texts->FFieldType == ftv::ANSIString) {
-          texts->SetStringValue(FStructureTexts->Strings(0));
-        } else {
-          auto all = std::make_unique<AnsiString>();
-          for (int32_t i = 0; i < FStructureTexts->Count(); ++i) *all += FStructureTexts->Strings(i) + "\r\n";
-          texts->SetText(std::move(all));
-        }
-      }
-      ReadSDDataItems(FIn, *FSource, FLines.get(), FErrorFields);
-      readWhole = true;
-      StoreRecord();
-    } catch (const std::exception& e) {
-      // The record is bad, not the import: the rest of its lines is passed over and it is said which
-      // one failed.
-      TIOCheckScope quiet(false);
+  if (ImportAheadOptions().Threads > 0)
+    RunSDAhead();
+  else
+    RunSDInTurn();
+}
+
+bool TImportRun::MoreSDRecords() {
+  return !Eof(FIn) && !OnlyBlanksLeft(FIn);
+}
+
+std::unique_ptr<TSDRecord> TImportRun::NewSDRecord() {
+  auto r = std::make_unique<TSDRecord>();
+  r->Source = std::make_unique<TFullEntryContent>(FSourceFields.get(), FManager->FAllList, 0, 0);
+  if (FLines) r->Lines = std::make_unique<TStringList>();
+  return r;
+}
+
+bool TImportRun::ReadSDRecord(TSDRecord& R, int32_t Number, TEditedMolecule* Aux) {
+  TFullEntryContent& source = *R.Source;
+  for (int32_t i = 0; i < source.Count(); ++i) source.EntryContent(static_cast<uint32_t>(i))->EntryZero(false, "");
+  TStringList* lines = R.Lines.get();
+  if (lines) lines->Clear();
+  R.Molfile.clear();
+  R.ErrorFields.clear();
+  R.BadText.clear();
+  R.Number = Number;
+  R.Indexed = R.KeysMade = R.EndsFile = false;
+  try {
+    TDrawMolecule* mol = source.EntryContent(0)->FMolecule.get();
+    mol->SetgroupImportEnabled(ProgramOptions().createGroups);
+    if (EndsInHeader(FIn)) {
       AnsiString line;
-      while (!readWhole && !Eof(FIn) && IOResult() == 0) {
+      do {
         Readln(FIn, line);
-        if (IOResult() != 0) break;
-        if (FLines) FLines->Add(line);
-        if (line == "$$$$") break;
+        if (lines) lines->Add(line);
+      } while (line != "$$$$" && !Eof(FIn));
+      R.BadText = CannotLoad(AnsiString(), "the record ends before its molfile");
+      return true;
+    }
+    AnsiString name, note;
+    TReadLines read_lines(lines, R.Molfile);
+    const bool read = SDFLoad(*mol, FIn, name, note, &R.Texts, false, &read_lines, false);
+    if (TSingleEntry* chiral = source.ContentFromName("CHIRAL")) {
+      if (chiral->FFieldType == ftv::Integer)
+        chiral->SetIntegerValue(mol->Chiral());
+      else if (chiral->FFieldType == ftv::Boolean)
+        chiral->SetBooleanValue(mol->Chiral() != 0);
+    }
+    if (!read) {
+      // Also a record cut off by the file's end is a bad record: its lines were not empty.
+      AnsiString idText;
+      if (!read_lines.EndedRecord()) SkipBadSDRecord(FIn, lines, idText);
+      R.BadText = CannotLoad(idText, mol->GetLastError());
+      return true;
+    }
+    if (Aux) {
+      ComputeIndices(source, *Aux);
+      R.Indexed = true;
+    }
+    TSingleEntry* title = source.ContentFromName("$MNAME");
+    TSingleEntry* comment = source.ContentFromName("$MCOMMENT");
+    const TSingleBase* textField = FSourceFields->SBFromName(GetResString(sStructureComment));
+    TSingleEntry* texts = textField ? source.ContentFromBase(textField) : nullptr;
+    if (title && !name.empty()) title->SetStringValue(name);
+    if (comment && !note.empty()) comment->SetStringValue(note);
+    if (texts && R.Texts.Count() > 0) {
+      if (texts->FFieldType == ftv::ANSIString) {
+        texts->SetStringValue(R.Texts.Strings(0));
+      } else {
+        auto all = std::make_unique<AnsiString>();
+        for (int32_t i = 0; i < R.Texts.Count(); ++i) *all += R.Texts.Strings(i) + "\r\n";
+        texts->SetText(std::move(all));
       }
-      Log(Format("Can not load structure %s: %s", "number=" + IntToStr(FRecord), AnsiString(e.what())));
+    }
+    ReadSDDataItems(FIn, source, lines, R.ErrorFields);
+  } catch (const std::exception& e) {
+    // The record is bad, not the import: its lines are passed over and it is said which one failed.
+    TIOCheckScope quiet(false);
+    AnsiString line;
+    while (!Eof(FIn) && IOResult() == 0) {
+      Readln(FIn, line);
+      if (IOResult() != 0) break;
+      if (lines) lines->Add(line);
+      if (line == "$$$$") break;
+    }
+    R.BadText = CannotLoad("number=" + IntToStr(Number), AnsiString(e.what()));
+    R.EndsFile = !Eof(FIn) && IOResult() != 0;
+  }
+  return true;
+}
+
+bool TImportRun::StoreSDRecord(TSDRecord& R) {
+  std::swap(FSource, R.Source);
+  std::swap(FLines, R.Lines);
+  FErrorFields = R.ErrorFields;
+  FRecord = R.Number;
+  FKeysMade = R.KeysMade;
+  bool check = R.BadText.empty();
+  try {
+    if (check) {
+      StoreRecord();
+    } else {
+      Log(R.BadText);
       ++FBad;
       CopyRecord(FBadFile, FBadOpened, FBadName);
-      if (!Eof(FIn) && IOResult() != 0) break;
     }
-    CancelCheck();
+  } catch (const std::exception& e) {
+    Log(CannotLoad("number=" + IntToStr(FRecord), AnsiString(e.what())));
+    ++FBad;
+    CopyRecord(FBadFile, FBadOpened, FBadName);
+  }
+  std::swap(FSource, R.Source);
+  std::swap(FLines, R.Lines);
+  return check;
+}
+
+void TImportRun::RunSDInTurn() {
+  const std::unique_ptr<TSDRecord> r = NewSDRecord();
+  while (!FStop && MoreSDRecords()) {
+    FRecord = r->Number + 1;
+    ShowProgress();
+    ReadSDRecord(*r, FRecord, FAux.get());
+    if (StoreSDRecord(*r)) CancelCheck();
+    if (r->EndsFile) break;
+  }
+}
+
+void TImportRun::RunSDAhead() {
+  const TImportAheadOptions& options = ImportAheadOptions();
+  // The keys a key worker makes are those the writer stores for a structure of the current form.
+  const TSingleEntry* stored = FManager->FOneEntry ? FManager->FOneEntry->EntryContent(0) : nullptr;
+  const bool currentForm = stored && (stored->FOldVersionWrite < 1 || stored->FOldVersionWrite > 3);
+  std::unique_ptr<TInChIKeyPool> pool;
+  if (options.KeyWorkers > 0 && currentForm) {
+    try {
+      pool = std::make_unique<TInChIKeyPool>(options.KeyWorkerProgram, options.KeyWorkers);
+    } catch (const EInChIKeyWorkerError& e) {
+      StoryAdd(&FChild, e.Message());
+    }
+  }
+  const bool dummyScreens = QuickTemporaryImport;
+  TImportAhead::TStages stages;
+  stages.NewRecord = [this] { return NewSDRecord(); };
+  stages.Read = [this](TSDRecord& r, int32_t n) {
+    if (!MoreSDRecords()) return false;
+    ReadSDRecord(r, n, nullptr);
+    return true;
+  };
+  stages.NewAux = [dummyScreens] {
+    auto aux = std::make_unique<TEditedMolecule>();
+    aux->SetDummyScreens(dummyScreens);
+    return aux;
+  };
+  stages.Index = [](TSDRecord& r, TEditedMolecule& aux) {
+    if (!r.BadText.empty()) return;
+    try {
+      ComputeIndices(*r.Source, aux);
+      r.Indexed = true;
+    } catch (const std::exception& e) {
+      r.BadText = CannotLoad("number=" + IntToStr(r.Number), AnsiString(e.what()));
+    }
+  };
+  stages.WantsKeys = [](const TSDRecord& r) {
+    const TDrawMolecule* mol = r.Source->EntryContent(0)->FMolecule.get();
+    return r.Indexed && mol && mol->FAtom->NAtoms() > 0 && !r.Molfile.empty();
+  };
+  stages.PoolFailed = [this](const AnsiString& text) { StoryAdd(&FChild, text); };
+  stages.Waiting = [] {
+    if (Application) Application->ProcessMessages();
+  };
+  TImportAhead ahead(std::move(stages), options.Threads, std::move(pool));
+  while (!FStop) {
+    TSDRecord* r = ahead.Next();
+    if (!r) break;
+    FRecord = r->Number;
+    ShowProgress();
+    const bool check = StoreSDRecord(*r);
+    const bool last = r->EndsFile;
+    ahead.Done();
+    if (check) CancelCheck();
+    if (last) break;
   }
 }
 
