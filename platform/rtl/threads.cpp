@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -23,7 +26,39 @@ void ApplyPriority(pid_t Id, TThreadPriority Priority) {
   if (Priority != tpIdle) setpriority(PRIO_PROCESS, static_cast<id_t>(Id), std::min(nice, 19));
 }
 
+// The last thread that freed itself. Its handle is joined when the next one frees itself or at
+// the end of the program, so that no thread is still running its exit (the thread-local
+// destructors of the libraries it used) while the program tears those libraries down.
+struct TFreedThreads {
+  std::mutex Lock;
+  std::thread Last;
+  ~TFreedThreads() { WaitForFreedThreads(); }
+};
+
+TFreedThreads& FreedThreads() {
+  static TFreedThreads freed;
+  return freed;
+}
+
+void KeepFreedThread(std::thread Thread) {
+  std::thread previous;
+  {
+    std::lock_guard lock(FreedThreads().Lock);
+    previous = std::exchange(FreedThreads().Last, std::move(Thread));
+  }
+  if (previous.joinable()) previous.join();
+}
+
 }  // namespace
+
+void WaitForFreedThreads() {
+  std::thread last;
+  {
+    std::lock_guard lock(FreedThreads().Lock);
+    last = std::move(FreedThreads().Last);
+  }
+  if (last.joinable()) last.join();
+}
 
 TThread::~TThread() {
   if (IsCallingThread()) {
@@ -80,7 +115,7 @@ void TThread::Run() {
     if (!FFatalException) FFatalException = std::current_exception();
   }
   if (freeThread) {
-    FThread.detach();  // nobody joins a thread that frees itself
+    KeepFreedThread(std::move(FThread));
     delete this;
     return;
   }

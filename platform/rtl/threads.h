@@ -26,6 +26,10 @@ using TThreadMethod = std::function<void()>;
 // thread then deletes itself. Deleting a running thread terminates it and waits for it; a derived
 // class whose Execute uses the derived class's own members calls StopAndWait in its destructor, as
 // those members are gone by the time the base destructor runs.
+// Waits until every thread that freed itself has ended completely, its thread-local clean-up
+// included.
+void WaitForFreedThreads();
+
 class TThread : public TObject {
  public:
   TThread() = default;

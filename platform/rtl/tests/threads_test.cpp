@@ -114,6 +114,30 @@ TEST(Thread, FreeOnTerminateDeletesTheThreadAfterOnTerminate) {
   EXPECT_EQ(terminateOn, std::this_thread::get_id());
 }
 
+// A thread that freed itself may still be running its thread-local clean-up (that of the libraries
+// it used); the program must be able to wait for it before tearing those libraries down.
+TEST(Thread, AThreadThatFreedItselfEndsItsThreadLocalCleanUpBeforeTheWaitReturns) {
+  static std::atomic<bool> cleanedUp{false};
+  struct TSlowCleanUp {
+    ~TSlowCleanUp() {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      cleanedUp = true;
+    }
+  };
+  std::atomic<bool> destroyed{false};
+  auto* thread = new TFunctionThread(
+      [](TFunctionThread&) {
+        thread_local TSlowCleanUp cleanUp;
+        (void)cleanUp;
+      },
+      &destroyed);
+  thread->SetFreeOnTerminate(true);
+  thread->Start();
+  ASSERT_TRUE(PumpUntil([&] { return destroyed.load(); }));
+  WaitForFreedThreads();
+  EXPECT_TRUE(cleanedUp);
+}
+
 // Threads that free themselves as soon as they start: Start must not touch a thread object that its
 // body has already deleted, and a destructor calling StopAndWait must see that it runs on the
 // thread itself.
