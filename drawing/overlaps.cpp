@@ -144,6 +144,13 @@ class TSubsetSearch {
         FDecidedBy[k] |= FDecidedBy[std::countr_zero(rest)];
     }
     FFreezing.resize(n + 1);
+    FSettling.resize(n + 1);
+    FSerial.assign(n + 1, 0);
+    // How far rounding moves the atoms of a pair that settles at a level relative to each other
+    // beyond an isometry, between two layouts of one branch from there: every reflection left
+    // moves all of them alike and rounds each coordinate to a float, by at most 2^-24 of its size.
+    FReach = Reach();
+    for (size_t k = 0; k <= n; ++k) FDrift.push_back(2 * static_cast<double>(n - k) * std::ldexp(FReach, -24));
     for (const TPair& p : Clashes) Watch(p);
     FStartPairs = FWatched.size();
     FStartClashes = Clashes;
@@ -196,15 +203,21 @@ class TSubsetSearch {
   }
 
  private:
+  using TPairFate = TLayoutClashes::TPairFate;
   struct TWatched {
     TPair Pair;
     uint32_t Moves;    // the candidates that move one of its atoms
     uint32_t Decided;  // the choices that decide where its atoms lie
     size_t Memo;       // its remembered results in FMemo from here on; NoMemo: none kept
     TLayoutClashes::TResolvedPair Resolved;
+    size_t Settled;    // the level from which no candidate moves its atoms apart; NoLevel: none
   };
   static constexpr size_t MaxWatched = 512;
   static constexpr size_t NoMemo = SIZE_MAX;
+  static constexpr size_t NoLevel = SIZE_MAX;
+  // A pair that settles this many levels or more above the leaves is judged on arrival, so that
+  // its clash can end branches; one nearer the leaves only when a leaf asks about it.
+  static constexpr size_t EagerLevels = 3;
   static constexpr int MaxMemoBits = 12;
   static constexpr size_t ParallelFrom = 12;  // candidates
   static constexpr size_t SplitLevels = 4;
@@ -223,10 +236,40 @@ class TSubsetSearch {
       memo = FMemo.size();
       FMemo.resize(memo + (size_t{1} << bits), Unknown);
     }
+    const TLayoutClashes::TResolvedPair resolved = FLayout.Resolve(p);
+    // Its atoms keep their places relative to each other in every reflection that moves all of
+    // them or none: after the last that moves only some, only their orientation can change.
+    uint32_t all = ~uint32_t{0}, some = 0;
+    const int points = resolved.Kind == TLayoutClashes::TResolvedPair::BondPair ? 4 : 2;
+    for (int k = 0; resolved.Kind != TLayoutClashes::TResolvedPair::Never && k < points; ++k) {
+      all &= FMovedBy[resolved.A[k]];
+      some |= FMovedBy[resolved.A[k]];
+    }
+    const size_t settled = static_cast<size_t>(std::bit_width(some & ~all));
+    const bool settles = std::isfinite(FReach) && settled < static_cast<size_t>(std::bit_width(moves));
+    if (settles) FSettling[settled].push_back(FWatched.size());
     FFreezing[static_cast<size_t>(std::bit_width(moves))].push_back(FWatched.size());
-    FWatched.push_back({p, moves, decided, memo, FLayout.Resolve(p)});
+    FWatched.push_back({p, moves, decided, memo, resolved, settles ? settled : NoLevel});
+    FFate.push_back(TPairFate::Unsure);
+    FFateSerial.push_back(0);
+    FCounted.push_back(false);
     FTested.push_back(0);
     FWatchedPairs.push_back(p);
+  }
+
+  // The fate of watched pair I in the branch visited now, judged from the layout held when not
+  // yet known for it; Counted: whether its clash is already among the frozen.
+  TPairFate FateOf(size_t I, bool& Counted) {
+    Counted = false;
+    const size_t level = FWatched[I].Settled;
+    if (level == NoLevel) return TPairFate::Unsure;
+    if (FFateSerial[I] != FSerial[level]) {
+      FFate[I] = FLayout.Fate(FWatched[I].Resolved, FDrift[level]);
+      FFateSerial[I] = FSerial[level];
+      FCounted[I] = false;
+    }
+    Counted = FCounted[I];
+    return FFate[I];
   }
 
   // Whether watched pair I clashes in the layout of the choices Subset.
@@ -245,6 +288,7 @@ class TSubsetSearch {
   // numbered from Subset on); Frozen: watched pairs that clash and that no candidate from Level on
   // moves.
   void Visit(size_t Level, uint32_t Subset, int Frozen) {
+    ++FSerial[Level];
     // The branch ends as soon as its frozen clashes show it cannot win.
     const int stop = Subset >= FBestSubset ? FBestCount : FBestCount + 1;
     if (Frozen >= stop) return;
@@ -252,12 +296,25 @@ class TSubsetSearch {
       if (CountLeaf(Subset, Frozen, stop) < stop && Subset != 0) Judge(Subset);
       return;
     }
+    // The pairs whose atoms keep their places relative to each other from here on are judged once
+    // for the whole branch where their fate does not hang on the orientation.
+    if (FCandidates.size() - Level >= EagerLevels)
+      for (size_t i : FSettling[Level]) {
+        FFate[i] = FLayout.Fate(FWatched[i].Resolved, FDrift[Level]);
+        FFateSerial[i] = FSerial[Level];
+        FCounted[i] = FFate[i] == TPairFate::Clashes;
+        if (FCounted[i] && ++Frozen >= stop) return;
+      }
     std::vector<size_t>& frozen = FFreezing[Level];
-    for (size_t j = 0, found = 0; j < frozen.size(); ++j)
-      if (Clashes(frozen[j], Subset)) {
+    for (size_t j = 0, found = 0; j < frozen.size(); ++j) {
+      bool counted;
+      const TPairFate fate = FateOf(frozen[j], counted);
+      if (counted || fate == TPairFate::Apart) continue;
+      if (fate == TPairFate::Clashes || Clashes(frozen[j], Subset)) {
         std::swap(frozen[j], frozen[found++]);
         if (++Frozen >= stop) return;
       }
+    }
     // A branch of a parallel search follows its own first choices only.
     const bool restricted = FPrefix >= 0 && Level < SplitLevels;
     const bool choose = restricted && (FPrefix >> Level & 1) != 0;
@@ -332,7 +389,9 @@ class TSubsetSearch {
     const auto test = [&](size_t i) {
       if (FTested[i] == FLeafStamp) return false;
       FTested[i] = FLeafStamp;
-      if (!Clashes(i, Subset)) return false;
+      bool counted;
+      const TPairFate fate = FateOf(i, counted);
+      if (counted || fate == TPairFate::Apart || (fate == TPairFate::Unsure && !Clashes(i, Subset))) return false;
       FLeafFound.push_back(i);
       return ++Frozen >= Stop;
     };
@@ -359,6 +418,47 @@ class TSubsetSearch {
       std::fill(FFirstSlot.begin() + static_cast<std::ptrdiff_t>(top), FFirstSlot.end(), top);
     }
     return Frozen;
+  }
+
+  // The largest distance from the origin an atom can reach in a subset's layout: the start's
+  // largest, plus per reflection the farthest its line's first atom can be from an atom it moves
+  // (a reflection keeps every bond's length and its line passes through that atom), bounded by
+  // the longest bond times the bonds on the shortest path. Infinite when a coordinate is not finite.
+  double Reach() const {
+    const size_t atoms = FLayout.X.size();
+    double far = 0, longest = 0;
+    for (size_t a = 1; a < atoms; ++a) {
+      if (!std::isfinite(FLayout.X[a]) || !std::isfinite(FLayout.Y[a])) return HUGE_VAL;
+      far = std::max(far, std::hypot(double{FLayout.X[a]}, double{FLayout.Y[a]}));
+    }
+    std::vector<std::vector<uint16_t>> next(atoms);
+    for (uint32_t b = 1; b <= FBonds.NBonds(); ++b) {
+      const uint16_t a1 = FBonds.AT(b, 1), a2 = FBonds.AT(b, 2);
+      if (a1 == 0 || a2 == 0 || a1 >= atoms || a2 >= atoms) continue;
+      next[a1].push_back(a2);
+      next[a2].push_back(a1);
+      longest =
+          std::max(longest, std::hypot(double{FLayout.X[a2]} - FLayout.X[a1], double{FLayout.Y[a2]} - FLayout.Y[a1]));
+    }
+    double reach = far;
+    std::vector<int> steps(atoms);
+    std::vector<uint16_t> queue;
+    for (const TChainBond* c : FCandidates) {
+      if (c->behind2.size() <= 1) continue;
+      std::fill(steps.begin(), steps.end(), -1);
+      queue.assign(1, c->a1);
+      steps[c->a1] = 0;
+      for (size_t q = 0; q < queue.size(); ++q)
+        for (uint16_t x : next[queue[q]])
+          if (steps[x] < 0) {
+            steps[x] = steps[queue[q]] + 1;
+            queue.push_back(x);
+          }
+      int most = 0;
+      for (uint16_t a : c->behind2) most = std::max(most, steps[a]);
+      reach += most * longest;
+    }
+    return reach * 1.01;
   }
 
   void Judge(uint32_t Subset) {
@@ -407,6 +507,16 @@ class TSubsetSearch {
   TPairs FStartClashes;
   int64_t FPrefix = -1;  // in a branch of a parallel search, its choices of the first levels
   std::vector<std::vector<size_t>> FFreezing;  // per level, the watched pairs no later candidate moves
+  // Per level, the watched pairs whose atoms no later candidate moves apart, and the number of the
+  // branch from there visited now; per pair its fate, the branch it holds for, and whether its
+  // clash was counted among the frozen when the branch began.
+  std::vector<std::vector<size_t>> FSettling;
+  std::vector<uint32_t> FSerial;
+  std::vector<TPairFate> FFate;
+  std::vector<uint32_t> FFateSerial;
+  std::vector<bool> FCounted;
+  double FReach = HUGE_VAL;  // no coordinate of a subset's layout lies farther from 0
+  std::vector<double> FDrift;  // per level
   // The last level's clashing pairs of the subset counted last, and per level those of the first
   // subset below it; FTested marks the pairs tested for the subset counted now.
   std::vector<size_t> FLeafClashes, FLeafFound;

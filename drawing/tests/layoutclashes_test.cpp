@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "drawing/tests/layoutmolecule.h"
 
@@ -102,6 +103,72 @@ TEST(CountLayoutClashes, EqualsTheCountOverEveryPair) {
       EXPECT_EQ(CountLayoutClashes(*m, true, d), expected > 0 ? 1 : 0);
     }
   }
+}
+
+// A pair judged to clash, or to lie apart, must do so in every copy of the layout turned,
+// mirrored and shifted and then moved by up to the error allowed; the copies include those that
+// lay a bond of the pair level or upright, where the test along x behaves differently.
+TEST(LayoutClashes, FatesHoldInEveryTurnedCopy) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> unit(0, 1);
+  constexpr double Err = 1e-4;
+  int clashing = 0, apart = 0;
+  for (int round = 0; round < 20; ++round) {
+    auto m = LayoutMolecule({}, {});
+    const uint32_t n = 16;
+    m->FAtom->ReDim(n);
+    for (uint32_t i = 1; i <= n; ++i) {
+      TSingleAtom rec{};
+      TAtomArray::AtomZero(rec);
+      m->FAtom->SetData(i, rec);
+      m->FAtom->SetNA(i, 6);
+      // Half the atoms on a grid of half units: coinciding atoms, touching and collinear bonds.
+      const bool snap = i % 2 == 0;
+      const double x = unit(rng) * 5, y = unit(rng) * 5;
+      m->FAtom->SetRX(i, static_cast<float>(snap ? std::round(2 * x) / 2 : x));
+      m->FAtom->SetRY(i, static_cast<float>(snap ? std::round(2 * y) / 2 : y));
+    }
+    m->FBond->ReDim(n - 1);
+    for (uint32_t b = 1; b < n; ++b) {
+      TSingleBond rec{};
+      TBondArray::BondZero(rec);
+      m->FBond->SetData(b, rec);
+      m->FBond->SetTB(b, 1);
+      m->FBond->SetAT(b, 1, static_cast<uint16_t>(b + 1));
+      m->FBond->SetAT(b, 2, static_cast<uint16_t>(std::uniform_int_distribution<uint32_t>(1, b)(rng)));
+    }
+    m->DefineConn();
+    TLayoutClashes layout(*m, 0.2f), turned(*m, 0.2f);
+    std::vector<TLayoutClashes::TPair> pairs;
+    for (uint32_t i = 1; i <= n; ++i)
+      for (uint32_t j = i + 1; j <= n; ++j) {
+        pairs.push_back({i, j, true});
+        if (j < n) pairs.push_back({i, j, false});
+      }
+    for (const TLayoutClashes::TPair& p : pairs) {
+      const TLayoutClashes::TResolvedPair resolved = layout.Resolve(p);
+      const TLayoutClashes::TPairFate fate = layout.Fate(resolved, Err);
+      if (fate == TLayoutClashes::TPairFate::Unsure) continue;
+      const bool clashes = fate == TLayoutClashes::TPairFate::Clashes;
+      (clashes ? clashing : apart)++;
+      const uint16_t a = resolved.A[0], b = resolved.A[1];
+      const double level = -std::atan2(double{layout.Y[b]} - layout.Y[a], double{layout.X[b]} - layout.X[a]);
+      for (int copy = 0; copy < 12; ++copy) {
+        const double angle = copy < 4 ? level + copy * M_PI / 2 : unit(rng) * 2 * M_PI;
+        const double c = std::cos(angle), s = std::sin(angle), mirror = copy % 3 == 0 ? -1 : 1;
+        const double dx = unit(rng) * 40 - 20, dy = unit(rng) * 40 - 20;
+        for (uint32_t k = 1; k <= n; ++k) {
+          const double x = layout.X[k], y = layout.Y[k];
+          turned.X[k] = static_cast<float>(c * x - s * y + dx + (unit(rng) * 2 - 1) * Err);
+          turned.Y[k] = static_cast<float>(mirror * (s * x + c * y) + dy + (unit(rng) * 2 - 1) * Err);
+        }
+        EXPECT_EQ(turned.Clashes(p), clashes) << "round " << round << " pair " << p.First << "-" << p.Second
+                                               << (p.Atoms ? " atoms" : " bonds") << " copy " << copy;
+      }
+    }
+  }
+  EXPECT_GT(clashing, 20);
+  EXPECT_GT(apart, 200);
 }
 
 }  // namespace
