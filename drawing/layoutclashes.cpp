@@ -350,11 +350,13 @@ TLayoutClashes::TPairFate TLayoutClashes::Fate(const TResolvedPair& Pair, double
                                 std::abs(q0.Y), std::abs(q1.X), std::abs(q1.Y)});
   const double t = FTolerance;
   const TFatePoint dp{p1.X - p0.X, p1.Y - p0.Y}, dq{q1.X - q0.X, q1.Y - q0.Y};
-  // A clash needs the bonds within 2 sqrt(2) tolerances, or an end within a tolerance of the
-  // other bond stretched by a tenth; the gap between the extents is no more than the distance,
+  // A clash needs the bonds within 2 sqrt(2) tolerances (where the lines meet inside both extents
+  // widened by one), or an end within a tolerance along x of a point at most sqrt(2) tenths of
+  // the other bond's length from it; the gap between the extents is no more than the distance,
   // and the sum of a bond's extents no less than its length.
-  const double reach = 4 * t + 0.2 * std::max(std::abs(dp.X) + std::abs(dp.Y), std::abs(dq.X) + std::abs(dq.Y)) +
-                       1e-3 * (1 + size) + 4 * e;
+  const double reach =
+      std::max(2.83 * t, t + 0.142 * std::max(std::abs(dp.X) + std::abs(dp.Y), std::abs(dq.X) + std::abs(dq.Y))) +
+      1e-3 * (1 + size) + 4 * e;
   const double gapX = std::max(std::min(p0.X, p1.X) - std::max(q0.X, q1.X), std::min(q0.X, q1.X) - std::max(p0.X, p1.X));
   const double gapY = std::max(std::min(p0.Y, p1.Y) - std::max(q0.Y, q1.Y), std::min(q0.Y, q1.Y) - std::max(p0.Y, p1.Y));
   if (std::max(gapX, gapY) > reach) return TPairFate::Apart;

@@ -252,7 +252,7 @@ class TSubsetSearch {
     FWatched.push_back({p, moves, decided, memo, resolved, settles ? settled : NoLevel});
     FFate.push_back(TPairFate::Unsure);
     FFateSerial.push_back(0);
-    FCounted.push_back(false);
+    FCounted.push_back(0);
     FTested.push_back(0);
     FWatchedPairs.push_back(p);
   }
@@ -266,9 +266,9 @@ class TSubsetSearch {
     if (FFateSerial[I] != FSerial[level]) {
       FFate[I] = FLayout.Fate(FWatched[I].Resolved, FDrift[level]);
       FFateSerial[I] = FSerial[level];
-      FCounted[I] = false;
+      FCounted[I] = 0;
     }
-    Counted = FCounted[I];
+    Counted = FCounted[I] != 0;
     return FFate[I];
   }
 
@@ -302,8 +302,8 @@ class TSubsetSearch {
       for (size_t i : FSettling[Level]) {
         FFate[i] = FLayout.Fate(FWatched[i].Resolved, FDrift[Level]);
         FFateSerial[i] = FSerial[Level];
-        FCounted[i] = FFate[i] == TPairFate::Clashes;
-        if (FCounted[i] && ++Frozen >= stop) return;
+        FCounted[i] = FFate[i] == TPairFate::Clashes ? 1 : 0;
+        if (FCounted[i] != 0 && ++Frozen >= stop) return;
       }
     std::vector<size_t>& frozen = FFreezing[Level];
     for (size_t j = 0, found = 0; j < frozen.size(); ++j) {
@@ -361,8 +361,10 @@ class TSubsetSearch {
     }
     // Every atom is reflected, then the few that stay are put back.
     const double x0 = line.X0, y0 = line.Y0, cs = line.C, sn = line.S;
-    const float *fromX = X.data(), *fromY = Y.data();
-    float *outX = toX.data(), *outY = toY.data();
+    const float* __restrict fromX = X.data();
+    const float* __restrict fromY = Y.data();
+    float* __restrict outX = toX.data();
+    float* __restrict outY = toY.data();
     for (size_t a = 0, size = X.size(); a < size; ++a) {
       const double dx = fromX[a] - x0, dy = fromY[a] - y0;
       outX[a] = static_cast<float>(x0 + dx * cs + dy * sn);
@@ -514,7 +516,7 @@ class TSubsetSearch {
   std::vector<uint32_t> FSerial;
   std::vector<TPairFate> FFate;
   std::vector<uint32_t> FFateSerial;
-  std::vector<bool> FCounted;
+  std::vector<uint8_t> FCounted;
   double FReach = HUGE_VAL;  // no coordinate of a subset's layout lies farther from 0
   std::vector<double> FDrift;  // per level
   // The last level's clashing pairs of the subset counted last, and per level those of the first
