@@ -215,9 +215,10 @@ class TSubsetSearch {
   static constexpr size_t MaxWatched = 512;
   static constexpr size_t NoMemo = SIZE_MAX;
   static constexpr size_t NoLevel = SIZE_MAX;
-  // A pair that settles this many levels or more above the leaves is judged on arrival, so that
-  // its clash can end branches; one nearer the leaves only when a leaf asks about it.
-  static constexpr size_t EagerLevels = 3;
+  // A pair is judged for a branch when it settles this many levels or more above the leaves: on
+  // arrival, so that its clash can end branches, or when first asked if it was watched later.
+  // Nearer the leaves, testing it in each leaf costs less.
+  static constexpr size_t SettledLevels = 3;
   static constexpr int MaxMemoBits = 12;
   static constexpr size_t ParallelFrom = 12;  // candidates
   static constexpr size_t SplitLevels = 4;
@@ -246,7 +247,8 @@ class TSubsetSearch {
       some |= FMovedBy[resolved.A[k]];
     }
     const size_t settled = static_cast<size_t>(std::bit_width(some & ~all));
-    const bool settles = std::isfinite(FReach) && settled < static_cast<size_t>(std::bit_width(moves));
+    const bool settles = std::isfinite(FReach) && settled < static_cast<size_t>(std::bit_width(moves)) &&
+                         FCandidates.size() - settled >= SettledLevels;
     if (settles) FSettling[settled].push_back(FWatched.size());
     FFreezing[static_cast<size_t>(std::bit_width(moves))].push_back(FWatched.size());
     FWatched.push_back({p, moves, decided, memo, resolved, settles ? settled : NoLevel});
@@ -298,13 +300,12 @@ class TSubsetSearch {
     }
     // The pairs whose atoms keep their places relative to each other from here on are judged once
     // for the whole branch where their fate does not hang on the orientation.
-    if (FCandidates.size() - Level >= EagerLevels)
-      for (size_t i : FSettling[Level]) {
-        FFate[i] = FLayout.Fate(FWatched[i].Resolved, FDrift[Level]);
-        FFateSerial[i] = FSerial[Level];
-        FCounted[i] = FFate[i] == TPairFate::Clashes ? 1 : 0;
-        if (FCounted[i] != 0 && ++Frozen >= stop) return;
-      }
+    for (size_t i : FSettling[Level]) {
+      FFate[i] = FLayout.Fate(FWatched[i].Resolved, FDrift[Level]);
+      FFateSerial[i] = FSerial[Level];
+      FCounted[i] = FFate[i] == TPairFate::Clashes ? 1 : 0;
+      if (FCounted[i] != 0 && ++Frozen >= stop) return;
+    }
     std::vector<size_t>& frozen = FFreezing[Level];
     for (size_t j = 0, found = 0; j < frozen.size(); ++j) {
       bool counted;
