@@ -740,9 +740,13 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
   // Stretching a chain bond, alone or with a reflection, as a last resort.
   if (best > 0) {
     for (TChainBond& c : chain) c.behind1 = Side(Mol, c.a1, c.a2);
-    best = layout.CountAll(All);
     std::vector<float> currentX, currentY, variantX, variantY;
-    while (best > 0) {
+    // A stretch moves only the atoms on one side: its count is the held layout's less the held
+    // clashing pairs it moves plus the pairs with a moved member that clash after it.
+    while (true) {
+      clashes.clear();
+      best = layout.CountAll(All, &clashes);
+      if (best == 0) break;
       currentX = layout.X;
       currentY = layout.Y;
       int passBest = best;
@@ -751,7 +755,11 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
         layout.X = currentX;
         layout.Y = currentY;
         Stretch(layout, c);
-        int z = layout.CountAll(passBest);
+        layout.Mark(c.behind1);
+        const int before = touched(clashes);
+        const int below = passBest - best + before;  // the moved pairs' clashes that would help
+        int z = below > 0 ? best - before + layout.CountMoved(below) : passBest;
+        layout.Unmark(c.behind1);
         if (z < passBest) {
           passBest = z;
           variantX = layout.X;
@@ -774,7 +782,6 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
       }
       layout.X = variantX;
       layout.Y = variantY;
-      best = passBest;
     }
   }
   for (uint32_t i = 1; i <= atoms.NAtoms(); ++i) {
