@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "drawing/tests/layoutmolecule.h"
@@ -84,29 +85,14 @@ TEST(CountLayoutClashes, EqualsTheCountOverEveryPair) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> coord(0, 12);
   for (int round = 0; round < 40; ++round) {
-    auto m = LayoutMolecule({}, {});
     const uint32_t n = 30 + static_cast<uint32_t>(round);
-    m->FAtom->ReDim(n);
-    for (uint32_t i = 1; i <= n; ++i) {
-      TSingleAtom rec{};
-      TAtomArray::AtomZero(rec);
-      m->FAtom->SetData(i, rec);
-      m->FAtom->SetNA(i, 6);
-      // Some atoms on a coarse grid so that equal coordinates and touching extents occur.
+    // Some atoms on a coarse grid so that equal coordinates and touching extents occur.
+    auto m = RandomLayoutTree(n, rng, [&](uint32_t i) {
       const bool snap = i % 3 == 0;
-      m->FAtom->SetRX(i, snap ? static_cast<float>(static_cast<int>(coord(rng))) : coord(rng));
-      m->FAtom->SetRY(i, snap ? static_cast<float>(static_cast<int>(coord(rng))) : coord(rng));
-    }
-    m->FBond->ReDim(n - 1);
-    for (uint32_t b = 1; b < n; ++b) {
-      TSingleBond rec{};
-      TBondArray::BondZero(rec);
-      m->FBond->SetData(b, rec);
-      m->FBond->SetTB(b, 1);
-      m->FBond->SetAT(b, 1, static_cast<uint16_t>(b + 1));
-      m->FBond->SetAT(b, 2, static_cast<uint16_t>(std::uniform_int_distribution<uint32_t>(1, b)(rng)));
-    }
-    m->DefineConn();
+      const float x = snap ? static_cast<float>(static_cast<int>(coord(rng))) : coord(rng);
+      const float y = snap ? static_cast<float>(static_cast<int>(coord(rng))) : coord(rng);
+      return std::pair{x, y};
+    });
     for (float d : {0.0f, 0.2f, 1.0f}) {
       int expected = 0;
       const TBondArray& bonds = *m->FBond;
@@ -137,30 +123,14 @@ TEST(LayoutClashes, FatesHoldInEveryTurnedCopy) {
   constexpr double Err = 1e-4;
   int clashing = 0, apart = 0;
   for (int round = 0; round < 20; ++round) {
-    auto m = LayoutMolecule({}, {});
     const uint32_t n = 16;
-    m->FAtom->ReDim(n);
-    for (uint32_t i = 1; i <= n; ++i) {
-      TSingleAtom rec{};
-      TAtomArray::AtomZero(rec);
-      m->FAtom->SetData(i, rec);
-      m->FAtom->SetNA(i, 6);
-      // Half the atoms on a grid of half units: coinciding atoms, touching and collinear bonds.
-      const bool snap = i % 2 == 0;
+    // Half the atoms on a grid of half units: coinciding atoms, touching and collinear bonds.
+    auto m = RandomLayoutTree(n, rng, [&](uint32_t i) {
       const double x = unit(rng) * 5, y = unit(rng) * 5;
-      m->FAtom->SetRX(i, static_cast<float>(snap ? std::round(2 * x) / 2 : x));
-      m->FAtom->SetRY(i, static_cast<float>(snap ? std::round(2 * y) / 2 : y));
-    }
-    m->FBond->ReDim(n - 1);
-    for (uint32_t b = 1; b < n; ++b) {
-      TSingleBond rec{};
-      TBondArray::BondZero(rec);
-      m->FBond->SetData(b, rec);
-      m->FBond->SetTB(b, 1);
-      m->FBond->SetAT(b, 1, static_cast<uint16_t>(b + 1));
-      m->FBond->SetAT(b, 2, static_cast<uint16_t>(std::uniform_int_distribution<uint32_t>(1, b)(rng)));
-    }
-    m->DefineConn();
+      const bool snap = i % 2 == 0;
+      return std::pair{static_cast<float>(snap ? std::round(2 * x) / 2 : x),
+                       static_cast<float>(snap ? std::round(2 * y) / 2 : y)};
+    });
     TLayoutClashes layout(*m, 0.2f), turned(*m, 0.2f);
     std::vector<TLayoutClashes::TPair> pairs;
     for (uint32_t i = 1; i <= n; ++i)
