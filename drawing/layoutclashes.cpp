@@ -55,13 +55,6 @@ namespace {
 
 bool SegmentsMeet(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                   float Tolerance) {
-  // Segments with an end at the same point: the test along x finds that point on a segment that
-  // is not level at once, off by rounding far below any tolerance here, whatever the lines do.
-  if (((x3 == x1 && y3 == y1) || (x3 == x2 && y3 == y2) || (x4 == x1 && y4 == y1) || (x4 == x2 && y4 == y2)) &&
-      std::isfinite(double{x1} + y1 + x2 + y2 + x3 + y3 + x4 + y4) &&
-      Tolerance > 0x1p-40 * (1 + std::abs(x1) + std::abs(x2) + std::abs(x3) + std::abs(x4)) &&
-      (std::abs(double{y2} - y1) >= 1e-8 || std::abs(double{y4} - y3) >= 1e-8))
-    return true;
   const double t = Tolerance;
   // Intersection of the two supporting lines y = y1 + k1 (x - x1) and y = y3 + k2 (x - x3).
   const double k1 = (double{y2} - y1) / Denominator(double{x2} - x1);

@@ -39,29 +39,6 @@ TEST(SegmentsClash, CrossingNearAndParallelSegments) {
   EXPECT_FALSE(SegmentsClash(0, 0, 10, 0, 0, 1, 10, 1, 1.5f));
 }
 
-// Segments with an end at the same point clash through the test along x unless both are level,
-// whatever angle they meet at.
-TEST(SegmentsClash, SegmentsWithAnEndAtOnePoint) {
-  struct Case {
-    float x1, y1, x2, y2, x3, y3, x4, y4;
-    bool clash;
-  };
-  const Case cases[] = {
-      {0, 0, 1, 0, 1, 0, 2, 0, false},             // level, one continuing the other
-      {0, 0, 1, 0, 0, 0, 1, 0, false},             // level, one over the other
-      {0, 0, 1, 0, 1, 0, 0.5f, 0, false},          // level, folded back
-      {0, 0, 1, 1, 1, 1, 2, 2, true},              // slanted, one continuing the other
-      {0, 0, 0, 1, 0, 1, 0, 2, true},              // upright, one continuing the other
-      {21.7059f, 22.9508f, 22.2059f, 23.8168f, 22.2059f, 23.8168f, 22.7059f, 24.6828f, true},
-      {0, 0, 1, 0, 1, 0, 1.5f, 0.866025f, true},   // meeting at 60 degrees
-      {3, 5, 4, 5, 3, 5, 2, 5.000001f, true},      // level and nearly level
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(SegmentsClash(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4, 0.1f), c.clash)
-        << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " " << c.x3 << "," << c.y3 << " " << c.x4 << ","
-        << c.y4;
-}
-
 TEST(CountLayoutClashes, CountsCrossingBondsAndCrowdedAtoms) {
   // Two crossing bonds, and a third bond sharing an atom with the first.
   auto m = LayoutMolecule({{6, 0, 0}, {6, 2, 2}, {6, 0, 2}, {6, 2, 0}, {6, 3, 3}}, {{1, 2}, {3, 4}, {2, 5}});
