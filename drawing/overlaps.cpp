@@ -208,7 +208,8 @@ class TSubsetSearch {
     TPair Pair;
     uint32_t Moves;    // the candidates that move one of its atoms
     uint32_t Decided;  // the choices that decide where its atoms lie
-    size_t Memo;       // its remembered results in FMemo from here on; NoMemo: none kept
+    size_t Memo;       // its remembered results in FMemo (FSpread when Spread) from here on; NoMemo: none
+    bool Spread;       // remembered by the choices themselves, not by their rank among Decided
     TLayoutClashes::TResolvedPair Resolved;
     size_t Settled;    // the level from which no candidate moves its atoms apart; NoLevel: none
   };
@@ -220,6 +221,10 @@ class TSubsetSearch {
   // Nearer the leaves, testing it in each leaf costs less.
   static constexpr size_t SettledLevels = 3;
   static constexpr int MaxMemoBits = 12;
+  // Pairs decided by more choices, or by choices that lie close together, are remembered by the
+  // choices as they stand, two bits a result, up to this many results in all: looking one up
+  // then costs no more than a mask.
+  static constexpr size_t MaxSpreadMemo = size_t{1} << 23;
   static constexpr size_t ParallelFrom = 12;  // candidates
   static constexpr size_t SplitLevels = 4;
 
@@ -233,7 +238,14 @@ class TSubsetSearch {
     // before; when fewer choices decide where it lies, its results repeat and are remembered.
     size_t memo = NoMemo;
     const int bits = std::popcount(decided);
-    if (bits < static_cast<int>(std::bit_width(moves)) && bits <= MaxMemoBits) {
+    const bool repeats = bits < static_cast<int>(std::bit_width(moves));
+    const bool spread = repeats && (bits > MaxMemoBits || decided < (size_t{4} << bits)) &&
+                        FSpreadMemo + decided + 1 <= MaxSpreadMemo;
+    if (spread) {
+      memo = FSpreadMemo;
+      FSpreadMemo += (size_t{decided} + 4) & ~size_t{3};  // whole bytes
+      FSpread.resize(FSpreadMemo / 4, 0);
+    } else if (repeats && bits <= MaxMemoBits) {
       memo = FMemo.size();
       FMemo.resize(memo + (size_t{1} << bits), Unknown);
     }
@@ -251,7 +263,7 @@ class TSubsetSearch {
                          FCandidates.size() - settled >= SettledLevels;
     if (settles) FSettling[settled].push_back(FWatched.size());
     FFreezing[static_cast<size_t>(std::bit_width(moves))].push_back(FWatched.size());
-    FWatched.push_back({p, moves, decided, memo, resolved, settles ? settled : NoLevel});
+    FWatched.push_back({p, moves, decided, memo, spread, resolved, settles ? settled : NoLevel});
     FFate.push_back(TPairFate::Unsure);
     FFateSerial.push_back(0);
     FCounted.push_back(0);
@@ -278,6 +290,17 @@ class TSubsetSearch {
   bool Clashes(size_t I, uint32_t Subset) {
     const TWatched& w = FWatched[I];
     if (w.Memo == NoMemo) return FLayout.Clashes(w.Resolved);
+    if (w.Spread) {
+      const size_t index = w.Memo + (Subset & w.Decided);
+      uint8_t& cell = FSpread[index / 4];
+      const int shift = static_cast<int>(index % 4) * 2;
+      int known = cell >> shift & 3;
+      if (known == Unknown) {
+        known = FLayout.Clashes(w.Resolved) ? Clash : NoClash;
+        cell = static_cast<uint8_t>(cell | known << shift);
+      }
+      return known == Clash;
+    }
     size_t index = 0, bit = 1;
     for (uint32_t rest = w.Decided; rest != 0; rest &= rest - 1, bit <<= 1)
       if ((Subset & rest & (~rest + 1)) != 0) index |= bit;
@@ -504,6 +527,8 @@ class TSubsetSearch {
   std::vector<uint32_t> FDecidedBy;  // per candidate, the choices that decide its reflection
   enum : uint8_t { Unknown, NoClash, Clash };
   std::vector<uint8_t> FMemo;
+  std::vector<uint8_t> FSpread;  // four results a byte
+  size_t FSpreadMemo = 0;        // results kept for spread pairs
   std::vector<TWatched> FWatched;  // the start's clashing pairs first
   TPairs FWatchedPairs, FFound;
   size_t FStartPairs = 0;
