@@ -126,9 +126,12 @@ void Restore(TLayoutClashes& Layout, const std::vector<uint16_t>& Atoms, const s
 // the branch can bring nothing better.
 class TSubsetSearch {
  public:
+  // Prefix: for a branch of a parallel search, its choices of the first levels.
   TSubsetSearch(TLayoutClashes& Layout, const TBondArray& Bonds,
-                const std::vector<const TChainBond*>& Candidates, const TPairs& Clashes, int Count)
-      : FLayout(Layout), FBonds(Bonds), FCandidates(Candidates), FStartCount(Count), FBestCount(Count) {
+                const std::vector<const TChainBond*>& Candidates, const TPairs& Clashes, int Count,
+                int64_t Prefix = -1)
+      : FLayout(Layout), FBonds(Bonds), FCandidates(Candidates), FStartCount(Count), FBestCount(Count),
+        FPrefix(Prefix) {
     const size_t n = FCandidates.size();
     FMovedBy.assign(FLayout.X.size(), 0);
     for (size_t k = 0; k < n; ++k)
@@ -182,8 +185,7 @@ class TSubsetSearch {
       std::vector<TLayoutClashes> layouts(branches, FLayout);
       searches.reserve(branches);
       for (uint32_t b = 0; b < branches; ++b) {
-        searches.emplace_back(layouts[b], FBonds, FCandidates, FStartClashes, FStartCount);
-        searches.back().FPrefix = b;
+        searches.emplace_back(layouts[b], FBonds, FCandidates, FStartClashes, FStartCount, b);
       }
       RunLayoutTasks(branches, [&searches](size_t b) { searches[b].Visit(0, 0, 0); });
       for (TSubsetSearch& s : searches)
@@ -235,10 +237,12 @@ class TSubsetSearch {
     uint32_t decided = 0;
     for (uint32_t rest = moves; rest != 0; rest &= rest - 1) decided |= FDecidedBy[std::countr_zero(rest)];
     // A pair is tested at the level after its last mover, once for each choice of the levels
-    // before; when fewer choices decide where it lies, its results repeat and are remembered.
+    // before (a branch of a parallel search makes its first ones alike throughout); when fewer
+    // choices decide where it lies, its results repeat and are remembered.
     size_t memo = NoMemo;
     const int bits = std::popcount(decided);
-    const bool repeats = bits < static_cast<int>(std::bit_width(moves));
+    const uint32_t fixed = FPrefix >= 0 ? (uint32_t{1} << SplitLevels) - 1 : 0;
+    const bool repeats = std::popcount(decided | fixed) < static_cast<int>(std::bit_width(moves));
     const bool spread = repeats && (bits > MaxMemoBits || decided < (size_t{4} << bits)) &&
                         FSpreadMemo + decided + 1 <= MaxSpreadMemo;
     if (spread) {
@@ -533,7 +537,7 @@ class TSubsetSearch {
   TPairs FWatchedPairs, FFound;
   size_t FStartPairs = 0;
   TPairs FStartClashes;
-  int64_t FPrefix = -1;  // in a branch of a parallel search, its choices of the first levels
+  const int64_t FPrefix;  // in a branch of a parallel search, its choices of the first levels; else -1
   std::vector<std::vector<size_t>> FFreezing;  // per level, the watched pairs no later candidate moves
   // Per level, the watched pairs whose atoms no later candidate moves apart, and the number of the
   // branch from there visited now; per pair its fate, the branch it holds for, and whether its
