@@ -310,3 +310,77 @@ int TLayoutClashes::CountMoved(int Limit, std::vector<TPair>* Pairs, const std::
   }
   return count;
 }
+
+namespace {
+
+struct TFatePoint {
+  double X, Y;
+};
+
+double Cross(TFatePoint a, TFatePoint b) {
+  return a.X * b.Y - a.Y * b.X;
+}
+
+// The square of the distance from P to the segment A-B.
+double PointSegment2(TFatePoint p, TFatePoint a, TFatePoint b) {
+  const TFatePoint d{b.X - a.X, b.Y - a.Y};
+  const double ll = d.X * d.X + d.Y * d.Y;
+  const double s = ll > 0 ? std::clamp(((p.X - a.X) * d.X + (p.Y - a.Y) * d.Y) / ll, 0.0, 1.0) : 0.0;
+  const double x = p.X - a.X - s * d.X, y = p.Y - a.Y - s * d.Y;
+  return x * x + y * y;
+}
+
+}  // namespace
+
+TLayoutClashes::TPairFate TLayoutClashes::Fate(const TResolvedPair& Pair, double Err) const {
+  if (Pair.Kind == TResolvedPair::Never) return TPairFate::Apart;
+  const double e = std::sqrt(2.0) * Err;  // how far each point may move, beyond the isometry
+  const auto at = [&](int k) { return TFatePoint{X[Pair.A[k]], Y[Pair.A[k]]}; };
+  if (Pair.Kind == TResolvedPair::AtomPair) {
+    const TFatePoint a = at(0), b = at(1);
+    if (!std::isfinite(a.X + a.Y + b.X + b.Y)) return TPairFate::Unsure;
+    const double dx = b.X - a.X, dy = b.Y - a.Y, d2 = dx * dx + dy * dy;
+    const double in = FLimit - 3 * e, out = FWindow + 3 * e;
+    if (in > 0 && d2 < in * in) return TPairFate::Clashes;
+    return d2 > out * out ? TPairFate::Apart : TPairFate::Unsure;
+  }
+  const TFatePoint p0 = at(0), p1 = at(1), q0 = at(2), q1 = at(3);
+  if (!std::isfinite(p0.X + p0.Y + p1.X + p1.Y + q0.X + q0.Y + q1.X + q1.Y)) return TPairFate::Unsure;
+  const double size = std::max({std::abs(p0.X), std::abs(p0.Y), std::abs(p1.X), std::abs(p1.Y), std::abs(q0.X),
+                                std::abs(q0.Y), std::abs(q1.X), std::abs(q1.Y)});
+  const double t = FTolerance;
+  const TFatePoint dp{p1.X - p0.X, p1.Y - p0.Y}, dq{q1.X - q0.X, q1.Y - q0.Y};
+  // A clash needs the bonds within 2 sqrt(2) tolerances (where the lines meet inside both extents
+  // widened by one), or an end within a tolerance along x of a point at most sqrt(2) tenths of
+  // the other bond's length from it; the gap between the extents is no more than the distance,
+  // and the sum of a bond's extents no less than its length.
+  const double reach =
+      std::max(2.83 * t, t + 0.142 * std::max(std::abs(dp.X) + std::abs(dp.Y), std::abs(dq.X) + std::abs(dq.Y))) +
+      1e-3 * (1 + size) + 4 * e;
+  const double gapX = std::max(std::min(p0.X, p1.X) - std::max(q0.X, q1.X), std::min(q0.X, q1.X) - std::max(p0.X, p1.X));
+  const double gapY = std::max(std::min(p0.Y, p1.Y) - std::max(q0.Y, q1.Y), std::min(q0.Y, q1.Y) - std::max(p0.Y, p1.Y));
+  if (std::max(gapX, gapY) > reach) return TPairFate::Apart;
+  const double cross = Cross(dp, dq);
+  const double lp2 = dp.X * dp.X + dp.Y * dp.Y, lq2 = dq.X * dq.X + dq.Y * dq.Y;
+  bool crossing = false;
+  // Bonds meeting at a clear angle: where their lines meet lies within a quarter tolerance of
+  // both wherever the points move, so the extents overlap and the meeting point computed lies
+  // inside both extents widened.
+  if (cross * cross >= 0.0025 * lp2 * lq2 && cross != 0) {
+    const TFatePoint w{q0.X - p0.X, q0.Y - p0.Y};
+    const double s = Cross(w, dq) / cross, u = Cross(w, dp) / cross;  // along either bond
+    crossing = s >= 0 && s <= 1 && u >= 0 && u <= 1;
+    const double lp = std::sqrt(lp2), lq = std::sqrt(lq2);
+    if (4 * e <= 0.01 * std::min(lp, lq)) {
+      const double sine = std::abs(cross) / (lp * lq);
+      const double shift =
+          (2 * e * (2 + 2 * std::abs(s - 0.5) + 2 * std::abs(u - 0.5)) + 1e-9 * (1 + size)) / sine;
+      const double off = std::max(lp * std::max({0.0, -s, s - 1}), lq * std::max({0.0, -u, u - 1}));
+      if (off + shift + e <= t / 4) return TPairFate::Clashes;
+    }
+  }
+  if (crossing) return TPairFate::Unsure;
+  const double apart2 = std::min(
+      {PointSegment2(p0, q0, q1), PointSegment2(p1, q0, q1), PointSegment2(q0, p0, p1), PointSegment2(q1, p0, p1)});
+  return apart2 > reach * reach ? TPairFate::Apart : TPairFate::Unsure;
+}

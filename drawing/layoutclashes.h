@@ -59,6 +59,12 @@ class TLayoutClashes {
     uint16_t A[4];  // the two atoms, or the first bond's atoms and the second's
   };
   TResolvedPair Resolve(const TPair& Pair) const;
+  // How a pair fares in every layout that differs from this one by a reflection, rotation or
+  // shift plus at most Err in each coordinate: it clashes in all of them, in none, or it cannot
+  // be told without testing. Only geometry that no orientation can change is trusted: atoms well
+  // inside the limit, and bonds crossing or meeting at a clear angle.
+  enum class TPairFate : uint8_t { Unsure, Clashes, Apart };
+  TPairFate Fate(const TResolvedPair& Pair, double Err) const;
   // Clashes of the pair resolved.
   bool Clashes(const TResolvedPair& Pair) const {
     if (Pair.Kind == TResolvedPair::AtomPair)

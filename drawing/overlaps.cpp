@@ -126,9 +126,12 @@ void Restore(TLayoutClashes& Layout, const std::vector<uint16_t>& Atoms, const s
 // the branch can bring nothing better.
 class TSubsetSearch {
  public:
+  // Prefix: for a branch of a parallel search, its choices of the first levels.
   TSubsetSearch(TLayoutClashes& Layout, const TBondArray& Bonds,
-                const std::vector<const TChainBond*>& Candidates, const TPairs& Clashes, int Count)
-      : FLayout(Layout), FBonds(Bonds), FCandidates(Candidates), FStartCount(Count), FBestCount(Count) {
+                const std::vector<const TChainBond*>& Candidates, const TPairs& Clashes, int Count,
+                int64_t Prefix = -1)
+      : FLayout(Layout), FBonds(Bonds), FCandidates(Candidates), FStartCount(Count), FBestCount(Count),
+        FPrefix(Prefix) {
     const size_t n = FCandidates.size();
     FMovedBy.assign(FLayout.X.size(), 0);
     for (size_t k = 0; k < n; ++k)
@@ -144,6 +147,13 @@ class TSubsetSearch {
         FDecidedBy[k] |= FDecidedBy[std::countr_zero(rest)];
     }
     FFreezing.resize(n + 1);
+    FSettling.resize(n + 1);
+    FSerial.assign(n + 1, 0);
+    // How far rounding moves the atoms of a pair that settles at a level relative to each other
+    // beyond an isometry, between two layouts of one branch from there: every reflection left
+    // moves all of them alike and rounds each coordinate to a float, by at most 2^-24 of its size.
+    FReach = Reach();
+    for (size_t k = 0; k <= n; ++k) FDrift.push_back(2 * static_cast<double>(n - k) * std::ldexp(FReach, -24));
     for (const TPair& p : Clashes) Watch(p);
     FStartPairs = FWatched.size();
     FStartClashes = Clashes;
@@ -175,8 +185,7 @@ class TSubsetSearch {
       std::vector<TLayoutClashes> layouts(branches, FLayout);
       searches.reserve(branches);
       for (uint32_t b = 0; b < branches; ++b) {
-        searches.emplace_back(layouts[b], FBonds, FCandidates, FStartClashes, FStartCount);
-        searches.back().FPrefix = b;
+        searches.emplace_back(layouts[b], FBonds, FCandidates, FStartClashes, FStartCount, b);
       }
       RunLayoutTasks(branches, [&searches](size_t b) { searches[b].Visit(0, 0, 0); });
       for (TSubsetSearch& s : searches)
@@ -196,16 +205,28 @@ class TSubsetSearch {
   }
 
  private:
+  using TPairFate = TLayoutClashes::TPairFate;
   struct TWatched {
     TPair Pair;
     uint32_t Moves;    // the candidates that move one of its atoms
     uint32_t Decided;  // the choices that decide where its atoms lie
-    size_t Memo;       // its remembered results in FMemo from here on; NoMemo: none kept
+    size_t Memo;       // its remembered results in FMemo (FSpread when Spread) from here on; NoMemo: none
+    bool Spread;       // remembered by the choices themselves, not by their rank among Decided
     TLayoutClashes::TResolvedPair Resolved;
+    size_t Settled;    // the level from which no candidate moves its atoms apart; NoLevel: none
   };
   static constexpr size_t MaxWatched = 512;
   static constexpr size_t NoMemo = SIZE_MAX;
+  static constexpr size_t NoLevel = SIZE_MAX;
+  // A pair is judged for a branch when it settles this many levels or more above the leaves: on
+  // arrival, so that its clash can end branches, or when first asked if it was watched later.
+  // Nearer the leaves, testing it in each leaf costs less.
+  static constexpr size_t SettledLevels = 3;
   static constexpr int MaxMemoBits = 12;
+  // Pairs decided by more choices, or by choices that lie close together, are remembered by the
+  // choices as they stand, two bits a result, up to this many results in all: looking one up
+  // then costs no more than a mask.
+  static constexpr size_t MaxSpreadMemo = size_t{1} << 23;
   static constexpr size_t ParallelFrom = 12;  // candidates
   static constexpr size_t SplitLevels = 4;
 
@@ -216,23 +237,74 @@ class TSubsetSearch {
     uint32_t decided = 0;
     for (uint32_t rest = moves; rest != 0; rest &= rest - 1) decided |= FDecidedBy[std::countr_zero(rest)];
     // A pair is tested at the level after its last mover, once for each choice of the levels
-    // before; when fewer choices decide where it lies, its results repeat and are remembered.
+    // before (a branch of a parallel search makes its first ones alike throughout); when fewer
+    // choices decide where it lies, its results repeat and are remembered.
     size_t memo = NoMemo;
     const int bits = std::popcount(decided);
-    if (bits < static_cast<int>(std::bit_width(moves)) && bits <= MaxMemoBits) {
+    const uint32_t fixed = FPrefix >= 0 ? (uint32_t{1} << SplitLevels) - 1 : 0;
+    const bool repeats = std::popcount(decided | fixed) < static_cast<int>(std::bit_width(moves));
+    const bool spread = repeats && (bits > MaxMemoBits || decided < (size_t{4} << bits)) &&
+                        FSpreadMemo + decided + 1 <= MaxSpreadMemo;
+    if (spread) {
+      memo = FSpreadMemo;
+      FSpreadMemo += (size_t{decided} + 4) & ~size_t{3};  // whole bytes
+      FSpread.resize(FSpreadMemo / 4, 0);
+    } else if (repeats && bits <= MaxMemoBits) {
       memo = FMemo.size();
       FMemo.resize(memo + (size_t{1} << bits), Unknown);
     }
+    const TLayoutClashes::TResolvedPair resolved = FLayout.Resolve(p);
+    // Its atoms keep their places relative to each other in every reflection that moves all of
+    // them or none: after the last that moves only some, only their orientation can change.
+    uint32_t all = ~uint32_t{0}, some = 0;
+    const int points = resolved.Kind == TLayoutClashes::TResolvedPair::BondPair ? 4 : 2;
+    for (int k = 0; resolved.Kind != TLayoutClashes::TResolvedPair::Never && k < points; ++k) {
+      all &= FMovedBy[resolved.A[k]];
+      some |= FMovedBy[resolved.A[k]];
+    }
+    const size_t settled = static_cast<size_t>(std::bit_width(some & ~all));
+    const bool settles = std::isfinite(FReach) && settled < static_cast<size_t>(std::bit_width(moves)) &&
+                         FCandidates.size() - settled >= SettledLevels;
+    if (settles) FSettling[settled].push_back(FWatched.size());
     FFreezing[static_cast<size_t>(std::bit_width(moves))].push_back(FWatched.size());
-    FWatched.push_back({p, moves, decided, memo, FLayout.Resolve(p)});
+    FWatched.push_back({p, moves, decided, memo, spread, resolved, settles ? settled : NoLevel});
+    FFate.push_back(TPairFate::Unsure);
+    FFateSerial.push_back(0);
+    FCounted.push_back(0);
     FTested.push_back(0);
     FWatchedPairs.push_back(p);
+  }
+
+  // The fate of watched pair I in the branch visited now, judged from the layout held when not
+  // yet known for it; Counted: whether its clash is already among the frozen.
+  TPairFate FateOf(size_t I, bool& Counted) {
+    Counted = false;
+    const size_t level = FWatched[I].Settled;
+    if (level == NoLevel) return TPairFate::Unsure;
+    if (FFateSerial[I] != FSerial[level]) {
+      FFate[I] = FLayout.Fate(FWatched[I].Resolved, FDrift[level]);
+      FFateSerial[I] = FSerial[level];
+      FCounted[I] = 0;
+    }
+    Counted = FCounted[I] != 0;
+    return FFate[I];
   }
 
   // Whether watched pair I clashes in the layout of the choices Subset.
   bool Clashes(size_t I, uint32_t Subset) {
     const TWatched& w = FWatched[I];
     if (w.Memo == NoMemo) return FLayout.Clashes(w.Resolved);
+    if (w.Spread) {
+      const size_t index = w.Memo + (Subset & w.Decided);
+      uint8_t& cell = FSpread[index / 4];
+      const int shift = static_cast<int>(index % 4) * 2;
+      int known = cell >> shift & 3;
+      if (known == Unknown) {
+        known = FLayout.Clashes(w.Resolved) ? Clash : NoClash;
+        cell = static_cast<uint8_t>(cell | known << shift);
+      }
+      return known == Clash;
+    }
     size_t index = 0, bit = 1;
     for (uint32_t rest = w.Decided; rest != 0; rest &= rest - 1, bit <<= 1)
       if ((Subset & rest & (~rest + 1)) != 0) index |= bit;
@@ -245,6 +317,7 @@ class TSubsetSearch {
   // numbered from Subset on); Frozen: watched pairs that clash and that no candidate from Level on
   // moves.
   void Visit(size_t Level, uint32_t Subset, int Frozen) {
+    ++FSerial[Level];
     // The branch ends as soon as its frozen clashes show it cannot win.
     const int stop = Subset >= FBestSubset ? FBestCount : FBestCount + 1;
     if (Frozen >= stop) return;
@@ -252,12 +325,24 @@ class TSubsetSearch {
       if (CountLeaf(Subset, Frozen, stop) < stop && Subset != 0) Judge(Subset);
       return;
     }
+    // The pairs whose atoms keep their places relative to each other from here on are judged once
+    // for the whole branch where their fate does not hang on the orientation.
+    for (size_t i : FSettling[Level]) {
+      FFate[i] = FLayout.Fate(FWatched[i].Resolved, FDrift[Level]);
+      FFateSerial[i] = FSerial[Level];
+      FCounted[i] = FFate[i] == TPairFate::Clashes ? 1 : 0;
+      if (FCounted[i] != 0 && ++Frozen >= stop) return;
+    }
     std::vector<size_t>& frozen = FFreezing[Level];
-    for (size_t j = 0, found = 0; j < frozen.size(); ++j)
-      if (Clashes(frozen[j], Subset)) {
+    for (size_t j = 0, found = 0; j < frozen.size(); ++j) {
+      bool counted;
+      const TPairFate fate = FateOf(frozen[j], counted);
+      if (counted || fate == TPairFate::Apart) continue;
+      if (fate == TPairFate::Clashes || Clashes(frozen[j], Subset)) {
         std::swap(frozen[j], frozen[found++]);
         if (++Frozen >= stop) return;
       }
+    }
     // A branch of a parallel search follows its own first choices only.
     const bool restricted = FPrefix >= 0 && Level < SplitLevels;
     const bool choose = restricted && (FPrefix >> Level & 1) != 0;
@@ -304,8 +389,10 @@ class TSubsetSearch {
     }
     // Every atom is reflected, then the few that stay are put back.
     const double x0 = line.X0, y0 = line.Y0, cs = line.C, sn = line.S;
-    const float *fromX = X.data(), *fromY = Y.data();
-    float *outX = toX.data(), *outY = toY.data();
+    const float* __restrict fromX = X.data();
+    const float* __restrict fromY = Y.data();
+    float* __restrict outX = toX.data();
+    float* __restrict outY = toY.data();
     for (size_t a = 0, size = X.size(); a < size; ++a) {
       const double dx = fromX[a] - x0, dy = fromY[a] - y0;
       outX[a] = static_cast<float>(x0 + dx * cs + dy * sn);
@@ -332,7 +419,9 @@ class TSubsetSearch {
     const auto test = [&](size_t i) {
       if (FTested[i] == FLeafStamp) return false;
       FTested[i] = FLeafStamp;
-      if (!Clashes(i, Subset)) return false;
+      bool counted;
+      const TPairFate fate = FateOf(i, counted);
+      if (counted || fate == TPairFate::Apart || (fate == TPairFate::Unsure && !Clashes(i, Subset))) return false;
       FLeafFound.push_back(i);
       return ++Frozen >= Stop;
     };
@@ -359,6 +448,47 @@ class TSubsetSearch {
       std::fill(FFirstSlot.begin() + static_cast<std::ptrdiff_t>(top), FFirstSlot.end(), top);
     }
     return Frozen;
+  }
+
+  // The largest distance from the origin an atom can reach in a subset's layout: the start's
+  // largest, plus per reflection the farthest its line's first atom can be from an atom it moves
+  // (a reflection keeps every bond's length and its line passes through that atom), bounded by
+  // the longest bond times the bonds on the shortest path. Infinite when a coordinate is not finite.
+  double Reach() const {
+    const size_t atoms = FLayout.X.size();
+    double far = 0, longest = 0;
+    for (size_t a = 1; a < atoms; ++a) {
+      if (!std::isfinite(FLayout.X[a]) || !std::isfinite(FLayout.Y[a])) return HUGE_VAL;
+      far = std::max(far, std::hypot(double{FLayout.X[a]}, double{FLayout.Y[a]}));
+    }
+    std::vector<std::vector<uint16_t>> next(atoms);
+    for (uint32_t b = 1; b <= FBonds.NBonds(); ++b) {
+      const uint16_t a1 = FBonds.AT(b, 1), a2 = FBonds.AT(b, 2);
+      if (a1 == 0 || a2 == 0 || a1 >= atoms || a2 >= atoms) continue;
+      next[a1].push_back(a2);
+      next[a2].push_back(a1);
+      longest =
+          std::max(longest, std::hypot(double{FLayout.X[a2]} - FLayout.X[a1], double{FLayout.Y[a2]} - FLayout.Y[a1]));
+    }
+    double reach = far;
+    std::vector<int> steps(atoms);
+    std::vector<uint16_t> queue;
+    for (const TChainBond* c : FCandidates) {
+      if (c->behind2.size() <= 1) continue;
+      std::fill(steps.begin(), steps.end(), -1);
+      queue.assign(1, c->a1);
+      steps[c->a1] = 0;
+      for (size_t q = 0; q < queue.size(); ++q)
+        for (uint16_t x : next[queue[q]])
+          if (steps[x] < 0) {
+            steps[x] = steps[queue[q]] + 1;
+            queue.push_back(x);
+          }
+      int most = 0;
+      for (uint16_t a : c->behind2) most = std::max(most, steps[a]);
+      reach += most * longest;
+    }
+    return reach * 1.01;
   }
 
   void Judge(uint32_t Subset) {
@@ -401,12 +531,24 @@ class TSubsetSearch {
   std::vector<uint32_t> FDecidedBy;  // per candidate, the choices that decide its reflection
   enum : uint8_t { Unknown, NoClash, Clash };
   std::vector<uint8_t> FMemo;
+  std::vector<uint8_t> FSpread;  // four results a byte
+  size_t FSpreadMemo = 0;        // results kept for spread pairs
   std::vector<TWatched> FWatched;  // the start's clashing pairs first
   TPairs FWatchedPairs, FFound;
   size_t FStartPairs = 0;
   TPairs FStartClashes;
-  int64_t FPrefix = -1;  // in a branch of a parallel search, its choices of the first levels
+  const int64_t FPrefix;  // in a branch of a parallel search, its choices of the first levels; else -1
   std::vector<std::vector<size_t>> FFreezing;  // per level, the watched pairs no later candidate moves
+  // Per level, the watched pairs whose atoms no later candidate moves apart, and the number of the
+  // branch from there visited now; per pair its fate, the branch it holds for, and whether its
+  // clash was counted among the frozen when the branch began.
+  std::vector<std::vector<size_t>> FSettling;
+  std::vector<uint32_t> FSerial;
+  std::vector<TPairFate> FFate;
+  std::vector<uint32_t> FFateSerial;
+  std::vector<uint8_t> FCounted;
+  double FReach = HUGE_VAL;  // no coordinate of a subset's layout lies farther from 0
+  std::vector<double> FDrift;  // per level
   // The last level's clashing pairs of the subset counted last, and per level those of the first
   // subset below it; FTested marks the pairs tested for the subset counted now.
   std::vector<size_t> FLeafClashes, FLeafFound;
@@ -627,9 +769,13 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
   // Stretching a chain bond, alone or with a reflection, as a last resort.
   if (best > 0) {
     for (TChainBond& c : chain) c.behind1 = Side(Mol, c.a1, c.a2);
-    best = layout.CountAll(All);
     std::vector<float> currentX, currentY, variantX, variantY;
-    while (best > 0) {
+    // A stretch moves only the atoms on one side: its count is the held layout's less the held
+    // clashing pairs it moves plus the pairs with a moved member that clash after it.
+    while (true) {
+      clashes.clear();
+      best = layout.CountAll(All, &clashes);
+      if (best == 0) break;
       currentX = layout.X;
       currentY = layout.Y;
       int passBest = best;
@@ -638,7 +784,11 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
         layout.X = currentX;
         layout.Y = currentY;
         Stretch(layout, c);
-        int z = layout.CountAll(passBest);
+        layout.Mark(c.behind1);
+        const int before = touched(clashes);
+        const int below = passBest - best + before;  // the moved pairs' clashes that would help
+        int z = below > 0 ? best - before + layout.CountMoved(below) : passBest;
+        layout.Unmark(c.behind1);
         if (z < passBest) {
           passBest = z;
           variantX = layout.X;
@@ -661,7 +811,6 @@ int RemoveOverlaps(TSimpleMolecule& Mol) {
       }
       layout.X = variantX;
       layout.Y = variantY;
-      best = passBest;
     }
   }
   for (uint32_t i = 1; i <= atoms.NAtoms(); ++i) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "drawing/tests/layoutmolecule.h"
 
@@ -60,29 +62,14 @@ TEST(CountLayoutClashes, EqualsTheCountOverEveryPair) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> coord(0, 12);
   for (int round = 0; round < 40; ++round) {
-    auto m = LayoutMolecule({}, {});
     const uint32_t n = 30 + static_cast<uint32_t>(round);
-    m->FAtom->ReDim(n);
-    for (uint32_t i = 1; i <= n; ++i) {
-      TSingleAtom rec{};
-      TAtomArray::AtomZero(rec);
-      m->FAtom->SetData(i, rec);
-      m->FAtom->SetNA(i, 6);
-      // Some atoms on a coarse grid so that equal coordinates and touching extents occur.
+    // Some atoms on a coarse grid so that equal coordinates and touching extents occur.
+    auto m = RandomLayoutTree(n, rng, [&](uint32_t i) {
       const bool snap = i % 3 == 0;
-      m->FAtom->SetRX(i, snap ? static_cast<float>(static_cast<int>(coord(rng))) : coord(rng));
-      m->FAtom->SetRY(i, snap ? static_cast<float>(static_cast<int>(coord(rng))) : coord(rng));
-    }
-    m->FBond->ReDim(n - 1);
-    for (uint32_t b = 1; b < n; ++b) {
-      TSingleBond rec{};
-      TBondArray::BondZero(rec);
-      m->FBond->SetData(b, rec);
-      m->FBond->SetTB(b, 1);
-      m->FBond->SetAT(b, 1, static_cast<uint16_t>(b + 1));
-      m->FBond->SetAT(b, 2, static_cast<uint16_t>(std::uniform_int_distribution<uint32_t>(1, b)(rng)));
-    }
-    m->DefineConn();
+      const float x = snap ? static_cast<float>(static_cast<int>(coord(rng))) : coord(rng);
+      const float y = snap ? static_cast<float>(static_cast<int>(coord(rng))) : coord(rng);
+      return std::pair{x, y};
+    });
     for (float d : {0.0f, 0.2f, 1.0f}) {
       int expected = 0;
       const TBondArray& bonds = *m->FBond;
@@ -102,6 +89,56 @@ TEST(CountLayoutClashes, EqualsTheCountOverEveryPair) {
       EXPECT_EQ(CountLayoutClashes(*m, true, d), expected > 0 ? 1 : 0);
     }
   }
+}
+
+// A pair judged to clash, or to lie apart, must do so in every copy of the layout turned,
+// mirrored and shifted and then moved by up to the error allowed; the copies include those that
+// lay a bond of the pair level or upright, where the test along x behaves differently.
+TEST(LayoutClashes, FatesHoldInEveryTurnedCopy) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> unit(0, 1);
+  constexpr double Err = 1e-4;
+  int clashing = 0, apart = 0;
+  for (int round = 0; round < 20; ++round) {
+    const uint32_t n = 16;
+    // Half the atoms on a grid of half units: coinciding atoms, touching and collinear bonds.
+    auto m = RandomLayoutTree(n, rng, [&](uint32_t i) {
+      const double x = unit(rng) * 5, y = unit(rng) * 5;
+      const bool snap = i % 2 == 0;
+      return std::pair{static_cast<float>(snap ? std::round(2 * x) / 2 : x),
+                       static_cast<float>(snap ? std::round(2 * y) / 2 : y)};
+    });
+    TLayoutClashes layout(*m, 0.2f), turned(*m, 0.2f);
+    std::vector<TLayoutClashes::TPair> pairs;
+    for (uint32_t i = 1; i <= n; ++i)
+      for (uint32_t j = i + 1; j <= n; ++j) {
+        pairs.push_back({i, j, true});
+        if (j < n) pairs.push_back({i, j, false});
+      }
+    for (const TLayoutClashes::TPair& p : pairs) {
+      const TLayoutClashes::TResolvedPair resolved = layout.Resolve(p);
+      const TLayoutClashes::TPairFate fate = layout.Fate(resolved, Err);
+      if (fate == TLayoutClashes::TPairFate::Unsure) continue;
+      const bool clashes = fate == TLayoutClashes::TPairFate::Clashes;
+      (clashes ? clashing : apart)++;
+      const uint16_t a = resolved.A[0], b = resolved.A[1];
+      const double level = -std::atan2(double{layout.Y[b]} - layout.Y[a], double{layout.X[b]} - layout.X[a]);
+      for (int copy = 0; copy < 12; ++copy) {
+        const double angle = copy < 4 ? level + copy * M_PI / 2 : unit(rng) * 2 * M_PI;
+        const double c = std::cos(angle), s = std::sin(angle), mirror = copy % 3 == 0 ? -1 : 1;
+        const double dx = unit(rng) * 40 - 20, dy = unit(rng) * 40 - 20;
+        for (uint32_t k = 1; k <= n; ++k) {
+          const double x = layout.X[k], y = layout.Y[k];
+          turned.X[k] = static_cast<float>(c * x - s * y + dx + (unit(rng) * 2 - 1) * Err);
+          turned.Y[k] = static_cast<float>(mirror * (s * x + c * y) + dy + (unit(rng) * 2 - 1) * Err);
+        }
+        EXPECT_EQ(turned.Clashes(p), clashes) << "round " << round << " pair " << p.First << "-" << p.Second
+                                               << (p.Atoms ? " atoms" : " bonds") << " copy " << copy;
+      }
+    }
+  }
+  EXPECT_GT(clashing, 20);
+  EXPECT_GT(apart, 200);
 }
 
 }  // namespace

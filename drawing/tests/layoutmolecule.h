@@ -1,8 +1,10 @@
 #pragma once
 // Small molecules with 2D coordinates for the layout clean-up tests.
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "molecule/simplemolecule.h"
@@ -40,5 +42,33 @@ inline std::unique_ptr<TSimpleMolecule> LayoutMolecule(std::initializer_list<TLa
   FillFrom(*m, atomSpecs, bondSpecs);
   m->DetermineFormula();
   m->AllAboutCycles();
+  return m;
+}
+
+// A tree of N carbons at the points Place(k) gives for atom k, each atom after the first bonded
+// to an earlier one that Rng picks; connections are current.
+template <class Rng, class Place>
+std::unique_ptr<TSimpleMolecule> RandomLayoutTree(uint32_t N, Rng& rng, Place place) {
+  auto m = LayoutMolecule({}, {});
+  m->FAtom->ReDim(N);
+  for (uint32_t i = 1; i <= N; ++i) {
+    TSingleAtom rec{};
+    TAtomArray::AtomZero(rec);
+    m->FAtom->SetData(i, rec);
+    m->FAtom->SetNA(i, 6);
+    const auto [x, y] = place(i);
+    m->FAtom->SetRX(i, x);
+    m->FAtom->SetRY(i, y);
+  }
+  m->FBond->ReDim(N - 1);
+  for (uint32_t b = 1; b < N; ++b) {
+    TSingleBond rec{};
+    TBondArray::BondZero(rec);
+    m->FBond->SetData(b, rec);
+    m->FBond->SetTB(b, 1);
+    m->FBond->SetAT(b, 1, static_cast<uint16_t>(b + 1));
+    m->FBond->SetAT(b, 2, static_cast<uint16_t>(std::uniform_int_distribution<uint32_t>(1, b)(rng)));
+  }
+  m->DefineConn();
   return m;
 }
