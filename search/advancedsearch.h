@@ -139,6 +139,10 @@ class TAdvancedSearchObject : public TObject {
   int32_t FIndexSearchType = 0;
   // Bit r - 1 for record r, when the index pass ran.
   std::vector<bool> FIndexResult;
+  // Whether the threads walk FPassing, the positions in sorted order (from 1, ascending) that the
+  // index pass lets through, rather than every position.
+  bool FWalkPassing = false;
+  std::vector<int32_t> FPassing;
 
   std::atomic<int32_t> FCurrentRecord{0};
   std::atomic<int32_t> FNFound{0};
