@@ -131,7 +131,6 @@ void TAdvancedSearchObject::StartSearch() {
   FTestNs = 0;
   FRecordsRead = 0;
   IndexPass();
-  if (FWalkPassing && FPassing.empty()) FCurrentRecord = DatabaseSize();
   // The plug-in's library stays loaded for the whole search, whatever its control does meanwhile;
   // its name is the absolute path that the plug-in registry recorded.
   if (FCustomDataSearch != nullptr && FLibHandler == nullptr)
@@ -141,17 +140,9 @@ void TAdvancedSearchObject::StartSearch() {
       first != nullptr && (first->Kind() == TSearchKind::Label || first->Kind() == TSearchKind::Calculated);
   FSlices = SearchSlices(DatabaseSize(), GetNProcessors(), oneThread);
   FCursors = std::make_unique<TSliceCursor[]>(FSlices.size());
-  // Walking the positions let through, a slice's cursor counts those within the slice.
   for (size_t k = 0; k < FSlices.size(); ++k) {
-    int32_t next = FSlices[k].StartIndex, end = FSlices[k].EndIndex;
-    if (FWalkPassing) {
-      next =
-          static_cast<int32_t>(std::lower_bound(FPassing.begin(), FPassing.end(), next) - FPassing.begin()) +
-          1;
-      end = static_cast<int32_t>(std::upper_bound(FPassing.begin(), FPassing.end(), end) - FPassing.begin());
-    }
-    FCursors[k].Next.store(next, std::memory_order_relaxed);
-    FCursors[k].End = end;
+    FCursors[k].Next.store(FSlices[k].StartIndex, std::memory_order_relaxed);
+    FCursors[k].End = FSlices[k].EndIndex;
   }
   FUnfinished = static_cast<int32_t>(FSlices.size());
   for (size_t k = 0; k < FSlices.size(); ++k)
@@ -161,8 +152,6 @@ void TAdvancedSearchObject::StartSearch() {
 void TAdvancedSearchObject::IndexPass() {
   FIndexSearchType = 0;
   FIndexResult.clear();
-  FWalkPassing = false;
-  FPassing.clear();
   const TSearchObject* object = GetSearchObject(0);
   if (object == nullptr) {
     FTestRead = true;
@@ -211,13 +200,6 @@ void TAdvancedSearchObject::IndexPass() {
   if (exact != nullptr && (exact->TautomerKind() > 0 || exact->StereoKind() >= 0))
     FTestRead = FTestOpen = true;
   if (kind == TSearchKind::Calculated) FTestOpen = true;
-  // Where records are read, the threads walk only the positions that the index lets through; where
-  // the index is the answer, marking its hits as they go costs less than listing them first.
-  FWalkPassing = type != 0 && FTestRead;
-  if (FWalkPassing)
-    for (int32_t q = 1; q <= DatabaseSize(); ++q)
-      if (IndexPasses(FSetList[static_cast<size_t>(FSetEnumerator[static_cast<size_t>(q - 1)])]))
-        FPassing.push_back(q);
 }
 
 TAdvancedSearchObject::TSliceCursor* TAdvancedSearchObject::BusiestSlice() const {
@@ -232,13 +214,6 @@ TAdvancedSearchObject::TSliceCursor* TAdvancedSearchObject::BusiestSlice() const
     }
   }
   return busiest;
-}
-
-bool TAdvancedSearchObject::IndexPasses(int32_t RecordNo) const {
-  if (FIndexSearchType == 0) return true;
-  // A record the index does not know of is left to the test, never taken as a hit unread.
-  const auto bit = static_cast<size_t>(RecordNo) - 1;
-  return RecordNo >= 1 && bit < FIndexResult.size() ? FIndexResult[bit] : FTestRead;
 }
 
 void TAdvancedSearchObject::SetPriority(int32_t TP) {
@@ -370,24 +345,28 @@ void TAdvancedSearchObject::SearchSlice(size_t Slice, TSearchObject* SearchObjec
     }
     return 0;
   };
-  const bool walkPassing = FWalkPassing;
-  const auto passing = static_cast<int32_t>(FPassing.size());
-  for (int32_t i = take(); i != 0; i = take()) {
-    const int32_t q = walkPassing ? FPassing[static_cast<size_t>(i - 1)] : i;
-    const int32_t position = FSetEnumerator[static_cast<size_t>(q - 1)];
-    const int32_t recordNo = FSetList[static_cast<size_t>(position)];
-    // The positions the index kept out count as visited with the next one it let through, those
-    // after the last one with the last.
-    if (walkPassing)
-      visited +=
-          q - (i > 1 ? FPassing[static_cast<size_t>(i - 2)] : 0) + (i == passing ? DatabaseSize() - q : 0);
-    else
-      ++visited;
-    if (visited >= CounterBatch) {
+  // Most positions of a rare query end at the index's bit: the tables are read through locals, so
+  // that the loop's atomic operations do not load them again from the driver at every position.
+  const bool indexed = FIndexSearchType != 0, testRead = FTestRead;
+  const std::vector<bool>& indexResult = FIndexResult;
+  const size_t indexBits = indexResult.size();
+  const int32_t* const enumerator = FSetEnumerator.data();
+  const int32_t* const setList = FSetList.data();
+  // Whether the index pass lets record RecordNo through. A record the index does not know of is left
+  // to the test, never taken as a hit unread.
+  const auto indexPasses = [&](int32_t RecordNo) {
+    const auto bit = static_cast<size_t>(RecordNo) - 1;
+    return !indexed || (RecordNo >= 1 && bit < indexBits ? indexResult[bit] : testRead);
+  };
+  const bool tests = SearchObject != nullptr && FFieldNumber >= 0;
+  for (int32_t q = take(); q != 0; q = take()) {
+    const int32_t position = enumerator[q - 1];
+    const int32_t recordNo = setList[position];
+    if (++visited == CounterBatch) {
       FCurrentRecord += visited;
       visited = 0;
     }
-    if (SearchObject != nullptr && FFieldNumber >= 0 && (walkPassing || IndexPasses(recordNo))) {
+    if (tests && indexPasses(recordNo)) {
       bool pass = true;
       float rFactor = UndefReal;
       if (FTestRead) {
@@ -419,7 +398,7 @@ void TAdvancedSearchObject::SearchSlice(size_t Slice, TSearchObject* SearchObjec
         }
       }
     }
-    if (FStop) break;
+    if (FStop.load(std::memory_order_relaxed)) break;
   }
   FCurrentRecord += visited;
   FNFound += found;

@@ -108,8 +108,6 @@ class TAdvancedSearchObject : public TObject {
   void SortPairs();
   // Chooses and runs the index pass and sets the reading rules from the first search object.
   void IndexPass();
-  // Whether the index pass lets record RecordNo through.
-  bool IndexPasses(int32_t RecordNo) const;
 
   // The next position of a slice that no thread has taken yet, and the slice's last.
   struct alignas(64) TSliceCursor {
@@ -139,10 +137,6 @@ class TAdvancedSearchObject : public TObject {
   int32_t FIndexSearchType = 0;
   // Bit r - 1 for record r, when the index pass ran.
   std::vector<bool> FIndexResult;
-  // Whether the threads walk FPassing, the positions in sorted order (from 1, ascending) that the
-  // index pass lets through, rather than every position.
-  bool FWalkPassing = false;
-  std::vector<int32_t> FPassing;
 
   std::atomic<int32_t> FCurrentRecord{0};
   std::atomic<int32_t> FNFound{0};
