@@ -120,6 +120,12 @@ class TEditedMolecule : public TDrawMolecule {
   // Whether the prepared query occurs in Molecule1, which the search may change (see
   // TSubstructureMatcher::FragmentSearch). BondLabel gets a bit for every matched structure bond.
   virtual bool FragmentSearch(TSimpleMolecule& Molecule1, TVirtArray* BondLabel);
+  // One structure that meets many prepared queries (editedprepared.cpp): laid out once with this
+  // query's FIOPT11 and FIOPT13, then searched by every query of the same two options with the
+  // result FragmentSearch gives, as long as the preparation is stable (see TSubstructureMatcher).
+  void PrepareStructureTables(TSimpleMolecule& Molecule1, TMatchStructure& S);
+  bool FragmentSearchPrepared(TMatchStructure& S, TVirtArray* BondLabel);
+  bool PreparationIsStable(const TSimpleMolecule& Molecule1);
   // Every embedding of the prepared query in Molecule1 (restored afterwards); NoteEvent, when
   // set, sees every bond step; with removeEquivalent embeddings covering the same topological
   // classes count once.

@@ -233,6 +233,20 @@ class TDBManager : public TObject {
   // Results: 0, -1 no memory, -2 a data file would not open, -5 cancelled.
   int32_t LoadFileList(int32_t TableIndex, int32_t MaxFiles);
 
+  // A client's search for many structures over the records of SourceEntryList (physical numbers;
+  // nil: every record), read through a buffer of its own (multistructuresearch.cpp). StructureList
+  // holds a byte array: UInt16 N, then N molecules in their special stream form. Searchtype 1 finds
+  // the records holding one of them as a substructure (SearchParam1 != 0: charges and isotopes
+  // count; SearchParam3 the stereo option 0..2); any other the records holding one of them by key
+  // (Searchparam2 < 0 without stereo; SearchParam3 > 0 as a component; SearchParam1 1 or 2 keeps
+  // only the records whose components do or do not fit the query's one by one). Progress hears of
+  // every record whose number is a multiple of 1000. StructureList becomes a byte array of Int32:
+  // the hit count (-1 when cancelled or a record could not be read) and the hits in ascending
+  // order. A malformed array or parameter leaves it as it was.
+  void MultiStructureSearchEx(Variant& StructureList, const TInt32List* SourceEntryList, int32_t Searchtype,
+                              int32_t SearchParam1, int32_t Searchparam2, int32_t SearchParam3,
+                              const TDisplayRecCancelEvent& Progress);
+
   // Sort keys and raw values of one field (sortkeys.h), for the records of SortedEntries (physical
   // numbers; nil: every record) or from the index when the field has one. Both read the records into
   // the shared record buffer and give false when the field or target is missing, a record could not

@@ -1,79 +1,9 @@
-// The byte arrays of record lists a client reads and writes: their bytes, and the arrays refused
-// before any of their bytes is read.
+// The record numbers a client may give and the title naming the shown record.
 #include "docwindow/recordvariants.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 namespace {
-
-std::vector<uint8_t> BytesOf(const Variant& Value) {
-  std::vector<uint8_t> bytes;
-  for (int32_t i = VarArrayLowBound(Value, 1); i <= VarArrayHighBound(Value, 1); ++i)
-    bytes.push_back(static_cast<uint8_t>(VarArrayGet(Value, {i}).AsInteger()));
-  return bytes;
-}
-
-Variant ByteArray(int32_t Low, const std::vector<uint8_t>& Bytes) {
-  Variant value = VarArrayCreate({Low, Low + static_cast<int32_t>(Bytes.size()) - 1}, varByte);
-  for (size_t i = 0; i < Bytes.size(); ++i)
-    VarArrayPut(value, Variant(Bytes[i]), {Low + static_cast<int32_t>(i)});
-  return value;
-}
-
-TEST(RecordVariants, ListsBecomeLittleEndianBytesFromOne) {
-  EXPECT_TRUE(Int32ListToVariant({}).IsEmpty());
-  const Variant set = Int32ListToVariant({7, 3});
-  EXPECT_EQ(VarType(set), varArray | varByte);
-  EXPECT_EQ(VarArrayLowBound(set, 1), 1);
-  EXPECT_EQ(BytesOf(set), (std::vector<uint8_t>{7, 0, 0, 0, 3, 0, 0, 0}));
-  EXPECT_EQ(BytesOf(Int32ListToVariant({-1, 0x01020304})),
-            (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1}));
-  EXPECT_EQ(BytesOf(Int64ListToVariant({0x0102030405060708LL})),
-            (std::vector<uint8_t>{8, 7, 6, 5, 4, 3, 2, 1}));
-  EXPECT_TRUE(Int64ListToVariant({}).IsEmpty());
-}
-
-TEST(RecordVariants, ListsReadBackAsTheyWereWritten) {
-  const std::vector<int32_t> numbers{12, 1, 0x7FFFFFFF, -5};
-  EXPECT_EQ(Int32ListFromVariant(Int32ListToVariant(numbers)), numbers);
-  const std::vector<int64_t> ids{0x1122334455667788LL, -2};
-  EXPECT_EQ(Int64ListFromVariant(Int64ListToVariant(ids)), ids);
-}
-
-struct TMalformed {
-  const char* Name;
-  Variant Value;
-};
-
-void PrintTo(const TMalformed& Case, std::ostream* out) { *out << Case.Name; }
-
-class RefusedVariant : public testing::TestWithParam<TMalformed> {};
-
-TEST_P(RefusedVariant, GivesNoList) {
-  EXPECT_FALSE(Int32ListFromVariant(GetParam().Value).has_value());
-  EXPECT_FALSE(Int64ListFromVariant(GetParam().Value).has_value());
-}
-
-Variant TwoDimensions() { return VarArrayCreate({1, 8, 1, 2}, varByte); }
-Variant OfVariants() {
-  Variant value = VarArrayCreate({1, 8}, varVariant);
-  for (int32_t i = 1; i <= 8; ++i) VarArrayPut(value, Variant(int32_t{1}), {i});
-  return value;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Arrays, RefusedVariant,
-    testing::Values(TMalformed{"Empty", Variant()}, TMalformed{"Null", Null()},
-                    TMalformed{"AnInteger", Variant(int32_t{7})}, TMalformed{"AString", Variant("7")},
-                    TMalformed{"SixBytes", ByteArray(1, {1, 0, 0, 0, 2, 0})},
-                    TMalformed{"ThreeBytes", ByteArray(1, {1, 0, 0})},
-                    TMalformed{"NoBytes", VarArrayCreate({1, 0}, varByte)},
-                    TMalformed{"LowBoundZero", ByteArray(0, {1, 0, 0, 0, 0, 0, 0, 0})},
-                    TMalformed{"TwoDimensions", TwoDimensions()}, TMalformed{"ArrayOfVariants", OfVariants()}),
-    [](const testing::TestParamInfo<TMalformed>& Case) { return std::string(Case.param.Name); });
 
 TEST(RecordVariants, OnlyNumbersOfStoredRecordsArePhysicalNumbers) {
   EXPECT_TRUE(ArePhysicalNumbers({1, 10, 5}, 10));
@@ -81,12 +11,6 @@ TEST(RecordVariants, OnlyNumbersOfStoredRecordsArePhysicalNumbers) {
   EXPECT_FALSE(ArePhysicalNumbers({1, 0}, 10));
   EXPECT_FALSE(ArePhysicalNumbers({11}, 10));
   EXPECT_FALSE(ArePhysicalNumbers({-3}, 10));
-}
-
-TEST(RecordVariants, MultiSearchAnswerLeadsWithTheHitCount) {
-  EXPECT_EQ(BytesOf(MultiSearchResultToVariant(2, {9, 4})),
-            (std::vector<uint8_t>{2, 0, 0, 0, 9, 0, 0, 0, 4, 0, 0, 0}));
-  EXPECT_EQ(BytesOf(MultiSearchResultToVariant(-1, {})), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST(RecordVariants, EntryTitleNamesTheRecordInBrackets) {

@@ -412,6 +412,14 @@ class TMDIChild : public TForm {
   // A client's structure search over this database alone: the marks are cleared and the query
   // form searches for Structure (a molecule's byte array) with structure search kind SearchType.
   void StartStructureSearch(const Variant& Structure, int32_t SearchType);
+  // A client's search for a list of structures over the window's records (every record without a
+  // list; TDBManager::MultiStructureSearchEx): StructureList becomes the hit count (-1 when
+  // cancelled) and the hits' physical numbers as Int32 bytes. With FDisplayProgress the progress
+  // window "Chemical structure search" reports and can cancel while the main window is disabled.
+  void MultiSearchFromVariant(Variant& StructureList, int32_t Searchtype, int32_t SearchParam1,
+                              int32_t Searchparam2, int32_t SearchParam3);
+  // Automation asked for progress windows.
+  bool FDisplayProgress = false;
   // A text typed into the navigator's number box that is no record number: the records the index
   // knows by it are marked where the list holds them; the first of them, -1 for none.
   int32_t NavigatorBadNumber(const AnsiString& Text);

@@ -7,6 +7,7 @@
 
 #include "core/int32list.h"
 #include "core/story.h"
+#include "core/ui/showprocess.h"
 #include "core/virtarray.h"
 #include "docwindow/ui/childsearch.h"
 #include "docwindow/ui/mdichild.h"
@@ -21,6 +22,7 @@
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/navigator.h"
+#include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/grids.h"
@@ -54,6 +56,10 @@ std::unique_ptr<TVirtArray> BondBits(const TSimpleMolecule& Molecule) {
   auto bits = std::make_unique<TVirtArray>(Molecule.FBond->NBonds() / 32 + 1, 4);
   std::fill_n(bits->Memory(), bits->MemSize(), uint8_t{0});
   return bits;
+}
+
+void EnableMainWindow(bool Value) {
+  if (Application && Application->MainForm()) Application->MainForm()->SetEnabled(Value);
 }
 
 }  // namespace
@@ -316,4 +322,32 @@ void TMDIChild::StartStructureSearch(const Variant& Structure, int32_t SearchTyp
   FormSearch->StructureSearchType->SetItemIndex(SearchType);
   FormSearch->StructureSearchTypeClick(FormSearch->StructureSearchType);
   FormSearch->BitExecuteClick(FormSearch->BitExecute);
+}
+
+void TMDIChild::MultiSearchFromVariant(Variant& StructureList, int32_t Searchtype, int32_t SearchParam1,
+                                       int32_t Searchparam2, int32_t SearchParam3) {
+  TDisplayRecCancelEvent progress;
+  if (FDisplayProgress) {
+    FSM = new TFormShowProcess(this);
+    FSM->SetCaption("Chemical structure search");
+    FSM->Show();
+    EnableMainWindow(false);
+    progress = [this](TObject* Sender, int32_t NTotal, int32_t NCurrent, bool& IsCancelled) {
+      ProgressCallback(Sender, NTotal, NCurrent, IsCancelled);
+    };
+  }
+  const auto finish = [this] {
+    EnableMainWindow(true);
+    delete FSM;
+    FSM = nullptr;
+  };
+  try {
+    // The engine searches the window's list itself, every record when there is none.
+    DBManager->MultiStructureSearchEx(StructureList, FEnumerator.get(), Searchtype, SearchParam1,
+                                      Searchparam2, SearchParam3, progress);
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
 }

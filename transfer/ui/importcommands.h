@@ -20,3 +20,9 @@ inline bool QuickTemporaryImport = false;
 // matching is shown.
 bool ImportSDF(TMDIChild& Child, const AnsiString& FN, bool displayDialog);
 bool ImportRDF(TMDIChild& Child, const AnsiString& FN);
+
+// The JCAMP-LINK layout is not available: raises EInOutError for a temporary database, otherwise
+// the user is told so and the answer is false.
+bool ImportJCAMP(TMDIChild& Child, const AnsiString& FN);
+
+inline constexpr char sJCAMPImportNotAvailable[] = "JCAMP-LINK import is not available.";

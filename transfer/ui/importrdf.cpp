@@ -50,9 +50,10 @@ void TImportRun::RunRD() {
   }
   TSingleEntry* structure = FSource->EntryContent(0);
   while (!Eof(FIn) && !FStop) {
+    bool ok = true;
     try {
       ProgressStep();
-      bool ok = ReadRDEntry(FIn, *FSource, FErrorFields, FLines.get());
+      ok = ReadRDEntry(FIn, *FSource, FErrorFields, FLines.get());
       TDrawMolecule* mol = structure->FMolecule.get();
       if (ok) ok = mol && mol->AlternateBonds();
       if (ok) ForEachOtherStructure(*FSource, [](TDrawMolecule& m) { m.AlternateBonds(); });
@@ -79,7 +80,13 @@ void TImportRun::RunRD() {
           Log(Format("     for above record error(s) were detected during read data in the fields: %s",
                      FErrorFields));
       }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      // Said like a record whose structure did not read, and copied as read, unless it was one.
+      Log(Format("Can not load structure %s: %s", "number=" + IntToStr(FRecord), AnsiString(e.what())));
+      if (ok) {
+        ++FBad;
+        CopyRecord(FBadFile, FBadOpened, FBadName);
+      }
     }
     CancelCheck();
     if (FLines && FLines->Count() > 0 && IsRecordStart(FLines->Strings(FLines->Count() - 1)))

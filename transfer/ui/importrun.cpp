@@ -93,7 +93,6 @@ TImportRun::TImportRun(TMDIChild& Child, const AnsiString& FN, TImportFormat For
 TImportRun::~TImportRun() {
   if (Screen) Screen->SetCursor(crDefault);
   EnableMainWindow(true);
-  if (FLogOpen) CloseFile(FLog);
   FChild.SetGlobalClose(0);
   if (FProgress) {
     if (FProgress->IsErrorDetected())
@@ -102,6 +101,7 @@ TImportRun::~TImportRun() {
       delete FProgress;
   }
   TIOCheckScope quiet(false);
+  if (FLogOpen) CloseFile(FLog);
   if (FInOpen) CloseFile(FIn);
   if (FDupOpened) CloseFile(FDupFile);
   if (FBadOpened) CloseFile(FBadFile);
@@ -479,6 +479,7 @@ void TImportRun::Skip() {
 }
 
 void TImportRun::StoreRecord() {
+  if (ImportStoreRecordHook) ImportStoreRecordHook(FRecord);
   IdentifyRecord();
   // The key the stored records have: their structure's InChIKey, made once here.
   if (FKeys) {
@@ -517,7 +518,10 @@ void TImportRun::Finish() {
     Log("Log file closed on " + FormatDateTime("ddd dd.mm.yyyy \"at\" hh:nn:ss", Now()));
     const double elapsed = (static_cast<double>(static_cast<uint64_t>(Now() * 86400000.0) - FStartTicks)) / 86400000.0;
     Log("Elapsed time: " + FormatDateTime("h\"h\":nn\"m\":ss\"s\"", elapsed));
+    // Like every write of the log, the last one fails quietly.
+    TIOCheckScope quiet(false);
     CloseFile(FLog);
+    IOResult();
     FLogOpen = false;
   }
   LogStampSummary(FLogName,

@@ -5,6 +5,7 @@
 // record loops of the two formats drive it (importsdf.cpp, importrdf.cpp).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/rtl/pascalfile.h"
@@ -25,6 +26,10 @@ class TStringList;
 class TForm;
 
 enum class TImportFormat { SD, RD };
+
+// For tests: called with the record's number as a record that was read is about to be stored
+// (its key, duplicate check and action). What it raises is a failure inside that record.
+inline std::function<void(int32_t Record)> ImportStoreRecordHook;
 
 class TImportRun {
  public:

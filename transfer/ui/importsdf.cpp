@@ -96,6 +96,7 @@ void TImportRun::RunSD() {
   TSingleEntry* texts = textField ? FSource->ContentFromBase(textField) : nullptr;
   while (!Eof(FIn) && !FStop) {
     if (OnlyBlanksLeft(FIn)) break;
+    bool readWhole = false;  // the record's lines are read up to its "$$$$"
     try {
       ProgressStep();
       TDrawMolecule* mol = structure->FMolecule.get();
@@ -142,12 +143,14 @@ void TImportRun::RunSD() {
         }
       }
       ReadSDDataItems(FIn, *FSource, FLines.get(), FErrorFields);
+      readWhole = true;
       StoreRecord();
     } catch (const std::exception& e) {
-      // The record is bad, not the import: its lines are passed over and it is said which one failed.
+      // The record is bad, not the import: the rest of its lines is passed over and it is said which
+      // one failed.
       TIOCheckScope quiet(false);
       AnsiString line;
-      while (!Eof(FIn) && IOResult() == 0) {
+      while (!readWhole && !Eof(FIn) && IOResult() == 0) {
         Readln(FIn, line);
         if (IOResult() != 0) break;
         if (FLines) FLines->Add(line);

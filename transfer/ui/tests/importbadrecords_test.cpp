@@ -8,10 +8,12 @@
 
 #include "engine/dbmanager.h"
 #include "drawing/drawmolecule.h"
+#include "platform/rtl/exception.h"
 #include "platform/rtl/filehandles.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
+#include "transfer/ui/importrun.h"
 #include "transfer/ui/tests/importwindow.h"
 
 namespace {
@@ -65,7 +67,13 @@ TMixedFile MixedFile() {
   return f;
 }
 
-class ImportBadRecordsTest : public ImportWindowTest {};
+class ImportBadRecordsTest : public ImportWindowTest {
+ protected:
+  void TearDown() override {
+    ImportStoreRecordHook = nullptr;
+    ImportWindowTest::TearDown();
+  }
+};
 
 TEST_F(ImportBadRecordsTest, EveryGoodRecordIsStoredAndEveryBadOneLoggedCountedAndCopied) {
   OpenFilled(2);
@@ -102,6 +110,38 @@ TEST_F(ImportBadRecordsTest, EmptyLinesAfterTheLastRecordCountNothing) {
   EXPECT_EQ(CountOf(log, "Can not load structure"), 0u);
   EXPECT_NE(log.find("appended: 2\r\noverwritten: 0\r\nskipped: 0\r\nbad records: 0"), std::string::npos);
   EXPECT_FALSE(FileExists(folder.Name("bad.sdf")));
+}
+
+// A record read whole that fails as it is stored is a bad record: logged with its number and the
+// failure's text, counted, copied whole into the bad-records file; the records after it are stored.
+TEST_F(ImportBadRecordsTest, ARecordThatRaisesIsABadRecordAndTheNextOnesAreStored) {
+  OpenFilled(1);
+  ProgramOptions().ImportDouplicated = 1;
+  badName = folder.Name("bad.sdf");
+  const std::vector<int32_t> file = {3, 4, 5, 6, 7, 8};
+  std::string text;
+  for (const int32_t k : file) text += NCISDRecord(k);
+  const AnsiString source = WriteSD("raising.sdf", WithCRLF(text));
+  ImportStoreRecordHook = [](int32_t Record) {
+    if (Record == 3) throw EConvertError("'abc' is not a valid integer value");
+  };
+  ASSERT_TRUE(ImportSDF(*child, source, true));
+
+  const std::string log = LogText();
+  EXPECT_NE(log.find("Can not load structure number=3: 'abc' is not a valid integer value\r\n"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Record number=3 was"), std::string::npos);
+  EXPECT_NE(log.find("appended: 5\r\noverwritten: 0\r\nskipped: 0\r\nbad records: 1"), std::string::npos) << log;
+  EXPECT_EQ(ImportFileText(folder.Name("bad.sdf")), WithCRLF(NCISDRecord(5)));
+  ASSERT_EQ(db()->NTotalPhysical(), 6);
+  const int32_t smiles = db()->FDBContent->FindField("SMILES", -1);
+  int32_t r = 1;
+  for (const int32_t k : file) {
+    if (k == 5) continue;
+    ASSERT_TRUE(db()->ReadEntry(++r));
+    EXPECT_EQ(db()->FOneEntry->EntryContent(static_cast<uint32_t>(smiles))->AsString(), NCISampleRecord(k).Item("SMILES"))
+        << "record " << r;
+  }
 }
 
 }  // namespace

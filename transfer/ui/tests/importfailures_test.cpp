@@ -210,4 +210,37 @@ TEST_F(ImportFailuresTest, AFullDiskAtAnyDataWriteKeepsTheFinishedRecords) {
   }
 }
 
+// Cancelling the field matching is no failure: nothing is imported and no log is begun.
+TEST_F(ImportFailuresTest, CancellingTheFieldMatchingImportsNothing) {
+  OpenFilled(2);
+  ProgramOptions().ImportDouplicated = 1;
+  matchAnswer = false;
+  EXPECT_TRUE(ImportSDF(*child, WriteSD("some.sdf", Records(3, 5)), true));
+  EXPECT_EQ(matchings, 1);
+  EXPECT_EQ(db()->NTotalPhysical(), 2);
+  EXPECT_FALSE(std::filesystem::exists(folder.Name("import.log")));
+  EXPECT_TRUE(Results().empty());
+}
+
+// The log is written as the disk allows: a full disk under it stops nothing and raises nothing.
+TEST_F(ImportFailuresTest, AFullDiskUnderTheLogStopsNothing) {
+  OpenFilled(1);
+  ProgramOptions().ImportDouplicated = 1;
+  const AnsiString source = WriteSD("five.sdf", Records(3, 7));
+  TScopedFileFaults faults;
+  AddFileFault({TFileOperation::Any, folder.Name("import.log"), ENOSPC, 0, kFailAlways, 0});
+  bool imported = false;
+  EXPECT_NO_THROW(imported = ImportSDF(*child, source, true));
+  EXPECT_GT(FileFaultsFired(), 0);
+  ClearFileFaults();
+  EXPECT_TRUE(imported);
+  ASSERT_EQ(db()->NTotalPhysical(), 6);
+  const int32_t smiles = db()->FDBContent->FindField("SMILES", -1);
+  for (int32_t r = 2; r <= 6; ++r) {
+    ASSERT_TRUE(db()->ReadEntry(r));
+    EXPECT_EQ(db()->FOneEntry->EntryContent(static_cast<uint32_t>(smiles))->AsString(), NCISampleRecord(r + 1).Item("SMILES"));
+  }
+  EXPECT_EQ(Results().size(), 1u);
+}
+
 }  // namespace

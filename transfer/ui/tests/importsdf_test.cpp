@@ -1,6 +1,6 @@
 // The SD import of the document window: a new database takes the file's items as its fields and
-// holds the records as the file has them (structures judged by their InChIKeys from Open Babel,
-// through an SD export of the database); the log, its summaries and the "Import results" window.
+// holds the records as the file has them (structures judged by their InChIKeys from Open Babel and
+// their canonical SMILES from RDKit, through an SD export of the database); the log, its summaries and the "Import results" window.
 
 #include <gtest/gtest.h>
 
@@ -23,18 +23,36 @@
 
 namespace {
 
-// The InChIKeys Open Babel gives the records of an SD file, one a record.
-std::vector<std::string> OpenBabelKeys(const std::string& File) {
+// The lines a program writes on its standard output.
+std::vector<std::string> OutputLines(const AnsiString& Program, const std::vector<AnsiString>& Arguments) {
   TProcessOptions options;
-  options.Program = "/usr/bin/obabel";
-  options.Arguments = {File, "-oinchikey"};
+  options.Program = Program;
+  options.Arguments = Arguments;
   options.CaptureOutput = true;
   options.CaptureError = true;
   const TProcessResult result = RunProcess(options);
-  std::vector<std::string> keys;
-  std::istringstream lines(result.Output);
-  for (std::string line; std::getline(lines, line);) keys.push_back(line.substr(0, 27));
+  EXPECT_EQ(result.ExitCode, 0) << Program << ": " << result.Error;
+  std::vector<std::string> lines;
+  std::istringstream text(result.Output);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
+}
+
+// The InChIKeys Open Babel gives the records of an SD file, one a record.
+std::vector<std::string> OpenBabelKeys(const std::string& File) {
+  std::vector<std::string> keys = OutputLines("/usr/bin/obabel", {File, "-oinchikey"});
+  for (std::string& key : keys) key = key.substr(0, 27);
   return keys;
+}
+
+// The canonical SMILES RDKit gives the records of an SD file, one a record ("-" for one it cannot
+// read). Debian's RDKit is built without InChI.
+std::vector<std::string> RDKitSmiles(const std::string& File) {
+  return OutputLines("/usr/bin/python3",
+                     {"-c",
+                      "import sys\nfrom rdkit import Chem, RDLogger\nRDLogger.DisableLog('rdApp.*')\n"
+                      "for m in Chem.SDMolSupplier(sys.argv[1]):\n    print(Chem.MolToSmiles(m) if m else '-')",
+                      File});
 }
 
 // The first Count records of the NCI sample as the file has them (LF line ends); the first
@@ -103,6 +121,12 @@ TEST_F(ImportSDFTest, ANewDatabaseTakesTheFileItemsAndHoldsItsRecords) {
   const std::vector<std::string> want = OpenBabelKeys(source), got = OpenBabelKeys(target);
   ASSERT_EQ(want.size(), 40u);
   EXPECT_EQ(got, want);
+  // RDKit reads no structure text: it judges the records without them.
+  std::string plain;
+  for (int32_t k = 1; k <= 40; ++k) plain += NCISDRecord(k);
+  const std::vector<std::string> rdkitWant = RDKitSmiles(WriteSD("plain.sdf", plain)), rdkitGot = RDKitSmiles(target);
+  ASSERT_EQ(rdkitWant.size(), 40u);
+  EXPECT_EQ(rdkitGot, rdkitWant);
 }
 
 TEST_F(ImportSDFTest, TheLogNamesEachRecordAndIsShownInImportResults) {
