@@ -10,6 +10,7 @@
 #include "engine/indexmanager.h"
 #include "engine/indexquery.h"
 #include "platform/rtl/dynlib.h"
+#include "platform/rtl/mainqueue.h"
 #include "platform/rtl/stringlist.h"
 #include "plugins/searchcontrol.h"
 #include "records/fullentrycontent.h"
@@ -19,6 +20,7 @@
 #include "search/labelsearch.h"
 #include "search/recordsource.h"
 #include "search/searchobject.h"
+#include "search/searchworkers.h"
 #include "search/structuresearch.h"
 
 namespace {
@@ -72,9 +74,9 @@ TAdvancedSearchObject::TAdvancedSearchObject(const TSearchRecordSource& Records,
 TAdvancedSearchObject::~TAdvancedSearchObject() {
   {
     std::lock_guard lock(FThreadListLock);
-    for (TAdvancedSearchThread* t : FRunning) t->Terminate();
+    StopTasks();
   }
-  for (auto& t : FThreads) t->WaitFor();
+  WaitForTasks();
   if (FLibHandler != nullptr) FreeLibrary(FLibHandler);
 }
 
@@ -92,8 +94,7 @@ int32_t TAdvancedSearchObject::AvailableProcessors() {
 }
 
 bool TAdvancedSearchObject::SearchContinue() const {
-  std::lock_guard lock(FThreadListLock);
-  return !FRunning.empty();
+  return FUnfinished > 0;
 }
 
 bool TAdvancedSearchObject::IsMarked(int32_t Position) const {
@@ -113,10 +114,9 @@ TSearchObject* TAdvancedSearchObject::GetSearchObject(int32_t Index) const {
 
 void TAdvancedSearchObject::StartSearch() {
   std::lock_guard lock(FThreadListLock);
-  if (!FRunning.empty()) return;
-  // Threads of an earlier run have ended (their done handler ran); wait for their last steps.
-  for (auto& t : FThreads) t->WaitFor();
-  FThreads.clear();
+  if (FUnfinished > 0) return;
+  FStop = false;
+  FPriority = tpNormal;
   FCurrentRecord = 0;
   FNFound = 0;
   {
@@ -144,12 +144,9 @@ void TAdvancedSearchObject::StartSearch() {
     FCursors[k].Next.store(FSlices[k].StartIndex, std::memory_order_relaxed);
     FCursors[k].End = FSlices[k].EndIndex;
   }
-  for (size_t k = 0; k < FSlices.size(); ++k) {
-    auto thread = std::make_unique<TAdvancedSearchThread>(*this, k, GetSearchObject(static_cast<int32_t>(k)));
-    FRunning.push_back(thread.get());
-    FThreads.push_back(std::move(thread));
-  }
-  for (auto& t : FThreads) t->Start();
+  FUnfinished = static_cast<int32_t>(FSlices.size());
+  for (size_t k = 0; k < FSlices.size(); ++k)
+    TSearchWorkers::Shared().Post(this, [this, k](TThread& worker) { RunSlice(k, worker); });
 }
 
 void TAdvancedSearchObject::IndexPass() {
@@ -219,52 +216,79 @@ TAdvancedSearchObject::TSliceCursor* TAdvancedSearchObject::BusiestSlice() const
   return busiest;
 }
 
-bool TAdvancedSearchObject::IndexPasses(int32_t RecordNo) const {
-  if (FIndexSearchType == 0) return true;
-  // A record the index does not know of is left to the test, never taken as a hit unread.
-  const auto bit = static_cast<size_t>(RecordNo) - 1;
-  return RecordNo >= 1 && bit < FIndexResult.size() ? FIndexResult[bit] : FTestRead;
-}
-
 void TAdvancedSearchObject::SetPriority(int32_t TP) {
   static constexpr TThreadPriority levels[] = {tpHigher, tpNormal, tpLower, tpLowest, tpIdle};
   const TThreadPriority p = TP >= 0 && TP < 5 ? levels[TP] : tpLower;
   std::lock_guard lock(FThreadListLock);
-  for (TAdvancedSearchThread* t : FRunning) t->SetPriority(p);
+  FPriority = p;
+  for (TThread* t : FRunning) t->SetPriority(p);
 }
 
 void TAdvancedSearchObject::CancelSearch() {
-  FAllDone = true;
   {
     std::lock_guard lock(FThreadListLock);
-    for (auto it = FRunning.rbegin(); it != FRunning.rend(); ++it) {
-      (*it)->Terminate();
-      FAllDone = false;
-      FSearchEndCode = 1;
-    }
+    if (FUnfinished > 0) FSearchEndCode = 1;
+    StopTasks();
+    if (FUnfinished == 0) FAllDone = true;
   }
-  // Sleeping alone could deadlock: a worker reading while the database loads waits in Synchronize
-  // for this thread. Waiting for a synchronized call runs it.
-  while (!FAllDone) {
-    CheckSynchronize(100);
-    // A thread terminated before it began never runs its body nor its done handler.
-    std::vector<TAdvancedSearchThread*> running;
-    {
-      std::lock_guard lock(FThreadListLock);
-      running = FRunning;
-    }
-    for (TAdvancedSearchThread* t : running)
-      if (t->Finished()) ThreadDone(t);
+  WaitForTasks();
+}
+
+void TAdvancedSearchObject::StopTasks() {
+  FStop = true;
+  if (FUnfinished > 0) EndTasks(static_cast<int32_t>(TSearchWorkers::Shared().Withdraw(this)));
+}
+
+void TAdvancedSearchObject::WaitForTasks() {
+  // A worker reading while the database loads waits in Synchronize for the main thread: waiting
+  // there runs the synchronized calls, and the last task's end wakes the wait.
+  if (IsMainThread()) {
+    const auto ended = [this] { return FUnfinished == 0; };
+    while (!ended()) RunMainThreadWork(true, std::chrono::milliseconds(100), ended);
+    // The last task may still hold the lock it ended the search under.
+    std::lock_guard lock(FThreadListLock);
+  } else {
+    std::unique_lock lock(FThreadListLock);
+    FTasksEnded.wait(lock, [this] { return FUnfinished == 0; });
   }
 }
 
-void TAdvancedSearchObject::ThreadDone(TAdvancedSearchThread* Thread) {
-  std::lock_guard lock(FThreadListLock);
-  // Only once a thread: the cancel's wait may also report a thread that has just ended.
-  if (std::erase(FRunning, Thread) == 0 || !FRunning.empty()) return;
-  FSearchTime = NowInDays() - FSearchTime;
-  SortPairs();
-  FAllDone = true;
+void TAdvancedSearchObject::RunSlice(size_t Slice, TThread& Worker) {
+  {
+    std::lock_guard lock(FThreadListLock);
+    FRunning.push_back(&Worker);
+    if (FPriority != tpNormal) Worker.SetPriority(FPriority);
+  }
+  // The driver learns of the task's end also when a read or a test fails on it.
+  try {
+    if (!FStop) SearchSlice(Slice, GetSearchObject(static_cast<int32_t>(Slice)));
+  } catch (...) {
+  }
+  bool ended = false;
+  {
+    std::lock_guard lock(FThreadListLock);
+    std::erase(FRunning, &Worker);
+    int32_t tasks = 1;
+    // Every position is taken: the tasks not begun would find nothing.
+    if (FUnfinished > 1 && (FStop || BusiestSlice() == nullptr))
+      tasks += static_cast<int32_t>(TSearchWorkers::Shared().Withdraw(this));
+    ended = EndTasks(tasks);
+  }
+  // Nothing of the driver after this: a waiting owner may delete it as soon as the lock is free.
+  if (ended) NudgeMainThread();
+}
+
+bool TAdvancedSearchObject::EndTasks(int32_t Tasks) {
+  const int32_t left = FUnfinished - Tasks;
+  if (left == 0) {
+    FSearchTime = NowInDays() - FSearchTime;
+    SortPairs();
+    FAllDone = true;
+  }
+  // Last: a reader that sees no task left finds the search ended.
+  FUnfinished = left;
+  if (left == 0) FTasksEnded.notify_all();
+  return left == 0;
 }
 
 void TAdvancedSearchObject::SortPairs() {
@@ -291,42 +315,29 @@ void TAdvancedSearchObject::SortPairs() {
   FEntryNList.swap(en);
 }
 
-void TAdvancedSearchThread::Execute() {
-  // The driver learns of the thread's end also when a read or a test fails on it.
-  std::exception_ptr error;
-  try {
-    SearchSlice();
-  } catch (...) {
-    error = std::current_exception();
-  }
-  FParent.ThreadDone(this);
-  if (error) std::rethrow_exception(error);
-}
-
-void TAdvancedSearchThread::SearchSlice() {
-  TAdvancedSearchObject& p = FParent;
-  const TSearchRecordSource& records = p.FRecords;
+void TAdvancedSearchObject::SearchSlice(size_t Slice, TSearchObject* SearchObject) {
+  const TSearchRecordSource& records = FRecords;
   int F = -1;
   int32_t eLast = -1;
   TFullEntryContent content(records.FieldList(), nullptr, 0, 0);
   std::vector<int32_t> entries;
   std::vector<float> rFactors;
   bool collect = false;
-  if (p.FIsAccumulate && p.FFieldNumber >= 0 && records.FieldList() != nullptr &&
-      p.FFieldNumber < records.FieldList()->Count()) {
-    const int32_t type = records.FieldList()->GetItem(p.FFieldNumber)->FieldType;
+  if (FIsAccumulate && FFieldNumber >= 0 && records.FieldList() != nullptr &&
+      FFieldNumber < records.FieldList()->Count()) {
+    const int32_t type = records.FieldList()->GetItem(FFieldNumber)->FieldType;
     collect = type == ftv::Structure || type == ftv::ChemStructure || type == ftv::Real ||
               type == ftv::RealUnits || type == ftv::Integer;
   }
-  const bool connect = FSearchObject == nullptr || FSearchObject->NeedsStructureConnections();
+  const bool connect = SearchObject == nullptr || SearchObject->NeedsStructureConnections();
   int32_t visited = 0, found = 0;
   int64_t readNs = 0, testNs = 0, reads = 0;
   // The next position to test: runs of the own slice, then runs of the busiest; 0 when none is left.
-  TAdvancedSearchObject::TSliceCursor* cursor = &p.FCursors[FSlice];
+  TSliceCursor* cursor = &FCursors[Slice];
   int64_t next = 0, runEnd = -1;
   const auto take = [&] {
     if (next <= runEnd) return static_cast<int32_t>(next++);
-    for (; cursor != nullptr; cursor = p.BusiestSlice()) {
+    for (; cursor != nullptr; cursor = BusiestSlice()) {
       next = cursor->Next.fetch_add(RunLength, std::memory_order_relaxed);
       if (next > cursor->End) continue;
       runEnd = std::min(next + RunLength - 1, cursor->End);
@@ -334,57 +345,71 @@ void TAdvancedSearchThread::SearchSlice() {
     }
     return 0;
   };
+  // Most positions of a rare query end at the index's bit: the tables are read through locals, so
+  // that the loop's atomic operations do not load them again from the driver at every position.
+  const bool indexed = FIndexSearchType != 0, testRead = FTestRead;
+  const std::vector<bool>& indexResult = FIndexResult;
+  const size_t indexBits = indexResult.size();
+  const int32_t* const enumerator = FSetEnumerator.data();
+  const int32_t* const setList = FSetList.data();
+  // Whether the index pass lets record RecordNo through. A record the index does not know of is left
+  // to the test, never taken as a hit unread.
+  const auto indexPasses = [&](int32_t RecordNo) {
+    const auto bit = static_cast<size_t>(RecordNo) - 1;
+    return !indexed || (RecordNo >= 1 && bit < indexBits ? indexResult[bit] : testRead);
+  };
+  const bool tests = SearchObject != nullptr && FFieldNumber >= 0;
   for (int32_t q = take(); q != 0; q = take()) {
-    const int32_t position = p.FSetEnumerator[static_cast<size_t>(q - 1)];
-    const int32_t recordNo = p.FSetList[static_cast<size_t>(position)];
+    const int32_t position = enumerator[q - 1];
+    const int32_t recordNo = setList[position];
     if (++visited == CounterBatch) {
-      p.FCurrentRecord += visited;
+      FCurrentRecord += visited;
       visited = 0;
     }
-    if (FSearchObject != nullptr && p.FFieldNumber >= 0 && p.IndexPasses(recordNo)) {
+    if (tests && indexPasses(recordNo)) {
       bool pass = true;
       float rFactor = UndefReal;
-      if (p.FTestRead) {
+      if (FTestRead) {
         const auto start = std::chrono::steady_clock::now();
         bool read = false;
         if (records.IsLoadState())
-          Synchronize(
-              [&] { read = records.Read(content, F, recordNo, eLast, p.FTestOpen, connect, p.FTableIndex); });
+          TThread::Synchronize(nullptr, [&] {
+            read = records.Read(content, F, recordNo, eLast, FTestOpen, connect, FTableIndex);
+          });
         else
-          read = records.Read(content, F, recordNo, eLast, p.FTestOpen, connect, p.FTableIndex);
+          read = records.Read(content, F, recordNo, eLast, FTestOpen, connect, FTableIndex);
         const auto tested = std::chrono::steady_clock::now();
         readNs += std::chrono::duration_cast<std::chrono::nanoseconds>(tested - start).count();
         ++reads;
-        pass = read && FSearchObject->ExecuteSearch(content, p.FFieldNumber, rFactor);
+        pass = read && SearchObject->ExecuteSearch(content, FFieldNumber, rFactor);
         testNs += NanosecondsSince(tested);
       }
       if (pass) {
-        p.FMarks[static_cast<size_t>(position) / 32].fetch_or(1u << (position % 32),
-                                                              std::memory_order_relaxed);
+        FMarks[static_cast<size_t>(position) / 32].fetch_or(1u << (position % 32), std::memory_order_relaxed);
         if (++found == CounterBatch) {
-          p.FNFound += found;
+          FNFound += found;
           found = 0;
         }
-        if (FSearchObject->Kind() == TSearchKind::Label) {
-          AddHistogramRow(recordNo);
+        if (SearchObject->Kind() == TSearchKind::Label) {
+          AddHistogramRow(recordNo, SearchObject);
         } else if (collect) {
           entries.push_back(recordNo);
           rFactors.push_back(rFactor);
         }
       }
     }
-    if (Terminated()) break;
+    if (FStop.load(std::memory_order_relaxed)) break;
   }
-  p.FCurrentRecord += visited;
-  p.FNFound += found;
-  p.FReadNs += readNs;
-  p.FTestNs += testNs;
-  p.FRecordsRead += reads;
+  FCurrentRecord += visited;
+  FNFound += found;
+  FReadNs += readNs;
+  FTestNs += testNs;
+  FRecordsRead += reads;
   records.Close(F, eLast);
   if (!entries.empty()) {
-    std::lock_guard lock(p.FPairLock);
-    p.FRFList.insert(p.FRFList.end(), rFactors.begin(), rFactors.end());
-    p.FEntryNList.insert(p.FEntryNList.end(), entries.begin(), entries.end());
+    std::lock_guard lock(FPairLock);
+    FRFList.insert(FRFList.end(), rFactors.begin(), rFactors.end());
+    FEntryNList.insert(FEntryNList.end(), entries.begin(), entries.end());
   }
 }
 
@@ -395,19 +420,18 @@ void TAdvancedSearchObject::SetHistogramLists(std::vector<THistogramRow>* HistoD
   FSearchMDIChild = SearchMDIChild;
 }
 
-void TAdvancedSearchThread::AddHistogramRow(int32_t RecordNo) {
-  TAdvancedSearchObject& p = FParent;
-  const auto* label = dynamic_cast<const TLabelSearch*>(FSearchObject);
-  if (label == nullptr || p.FHistoDataList == nullptr || p.FHistoStringList == nullptr ||
-      p.FHistoDataList->size() >= MaxHistogramRows)
+void TAdvancedSearchObject::AddHistogramRow(int32_t RecordNo, const TSearchObject* SearchObject) {
+  const auto* label = dynamic_cast<const TLabelSearch*>(SearchObject);
+  if (label == nullptr || FHistoDataList == nullptr || FHistoStringList == nullptr ||
+      FHistoDataList->size() >= MaxHistogramRows)
     return;
   THistogramRow row;
   row.AtomNumbers[0] = static_cast<uint16_t>(label->AtomNumber());
   row.RecordNo = RecordNo;
-  row.DocumentWindow = p.FSearchMDIChild;
+  row.DocumentWindow = FSearchMDIChild;
   row.Row = static_cast<uint16_t>(label->RowNumber());
-  row.FieldNumber = static_cast<uint16_t>(p.FFieldNumber);
+  row.FieldNumber = static_cast<uint16_t>(FFieldNumber);
   row.Value = label->RealValue();
-  p.FHistoDataList->push_back(row);
-  p.FHistoStringList->Add(label->StringValue());
+  FHistoDataList->push_back(row);
+  FHistoStringList->Add(label->StringValue());
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The search driver: runs the search objects of one query over one record set, split into
-// contiguous slices of ascending record numbers, one worker thread a slice. A thread takes its
+// contiguous slices of ascending record numbers, one worker thread a slice (the program's search
+// workers, kept between searches). A thread takes its
 // slice in runs from the front; once it is through, it takes runs from the front of the slice with
 // the most positions left, so that a thread the machine slows down leaves its work to the others.
 // Hits are bits over the positions of the record set; on request the (record number, RFactor)
 // pairs of the hits are collected and sorted by RFactor when the last thread ends.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,7 +19,6 @@
 #include "search/histogramrow.h"
 #include "search/searchslices.h"
 
-class TAdvancedSearchThread;
 class TSearchControl;
 class TSearchObject;
 class TSearchRecordSource;
@@ -36,7 +37,7 @@ class TAdvancedSearchObject : public TObject {
                         const std::vector<int32_t>& SetList, int32_t NTotalPhysical,
                         TSearchControl* CustomDataSearch, int32_t FieldNumber, int32_t TableIndex,
                         bool TestOpen, bool IsAccumulate);
-  // Waits for every thread (none outlives its driver), then lets the plug-in's library go.
+  // Waits for every task on the workers (none outlives its driver), then lets the plug-in's library go.
   ~TAdvancedSearchObject() override;
   TAdvancedSearchObject(const TAdvancedSearchObject&) = delete;
   TAdvancedSearchObject& operator=(const TAdvancedSearchObject&) = delete;
@@ -91,13 +92,22 @@ class TAdvancedSearchObject : public TObject {
   int64_t RecordsRead() const { return FRecordsRead; }
 
  private:
-  friend class TAdvancedSearchThread;
-  void ThreadDone(TAdvancedSearchThread* Thread);
+  // Slice Slice's task on worker Worker: the slice's positions, then what other slices have left.
+  void RunSlice(size_t Slice, TThread& Worker);
+  void SearchSlice(size_t Slice, TSearchObject* SearchObject);
+  // Appends the histogram row of a label-search hit on record RecordNo.
+  void AddHistogramRow(int32_t RecordNo, const TSearchObject* SearchObject);
+  // Asks the running tasks to stop after their current records and drops those not begun. Under
+  // FThreadListLock.
+  void StopTasks();
+  // Counts Tasks tasks ended (run or dropped); the last ends the search, and true. Under
+  // FThreadListLock.
+  bool EndTasks(int32_t Tasks);
+  // Waits for every task of this driver to end.
+  void WaitForTasks();
   void SortPairs();
   // Chooses and runs the index pass and sets the reading rules from the first search object.
   void IndexPass();
-  // Whether the index pass lets record RecordNo through.
-  bool IndexPasses(int32_t RecordNo) const;
 
   // The next position of a slice that no thread has taken yet, and the slice's last.
   struct alignas(64) TSliceCursor {
@@ -135,11 +145,15 @@ class TAdvancedSearchObject : public TObject {
   double FSearchTime = 0;
   std::atomic<int64_t> FReadNs{0}, FTestNs{0}, FRecordsRead{0};
 
-  // Guards FRunning and the end of the search.
+  // Guards FRunning, FPriority and the end of the search.
   mutable std::mutex FThreadListLock;
-  std::vector<TAdvancedSearchThread*> FRunning;
-  // Every thread started, kept until the driver waits for it.
-  std::vector<std::unique_ptr<TAdvancedSearchThread>> FThreads;
+  std::condition_variable FTasksEnded;
+  // The tasks posted and not ended yet (changed under the lock).
+  std::atomic<int32_t> FUnfinished{0};
+  std::atomic<bool> FStop{false};
+  // The workers running tasks of this driver, and the priority they run at.
+  std::vector<TThread*> FRunning;
+  TThreadPriority FPriority = tpNormal;
   std::vector<TSearchSlice> FSlices;
   std::unique_ptr<TSliceCursor[]> FCursors;
   // Guards the collected pairs.
@@ -150,27 +164,4 @@ class TAdvancedSearchObject : public TObject {
   std::vector<THistogramRow>* FHistoDataList = nullptr;
   TStringList* FHistoStringList = nullptr;
   TObject* FSearchMDIChild = nullptr;
-};
-
-// One worker: tests the positions of slice Slice of the sorted order, then what other slices have
-// left.
-class TAdvancedSearchThread : public TThread {
- public:
-  TAdvancedSearchThread(TAdvancedSearchObject& Parent, size_t Slice, TSearchObject* SearchObject)
-      : FParent(Parent), FSlice(Slice), FSearchObject(SearchObject) {}
-  ~TAdvancedSearchThread() override { StopAndWait(); }
-  TAdvancedSearchThread(const TAdvancedSearchThread&) = delete;
-  TAdvancedSearchThread& operator=(const TAdvancedSearchThread&) = delete;
-
- protected:
-  void Execute() override;
-
- private:
-  void SearchSlice();
-  // Appends the histogram row of a label-search hit on record RecordNo.
-  void AddHistogramRow(int32_t RecordNo);
-
-  TAdvancedSearchObject& FParent;
-  size_t FSlice;
-  TSearchObject* FSearchObject;
 };

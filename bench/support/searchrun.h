@@ -19,6 +19,8 @@
 
 #include "bench/database/benchdatabase.h"
 #include "engine/dbmanager.h"
+#include "engine/indexmanager.h"
+#include "platform/rtl/mainqueue.h"
 #include "platform/rtl/threads.h"
 #include "schema/dbcontent.h"
 #include "search/advancedsearch.h"
@@ -48,6 +50,9 @@ struct TBenchSearchDatabase {
     Folder = (std::filesystem::temp_directory_path() / (Name + "-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(Folder);
     Db = BuildBenchDatabase(Folder + "/bench", Records);
+    // Opening a database sorts the index orders; the appends of the build left them to the first
+    // search that asks the index, which would count the sort as its own time.
+    if (Db && Db->IndexManager() != nullptr) Db->IndexManager()->SynchronizeAppended();
     if (Db)
       std::printf("%d records from %s, database built in %.1f s\n", Db->NTotalPhysical(), Sdf.c_str(),
                   SecondsSince(start));
@@ -93,7 +98,9 @@ inline TOurRun RunBenchSearch(const TBenchSearchDatabase& Base,
   TAdvancedSearchObject driver(source, std::move(objects), set, count, nullptr, Field, 0, ReadWhole, false);
   driver.SetNProcessors(Processors);
   driver.StartSearch();
-  while (driver.SearchContinue()) CheckSynchronize(1);
+  // Woken by the last worker's end rather than by a poll period, which would count as search time.
+  const auto ended = [&] { return !driver.SearchContinue(); };
+  while (!ended()) RunMainThreadWork(true, std::chrono::milliseconds(1), ended);
   r.Seconds = SecondsSince(start);
   r.ProcessorSeconds = ProcessorSeconds() - processorStart;
   r.ReadSeconds = static_cast<double>(driver.ReadNanoseconds()) * 1e-9;

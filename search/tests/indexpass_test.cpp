@@ -168,6 +168,8 @@ TEST(AdvancedSearchIndexPass, SubstructureScreensReadOnlyTheRecordsTheyFitAndKee
     for (int32_t n = 1; n <= r.Indexed.Count(); ++n)
       if (r.Indexed.IndexManager()->SubstructureMightPresent(n, qs)) fitting.push_back(n);
     EXPECT_EQ(read, fitting) << queries[q]->MoleculeName();
+    // The positions the screens keep out count as visited all the same.
+    EXPECT_EQ(indexed.CurrentRecord, r.Indexed.Count()) << queries[q]->MoleculeName();
     EXPECT_LT(read.size(), static_cast<size_t>(r.Indexed.Count()));
   }
 }
