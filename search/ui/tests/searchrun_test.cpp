@@ -244,8 +244,11 @@ TEST_F(SearchRunTest, EachWindowGetsTheDriversHitsAsBookmarksAndARecordSet) {
   std::reverse(b->List.begin(), b->List.end());
   Substructure("C(=O)N", {0, 1});
   Execute();
+  // The first tick starts the first window's search; the tick that delivers a window's hits starts
+  // the next one. No other tick: one after a small search has already ended would hand that
+  // window its hits before it is looked at.
   for (TDocumentDouble* d : {a, b}) {
-    Tick();
+    if (!form->SearchProcessor()) Tick();
     WaitForDriver();
     ASSERT_NE(form->SearchProcessor(), nullptr);
     // Every possible worker thread has a search object of its own.
