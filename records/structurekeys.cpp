@@ -53,6 +53,19 @@ std::vector<std::unique_ptr<TSimpleMolecule>> SplitFragments(const TSimpleMolecu
   return fragments;
 }
 
+// Whether the key of the only fragment is the molecule's own key: the fragment copy holds the
+// molecule's atoms and bonds unchanged and in their order, but none of its brackets (a polymer
+// bracket raises the valence of the atoms it crosses, and so their hydrogens); and the neutralising
+// leaves a molecule without charges as it is.
+bool FragmentKeyIsMolecules(const TSimpleMolecule& Mol, const TSimpleMolecule& Fragment) {
+  if (Fragment.FAtom->NAtoms() != Mol.FAtom->NAtoms() || Fragment.FBond->NBonds() != Mol.FBond->NBonds())
+    return false;
+  if (Mol.FBrackets->MaxIndex() != 0) return false;
+  for (uint32_t i = 1; i <= Mol.FAtom->NAtoms(); ++i)
+    if (Mol.FAtom->NC(i) != 0) return false;
+  return true;
+}
+
 }  // namespace
 
 AnsiString StructureCodeKey(TSimpleMolecule& Mol) {
@@ -76,9 +89,16 @@ void CalculateStructureKeys(TSimpleMolecule& Mol) {
   if (!LoadInChILibrary()) throw EInChIException(InChINotLoadedText());
   AnsiString key;
   GetInChIKey(Mol, key, false);
-  Mol.SetinChIKey(key.size() == InChIKeyLength ? key : StructureCodeKey(Mol));
+  const bool hasInChIKey = key.size() == InChIKeyLength;
+  Mol.SetinChIKey(hasInChIKey ? key : StructureCodeKey(Mol));
   TStringList keys;
-  for (auto& fragment : SplitFragments(Mol)) {
+  auto fragments = SplitFragments(Mol);
+  if (hasInChIKey && fragments.size() == 1 && FragmentKeyIsMolecules(Mol, *fragments.front())) {
+    keys.Add(key);
+    Mol.setFragments(&keys);
+    return;
+  }
+  for (auto& fragment : fragments) {
     fragment->DefineConn();
     NeutralizeCharges(*fragment);
     GetInChIKey(*fragment, key, false);
