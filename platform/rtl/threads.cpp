@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -26,13 +27,19 @@ void ApplyPriority(pid_t Id, TThreadPriority Priority) {
   if (Priority != tpIdle) setpriority(PRIO_PROCESS, static_cast<id_t>(Id), std::min(nice, 19));
 }
 
+// Set when the program's statics go: a thread that frees itself later detaches as before.
+std::atomic<bool> FreedThreadsClosed{false};
+
 // The last thread that freed itself. Its handle is joined when the next one frees itself or at
 // the end of the program, so that no thread is still running its exit (the thread-local
 // destructors of the libraries it used) while the program tears those libraries down.
 struct TFreedThreads {
   std::mutex Lock;
   std::thread Last;
-  ~TFreedThreads() { WaitForFreedThreads(); }
+  ~TFreedThreads() {
+    FreedThreadsClosed = true;
+    WaitForFreedThreads();
+  }
 };
 
 TFreedThreads& FreedThreads() {
@@ -41,6 +48,10 @@ TFreedThreads& FreedThreads() {
 }
 
 void KeepFreedThread(std::thread Thread) {
+  if (FreedThreadsClosed) {
+    Thread.detach();
+    return;
+  }
   std::thread previous;
   {
     std::lock_guard lock(FreedThreads().Lock);

@@ -59,6 +59,9 @@ std::string MixedSource() {
     if (k % 6 == 0) text += broken[k / 6 - 1];
   }
   text += NCISDRecord(3) + NCISDRecord(12) + NCISDRecord(5);
+  // Items named like the computed fields: stored alike whether the codes are computed ahead or not.
+  const std::string own = NCISDRecord(7);
+  text += own.substr(0, own.size() - 5) + ">  <Molecular weight>\n1.5\n\n>  <Brutto-formula>\nC1\n\n$$$$\n";
   const std::string last = CutRecord(42, 9);
   return text + last.substr(0, last.size() - 5);
 }
