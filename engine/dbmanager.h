@@ -530,6 +530,11 @@ class TDBManager : public TObject {
   }
 };
 
+// Deletes the data files of every table of the database Base (its name without extension), the
+// tables' ".dbp" files and its change journal, each by its own name. Data file numbers up to 100
+// are all tried; beyond, the first main-table file that is missing or stays ends the deletion.
+void DeleteDataFiles(const AnsiString& Base);
+
 // Opens the database FileName (the program's folder when it names none), or creates it with the
 // field list Fields (TSingleBase items, copied) or, when AskFields, with the fields the user defines.
 // Nil when the name is empty, the user declines overwriting an existing database, or no field list

@@ -49,25 +49,6 @@ std::vector<AnsiString>& BuiltInRun() {
   return built;
 }
 
-// Deletes the data files of every table from number 0 on: up to number 100 every number is tried,
-// beyond it the first main-table file that is missing or stays ends the deletion.
-void DeleteDataFiles(const AnsiString& Base) {
-  for (int32_t i = 0; i <= MaxDataFileCount; ++i) {
-    const AnsiString ext = DataFileExtension(i);
-    for (int32_t t = 1; t < MaxTables; ++t) {
-      const AnsiString name = TableFileName(Base, t, ext);
-      if (FileExists(name)) DeleteFile(name);
-    }
-    if (!DeleteFile(TableFileName(Base, 0, ext)) && i > 100) break;
-  }
-  for (int32_t t = 1; t < MaxTables; ++t) {
-    const AnsiString name = TableFileName(Base, t, "dbp");
-    if (FileExists(name)) DeleteFile(name);
-  }
-  // A change the old database left under way concerns files that are gone.
-  if (FileExists(IntentFileName(Base))) DeleteFile(IntentFileName(Base));
-}
-
 // The field list of a new database; nil when the user cancelled the field dialog.
 std::unique_ptr<TFullDBContent> NewFieldList(TObject* AOwner, TListMaintain* CommonList,
                                              const AnsiString& Base, bool AskFields, const TList* Fields) {
@@ -87,6 +68,23 @@ std::unique_ptr<TFullDBContent> NewFieldList(TObject* AOwner, TListMaintain* Com
 }
 
 }  // namespace
+
+void DeleteDataFiles(const AnsiString& Base) {
+  for (int32_t i = 0; i <= MaxDataFileCount; ++i) {
+    const AnsiString ext = DataFileExtension(i);
+    for (int32_t t = 1; t < MaxTables; ++t) {
+      const AnsiString name = TableFileName(Base, t, ext);
+      if (FileExists(name)) DeleteFile(name);
+    }
+    if (!DeleteFile(TableFileName(Base, 0, ext)) && i > 100) break;
+  }
+  for (int32_t t = 1; t < MaxTables; ++t) {
+    const AnsiString name = TableFileName(Base, t, "dbp");
+    if (FileExists(name)) DeleteFile(name);
+  }
+  // A change the old database left under way concerns files that are gone.
+  if (FileExists(IntentFileName(Base))) DeleteFile(IntentFileName(Base));
+}
 
 std::unique_ptr<TDBManager> OpenOrCreateDatabase(TObject* AOwner, TListMaintain* CommonList,
                                                  const AnsiString& FileName, const AnsiString& AIDFieldName,

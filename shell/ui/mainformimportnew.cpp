@@ -5,7 +5,7 @@
 #include "core/story.h"
 #include "docwindow/ui/mdichild.h"
 #include "editor/ui/ghint.h"
-#include "engine/datafiles.h"
+#include "engine/dbmanager.h"
 #include "platform/gui/dialogs.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
@@ -21,27 +21,18 @@ constexpr int32_t ProductName = 4500;
 constexpr int32_t SDFileText = 5544;   // "SD file"
 constexpr int32_t RDFileText = 5545;   // "RD file"
 constexpr int32_t CommandLog = 25004;  // "- command executed"
-// Past this data file number the first one missing ends the deletion.
-constexpr int32_t SureDataFiles = 100;
 
 AnsiString FileTypeFilter(int32_t Description, const AnsiString& Extension) {
   return GetResString(Description) + " (*." + Extension + ")|*." + Extension;
 }
 
-// The definition file, the address cache and the numbered data files of every table of the
-// database Definition, each by its own name.
+// The definition file, the address cache and the data files of the database Definition, each by
+// its own name.
 void DeleteDatabaseFiles(const AnsiString& Definition) {
   DeleteFile(Definition);
   const AnsiString base = ChangeFileExt(Definition, "");
   DeleteFile(base + ".adb");
-  for (int32_t n = 0; n <= MaxDataFileCount; ++n) {
-    const AnsiString ext = DataFileExtension(n);
-    for (int32_t table = 1; table <= 3; ++table)
-      if (const AnsiString sub = TableFileName(base, table, ext); FileExists(sub)) DeleteFile(sub);
-    const AnsiString main = TableFileName(base, 0, ext);
-    const bool deleted = FileExists(main) && DeleteFile(main);
-    if (n > SureDataFiles && !deleted) break;
-  }
+  DeleteDataFiles(base);
 }
 
 // The new name the user gives for the database; empty after Cancel.

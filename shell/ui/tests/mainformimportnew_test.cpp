@@ -153,10 +153,10 @@ TEST_P(OverwriteTest, OnlyYesDeletesTheOldDatabasesOwnFiles) {
   // Data files of the sub-tables and more numbered files, some numbers left out; the files of
   // other names stay in every case.
   for (const char* name : {"nci.adb", "nci.001", "nci.065", "nci_1.000", "nci_2.001", "nci_3.065", "nci2.000",
-                           "nci_4.000", "nci.txt", "nci.000.bak"})
+                           "nci_4.000", "nci.txt", "nci.000.bak", "nci_1.dbp"})
     folder.Write(name, name);
   const std::vector<std::string> deleted = {"nci.adb",   "nci.001",   "nci.065",
-                                            "nci_1.000", "nci_2.001", "nci_3.065"};
+                                            "nci_1.000", "nci_2.001", "nci_3.065", "nci_1.dbp"};
   const std::vector<std::string> kept = {"nci2.000", "nci_4.000", "nci.txt", "nci.000.bak"};
   const auto before = Files();
   TMainZarnForm* form = Open();
