@@ -34,10 +34,7 @@ void PutInt(std::string& Bytes, size_t At, int32_t Value) {
 class AddressCacheTest : public testing::Test {
  public:
   void SetUp() override {
-    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    UseNamedForms(d.db);
     d.db.FCreateDate = 46000.5;
     ASSERT_TRUE(d.db.SaveDBFile("", 11));
     d.WriteFile(0, 0, 1, 5);

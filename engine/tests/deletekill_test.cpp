@@ -50,10 +50,7 @@ std::vector<int32_t> Numbers(const TLayout& Layout, size_t s) {
 class DeleteKillTest : public WriteRecordsTest {
  protected:
   void SetUp() override {
-    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    UseNamedForms(d.db);
     d.db.FCreateDate = 46000.5;
     ASSERT_TRUE(d.db.SaveDBFile("", 11));
     Build({4, 3, 5});

@@ -20,10 +20,7 @@ namespace fs = std::filesystem;
 class FinishLoadingTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    UseNamedForms(d.db);
     d.db.FCreateDate = 46000.5;
     ASSERT_TRUE(d.db.SaveDBFile("", 11));
     EngineWindows().PostCloseRequest = [this](TObject*) { ++closeRequests; };

@@ -64,10 +64,7 @@ class MultiStructureSearchTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(LoadInChILibrary());
-    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    UseNamedForms(d.db);
     ASSERT_TRUE(d.db.SaveDBFile("", 11));
   }
   void TearDown() override { RegisterPrintFormStore(nullptr); }

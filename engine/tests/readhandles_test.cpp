@@ -118,10 +118,7 @@ std::string Expected(int32_t k) {
 class ReplacedFilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    UseNamedForms(d.db);
     d.db.FCreateDate = 46000.5;
     ASSERT_TRUE(d.db.SaveDBFile("", 11));
   }

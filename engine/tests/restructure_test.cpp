@@ -22,10 +22,7 @@ constexpr int32_t kRecordsPerFile = 4;
 class RestructureTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    UseNamedForms(d.db);
     d.db.FCreateDate = 46000.5;
     d.db.FDBContent->GetItem(kCountField)->TypeFlag |= tfIndex;
     ASSERT_TRUE(d.db.SaveDBFile("", 11));

@@ -23,10 +23,7 @@ constexpr int32_t kFiles = 3, kPerFile = 4, kRecords = kFiles * kPerFile;
 class RestructureKillTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    UseNamedForms(d.db);
     d.db.FCreateDate = 46000.5;
     ASSERT_TRUE(d.db.SaveDBFile("", 11));
     for (int32_t n = 0; n < kFiles; ++n) {

@@ -24,10 +24,7 @@ constexpr int32_t kRecords = 12;
 class TemporaryScreensTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    UseNamedForms(d.db);
     ASSERT_TRUE(d.db.SaveDBFile("", 11));
     for (int32_t t = 0; t < 2; ++t) WriteFile(t);
     db = std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);

@@ -26,10 +26,7 @@ namespace fs = std::filesystem;
 class WholeDatabaseTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    UseNamedForms(d.db);
     d.db.FCreateDate = 46000.5;
     d.db.FCurrentDataVersion = 11;
     d.db.FDBContent->GetItem(kStructureField)->TypeFlag |= tfIndex;

@@ -36,10 +36,7 @@ class TCancelledWindow : public TEngineDataMoveWindow {
 class RemoveDuplicates : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    UseNamedForms(d.db);
     ASSERT_TRUE(d.db.SaveDBFile("", 11));
     for (int32_t t = 0; t < 2; ++t) d.WriteFile(t, 0, 1, 4);
     db = std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
