@@ -5,9 +5,11 @@
 
 #include "drawing/drawmolecule.h"
 #include "drawing/editedmolecule.h"
+#include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "transfer/inchikeypool.h"
+#include "transfer/ui/importrun.h"
 
 namespace {
 
@@ -221,4 +223,33 @@ void TImportAhead::Done() {
     wake = FReaderWaits && static_cast<int64_t>(FSlots.size()) - (FRead - FTake) >= kReadBatch;
   }
   if (wake) FFreed.notify_one();
+}
+
+TImportAhead::TStages SDReadAheadStages(TSDRecordReader& Reader, bool DummyScreens) {
+  TImportAhead::TStages stages;
+  stages.NewRecord = [&Reader] { return Reader.NewRecord(); };
+  stages.Read = [&Reader](TSDRecord& r, int32_t n) {
+    if (!Reader.More()) return false;
+    Reader.Read(r, n, nullptr);
+    return true;
+  };
+  stages.NewAux = [DummyScreens] {
+    auto aux = std::make_unique<TEditedMolecule>();
+    aux->SetDummyScreens(DummyScreens);
+    return aux;
+  };
+  stages.Index = [](TSDRecord& r, TEditedMolecule& aux) {
+    if (!r.BadText.empty()) return;
+    try {
+      TImportRun::ComputeIndices(*r.Source, aux);
+      r.Indexed = true;
+    } catch (const std::exception& e) {
+      r.BadText = CannotLoadText("number=" + IntToStr(r.Number), AnsiString(e.what()));
+    }
+  };
+  stages.WantsKeys = [](const TSDRecord& r) {
+    const TDrawMolecule* mol = r.Source->EntryContent(0)->FMolecule.get();
+    return r.Indexed && mol && mol->FAtom->NAtoms() > 0 && !r.Molfile.empty();
+  };
+  return stages;
 }

@@ -10,31 +10,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/rtl/stringlist.h"
 #include "platform/rtl/types.h"
+#include "transfer/ui/sdrecordreader.h"
 
 class TEditedMolecule;
-class TFullEntryContent;
 class TInChIKeyPool;
-
-// One SD record as the import reads it: the values, the lines kept for a duplicates or bad-records
-// file, and what became of its reading.
-struct TSDRecord {
-  std::unique_ptr<TFullEntryContent> Source;
-  std::unique_ptr<TStringList> Lines;  // only when such a file was named
-  TStringList Texts;                   // the molfile's structure texts
-  std::string Molfile;                 // the lines of the molfile part, for a key worker
-  AnsiString ErrorFields;
-  AnsiString BadText;  // the log line of a record that could not be read; empty for a good one
-  int32_t Number = 0;
-  bool Indexed = false;   // codes and screens computed
-  bool KeysMade = false;  // the structure's keys set from a key worker
-  bool EndsFile = false;  // the file cannot be read beyond it
-};
 
 class TImportAhead {
  public:
@@ -97,3 +80,7 @@ class TImportAhead {
   AnsiString FPoolFailure;  // not yet told
   std::vector<std::thread> FThreads;
 };
+
+// The stages that read Reader's records and compute their codes and screens (dummy screens with
+// DummyScreens), and that want keys made for every record with a structure read.
+TImportAhead::TStages SDReadAheadStages(TSDRecordReader& Reader, bool DummyScreens);

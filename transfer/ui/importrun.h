@@ -57,18 +57,14 @@ class TImportRun {
   void RunRD();
   // The log's end, its summaries and the results window.
   void Finish();
+  // The codes and screens of Record's structure, its formula and weight when it has those fields.
+  static void ComputeIndices(TFullEntryContent& Record, TEditedMolecule& Aux);
 
   bool Result = false;
 
  private:
-  // Whether the SD file has records left: not at its end and not only blanks.
-  bool MoreSDRecords();
-  // The next SD record of the file into R, its structure's codes and screens computed by Aux
-  // unless Aux is null; false at the file's end. Touches only the file and R.
-  bool ReadSDRecord(TSDRecord& R, int32_t Number, TEditedMolecule* Aux);
-  // A record read by ReadSDRecord, logged and stored; false when it was bad (no cancel check follows).
+  // A record the SD record reader read, logged and stored; false when it was bad (no cancel check follows).
   bool StoreSDRecord(TSDRecord& R);
-  std::unique_ptr<TSDRecord> NewSDRecord();
   // One record whose structure is in Source's structure entry: key, duplicate check and action.
   void StoreRecord();
   void Append();
@@ -87,7 +83,6 @@ class TImportRun {
   void LogAndStory(const AnsiString& Text);
   // Writes the current record's lines into the duplicates or bad-records file, creating it on first use.
   void CopyRecord(TextFile& F, bool& Opened, const AnsiString& Name);
-  static void ComputeIndices(TFullEntryContent& Record, TEditedMolecule& Aux);
   // Gives a parent array field one row where a member of it holds a value.
   void GiveParentsARow(TFullEntryContent& Record);
 
