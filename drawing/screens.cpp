@@ -27,15 +27,22 @@ struct TScreenEntry {
 
 constexpr int SixRingKey = 163, SecondSixRingKey = 145, HighestDictionaryKey = 170;
 
-// The prepared queries keep per-search work buffers, so matching with them is serialised too.
-std::mutex DictionaryLock;
-std::vector<TScreenEntry>* Dictionary = nullptr;  // set once loaded, never freed before exit
-TAtomTestClasses Classes;                         // of the dictionary's query atoms
+// The dictionary's queries prepared for searching. The prepared queries keep per-search work
+// buffers, so one set serves one search at a time; searches at once each take a set of their own.
+struct TPreparedDictionary {
+  std::vector<TScreenEntry> Entries;
+  TAtomTestClasses Classes;  // of the query atoms
+  TMatchStructure Prepared;  // the structure searched, once laid out for all queries
+};
 
-void LoadLocked(TStream& Stream) {
-  if (Dictionary != nullptr) return;
-  auto entries = std::make_unique<std::vector<TScreenEntry>>();
-  for (TScreenDictionaryRecord& r : ReadScreenDictionary(Stream)) {
+std::mutex DictionaryLock;
+// Set once loaded, never freed before exit; the sets are built from it and kept for reuse.
+std::vector<TScreenDictionaryRecord>* Dictionary = nullptr;
+std::vector<std::unique_ptr<TPreparedDictionary>>* FreeSets = nullptr;
+
+std::unique_ptr<TPreparedDictionary> Prepare(const std::vector<TScreenDictionaryRecord>& Records) {
+  auto set = std::make_unique<TPreparedDictionary>();
+  for (const TScreenDictionaryRecord& r : Records) {
     auto q = std::make_unique<TSubstructureMatcher>();
     q->FIOPT10 = false;
     q->FIOPT11 = true;
@@ -46,11 +53,47 @@ void LoadLocked(TStream& Stream) {
     bool chain = false;
     for (uint32_t b = 1; b <= bonds.NBonds(); ++b) chain = chain || bonds.Special(b) % 3 == 1;
     q->PrepareQuery(r.Structure.get());
-    q->ShareAtomTests(Classes);
-    entries->push_back({std::move(q), r.Key, r.StructureOnly, chain});
+    q->ShareAtomTests(set->Classes);
+    set->Entries.push_back({std::move(q), r.Key, r.StructureOnly, chain});
   }
-  Dictionary = entries.release();
+  return set;
 }
+
+void LoadLocked(TStream& Stream) {
+  if (Dictionary != nullptr) return;
+  auto records = std::make_unique<std::vector<TScreenDictionaryRecord>>(ReadScreenDictionary(Stream));
+  auto sets = std::make_unique<std::vector<std::unique_ptr<TPreparedDictionary>>>();
+  sets->push_back(Prepare(*records));
+  FreeSets = sets.release();
+  Dictionary = records.release();
+}
+
+// A set of prepared queries for one search, given back by the destructor; none while no
+// dictionary is loaded.
+class TDictionaryUse {
+ public:
+  TDictionaryUse() {
+    std::lock_guard lock(DictionaryLock);
+    if (Dictionary == nullptr) return;
+    if (FreeSets->empty()) {
+      FSet = Prepare(*Dictionary);
+    } else {
+      FSet = std::move(FreeSets->back());
+      FreeSets->pop_back();
+    }
+  }
+  ~TDictionaryUse() {
+    if (!FSet) return;
+    std::lock_guard lock(DictionaryLock);
+    FreeSets->push_back(std::move(FSet));
+  }
+  TDictionaryUse(const TDictionaryUse&) = delete;
+  TDictionaryUse& operator=(const TDictionaryUse&) = delete;
+  TPreparedDictionary* Set() const { return FSet.get(); }
+
+ private:
+  std::unique_ptr<TPreparedDictionary> FSet;
+};
 
 // Prepared is work's search tables when the searches may share them, else nullptr.
 void SetSixRingKeys(TScreenEntry& e, TSimpleMolecule& work, TMatchStructure* prepared,
@@ -122,8 +165,10 @@ bool ScreensLoaded() {
 
 void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCount], bool QueryMode) {
   std::fill(std::begin(Keys), std::end(Keys), 0);
-  std::lock_guard lock(DictionaryLock);
-  if (Dictionary == nullptr) return;
+  const TDictionaryUse use;
+  TPreparedDictionary* set = use.Set();
+  if (set == nullptr) return;
+  std::vector<TScreenEntry>& entries = set->Entries;
   TSimpleMolecule work;
   work.MoleculeCopy(&M);
   const bool neutralised = TEditedMolecule::ATomBondChange(work);
@@ -136,10 +181,10 @@ void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCoun
   TScreenEntry* sixRing = nullptr;
   // Every search would prepare the structure alike (the dictionary's queries share the options that
   // shape it), so it is prepared once; unless each search would neutralise it further.
-  static TMatchStructure prepared;  // guarded by the lock
-  const bool once = Dictionary->empty() || Dictionary->front().Query->PreparationIsStable(work);
-  if (once && !Dictionary->empty()) Dictionary->front().Query->PrepareStructureTables(work, prepared);
-  for (TScreenEntry& e : *Dictionary) {
+  TMatchStructure& prepared = set->Prepared;
+  const bool once = entries.empty() || entries.front().Query->PreparationIsStable(work);
+  if (once && !entries.empty()) entries.front().Query->PrepareStructureTables(work, prepared);
+  for (TScreenEntry& e : entries) {
     if (e.Key == SixRingKey) {
       sixRing = &e;
       continue;

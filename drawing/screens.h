@@ -1,7 +1,9 @@
 #pragma once
 // Screen keys and the five screen words of a molecule: the counted keys plus the keys whose
-// dictionary structures occur in it. The dictionary is decoded and its queries prepared once per
-// program, on first use, under a lock; a load that fails raises and is tried again next time.
+// dictionary structures occur in it. The dictionary is decoded once per program, on first use,
+// under a lock; a load that fails raises and is tried again next time. Its queries are prepared
+// once for each search running at the same time as others, so that threads compute screens side
+// by side.
 
 #include <cstdint>
 

@@ -116,6 +116,36 @@ TEST(Screens, ThreadsComputingAtOnceAgree) {
   for (int t = 0; t < 4; ++t) EXPECT_EQ(same[t], 20);
 }
 
+// Searches at once each use queries of their own, which earlier searches of other molecules have
+// worked in: every thread, going through the molecules in its own order, gets the keys one thread
+// alone gets.
+TEST(Screens, ThreadsComputingDifferentMoleculesAgree) {
+  std::vector<std::unique_ptr<TSimpleMolecule>> molecules;
+  molecules.push_back(Naphthalene());
+  molecules.push_back(Build({6, 6, 8}, {{1, 2}, {2, 3}}));
+  molecules.push_back(Benzene());
+  molecules.push_back(Build({6, 6, 6, 6, 8}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}}));
+  molecules.push_back(
+      Build({6, 7, 6, 6, 6, 6, 17}, {{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}, {4, 7}}));
+  std::vector<std::set<int>> expected[2];
+  for (const bool query : {false, true})
+    for (const auto& m : molecules) expected[query].push_back(Bits(*m, query));
+  constexpr int kThreads = 6, kRounds = 15;
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < kRounds; ++round)
+        for (size_t k = 0; k < molecules.size(); ++k) {
+          const size_t n = molecules.size(), i = ((t % 2 == 0 ? k : n - 1 - k) + t + round) % n;
+          const bool query = (round + t) % 2 == 1;
+          wrong[t] += Bits(*molecules[i], query) != expected[query][i];
+        }
+    });
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
+}
+
 TEST(Screens, ChainQueryFitsRingStructure) {
   // An ether query drawn as a chain finds tetrahydrofuran, where its bonds are ring bonds: the
   // query's screen must not ask for the chain ether key that the ring lacks.
