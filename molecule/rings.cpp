@@ -148,6 +148,50 @@ struct TCycleWork {
   TListar BondTested{1}, BondList{1}, Ar{1}, CycleDescription{1}, CycleAddress{1};
 };
 
+// The ring codes of the structure perceived last on this thread, with what they derive from: the
+// bonds (atoms and types, in order), and the atom count, elements and charges. The layout perceives
+// the same structure again and again while only its coordinates change; a structure that matches
+// takes the codes kept.
+class TPerceivedCodes {
+ public:
+  bool Matches(const TSimpleMolecule& m) const {
+    const uint32_t na = m.FAtom->NAtoms(), nb = m.FBond->NBonds();
+    if (!FKept || na != FAtoms.size() || nb != FBonds.size()) return false;
+    for (uint32_t a = 1; a <= na; ++a)
+      if (FAtoms[a - 1] != AtomKey(m, a)) return false;
+    for (uint32_t b = 1; b <= nb; ++b)
+      if (FBonds[b - 1] != BondKey(m, b)) return false;
+    return true;
+  }
+  void Keep(const TSimpleMolecule& m) {
+    const uint32_t na = m.FAtom->NAtoms(), nb = m.FBond->NBonds();
+    FAtoms.resize(na);
+    FBonds.resize(nb);
+    FCodes.resize(nb);
+    for (uint32_t a = 1; a <= na; ++a) FAtoms[a - 1] = AtomKey(m, a);
+    for (uint32_t b = 1; b <= nb; ++b) {
+      FBonds[b - 1] = BondKey(m, b);
+      FCodes[b - 1] = m.FBond->DB(b);
+    }
+    FKept = true;
+  }
+  void Apply(TSimpleMolecule& m) const {
+    for (uint32_t b = 1; b <= FCodes.size(); ++b) m.FBond->SetDB(b, FCodes[b - 1]);
+  }
+
+ private:
+  static uint16_t AtomKey(const TSimpleMolecule& m, uint32_t a) {
+    return static_cast<uint16_t>(m.FAtom->NA(a) | static_cast<uint8_t>(m.FAtom->NC(a)) << 8);
+  }
+  static uint64_t BondKey(const TSimpleMolecule& m, uint32_t b) {
+    return m.FBond->AT(b, 1) | uint64_t{m.FBond->AT(b, 2)} << 16 | uint64_t{m.FBond->TB(b)} << 32;
+  }
+  bool FKept = false;
+  std::vector<uint16_t> FAtoms;
+  std::vector<uint64_t> FBonds;
+  std::vector<uint8_t> FCodes;
+};
+
 // The wave of VaweBond; bonds marked in Chain (by bond number), when given, are not entered.
 void Wave(const TSimpleMolecule& m, uint16_t BondN, const TBondConnection& BK, uint16_t& RingSize,
           TListar& BondList, TListar* PAExt, TListar* PBExt, TListar* ODExt, TListar* CurBondExt,
@@ -233,8 +277,19 @@ bool TSimpleMolecule::Aromatic(uint16_t CycleSize, const TListar& BondList, cons
 void TSimpleMolecule::AllAboutCycles() {
   if (FBond->NBonds() == 0) return;
   thread_local TCycleWork work;
-  AllAboutCyclesExternal(work.BK, work.BondTested, work.BondList, work.Ar, work.CycleDescription,
-                         work.CycleAddress);
+  thread_local TPerceivedCodes last;
+  if (BondsAreValid(*this)) {
+    if (last.Matches(*this)) {
+      last.Apply(*this);
+    } else {
+      AllAboutCyclesExternal(work.BK, work.BondTested, work.BondList, work.Ar, work.CycleDescription,
+                             work.CycleAddress);
+      last.Keep(*this);
+    }
+  } else {
+    AllAboutCyclesExternal(work.BK, work.BondTested, work.BondList, work.Ar, work.CycleDescription,
+                           work.CycleAddress);
+  }
   fCyclePassed = true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -63,6 +64,41 @@ TEST(Rings, RingCodesOfSmallRings) {
                         {{1, 2, 2}, {2, 3, 4}, {3, 4, 2}, {4, 5, 4}, {5, 1, 4}}),
                    All(5, 6)});
   for (Case& c : cases) EXPECT_EQ(Codes(*c.mol), c.codes) << c.name;
+}
+
+// Perceiving a structure again after a change takes the change into account, whatever was
+// perceived just before; a change of coordinates alone, or of another molecule holding the same
+// structure, keeps the codes.
+TEST(Rings, CodesFollowEachChangeOfTheStructure) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<TSimpleMolecule> mol;
+    std::function<void(TSimpleMolecule&)> change;
+    std::vector<int> before, after;
+  };
+  std::vector<Case> cases;
+  cases.push_back(
+      {"charge", FiveRing(6), [](TSimpleMolecule& m) { m.FAtom->SetNC(1, -1); }, All(5, 6), All(5, 2)});
+  cases.push_back(
+      {"element", FiveRing(6), [](TSimpleMolecule& m) { m.FAtom->SetNA(1, 8); }, All(5, 6), All(5, 2)});
+  cases.push_back({"bond type", Benzene(), [](TSimpleMolecule& m) { m.FBond->SetTB(1, btSingle); }, All(6, 3),
+                   All(6, 7)});
+  cases.push_back({"bond atoms", SixRing(1, 1, 1, 1, 1, 1),
+                   [](TSimpleMolecule& m) { m.FBond->SetAT(6, 2, 2); }, All(6, 7),
+                   std::vector<int>{0, 6, 6, 6, 6, 6}});
+  cases.push_back({"coordinates only", Benzene(), [](TSimpleMolecule& m) { m.FAtom->SetRX(1, 7.5f); },
+                   All(6, 3), All(6, 3)});
+  for (Case& c : cases) {
+    EXPECT_EQ(Codes(*c.mol), c.before) << c.name;
+    // A copy of the structure before the change gets its own codes, and the changed one its own.
+    auto copy = c.mol->NewMolecule();
+    copy->MoleculeCopy(c.mol.get());
+    c.change(*c.mol);
+    EXPECT_EQ(Codes(*c.mol), c.after) << c.name;
+    for (uint32_t b = 1; b <= copy->FBond->NBonds(); ++b) copy->FBond->SetDB(b, 0);
+    EXPECT_EQ(Codes(*copy), c.before) << c.name << ", unchanged copy";
+    EXPECT_EQ(Codes(*c.mol), c.after) << c.name << ", again";
+  }
 }
 
 TEST(Rings, IndoleFusionBondTakesTheFiveRingCode) {
