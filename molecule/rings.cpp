@@ -93,55 +93,6 @@ bool BondsAreValid(const TSimpleMolecule& m) {
   return true;
 }
 
-// Marks in Chain (by bond number) the bonds that lie on no ring: the wave from such a bond finds
-// nothing, however far it runs. One depth-first pass over BK (bridges of the bond graph); a bond
-// whose two ends are one atom is never marked. False, marking nothing, when BK cannot serve: an
-// atom has more bonds than BK keeps, so that the wave sees the bonds otherwise than the molecule
-// holds them, or numbers beyond what BK stores.
-bool MarkChainBonds(const TSimpleMolecule& m, const TBondConnection& BK, std::vector<uint8_t>& Chain) {
-  const uint32_t nAtoms = m.FAtom->NAtoms(), nBonds = m.FBond->NBonds();
-  if (nAtoms > 0xFFFF || nBonds > 0xFFFF) return false;
-  thread_local std::vector<uint32_t> order, low;
-  thread_local std::vector<uint16_t> degree, via, next, stack;
-  degree.assign(nAtoms + 1, 0);
-  for (uint32_t b = 1; b <= nBonds; ++b)
-    if (++degree[m.FBond->AT(b, 1)] > 20 || ++degree[m.FBond->AT(b, 2)] > 20) return false;
-  Chain.assign(nBonds + 1, 0);
-  order.assign(nAtoms + 1, 0);  // 0: not reached yet
-  low.assign(nAtoms + 1, 0);
-  via.assign(nAtoms + 1, 0);   // the bond an atom was reached through
-  next.assign(nAtoms + 1, 0);  // the atom's bonds looked at so far
-  stack.clear();
-  uint32_t time = 0;
-  for (uint32_t root = 1; root <= nAtoms; ++root) {
-    if (order[root] != 0) continue;
-    order[root] = low[root] = ++time;
-    stack.push_back(static_cast<uint16_t>(root));
-    while (!stack.empty()) {
-      const uint16_t u = stack.back();
-      if (next[u] < BK.NB(u)) {
-        const uint16_t b = BK.BN(u, ++next[u]);
-        if (b == via[u]) continue;
-        const uint16_t a1 = m.FBond->AT(b, 1), v = a1 == u ? m.FBond->AT(b, 2) : a1;
-        if (order[v] == 0) {
-          order[v] = low[v] = ++time;
-          via[v] = b;
-          stack.push_back(v);
-        } else {
-          low[u] = std::min(low[u], order[v]);
-        }
-        continue;
-      }
-      stack.pop_back();
-      if (via[u] == 0) continue;
-      const uint16_t a1 = m.FBond->AT(via[u], 1), parent = a1 == u ? m.FBond->AT(via[u], 2) : a1;
-      low[parent] = std::min(low[parent], low[u]);
-      if (low[u] > order[parent]) Chain[via[u]] = 1;
-    }
-  }
-  return true;
-}
-
 // The per-molecule work of AllAboutCycles, kept per thread and reused.
 struct TCycleWork {
   TBondConnection BK{1};
@@ -262,6 +213,58 @@ void Wave(const TSimpleMolecule& m, uint16_t BondN, const TBondConnection& BK, u
 }
 
 }  // namespace
+
+bool MarkChainBonds(const TSimpleMolecule& m, const TBondConnection& BK, std::vector<uint8_t>& Chain) {
+  const uint32_t nAtoms = m.FAtom->NAtoms(), nBonds = m.FBond->NBonds();
+  if (nAtoms > 0xFFFF || nBonds > 0xFFFF) return false;
+  thread_local std::vector<uint32_t> order, low;
+  thread_local std::vector<uint16_t> degree, via, next, stack;
+  degree.assign(nAtoms + 1, 0);
+  for (uint32_t b = 1; b <= nBonds; ++b) {
+    const uint16_t a1 = m.FBond->AT(b, 1), a2 = m.FBond->AT(b, 2);
+    if (a1 == 0 || a1 > nAtoms || a2 == 0 || a2 > nAtoms || ++degree[a1] > 20 || ++degree[a2] > 20)
+      return false;
+  }
+  Chain.assign(nBonds + 1, 0);
+  order.assign(nAtoms + 1, 0);  // 0: not reached yet
+  low.assign(nAtoms + 1, 0);
+  via.assign(nAtoms + 1, 0);   // the bond an atom was reached through
+  next.assign(nAtoms + 1, 0);  // the atom's bonds looked at so far
+  stack.clear();
+  uint32_t time = 0;
+  for (uint32_t root = 1; root <= nAtoms; ++root) {
+    if (order[root] != 0) continue;
+    order[root] = low[root] = ++time;
+    stack.push_back(static_cast<uint16_t>(root));
+    while (!stack.empty()) {
+      const uint16_t u = stack.back();
+      if (next[u] < BK.NB(u)) {
+        const uint16_t b = BK.BN(u, ++next[u]);
+        if (b == via[u]) continue;
+        const uint16_t a1 = m.FBond->AT(b, 1), v = a1 == u ? m.FBond->AT(b, 2) : a1;
+        if (order[v] == 0) {
+          order[v] = low[v] = ++time;
+          via[v] = b;
+          stack.push_back(v);
+        } else {
+          low[u] = std::min(low[u], order[v]);
+        }
+        continue;
+      }
+      stack.pop_back();
+      if (via[u] == 0) continue;
+      const uint16_t a1 = m.FBond->AT(via[u], 1), parent = a1 == u ? m.FBond->AT(via[u], 2) : a1;
+      low[parent] = std::min(low[parent], low[u]);
+      if (low[u] > order[parent]) Chain[via[u]] = 1;
+    }
+  }
+  return true;
+}
+
+void SmallestRingOffChains(const TSimpleMolecule& m, uint16_t BondN, const TBondConnection& BK,
+                           uint16_t& RingSize, TListar& BondList, const std::vector<uint8_t>& Chain) {
+  Wave(m, BondN, BK, RingSize, BondList, nullptr, nullptr, nullptr, nullptr, nullptr, Chain.data());
+}
 
 void TSimpleMolecule::VaweBond(uint16_t BondN, const TBondConnection& BK, uint16_t& RingSize,
                                TListar& BondList, TListar* PAExt, TListar* PBExt, TListar* ODExt,

@@ -1,5 +1,7 @@
 // Ring perception, aromaticity and ring statistics.
 
+#include "molecule/rings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,6 +138,64 @@ TEST(Rings, SmallestRingAndCanonicalOrder) {
   chain->VaweBond(1, bk2, size, list);
   EXPECT_EQ(size, 0);
   EXPECT_EQ(list.GetData(1), 77);
+}
+
+// A wave kept off the bonds on no ring finds the very ring the full wave finds, ties between equal
+// paths included; the full wave finds none through a bond marked as on no ring.
+TEST(Rings, WaveOffChainsFindsTheSameRings) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<TSimpleMolecule> mol;
+    int chainBonds;
+  };
+  std::vector<Case> cases;
+  // Bicyclo[2.2.2]octane with a propyl chain on a bridgehead and a methyl on a bridge.
+  cases.push_back(
+      {"cage with chains",
+       Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}},
+            {{1, 9},
+             {9, 10},
+             {1, 2},
+             {2, 3},
+             {3, 4},
+             {10, 11},
+             {1, 5},
+             {5, 6},
+             {6, 4},
+             {1, 7},
+             {7, 8},
+             {8, 4},
+             {5, 12}}),
+       4});
+  // A four- and a five-membered ring joined by one bond, numbered between the ring bonds.
+  cases.push_back({"rings joined by a bond",
+                   Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}},
+                        {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 5}, {4, 1}}),
+                   1});
+  cases.push_back({"indole", Indole(), 0});
+  for (Case& c : cases) {
+    TSimpleMolecule& m = *c.mol;
+    TBondConnection bk(m.FAtom->NAtoms());
+    m.DefineBondConnection(bk);
+    std::vector<uint8_t> chain;
+    ASSERT_TRUE(MarkChainBonds(m, bk, chain)) << c.name;
+    TListar full(m.ListarSize()), kept(m.ListarSize());
+    int chains = 0;
+    for (uint16_t b = 1; b <= m.FBond->NBonds(); ++b) {
+      uint16_t size = 0, keptSize = 0;
+      m.VaweBond(b, bk, size, full);
+      if (chain[b] != 0) {
+        ++chains;
+        EXPECT_EQ(size, 0) << c.name << " bond " << b;
+        continue;
+      }
+      SmallestRingOffChains(m, b, bk, keptSize, kept, chain);
+      ASSERT_EQ(keptSize, size) << c.name << " bond " << b;
+      for (uint16_t k = 1; k <= size; ++k)
+        EXPECT_EQ(kept.GetData(k), full.GetData(k)) << c.name << " bond " << b;
+    }
+    EXPECT_EQ(chains, c.chainBonds) << c.name;
+  }
 }
 
 TEST(Rings, ExternalPerceptionLeavesItsListsFilled) {
