@@ -1,7 +1,8 @@
 // Reads the 5,000 SMILES of the NCI sample (Debian's rdkit-data) with 2D layout, and RDKit's
 // parse plus 2D coordinates of the same sample in the same run, with the ratio of the rates.
 // Our layout runs on one core (no helper threads) and with its helper threads; each run prints
-// the slowest structure's time.
+// the slowest structure's time. The random start points of the layout come from a fixed seed, as
+// in the layout digest test, so that every run lays out the same drawings.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "bench/support/pythonscript.h"
 #include "drawing/layouthelpers.h"
 #include "formats/smiles/smilesparser.h"
+#include "molecule/randomsource.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/programstrings.h"
 
@@ -40,6 +42,7 @@ void BM_SmilesWithLayout(benchmark::State& state) {
   const unsigned helpers = LayoutHelperCount();
   const bool threaded = state.range(0) != 0;
   SetLayoutHelperCount(threaded ? helpers : 0);
+  SetMoleculeRandomSeed(1);
   double slowest = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state)
@@ -51,6 +54,7 @@ void BM_SmilesWithLayout(benchmark::State& state) {
           std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - one).count());
     }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  SetMoleculeRandomSeed(std::nullopt);
   SetLayoutHelperCount(helpers);
   const double done = static_cast<double>(sample.size()) * static_cast<double>(state.iterations());
   OwnRate[threaded] = done / elapsed.count();

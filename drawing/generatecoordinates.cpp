@@ -167,26 +167,33 @@ void GenerateCoordinates(TSimpleMolecule& Mol) {
   }
   for (auto& f : fragments) LayOutFragment(*f, L, drawn);
 
-  // The fragments together again, each after the ones before.
+  // The fragments together again, each after the ones before; the arrays are sized once.
+  // A fragment may come back empty (an atom with more neighbours than the model's table holds
+  // leaves its extra bonds out of the fragments): it has nothing to place.
+  uint32_t atomTotal = 0, bondTotal = 0;
+  for (auto& f : fragments)
+    if (f->FAtom->NAtoms() != 0) {
+      atomTotal += f->FAtom->NAtoms();
+      bondTotal += f->FBond->NBonds();
+    }
   work->FAtom->ReDim(0);
   work->FBond->ReDim(0);
+  work->FAtom->ReDim(atomTotal);
+  work->FBond->ReDim(bondTotal);
   std::vector<uint32_t> firstAtoms;
+  uint32_t offset = 0, bondOffset = 0;
   for (auto& f : fragments) {
-    const uint32_t offset = work->FAtom->NAtoms();
-    // A fragment may come back empty (an atom with more neighbours than the model's table holds
-    // leaves its extra bonds out of the fragments): it has nothing to place.
     if (f->FAtom->NAtoms() == 0) continue;
     firstAtoms.push_back(offset + 1);
-    for (uint32_t i = 1; i <= f->FAtom->NAtoms(); ++i) {
-      TSingleAtom a = f->FAtom->Data(i);
-      work->FAtom->Append(&a, 1);
-    }
+    for (uint32_t i = 1; i <= f->FAtom->NAtoms(); ++i) work->FAtom->SetData(offset + i, f->FAtom->Data(i));
     for (uint32_t b = 1; b <= f->FBond->NBonds(); ++b) {
       TSingleBond bond = f->FBond->Data(b);
       bond.AT[0] = static_cast<uint16_t>(bond.AT[0] + offset);
       bond.AT[1] = static_cast<uint16_t>(bond.AT[1] + offset);
-      work->FBond->Append(&bond, 1);
+      work->FBond->SetData(bondOffset + b, bond);
     }
+    offset += f->FAtom->NAtoms();
+    bondOffset += f->FBond->NBonds();
   }
   work->DefineConn();
   if (firstAtoms.size() >= 2) PackFragments(*work, firstAtoms);

@@ -93,59 +93,54 @@ bool BondsAreValid(const TSimpleMolecule& m) {
   return true;
 }
 
-// Marks in Chain (by bond number) the bonds that lie on no ring: the wave from such a bond finds
-// nothing, however far it runs. One depth-first pass over BK (bridges of the bond graph); a bond
-// whose two ends are one atom is never marked. False, marking nothing, when BK cannot serve: an
-// atom has more bonds than BK keeps, so that the wave sees the bonds otherwise than the molecule
-// holds them, or numbers beyond what BK stores.
-bool MarkChainBonds(const TSimpleMolecule& m, const TBondConnection& BK, std::vector<uint8_t>& Chain) {
-  const uint32_t nAtoms = m.FAtom->NAtoms(), nBonds = m.FBond->NBonds();
-  if (nAtoms > 0xFFFF || nBonds > 0xFFFF) return false;
-  thread_local std::vector<uint32_t> order, low;
-  thread_local std::vector<uint16_t> degree, via, next, stack;
-  degree.assign(nAtoms + 1, 0);
-  for (uint32_t b = 1; b <= nBonds; ++b)
-    if (++degree[m.FBond->AT(b, 1)] > 20 || ++degree[m.FBond->AT(b, 2)] > 20) return false;
-  Chain.assign(nBonds + 1, 0);
-  order.assign(nAtoms + 1, 0);  // 0: not reached yet
-  low.assign(nAtoms + 1, 0);
-  via.assign(nAtoms + 1, 0);   // the bond an atom was reached through
-  next.assign(nAtoms + 1, 0);  // the atom's bonds looked at so far
-  stack.clear();
-  uint32_t time = 0;
-  for (uint32_t root = 1; root <= nAtoms; ++root) {
-    if (order[root] != 0) continue;
-    order[root] = low[root] = ++time;
-    stack.push_back(static_cast<uint16_t>(root));
-    while (!stack.empty()) {
-      const uint16_t u = stack.back();
-      if (next[u] < BK.NB(u)) {
-        const uint16_t b = BK.BN(u, ++next[u]);
-        if (b == via[u]) continue;
-        const uint16_t a1 = m.FBond->AT(b, 1), v = a1 == u ? m.FBond->AT(b, 2) : a1;
-        if (order[v] == 0) {
-          order[v] = low[v] = ++time;
-          via[v] = b;
-          stack.push_back(v);
-        } else {
-          low[u] = std::min(low[u], order[v]);
-        }
-        continue;
-      }
-      stack.pop_back();
-      if (via[u] == 0) continue;
-      const uint16_t a1 = m.FBond->AT(via[u], 1), parent = a1 == u ? m.FBond->AT(via[u], 2) : a1;
-      low[parent] = std::min(low[parent], low[u]);
-      if (low[u] > order[parent]) Chain[via[u]] = 1;
-    }
-  }
-  return true;
-}
-
 // The per-molecule work of AllAboutCycles, kept per thread and reused.
 struct TCycleWork {
   TBondConnection BK{1};
   TListar BondTested{1}, BondList{1}, Ar{1}, CycleDescription{1}, CycleAddress{1};
+};
+
+// The ring codes of the structure perceived last on this thread, with what they derive from: the
+// bonds (atoms and types, in order), and the atom count, elements and charges. The layout perceives
+// the same structure again and again while only its coordinates change; a structure that matches
+// takes the codes kept.
+class TPerceivedCodes {
+ public:
+  bool Matches(const TSimpleMolecule& m) const {
+    const uint32_t na = m.FAtom->NAtoms(), nb = m.FBond->NBonds();
+    if (!FKept || na != FAtoms.size() || nb != FBonds.size()) return false;
+    for (uint32_t a = 1; a <= na; ++a)
+      if (FAtoms[a - 1] != AtomKey(m, a)) return false;
+    for (uint32_t b = 1; b <= nb; ++b)
+      if (FBonds[b - 1] != BondKey(m, b)) return false;
+    return true;
+  }
+  void Keep(const TSimpleMolecule& m) {
+    const uint32_t na = m.FAtom->NAtoms(), nb = m.FBond->NBonds();
+    FAtoms.resize(na);
+    FBonds.resize(nb);
+    FCodes.resize(nb);
+    for (uint32_t a = 1; a <= na; ++a) FAtoms[a - 1] = AtomKey(m, a);
+    for (uint32_t b = 1; b <= nb; ++b) {
+      FBonds[b - 1] = BondKey(m, b);
+      FCodes[b - 1] = m.FBond->DB(b);
+    }
+    FKept = true;
+  }
+  void Apply(TSimpleMolecule& m) const {
+    for (uint32_t b = 1; b <= FCodes.size(); ++b) m.FBond->SetDB(b, FCodes[b - 1]);
+  }
+
+ private:
+  static uint16_t AtomKey(const TSimpleMolecule& m, uint32_t a) {
+    return static_cast<uint16_t>(m.FAtom->NA(a) | static_cast<uint8_t>(m.FAtom->NC(a)) << 8);
+  }
+  static uint64_t BondKey(const TSimpleMolecule& m, uint32_t b) {
+    return m.FBond->AT(b, 1) | uint64_t{m.FBond->AT(b, 2)} << 16 | uint64_t{m.FBond->TB(b)} << 32;
+  }
+  bool FKept = false;
+  std::vector<uint16_t> FAtoms;
+  std::vector<uint64_t> FBonds;
+  std::vector<uint8_t> FCodes;
 };
 
 // The wave of VaweBond; bonds marked in Chain (by bond number), when given, are not entered.
@@ -219,6 +214,58 @@ void Wave(const TSimpleMolecule& m, uint16_t BondN, const TBondConnection& BK, u
 
 }  // namespace
 
+bool MarkChainBonds(const TSimpleMolecule& m, const TBondConnection& BK, std::vector<uint8_t>& Chain) {
+  const uint32_t nAtoms = m.FAtom->NAtoms(), nBonds = m.FBond->NBonds();
+  if (nAtoms > 0xFFFF || nBonds > 0xFFFF) return false;
+  thread_local std::vector<uint32_t> order, low;
+  thread_local std::vector<uint16_t> degree, via, next, stack;
+  degree.assign(nAtoms + 1, 0);
+  for (uint32_t b = 1; b <= nBonds; ++b) {
+    const uint16_t a1 = m.FBond->AT(b, 1), a2 = m.FBond->AT(b, 2);
+    if (a1 == 0 || a1 > nAtoms || a2 == 0 || a2 > nAtoms || ++degree[a1] > 20 || ++degree[a2] > 20)
+      return false;
+  }
+  Chain.assign(nBonds + 1, 0);
+  order.assign(nAtoms + 1, 0);  // 0: not reached yet
+  low.assign(nAtoms + 1, 0);
+  via.assign(nAtoms + 1, 0);   // the bond an atom was reached through
+  next.assign(nAtoms + 1, 0);  // the atom's bonds looked at so far
+  stack.clear();
+  uint32_t time = 0;
+  for (uint32_t root = 1; root <= nAtoms; ++root) {
+    if (order[root] != 0) continue;
+    order[root] = low[root] = ++time;
+    stack.push_back(static_cast<uint16_t>(root));
+    while (!stack.empty()) {
+      const uint16_t u = stack.back();
+      if (next[u] < BK.NB(u)) {
+        const uint16_t b = BK.BN(u, ++next[u]);
+        if (b == via[u]) continue;
+        const uint16_t a1 = m.FBond->AT(b, 1), v = a1 == u ? m.FBond->AT(b, 2) : a1;
+        if (order[v] == 0) {
+          order[v] = low[v] = ++time;
+          via[v] = b;
+          stack.push_back(v);
+        } else {
+          low[u] = std::min(low[u], order[v]);
+        }
+        continue;
+      }
+      stack.pop_back();
+      if (via[u] == 0) continue;
+      const uint16_t a1 = m.FBond->AT(via[u], 1), parent = a1 == u ? m.FBond->AT(via[u], 2) : a1;
+      low[parent] = std::min(low[parent], low[u]);
+      if (low[u] > order[parent]) Chain[via[u]] = 1;
+    }
+  }
+  return true;
+}
+
+void SmallestRingOffChains(const TSimpleMolecule& m, uint16_t BondN, const TBondConnection& BK,
+                           uint16_t& RingSize, TListar& BondList, const std::vector<uint8_t>& Chain) {
+  Wave(m, BondN, BK, RingSize, BondList, nullptr, nullptr, nullptr, nullptr, nullptr, Chain.data());
+}
+
 void TSimpleMolecule::VaweBond(uint16_t BondN, const TBondConnection& BK, uint16_t& RingSize,
                                TListar& BondList, TListar* PAExt, TListar* PBExt, TListar* ODExt,
                                TListar* CurBondExt, TListar* CurAtomExt) const {
@@ -233,8 +280,19 @@ bool TSimpleMolecule::Aromatic(uint16_t CycleSize, const TListar& BondList, cons
 void TSimpleMolecule::AllAboutCycles() {
   if (FBond->NBonds() == 0) return;
   thread_local TCycleWork work;
-  AllAboutCyclesExternal(work.BK, work.BondTested, work.BondList, work.Ar, work.CycleDescription,
-                         work.CycleAddress);
+  thread_local TPerceivedCodes last;
+  if (BondsAreValid(*this)) {
+    if (last.Matches(*this)) {
+      last.Apply(*this);
+    } else {
+      AllAboutCyclesExternal(work.BK, work.BondTested, work.BondList, work.Ar, work.CycleDescription,
+                             work.CycleAddress);
+      last.Keep(*this);
+    }
+  } else {
+    AllAboutCyclesExternal(work.BK, work.BondTested, work.BondList, work.Ar, work.CycleDescription,
+                           work.CycleAddress);
+  }
   fCyclePassed = true;
 }
 

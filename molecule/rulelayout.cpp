@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "molecule/rings.h"
 #include "molecule/simplemolecule.h"
 
 namespace {
@@ -162,9 +163,13 @@ class TRuleLayout {
     M.DefineBondConnection(FBk);
     TListar list(M.ListarSize());
     std::set<std::vector<uint16_t>> seen;
+    // The wave from a bond on no ring runs through its whole side of the molecule to find nothing.
+    thread_local std::vector<uint8_t> chain;
+    if (!MarkChainBonds(M, FBk, chain)) chain.assign(B.NBonds() + 1, 0);
     for (uint16_t bond : FBonds) {
+      if (chain[bond] != 0) continue;
       uint16_t size = 0;
-      M.VaweBond(bond, FBk, size, list);
+      SmallestRingOffChains(M, bond, FBk, size, list, chain);
       if (size < 2) continue;
       TRing ring;
       for (uint16_t k = 1; k <= size; ++k) ring.Bonds.push_back(list.GetData(k));

@@ -175,6 +175,11 @@ void TSimpleMolecule::RedrawSulfur() {
   AllAboutCycles();
   const uint32_t n = FAtom->NAtoms();
   const uint32_t nb = FBond->NBonds();
+  const auto candidate = [&](uint32_t i) { return FAtom->NB(i) == 4 && FAtom->NA(i) != 6; };
+  // Most structures have no such centre: the bond lists are built only for one that has.
+  bool any = false;
+  for (uint32_t i = 1; i <= n && !any; ++i) any = candidate(i);
+  if (!any) return;
   std::vector<std::vector<uint16_t>> bondsAt(n + 1);
   for (uint32_t b = 1; b <= nb; ++b) {
     bondsAt[FBond->AT(b, 1)].push_back(static_cast<uint16_t>(b));
@@ -192,7 +197,7 @@ void TSimpleMolecule::RedrawSulfur() {
     return l > 0 ? (dx1 * dx2 + dy1 * dy2) / l : 0.0;
   };
   for (uint32_t i = 1; i <= n; ++i) {
-    if (FAtom->NB(i) != 4 || FAtom->NA(i) == 6) continue;
+    if (!candidate(i)) continue;
     std::vector<uint16_t> terminal;
     bool ringDouble = false;
     for (uint16_t b : bondsAt[i]) {

@@ -1,8 +1,11 @@
 // Ring perception, aromaticity and ring statistics.
 
+#include "molecule/rings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -65,6 +68,41 @@ TEST(Rings, RingCodesOfSmallRings) {
   for (Case& c : cases) EXPECT_EQ(Codes(*c.mol), c.codes) << c.name;
 }
 
+// Perceiving a structure again after a change takes the change into account, whatever was
+// perceived just before; a change of coordinates alone, or of another molecule holding the same
+// structure, keeps the codes.
+TEST(Rings, CodesFollowEachChangeOfTheStructure) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<TSimpleMolecule> mol;
+    std::function<void(TSimpleMolecule&)> change;
+    std::vector<int> before, after;
+  };
+  std::vector<Case> cases;
+  cases.push_back(
+      {"charge", FiveRing(6), [](TSimpleMolecule& m) { m.FAtom->SetNC(1, -1); }, All(5, 6), All(5, 2)});
+  cases.push_back(
+      {"element", FiveRing(6), [](TSimpleMolecule& m) { m.FAtom->SetNA(1, 8); }, All(5, 6), All(5, 2)});
+  cases.push_back({"bond type", Benzene(), [](TSimpleMolecule& m) { m.FBond->SetTB(1, btSingle); }, All(6, 3),
+                   All(6, 7)});
+  cases.push_back({"bond atoms", SixRing(1, 1, 1, 1, 1, 1),
+                   [](TSimpleMolecule& m) { m.FBond->SetAT(6, 2, 2); }, All(6, 7),
+                   std::vector<int>{0, 6, 6, 6, 6, 6}});
+  cases.push_back({"coordinates only", Benzene(), [](TSimpleMolecule& m) { m.FAtom->SetRX(1, 7.5f); },
+                   All(6, 3), All(6, 3)});
+  for (Case& c : cases) {
+    EXPECT_EQ(Codes(*c.mol), c.before) << c.name;
+    // A copy of the structure before the change gets its own codes, and the changed one its own.
+    auto copy = c.mol->NewMolecule();
+    copy->MoleculeCopy(c.mol.get());
+    c.change(*c.mol);
+    EXPECT_EQ(Codes(*c.mol), c.after) << c.name;
+    for (uint32_t b = 1; b <= copy->FBond->NBonds(); ++b) copy->FBond->SetDB(b, 0);
+    EXPECT_EQ(Codes(*copy), c.before) << c.name << ", unchanged copy";
+    EXPECT_EQ(Codes(*c.mol), c.after) << c.name << ", again";
+  }
+}
+
 TEST(Rings, IndoleFusionBondTakesTheFiveRingCode) {
   auto m = Indole();
   std::vector<int> codes = Codes(*m);
@@ -100,6 +138,64 @@ TEST(Rings, SmallestRingAndCanonicalOrder) {
   chain->VaweBond(1, bk2, size, list);
   EXPECT_EQ(size, 0);
   EXPECT_EQ(list.GetData(1), 77);
+}
+
+// A wave kept off the bonds on no ring finds the very ring the full wave finds, ties between equal
+// paths included; the full wave finds none through a bond marked as on no ring.
+TEST(Rings, WaveOffChainsFindsTheSameRings) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<TSimpleMolecule> mol;
+    int chainBonds;
+  };
+  std::vector<Case> cases;
+  // Bicyclo[2.2.2]octane with a propyl chain on a bridgehead and a methyl on a bridge.
+  cases.push_back(
+      {"cage with chains",
+       Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}},
+            {{1, 9},
+             {9, 10},
+             {1, 2},
+             {2, 3},
+             {3, 4},
+             {10, 11},
+             {1, 5},
+             {5, 6},
+             {6, 4},
+             {1, 7},
+             {7, 8},
+             {8, 4},
+             {5, 12}}),
+       4});
+  // A four- and a five-membered ring joined by one bond, numbered between the ring bonds.
+  cases.push_back({"rings joined by a bond",
+                   Make({{6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}, {6, 4}},
+                        {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 5}, {4, 1}}),
+                   1});
+  cases.push_back({"indole", Indole(), 0});
+  for (Case& c : cases) {
+    TSimpleMolecule& m = *c.mol;
+    TBondConnection bk(m.FAtom->NAtoms());
+    m.DefineBondConnection(bk);
+    std::vector<uint8_t> chain;
+    ASSERT_TRUE(MarkChainBonds(m, bk, chain)) << c.name;
+    TListar full(m.ListarSize()), kept(m.ListarSize());
+    int chains = 0;
+    for (uint16_t b = 1; b <= m.FBond->NBonds(); ++b) {
+      uint16_t size = 0, keptSize = 0;
+      m.VaweBond(b, bk, size, full);
+      if (chain[b] != 0) {
+        ++chains;
+        EXPECT_EQ(size, 0) << c.name << " bond " << b;
+        continue;
+      }
+      SmallestRingOffChains(m, b, bk, keptSize, kept, chain);
+      ASSERT_EQ(keptSize, size) << c.name << " bond " << b;
+      for (uint16_t k = 1; k <= size; ++k)
+        EXPECT_EQ(kept.GetData(k), full.GetData(k)) << c.name << " bond " << b;
+    }
+    EXPECT_EQ(chains, c.chainBonds) << c.name;
+  }
 }
 
 TEST(Rings, ExternalPerceptionLeavesItsListsFilled) {

@@ -89,29 +89,45 @@ void Digest(const TSimpleMolecule& m, uint64_t& hash) {
   }
 }
 
+// FNV-1a over every bond's ring code and every atom's element, charge, valence and radical.
+void CodesDigest(const TSimpleMolecule& m, uint64_t& hash) {
+  const auto add = [&hash](uint8_t v) { hash = (hash ^ v) * 0x100000001B3ull; };
+  for (uint32_t i = 1; i <= m.FAtom->NAtoms(); ++i) {
+    add(m.FAtom->NA(i));
+    add(static_cast<uint8_t>(m.FAtom->NC(i)));
+    add(static_cast<uint8_t>(m.FAtom->NV(i)));
+    add(static_cast<uint8_t>(m.FAtom->RL(i)));
+  }
+  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) add(m.FBond->DB(b));
+}
+
 // The layouts of the sample under a fixed seed are also compared bit for bit with those of the
-// release that made LayoutDigest: work on the layout's speed must not move a single atom. After a
-// deliberate change of the drawings, the value printed becomes the new LayoutDigest.
+// release that made LayoutDigest: work on the layout's speed must not move a single atom, nor
+// change a ring code the layout leaves behind (CodesDigest). After a deliberate change of the
+// drawings, the values printed become the new digests.
 constexpr uint64_t LayoutDigest = 0x014A95C8F9B11C7D;
+constexpr uint64_t RingCodesDigest = 0xB8C6AAB7298A8591;
 
 TEST(SmilesCorpus, LaidOutAtomsStayApart) {
   std::ifstream file(Sample);
   if (!file) GTEST_SKIP() << "rdkit-data is not installed";
   SetMoleculeRandomSeed(1);
   int read = 0, apart = 0;
-  uint64_t digest = 0xCBF29CE484222325ull;
+  uint64_t digest = 0xCBF29CE484222325ull, codes = digest;
   std::string line;
   while (std::getline(file, line)) {
     TSimpleMolecule m;
     const bool ok = SmilesToMolecule(line.substr(0, line.find_first_of(" \t")), m, true);
     Digest(m, digest);
+    CodesDigest(m, codes);
     if (!ok) continue;
     ++read;
     apart += AtomsApart(m) ? 1 : 0;
   }
-  std::printf("%d of %d laid out without close atoms; layout digest %016llX\n", apart, read,
-              static_cast<unsigned long long>(digest));
+  std::printf("%d of %d laid out without close atoms; layout digest %016llX, codes digest %016llX\n", apart,
+              read, static_cast<unsigned long long>(digest), static_cast<unsigned long long>(codes));
   EXPECT_EQ(digest, LayoutDigest);
+  EXPECT_EQ(codes, RingCodesDigest);
   EXPECT_GT(read, 4900);
   // Close atoms are left mostly at centres with four or five chain neighbours, in bicyclic cages
   // substituted on both two-atom bridges, at metals with several chelating ring systems, and where
