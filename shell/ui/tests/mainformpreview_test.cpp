@@ -116,8 +116,8 @@ TEST_F(MainFormPreviewTest, ADefinitionFileShowsItsDatesAndFieldsBelowTheDialogA
     EXPECT_EQ(hint->Top(), dialog->frameGeometry().bottom() + 1);
     EXPECT_EQ(hint->Top() + hint->Height(), Screen->Height());
     const QImage image = Grab(hint);
-    if (file == zov) GrabToPng(hint, "/work/shots/h115/open_preview.png");
-    if (file == fieldless) GrabToPng(hint, "/work/shots/h115/open_preview_nofields.png");
+    if (file == zov) GrabToPng(hint, ScreenshotPath("open_preview.png"));
+    if (file == fieldless) GrabToPng(hint, ScreenshotPath("open_preview_nofields.png"));
     const int32_t edge = (image.height() - hint->ClientHeight()) / 2;
     const int32_t twoLines = edge + 2 * hint->Canvas()->TextHeight("Wg");
     inked.emplace_back(HasInk(image, edge, image.height() - edge), HasInk(image, twoLines, image.height() - edge));
@@ -134,7 +134,7 @@ TEST_F(MainFormPreviewTest, ALongFieldListShowsAsManyWholeLinesAsFit) {
   SelectInOpenDialog(form, {zov}, [&](QFileDialog*, TGraphHintWindow* hint, const AnsiString&) {
     ASSERT_NE(hint, nullptr);
     const QImage image = Grab(hint);
-    GrabToPng(hint, "/work/shots/h115/open_preview_long.png");
+    GrabToPng(hint, ScreenshotPath("open_preview_long.png"));
     const int32_t line = hint->Canvas()->TextHeight("Wg");
     const int32_t whole = hint->ClientHeight() / line;
     ASSERT_LT(whole, 83);  // the list does not fit

@@ -74,7 +74,7 @@ TEST_F(MainFormServicesTest, ThePictureBesideTheProgramStretchesBehindTheDocumen
   ASSERT_NE(child, nullptr);
   child->SetBounds(40, 40, 300, 200);
   const QImage before = AreaImage(form);
-  GrabToPng(form, "/work/shots/h115/background.png");
+  GrabToPng(form, ScreenshotPath("background.png"));
   const int32_t w = before.width(), h = before.height();
   EXPECT_EQ(before.pixelColor(30, h - 10), QColor(Qt::red));
   EXPECT_EQ(before.pixelColor(w / 2 - 10, h - 10), QColor(Qt::red));
@@ -97,7 +97,7 @@ TEST_F(MainFormServicesTest, ThePictureBesideTheProgramStretchesBehindTheDocumen
   viewport->removeEventFilter(&painted);
   EXPECT_NE(std::find(painted.Rects.begin(), painted.Rects.end(), viewport->rect()), painted.Rects.end());
   const QImage after = AreaImage(form);
-  GrabToPng(form, "/work/shots/h115/background_scrolled.png");
+  GrabToPng(form, ScreenshotPath("background_scrolled.png"));
   // The picture stays put over the visible area: every row below the window is as before the scroll.
   const int32_t aw = after.width(), ah = after.height();
   for (int32_t x = 0; x < aw; x += 7) {

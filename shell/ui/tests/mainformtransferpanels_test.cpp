@@ -290,13 +290,13 @@ TEST_F(TransferDialogTest, TheExportDialogShowsItsPanelBelowTheFileList) {
     dialog->resize(720, 460);
     dialog->setDirectory(QString::fromStdString(folder.Path()));
     TWinControl* room = form->SaveDialog1->PanelRoom();
-    looks.push_back(Look(dialog, room, "/work/shots/h118f/export_dialog_sd.png"));
+    looks.push_back(Look(dialog, room, ScreenshotPath("export_dialog_sd.png")));
     if (TFormRadioGroup* panel = form->FExportListRadio)
-      GrabToPng(panel, "/work/shots/h118f/export_panel_sd.png");
+      GrabToPng(panel, ScreenshotPath("export_panel_sd.png"));
     ChooseFilter(dialog, form->FJCAMPSaveIndex);
-    looks.push_back(Look(dialog, room, "/work/shots/h118f/export_dialog_jcamp.png"));
+    looks.push_back(Look(dialog, room, ScreenshotPath("export_dialog_jcamp.png")));
     ChooseFilter(dialog, 4);
-    looks.push_back(Look(dialog, room, "/work/shots/h118f/export_dialog_viewform.png"));
+    looks.push_back(Look(dialog, room, ScreenshotPath("export_dialog_viewform.png")));
     dialog->reject();
   });
   PickMenuItem(form->FileExportItem);
@@ -321,13 +321,13 @@ TEST_F(TransferDialogTest, TheImportDialogShowsItsPanelBelowTheFileList) {
     dialog->setDirectory(QString::fromStdString(folder.Path()));
     ASSERT_NE(form->FImportDialogHandle, nullptr);
     TWinControl* room = form->FImportDialogHandle->PanelRoom();
-    looks.push_back(Look(dialog, room, "/work/shots/h118f/import_dialog_sd.png"));
+    looks.push_back(Look(dialog, room, ScreenshotPath("import_dialog_sd.png")));
     TFormRadioGroup* panel = form->FImportListRadio;
     ASSERT_NE(panel, nullptr);
-    GrabToPng(panel, "/work/shots/h118f/import_panel_sd.png");
+    GrabToPng(panel, ScreenshotPath("import_panel_sd.png"));
     switches.push_back(panel->CheckAddHydrogens->Showing());
     ChooseFilter(dialog, 2);
-    looks.push_back(Look(dialog, room, "/work/shots/h118f/import_dialog_rd.png"));
+    looks.push_back(Look(dialog, room, ScreenshotPath("import_dialog_rd.png")));
     switches.push_back(panel->CheckAddHydrogens->Showing());
     dialog->reject();
   });
