@@ -1,12 +1,10 @@
 // Appending the shared record buffer as a new record.
 #include <algorithm>
 
-#include "engine/datachange.h"
 #include "engine/dbmanager.h"
 #include "engine/keystore.h"
 #include "engine/recordparts.h"
 #include "platform/rtl/filehandles.h"
-#include "platform/rtl/files.h"
 
 namespace {
 
@@ -36,7 +34,7 @@ bool TDBManager::CanAppend() const {
       room = FileEntryCount(n) < MaxRecordsPerDataFile && TableFilesSmall(*this, n);
     if (!room) return false;
   }
-  return DiskFree(FDir) > MinFreeForAppend;
+  return FFreeSpace.Above(FDir, MinFreeForAppend);
 }
 
 int32_t TDBManager::AppendEntry(bool AtEnd) {
@@ -57,43 +55,26 @@ int32_t TDBManager::AppendEntry(bool AtEnd) {
   if (n < 0) return 0;
   if (n != FFileList[0]->Count() - 1) fTestDeleted = true;
 
-  // The note names every table file's end before the append: a kill during the append leaves the
-  // next open to cut the files back, as a failure here does at once.
-  TIntentNote note;
-  std::array<int32_t, MaxTables> ends{};
+  // A kill during the append leaves the next open to cut the files back to these ends, as a failure
+  // here does at once (appendrun.h).
+  TAppendRun::TEnds ends{};
+  int64_t bytes = 0;
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!FFileList[t]) continue;
     const TLongListar* list = FFileList[t]->Items(n);
     if (list == nullptr) return 0;
     ends[static_cast<size_t>(t)] = list->Data(list->MaxIndex());
-    note.Appends.push_back({t, n, ends[static_cast<size_t>(t)]});
+    bytes += parts.Part[static_cast<size_t>(t)].Size();
   }
-  if (!BeginChange(*this, note)) return 0;
-
-  bool ok = true;
-  for (int32_t t = 0; t < MaxTables && ok; ++t) {
-    if (!FFileList[t]) continue;
-    const int handle = FileOpen(DataFileName(t, n), fmOpenReadWrite);
-    ok = handle >= 0 && WriteAt(handle, ends[static_cast<size_t>(t)], parts.Part[static_cast<size_t>(t)]);
-    FileClose(handle);
-  }
-  if (!ok || !EndChange(*this)) {
-    bool cut = true;
-    for (const TIntentNote::TAppend& a : note.Appends) {
-      const int handle = FileOpen(DataFileName(a.Table, n), fmOpenReadWrite);
-      cut = handle >= 0 && FileTruncate(handle, a.End) && cut;
-      FileClose(handle);
-    }
-    if (!cut || !EndChange(*this)) LeaveChangeUnfinished(*this);
-    return 0;
-  }
+  if (!FAppendRun.Append(*this, n, ends, parts)) return 0;
+  FFreeSpace.Spend(bytes);
 
   try {
     for (int32_t t = 0; t < MaxTables; ++t) {
       if (!FFileList[t]) continue;
       TLongListar& list = *FFileList[t]->Items(n);
-      const int32_t end =
-          ends[static_cast<size_t>(t)] + static_cast<int32_t>(parts.Part[static_cast<size_t>(t)].Size());
+      const auto end =
+          static_cast<int32_t>(ends[static_cast<size_t>(t)] + parts.Part[static_cast<size_t>(t)].Size());
       list.Append(&end, 1);
     }
     int32_t result = 0;

@@ -34,6 +34,7 @@ bool DeleteCaches(const TDBManager& DB) {
 }  // namespace
 
 bool BeginChange(TDBManager& DB, const TIntentNote& Note) {
+  DB.FAppendRun.Close();
   if (DB.FEditBatch) DB.FEditBatch->Changing();
   if (!DB.FIntentFile) {
     if (!DeleteCaches(DB)) return false;
@@ -47,6 +48,7 @@ bool BeginChange(TDBManager& DB, const TIntentNote& Note) {
 }
 
 bool EndChange(TDBManager& DB) {
+  DB.FAppendRun.Close();
   return DB.FIntentFile && DB.FIntentFile->Clear();
 }
 

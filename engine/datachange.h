@@ -15,10 +15,12 @@
 
 class TDBManager;
 
-// Notes a change about to begin. Before the first change of a session the address caches and
-// index files are deleted, since the change makes them stale. False: the change must not begin.
+// Notes a change about to begin, in place of the note of a run of appends (appendrun.h), which ends.
+// Before the first change of a session the address caches and index files are deleted, since the
+// change makes them stale. False: the change must not begin.
 bool BeginChange(TDBManager& DB, const TIntentNote& Note);
-// The change is done: its note is cleared. False when it could not be cleared.
+// The change is done: its note is cleared, and a run of appends ends. False when it could not be
+// cleared.
 bool EndChange(TDBManager& DB);
 // The change could be neither finished nor undone: its note stays for the next open to finish it,
 // the database takes no further change in this session, and its window is closed.

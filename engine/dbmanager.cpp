@@ -9,6 +9,7 @@
 TDBManager::~TDBManager() {
   StopLoader();
   if (FEditBatch) EndEditBatch();
+  EndAppends(*this);
   // Freed half-built as well: only what was made is written back.
   const bool contents = FDBFormContent && FDBTableContent && FDBPrintFormContent && FDBContent;
   if (contents) SaveAddressCache();

@@ -14,8 +14,10 @@
 #include "core/undef.h"
 #include "core/virtarray.h"
 #include "engine/addresslists.h"
+#include "engine/appendrun.h"
 #include "engine/editbatch.h"
 #include "engine/engineservices.h"
+#include "engine/freespace.h"
 #include "engine/indexmanager.h"
 #include "engine/intentfile.h"
 #include "engine/passwords.h"
@@ -449,6 +451,10 @@ class TDBManager : public TObject {
   std::vector<AnsiString> FMissingFilesLogged;
   // The intent file, open from the first change of the session on (datachange.h).
   std::unique_ptr<TIntentFile> FIntentFile;
+  // The appends in a row under way, sharing their note and open data files.
+  TAppendRun FAppendRun;
+  // The free space of the database's disk as the appends see it.
+  mutable TFreeSpaceGauge FFreeSpace;
   // A change was left to the next open to finish: nothing more is written in this session.
   bool FChangeUnfinished = false;
   // The open batch of edits, or nil.

@@ -176,14 +176,28 @@ bool TIntentFile::Open() {
 }
 
 bool TIntentFile::Write(const TIntentNote& Note) {
+  FNoteSize = -1;
   if (!Open() || (!FEmpty && !FileTruncate(FHandle, 0)) || FileSeek(FHandle, 0, 0) != 0) return false;
   FEmpty = false;
   const std::string bytes = EncodeIntentNote(Note);
   const auto size = static_cast<int64_t>(bytes.size());
-  return FileWrite(FHandle, bytes.data(), size) == size;
+  if (FileWrite(FHandle, bytes.data(), size) != size) return false;
+  FNoteSize = size;
+  return true;
+}
+
+bool TIntentFile::Replace(const TIntentNote& Note) {
+  const std::string bytes = EncodeIntentNote(Note);
+  const auto size = static_cast<int64_t>(bytes.size());
+  if (FNoteSize != size) return Write(Note);
+  FNoteSize = -1;
+  if (FileSeek(FHandle, 0, 0) != 0 || FileWrite(FHandle, bytes.data(), size) != size) return false;
+  FNoteSize = size;
+  return true;
 }
 
 bool TIntentFile::Clear() {
+  FNoteSize = -1;
   FEmpty = Open() && FileTruncate(FHandle, 0);
   return FEmpty;
 }

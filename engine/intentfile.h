@@ -1,8 +1,9 @@
 #pragma once
 // The intent file of a database, "<dir><name>.intent": before a change writes a data file in place,
 // appends to data files or replaces data files, the engine notes there what the change is about to
-// do; the note is cleared once the change is done. An open after a killed process finishes or undoes
-// the change from the note (recovery.h). The kernel keeps what a killed process wrote, so a note
+// do; the note is cleared once the change is done (appends in a row keep theirs, naming the ends
+// after the last one, until the run ends: appendrun.h). An open after a killed process finishes or
+// undoes the change from the note (recovery.h). The kernel keeps what a killed process wrote, so a note
 // needs no sync; a power loss is not covered, except for a batch of edits, which syncs its note and
 // its writes (editbatch.h).
 //
@@ -87,6 +88,11 @@ class TIntentFile {
   // Writes the note over whatever the file held; false when it was not written whole (what was
   // written fails its check).
   bool Write(const TIntentNote& Note);
+  // Writes the note over the one the file holds in a single write at its start when both are of one
+  // length, else as Write. For a note following one whose change is complete as the files stand: a
+  // write cut short leaves that note or bytes failing their check, and either leaves the files as
+  // they are.
+  bool Replace(const TIntentNote& Note);
   bool Clear();
   // Flushes the note to the disk.
   bool Sync();
@@ -94,5 +100,6 @@ class TIntentFile {
  private:
   AnsiString FFileName;
   int FHandle = -1;
-  bool FEmpty = false;  // known to be empty since the last Clear: a note needs no cut first
+  bool FEmpty = false;     // known to be empty since the last Clear: a note needs no cut first
+  int64_t FNoteSize = -1;  // the length of the whole note the file holds; -1 when not known
 };

@@ -51,7 +51,8 @@ bool FitsTheFiles(const TDBManager& DB, const TIntentNote& Note) {
   return true;
 }
 
-bool Apply(const TDBManager& DB, const TIntentNote& Note) {
+// Cut: the data files cut back.
+bool Apply(const TDBManager& DB, const TIntentNote& Note, size_t& Cut) {
   bool ok = true;
   for (const TIntentNote::TWrite& w : Note.Writes) {
     const auto size = static_cast<int64_t>(w.Bytes.size());
@@ -62,10 +63,12 @@ bool Apply(const TDBManager& DB, const TIntentNote& Note) {
   }
   for (const TIntentNote::TAppend& a : Note.Appends) {
     const AnsiString name = DB.DataFileName(a.Table, a.FileNumber);
-    if (GetFileSize(name) == a.End) continue;
+    if (GetFileSize(name) == a.End) continue;  // the note of appends that returned
     const int handle = FileOpen(name, fmOpenReadWrite);
-    ok = handle >= 0 && FileTruncate(handle, a.End) && ok;
+    const bool cut = handle >= 0 && FileTruncate(handle, a.End);
     FileClose(handle);
+    ok = cut && ok;
+    if (cut) ++Cut;
   }
   for (const TIntentNote::TReplacement& r : Note.Replacements) {
     const AnsiString newFile = NewFilePath(DB, r);
@@ -151,11 +154,11 @@ void RecoverInterruptedChange(TDBManager& DB) {
       case TNoteReading::Complete:
         if (!FitsTheFiles(DB, note)) {
           StoryAdd(DB.FOwner, "The intent file " + name + " does not fit the data files and was ignored.");
-        } else if (Apply(DB, note)) {
-          StoryAdd(DB.FOwner, "An interrupted change of " + DB.FName + " was completed: " +
-                                  std::to_string(note.Writes.size()) + " writes in place, " +
-                                  std::to_string(note.Replacements.size()) + " data files replaced, " +
-                                  std::to_string(note.Appends.size()) + " data files cut back.");
+        } else if (size_t cut = 0; Apply(DB, note, cut)) {
+          StoryAdd(DB.FOwner, "An interrupted change of " + DB.FName +
+                                  " was completed: " + std::to_string(note.Writes.size()) +
+                                  " writes in place, " + std::to_string(note.Replacements.size()) +
+                                  " data files replaced, " + std::to_string(cut) + " data files cut back.");
         } else {
           // Tried again at the next open: the note and its files stay.
           StoryAdd(DB.FOwner, "An interrupted change of " + DB.FName + " could not be completed.");

@@ -127,6 +127,7 @@ void TDBManager::DeleteDatabase() {
   }
   // A data file kept open would keep its disk space until the engine closes.
   FReadHandles.Close();
+  EndAppends(*this);
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!FFileList[t]) continue;
     for (int32_t n = 0; n < FFileList[t]->Count(); ++n) {

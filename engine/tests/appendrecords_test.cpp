@@ -2,6 +2,9 @@
 // refuse an append, and writes that fail part-way.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/tests/writerecords_fixture.h"
 #include "platform/rtl/filefaults.h"
 
@@ -134,15 +137,39 @@ TEST_F(AppendTest, OneByteMoreThan100000FreeIsEnough) {
   EXPECT_EQ(d.db.AppendEntry(true), 4);
 }
 
+// The free space is an estimate between measures, which near the limit are taken for every append,
+// and far from it again after a moment.
+TEST_F(AppendTest, TheFreeSpaceIsMeasuredNearTheLimitAndAfterAMoment) {
+  Build({3});
+  TScopedFileFaults faults;
+  SetDiskFree(100000 + TFreeSpaceGauge::Margin);
+  Fill(100);
+  EXPECT_EQ(d.db.AppendEntry(true), 4);
+  SetDiskFree(100000);
+  EXPECT_FALSE(d.db.CanAppend());
+  EXPECT_EQ(d.db.AppendEntry(true), 0);
+  SetDiskFree(100001);
+  EXPECT_EQ(d.db.AppendEntry(true), 5);
+
+  SetDiskFree(int64_t{1} << 40);
+  EXPECT_TRUE(d.db.CanAppend());
+  SetDiskFree(100000);
+  std::this_thread::sleep_for(TFreeSpaceGauge::Moment + std::chrono::milliseconds(20));
+  EXPECT_FALSE(d.db.CanAppend());
+  EXPECT_EQ(d.db.NTotalPhysical(), 5);
+}
+
 struct FaultCase {
   const char* Name;
   const char* Pattern;
   int64_t BytesWritten;
+  int Skip = 0;  // writes of the files that succeed first
 };
 
 class AppendFaultTest : public WriteRecordsTest, public testing::WithParamInterface<FaultCase> {};
 
-// A part that cannot be written cuts every table back: no file keeps a piece of the record.
+// A part that cannot be written, or the note of the ends after the parts, cuts every table back: no
+// file keeps a piece of the record.
 TEST_P(AppendFaultTest, EveryFileStaysByteIdentical) {
   Build({3, 2});
   UseKey(kCountField);
@@ -151,7 +178,8 @@ TEST_P(AppendFaultTest, EveryFileStaysByteIdentical) {
   Fill(100);
   {
     TScopedFileFaults faults;
-    AddFileFault({TFileOperation::Write, GetParam().Pattern, ENOSPC, 0, 1, GetParam().BytesWritten});
+    AddFileFault(
+        {TFileOperation::Write, GetParam().Pattern, ENOSPC, GetParam().Skip, 1, GetParam().BytesWritten});
     EXPECT_EQ(d.db.AppendEntry(true), 0);
     EXPECT_EQ(FileFaultsFired(), 1);
   }
@@ -167,7 +195,8 @@ TEST_P(AppendFaultTest, EveryFileStaysByteIdentical) {
 INSTANTIATE_TEST_SUITE_P(Faults, AppendFaultTest,
                          testing::Values(FaultCase{"SubTableNothingWritten", "chem_1.001", 0},
                                          FaultCase{"SubTableHalfWritten", "chem_1.001", 7},
-                                         FaultCase{"MainTableHalfWritten", "chem.001", 5}),
+                                         FaultCase{"MainTableHalfWritten", "chem.001", 5},
+                                         FaultCase{"NoteAfterThePartsHalfWritten", "chem.intent", 9, 1}),
                          [](const auto& c) { return std::string(c.param.Name); });
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "engine/intentfile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <random>
 #include <set>
 
@@ -158,6 +160,40 @@ TEST_F(DamagedIntentTest, FlippedBytesAreIgnoredOrAppliedNeverACrash) {
     }
     EXPECT_EQ(names.size(), planted.size()) << run;
   }
+}
+
+// Appends in a row replace their note by one of the same length in place: a replacement cut short
+// leaves the old note or bytes failing their check, never a note of other ends.
+TEST(IntentFileTest, AReplacementOfTheSameLengthIsWrittenInPlace) {
+  const std::string name = ::testing::TempDir() + "zarn_intent_" + std::to_string(::getpid());
+  const TIntentNote before{{}, {{0, 1, 4096}, {1, 1, 512}}, {}};
+  const TIntentNote after{{}, {{0, 1, 4200}, {1, 1, 530}}, {}};
+  const TIntentNote longer{{}, {{0, 2, 0}, {1, 2, 0}, {2, 2, 0}}, {}};
+  for (int64_t through = 0; through < static_cast<int64_t>(EncodeIntentNote(after).size()); ++through) {
+    TIntentFile file(name);
+    ASSERT_TRUE(file.Write(before));
+    {
+      TScopedFileFaults faults;
+      AddFileFault({TFileOperation::Write, "zarn_intent_*", ENOSPC, 0, 1, through});
+      EXPECT_FALSE(file.Replace(after));
+    }
+    TIntentNote read;
+    const TNoteReading reading = DecodeIntentNote(ReadBytes(name), read);
+    if (reading == TNoteReading::Complete)
+      EXPECT_EQ(EncodeIntentNote(read), EncodeIntentNote(before)) << through;
+    else
+      EXPECT_EQ(reading, TNoteReading::Incomplete) << through;
+    // Written whole, in place or, at another length, after a cut.
+    ASSERT_TRUE(file.Replace(after));
+    EXPECT_EQ(ReadBytes(name), EncodeIntentNote(after));
+    ASSERT_TRUE(file.Replace(longer));
+    EXPECT_EQ(ReadBytes(name), EncodeIntentNote(longer));
+    ASSERT_TRUE(file.Replace(before));
+    EXPECT_EQ(ReadBytes(name), EncodeIntentNote(before));
+    ASSERT_TRUE(file.Clear());
+    EXPECT_EQ(ReadBytes(name), "");
+  }
+  std::filesystem::remove(name);
 }
 
 }  // namespace

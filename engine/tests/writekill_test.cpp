@@ -1,15 +1,17 @@
 // A child process appends and edits records (same size and resizing, in the main table and in the
 // sub-table) and is killed at a seeded file operation, or meets a failing write there. The database
 // then opens with every step that returned, the step under way absent or whole (an append) or old or
-// new in every table (an edit), and no file that the open does not clear up. The address cache and
-// index files, which the open read, are gone from the first change on. Batches of edits are
-// written whole or not at all.
+// new in every table (an edit), and no file that the open does not clear up; so also for appends in
+// a row, which share one note. The address cache and index files, which the open read, are gone from
+// the first change on. Batches of edits are written whole or not at all.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
 #include <set>
 
+#include "engine/datafiles.h"
+#include "engine/intentfile.h"
 #include "engine/tests/namedforms.h"
 #include "engine/tests/writerecords_fixture.h"
 
@@ -27,10 +29,12 @@ using TModel = std::vector<TModelRecord>;  // physical record r at r - 1
 
 constexpr int32_t kSteps = 15;
 
-// Step s of the series on the model: the record it writes (an append: the new last one).
+// Step s of the series on the model: the record it writes (an append: the new last one, or, not
+// AtEnd, the new last one of data file 0).
 struct TStep {
   bool Append = false;
   int32_t Record = 0;
+  bool AtEnd = true;
 };
 TStep Plan(int32_t s, TModel& Model) {
   const int32_t kind = (s - 1) % 5;
@@ -54,6 +58,36 @@ TModel ModelAfter(int32_t Steps) {
     model.push_back({"record " + std::to_string(k) + std::string(static_cast<size_t>(k % 7), '-'), k,
                      "note " + std::to_string(k)});
   for (int32_t s = 1; s <= Steps; ++s) Plan(s, model);
+  return model;
+}
+
+// Appends in a row, at the end and into the first data file with room (whose records number first),
+// with an edit in place and one that replaces a data file between them.
+struct TRunModel {
+  TModel Records;
+  int32_t InFirstFile = 3;  // records of data file 0
+};
+constexpr int32_t kRunSteps = 14;
+
+TStep PlanRun(int32_t s, TRunModel& Model) {
+  if (s == 6 || s == 11) {
+    const int32_t r = 1 + s % static_cast<int32_t>(Model.Records.size());
+    TModelRecord& record = Model.Records[static_cast<size_t>(r - 1)];
+    record.Count = 2000 + s;
+    if (s == 11) record.Name += "++++";
+    return {false, r};
+  }
+  const bool atEnd = s % 3 != 2;
+  const size_t at = atEnd ? Model.Records.size() : static_cast<size_t>(Model.InFirstFile++);
+  Model.Records.insert(Model.Records.begin() + static_cast<std::ptrdiff_t>(at),
+                       {"run " + std::to_string(s) + std::string(static_cast<size_t>(s % 3), '~'), s,
+                        "appended " + std::to_string(s)});
+  return {true, static_cast<int32_t>(at) + 1, atEnd};
+}
+
+TRunModel RunModelAfter(int32_t Steps) {
+  TRunModel model{ModelAfter(0)};
+  for (int32_t s = 1; s <= Steps; ++s) PlanRun(s, model);
   return model;
 }
 
@@ -96,7 +130,15 @@ class WriteKillTest : public WriteRecordsTest {
   // Runs step s of the series on an open database.
   static bool RunStep(TDBManager& DB, int32_t s, TModel& Model) {
     const TStep step = Plan(s, Model);
-    const TModelRecord& wanted = Model[static_cast<size_t>(step.Record - 1)];
+    return Write(DB, s, step, Model[static_cast<size_t>(step.Record - 1)]);
+  }
+  // Runs step s of the series of appends in a row on an open database.
+  static bool RunAppendStep(TDBManager& DB, int32_t s, TRunModel& Model) {
+    const TStep step = PlanRun(s, Model);
+    return Write(DB, s, step, Model.Records[static_cast<size_t>(step.Record - 1)]);
+  }
+  // Appends or edits the record of step s.
+  static bool Write(TDBManager& DB, int32_t s, const TStep& step, const TModelRecord& wanted) {
     TFullEntryContent& c = *DB.FOneEntry;
     if (step.Append)
       c.EntryContent(kStructureField)->FMolecule = TTestDatabase::Chain(s % 5 + 1);
@@ -105,7 +147,7 @@ class WriteKillTest : public WriteRecordsTest {
     c.EntryContent(kNameField)->FS[0] = wanted.Name;
     c.EntryContent(kCountField)->FL[0] = wanted.Count;
     c.EntryContent(kNoteField)->FS[0] = wanted.Note;
-    return step.Append ? DB.AppendEntry(true) == step.Record : DB.EditEntry(step.Record);
+    return step.Append ? DB.AppendEntry(step.AtEnd) == step.Record : DB.EditEntry(step.Record);
   }
   // The files of the run folder after an open: the database's own, no cache, an empty intent file.
   std::set<std::string> ExpectedNames() const {
@@ -113,6 +155,31 @@ class WriteKillTest : public WriteRecordsTest {
     for (const auto& [name, bytes] : original)
       if (!name.ends_with(".adb") && !name.ends_with(".idx")) names.insert(name);
     return names;
+  }
+
+  // The database at Base, opened after a child that ran the steps of Before and was stopped in step
+  // InFlight, which leads to After: the step under way absent or whole (an append) or old or new (an
+  // edit), every other record as before, no file the open does not clear up.
+  void ExpectReopened(const std::string& Base, const TModel& Before, const TModel& After,
+                      const TStep& InFlight) const {
+    const std::unique_ptr<TDBManager> reopened = Open(Base);
+    EXPECT_EQ(reopened->FRecoverList->MaxIndex(), 0u);  // no damaged record
+    const int32_t count = reopened->NTotalPhysical();
+    const bool appended = InFlight.Append && count == static_cast<int32_t>(After.size());
+    ASSERT_EQ(count, static_cast<int32_t>(appended ? After.size() : Before.size()));
+    const TModel& present = appended ? After : Before;
+    for (int32_t r = 1; r <= count; ++r) {
+      const TModelRecord read = Read(*reopened, r);
+      const auto i = static_cast<size_t>(r - 1);
+      if (r == InFlight.Record && !InFlight.Append)
+        EXPECT_TRUE(read == After[i] || read == Before[i]) << r << ": " << read.Name << "|" << read.Note;
+      else
+        EXPECT_EQ(read, present[i]) << r;
+    }
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(run)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, ExpectedNames());
+    EXPECT_EQ(ReadBytes(Base + ".intent"), "");
   }
 
   std::map<std::string, std::string> original;
@@ -151,25 +218,81 @@ TEST_F(WriteKillTest, EveryReturnedStepSurvivesAKillOrAFailingWrite) {
     const TModel before = ModelAfter(end.Confirmed);
     TModel after = before;
     const TStep inFlight = end.Confirmed < kSteps ? Plan(end.Confirmed + 1, after) : TStep{};
-    const std::unique_ptr<TDBManager> reopened = Open(base);
-    EXPECT_EQ(reopened->FRecoverList->MaxIndex(), 0u);  // no damaged record
-    const int32_t count = reopened->NTotalPhysical();
-    const bool appended = inFlight.Append && count == static_cast<int32_t>(after.size());
-    ASSERT_EQ(count, static_cast<int32_t>(appended ? after.size() : before.size()));
-    for (int32_t r = 1; r <= count; ++r) {
-      const TModelRecord read = Read(*reopened, r);
-      const auto i = static_cast<size_t>(r - 1);
-      if (r == inFlight.Record)
-        EXPECT_TRUE(read == after[i] || (!appended && read == before[i]))
-            << r << ": " << read.Name << "|" << read.Note;
-      else
-        EXPECT_EQ(read, before[i]) << r;
-    }
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(run)) names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, ExpectedNames());
-    EXPECT_EQ(ReadBytes(base + ".intent"), "");
+    ExpectReopened(base, before, after, inFlight);
   }
+}
+
+TEST_F(WriteKillTest, AppendsInARowSurviveAKillOrAFailingWrite) {
+  TRunModel counting = RunModelAfter(0);
+  std::unique_ptr<TDBManager> db = Open(FreshCopy());
+  const int32_t operations = CountFileOperations([&] {
+    for (int32_t s = 1; s <= kRunSteps; ++s) ASSERT_TRUE(RunAppendStep(*db, s, counting)) << s;
+  });
+  db.reset();
+  ASSERT_GT(operations, kRunSteps);
+  const std::unique_ptr<TDBManager> whole = Open(run + "/chem");
+  ASSERT_EQ(whole->NTotalPhysical(), static_cast<int32_t>(counting.Records.size()));
+  for (int32_t r = 1; r <= whole->NTotalPhysical(); ++r)
+    EXPECT_EQ(Read(*whole, r), counting.Records[static_cast<size_t>(r - 1)]) << r;
+
+  // Twice the runs of the other series: only the kills within an append's writes test the note.
+  for (const TInterruptedRun& interruption : InterruptedRuns(operations, 32)) {
+    SCOPED_TRACE(DescribeRun(interruption));
+    const std::string base = FreshCopy();
+    TRunModel model = RunModelAfter(0);
+    std::unique_ptr<TDBManager> child;
+    const TChildEnd end = RunChild(
+        [&] {
+          child = Open(base);
+          ArmInterruption(interruption);
+        },
+        [&](int32_t s) { return RunAppendStep(*child, s, model); }, kRunSteps);
+    ASSERT_GE(end.Confirmed, 0);
+    const bool stopped = interruption.Kill ? WIFSIGNALED(end.Status)
+                                           : WIFEXITED(end.Status) &&
+                                                 (WEXITSTATUS(end.Status) == 1 || end.Confirmed == kRunSteps);
+    ASSERT_TRUE(stopped) << end.Status << " after step " << end.Confirmed;
+
+    const TRunModel before = RunModelAfter(end.Confirmed);
+    TRunModel after = before;
+    const TStep inFlight = end.Confirmed < kRunSteps ? PlanRun(end.Confirmed + 1, after) : TStep{};
+    ExpectReopened(base, before.Records, after.Records, inFlight);
+  }
+}
+
+// While appends follow each other, the intent file holds the note of the ends after the last one;
+// another change replaces it, and the close clears it.
+TEST_F(WriteKillTest, AppendsInARowNoteTheEndsAfterTheLastOne) {
+  const std::string base = FreshCopy();
+  TRunModel model = RunModelAfter(0);
+  const auto expectNoted = [&](int32_t n) {
+    TIntentNote note;
+    ASSERT_EQ(DecodeIntentNote(ReadBytes(base + ".intent"), note), TNoteReading::Complete);
+    ASSERT_EQ(note.Appends.size(), 2u);
+    for (int32_t t = 0; t < 2; ++t) {
+      const TIntentNote::TAppend& a = note.Appends[static_cast<size_t>(t)];
+      EXPECT_EQ(a.Table, t);
+      EXPECT_EQ(a.FileNumber, n);
+      EXPECT_EQ(a.End, static_cast<int64_t>(fs::file_size(TableFileName(base, t, DataFileExtension(n)))));
+    }
+  };
+  {
+    const std::unique_ptr<TDBManager> db = Open(base);
+    for (const int32_t s : {1, 2, 3, 4}) {  // at the end, into data file 0, at the end twice
+      ASSERT_TRUE(RunAppendStep(*db, s, model)) << s;
+      expectNoted(s == 2 ? 0 : 1);
+    }
+    ASSERT_TRUE(RunAppendStep(*db, 5, model));
+    ASSERT_TRUE(RunAppendStep(*db, 6, model));  // an edit
+    EXPECT_EQ(ReadBytes(base + ".intent"), "");
+    ASSERT_TRUE(RunAppendStep(*db, 7, model));
+    expectNoted(1);
+  }
+  EXPECT_EQ(ReadBytes(base + ".intent"), "");
+  const std::unique_ptr<TDBManager> reopened = Open(base);
+  ASSERT_EQ(reopened->NTotalPhysical(), static_cast<int32_t>(model.Records.size()));
+  for (int32_t r = 1; r <= reopened->NTotalPhysical(); ++r)
+    EXPECT_EQ(Read(*reopened, r), model.Records[static_cast<size_t>(r - 1)]) << r;
 }
 
 // Batch b of edits on the model: every record gets a new count (the same size, main table) and its
