@@ -260,9 +260,10 @@ void TInChIKeyPool::Exchange(TWorker& Worker) {
 void TInChIKeyPool::Submit(const std::string& Molfile) {
   TWorker& w = FWorkers[static_cast<size_t>(FSubmitted % static_cast<int64_t>(FWorkers.size()))];
   ++FSubmitted;
-  if (!w.Ended.empty()) return;
-  AppendFrame(w.Sending, Molfile);
-  Send(w);
+  if (w.Ended.empty()) AppendFrame(w.Sending, Molfile);
+  // What a worker could not take before may fit now.
+  for (TWorker& other : FWorkers)
+    if (other.SendingStart < other.Sending.size()) Send(other);
 }
 
 bool TInChIKeyPool::Ready() {
