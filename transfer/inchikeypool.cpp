@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "formats/molfiletext.h"
 #include "molecule/simplemolecule.h"
@@ -30,11 +31,17 @@ namespace {
 constexpr auto EndWait = std::chrono::seconds(5);
 
 // A frame: a 4-byte length, least significant byte first, then that many bytes.
-std::string Frame(const std::string& Body) {
+void AppendFrame(std::string& To, const std::string& Body) {
   const auto n = static_cast<uint32_t>(Body.size());
-  std::string frame{static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
-                    static_cast<char>(n >> 24)};
-  return frame + Body;
+  const char head[] = {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+                       static_cast<char>(n >> 24)};
+  To.append(head, sizeof head).append(Body);
+}
+
+std::string Frame(const std::string& Body) {
+  std::string frame;
+  AppendFrame(frame, Body);
+  return frame;
 }
 
 uint32_t BodyLength(const char* Head) {
@@ -195,10 +202,10 @@ void TInChIKeyPool::WorkerEnded(TWorker& Worker, const AnsiString& Why) {
   Worker.Ended = Format("The InChIKey worker process %d %s", Worker.Pid, how.c_str());
 }
 
-void TInChIKeyPool::Receive(TWorker& Worker, bool Wait) {
+void TInChIKeyPool::Receive(TWorker& Worker) {
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::recv(Worker.Socket, buffer, sizeof buffer, Wait ? 0 : MSG_DONTWAIT);
+    const ssize_t n = ::recv(Worker.Socket, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n > 0) {
       Worker.Received.append(buffer, static_cast<size_t>(n));
       return;
@@ -210,27 +217,65 @@ void TInChIKeyPool::Receive(TWorker& Worker, bool Wait) {
   }
 }
 
+void TInChIKeyPool::Send(TWorker& Worker) {
+  while (Worker.SendingStart < Worker.Sending.size() && Worker.Ended.empty()) {
+    const ssize_t n = ::send(Worker.Socket, Worker.Sending.data() + Worker.SendingStart,
+                             Worker.Sending.size() - Worker.SendingStart, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0)
+      Worker.SendingStart += static_cast<size_t>(n);
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+      return;
+    else
+      WorkerEnded(Worker, std::strerror(errno));
+  }
+  Worker.Sending.clear();
+  Worker.SendingStart = 0;
+}
+
+void TInChIKeyPool::Exchange(TWorker& Worker) {
+  // A worker may be waiting to hand over replies before it reads on, so every worker's replies are
+  // received while requests are sent.
+  std::vector<pollfd> polls;
+  std::vector<TWorker*> polled;
+  for (TWorker& w : FWorkers) {
+    if (!w.Ended.empty()) continue;
+    const bool sending = w.SendingStart < w.Sending.size();
+    if (&w != &Worker && !sending) continue;
+    polls.push_back({w.Socket, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0});
+    polled.push_back(&w);
+  }
+  if (::poll(polls.data(), polls.size(), -1) < 0) {
+    if (errno != EINTR) WorkerEnded(Worker, std::strerror(errno));
+    return;
+  }
+  for (size_t i = 0; i < polls.size(); ++i) {
+    TWorker& w = *polled[i];
+    if (polls[i].revents & (POLLIN | POLLHUP | POLLERR)) Receive(w);
+    if ((polls[i].revents & POLLOUT) && w.Ended.empty()) Send(w);
+  }
+}
+
 void TInChIKeyPool::Submit(const std::string& Molfile) {
   TWorker& w = FWorkers[static_cast<size_t>(FSubmitted % static_cast<int64_t>(FWorkers.size()))];
   ++FSubmitted;
-  const std::string frame = Frame(Molfile);
-  size_t sent = 0;
-  // The worker may be waiting to hand over replies before it reads on: take them meanwhile.
-  while (sent < frame.size() && w.Ended.empty()) {
-    pollfd p{w.Socket, POLLIN | POLLOUT, 0};
-    if (::poll(&p, 1, -1) < 0) {
-      if (errno == EINTR) continue;
-      WorkerEnded(w, std::strerror(errno));
-      break;
-    }
-    if (p.revents & (POLLIN | POLLHUP | POLLERR)) Receive(w, false);
-    if (!(p.revents & POLLOUT) || !w.Ended.empty()) continue;
-    const ssize_t n = ::send(w.Socket, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0)
-      sent += static_cast<size_t>(n);
-    else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-      WorkerEnded(w, std::strerror(errno));
-  }
+  if (w.Ended.empty()) AppendFrame(w.Sending, Molfile);
+  // What a worker could not take before may fit now.
+  for (TWorker& other : FWorkers)
+    if (other.SendingStart < other.Sending.size()) Send(other);
+}
+
+bool TInChIKeyPool::Ready() {
+  if (Pending() <= 0) return false;
+  TWorker& w = FWorkers[static_cast<size_t>(FTaken % static_cast<int64_t>(FWorkers.size()))];
+  const auto complete = [&] {
+    return FrameLength(w.Received.data() + w.ReceivedStart, w.Received.size() - w.ReceivedStart) >= 0;
+  };
+  if (complete() || !w.Ended.empty()) return true;
+  Send(w);
+  Receive(w);
+  return complete() || !w.Ended.empty();
 }
 
 TWorkerStructureKeys TInChIKeyPool::Take() {
@@ -250,7 +295,7 @@ TWorkerStructureKeys TInChIKeyPool::Take() {
       return keys;
     }
     if (!w.Ended.empty()) throw EInChIKeyWorkerError(w.Ended);
-    Receive(w, true);
+    Exchange(w);
   }
 }
 

@@ -33,11 +33,16 @@ class TInChIKeyPool {
   TInChIKeyPool(const TInChIKeyPool&) = delete;
   TInChIKeyPool& operator=(const TInChIKeyPool&) = delete;
 
-  // Hands the molfile text to the next worker; never waits for a result to be taken.
+  // Hands the molfile text to the next worker. Never waits: what the worker has not read yet is
+  // kept and sent on while later calls wait for keys.
   void Submit(const std::string& Molfile);
-  // The keys of the oldest request not yet taken, waiting for them when needed. Raises
-  // EInChIKeyWorkerError when its worker has ended; the other workers' requests are unaffected.
+  // The keys of the oldest request not yet taken, waiting for them when needed; meanwhile every
+  // worker is sent what is kept for it and its replies are received. Raises EInChIKeyWorkerError
+  // when its worker has ended; the other workers' requests are unaffected.
   TWorkerStructureKeys Take();
+  // Whether Take gives the oldest request's keys (or raises) without waiting; receives what its
+  // worker has sent meanwhile.
+  bool Ready();
   // Submitted requests not yet taken.
   int64_t Pending() const { return FSubmitted - FTaken; }
   int Workers() const { return static_cast<int>(FWorkers.size()); }
@@ -50,10 +55,16 @@ class TInChIKeyPool {
     int Socket = -1;
     std::string Received;  // reply bytes not yet taken
     size_t ReceivedStart = 0;
+    std::string Sending;  // request bytes not yet sent
+    size_t SendingStart = 0;
     AnsiString Ended;  // why the worker is gone; empty while it works
   };
 
-  void Receive(TWorker& Worker, bool Wait);
+  void Receive(TWorker& Worker);
+  // Sends what the socket takes at once.
+  void Send(TWorker& Worker);
+  // Waits until Worker can be read, sending to and receiving from every worker meanwhile.
+  void Exchange(TWorker& Worker);
   void WorkerEnded(TWorker& Worker, const AnsiString& Why);
 
   std::vector<TWorker> FWorkers;

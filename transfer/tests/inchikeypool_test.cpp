@@ -1,12 +1,15 @@
 // The InChIKey worker pool against the keys this process makes: real structures of Debian's
-// rdkit-data, taken in submission order while more requests stream in; a worker killed midway is
-// reported for its own requests only; every worker is gone after the pool.
+// rdkit-data, taken in submission order while more requests stream in, also while the workers do
+// not read yet; a worker killed midway is reported for its own requests only; every worker is gone
+// after the pool.
 #include "transfer/inchikeypool.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -121,6 +124,39 @@ TEST(InChIKeyPool, AWorkerThatDiesIsReportedForItsRequestsOnly) {
     }
   }
   for (int pid : pids) EXPECT_TRUE(Gone(pid)) << "worker " << pid << " was waited for";
+}
+
+// Requests far beyond what the sockets hold are kept while the workers read nothing yet; once
+// they read, every key comes in order.
+TEST(InChIKeyPool, SubmitKeepsWhatAWorkerDoesNotReadYet) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zarn_inchikeypool_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string go = (folder / "go").string(), program = (folder / "slowworker").string();
+  {
+    std::ofstream script(program);
+    script << "#!/bin/sh\nwhile [ ! -e '" << go << "' ]; do sleep 0.01; done\nexec '" ZARN_INCHIKEY_WORKER "'\n";
+  }
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  const std::vector<std::string> records = Records(Files[0]);
+  const std::string padding(256 << 10, ' ');
+  std::vector<std::string> requests;
+  for (size_t i = 0; i < 40; ++i) requests.push_back(records[i] + padding + "\n");
+  {
+    TInChIKeyPool pool(program, 2);
+    for (const std::string& r : requests) pool.Submit(r);
+    EXPECT_EQ(pool.Pending(), static_cast<int64_t>(requests.size()));
+    std::ofstream{go};
+    for (size_t i = 0; i < requests.size(); ++i) {
+      const TWorkerStructureKeys keys = pool.Take();
+      const TWorkerStructureKeys expected = InProcessKeys(requests[i]);
+      EXPECT_TRUE(expected.Made) << "request " << i;
+      EXPECT_EQ(keys.Made, expected.Made) << "request " << i;
+      EXPECT_EQ(keys.Key, expected.Key) << "request " << i;
+      EXPECT_EQ(keys.Fragments, expected.Fragments) << "request " << i;
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(InChIKeyPool, AWorkerThatCannotStartIsAnError) {

@@ -15,6 +15,9 @@ namespace {
 
 // Records in flight: enough to keep every key worker busy while the calling thread stores.
 constexpr size_t kSlots = 2048;
+// Requests in each key worker's queue: enough that none idles while the oldest one's keys are
+// waited for.
+constexpr int64_t kRequestsPerKeyWorker = 64;
 // The free slots that wake a waiting reader: it reads on in batches.
 constexpr int64_t kReadBatch = 64;
 // How often a waiting caller lets its windows work.
@@ -117,33 +120,30 @@ void TImportAhead::DropPool(const AnsiString& Why) {
 }
 
 void TImportAhead::Keyer() {
-  // Enough requests in the workers' queues that none of them idles while this thread waits for
-  // the oldest one's keys.
-  const int64_t depth = std::min<int64_t>(static_cast<int64_t>(FSlots.size()) / 2, FPool ? 64 * FPool->Workers() : 0);
+  const int64_t poolDepth =
+      std::min<int64_t>(static_cast<int64_t>(FSlots.size()) / 2, FPool ? kRequestsPerKeyWorker * FPool->Workers() : 0);
   for (;;) {
+    // Records are asked for as soon as they are indexed; the oldest record's keys are taken at
+    // once when they are there, otherwise waited for when nothing more can be asked for.
+    const int64_t depth = FPool ? poolDepth : 1;
     TSlot* submit = nullptr;
     TSlot* take = nullptr;
-    {
+    if (FKeyed < FSubmit && (!SlotOf(FKeyed).Submitted || !FPool || FPool->Ready())) {
+      take = &SlotOf(FKeyed);
+    } else {
       std::unique_lock lock(FMutex);
       const auto canSubmit = [&] {
-        return FSubmit < FRead && FSubmit < FKeyed + static_cast<int64_t>(FSlots.size()) &&
-               SlotOf(FSubmit).State == Indexed;
-      };
-      // The oldest record's keys are taken when enough are asked for, when the caller waits for
-      // them and when no more will be asked for.
-      const auto mustTake = [&] {
-        return FKeyed < FSubmit && (!FPool || FSubmit - FKeyed >= depth || (FCallerWaits && FTake == FKeyed) ||
-                                    (FEnd >= 0 && FSubmit >= FEnd));
+        return FSubmit < FRead && FSubmit - FKeyed < depth && SlotOf(FSubmit).State == Indexed;
       };
       const auto done = [&] { return FStop || (FEnd >= 0 && FKeyed >= FEnd); };
       FKeyerWaits = true;
-      FIndexedOne.wait(lock, [&] { return done() || canSubmit() || mustTake(); });
+      FIndexedOne.wait(lock, [&] { return done() || canSubmit() || FKeyed < FSubmit; });
       FKeyerWaits = false;
       if (done()) return;
-      if (mustTake() && (!canSubmit() || FSubmit - FKeyed >= depth || FCallerWaits))
-        take = &SlotOf(FKeyed);
-      else
+      if (canSubmit())
         submit = &SlotOf(FSubmit++);
+      else
+        take = &SlotOf(FKeyed);
     }
     if (submit) {
       if (FPool && FStages.WantsKeys(*submit->Record)) {
