@@ -1,15 +1,16 @@
 // The SD import of the document window at scale, in one run: an SD file of ZARN_IMPORT_RECORDS
 // distinct structures (default 1,000,000; bench/make_molfile_sdf.py --distinct, path in
-// ZARN_IMPORT_SDF, made when missing) is imported into a new database as File > Open does (a new
-// database beside the file with the three standard fields, duplicates appended, the "Import results"
-// window at the end); every record is read back through the engine and checked against its source
-// record (the structure's stored key against the record's INCHIKEY item, and every data item; a
-// mismatch fails the run); the same file is imported again into the filled database with
-// duplicates skipped, where every record must be found as a duplicate. Open Babel converts the
-// same file in the same run (obabel FILE -osdf -O out.sdf and obabel FILE -oinchikey -O out.txt).
-// Prints records per second of each and the ratios; ZARN_IMPORT_THREADS and ZARN_IMPORT_KEY_WORKERS
-// set how the import spreads its work (see below). Scratch files under ZARN_IMPORT_DIR (default
-// /tmp), deleted at the end.
+// ZARN_IMPORT_SDF, made when missing) is imported into a new database as File > Import to a new DB
+// does, in the program's own windows after its start-up registrations (a new database named like
+// the file with the three standard fields, duplicates appended, the window then showing every
+// record and the "Import results" window shown and painted); every record is read back through the
+// engine and checked against its source record (the structure's stored key against the record's
+// INCHIKEY item, and every data item; a mismatch fails the run); the same file is imported again
+// into the filled database with duplicates skipped, where every record must be found as a
+// duplicate. Open Babel converts the same file in the same run (obabel FILE -osdf -O out.sdf and
+// obabel FILE -oinchikey -O out.txt). Prints records per second of each and the ratios;
+// ZARN_IMPORT_THREADS and ZARN_IMPORT_KEY_WORKERS set how the import spreads its work (see below).
+// Scratch files under ZARN_IMPORT_DIR (default /tmp), deleted at the end.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -23,25 +24,26 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "bench/support/guibenchmain.h"
 #include "bench/support/openbabel.h"
 #include "bench/support/pythonscript.h"
 #include "core/programoptions.h"
 #include "core/story.h"
 #include "docwindow/ui/mdichild.h"
+#include "editor/ui/sedial.h"
 #include "engine/dbmanager.h"
-#include "forms/ui/tests/mainwindowdouble.h"
 #include "forms/ui/textedit.h"
 #include "platform/gui/application.h"
-#include "platform/gui/forms.h"
 #include "platform/rtl/process.h"
 #include "platform/rtl/sysutils.h"
-#include "printing/dbprintforms.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
+#include "recordsets/ui/querystring.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
-#include "schema/ui/fieldmatch.h"
+#include "search/ui/sbuild.h"
+#include "shell/ui/mainform.h"
 #include "transfer/ui/importcommands.h"
 
 namespace {
@@ -59,13 +61,15 @@ std::string SourcePath() {
   const char* env = std::getenv("ZARN_IMPORT_SDF");
   const std::string path = env && *env ? env : "/tmp/zarn-import-bench-" + std::to_string(Records()) + ".sdf";
   if (!std::filesystem::exists(path))
-    RunBenchPython({std::string(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", path, std::to_string(Records()), "--distinct"});
+    RunBenchPython({std::string(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", path, std::to_string(Records()),
+                    "--distinct"});
   return path;
 }
 
 std::filesystem::path Scratch() {
   const char* env = std::getenv("ZARN_IMPORT_DIR");
-  return std::filesystem::path(env && *env ? env : "/tmp") / ("zarn_importsdf_bench_" + std::to_string(getpid()));
+  return std::filesystem::path(env && *env ? env : "/tmp") /
+         ("zarn_importsdf_bench_" + std::to_string(getpid()));
 }
 
 // The data items of one record of an SD file, in file order, read line by line.
@@ -82,7 +86,9 @@ class TSourceRecords {
       if (line.rfind("$$$$", 0) == 0) return true;
       if (line.rfind(">", 0) == 0) {
         const size_t open = line.find('<'), close = line.find('>', open + 1);
-        name = open != std::string::npos && close != std::string::npos ? line.substr(open + 1, close - open - 1) : "";
+        name = open != std::string::npos && close != std::string::npos
+                   ? line.substr(open + 1, close - open - 1)
+                   : "";
         Items.emplace_back(name, "");
       } else if (!name.empty()) {
         if (line.empty()) {
@@ -102,7 +108,9 @@ class TSourceRecords {
 
 void CloseResults() {
   for (int32_t i = Application->ComponentCount() - 1; i >= 0; --i)
-    if (auto* w = dynamic_cast<TFormTextEdit*>(Application->Components(i)); w && w->Caption() == "Import results") delete w;
+    if (auto* w = dynamic_cast<TFormTextEdit*>(Application->Components(i));
+        w && w->Caption() == "Import results")
+      delete w;
 }
 
 // The first mismatch of the database against the source file, empty when none.
@@ -122,11 +130,13 @@ std::string CheckRecords(TDBManager& DB, const std::string& Source, size_t N) {
       const auto field = at.find(name);
       if (field == at.end()) return "no field " + name;
       const std::string stored = Trim(record.EntryContent(field->second)->AsStringText());
-      if (stored != value) return "record " + std::to_string(r) + " item " + name + ": " + stored + " for " + value;
+      if (stored != value)
+        return "record " + std::to_string(r) + " item " + name + ": " + stored + " for " + value;
       if (name == "INCHIKEY") {
         const TSingleEntry* structure = record.EntryContent(0);
         const std::string key = structure->FMolecule ? structure->FMolecule->inChIKey() : "";
-        if (key != value) return "record " + std::to_string(r) + " has the structure key " + key + " for " + value;
+        if (key != value)
+          return "record " + std::to_string(r) + " has the structure key " + key + " for " + value;
       }
     }
   }
@@ -138,47 +148,55 @@ void BM_ImportSDF(benchmark::State& state) {
   const std::string source = SourcePath();
   const std::filesystem::path scratch = Scratch();
   std::filesystem::create_directories(scratch);
-  TMainWindowDouble main;
-  RegisterMainWindowServices(&main);
+  // The main window writes the desktop's file associations: here into the scratch folder.
+  setenv("XDG_DATA_HOME", (scratch / "share").c_str(), 1);
   StoryInitialize((scratch / "story.txt").string());
   ProgramOptions().ImportLogFileName = (scratch / "import.log").string();
-  TForm* frame = CreateForm<TForm>(Application);
-  frame->SetFormStyle(fsMDIForm);
-  frame->SetBounds(0, 0, 1000, 760);
-  frame->Show();
+  // The program's windows as a standalone start makes them.
+  StartMainBlock(*Application, TStartMode::Standalone, ProgramStartupForms(*Application));
+  MainZarnForm->Show();
+  Application->ProcessMessages();
   // The key workers are built beside the program, not beside the benchmark.
   ImportAheadOptions().KeyWorkerProgram = ZARN_INCHIKEY_WORKER;
   // ZARN_IMPORT_THREADS and ZARN_IMPORT_KEY_WORKERS replace the counts the machine gives (0 and 0:
   // every record in turn, as without other cores).
-  if (const char* env = std::getenv("ZARN_IMPORT_THREADS"); env && *env) ImportAheadOptions().Threads = std::atoi(env);
+  if (const char* env = std::getenv("ZARN_IMPORT_THREADS"); env && *env)
+    ImportAheadOptions().Threads = std::atoi(env);
   if (const char* env = std::getenv("ZARN_IMPORT_KEY_WORKERS"); env && *env)
     ImportAheadOptions().KeyWorkers = std::atoi(env);
   std::printf("reading ahead on %d threads, %d key workers\n", ImportAheadOptions().Threads,
               ImportAheadOptions().KeyWorkers);
 
   for (auto _ : state) {
-    // File > Open: a new database named like the file, beside it (here in the scratch folder).
-    const std::string base = (scratch / std::filesystem::path(source).stem()).string();
-    const TList noFields;
-    auto* child = new TMDIChild(OpenOrCreateDatabase(nullptr, nullptr, base, "", true, false, &noFields), 700, 500,
-                                false);
+    // File > Import to a new DB: a new database named like the file (here in the scratch folder),
+    // filled with every record appended.
+    const std::string target =
+        (scratch / std::filesystem::path(source).stem()).string() + "." + ProgramOptions().DBExtension;
+    TMDIChild* child = MainZarnForm->CreateMDIChild(target, "", true, false, nullptr);
+    if (!child) {
+      state.SkipWithError(("no database " + target).c_str());
+      break;
+    }
     Application->ProcessMessages();
     ProgramOptions().ImportDouplicated = 1;
     double start = Now();
     const bool first = ImportSDF(*child, source, true);
+    // Until the windows have painted what the import left.
+    Application->ProcessMessages();
     const double firstSeconds = Now() - start;
     CloseResults();
     std::printf("first import of %zu records: %.1f s (%.0f/s)\n", n, firstSeconds, n / firstSeconds);
     std::fflush(stdout);
     TDBManager& db = *child->Manager();
     if (!first || db.NTotalPhysical() != static_cast<int32_t>(n)) {
-      state.SkipWithError(("the first import stored " + std::to_string(db.NTotalPhysical()) + " records").c_str());
+      state.SkipWithError(
+          ("the first import stored " + std::to_string(db.NTotalPhysical()) + " records").c_str());
       break;
     }
     start = Now();
     const std::string mismatch = CheckRecords(db, source, n);
     const double checkSeconds = Now() - start;
-    std::printf("read-back check: %.1f s\n", checkSeconds);
+    std::printf("read-back check of every record: %.1f s (%.0f/s)\n", checkSeconds, n / checkSeconds);
     std::fflush(stdout);
     if (!mismatch.empty()) {
       state.SkipWithError(mismatch.c_str());
@@ -188,6 +206,7 @@ void BM_ImportSDF(benchmark::State& state) {
     ProgramOptions().ImportDouplicated = 3;
     start = Now();
     const bool second = ImportSDF(*child, source, false);
+    Application->ProcessMessages();
     const double secondSeconds = Now() - start;
     CloseResults();
     std::printf("duplicate import: %.1f s (%.0f/s)\n", secondSeconds, n / secondSeconds);
@@ -215,14 +234,19 @@ void BM_ImportSDF(benchmark::State& state) {
     state.counters["obabel_sdf_rec_per_s"] = obSD;
     state.counters["obabel_inchikey_rec_per_s"] = obKeys;
     std::printf(
-        "duplicate import / first import: %.2f\nOpen Babel -osdf %.1f s (%.0f/s), -oinchikey %.1f s (%.0f/s)\n"
+        "duplicate import / first import: %.2f\nOpen Babel -osdf %.1f s (%.0f/s), -oinchikey %.1f s "
+        "(%.0f/s)\n"
         "first import / Open Babel: %.2f (-osdf), %.2f (-oinchikey)\n",
-        dup / ours, babelSD, obSD, babelKeys, obKeys, obSD > 0 ? ours / obSD : 0, obKeys > 0 ? ours / obKeys : 0);
+        dup / ours, babelSD, obSD, babelKeys, obKeys, obSD > 0 ? ours / obSD : 0,
+        obKeys > 0 ? ours / obKeys : 0);
     if (!failure.empty()) state.SkipWithError(failure.c_str());
   }
-  delete frame;
+  delete FormSEDialog;
+  delete FormQueryString;
+  delete FormSearch;
+  delete MainZarnForm;
+  Application->ProcessMessages();
   StoryFinalize();
-  RegisterMainWindowServices(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
 }
@@ -231,8 +255,9 @@ BENCHMARK(BM_ImportSDF)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // What the program registers before it makes its windows.
   return RunWindowBenchmarks(argc, argv, [] {
-    RegisterFieldMatchDialog();
-    RegisterPrintForms();
+    RegisterProgramServices();
+    RegisterShellServices();
   });
 }

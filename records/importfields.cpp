@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/ansi.h"
@@ -33,7 +34,8 @@ void ShowFileError(int32_t message, const AnsiString& FileName) {
   MessageDlg(Format(GetResString(message), ExtractFileName(FileName)), mtError, {mbOK});
 }
 
-// A text file read line by line, with one line that can be handed back.
+// A text file read line by line into one buffer that every line reuses (no allocation per line),
+// with the last line read able to be handed back.
 class TLineReader {
  public:
   bool Open(const AnsiString& FileName) {
@@ -52,21 +54,30 @@ class TLineReader {
       IOResult();
     }
   }
-  // The next line; nothing at the end of the file.
-  std::optional<AnsiString> Next() {
-    if (FPending) return std::exchange(FPending, std::nullopt);
-    if (Eof(FFile)) return std::nullopt;
-    AnsiString line;
-    Readln(FFile, line);
-    return line;
+  // The next line, valid until the next call; nullptr at the end of the file.
+  const AnsiString* Next() {
+    if (std::exchange(FPending, false)) return &FLine;
+    if (Eof(FFile)) return nullptr;
+    Readln(FFile, FLine);
+    return &FLine;
   }
-  void Unread(AnsiString line) { FPending = std::move(line); }
+  // The line Next returned last comes again from the next call.
+  void Unread() { FPending = true; }
 
  private:
   TextFile FFile;
   bool FOpen = false;
-  std::optional<AnsiString> FPending;
+  AnsiString FLine;
+  bool FPending = false;
 };
+
+// S without the characters up to ' ' at both ends, as Trim cuts them.
+std::string_view TrimmedView(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
 
 bool StartsWith(const AnsiString& s, std::string_view prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
@@ -126,19 +137,22 @@ struct TSDField {
   bool Decimals = false;
 };
 
-bool IsSDNumber(const AnsiString& value) {
-  const AnsiString up = AnsiUpperCase(value);
-  const size_t e = up.find('E');
-  if (e != std::string::npos && up.size() - e - 1 > 2) return false;
+bool IsSDNumber(std::string_view value) {
+  // The first letter E in either case (as upper case would show it) has at most two digits after it.
+  size_t e = 0;
+  while (e < value.size() && AnsiUpperChar(value[e]) != 'E') ++e;
+  if (e < value.size() && value.size() - e - 1 > 2) return false;
   return IsImportReal(value);
 }
 
-void TypeSDValue(TSingleBase& field, TSDField& notes, AnsiString value, int nonEmptyLines) {
+// Value: the item's lines joined and trimmed; AtomsMark: the text that starts its atom list.
+void TypeSDValue(TSingleBase& field, TSDField& notes, std::string_view value, int nonEmptyLines,
+                 std::string_view AtomsMark) {
   if (value.size() > 1 && value[0] == '0') notes.LeadingZero = true;
-  const size_t atoms = value.find(GetResString(SAtomsMark) + " ");
+  const size_t atoms = value.find(AtomsMark);
   if (atoms != std::string::npos) {
     field.TypeFlag |= tfAtomAssigned;
-    value = Trim(std::string_view(value).substr(0, atoms));
+    value = TrimmedView(value.substr(0, atoms));
   }
   if (field.FieldType == ftInteger && !value.empty() && !IsImportInteger(value)) field.FieldType = ftReal;
   // An empty value says nothing about the type (as for integers).
@@ -147,8 +161,8 @@ void TypeSDValue(TSingleBase& field, TSDField& notes, AnsiString value, int nonE
       if (value.find_first_of(".Ee") != std::string::npos) notes.Decimals = true;
     } else {
       const size_t dash = value.find(" - ");
-      if (dash != std::string::npos && IsImportReal(Trim(std::string_view(value).substr(0, dash))) &&
-          IsImportReal(Trim(std::string_view(value).substr(dash + 3)))) {
+      if (dash != std::string::npos && IsImportReal(TrimmedView(value.substr(0, dash))) &&
+          IsImportReal(TrimmedView(value.substr(dash + 3)))) {
         field.TypeFlag |= tfRange;
       } else {
         field.FieldType = ftTextLine;
@@ -243,19 +257,21 @@ std::unique_ptr<TFullDBContent> ReadSDFileFields(const AnsiString& FileName, int
     const int32_t fixed = content->Count();
     std::vector<TSDField> notes;  // by position among the file's fields
     auto fileField = [&](int32_t k) { return content->GetItem(fixed + k); };
-    auto findField = [&](const AnsiString& name, bool ignoreCase) -> int32_t {
+    auto findField = [&](std::string_view name, bool ignoreCase) -> int32_t {
       for (int32_t k = 0; k < static_cast<int32_t>(notes.size()); ++k)
         if (ignoreCase ? AnsiSameText(fileField(k)->FieldName, name) : fileField(k)->FieldName == name)
           return k;
       return -1;
     };
-    auto append = [&](const AnsiString& name, int32_t type) {
-      AddField(*content, name, type, 0, 0);
+    auto append = [&](std::string_view name, int32_t type) {
+      AddField(*content, AnsiString(name), type, 0, 0);
       notes.emplace_back();
       return static_cast<int32_t>(notes.size()) - 1;
     };
     auto endsHead = [](const AnsiString& s) { return StartsWith(s, ">  <") || StartsWith(s, "$$$$"); };
     bool anyName = false, anyComment = false, cancel = false;
+    const AnsiString atomsMark = GetResString(SAtomsMark) + " ";
+    AnsiString value;  // of the current item, reused by every item
     while (!cancel) {
       // The molfile head: name, program and comment lines, counts line.
       bool any = false;
@@ -264,14 +280,14 @@ std::unique_ptr<TFullDBContent> ReadSDFileFields(const AnsiString& FileName, int
         if (!line) break;
         any = true;
         if (endsHead(*line)) {
-          in.Unread(*line);
+          in.Unread();
           break;
         }
-        if (k == 1 && !Trim(*line).empty()) anyName = true;
-        if (k == 3 && !Trim(*line).empty()) anyComment = true;
+        if (k == 1 && !TrimmedView(*line).empty()) anyName = true;
+        if (k == 3 && !TrimmedView(*line).empty()) anyComment = true;
         if (k == 4 && line->size() > 15) {
           int32_t texts = 0;
-          if (TryStrToInt(Trim(std::string_view(*line).substr(15, 3)), texts) && texts > 0) {
+          if (TryStrToInt(TrimmedView(std::string_view(*line).substr(15, 3)), texts) && texts > 0) {
             const int32_t k2 = findField("Structure comment", false);
             if (k2 < 0) {
               append("Structure comment", texts == 1 ? ftTextLine : ftLongText);
@@ -293,22 +309,24 @@ std::unique_ptr<TFullDBContent> ReadSDFileFields(const AnsiString& FileName, int
         const size_t open = line->find('<');
         const size_t close = open == std::string::npos ? open : line->find('>', open + 1);
         if (close == std::string::npos) continue;
-        const AnsiString name = line->substr(open + 1, close - open - 1);
+        // The name lies in the line's buffer, which the value's lines below reuse.
+        const std::string_view name = std::string_view(*line).substr(open + 1, close - open - 1);
         int32_t k = findField(name, true);
         if (k < 0 && content->Count() < MaxImportFields) k = append(name, ftInteger);
-        AnsiString value;
+        value.clear();
         int nonEmpty = 0;
         while (auto v = in.Next()) {
           if (StartsWith(*v, ">  <") || StartsWith(*v, "$$$$")) {
-            in.Unread(*v);
+            in.Unread();
             break;
           }
-          const AnsiString part = Trim(*v);
+          const std::string_view part = TrimmedView(*v);
           if (part.empty()) break;
           value += part;
           ++nonEmpty;
         }
-        if (k >= 0) TypeSDValue(*fileField(k), notes[static_cast<size_t>(k)], Trim(value), nonEmpty);
+        if (k >= 0)
+          TypeSDValue(*fileField(k), notes[static_cast<size_t>(k)], TrimmedView(value), nonEmpty, atomsMark);
       }
       if (!ended) break;
       ++RecordCount;

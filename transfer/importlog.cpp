@@ -16,9 +16,6 @@
 
 namespace {
 
-// The bytes of the log that the summary stamp reads and writes back at most.
-constexpr int64_t StampWindow = 65500;
-
 AnsiString MachineType() {
   utsname uts{};
   return uname(&uts) == 0 ? AnsiString(uts.machine) : AnsiString();
@@ -97,7 +94,7 @@ void LogStampSummary(const AnsiString& name, const AnsiString& summary) {
   const int handle = FileOpen(LogFileFullName(name), fmOpenReadWrite);
   if (handle < 0) return;
   const int64_t size = FileSeek(handle, 0, 2);
-  std::vector<char> bytes(static_cast<size_t>(std::clamp<int64_t>(size, 0, StampWindow)));
+  std::vector<char> bytes(static_cast<size_t>(std::clamp<int64_t>(size, 0, LogStampWindow)));
   const int64_t got = bytes.empty() ? 0 : FileReadAt(handle, 0, bytes.data(), static_cast<int64_t>(bytes.size()));
   if (got == static_cast<int64_t>(bytes.size())) {
     const std::string_view text(bytes.data(), bytes.size());

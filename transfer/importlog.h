@@ -12,6 +12,8 @@ class TextFile;
 
 // The separator line's length.
 inline constexpr int32_t LogSeparatorLength = 154;
+// The bytes at the log's start that the summary stamp reads and writes back at most.
+inline constexpr int64_t LogStampWindow = 65500;
 
 // name unchanged when it holds "/" or "\"; else name in the program folder when that is writable,
 // else in the per-user data folder.
@@ -24,9 +26,9 @@ void LogWriteSystemInfo(TextFile& f);
 // option 1 to 4: "append", "overwrite", "skip", "ask user"; any other writes no word.
 void LogWriteImportOptions(int32_t option, TextFile& f);
 void LogWriteLine(const AnsiString& text, TextFile& f);
-// Writes summary over the first run of dashes at least as long as it among the log's first 65,500
-// bytes and blanks the dashes that follow it; the file keeps its length. Nothing when either is
-// empty or no such run exists.
+// Writes summary over the first run of dashes at least as long as it among the log's first
+// LogStampWindow bytes and blanks the dashes that follow it; the file keeps its length. Nothing
+// when either is empty or no such run exists.
 void LogStampSummary(const AnsiString& name, const AnsiString& summary);
 
 // The distribution's name, the kernel release and the machine type; each on one line.

@@ -15,6 +15,19 @@ AnsiString FromQString(const QString& text) {
       std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }
 
+QString ToEditorText(const AnsiString& text) {
+  QString q = ToQString(text);
+  q.replace("\r\n", "\n");
+  q.replace('\r', '\n');
+  return q;
+}
+
+AnsiString FromEditorText(const QString& text) {
+  QString q = text;
+  q.replace("\n", "\r\n");
+  return FromQString(q);
+}
+
 char AnsiCharOf(QChar c) {
   char16_t u = c.unicode();
   AnsiString a = WideToAnsi(std::u16string_view(&u, 1));

@@ -12,6 +12,9 @@
 // Program text (Windows-1252) to window text and back; characters outside Windows-1252 become '?'.
 QString ToQString(const AnsiString& text);
 AnsiString FromQString(const QString& text);
+// Windows texts end lines with CR LF (or a lone CR); Qt's editors with LF.
+QString ToEditorText(const AnsiString& text);
+AnsiString FromEditorText(const QString& text);
 // One window character as a Windows-1252 byte, 0 when it has none.
 char AnsiCharOf(QChar c);
 

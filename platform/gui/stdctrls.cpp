@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,20 +33,6 @@ void Guarded(TObject* sender, F&& f) {
   } catch (const std::exception& e) {
     if (Application) Application->HandleException(sender, e);
   }
-}
-
-// Windows texts end lines with CR LF; Qt's editors with LF.
-QString ToEditorText(const AnsiString& text) {
-  QString q = ToQString(text);
-  q.replace("\r\n", "\n");
-  q.replace('\r', '\n');
-  return q;
-}
-
-AnsiString FromEditorText(const QString& text) {
-  QString q = text;
-  q.replace("\n", "\r\n");
-  return FromQString(q);
 }
 
 // Check boxes and radio buttons take a click anywhere in their bounds, as on Windows.
@@ -493,6 +480,23 @@ void TMemo::ClearSelection() {
 }
 void TMemo::SetTabStopWidth(int32_t Pixels) {
   Editor()->setTabStopDistance(std::max(Pixels, 1));
+}
+void TMemo::TakeDocument(QTextDocument* Document) {
+  QPlainTextEdit* editor = Editor();
+  QTextDocument* old = editor->document();
+  // The editor keeps its font, tab stops and margin in its document.
+  Document->setDefaultFont(old->defaultFont());
+  Document->setDefaultTextOption(old->defaultTextOption());
+  Document->setDocumentMargin(old->documentMargin());
+  Document->setDocumentLayout(new QPlainTextDocumentLayout(Document));
+  Document->setParent(editor);
+  // The editor frees the document it made itself; one taken before is the memo's.
+  const bool taken = old->parent() == editor;
+  FSettingText = true;
+  editor->setDocument(Document);
+  FSettingText = false;
+  if (taken) delete old;
+  Change();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QTextDocument;
 class QPushButton;
 class QCheckBox;
 class QRadioButton;
@@ -183,6 +184,9 @@ class TMemo : public TWinControl {
   void ClearSelection();
   // One tab stop every Pixels pixels.
   void SetTabStopWidth(int32_t Pixels);
+  // Shows Document, a plain text made elsewhere without a layout, as the memo's text (as setting
+  // the text does, with the memo's font and tab stops); the memo owns it.
+  void TakeDocument(QTextDocument* Document);
 
   TNotifyEvent OnChange;
   virtual void Change();

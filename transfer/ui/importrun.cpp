@@ -18,6 +18,7 @@
 #include "engine/sortkeys.h"
 #include "forms/ui/textedit.h"
 #include "platform/gui/application.h"
+#include "platform/gui/followedtext.h"
 #include "platform/gui/modal.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/datetime.h"
@@ -284,6 +285,7 @@ bool TImportRun::SetUp(bool displayDialog) {
   // The log head.
   FLogName = ProgramOptions().ImportLogFileName;
   FLogOpen = LogFileOpen(FLogName, "", FLog);
+  if (FLogOpen) FLogText = std::make_unique<TFollowedTextFile>(LogFileFullName(FLogName), LogStampWindow);
   FReachedLog = true;
   FStartTicks = static_cast<uint64_t>(Now() * 86400000.0);
   if (FFormat == TImportFormat::RD && FLogOpen) LogWriteSystemInfo(FLog);
@@ -561,7 +563,10 @@ void TImportRun::Finish() {
   auto* results = new TFormTextEdit(Application);
   results->SetCaption("Import results");
   results->SetAutoFree(true);
-  results->MemoText->Lines().LoadFromFile(LogFileFullName(FLogName));
+  if (FLogText)
+    FLogText->LoadInto(*results->MemoText);
+  else
+    results->MemoText->Lines().LoadFromFile(LogFileFullName(FLogName));
   results->SetPosition(poDefaultPosOnly);
   results->Show();
   results->BringToFront();

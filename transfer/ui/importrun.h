@@ -16,6 +16,7 @@
 class TDBManager;
 class TDrawMolecule;
 class TEditedMolecule;
+class TFollowedTextFile;
 class TFormDataMove;
 class TFullDBContent;
 class TFullEntryContent;
@@ -104,6 +105,8 @@ class TImportRun {
   TextFile FDupFile, FBadFile, FLog, FIn;
   bool FDupOpened = false, FBadOpened = false, FLogOpen = false, FInOpen = false;
   AnsiString FLogName;
+  // The log's text for the results window, made while the import writes it.
+  std::unique_ptr<TFollowedTextFile> FLogText;
   TFormDataMove* FProgress = nullptr;
   TForm* FFocused = nullptr;
   bool FReachedLog = false;
