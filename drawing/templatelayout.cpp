@@ -298,8 +298,9 @@ int FindTemplate(const TSimpleMolecule& fragment, int first) {
   TSimpleMolecule probe;
   TMatchStructure prepared;
   bool once = false, ready = false;
-  for (int i = std::max(first, 0); i < LayoutTemplateCount(); ++i) {
-    TLayoutTemplate& t = LayoutTemplate(i);
+  const auto& templates = Templates();
+  for (int i = std::max(first, 0); i < static_cast<int>(templates.size()); ++i) {
+    TLayoutTemplate& t = *templates[static_cast<size_t>(i)];
     if (!MayHold(t, n, nb, rank, degrees)) continue;
     perceive();
     if (t.RingSystem && !groups &&
