@@ -9,6 +9,7 @@
 #include "core/undef.h"
 #include "engine/indexmanager.h"
 #include "engine/indexquery.h"
+#include "engine/indexrecordtest.h"
 #include "platform/rtl/dynlib.h"
 #include "platform/rtl/mainqueue.h"
 #include "platform/rtl/stringlist.h"
@@ -45,13 +46,13 @@ double NowInDays() {
 
 TAdvancedSearchObject::TAdvancedSearchObject(const TSearchRecordSource& Records,
                                              std::vector<std::unique_ptr<TSearchObject>> SearchObjects,
-                                             const std::vector<int32_t>& SetList, int32_t NTotalPhysical,
+                                             std::vector<int32_t> SetList, int32_t NTotalPhysical,
                                              TSearchControl* CustomDataSearch, int32_t FieldNumber,
                                              int32_t TableIndex, bool TestOpen, bool IsAccumulate)
     : FRecords(Records),
       FCustomDataSearch(CustomDataSearch),
       FSearchObjects(std::move(SearchObjects)),
-      FSetList(SetList),
+      FSetList(std::move(SetList)),
       FFieldNumber(FieldNumber),
       FTableIndex(TableIndex),
       FTestOpen(TestOpen),
@@ -61,14 +62,15 @@ TAdvancedSearchObject::TAdvancedSearchObject(const TSearchRecordSource& Records,
       static_cast<size_t>(std::max<int64_t>(NTotalPhysical, static_cast<int64_t>(FSetList.size()))) / 32 + 1;
   FMarks = std::make_unique<std::atomic<uint32_t>[]>(FMarkWords);
   for (size_t w = 0; w < FMarkWords; ++w) FMarks[w].store(0, std::memory_order_relaxed);
-  FSetEnumerator.resize(FSetList.size());
-  std::iota(FSetEnumerator.begin(), FSetEnumerator.end(), 0);
-  // A list in physical order, the usual case, is its own order: sorting it would cost more than
-  // the index pass of a rare query.
-  if (!std::is_sorted(FSetList.begin(), FSetList.end()))
+  // A list in physical order, the usual case, is its own order: listing its positions would cost
+  // more than the search of a rare query.
+  if (!std::is_sorted(FSetList.begin(), FSetList.end())) {
+    FSetEnumerator.resize(FSetList.size());
+    std::iota(FSetEnumerator.begin(), FSetEnumerator.end(), 0);
     std::stable_sort(FSetEnumerator.begin(), FSetEnumerator.end(), [this](int32_t a, int32_t b) {
       return FSetList[static_cast<size_t>(a)] < FSetList[static_cast<size_t>(b)];
     });
+  }
 }
 
 TAdvancedSearchObject::~TAdvancedSearchObject() {
@@ -151,6 +153,7 @@ void TAdvancedSearchObject::StartSearch() {
 
 void TAdvancedSearchObject::IndexPass() {
   FIndexSearchType = 0;
+  FIndexTest.reset();
   FIndexResult.clear();
   const TSearchObject* object = GetSearchObject(0);
   if (object == nullptr) {
@@ -192,7 +195,9 @@ void TAdvancedSearchObject::IndexPass() {
       query.Kind != TIndexQueryKind::String)
     type = 0;
   FIndexSearchType = type;
-  if (type != 0) index->Search(query, FIndexResult, type, FFieldNumber, from, to);
+  // A pass that judges each record by its own stored values is left to the threads, record by record.
+  if (type != 0) FIndexTest = index->RecordTest(query, type, FFieldNumber, from, to);
+  if (type != 0 && !FIndexTest) index->Search(query, FIndexResult, type, FFieldNumber, from, to);
 
   // The value index is the final answer, except where the record itself must be compared.
   FTestRead = type != 1;
@@ -345,22 +350,27 @@ void TAdvancedSearchObject::SearchSlice(size_t Slice, TSearchObject* SearchObjec
     }
     return 0;
   };
-  // Most positions of a rare query end at the index's bit: the tables are read through locals, so
+  // Most positions of a rare query end at the index pass: the tables are read through locals, so
   // that the loop's atomic operations do not load them again from the driver at every position.
   const bool indexed = FIndexSearchType != 0, testRead = FTestRead;
+  const TIndexRecordTest* const indexTest = FIndexTest.get();
+  const int32_t indexTestCount = indexTest != nullptr ? indexTest->Count() : 0;
   const std::vector<bool>& indexResult = FIndexResult;
   const size_t indexBits = indexResult.size();
-  const int32_t* const enumerator = FSetEnumerator.data();
+  const int32_t* const enumerator = FSetEnumerator.empty() ? nullptr : FSetEnumerator.data();
   const int32_t* const setList = FSetList.data();
   // Whether the index pass lets record RecordNo through. A record the index does not know of is left
   // to the test, never taken as a hit unread.
   const auto indexPasses = [&](int32_t RecordNo) {
+    if (!indexed) return true;
+    if (indexTest != nullptr)
+      return RecordNo >= 1 && RecordNo <= indexTestCount ? indexTest->Passes(RecordNo) : testRead;
     const auto bit = static_cast<size_t>(RecordNo) - 1;
-    return !indexed || (RecordNo >= 1 && bit < indexBits ? indexResult[bit] : testRead);
+    return RecordNo >= 1 && bit < indexBits ? indexResult[bit] : testRead;
   };
   const bool tests = SearchObject != nullptr && FFieldNumber >= 0;
   for (int32_t q = take(); q != 0; q = take()) {
-    const int32_t position = enumerator[q - 1];
+    const int32_t position = enumerator != nullptr ? enumerator[q - 1] : q - 1;
     const int32_t recordNo = setList[position];
     if (++visited == CounterBatch) {
       FCurrentRecord += visited;
