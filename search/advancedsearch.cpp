@@ -10,6 +10,7 @@
 #include "engine/indexmanager.h"
 #include "engine/indexquery.h"
 #include "engine/indexrecordtest.h"
+#include "engine/readahead.h"
 #include "platform/rtl/dynlib.h"
 #include "platform/rtl/mainqueue.h"
 #include "platform/rtl/stringlist.h"
@@ -337,19 +338,6 @@ void TAdvancedSearchObject::SearchSlice(size_t Slice, TSearchObject* SearchObjec
   const bool connect = SearchObject == nullptr || SearchObject->NeedsStructureConnections();
   int32_t visited = 0, found = 0;
   int64_t readNs = 0, testNs = 0, reads = 0;
-  // The next position to test: runs of the own slice, then runs of the busiest; 0 when none is left.
-  TSliceCursor* cursor = &FCursors[Slice];
-  int64_t next = 0, runEnd = -1;
-  const auto take = [&] {
-    if (next <= runEnd) return static_cast<int32_t>(next++);
-    for (; cursor != nullptr; cursor = BusiestSlice()) {
-      next = cursor->Next.fetch_add(RunLength, std::memory_order_relaxed);
-      if (next > cursor->End) continue;
-      runEnd = std::min(next + RunLength - 1, cursor->End);
-      return static_cast<int32_t>(next++);
-    }
-    return 0;
-  };
   // Most positions of a rare query end at the index pass: the tables are read through locals, so
   // that the loop's atomic operations do not load them again from the driver at every position.
   const bool indexed = FIndexSearchType != 0, testRead = FTestRead;
@@ -369,6 +357,31 @@ void TAdvancedSearchObject::SearchSlice(size_t Slice, TSearchObject* SearchObjec
     return RecordNo >= 1 && bit < indexBits ? indexResult[bit] : testRead;
   };
   const bool tests = SearchObject != nullptr && FFieldNumber >= 0;
+  const auto recordAt = [&](int64_t Q) { return setList[enumerator != nullptr ? enumerator[Q - 1] : Q - 1]; };
+  // The records of a run that the index pass lets through are read ahead together; their numbers
+  // ascend with the positions.
+  TQuickReadAhead ahead;
+  std::vector<int32_t> expected;
+  const auto expectRun = [&](int64_t From, int64_t To) {
+    expected.clear();
+    for (int64_t q = From; q <= To; ++q)
+      if (const int32_t r = recordAt(q); indexPasses(r)) expected.push_back(r);
+    ahead.Expect(expected.data(), expected.size());
+  };
+  // The next position to test: runs of the own slice, then runs of the busiest; 0 when none is left.
+  TSliceCursor* cursor = &FCursors[Slice];
+  int64_t next = 0, runEnd = -1;
+  const auto take = [&] {
+    if (next <= runEnd) return static_cast<int32_t>(next++);
+    for (; cursor != nullptr; cursor = BusiestSlice()) {
+      next = cursor->Next.fetch_add(RunLength, std::memory_order_relaxed);
+      if (next > cursor->End) continue;
+      runEnd = std::min(next + RunLength - 1, cursor->End);
+      if (tests && testRead) expectRun(next, runEnd);
+      return static_cast<int32_t>(next++);
+    }
+    return 0;
+  };
   for (int32_t q = take(); q != 0; q = take()) {
     const int32_t position = enumerator != nullptr ? enumerator[q - 1] : q - 1;
     const int32_t recordNo = setList[position];
@@ -387,7 +400,7 @@ void TAdvancedSearchObject::SearchSlice(size_t Slice, TSearchObject* SearchObjec
             read = records.Read(content, F, recordNo, eLast, FTestOpen, connect, FTableIndex);
           });
         else
-          read = records.Read(content, F, recordNo, eLast, FTestOpen, connect, FTableIndex);
+          read = records.ReadExpected(ahead, content, F, recordNo, eLast, FTestOpen, connect, FTableIndex);
         const auto tested = std::chrono::steady_clock::now();
         readNs += std::chrono::duration_cast<std::chrono::nanoseconds>(tested - start).count();
         ++reads;
