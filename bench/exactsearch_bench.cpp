@@ -41,7 +41,7 @@ TOurRun Search(const TBenchSearchDatabase& Base, const TSimpleMolecule& Query, i
 void BM_ExactSearch(benchmark::State& state) {
   RegisterDrawingLayerServices();
   const std::string sdf = DistinctBenchSdf();
-  const TBenchSearchDatabase base(sdf, "zarn-exactsearch-bench");
+  const TBenchSearchDatabase base(sdf);
   if (!base.Db) {
     state.SkipWithError("the benchmark database could not be built");
     return;
@@ -51,7 +51,8 @@ void BM_ExactSearch(benchmark::State& state) {
   for (size_t k = 0; k < base.Records.size(); ++k)
     if (!base.Records[k].InChIKey.empty() && base.Records[k].Structure) keyed.push_back(k);
   std::vector<size_t> picked;
-  for (size_t q = 0; q < QueryCount && !keyed.empty(); ++q) picked.push_back(keyed[q * keyed.size() / QueryCount]);
+  for (size_t q = 0; q < QueryCount && !keyed.empty(); ++q)
+    picked.push_back(keyed[q * keyed.size() / QueryCount]);
   std::vector<AnsiString> args{std::string(ZARN_BENCH_DIR) + "/exact_rdkit.py", sdf};
   for (const size_t k : picked) args.push_back(std::to_string(base.Records[k].ID));
   std::istringstream rdkit(RunBenchPython(args));
@@ -91,7 +92,8 @@ void BM_ExactSearch(benchmark::State& state) {
   }
   for (int stereo = 0; stereo < 2; ++stereo)
     std::printf("total %s stereo: ours %.3f ms on %d threads, %.3f ms on one; RDKit %.4f ms\n",
-                stereo ? "with" : "without", ours[stereo] * 1e3, cores, ours1[stereo] * 1e3, rd[stereo] * 1e3);
+                stereo ? "with" : "without", ours[stereo] * 1e3, cores, ours1[stereo] * 1e3,
+                rd[stereo] * 1e3);
   std::printf("%d of %zu query runs with differing hit sets\n", differing, 2 * picked.size());
   state.counters["ours/rdkit (all cores, no stereo)"] = rd[0] / ours[0];
   state.counters["ours/rdkit (all cores, stereo)"] = rd[1] / ours[1];

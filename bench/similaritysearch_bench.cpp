@@ -23,7 +23,8 @@ namespace {
 
 constexpr size_t QueryCount = 10;
 
-TOurRun Search(const TBenchSearchDatabase& Base, const TSimpleMolecule& Query, float Min, int32_t Processors) {
+TOurRun Search(const TBenchSearchDatabase& Base, const TSimpleMolecule& Query, float Min,
+               int32_t Processors) {
   return RunBenchSearch(
       Base,
       [&](const TSingleBase* Field) {
@@ -39,7 +40,7 @@ TOurRun Search(const TBenchSearchDatabase& Base, const TSimpleMolecule& Query, f
 void BM_SimilaritySearch(benchmark::State& state) {
   RegisterDrawingLayerServices();
   const std::string sdf = DistinctBenchSdf();
-  const TBenchSearchDatabase base(sdf, "zarn-similaritysearch-bench");
+  const TBenchSearchDatabase base(sdf);
   if (!base.Db) {
     state.SkipWithError("the benchmark database could not be built");
     return;
@@ -67,9 +68,9 @@ void BM_SimilaritySearch(benchmark::State& state) {
         double seconds = 0;
         size_t n = 0;
         rdkit >> id >> rdWindow >> seconds >> n;
-        std::printf("%-8d %6.0f %7zu %9.4f %9.4f %8lld %7zu %9.4f %7.2f %7.2f%s\n", base.Records[k].ID, window,
-                    all.Ids.size(), all.Seconds, one.Seconds, static_cast<long long>(all.Read), n, seconds,
-                    seconds / all.Seconds, seconds / one.Seconds,
+        std::printf("%-8d %6.0f %7zu %9.4f %9.4f %8lld %7zu %9.4f %7.2f %7.2f%s\n", base.Records[k].ID,
+                    window, all.Ids.size(), all.Seconds, one.Seconds, static_cast<long long>(all.Read), n,
+                    seconds, seconds / all.Seconds, seconds / one.Seconds,
                     one.Ids == all.Ids ? "" : "  (one thread found other records)");
         ours += all.Seconds;
         ours1 += one.Seconds;
@@ -77,7 +78,8 @@ void BM_SimilaritySearch(benchmark::State& state) {
       }
     }
   }
-  std::printf("total: ours %.3f s on %d threads, %.3f s on one; RDKit %.3f s on one\n", ours, cores, ours1, rd);
+  std::printf("total: ours %.3f s on %d threads, %.3f s on one; RDKit %.3f s on one\n", ours, cores, ours1,
+              rd);
   state.counters["ours/rdkit (all cores)"] = rd / ours;
   state.counters["ours/rdkit (one thread)"] = rd / ours1;
 }

@@ -1,15 +1,16 @@
 // Screened substructure search over the benchmark database against RDKit, in the same run.
 // The database (fields of bench/database) is built through AppendEntry from the SD file of distinct
 // structures in ZARN_DISTINCT_SDF (bench/make_molfile_sdf.py --distinct; default
-// /tmp/zarn-distinct-100k.sdf), with the structure index; its build time prints apart. Each query of
+// /tmp/zarn-distinct-100k.sdf), with the structure index, once: later runs open it again (its build
+// or open time prints apart; bench/support/searchrun.h tells where it lies). Each query of
 // drawing/tests/data/match_judge.py, then each rare fragment of bench/rare_fragments.py (few records
 // hold them, so the screens should leave few to match), runs through the search driver (index pass,
-// record reads with a warm file cache, tests) on all cores and on one thread. RDKit's side is a SubstructLibrary over a
-// PatternHolder (bench/substructure_rdkit.py), molecules in memory, on one thread and on 16.
-// Printed per query: our hits, times and records read after the index pass, RDKit's hits and times,
-// the ratios, and whether the hit sets (by the <ID> item) are equal, leaving out the records whose
-// aromatic bonds RDKit counts otherwise; then the totals of the corpus queries, of the rare fragments
-// and of both.
+// record reads with a warm file cache, tests) on all cores and on one thread. RDKit's side is a
+// SubstructLibrary over a PatternHolder (bench/substructure_rdkit.py), molecules in memory, on one
+// thread and on 16. Printed per query: our hits, times and records read after the index pass, RDKit's
+// hits and times, the ratios, and whether the hit sets (by the <ID> item) are equal, leaving out the
+// records whose aromatic bonds RDKit counts otherwise; then the totals of the corpus queries, of the
+// rare fragments and of both.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -55,7 +56,7 @@ void BM_SubstructureSearch(benchmark::State& state) {
   auto queries = ReadBenchStructures(dir + "/queries.sdf");
   const size_t corpusQueries = queries.size();
   for (auto& q : ReadBenchStructures(dir + "/rare.sdf")) queries.push_back(std::move(q));
-  TBenchSearchDatabase base(sdf, "zarn-subsearch-bench");
+  TBenchSearchDatabase base(sdf);
   if (!base.Db) {
     state.SkipWithError("the benchmark database could not be built");
     return;
@@ -78,9 +79,8 @@ void BM_SubstructureSearch(benchmark::State& state) {
     malloc_trim(0);
   }
   // RDKit first: its load and fingerprints print apart; then its times per query.
-  std::istringstream rdkit(
-      RunBenchPython({std::string(ZARN_BENCH_DIR) + "/substructure_rdkit.py", dir + "/queries.sdf",
-                      dir + "/rare.sdf", sdf}));
+  std::istringstream rdkit(RunBenchPython({std::string(ZARN_BENCH_DIR) + "/substructure_rdkit.py",
+                                           dir + "/queries.sdf", dir + "/rare.sdf", sdf}));
   double rdkitLoad = 0;
   rdkit >> rdkitLoad;
   std::printf("RDKit load + pattern fingerprints: %.1f s (not counted)\n", rdkitLoad);
@@ -132,9 +132,10 @@ void BM_SubstructureSearch(benchmark::State& state) {
                   all.Ids.size(), all.Seconds, one.Seconds, static_cast<long long>(all.Read), n, r1, r16,
                   r1 / all.Seconds, r1 / one.Seconds, r16 / all.Seconds);
       PrintHitSets(a, one.Ids == all.Ids, b, "RDKit");
-      std::printf("%-16s all cores: read %.3f s, test %.3f s (threads summed), processor %.3f s; one thread: "
-                  "processor %.3f s\n",
-                  "", all.ReadSeconds, all.TestSeconds, all.ProcessorSeconds, one.ProcessorSeconds);
+      std::printf(
+          "%-16s all cores: read %.3f s, test %.3f s (threads summed), processor %.3f s; one thread: "
+          "processor %.3f s\n",
+          "", all.ReadSeconds, all.TestSeconds, all.ProcessorSeconds, one.ProcessorSeconds);
       TTotals& t = totals[k < corpusQueries ? 0 : 1];
       t.Ours += all.Seconds;
       t.Ours1 += one.Seconds;
@@ -144,16 +145,19 @@ void BM_SubstructureSearch(benchmark::State& state) {
       t.Processor1 += one.ProcessorSeconds;
     }
   }
-  const TTotals all{totals[0].Ours + totals[1].Ours, totals[0].Ours1 + totals[1].Ours1,
-                    totals[0].Rd1 + totals[1].Rd1, totals[0].Rd16 + totals[1].Rd16,
-                    totals[0].Processor + totals[1].Processor, totals[0].Processor1 + totals[1].Processor1};
-  for (const auto& [kind, t] : {std::pair{"corpus queries", totals[0]}, std::pair{"rare fragments", totals[1]},
-                                std::pair{"all queries", all}})
+  const TTotals all{totals[0].Ours + totals[1].Ours,
+                    totals[0].Ours1 + totals[1].Ours1,
+                    totals[0].Rd1 + totals[1].Rd1,
+                    totals[0].Rd16 + totals[1].Rd16,
+                    totals[0].Processor + totals[1].Processor,
+                    totals[0].Processor1 + totals[1].Processor1};
+  for (const auto& [kind, t] : {std::pair{"corpus queries", totals[0]},
+                                std::pair{"rare fragments", totals[1]}, std::pair{"all queries", all}})
     std::printf(
         "total, %s: ours %.3f s on %d threads, %.3f s on one; RDKit %.3f s on one, %.3f s on 16; "
         "N/rd1 %.2f, 1/rd1 %.2f, N/rd16 %.2f; our processor seconds %.3f on all cores, %.3f on one\n",
-        kind, t.Ours, cores, t.Ours1, t.Rd1, t.Rd16, t.Rd1 / t.Ours, t.Rd1 / t.Ours1, t.Rd16 / t.Ours, t.Processor,
-        t.Processor1);
+        kind, t.Ours, cores, t.Ours1, t.Rd1, t.Rd16, t.Rd1 / t.Ours, t.Rd1 / t.Ours1, t.Rd16 / t.Ours,
+        t.Processor, t.Processor1);
   state.counters["ours/rdkit1 (all cores)"] = all.Rd1 / all.Ours;
   state.counters["ours/rdkit1 (one thread)"] = all.Rd1 / all.Ours1;
   state.counters["ours/rdkit16 (all cores)"] = all.Rd16 / all.Ours;

@@ -32,7 +32,6 @@ using TMake = std::function<std::unique_ptr<TSearchObject>(const TSingleBase*)>;
 struct TValueQuery {
   std::string Name;
   int32_t Field;
-  bool ReadWhole;
   TMake Make;
 };
 
@@ -78,7 +77,7 @@ TMake Text(std::string Word, bool WholeWord, bool PhraseBegin) {
 void BM_ValuesSearch(benchmark::State& state) {
   RegisterDrawingLayerServices();
   const std::string sdf = DistinctBenchSdf();
-  const TBenchSearchDatabase base(sdf, "zarn-valuessearch-bench");
+  const TBenchSearchDatabase base(sdf);
   if (!base.Db) {
     state.SkipWithError("the benchmark database could not be built");
     return;
@@ -102,15 +101,15 @@ void BM_ValuesSearch(benchmark::State& state) {
   std::printf("exact formula: %s\n", formula.c_str());
   constexpr int32_t FormulaField = 1, WeightField = 2;
   const std::vector<TValueQuery> queries{
-      {"formula_ranges", FormulaField, true, Formula({{"C", 10, 20}, {"N", 1, 3}}, true)},
-      {"formula_absent", FormulaField, true, Formula({{"Cl+Br+I", 0, 0}}, true)},
-      {"formula_exact", FormulaField, true, Formula(exact, false)},
-      {"weight_index", WeightField, false, Number(200, 300)},
-      {"weight_item", kBenchWeight, false, Number(300, 400)},
-      {"id_range", kBenchID, false, Number(1000, 1999)},
-      {"name_word", kBenchName, false, Text("12", false, false)},
-      {"name_whole_word", kBenchName, false, Text("12", true, false)},
-      {"name_phrase", kBenchName, false, Text("Compound 12", false, true)},
+      {"formula_ranges", FormulaField, Formula({{"C", 10, 20}, {"N", 1, 3}}, true)},
+      {"formula_absent", FormulaField, Formula({{"Cl+Br+I", 0, 0}}, true)},
+      {"formula_exact", FormulaField, Formula(exact, false)},
+      {"weight_index", WeightField, Number(200, 300)},
+      {"weight_item", kBenchWeight, Number(300, 400)},
+      {"id_range", kBenchID, Number(1000, 1999)},
+      {"name_word", kBenchName, Text("12", false, false)},
+      {"name_whole_word", kBenchName, Text("12", true, false)},
+      {"name_phrase", kBenchName, Text("Compound 12", false, true)},
   };
   const int32_t cores = static_cast<int32_t>(sysconf(_SC_NPROCESSORS_ONLN));
   std::printf("%-16s %7s %9s %9s %8s %7s %9s %7s %7s %s\n", "query", "hits", "ours N s", "ours 1 s", "read",
@@ -118,8 +117,9 @@ void BM_ValuesSearch(benchmark::State& state) {
   double ours = 0, ours1 = 0, py = 0;
   for (auto _ : state) {
     for (const TValueQuery& q : queries) {
-      const TOurRun all = RunBenchSearch(base, q.Make, cores, q.Field, q.ReadWhole);
-      const TOurRun one = RunBenchSearch(base, q.Make, 1, q.Field, q.ReadWhole);
+      // Read as the query builder asks for these fields: no value search opens the structures.
+      const TOurRun all = RunBenchSearch(base, q.Make, cores, q.Field, false);
+      const TOurRun one = RunBenchSearch(base, q.Make, 1, q.Field, false);
       std::string name;
       double seconds = 0;
       size_t n = 0;
@@ -127,15 +127,16 @@ void BM_ValuesSearch(benchmark::State& state) {
       std::vector<int32_t> theirs(n);
       for (auto& id : theirs) python >> id;
       std::printf("%-16s %7zu %9.4f %9.4f %8lld %7zu %9.4f %7.2f %7.2f ", q.Name.c_str(), all.Ids.size(),
-                  all.Seconds, one.Seconds, static_cast<long long>(all.Read), n, seconds, seconds / all.Seconds,
-                  seconds / one.Seconds);
+                  all.Seconds, one.Seconds, static_cast<long long>(all.Read), n, seconds,
+                  seconds / all.Seconds, seconds / one.Seconds);
       PrintHitSets(all.Ids, one.Ids == all.Ids, theirs, "Python");
       ours += all.Seconds;
       ours1 += one.Seconds;
       py += seconds;
     }
   }
-  std::printf("total: ours %.3f s on %d threads, %.3f s on one; Python %.3f s on one\n", ours, cores, ours1, py);
+  std::printf("total: ours %.3f s on %d threads, %.3f s on one; Python %.3f s on one\n", ours, cores, ours1,
+              py);
   state.counters["ours/python (all cores)"] = py / ours;
   state.counters["ours/python (one thread)"] = py / ours1;
 }

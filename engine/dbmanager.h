@@ -107,6 +107,9 @@ class TDBManager : public TObject {
   // IsConnection false leaves the connections and gross formula of the structures read unworked.
   bool ReadQuickEntryInExternal(TFullEntryContent* Content, int& F, int32_t EN, int32_t& ELast, bool IsOpen,
                                 int32_t TableIndex, bool IsConnection = true) const;
+  // Puts F on data file n of table TableIndex for such runs: the file already open stays, another
+  // is closed.
+  void SwitchQuickFile(int& F, int32_t& ELast, int32_t n, int32_t TableIndex) const;
   // The structure that begins record Index of the main table into Molecule.
   bool ReadQuickStructure(File& F, int32_t Index, int32_t& ELast, TDrawMolecule* Molecule, bool IsOpen);
 

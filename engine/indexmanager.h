@@ -19,6 +19,7 @@
 #include "platform/rtl/types.h"
 
 class TFullEntryContent;
+class TIndexRecordTest;
 class TSimpleMolecule;
 class TSingleEntry;
 struct TIndexQuery;
@@ -184,6 +185,11 @@ class TIndexManager : public TObject {
   // without an index.
   void Search(const TIndexQuery& SearchObject, std::vector<bool>& IndexList, int32_t SearchType,
               int32_t SearchFieldNo, float AFrom, float ATo);
+  // The same pass as a test of single records (indexrecordtest.h) when it judges each record by its
+  // own stored values: the screens, the similarity prefilter, the weight range, a substring; nil for
+  // a lookup in an order. The same exception.
+  std::unique_ptr<TIndexRecordTest> RecordTest(const TIndexQuery& SearchObject, int32_t SearchType,
+                                               int32_t SearchFieldNo, float AFrom, float ATo);
 
   // The indexes, 1-based, in the order they were created.
   int32_t DescriptorCount() const { return static_cast<int32_t>(FData.size()); }
@@ -215,6 +221,9 @@ class TIndexManager : public TObject {
     if (!FAppendSynchronize) SynchronizeAppended();
   }
 
+  // The index that the pass of a search of field SearchFieldNo reads, the appended records sorted
+  // into its order first; exception 64837 when there is none.
+  const TIndexDescriptor& SearchDescriptor(int32_t SearchFieldNo);
   // The descriptor of field 0 with a structure store; the first structure descriptor.
   const TIndexDescriptor* StructureIndex() const;
   const TIndexDescriptor* FirstStructureIndex() const;

@@ -9,6 +9,7 @@
 #include "engine/indexmanager.h"
 #include "engine/indexorders.h"
 #include "engine/indexquery.h"
+#include "engine/indexrecordtest.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
@@ -26,107 +27,82 @@ int BitCount(const uint32_t (&Screens)[5]) {
   return n;
 }
 
-// The molecular-weight range test, chosen once from the bounds (undefined bounds open a side).
-struct TWeightRange {
-  enum { None, Undefined, AtLeast, AtMost, Inside, Outside, Equal } Kind = None;
-  float From, To;
-  TWeightRange(float AFrom, float ATo) : From(AFrom), To(ATo) {
-    if (std::isnan(AFrom) || std::isnan(ATo)) return;
-    const bool fromU = AFrom == UndefReal, toU = ATo == UndefReal;
-    if (fromU && toU)
-      Kind = Undefined;
-    else if (toU)
-      Kind = AtLeast;
-    else if (fromU)
-      Kind = AtMost;
-    else if (AFrom < ATo)
-      Kind = Inside;
-    else if (AFrom > ATo)
-      Kind = Outside;
-    else
-      Kind = Equal;
-  }
-  bool Matches(float W) const {
-    switch (Kind) {
-      case Undefined:
-        return W == UndefReal;
-      case AtLeast:
-        return W >= From;
-      case AtMost:
-        return W <= To;
-      case Inside:
-        return From <= W && W <= To;
-      case Outside:
-        return W > From || W < To;
-      case Equal:
-        return W == From;
-      case None:
-        break;
-    }
-    return false;
-  }
-};
-
-// Whether stored text T matches the query words in substring mode.
-bool SubstringMatch(std::string_view T, const TIndexQuery& Q) {
-  if (Q.Strings.empty() && T.empty()) return true;
-  for (const AnsiString& w : Q.Strings) {
-    const bool hit = T.find(w) != std::string_view::npos;
-    if (Q.RowAndSearch && !hit) return false;
-    if (!Q.RowAndSearch && hit) return true;
-  }
-  return Q.RowAndSearch;
-}
-
 }  // namespace
 
-void TIndexManager::Search(const TIndexQuery& SearchObject, std::vector<bool>& IndexList, int32_t SearchType,
-                           int32_t SearchFieldNo, float AFrom, float ATo) {
+TWeightRange::TWeightRange(float AFrom, float ATo) : From(AFrom), To(ATo) {
+  if (std::isnan(AFrom) || std::isnan(ATo)) return;
+  const bool fromU = AFrom == UndefReal, toU = ATo == UndefReal;
+  if (fromU && toU)
+    Kind = Undefined;
+  else if (toU)
+    Kind = AtLeast;
+  else if (fromU)
+    Kind = AtMost;
+  else if (AFrom < ATo)
+    Kind = Inside;
+  else if (AFrom > ATo)
+    Kind = Outside;
+  else
+    Kind = Equal;
+}
+
+TIndexRecordTest::TIndexRecordTest(TKind Kind, const TIndexQuery& Query, int32_t Records, int32_t Stored,
+                                   const TStructureIndexRecord* Structures, const TANSIStringList* Texts,
+                                   float From, float To)
+    : FKind(Kind),
+      FQuery(Kind == TKind::Substring ? Query : TIndexQuery{}),
+      FRecords(Records),
+      FStored(Stored),
+      FStructures(Structures),
+      FTexts(Texts),
+      FWeights(From, To) {
+  std::memcpy(FScreens, Query.Screens, sizeof FScreens);
+  FQueryBits = BitCount(Query.Screens);
+  FLow = From / 100.0f;
+  FHigh = To / 100.0f;
+}
+
+const TIndexDescriptor& TIndexManager::SearchDescriptor(int32_t SearchFieldNo) {
   SynchronizeIfNeeded();
-  const TIndexDescriptor* found = nullptr;
   for (const TIndexDescriptor& d : FData)
-    if (d.FieldNo == SearchFieldNo || (d.FieldNo == 0 && SearchFieldNo == 2)) {
-      found = &d;
-      break;
-    }
-  if (found == nullptr) throw Exception(Format(GetResString(sNotIndexField), SearchFieldNo));
-  const TIndexDescriptor& d = *found;
-  const int32_t* order = d.Order->List();
+    if (d.FieldNo == SearchFieldNo || (d.FieldNo == 0 && SearchFieldNo == 2)) return d;
+  throw Exception(Format(GetResString(sNotIndexField), SearchFieldNo));
+}
+
+std::unique_ptr<TIndexRecordTest> TIndexManager::RecordTest(const TIndexQuery& SearchObject,
+                                                            int32_t SearchType, int32_t SearchFieldNo,
+                                                            float AFrom, float ATo) {
+  const TIndexDescriptor& d = SearchDescriptor(SearchFieldNo);
   const int32_t n = d.Order->Count();
-  IndexList.assign(static_cast<size_t>(n), false);
   // Records past the order (none after the synchronization) get no bit.
   const int32_t records = std::min(n, d.StoreSize());
   const TIndexQuery& q = SearchObject;
+  using K = TIndexRecordTest::TKind;
+  const auto make = [&](K Kind) {
+    const auto* structures = d.Structures && records > 0
+                                 ? reinterpret_cast<const TStructureIndexRecord*>(&RecordAt(d, 1))
+                                 : nullptr;
+    return std::make_unique<TIndexRecordTest>(Kind, q, n, records, structures, d.Texts.get(), AFrom, ATo);
+  };
+  if (SearchType == 2 && d.Structures && q.Kind == TIndexQueryKind::Substructure) return make(K::Screens);
+  if (SearchType == 3 && d.Structures && q.Kind == TIndexQueryKind::SimilarStructure)
+    return make(BitCount(q.Screens) <= 0 ? K::Nothing : K::Similarity);
+  if (SearchFieldNo == 2 && d.Structures) return make(K::Weight);
+  if (SearchType == 1 && d.Texts && q.Kind == TIndexQueryKind::String && !q.ExactStringInQuery)
+    return make(K::Substring);
+  return nullptr;
+}
 
-  if (SearchType == 2 && d.Structures && q.Kind == TIndexQueryKind::Substructure) {
-    for (int32_t r = 1; r <= records; ++r) {
-      const TStructureIndexRecord& s = RecordAt(d, r);
-      bool keep = true;
-      for (int k = 0; k < 5; ++k) keep = keep && (q.Screens[k] & s.Screens[k]) == q.Screens[k];
-      IndexList[static_cast<size_t>(r - 1)] = keep;
-    }
-  } else if (SearchType == 3 && d.Structures && q.Kind == TIndexQueryKind::SimilarStructure) {
-    const float lo = AFrom / 100.0f, hi = ATo / 100.0f;
-    const int a = BitCount(q.Screens);
-    if (a <= 0) return;
-    for (int32_t r = 1; r <= records; ++r) {
-      const TStructureIndexRecord& s = RecordAt(d, r);
-      int b = 0, c = 0;
-      for (int k = 0; k < 5; ++k) {
-        b += std::popcount(s.Screens[k]);
-        c += std::popcount(s.Screens[k] & q.Screens[k]);
-      }
-      if (b == 0) continue;
-      const auto sim = static_cast<float>(c / std::sqrt(static_cast<double>(a) * b));
-      IndexList[static_cast<size_t>(r - 1)] = lo <= sim && sim <= hi;
-    }
-  } else if (SearchFieldNo == 2 && d.Structures) {
-    const TWeightRange range(AFrom, ATo);
-    for (int32_t r = 1; r <= records; ++r)
-      IndexList[static_cast<size_t>(r - 1)] = range.Matches(RecordAt(d, r).MolWeight);
-  } else if (SearchType == 1 && d.Texts && q.Kind == TIndexQueryKind::String && !q.ExactStringInQuery) {
-    for (int32_t r = 1; r <= records; ++r)
-      if (SubstringMatch(d.Texts->View(r - 1), q)) IndexList[static_cast<size_t>(r - 1)] = true;
+void TIndexManager::Search(const TIndexQuery& SearchObject, std::vector<bool>& IndexList, int32_t SearchType,
+                           int32_t SearchFieldNo, float AFrom, float ATo) {
+  const TIndexDescriptor& d = SearchDescriptor(SearchFieldNo);
+  const int32_t* order = d.Order->List();
+  const int32_t n = d.Order->Count();
+  IndexList.assign(static_cast<size_t>(n), false);
+  const TIndexQuery& q = SearchObject;
+  if (const auto records = RecordTest(SearchObject, SearchType, SearchFieldNo, AFrom, ATo)) {
+    for (int32_t r = 1; r <= n; ++r)
+      if (records->Passes(r)) IndexList[static_cast<size_t>(r - 1)] = true;
   } else if (SearchType == 1) {
     auto mark = [&](const auto& test) {
       int32_t first = -1, last = -1;

@@ -40,14 +40,6 @@ int32_t RecordSize(const TAddressLists* Lists, int32_t n, int32_t k) {
 // The largest address gap a quick read takes in one call.
 constexpr int32_t QuickReadGapLimit = 1 << 20;
 
-// Puts F on the data file n of a quick-read pair: the file already open stays, another is closed.
-void SwitchQuickFile(int& F, int32_t& ELast, int32_t n, const AnsiString& Name) {
-  if (n == ELast) return;
-  if (ELast >= 0 && F >= 0) FileClose(F);
-  F = FileOpen(Name, fmOpenRead | fmShareDenyNone);
-  ELast = n;
-}
-
 int ReadFileStructure(File& F, TDrawMolecule& Molecule, bool IsOpen) {
   uint16_t bufPos = 0, bufLen = 0;
   return Molecule.LoadFromFileEx(F, bufPos, bufLen, nullptr, IsOpen, IsOpen);
@@ -77,6 +69,14 @@ int ReadMaskedStructure(File& F, int32_t Length, TDrawMolecule& Molecule, bool I
 }
 
 }  // namespace
+
+// The name is made only for a file to open: runs of reads stay in one file.
+void TDBManager::SwitchQuickFile(int& F, int32_t& ELast, int32_t n, int32_t TableIndex) const {
+  if (n == ELast) return;
+  if (ELast >= 0 && F >= 0) FileClose(F);
+  F = FileOpen(DataFileName(TableIndex, n), fmOpenRead | fmShareDenyNone);
+  ELast = n;
+}
 
 bool TDBManager::ReadEntry(int32_t EN) {
   if (FIsBusy || EN < 1 || EN > NTotalPhysical() || !FOneEntry) return false;
@@ -190,7 +190,7 @@ bool TDBManager::ReadQuickEntry(int& F, int32_t EN, int32_t& ELast, bool IsOpen,
   int32_t n = 0, k = 0;
   GetSO(EN, n, k);
   if (EN < 0 || n < 0) return false;
-  SwitchQuickFile(F, ELast, n, DataFileName(TableIndex, n));
+  SwitchQuickFile(F, ELast, n, TableIndex);
   ++FRecordReads;
   const int64_t start = RecordStart(FFileList[TableIndex].get(), n, k);
   TSingleEntry* value = FOneEntry->GetEntryContent(0);
@@ -211,7 +211,7 @@ bool TDBManager::ReadQuickEntryInExternal(TFullEntryContent* Content, int& F, in
   int32_t n = 0, k = 0;
   GetSO(EN, n, k);
   if (EN < 0 || n < 0) return false;
-  SwitchQuickFile(F, ELast, n, DataFileName(TableIndex, n));
+  SwitchQuickFile(F, ELast, n, TableIndex);
   ++FRecordReads;
   const int64_t start = RecordStart(FFileList[TableIndex].get(), n, k);
   if (F < 0 || start < 0) return false;

@@ -254,6 +254,24 @@ int32_t TFullEntryContent::LoadFromShareFileAt(int FileHandle, int64_t Offset, i
   return LoadFromShareFile(FileHandle, IsOpen, IsConnection, nullptr, TableIndex);
 }
 
+int32_t TFullEntryContent::LoadFromMemoryAt(const uint8_t* Record, int32_t Size, bool IsOpen,
+                                            bool IsConnection, int32_t TableIndex) {
+  if (Record == nullptr || Size < 4 || !LengthAcceptable(Size - 4, MaxRecordLength)) return reShortIO;
+  const int32_t N = Size - 4;
+  int32_t length = -1;
+  std::memcpy(&length, Record, 4);
+  if (length != N) return reShortIO;
+  try {
+    TMyMemoryStream stream;
+    stream.IncludePointer(N > 0 ? const_cast<uint8_t*>(Record) + 4 : nullptr, N);
+    const int32_t used = LoadFromStream(stream, IsOpen, IsConnection, TableIndex);
+    stream.IncludePointer(nullptr, 0);
+    return used == N ? N + 4 : reLengthDiffers;
+  } catch (...) {
+    return reException;
+  }
+}
+
 bool TFullEntryContent::saveMaxValues(TStream* Stream) const {
   if (Stream == nullptr) return false;
   const auto put = [&](const void* data, int64_t count) { return Stream->Write(data, count) == count; };

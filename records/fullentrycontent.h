@@ -88,6 +88,11 @@ class TFullEntryContent : public TObject {
   // it from Offset on.
   int32_t LoadFromShareFileAt(int FileHandle, int64_t Offset, int32_t Size, bool IsOpen, bool IsConnection,
                               int32_t TableIndex);
+  // The record of Size bytes (length word and values) that the caller read into memory at Record:
+  // decoded as LoadFromShareFileAt decodes it when its length word agrees; reShortIO, nothing
+  // decoded, when the length word disagrees or Size is no record's.
+  int32_t LoadFromMemoryAt(const uint8_t* Record, int32_t Size, bool IsOpen, bool IsConnection,
+                           int32_t TableIndex);
 
   // The auto-increment maxima: Int32 count, then per value Int32 field ID, byte length, the text.
   bool saveMaxValues(TStream* Stream) const;

@@ -9,6 +9,8 @@
 #include "core/undef.h"
 #include "engine/indexmanager.h"
 #include "engine/indexquery.h"
+#include "engine/indexrecordtest.h"
+#include "engine/readahead.h"
 #include "platform/rtl/dynlib.h"
 #include "platform/rtl/mainqueue.h"
 #include "platform/rtl/stringlist.h"
@@ -45,13 +47,13 @@ double NowInDays() {
 
 TAdvancedSearchObject::TAdvancedSearchObject(const TSearchRecordSource& Records,
                                              std::vector<std::unique_ptr<TSearchObject>> SearchObjects,
-                                             const std::vector<int32_t>& SetList, int32_t NTotalPhysical,
+                                             std::vector<int32_t> SetList, int32_t NTotalPhysical,
                                              TSearchControl* CustomDataSearch, int32_t FieldNumber,
                                              int32_t TableIndex, bool TestOpen, bool IsAccumulate)
     : FRecords(Records),
       FCustomDataSearch(CustomDataSearch),
       FSearchObjects(std::move(SearchObjects)),
-      FSetList(SetList),
+      FSetList(std::move(SetList)),
       FFieldNumber(FieldNumber),
       FTableIndex(TableIndex),
       FTestOpen(TestOpen),
@@ -61,14 +63,15 @@ TAdvancedSearchObject::TAdvancedSearchObject(const TSearchRecordSource& Records,
       static_cast<size_t>(std::max<int64_t>(NTotalPhysical, static_cast<int64_t>(FSetList.size()))) / 32 + 1;
   FMarks = std::make_unique<std::atomic<uint32_t>[]>(FMarkWords);
   for (size_t w = 0; w < FMarkWords; ++w) FMarks[w].store(0, std::memory_order_relaxed);
-  FSetEnumerator.resize(FSetList.size());
-  std::iota(FSetEnumerator.begin(), FSetEnumerator.end(), 0);
-  // A list in physical order, the usual case, is its own order: sorting it would cost more than
-  // the index pass of a rare query.
-  if (!std::is_sorted(FSetList.begin(), FSetList.end()))
+  // A list in physical order, the usual case, is its own order: listing its positions would cost
+  // more than the search of a rare query.
+  if (!std::is_sorted(FSetList.begin(), FSetList.end())) {
+    FSetEnumerator.resize(FSetList.size());
+    std::iota(FSetEnumerator.begin(), FSetEnumerator.end(), 0);
     std::stable_sort(FSetEnumerator.begin(), FSetEnumerator.end(), [this](int32_t a, int32_t b) {
       return FSetList[static_cast<size_t>(a)] < FSetList[static_cast<size_t>(b)];
     });
+  }
 }
 
 TAdvancedSearchObject::~TAdvancedSearchObject() {
@@ -151,6 +154,7 @@ void TAdvancedSearchObject::StartSearch() {
 
 void TAdvancedSearchObject::IndexPass() {
   FIndexSearchType = 0;
+  FIndexTest.reset();
   FIndexResult.clear();
   const TSearchObject* object = GetSearchObject(0);
   if (object == nullptr) {
@@ -192,7 +196,9 @@ void TAdvancedSearchObject::IndexPass() {
       query.Kind != TIndexQueryKind::String)
     type = 0;
   FIndexSearchType = type;
-  if (type != 0) index->Search(query, FIndexResult, type, FFieldNumber, from, to);
+  // A pass that judges each record by its own stored values is left to the threads, record by record.
+  if (type != 0) FIndexTest = index->RecordTest(query, type, FFieldNumber, from, to);
+  if (type != 0 && !FIndexTest) index->Search(query, FIndexResult, type, FFieldNumber, from, to);
 
   // The value index is the final answer, except where the record itself must be compared.
   FTestRead = type != 1;
@@ -332,6 +338,36 @@ void TAdvancedSearchObject::SearchSlice(size_t Slice, TSearchObject* SearchObjec
   const bool connect = SearchObject == nullptr || SearchObject->NeedsStructureConnections();
   int32_t visited = 0, found = 0;
   int64_t readNs = 0, testNs = 0, reads = 0;
+  // Most positions of a rare query end at the index pass: the tables are read through locals, so
+  // that the loop's atomic operations do not load them again from the driver at every position.
+  const bool indexed = FIndexSearchType != 0, testRead = FTestRead;
+  const TIndexRecordTest* const indexTest = FIndexTest.get();
+  const int32_t indexTestCount = indexTest != nullptr ? indexTest->Count() : 0;
+  const std::vector<bool>& indexResult = FIndexResult;
+  const size_t indexBits = indexResult.size();
+  const int32_t* const enumerator = FSetEnumerator.empty() ? nullptr : FSetEnumerator.data();
+  const int32_t* const setList = FSetList.data();
+  // Whether the index pass lets record RecordNo through. A record the index does not know of is left
+  // to the test, never taken as a hit unread.
+  const auto indexPasses = [&](int32_t RecordNo) {
+    if (!indexed) return true;
+    if (indexTest != nullptr)
+      return RecordNo >= 1 && RecordNo <= indexTestCount ? indexTest->Passes(RecordNo) : testRead;
+    const auto bit = static_cast<size_t>(RecordNo) - 1;
+    return RecordNo >= 1 && bit < indexBits ? indexResult[bit] : testRead;
+  };
+  const bool tests = SearchObject != nullptr && FFieldNumber >= 0;
+  const auto recordAt = [&](int64_t Q) { return setList[enumerator != nullptr ? enumerator[Q - 1] : Q - 1]; };
+  // The records of a run that the index pass lets through are read ahead together; their numbers
+  // ascend with the positions.
+  TQuickReadAhead ahead;
+  std::vector<int32_t> expected;
+  const auto expectRun = [&](int64_t From, int64_t To) {
+    expected.clear();
+    for (int64_t q = From; q <= To; ++q)
+      if (const int32_t r = recordAt(q); indexPasses(r)) expected.push_back(r);
+    ahead.Expect(expected.data(), expected.size());
+  };
   // The next position to test: runs of the own slice, then runs of the busiest; 0 when none is left.
   TSliceCursor* cursor = &FCursors[Slice];
   int64_t next = 0, runEnd = -1;
@@ -341,26 +377,13 @@ void TAdvancedSearchObject::SearchSlice(size_t Slice, TSearchObject* SearchObjec
       next = cursor->Next.fetch_add(RunLength, std::memory_order_relaxed);
       if (next > cursor->End) continue;
       runEnd = std::min(next + RunLength - 1, cursor->End);
+      if (tests && testRead) expectRun(next, runEnd);
       return static_cast<int32_t>(next++);
     }
     return 0;
   };
-  // Most positions of a rare query end at the index's bit: the tables are read through locals, so
-  // that the loop's atomic operations do not load them again from the driver at every position.
-  const bool indexed = FIndexSearchType != 0, testRead = FTestRead;
-  const std::vector<bool>& indexResult = FIndexResult;
-  const size_t indexBits = indexResult.size();
-  const int32_t* const enumerator = FSetEnumerator.data();
-  const int32_t* const setList = FSetList.data();
-  // Whether the index pass lets record RecordNo through. A record the index does not know of is left
-  // to the test, never taken as a hit unread.
-  const auto indexPasses = [&](int32_t RecordNo) {
-    const auto bit = static_cast<size_t>(RecordNo) - 1;
-    return !indexed || (RecordNo >= 1 && bit < indexBits ? indexResult[bit] : testRead);
-  };
-  const bool tests = SearchObject != nullptr && FFieldNumber >= 0;
   for (int32_t q = take(); q != 0; q = take()) {
-    const int32_t position = enumerator[q - 1];
+    const int32_t position = enumerator != nullptr ? enumerator[q - 1] : q - 1;
     const int32_t recordNo = setList[position];
     if (++visited == CounterBatch) {
       FCurrentRecord += visited;
@@ -377,7 +400,7 @@ void TAdvancedSearchObject::SearchSlice(size_t Slice, TSearchObject* SearchObjec
             read = records.Read(content, F, recordNo, eLast, FTestOpen, connect, FTableIndex);
           });
         else
-          read = records.Read(content, F, recordNo, eLast, FTestOpen, connect, FTableIndex);
+          read = records.ReadExpected(ahead, content, F, recordNo, eLast, FTestOpen, connect, FTableIndex);
         const auto tested = std::chrono::steady_clock::now();
         readNs += std::chrono::duration_cast<std::chrono::nanoseconds>(tested - start).count();
         ++reads;

@@ -19,6 +19,7 @@
 #include "search/histogramrow.h"
 #include "search/searchslices.h"
 
+class TIndexRecordTest;
 class TSearchControl;
 class TSearchObject;
 class TSearchRecordSource;
@@ -29,12 +30,13 @@ class TAdvancedSearchObject : public TObject {
   static constexpr int32_t MaxThreads = 1024;
 
   // SearchObjects: one for each possible thread (slot k serves thread k; a missing one makes its
-  // thread only count records). SetList: the record numbers in display order. NTotalPhysical: the
+  // thread only count records). SetList: the record numbers in display order, taken over by the
+  // driver (move it in when the caller keeps no use for it). NTotalPhysical: the
   // database's record count, which sizes the hit bits. CustomDataSearch: the search plug-in of the
   // query, or nil.
   TAdvancedSearchObject(const TSearchRecordSource& Records,
                         std::vector<std::unique_ptr<TSearchObject>> SearchObjects,
-                        const std::vector<int32_t>& SetList, int32_t NTotalPhysical,
+                        std::vector<int32_t> SetList, int32_t NTotalPhysical,
                         TSearchControl* CustomDataSearch, int32_t FieldNumber, int32_t TableIndex,
                         bool TestOpen, bool IsAccumulate);
   // Waits for every task on the workers (none outlives its driver), then lets the plug-in's library go.
@@ -70,7 +72,7 @@ class TAdvancedSearchObject : public TObject {
   // Read for display: threads add to them in batches; exact once the search has ended.
   int32_t CurrentRecord() const { return FCurrentRecord; }
   int32_t NFound() const { return FNFound; }
-  int32_t DatabaseSize() const { return static_cast<int32_t>(FSetEnumerator.size()); }
+  int32_t DatabaseSize() const { return static_cast<int32_t>(FSetList.size()); }
   const std::vector<int32_t>& SetList() const { return FSetList; }
   // Whether position Position (from 0) of the record set is a hit.
   bool IsMarked(int32_t Position) const;
@@ -123,7 +125,8 @@ class TAdvancedSearchObject : public TObject {
   void* FLibHandler = nullptr;
   std::vector<std::unique_ptr<TSearchObject>> FSearchObjects;
   std::vector<int32_t> FSetList;
-  // Positions of FSetList ordered so that their record numbers ascend.
+  // Positions of FSetList ordered so that their record numbers ascend; empty when FSetList ascends
+  // already, position k - 1 then being the k-th.
   std::vector<int32_t> FSetEnumerator;
   std::unique_ptr<std::atomic<uint32_t>[]> FMarks;
   size_t FMarkWords = 0;
@@ -135,7 +138,9 @@ class TAdvancedSearchObject : public TObject {
   bool FTestRead = true;
   int32_t FNProcessors = 0;
   int32_t FIndexSearchType = 0;
-  // Bit r - 1 for record r, when the index pass ran.
+  // The index pass that ran: a test the threads ask for each record they reach, or else bit r - 1
+  // for record r.
+  std::unique_ptr<TIndexRecordTest> FIndexTest;
   std::vector<bool> FIndexResult;
 
   std::atomic<int32_t> FCurrentRecord{0};

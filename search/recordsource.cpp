@@ -1,6 +1,7 @@
 #include "search/recordsource.h"
 
 #include "engine/dbmanager.h"
+#include "engine/readahead.h"
 #include "platform/rtl/filehandles.h"
 
 TFullDBContent* TDatabaseRecordSource::FieldList() const {
@@ -10,6 +11,12 @@ TFullDBContent* TDatabaseRecordSource::FieldList() const {
 bool TDatabaseRecordSource::Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast,
                                  bool IsOpen, bool IsConnection, int32_t TableIndex) const {
   return FManager.ReadQuickEntryInExternal(&Content, F, RecordNo, ELast, IsOpen, TableIndex, IsConnection);
+}
+
+bool TDatabaseRecordSource::ReadExpected(TQuickReadAhead& Ahead, TFullEntryContent& Content, int& F,
+                                         int32_t RecordNo, int32_t& ELast, bool IsOpen, bool IsConnection,
+                                         int32_t TableIndex) const {
+  return Ahead.Read(FManager, Content, F, RecordNo, ELast, IsOpen, TableIndex, IsConnection);
 }
 
 void TDatabaseRecordSource::Close(int& F, int32_t& ELast) const {

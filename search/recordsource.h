@@ -8,6 +8,7 @@ class TDBManager;
 class TFullDBContent;
 class TFullEntryContent;
 class TIndexManager;
+class TQuickReadAhead;
 
 class TSearchRecordSource {
  public:
@@ -18,6 +19,12 @@ class TSearchRecordSource {
   // structures read get their connections and gross formula (only when IsOpen).
   virtual bool Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast, bool IsOpen,
                     bool IsConnection, int32_t TableIndex) const = 0;
+  // Read for a thread that reads ahead: Ahead, kept by the thread beside F and ELast, knows the
+  // records it reads next (TQuickReadAhead::Expect). A source that cannot read ahead reads plainly.
+  virtual bool ReadExpected(TQuickReadAhead& /*Ahead*/, TFullEntryContent& Content, int& F, int32_t RecordNo,
+                            int32_t& ELast, bool IsOpen, bool IsConnection, int32_t TableIndex) const {
+    return Read(Content, F, RecordNo, ELast, IsOpen, IsConnection, TableIndex);
+  }
   // Closes the handle that reads left open.
   virtual void Close(int& F, int32_t& ELast) const = 0;
   // True while the database is still being loaded: reads must then run on the main thread.
@@ -33,6 +40,8 @@ class TDatabaseRecordSource : public TSearchRecordSource {
   TFullDBContent* FieldList() const override;
   bool Read(TFullEntryContent& Content, int& F, int32_t RecordNo, int32_t& ELast, bool IsOpen,
             bool IsConnection, int32_t TableIndex) const override;
+  bool ReadExpected(TQuickReadAhead& Ahead, TFullEntryContent& Content, int& F, int32_t RecordNo,
+                    int32_t& ELast, bool IsOpen, bool IsConnection, int32_t TableIndex) const override;
   void Close(int& F, int32_t& ELast) const override;
   bool IsLoadState() const override;
   TIndexManager* IndexManager() const override;

@@ -2,6 +2,8 @@
 // The search benchmarks' side of our program: the benchmark database built from the SD file of
 // distinct structures, and one run of the search driver over all of its records.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -20,8 +23,11 @@
 #include "bench/database/benchdatabase.h"
 #include "engine/dbmanager.h"
 #include "engine/indexmanager.h"
+#include "platform/rtl/filehandles.h"
 #include "platform/rtl/mainqueue.h"
 #include "platform/rtl/threads.h"
+#include "printing/dbprintforms.h"
+#include "records/fullentrycontent.h"
 #include "schema/dbcontent.h"
 #include "search/advancedsearch.h"
 #include "search/recordsource.h"
@@ -38,31 +44,103 @@ inline std::string DistinctBenchSdf() {
   return env && *env ? env : "/tmp/zarn-distinct-100k.sdf";
 }
 
-// The records of the SD file and their database in a folder of its own, removed with this object.
+// The records of the SD file and their database, built once in search/<SD file's name>/ beside the
+// SD file and opened again by later runs, since a build takes minutes at a million records. A stamp
+// written after the build names the SD file's size and time; a build that did not end, or one of
+// another SD file, is made anew. Benchmarks run at once take turns on the folder through a lock.
+// Records holds what the database stores of each record (structure, key and ID read back).
 struct TBenchSearchDatabase {
   std::vector<TBenchRecord> Records;
   std::unique_ptr<TDBManager> Db;
   std::string Folder;
 
-  TBenchSearchDatabase(const std::string& Sdf, const std::string& Name) {
+  explicit TBenchSearchDatabase(const std::string& Sdf) {
     const auto start = std::chrono::steady_clock::now();
-    Records = ReadBenchRecords(Sdf, SIZE_MAX);
-    Folder = (std::filesystem::temp_directory_path() / (Name + "-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(Folder);
-    Db = BuildBenchDatabase(Folder + "/bench", Records);
-    // Opening a database sorts the index orders; the appends of the build left them to the first
-    // search that asks the index, which would count the sort as its own time.
-    if (Db && Db->IndexManager() != nullptr) Db->IndexManager()->SynchronizeAppended();
+    namespace fs = std::filesystem;
+    const fs::path sdf(Sdf);
+    Folder = (sdf.parent_path() / "search" / sdf.stem()).string();
+    fs::create_directories(fs::path(Folder).parent_path());
+    const int lock = ::open((Folder + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    if (lock >= 0) flock(lock, LOCK_EX);
+    const std::string stamp = Folder + "/built", base = Folder + "/bench";
+    std::string want;
+    {
+      std::error_code error;
+      const auto size = fs::file_size(sdf, error);
+      const auto time = fs::last_write_time(sdf, error).time_since_epoch().count();
+      want = std::to_string(size) + " " + std::to_string(time);
+    }
+    std::string have;
+    if (std::ifstream in(stamp); in) std::getline(in, have);
+    bool built = false;
+    if (have == want) {
+      Db = OpenBenchDatabase(base);
+      if (Db) ReadBack();
+    }
+    if (!Db || Records.empty()) {
+      Db.reset();
+      Records.clear();
+      fs::remove_all(Folder);
+      fs::create_directories(Folder);
+      Records = ReadBenchRecords(Sdf, SIZE_MAX);
+      // Closed and opened again, as every later run finds it: the close writes the address cache and
+      // the index file. The records are then read back as later runs read them.
+      if (BuildBenchDatabase(base, Records)) {
+        std::ofstream(stamp) << want << "\n";
+        Db = OpenBenchDatabase(base);
+        if (Db) ReadBack();
+      }
+      built = true;
+    }
+    if (lock >= 0) ::close(lock);
+    if (Db && Db->NTotalPhysical() != static_cast<int32_t>(Records.size())) Db.reset();
     if (Db)
-      std::printf("%d records from %s, database built in %.1f s\n", Db->NTotalPhysical(), Sdf.c_str(),
-                  SecondsSince(start));
-  }
-  ~TBenchSearchDatabase() {
-    Db.reset();
-    std::filesystem::remove_all(Folder);
+      std::printf("%d records from %s, database %s in %.1f s (%s)\n", Db->NTotalPhysical(), Sdf.c_str(),
+                  built ? "built" : "opened", SecondsSince(start), Folder.c_str());
   }
   TBenchSearchDatabase(const TBenchSearchDatabase&) = delete;
   TBenchSearchDatabase& operator=(const TBenchSearchDatabase&) = delete;
+
+ private:
+  // Opened as the program opens a database without a key field, from the address cache; an open
+  // that makes the cache first asks to be repeated.
+  static std::unique_ptr<TDBManager> OpenBenchDatabase(const std::string& Base) {
+    if (!CreatePrintFormStore()) RegisterPrintForms();
+    std::unique_ptr<TDBManager> db;
+    for (int attempt = 0; attempt < 2 && !db; ++attempt) {
+      try {
+        db = std::make_unique<TDBManager>(nullptr, nullptr, Base, nullptr, "", true, false);
+      } catch (const std::exception&) {
+      }
+    }
+    if (!db) return nullptr;
+    // The appends of a build leave the index orders to the first search that asks the index, which
+    // would count the sort as its own time.
+    if (db->IndexManager() != nullptr && !db->IndexManager()->AppendSynchronized())
+      db->IndexManager()->SynchronizeAppended();
+    return db;
+  }
+  // The records as the database holds them; none when one cannot be read.
+  void ReadBack() {
+    TFullEntryContent content(Db->FDBContent.get(), nullptr, 0, 0);
+    int F = -1;
+    int32_t eLast = -1;
+    const int32_t count = Db->NTotalPhysical();
+    Records.resize(static_cast<size_t>(count));
+    for (int32_t r = 1; r <= count; ++r) {
+      if (!Db->ReadQuickEntryInExternal(&content, F, r, eLast, true, 0)) {
+        Records.clear();
+        break;
+      }
+      TBenchRecord& record = Records[static_cast<size_t>(r - 1)];
+      // The content reads into the fresh molecule left in its place next time.
+      record.Structure = std::make_unique<TDrawMolecule>();
+      std::swap(record.Structure, content.EntryContent(kBenchStructure)->FMolecule);
+      record.InChIKey = content.EntryContent(kBenchInChIKey)->FS[0];
+      record.ID = content.EntryContent(kBenchID)->FL[0];
+    }
+    if (eLast >= 0 && F >= 0) FileClose(F);
+  }
 };
 
 // The processor seconds this process has used so far, all its threads together.
@@ -83,9 +161,10 @@ struct TOurRun {
 
 // One search over every record of Base's database on Processors threads, each with a search object
 // of MakeObject, on field Field; ReadWhole as the query builder asks (structure tests need the atoms).
-inline TOurRun RunBenchSearch(const TBenchSearchDatabase& Base,
-                              const std::function<std::unique_ptr<TSearchObject>(const TSingleBase*)>& MakeObject,
-                              int32_t Processors, int32_t Field, bool ReadWhole) {
+inline TOurRun RunBenchSearch(
+    const TBenchSearchDatabase& Base,
+    const std::function<std::unique_ptr<TSearchObject>(const TSingleBase*)>& MakeObject, int32_t Processors,
+    int32_t Field, bool ReadWhole) {
   TDatabaseRecordSource source(*Base.Db);
   const int32_t count = Base.Db->NTotalPhysical();
   std::vector<int32_t> set(static_cast<size_t>(count));
@@ -95,7 +174,8 @@ inline TOurRun RunBenchSearch(const TBenchSearchDatabase& Base,
   TOurRun r;
   const double processorStart = ProcessorSeconds();
   const auto start = std::chrono::steady_clock::now();
-  TAdvancedSearchObject driver(source, std::move(objects), set, count, nullptr, Field, 0, ReadWhole, false);
+  TAdvancedSearchObject driver(source, std::move(objects), std::move(set), count, nullptr, Field, 0,
+                               ReadWhole, false);
   driver.SetNProcessors(Processors);
   driver.StartSearch();
   // Woken by the last worker's end rather than by a poll period, which would count as search time.
@@ -115,8 +195,8 @@ inline TOurRun RunBenchSearch(const TBenchSearchDatabase& Base,
 // Prints "equal" when our hits Ours (on all cores; OneThreadSame: one thread found the same) are
 // Theirs, else how they differ (the first few records of each side, by <ID>); ends the line.
 // Whether they were equal.
-inline bool PrintHitSets(const std::vector<int32_t>& Ours, bool OneThreadSame, const std::vector<int32_t>& Theirs,
-                         const char* TheirName) {
+inline bool PrintHitSets(const std::vector<int32_t>& Ours, bool OneThreadSame,
+                         const std::vector<int32_t>& Theirs, const char* TheirName) {
   if (Ours == Theirs && OneThreadSame) {
     std::printf("equal\n");
     return true;

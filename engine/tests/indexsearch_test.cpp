@@ -5,6 +5,7 @@
 
 #include "core/undef.h"
 #include "engine/indexquery.h"
+#include "engine/indexrecordtest.h"
 #include "engine/tests/indextest.h"
 #include "platform/rtl/exception.h"
 
@@ -137,6 +138,51 @@ TEST_F(IndexSearchTest, AnIndexOfNoRecordGivesAnEmptyBitListAndAFieldWithoutOneR
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Field number 9 is not index!");
   }
+}
+
+// The passes that judge a record by its own stored values are handed to the search threads as a
+// record test; a lookup in an order is not. The test covers the records the pass does, appended ones
+// included (they are sorted in first).
+TEST_F(IndexSearchTest, ThePassesThatJudgeEachRecordAloneComeAsARecordTest) {
+  AddRecord(KeyOf("A"), "METHYL ETHER", 1, 150, {0x0F, 1, 0, 0, 0});
+  AddRecord(KeyOf("B"), "ETHANOL", 2, 250, {0x01, 1, 0, 0, 0});
+  TIndexQuery screens{.Kind = TIndexQueryKind::Substructure};
+  screens.Screens[0] = 0x03;
+  const TIndexQuery similar{.Kind = TIndexQueryKind::SimilarStructure, .Screens = {0x0F}};
+  const TIndexQuery word{.Kind = TIndexQueryKind::String, .Strings = {"ETHER"}};
+  const TIndexQuery whole{
+      .Kind = TIndexQueryKind::String, .Strings = {"ETHANOL"}, .ExactStringInQuery = true};
+  const TIndexQuery number{.Kind = TIndexQueryKind::Number, .MinValueInteger = 1, .MaxValueInteger = 1};
+  const TIndexQuery key{.Kind = TIndexQueryKind::ExactStructure, .InChIKey = KeyOf("A")};
+  const TIndexQuery weight;
+  struct Case {
+    const char* Name;
+    const TIndexQuery& Query;
+    int32_t Type, Field;
+    float From, To;
+    bool RecordTest;
+    V Expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"screens", screens, 2, kIxStructure, 0, 0, true, {1}},
+           {"similarity", similar, 3, kIxStructure, 80, 100, true, {1}},
+           {"weight range", weight, 1, kWeightField, 200, 300, true, {2}},
+           {"substring", word, 1, kIxName, 0, 0, true, {1}},
+           {"whole text", whole, 1, kIxName, 0, 0, false, {2}},
+           {"integer", number, 1, kIxCount, 0, 0, false, {1}},
+           {"key", key, 1, kIxStructure, 0, 0, false, {1}},
+       }) {
+    EXPECT_EQ(Hits(c.Query, c.Type, c.Field, c.From, c.To), c.Expected) << c.Name;
+    const auto test = Index.RecordTest(c.Query, c.Type, c.Field, c.From, c.To);
+    ASSERT_EQ(test != nullptr, c.RecordTest) << c.Name;
+    if (!test) continue;
+    EXPECT_EQ(test->Count(), 2) << c.Name;
+    V passed;
+    for (int32_t r = 1; r <= test->Count(); ++r)
+      if (test->Passes(r)) passed.push_back(r);
+    EXPECT_EQ(passed, c.Expected) << c.Name;
+  }
+  EXPECT_THROW(Index.RecordTest(screens, 2, kIxPlain, 0, 0), Exception);
 }
 
 }  // namespace

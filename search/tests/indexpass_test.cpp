@@ -171,6 +171,12 @@ TEST(AdvancedSearchIndexPass, SubstructureScreensReadOnlyTheRecordsTheyFitAndKee
     // The positions the screens keep out count as visited all the same.
     EXPECT_EQ(indexed.CurrentRecord, r.Indexed.Count()) << queries[q]->MoleculeName();
     EXPECT_LT(read.size(), static_cast<size_t>(r.Indexed.Count()));
+    // The set in record order, which the threads walk without a list of positions, finds the same.
+    std::vector<int32_t> ordered = r.Set;
+    std::sort(ordered.begin(), ordered.end());
+    const TRun inOrder = RunSearch(r.Indexed, ordered, 8, make);
+    EXPECT_EQ(HitRecords(inOrder, ordered), HitRecords(plain, r.Set)) << queries[q]->MoleculeName();
+    EXPECT_EQ(inOrder.Reads, static_cast<int64_t>(fitting.size())) << queries[q]->MoleculeName();
   }
 }
 

@@ -284,10 +284,9 @@ TFormSearch::TDatabaseStart TFormSearch::StartDatabase(TObject* Window, TSearchD
     FHistoStringGlobal = std::move(query.HistoStrings);
   }
   std::vector<std::unique_ptr<TSearchObject>> objects = std::move(query.Objects);
-  const std::vector<int32_t> list = Document->ENumerator();
-  FSearchProcessor = std::make_unique<TAdvancedSearchObject>(Document->Manager(), std::move(objects), list,
-                                                             Document->TotalRecords(), query.SearchPlugin, j,
-                                                             tableIndex, query.TestOpen, query.IsAccumulate);
+  FSearchProcessor = std::make_unique<TAdvancedSearchObject>(
+      Document->Manager(), std::move(objects), Document->ENumerator(), Document->TotalRecords(),
+      query.SearchPlugin, j, tableIndex, query.TestOpen, query.IsAccumulate);
   if (FHistoDataGlobal && FHistoStringGlobal) {
     FSearchProcessor->SetHistogramLists(FHistoDataGlobal.get(), FHistoStringGlobal.get(), Window);
     FHistoWindows.emplace_back(FHistoDataGlobal->size(), Document->AliveToken());

@@ -1,0 +1,88 @@
+#include "engine/readahead.h"
+
+#include <algorithm>
+
+#include "engine/dbmanager.h"
+#include "platform/rtl/filehandles.h"
+#include "records/fullentrycontent.h"
+
+namespace {
+
+// Records closer than this are read together: copying the bytes between them costs less than
+// another call. A block holds at most BlockLimit bytes, a record in it at most RecordLimit (a quick
+// read takes a larger gap from its length word on).
+constexpr int64_t MergeGap = 8192, BlockLimit = 262144, RecordLimit = 1 << 20;
+
+}  // namespace
+
+void TQuickReadAhead::Expect(const int32_t* Records, size_t Count) {
+  FExpected.assign(Records, Records + Count);
+  FNext = 0;
+}
+
+bool TQuickReadAhead::Fill(const TDBManager& Manager, int& F, int32_t& ELast, int32_t TableIndex) {
+  FLast = -1;
+  const int32_t first = FExpected[FNext];
+  int32_t n = 0, k = 0;
+  Manager.GetSO(first, n, k);
+  const TAddressLists* lists = TableIndex >= 0 && TableIndex < MaxTables
+                                   ? Manager.FFileList[static_cast<size_t>(TableIndex)].get()
+                                   : nullptr;
+  const TLongListar* addresses = n >= 0 && lists != nullptr ? lists->Items(n) : nullptr;
+  if (addresses == nullptr) return false;
+  // Item k is where record k starts, item k + 1 where it ends.
+  const auto items = static_cast<int32_t>(addresses->MaxIndex());
+  const auto at = [&](int32_t Item) {
+    return static_cast<int64_t>(addresses->Data(static_cast<uint32_t>(Item)));
+  };
+  const auto fits = [&](int32_t Item) {
+    return Item >= 1 && Item < items && at(Item + 1) - at(Item) >= 4 &&
+           at(Item + 1) - at(Item) <= RecordLimit;
+  };
+  if (!fits(k)) return false;
+  const int64_t start = at(k);
+  int32_t lastItem = k;
+  size_t j = FNext;
+  // Records of one data file have consecutive numbers: the next expected record's item follows.
+  while (j + 1 < FExpected.size()) {
+    const int32_t item = k + (FExpected[j + 1] - first);
+    if (!fits(item) || at(item) - at(lastItem + 1) > MergeGap || at(item + 1) - start > BlockLimit) break;
+    lastItem = item;
+    ++j;
+  }
+  if (j == FNext) return false;
+  const int64_t size = at(lastItem + 1) - start;
+  Manager.SwitchQuickFile(F, ELast, n, TableIndex);
+  if (F < 0) return false;
+  FBlock.resize(static_cast<size_t>(size));
+  if (FileReadAt(F, start, FBlock.data(), static_cast<int32_t>(size)) != size) return false;
+  FFirst = first;
+  FLast = first + (lastItem - k);
+  FTable = TableIndex;
+  FStart = start;
+  return true;
+}
+
+bool TQuickReadAhead::Read(const TDBManager& Manager, TFullEntryContent& Content, int& F, int32_t EN,
+                           int32_t& ELast, bool IsOpen, int32_t TableIndex, bool IsConnection) {
+  const bool held = TableIndex == FTable && EN >= FFirst && EN <= FLast;
+  if (!held) {
+    while (FNext < FExpected.size() && FExpected[FNext] < EN) ++FNext;
+    if (FNext == FExpected.size() || FExpected[FNext] != EN || !Fill(Manager, F, ELast, TableIndex))
+      return Manager.ReadQuickEntryInExternal(&Content, F, EN, ELast, IsOpen, TableIndex, IsConnection);
+  }
+  int32_t n = 0, k = 0;
+  Manager.GetSO(EN, n, k);
+  const TLongListar* addresses = Manager.FFileList[static_cast<size_t>(TableIndex)]->Items(n);
+  const int64_t from = addresses->Data(static_cast<uint32_t>(k)) - FStart,
+                to = addresses->Data(static_cast<uint32_t>(k) + 1) - FStart;
+  // A record between the expected ones is taken from the block only where its addresses lie in it.
+  const int32_t read = from >= 0 && to - from >= 4 && to <= static_cast<int64_t>(FBlock.size())
+                           ? Content.LoadFromMemoryAt(FBlock.data() + from, static_cast<int32_t>(to - from),
+                                                      IsOpen, IsOpen && IsConnection, TableIndex)
+                           : reShortIO;
+  if (read == reShortIO)
+    return Manager.ReadQuickEntryInExternal(&Content, F, EN, ELast, IsOpen, TableIndex, IsConnection);
+  ++Manager.FRecordReads;
+  return read > 0;
+}
