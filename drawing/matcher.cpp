@@ -51,6 +51,12 @@ bool IsPlainHydrogen(const TSimpleMolecule& M, uint32_t i) {
   return M.FAtom->NA(i) == 1 && M.FAtom->IZ(i) == 0;
 }
 
+bool HasWedge(const TSimpleMolecule& M) {
+  for (uint32_t b = 1; b <= M.FBond->NBonds(); ++b)
+    if (IsWedge(M.FBond->TB(b))) return true;
+  return false;
+}
+
 bool HasGroups(const TSimpleMolecule& M) {
   for (uint32_t i = 1; i <= M.FAtom->NAtoms(); ++i)
     if (M.FAtom->NA(i) == naGroup) return true;
@@ -583,6 +589,9 @@ bool TSubstructureMatcher::PrepareStructure(TSimpleMolecule& S, bool forAll) {
   if (!FIOPT11) FoldIsotopes(S);
   // A structure short of the query's elements is passed over before its rings are perceived.
   if (!FormulaFilterDone && !FormulaFits(S)) return false;
+  // So is one without wedges for a query whose stereocentres count: a centre is matched only at
+  // the start of a wedge.
+  if (!forAll && FChiralityDetected && !ignoreStereo && !IncludedList && !HasWedge(S)) return false;
   if (forAll) ListingWedges(S);
   // Ring codes are always recomputed: a copied molecule may carry stale codes and flags.
   S.AllAboutCycles();
