@@ -120,6 +120,12 @@ void TEditedMolecule::CorrectFormula(TFormula& Form) const {
 }
 
 bool TEditedMolecule::ATomBondChange(TSimpleMolecule& SMol) {
+  // Most structures carry no charge at all: no bond can then change.
+  const uint32_t nAtoms = SMol.FAtom->NAtoms();
+  const auto* atoms = reinterpret_cast<const TSingleAtom*>(SMol.FAtom->ItemPtr(1));
+  bool charged = false;
+  for (uint32_t i = 0; i < nAtoms && !charged; ++i) charged = atoms[i].NC != 0;
+  if (!charged) return false;
   bool changed = false;
   for (uint32_t b = 1; b <= SMol.FBond->NBonds(); ++b) {
     const int tb = SMol.FBond->TB(b);

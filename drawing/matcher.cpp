@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <set>
+#include <utility>
 
 #include "core/int32list.h"
 #include "core/virtarray.h"
@@ -47,6 +49,12 @@ void FoldIsotopes(TSimpleMolecule& M) {
 
 bool IsPlainHydrogen(const TSimpleMolecule& M, uint32_t i) {
   return M.FAtom->NA(i) == 1 && M.FAtom->IZ(i) == 0;
+}
+
+bool HasWedge(const TSimpleMolecule& M) {
+  for (uint32_t b = 1; b <= M.FBond->NBonds(); ++b)
+    if (IsWedge(M.FBond->TB(b))) return true;
+  return false;
 }
 
 bool HasGroups(const TSimpleMolecule& M) {
@@ -194,6 +202,45 @@ bool TSubstructureMatcher::IsRingOfEquals() const {
   for (size_t b = 1; b <= n; ++b)
     if (BondTestFields(b) != BondTestFields(1)) return false;
   return true;
+}
+
+// Query atoms of one test key and stereo role are tried alike on every structure atom, and query
+// bonds of one test between such atoms alike on every structure bond (either way round: a bond's
+// row holds the bonds with one end taking each of its atoms).
+void TSubstructureMatcher::FindTwins() {
+  const size_t n = FQAtoms.size();
+  FAtomTwin.assign(n, 0);
+  std::vector<TAtomTestClasses::TKey> keys(n);
+  for (size_t q = 1; q < n; ++q) {
+    keys[q] = AtomTestKey(q);
+    FAtomTwin[q] = static_cast<uint16_t>(q);
+    for (size_t p = 1; p < q; ++p)
+      if (FAtomTwin[p] == p && keys[p] == keys[q] && (FQChirality[p] != 0) == (FQChirality[q] != 0)) {
+        FAtomTwin[q] = static_cast<uint16_t>(p);
+        break;
+      }
+  }
+  const size_t nb = FQBonds.size();
+  FBondTwin.assign(nb, 0);
+  const auto ends = [&](size_t b) {
+    const TSingleBond& r = FQBonds[b];
+    const bool valid = r.AT[0] >= 1 && r.AT[0] < n && r.AT[1] >= 1 && r.AT[1] < n;
+    return valid ? std::pair<uint16_t, uint16_t>{FAtomTwin[r.AT[0]], FAtomTwin[r.AT[1]]}
+                 : std::pair<uint16_t, uint16_t>{0, 0};
+  };
+  for (size_t b = 1; b < nb; ++b) {
+    FBondTwin[b] = static_cast<uint16_t>(b);
+    const auto [x, y] = ends(b);
+    if (x == 0) continue;
+    for (size_t c = 1; c < b; ++c) {
+      const auto [u, v] = ends(c);
+      if (FBondTwin[c] == c && ((u == x && v == y) || (u == y && v == x)) &&
+          BondTestFields(c) == BondTestFields(b)) {
+        FBondTwin[b] = static_cast<uint16_t>(c);
+        break;
+      }
+    }
+  }
 }
 
 // Whether the structure has a cycle of the query ring's length through distinct atoms that the
@@ -437,6 +484,7 @@ int TSubstructureMatcher::PrepareQuery(const TSimpleMolecule* SMol) {
     }
 
     FRingOfEquals = IsRingOfEquals();
+    FindTwins();
     FQuery = std::move(q);
     FStatus = nb == 0 ? -4 : 0;
     FIsQueryPrepare = FStatus == 0;
@@ -541,6 +589,9 @@ bool TSubstructureMatcher::PrepareStructure(TSimpleMolecule& S, bool forAll) {
   if (!FIOPT11) FoldIsotopes(S);
   // A structure short of the query's elements is passed over before its rings are perceived.
   if (!FormulaFilterDone && !FormulaFits(S)) return false;
+  // So is one without wedges for a query whose stereocentres count: a centre is matched only at
+  // the start of a wedge.
+  if (!forAll && FChiralityDetected && !ignoreStereo && !IncludedList && !HasWedge(S)) return false;
   if (forAll) ListingWedges(S);
   // Ring codes are always recomputed: a copied molecule may carry stale codes and flags.
   S.AllAboutCycles();
@@ -553,24 +604,28 @@ void TSubstructureMatcher::LayOutStructure(const TSimpleMolecule& S, TMatchStruc
   const uint32_t ns = S.FAtom->NAtoms(), nsb = S.FBond->NBonds();
   T.Atoms.resize(ns + 1);
   T.Bonds.resize(nsb + 1);
-  for (uint32_t i = 1; i <= ns; ++i) S.FAtom->GetItem(i, &T.Atoms[i]);
-  for (uint32_t b = 1; b <= nsb; ++b) S.FBond->GetItem(b, &T.Bonds[b]);
-  std::fill(std::begin(T.Count), std::end(T.Count), 0);
-  for (uint32_t i = 1; i <= ns; ++i) ++T.Count[T.Atoms[i].NA];
-  T.CodeStart.assign(257, 0);
-  for (int c = 0; c < 256; ++c) T.CodeStart[c + 1] = T.CodeStart[c] + static_cast<uint32_t>(T.Count[c]);
+  if (ns > 0) std::memcpy(&T.Atoms[1], S.FAtom->ItemPtr(1), ns * sizeof(TSingleAtom));
+  if (nsb > 0) std::memcpy(&T.Bonds[1], S.FBond->ItemPtr(1), nsb * sizeof(TSingleBond));
+  // Only the codes of the structure laid out before need clearing: the other counts are 0.
+  for (uint8_t c : T.Codes) T.Count[c] = 0;
+  T.Codes.clear();
+  for (uint32_t i = 1; i <= ns; ++i)
+    if (T.Count[T.Atoms[i].NA]++ == 0) T.Codes.push_back(T.Atoms[i].NA);
+  T.CodeStart.resize(256);
+  uint32_t next[256];
+  uint32_t start = 0;
+  for (uint8_t c : T.Codes) {
+    T.CodeStart[c] = next[c] = start;
+    start += static_cast<uint32_t>(T.Count[c]);
+  }
   T.ByCode.resize(ns);
+  for (uint32_t i = 1; i <= ns; ++i) T.ByCode[next[T.Atoms[i].NA]++] = static_cast<uint16_t>(i);
   T.ClassSpan.clear();
   T.ClassAtoms.clear();
   T.ClassRows.clear();
   T.ClassOwner = nullptr;
   T.BondClassSpan.clear();
   T.BondClassRows.clear();
-  {
-    thread_local std::vector<uint32_t> next;
-    next.assign(T.CodeStart.begin(), T.CodeStart.end() - 1);
-    for (uint32_t i = 1; i <= ns; ++i) T.ByCode[next[T.Atoms[i].NA]++] = static_cast<uint16_t>(i);
-  }
 
   T.AdjStart.assign(ns + 2, 0);
   for (uint32_t b = 1; b <= nsb; ++b) {
@@ -587,18 +642,27 @@ void TSubstructureMatcher::LayOutStructure(const TSimpleMolecule& S, TMatchStruc
   T.WedgeStart.assign(ns + 1, 0);
   T.RingArom.assign(ns + 1, 0);
   T.AnyWedge = false;
+  // Through plain pointers: the byte tables written here would otherwise make every table's start
+  // be loaded again after each write.
+  uint32_t* const cursor = fill.data();
+  uint16_t *const adjBond = T.AdjBond.data(), *const adjAtom = T.AdjAtom.data(), *const hydr = T.Hydr.data();
+  uint8_t *const unsat = T.Unsat.data(), *const ringArom = T.RingArom.data();
+  const TSingleAtom* const atoms = T.Atoms.data();
+  bool anyWedge = false;
   for (uint32_t b = 1; b <= nsb; ++b) {
     const TSingleBond& r = T.Bonds[b];
+    const bool unsaturated = r.TB == btDouble || r.TB == btTriple, aromatic = r.DB == 2 || r.DB == 3;
     for (int e = 0; e < 2; ++e) {
       const uint16_t a = r.AT[e], o = r.AT[1 - e];
-      T.AdjBond[fill[a]] = static_cast<uint16_t>(b);
-      T.AdjAtom[fill[a]++] = o;
-      if (T.Atoms[o].NA == 1) ++T.Hydr[a];
-      if (r.TB == btDouble || r.TB == btTriple) T.Unsat[a] = 1;
-      if (r.DB == 2 || r.DB == 3) T.RingArom[a] = 1;
+      adjBond[cursor[a]] = static_cast<uint16_t>(b);
+      adjAtom[cursor[a]++] = o;
+      if (atoms[o].NA == 1) ++hydr[a];
+      if (unsaturated) unsat[a] = 1;
+      if (aromatic) ringArom[a] = 1;
     }
-    if (IsWedge(r.TB)) T.WedgeStart[r.AT[0]] = T.AnyWedge = true;
+    if (IsWedge(r.TB)) T.WedgeStart[r.AT[0]] = anyWedge = true;
   }
+  T.AnyWedge = anyWedge;
 }
 
 // The query's heavy elements, each as often as in the query, are all in the structure.
@@ -690,6 +754,8 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
   if (FS->ClassOwner == nullptr) FS->ClassOwner = FClasses;
   const bool shared = !FAtomClass.empty() && FS->ClassOwner == FClasses && !forAll;
   bool allShared = shared && !IncludedList;  // every query atom's candidates are its class's
+  // The listing keeps a row of its own for every query atom; fixed atoms have rows of their own.
+  const bool twins = !forAll && !IncludedList;
   for (uint32_t q = 1; q <= nq; ++q) {
     const TSingleAtom& qa = FQAtoms[q];
     TTableRef& ref = FAtomRef[q];
@@ -720,6 +786,10 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
       if (span.Count == 0) return false;
       continue;
     }
+    if (cls < 0 && twins && FAtomTwin[q] != q) {
+      ref = FAtomRef[FAtomTwin[q]];
+      continue;
+    }
     std::vector<uint8_t>& rows = cls >= 0 ? FS->ClassRows : FAEQ;
     std::vector<uint16_t>& list = cls >= 0 ? FS->ClassAtoms : FCand;
     ref = {cls >= 0, rows.size(), static_cast<uint32_t>(list.size()), 0};
@@ -738,7 +808,8 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
       list.push_back(static_cast<uint16_t>(s));
     };
     if (sameCode) {
-      for (uint32_t k = FS->CodeStart[qa.NA]; k < FS->CodeStart[qa.NA + 1]; ++k) tryAtom(FS->ByCode[k]);
+      const uint32_t first = FS->CodeStart[qa.NA], end = first + static_cast<uint32_t>(FS->Count[qa.NA]);
+      for (uint32_t k = first; k < end; ++k) tryAtom(FS->ByCode[k]);
     } else {
       for (uint32_t s = 1; s <= ns; ++s) tryAtom(s);
     }
@@ -772,6 +843,10 @@ bool TSubstructureMatcher::BuildMatrices(bool forAll, bool useStereoFilter) {
       const TMatchStructure::TSpan& span = FS->BondClassSpan[cls];
       ref = {true, span.Row, 0, static_cast<uint32_t>(span.Count)};
       if (span.Count == 0) return false;
+      continue;
+    }
+    if (cls < 0 && twins && FBondTwin[qb] != qb) {
+      ref = FBondRef[FBondTwin[qb]];
       continue;
     }
     std::vector<uint8_t>& rows = cls >= 0 ? FS->BondClassRows : FBEQ;

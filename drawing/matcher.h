@@ -65,7 +65,8 @@ struct TMatchStructure {
   std::vector<uint8_t> Unsat, WedgeStart, RingArom;
   bool AnyWedge = false;
   int Count[256] = {};              // atoms per atom code
-  std::vector<uint32_t> CodeStart;  // the atoms of code c are ByCode[CodeStart[c] .. CodeStart[c + 1])
+  std::vector<uint8_t> Codes;       // the codes with atoms, in the order they first occur
+  std::vector<uint32_t> CodeStart;  // for a code c in Codes: its atoms are ByCode[CodeStart[c] ..] (Count[c])
   std::vector<uint16_t> ByCode;     // atom numbers by code, ascending within a code
   // Per test class, once found: a row of flags from Row on (by structure atom in ClassRows, by
   // structure bond in BondClassRows) and, for atom classes, the atoms it may take in ascending
@@ -240,6 +241,7 @@ class TSubstructureMatcher {
   TAtomTestClasses::TKey AtomTestKey(size_t q) const;
   int32_t BondTestFields(size_t b) const;
   bool IsRingOfEquals() const;
+  void FindTwins();
   bool HasFittingRing();
   bool SearchPrepared(TSimpleMolecule& Molecule1, TVirtArray* BondLabel);
   bool SearchTables(TSimpleMolecule& Molecule1, TVirtArray* BondLabel);
@@ -282,6 +284,9 @@ class TSubstructureMatcher {
   std::vector<TSingleBond> FQBonds;
   std::vector<TStep> FSteps;
   std::vector<TSide> FSides;
+  // Per query atom the first query atom that any structure atom takes alike (itself when none comes
+  // before it), per query bond the first bond alike between such atoms: their rows are one.
+  std::vector<uint16_t> FAtomTwin, FBondTwin;
   int FFormula[256] = {};  // heavy-element counts of the query
 
   // Per-structure work, reused; FS is the structure being searched (FOwn or a caller's).

@@ -115,7 +115,7 @@ bool TAtomArray::AtomEquivalent(const TSingleAtom& SAtom, const TSingleAtom& QAt
   if (h < 0) h = 0;
   if (QNHydr > 0) {
     if (h + SNHydr < QNHydr) return false;
-  } else if (q <= 116 && QAtom.NV < ValencyOfAtom(q) && (QAtom.Special & asExactSubstitution) && h != 0) {
+  } else if ((QAtom.Special & asExactSubstitution) && h != 0 && q <= 116 && QAtom.NV < ValencyOfAtom(q)) {
     return false;
   }
 

@@ -20,6 +20,19 @@ const uint16_t* Cells(const TListar& list) {
   return reinterpret_cast<const uint16_t*>(list.Memory());
 }
 
+// The records of the bond table and of a bond connection table, 0-based: ring perception runs on
+// every structure searched, so its loops address the records directly.
+const TSingleBond* BondRecords(const TBondArray& bonds) {
+  return reinterpret_cast<const TSingleBond*>(bonds.ItemPtr(1));
+}
+const TSingleBondConnection* ConnectionRecords(const TBondConnection& BK) {
+  return reinterpret_cast<const TSingleBondConnection*>(BK.ItemPtr(1));
+}
+// Bond k (1..20) at an atom's connection record; 0 for another k.
+uint16_t BondAt(const TSingleBondConnection& c, uint32_t k) {
+  return k >= 1 && k <= 20 ? c.BN[k - 1] : 0;
+}
+
 // The lists of one wave; kept per thread so that repeated waves do not allocate.
 struct TWaveLists {
   TListar PA{1}, PB{1}, OD{1}, CurBond{1}, CurAtom{1};
@@ -34,11 +47,12 @@ TWaveLists& OwnWaveLists(uint32_t cells) {
 
 // Whether the ring of `size` bonds (0-based array) is aromatic given the per-bond marks arom
 // (0-based by bond number - 1).
-bool RingIsAromatic(const TAtomArray& atoms, const TBondArray& bonds, const uint16_t* ring, int size,
+bool RingIsAromatic(const TAtomArray& atoms, const TBondArray& bondTable, const uint16_t* ring, int size,
                     const uint16_t* arom) {
   if (size != 5 && size != 6) return false;
+  const TSingleBond* bonds = BondRecords(bondTable);
   bool allAromatic = true;
-  for (int k = 0; k < size; ++k) allAromatic = allAromatic && bonds.TB(ring[k]) == btAromatic;
+  for (int k = 0; k < size; ++k) allAromatic = allAromatic && bonds[ring[k] - 1].TB == btAromatic;
   if (allAromatic) return true;
 
   int doubleLike = 0;
@@ -46,11 +60,11 @@ bool RingIsAromatic(const TAtomArray& atoms, const TBondArray& bonds, const uint
   int nSingle = 0;
   for (int k = 0; k < size; ++k) {
     const uint16_t b = ring[k];
-    const uint8_t tb = bonds.TB(b);
+    const uint8_t tb = bonds[b - 1].TB;
     const bool marked = arom[b - 1] != 0;
     if (tb == btSingle && !marked) {
-      singleAtoms[2 * nSingle] = bonds.AT(b, 1);
-      singleAtoms[2 * nSingle + 1] = bonds.AT(b, 2);
+      singleAtoms[2 * nSingle] = bonds[b - 1].AT[0];
+      singleAtoms[2 * nSingle + 1] = bonds[b - 1].AT[1];
       ++nSingle;
     } else if (tb == btDouble || tb == btAromatic || marked) {
       ++doubleLike;
@@ -85,9 +99,10 @@ bool RingIsAromatic(const TAtomArray& atoms, const TBondArray& bonds, const uint
 }
 
 bool BondsAreValid(const TSimpleMolecule& m) {
-  const uint32_t nAtoms = m.FAtom->NAtoms();
-  for (uint32_t b = 1; b <= m.FBond->NBonds(); ++b) {
-    const uint16_t a1 = m.FBond->AT(b, 1), a2 = m.FBond->AT(b, 2);
+  const uint32_t nAtoms = m.FAtom->NAtoms(), nBonds = m.FBond->NBonds();
+  const TSingleBond* bonds = BondRecords(*m.FBond);
+  for (uint32_t b = 0; b < nBonds; ++b) {
+    const uint16_t a1 = bonds[b].AT[0], a2 = bonds[b].AT[1];
     if (a1 == 0 || a2 == 0 || a1 > nAtoms || a2 > nAtoms) return false;
   }
   return true;
@@ -167,8 +182,10 @@ void Wave(const TSimpleMolecule& m, uint16_t BondN, const TBondConnection& BK, u
 
   std::memset(od, 0, nBonds * sizeof(uint16_t));
   od[BondN - 1] = 0xFFFF;
-  const uint16_t target = m.FBond->AT(BondN, 2);
-  frontAtom[0] = m.FBond->AT(BondN, 1);
+  const TSingleBond* bonds = BondRecords(*m.FBond);
+  const TSingleBondConnection* lists = ConnectionRecords(BK);
+  const uint16_t target = bonds[BondN - 1].AT[1];
+  frontAtom[0] = bonds[BondN - 1].AT[0];
   frontBond[0] = BondN;
   uint32_t frontLen = 1;
   uint16_t hit = 0;
@@ -179,14 +196,15 @@ void Wave(const TSimpleMolecule& m, uint16_t BondN, const TBondConnection& BK, u
     for (uint32_t i = 0; i < frontLen; ++i) {
       const uint16_t atom = frontAtom[i];
       const uint16_t via = frontBond[i];
-      const int nb = BK.NB(atom);
+      const TSingleBondConnection& at = lists[atom - 1];
+      const int nb = at.NB;
       for (int k = 1; k <= nb; ++k) {
-        const uint16_t b = BK.BN(atom, k);
+        const uint16_t b = BondAt(at, static_cast<uint32_t>(k));
         if (b == via || b == 0 || b > nBonds || od[b - 1] != 0 || (Chain != nullptr && Chain[b] != 0))
           continue;
         od[b - 1] = via;
-        const uint16_t a1 = m.FBond->AT(b, 1);
-        nextAtom[nextLen] = a1 == atom ? m.FBond->AT(b, 2) : a1;
+        const uint16_t a1 = bonds[b - 1].AT[0];
+        nextAtom[nextLen] = a1 == atom ? bonds[b - 1].AT[1] : a1;
         nextBond[nextLen] = b;
         ++nextLen;
       }
@@ -219,9 +237,11 @@ bool MarkChainBonds(const TSimpleMolecule& m, const TBondConnection& BK, std::ve
   if (nAtoms > 0xFFFF || nBonds > 0xFFFF) return false;
   thread_local std::vector<uint32_t> order, low;
   thread_local std::vector<uint16_t> degree, via, next, stack;
+  const TSingleBond* bonds = BondRecords(*m.FBond);
+  const TSingleBondConnection* lists = ConnectionRecords(BK);
   degree.assign(nAtoms + 1, 0);
-  for (uint32_t b = 1; b <= nBonds; ++b) {
-    const uint16_t a1 = m.FBond->AT(b, 1), a2 = m.FBond->AT(b, 2);
+  for (uint32_t b = 0; b < nBonds; ++b) {
+    const uint16_t a1 = bonds[b].AT[0], a2 = bonds[b].AT[1];
     if (a1 == 0 || a1 > nAtoms || a2 == 0 || a2 > nAtoms || ++degree[a1] > 20 || ++degree[a2] > 20)
       return false;
   }
@@ -238,10 +258,10 @@ bool MarkChainBonds(const TSimpleMolecule& m, const TBondConnection& BK, std::ve
     stack.push_back(static_cast<uint16_t>(root));
     while (!stack.empty()) {
       const uint16_t u = stack.back();
-      if (next[u] < BK.NB(u)) {
-        const uint16_t b = BK.BN(u, ++next[u]);
+      if (next[u] < lists[u - 1].NB) {
+        const uint16_t b = BondAt(lists[u - 1], ++next[u]);
         if (b == via[u]) continue;
-        const uint16_t a1 = m.FBond->AT(b, 1), v = a1 == u ? m.FBond->AT(b, 2) : a1;
+        const uint16_t a1 = bonds[b - 1].AT[0], v = a1 == u ? bonds[b - 1].AT[1] : a1;
         if (order[v] == 0) {
           order[v] = low[v] = ++time;
           via[v] = b;
@@ -253,7 +273,7 @@ bool MarkChainBonds(const TSimpleMolecule& m, const TBondConnection& BK, std::ve
       }
       stack.pop_back();
       if (via[u] == 0) continue;
-      const uint16_t a1 = m.FBond->AT(via[u], 1), parent = a1 == u ? m.FBond->AT(via[u], 2) : a1;
+      const uint16_t a1 = bonds[via[u] - 1].AT[0], parent = a1 == u ? bonds[via[u] - 1].AT[1] : a1;
       low[parent] = std::min(low[parent], low[u]);
       if (low[u] > order[parent]) Chain[via[u]] = 1;
     }

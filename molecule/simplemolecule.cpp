@@ -40,32 +40,35 @@ void TSimpleMolecule::MoleculeZero() {
 void TSimpleMolecule::DefineConn() {
   const uint32_t nAtoms = FAtom->NAtoms();
   if (nAtoms == 0) return;
-  for (uint32_t i = 1; i <= nAtoms; ++i) {
-    FAtom->SetNB(i, 0);
-    FAtom->SetCurrValence(i, 0);
+  // Every molecule read is connected here: the records are worked on in place.
+  TSingleAtom* atoms = reinterpret_cast<TSingleAtom*>(FAtom->ItemPtr(1));
+  for (uint32_t i = 0; i < nAtoms; ++i) {
+    atoms[i].NB = 0;
+    atoms[i].CurrValence = 0;
   }
   const uint32_t nBonds = FBond->NBonds();
   if (nBonds == 0) return;
-  auto addNeighbour = [this](uint32_t atom, uint16_t neighbour, uint8_t order) {
-    uint8_t nb = FAtom->NB(atom);
-    if (nb >= 20) return;
-    FAtom->SetAC(atom, nb + 1, neighbour);
-    FAtom->SetNB(atom, nb + 1);
-    FAtom->SetCurrValence(atom, static_cast<uint8_t>(FAtom->CurrValence(atom) + order));
+  auto addNeighbour = [atoms](uint32_t atom, uint16_t neighbour, uint8_t order) {
+    TSingleAtom& a = atoms[atom - 1];
+    if (a.NB >= 20) return;
+    a.AC[a.NB++] = neighbour;
+    a.CurrValence = static_cast<uint8_t>(a.CurrValence + order);
   };
+  const TSingleBond* bonds = reinterpret_cast<const TSingleBond*>(FBond->ItemPtr(1));
   for (uint32_t b = 1; b <= nBonds; ++b) {
-    const uint16_t a1 = FBond->AT(b, 1);
-    const uint16_t a2 = FBond->AT(b, 2);
+    const uint16_t a1 = bonds[b - 1].AT[0];
+    const uint16_t a2 = bonds[b - 1].AT[1];
     if (a1 == 0 || a2 == 0 || a1 > nAtoms || a2 > nAtoms) {
       // The structure cannot be trusted any more; callers see it empty, and the reason stays in
       // the last-error text so that readers and importers can tell the user.
       const uint16_t missing = (a1 == 0 || a1 > nAtoms) ? a1 : a2;
       MoleculeZero();
-      const AnsiString reason = Format(GetResString(60321), static_cast<int32_t>(b), static_cast<int32_t>(missing));
+      const AnsiString reason =
+          Format(GetResString(60321), static_cast<int32_t>(b), static_cast<int32_t>(missing));
       FLastError = FLastError.empty() ? reason : FLastError + "\r\n" + reason;
       return;
     }
-    const uint8_t order = TBondArray::GetValence(FBond->TB(b));
+    const uint8_t order = TBondArray::GetValence(bonds[b - 1].TB);
     addNeighbour(a2, a1, order);
     addNeighbour(a1, a2, order);
   }
@@ -79,19 +82,20 @@ void TSimpleMolecule::DefineConn() {
 }
 
 void TSimpleMolecule::DefineBondConnection(TBondConnection& Bk) const {
-  for (uint32_t i = 1; i <= FAtom->NAtoms(); ++i) Bk.SetNB(i, 0);
-  auto attach = [&Bk](uint16_t atom, uint16_t bond) {
-    uint16_t nb = Bk.NB(atom);
-    if (nb < 20) {
-      Bk.SetBN(atom, nb + 1, bond);
-      Bk.SetNB(atom, nb + 1);
-    } else {
-      Bk.SetBN(atom, 20, bond);
-    }
+  const uint32_t nAtoms = FAtom->NAtoms(), nBonds = FBond->NBonds();
+  if (nAtoms == 0 && nBonds == 0) return;
+  // The records of both tables directly: every ring perception starts here.
+  auto* lists = reinterpret_cast<TSingleBondConnection*>(Bk.ItemPtr(1));
+  for (uint32_t i = 0; i < nAtoms; ++i) lists[i].NB = 0;
+  auto attach = [lists](uint16_t atom, uint16_t bond) {
+    TSingleBondConnection& l = lists[uint32_t{atom} - 1];
+    // A 21st bond takes the last place.
+    l.BN[l.NB < 20 ? l.NB++ : 19] = bond;
   };
-  for (uint32_t b = 1; b <= FBond->NBonds(); ++b) {
-    attach(FBond->AT(b, 1), static_cast<uint16_t>(b));
-    attach(FBond->AT(b, 2), static_cast<uint16_t>(b));
+  const TSingleBond* bonds = reinterpret_cast<const TSingleBond*>(FBond->ItemPtr(1));
+  for (uint32_t b = 0; b < nBonds; ++b) {
+    attach(bonds[b].AT[0], static_cast<uint16_t>(b + 1));
+    attach(bonds[b].AT[1], static_cast<uint16_t>(b + 1));
   }
 }
 
