@@ -23,11 +23,9 @@
 #include "bench/database/benchdatabase.h"
 #include "engine/dbmanager.h"
 #include "engine/indexmanager.h"
-#include "platform/rtl/filehandles.h"
 #include "platform/rtl/mainqueue.h"
 #include "platform/rtl/threads.h"
 #include "printing/dbprintforms.h"
-#include "records/fullentrycontent.h"
 #include "schema/dbcontent.h"
 #include "search/advancedsearch.h"
 #include "search/recordsource.h"
@@ -48,7 +46,7 @@ inline std::string DistinctBenchSdf() {
 // SD file and opened again by later runs, since a build takes minutes at a million records. A stamp
 // written after the build names the SD file's size and time; a build that did not end, or one of
 // another SD file, is made anew. Benchmarks run at once take turns on the folder through a lock.
-// Records holds what the database stores of each record (structure, key and ID read back).
+// Records holds the SD file's records as they were appended.
 struct TBenchSearchDatabase {
   std::vector<TBenchRecord> Records;
   std::unique_ptr<TDBManager> Db;
@@ -72,23 +70,17 @@ struct TBenchSearchDatabase {
     }
     std::string have;
     if (std::ifstream in(stamp); in) std::getline(in, have);
+    Records = ReadBenchRecords(Sdf, SIZE_MAX);
     bool built = false;
-    if (have == want) {
-      Db = OpenBenchDatabase(base);
-      if (Db) ReadBack();
-    }
-    if (!Db || Records.empty()) {
-      Db.reset();
-      Records.clear();
+    if (have == want) Db = OpenBenchDatabase(base);
+    if (!Db) {
       fs::remove_all(Folder);
       fs::create_directories(Folder);
-      Records = ReadBenchRecords(Sdf, SIZE_MAX);
       // Closed and opened again, as every later run finds it: the close writes the address cache and
-      // the index file. The records are then read back as later runs read them.
+      // the index file.
       if (BuildBenchDatabase(base, Records)) {
         std::ofstream(stamp) << want << "\n";
         Db = OpenBenchDatabase(base);
-        if (Db) ReadBack();
       }
       built = true;
     }
@@ -119,27 +111,6 @@ struct TBenchSearchDatabase {
     if (db->IndexManager() != nullptr && !db->IndexManager()->AppendSynchronized())
       db->IndexManager()->SynchronizeAppended();
     return db;
-  }
-  // The records as the database holds them; none when one cannot be read.
-  void ReadBack() {
-    TFullEntryContent content(Db->FDBContent.get(), nullptr, 0, 0);
-    int F = -1;
-    int32_t eLast = -1;
-    const int32_t count = Db->NTotalPhysical();
-    Records.resize(static_cast<size_t>(count));
-    for (int32_t r = 1; r <= count; ++r) {
-      if (!Db->ReadQuickEntryInExternal(&content, F, r, eLast, true, 0)) {
-        Records.clear();
-        break;
-      }
-      TBenchRecord& record = Records[static_cast<size_t>(r - 1)];
-      // The content reads into the fresh molecule left in its place next time.
-      record.Structure = std::make_unique<TDrawMolecule>();
-      std::swap(record.Structure, content.EntryContent(kBenchStructure)->FMolecule);
-      record.InChIKey = content.EntryContent(kBenchInChIKey)->FS[0];
-      record.ID = content.EntryContent(kBenchID)->FL[0];
-    }
-    if (eLast >= 0 && F >= 0) FileClose(F);
   }
 };
 
