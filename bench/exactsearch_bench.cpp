@@ -19,6 +19,7 @@
 #include "bench/support/pythonscript.h"
 #include "bench/support/searchrun.h"
 #include "drawing/layerservices.h"
+#include "formats/inchiintf.h"
 #include "search/structuresearch.h"
 
 namespace {
@@ -40,6 +41,12 @@ TOurRun Search(const TBenchSearchDatabase& Base, const TSimpleMolecule& Query, i
 
 void BM_ExactSearch(benchmark::State& state) {
   RegisterDrawingLayerServices();
+  // The query's key is its InChIKey, as the index stores it; without the library every query
+  // would carry the fallback key and find nothing.
+  if (!LoadInChILibrary()) {
+    state.SkipWithError("the InChI library cannot be loaded");
+    return;
+  }
   const std::string sdf = DistinctBenchSdf();
   const TBenchSearchDatabase base(sdf);
   if (!base.Db) {
