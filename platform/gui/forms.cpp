@@ -259,31 +259,6 @@ void TForm::TextChanged() {
   }
 }
 
-void TForm::PlaceOnFirstShow() {
-  if (FPlaced || FMDIWindow || Parent()) return;
-  FPlaced = true;
-  QRect area(0, 0, Screen ? Screen->Width() : 1024, Screen ? Screen->Height() : 768);
-  const TForm* around = nullptr;
-  switch (FPosition) {
-    case poScreenCenter:
-    case poDesktopCenter:
-      break;
-    case poMainFormCenter:
-      around = Application ? Application->MainForm() : nullptr;
-      break;
-    case poOwnerFormCenter:
-      around = dynamic_cast<TForm*>(Owner());
-      if (!around && Application) around = Application->MainForm();
-      break;
-    default:
-      return;
-  }
-  if (around && around != this && around->Visible())
-    area = QRect(around->Left(), around->Top(), around->Width(), around->Height());
-  SetBounds(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2, Width(),
-            Height());
-}
-
 void TForm::SetVisible(bool value) {
   if (FMDIWindow) {
     // A child shows in its frame and becomes the active child; hiding it activates the next.
@@ -293,6 +268,7 @@ void TForm::SetVisible(bool value) {
     if (!value && FMDIFrame->FActiveMDIChild == this) FMDIFrame->MDIChildLost(this);
     FMDIWindow->setVisible(value);
     if (value) {
+      KeepInsideMDIClient();
       ApplyGeometry();
       FMDIFrame->ActivateMDIChild(this);
     }

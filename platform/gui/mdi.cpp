@@ -63,6 +63,12 @@ void TMDIClient::resizeEvent(QResizeEvent* event) {
   if (FFrame->OnClientPaint) viewport()->update();
 }
 
+int TMDIClient::CascadeStep() const {
+  // A child's caption bar and the frame above it, as the next cascaded child moves down and right.
+  return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) +
+         style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+}
+
 QWidget* TMDIClient::ChildButtons(QWidget* menuBar) {
   if (FChildButtons && FChildButtons->parent() == menuBar) return FChildButtons;
   delete FChildButtons.data();
@@ -136,9 +142,26 @@ void TForm::BecomeMDIChild() {
   // Qt activates a window as it is added; the new child waits until it is shown.
   if (TForm* active = FMDIFrame->FActiveMDIChild)
     FMDIFrame->FMDIClient->setActiveSubWindow(active->FMDIWindow);
-  Widget()->show();  // inside its sub-window, which shows with the form
+  Widget()->show();  // and with it its sub-window, as a new child shows at once
+  // A new child goes below and right of the one before, from the client area's top left, as the
+  // frame's default place; the client area's own placement may put it anywhere.
+  const int32_t step = FMDIFrame->FMDIClient->CascadeStep();
+  const QRect area = FMDIFrame->FMDIClient->viewport()->rect();
+  const int32_t extent = area.isEmpty() ? 600 : std::min(area.width(), area.height());
+  const int32_t room = std::max(1, extent / 3 / std::max(1, step));
+  const int32_t offset = static_cast<int32_t>(FMDIFrame->FMDIChildren.size()) % room * step;
   FMDIFrame->FMDIChildren.push_back(this);
+  TControl::SetBounds(offset, offset, Width(), Height());
   ApplyGeometry();
+}
+
+void TForm::KeepInsideMDIClient() {
+  const QRect area = FMDIFrame->FMDIClient->viewport()->rect();
+  if (area.isEmpty()) return;
+  const int32_t width = std::min(Width(), area.width()), height = std::min(Height(), area.height());
+  const int32_t left = std::max(0, std::min(Left(), area.width() - width));
+  const int32_t top = std::max(0, std::min(Top(), area.height() - height));
+  SetBounds(left, top, width, height);
 }
 
 void TForm::LeaveMDI() {
@@ -310,19 +333,42 @@ void TForm::Realigned(const TRect& rest) {
     FMDIClient->setGeometry(rest.Left, rest.Top, std::max(0, rest.Width()), std::max(0, rest.Height()));
 }
 
+std::vector<QMdiSubWindow*> TForm::ArrangedMDIWindows() {
+  std::vector<QMdiSubWindow*> shown;
+  if (!FMDIClient) return shown;
+  // Back to front: the active child ends on top.
+  for (auto child = FMDIChildren.rbegin(); child != FMDIChildren.rend(); ++child) {
+    QMdiSubWindow* window = (*child)->FMDIWindow;
+    if (!window->isHidden() && !window->isMinimized()) shown.push_back(window);
+  }
+  // A maximised child gives up its state first, so that the others show again beside it.
+  for (QMdiSubWindow* window : shown)
+    if (window->isMaximized()) window->showNormal();
+  return shown;
+}
+
 void TForm::Cascade() {
-  if (FMDIClient) FMDIClient->cascadeSubWindows();
+  const std::vector<QMdiSubWindow*> shown = ArrangedMDIWindows();
+  if (shown.empty()) return;
+  // Each child one caption lower and further right than the one behind it, all of one size that
+  // keeps the last inside the client area; a long row starts again at the top left.
+  const QRect area = FMDIClient->viewport()->rect();
+  const int step = FMDIClient->CascadeStep();
+  const int rowLength = std::max(1, std::min(area.width(), area.height()) / 3 / std::max(1, step) + 1);
+  const int count = std::min(static_cast<int>(shown.size()), rowLength);
+  const int width = std::max(1, area.width() - (count - 1) * step);
+  const int height = std::max(1, area.height() - (count - 1) * step);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const int offset = static_cast<int>(i) % rowLength * step;
+    shown[i]->setGeometry(offset, offset, width, height);
+    shown[i]->raise();
+  }
 }
 
 void TForm::Tile() {
-  if (!FMDIClient) return;
-  std::vector<QMdiSubWindow*> shown;
-  for (QMdiSubWindow* window : FMDIClient->subWindowList())
-    if (window->isVisible() && !window->isMinimized()) shown.push_back(window);
+  std::vector<QMdiSubWindow*> shown = ArrangedMDIWindows();
   if (shown.empty()) return;
-  // Maximised windows give up their state to take their tile.
-  for (QMdiSubWindow* window : shown)
-    if (window->isMaximized()) window->showNormal();
+  std::reverse(shown.begin(), shown.end());  // the active child takes the first tile
   const QRect area = FMDIClient->viewport()->rect();
   const int count = static_cast<int>(shown.size());
   for (int i = 0; i < count; ++i) {

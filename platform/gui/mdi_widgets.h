@@ -14,6 +14,8 @@ class TMDIClient : public QMdiArea {
   TMDIClient(TForm* frame, QWidget* parent);
   // The buttons that stand in the frame's menu bar for a maximised child's caption bar.
   QWidget* ChildButtons(QWidget* menuBar);
+  // How far each cascaded child lies below and right of the one before.
+  int CascadeStep() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

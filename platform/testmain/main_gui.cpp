@@ -12,12 +12,12 @@
 // QGuiApplication, headless unless the environment names another platform.
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  TTestSandbox sandbox;  // before the application, which reads the folders it names
   QGuiApplication app(argc, argv);
   // Tests start in the "C" locale; a test that needs another one sets it and restores it.
   std::setlocale(LC_ALL, "C");
   InitMainThread();
   RegisterModuleStringTable(&ProgramStringTable());
-  TTestSandbox sandbox;
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,6 +1,9 @@
 #pragma once
-// A test program's own folder for the settings it writes (shared with the processes it starts),
-// so that tests never touch the user's settings. Removed again when the object goes.
+// A test program's own home: HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR
+// and TMPDIR point
+// into a fresh temporary folder (shared with the processes the program starts), so that settings,
+// desktop entries, MIME types, caches and scratch files never touch the user's own. Removed again
+// when the object goes.
 
 #include <string>
 

@@ -1,0 +1,100 @@
+// Where a top-level form goes when it first shows: the place its Position asks for, with its whole
+// frame (title bar included) kept on the screen that holds its owner, whatever frame the window
+// manager draws around it.
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/gui/application.h"
+#include "platform/gui/forms.h"
+
+namespace {
+
+bool HasFrames() { return QGuiApplication::platformName() != "offscreen"; }
+
+// The frame around a window: what the window manager reports once it has framed the window, else
+// a title bar and border as wide as the style's; none where windows get no frames.
+QMargins FrameOf(const QWidget& window) {
+  if (!HasFrames()) return {};
+  const QRect inner = window.geometry(), outer = window.frameGeometry();
+  if (outer != inner)
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+  const QStyle* style = window.style();
+  const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  return {border, style->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border, border, border};
+}
+
+// The screen's part that windows may use, of the screen that shows Around (the main form when
+// null), else of the primary screen.
+QRect WorkArea(const TForm* around) {
+  if (!around && Application) around = Application->MainForm();
+  QScreen* screen = nullptr;
+  if (around && around->Visible()) screen = QGuiApplication::screenAt(around->Widget()->frameGeometry().center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, Screen ? Screen->Width() : 1024, Screen ? Screen->Height() : 768);
+}
+
+// Moves Start (the window's side) so that the window with its frame lies in [Low, High); where it
+// cannot, its top or left side with the title bar stays in.
+int32_t Inside(int32_t start, int32_t size, int32_t before, int32_t after, int32_t low, int32_t high) {
+  start = std::min(start, high - after - size);
+  return std::max(start, low + before);
+}
+
+}  // namespace
+
+const TForm* TForm::PlacementOwner() const {
+  if (FPosition == poMainFormCenter) return Application ? Application->MainForm() : nullptr;
+  const auto* owner = dynamic_cast<const TForm*>(Owner());
+  return owner ? owner : (Application ? Application->MainForm() : nullptr);
+}
+
+void TForm::PlaceOnFirstShow() {
+  if (FPlaced || FMDIWindow || Parent()) return;
+  FPlaced = true;
+  const TForm* owner = PlacementOwner();
+  if (owner == this) owner = nullptr;
+  const QRect area = WorkArea(owner);
+  QRect around;
+  switch (FPosition) {
+    case poScreenCenter:
+    case poDesktopCenter:
+      around = area;
+      break;
+    case poMainFormCenter:
+    case poOwnerFormCenter:
+      around = owner && owner->Visible() ? QRect(owner->Left(), owner->Top(), owner->Width(), owner->Height()) : area;
+      break;
+    default:
+      break;
+  }
+  if (!around.isNull())
+    SetBounds(around.x() + (around.width() - Width()) / 2, around.y() + (around.height() - Height()) / 2, Width(),
+              Height());
+  KeepFrameOnScreen(area);
+  if (HasFrames()) KeepFrameOnScreenWhenFramed(area, 40);
+}
+
+// The window manager tells the frame's size only once the window is mapped: looks again then.
+void TForm::KeepFrameOnScreenWhenFramed(const QRect& area, int tries) {
+  QTimer::singleShot(tries == 40 ? 0 : 25, Widget(), [this, area, tries] {
+    const QWidget* window = Widget();
+    if (window->isVisible() && window->frameGeometry() != window->geometry())
+      KeepFrameOnScreen(area);
+    else if (tries > 1)
+      KeepFrameOnScreenWhenFramed(area, tries - 1);
+  });
+}
+
+void TForm::KeepFrameOnScreen(const QRect& area) {
+  const QMargins frame = FrameOf(*Widget());
+  const int32_t left = Inside(Left(), Width(), frame.left(), frame.right(), area.left(), area.right() + 1);
+  const int32_t top = Inside(Top(), Height(), frame.top(), frame.bottom(), area.top(), area.bottom() + 1);
+  if (left == Left() && top == Top()) return;
+  SetBounds(left, top, Width(), Height());
+}
