@@ -2,12 +2,13 @@
 # Runs every test program of a build whole, as one process with all its tests: once in order and
 # once shuffled with a fixed seed, a few programs at a time. A test that passes only alone (under
 # ctest's one-test-per-process runs) fails here. Usage: scripts/wholeprograms.sh [build folder]
-# [programs at a time] [seed]; the logs go to <build>/wholeprograms/.
+# [programs at a time] [seed] [pattern of program paths]; the logs go to <build>/wholeprograms/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/test}
 jobs=${2:-4}
 seed=${3:-140}
+only=${4:-.}  # a pattern that picks programs by path
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
@@ -17,18 +18,18 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 logs="$build/wholeprograms"
 rm -rf "$logs"
 mkdir -p "$logs"
-# Each test program once, with the folder ctest runs it in.
-ctest --test-dir "$build" --show-only=json-v1 | /usr/bin/python3 -c '
-import json, sys
+# Each test program once, with the folder ctest runs it in, from the test lists the build wrote.
+find "$build" -name '*_include.cmake' -print0 | xargs -0 /usr/bin/python3 -c '
+import re, sys
 seen = set()
-for test in json.load(sys.stdin)["tests"]:
-    program = test["command"][0]
-    if program in seen:
-        continue
-    seen.add(program)
-    folder = next((p["value"] for p in test.get("properties", []) if p["name"] == "WORKING_DIRECTORY"), ".")
-    print(folder + "\t" + program)
-' >"$logs/programs"
+for name in sys.argv[1:]:
+    text = open(name).read()
+    program = re.search(r"TEST_EXECUTABLE \[==\[(.*?)\]==\]", text).group(1)
+    folder = re.search(r"TEST_WORKING_DIR \[==\[(.*?)\]==\]", text).group(1)
+    if program not in seen:
+        seen.add(program)
+        print(folder + "\t" + program)
+' | sort -u | grep -E "${only}" >"$logs/programs"
 
 run() {
   local folder=$1 program=$2 seed=$3 logs=$4

@@ -46,22 +46,40 @@ int32_t Inside(int32_t start, int32_t size, int32_t before, int32_t after, int32
   return std::max(start, low + before);
 }
 
-}  // namespace
-
-const TForm* TForm::PlacementOwner() const {
-  if (FPosition == poMainFormCenter) return Application ? Application->MainForm() : nullptr;
-  const auto* owner = dynamic_cast<const TForm*>(Owner());
+// The form that a form's Position centres it on and whose screen it keeps to.
+const TForm* PlacementOwner(const TForm& form) {
+  if (form.Position() == poMainFormCenter) return Application ? Application->MainForm() : nullptr;
+  const auto* owner = dynamic_cast<const TForm*>(form.Owner());
   return owner ? owner : (Application ? Application->MainForm() : nullptr);
 }
 
-void TForm::PlaceOnFirstShow() {
-  if (FPlaced || FMDIWindow || Parent()) return;
-  FPlaced = true;
-  const TForm* owner = PlacementOwner();
-  if (owner == this) owner = nullptr;
+// Moves the window so that its frame lies inside Area, its title bar first.
+void KeepFrameOnScreen(TForm& form, const QRect& area) {
+  const QMargins frame = FrameOf(*form.Widget());
+  const int32_t left = Inside(form.Left(), form.Width(), frame.left(), frame.right(), area.left(), area.right() + 1);
+  const int32_t top = Inside(form.Top(), form.Height(), frame.top(), frame.bottom(), area.top(), area.bottom() + 1);
+  if (left != form.Left() || top != form.Top()) form.SetBounds(left, top, form.Width(), form.Height());
+}
+
+// The window manager tells the frame's size only once the window is mapped: looks again then.
+void KeepFrameOnScreenWhenFramed(TForm& form, const QRect& area, int tries) {
+  QTimer::singleShot(tries == 40 ? 0 : 25, form.Widget(), [&form, area, tries] {
+    const QWidget* window = form.Widget();
+    if (window->isVisible() && window->frameGeometry() != window->geometry())
+      KeepFrameOnScreen(form, area);
+    else if (tries > 1)
+      KeepFrameOnScreenWhenFramed(form, area, tries - 1);
+  });
+}
+
+}  // namespace
+
+void PlaceForm(TForm& form) {
+  const TForm* owner = PlacementOwner(form);
+  if (owner == &form) owner = nullptr;
   const QRect area = WorkArea(owner);
   QRect around;
-  switch (FPosition) {
+  switch (form.Position()) {
     case poScreenCenter:
     case poDesktopCenter:
       around = area;
@@ -74,27 +92,8 @@ void TForm::PlaceOnFirstShow() {
       break;
   }
   if (!around.isNull())
-    SetBounds(around.x() + (around.width() - Width()) / 2, around.y() + (around.height() - Height()) / 2, Width(),
-              Height());
-  KeepFrameOnScreen(area);
-  if (HasFrames()) KeepFrameOnScreenWhenFramed(area, 40);
-}
-
-// The window manager tells the frame's size only once the window is mapped: looks again then.
-void TForm::KeepFrameOnScreenWhenFramed(const QRect& area, int tries) {
-  QTimer::singleShot(tries == 40 ? 0 : 25, Widget(), [this, area, tries] {
-    const QWidget* window = Widget();
-    if (window->isVisible() && window->frameGeometry() != window->geometry())
-      KeepFrameOnScreen(area);
-    else if (tries > 1)
-      KeepFrameOnScreenWhenFramed(area, tries - 1);
-  });
-}
-
-void TForm::KeepFrameOnScreen(const QRect& area) {
-  const QMargins frame = FrameOf(*Widget());
-  const int32_t left = Inside(Left(), Width(), frame.left(), frame.right(), area.left(), area.right() + 1);
-  const int32_t top = Inside(Top(), Height(), frame.top(), frame.bottom(), area.top(), area.bottom() + 1);
-  if (left == Left() && top == Top()) return;
-  SetBounds(left, top, Width(), Height());
+    form.SetBounds(around.x() + (around.width() - form.Width()) / 2,
+                   around.y() + (around.height() - form.Height()) / 2, form.Width(), form.Height());
+  KeepFrameOnScreen(form, area);
+  if (HasFrames()) KeepFrameOnScreenWhenFramed(form, area, 40);
 }

@@ -259,6 +259,15 @@ void TForm::TextChanged() {
   }
 }
 
+// Where a top-level form shows first: formplace.cpp.
+void PlaceForm(TForm& form);
+
+void TForm::PlaceOnFirstShow() {
+  if (FPlaced || FMDIWindow || Parent()) return;
+  FPlaced = true;
+  PlaceForm(*this);
+}
+
 void TForm::SetVisible(bool value) {
   if (FMDIWindow) {
     // A child shows in its frame and becomes the active child; hiding it activates the next.
@@ -268,7 +277,7 @@ void TForm::SetVisible(bool value) {
     if (!value && FMDIFrame->FActiveMDIChild == this) FMDIFrame->MDIChildLost(this);
     FMDIWindow->setVisible(value);
     if (value) {
-      KeepInsideMDIClient();
+      FMDIFrame->FMDIClient->KeepInside(*this);
       ApplyGeometry();
       FMDIFrame->ActivateMDIChild(this);
     }

@@ -11,7 +11,6 @@
 #include "platform/gui/control.h"
 
 class QMdiSubWindow;
-class QRect;
 class QWidget;
 class TForm;
 class TFormWindow;
@@ -177,18 +176,9 @@ class TForm : public TWinControl {
   void UpdateMDIChrome();
   std::vector<TForm*> ListedMDIChildren() const;
   void ActivateListedChild(size_t Index);
-  // A child's window moved, and cut, into its frame's client area.
-  void KeepInsideMDIClient();
-  // The frame's shown children, not minimised, back to front, none of them maximised any more.
-  std::vector<QMdiSubWindow*> ArrangedMDIWindows();
   void ApplyWindowFlags();
   void ApplyConstraints();
   void PlaceOnFirstShow();
-  // The form its Position centres it on and whose screen it keeps to.
-  const TForm* PlacementOwner() const;
-  // Moves the window so that its frame lies inside Area, its title bar first.
-  void KeepFrameOnScreen(const QRect& area);
-  void KeepFrameOnScreenWhenFramed(const QRect& area, int tries);
   void LayoutWindow();
   int32_t MenuHeight() const;
 

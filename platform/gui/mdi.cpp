@@ -155,13 +155,13 @@ void TForm::BecomeMDIChild() {
   ApplyGeometry();
 }
 
-void TForm::KeepInsideMDIClient() {
-  const QRect area = FMDIFrame->FMDIClient->viewport()->rect();
+void TMDIClient::KeepInside(TForm& child) const {
+  const QRect area = viewport()->rect();
   if (area.isEmpty()) return;
-  const int32_t width = std::min(Width(), area.width()), height = std::min(Height(), area.height());
-  const int32_t left = std::max(0, std::min(Left(), area.width() - width));
-  const int32_t top = std::max(0, std::min(Top(), area.height() - height));
-  SetBounds(left, top, width, height);
+  const int32_t width = std::min(child.Width(), area.width()), height = std::min(child.Height(), area.height());
+  const int32_t left = std::max(0, std::min(child.Left(), area.width() - width));
+  const int32_t top = std::max(0, std::min(child.Top(), area.height() - height));
+  child.SetBounds(left, top, width, height);
 }
 
 void TForm::LeaveMDI() {
@@ -333,11 +333,10 @@ void TForm::Realigned(const TRect& rest) {
     FMDIClient->setGeometry(rest.Left, rest.Top, std::max(0, rest.Width()), std::max(0, rest.Height()));
 }
 
-std::vector<QMdiSubWindow*> TForm::ArrangedMDIWindows() {
+std::vector<QMdiSubWindow*> TMDIClient::ArrangedWindows() const {
   std::vector<QMdiSubWindow*> shown;
-  if (!FMDIClient) return shown;
   // Back to front: the active child ends on top.
-  for (auto child = FMDIChildren.rbegin(); child != FMDIChildren.rend(); ++child) {
+  for (auto child = FFrame->FMDIChildren.rbegin(); child != FFrame->FMDIChildren.rend(); ++child) {
     QMdiSubWindow* window = (*child)->FMDIWindow;
     if (!window->isHidden() && !window->isMinimized()) shown.push_back(window);
   }
@@ -348,7 +347,8 @@ std::vector<QMdiSubWindow*> TForm::ArrangedMDIWindows() {
 }
 
 void TForm::Cascade() {
-  const std::vector<QMdiSubWindow*> shown = ArrangedMDIWindows();
+  if (!FMDIClient) return;
+  const std::vector<QMdiSubWindow*> shown = FMDIClient->ArrangedWindows();
   if (shown.empty()) return;
   // Each child one caption lower and further right than the one behind it, all of one size that
   // keeps the last inside the client area; a long row starts again at the top left.
@@ -366,7 +366,8 @@ void TForm::Cascade() {
 }
 
 void TForm::Tile() {
-  std::vector<QMdiSubWindow*> shown = ArrangedMDIWindows();
+  if (!FMDIClient) return;
+  std::vector<QMdiSubWindow*> shown = FMDIClient->ArrangedWindows();
   if (shown.empty()) return;
   std::reverse(shown.begin(), shown.end());  // the active child takes the first tile
   const QRect area = FMDIClient->viewport()->rect();

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <vector>
 
 class TForm;
 
@@ -16,6 +17,10 @@ class TMDIClient : public QMdiArea {
   QWidget* ChildButtons(QWidget* menuBar);
   // How far each cascaded child lies below and right of the one before.
   int CascadeStep() const;
+  // Moves, and cuts, a child's window into the area.
+  void KeepInside(TForm& child) const;
+  // The shown children that are not minimised, back to front, none of them maximised any more.
+  std::vector<QMdiSubWindow*> ArrangedWindows() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
