@@ -10,7 +10,7 @@ packages=(
   libinchi1 openbabel
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   locales-all
-  xvfb xauth fontconfig fonts-liberation2 fonts-dejavu-core
+  xvfb xauth openbox fontconfig fonts-liberation2 fonts-dejavu-core
   python3 python3-rdkit rdkit-data python3-numpy
   python3-openpyxl python3-pil libreoffice-calc libreoffice-draw poppler-utils
   desktop-file-utils shared-mime-info

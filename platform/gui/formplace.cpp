@@ -17,9 +17,8 @@ namespace {
 bool HasFrames() { return QGuiApplication::platformName() != "offscreen"; }
 
 // The frame around a window: what the window manager reports once it has framed the window, else
-// a title bar and border as wide as the style's; none where windows get no frames.
+// a title bar and border as wide as the style's.
 QMargins FrameOf(const QWidget& window) {
-  if (!HasFrames()) return {};
   const QRect inner = window.geometry(), outer = window.frameGeometry();
   if (outer != inner)
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -30,8 +29,9 @@ QMargins FrameOf(const QWidget& window) {
 }
 
 // The screen's part that windows may use, of the screen that shows Around (the main form when
-// null), else of the primary screen.
+// null), else of the primary screen; where windows get no frames, the whole screen.
 QRect WorkArea(const TForm* around) {
+  if (!HasFrames()) return QRect(0, 0, Screen ? Screen->Width() : 1024, Screen ? Screen->Height() : 768);
   if (!around && Application) around = Application->MainForm();
   QScreen* screen = nullptr;
   if (around && around->Visible()) screen = QGuiApplication::screenAt(around->Widget()->frameGeometry().center());
@@ -94,6 +94,8 @@ void PlaceForm(TForm& form) {
   if (!around.isNull())
     form.SetBounds(around.x() + (around.width() - form.Width()) / 2,
                    around.y() + (around.height() - form.Height()) / 2, form.Width(), form.Height());
+  // Without frames there is no title bar to lose, and tests place windows where they like.
+  if (!HasFrames()) return;
   KeepFrameOnScreen(form, area);
-  if (HasFrames()) KeepFrameOnScreenWhenFramed(form, area, 40);
+  KeepFrameOnScreenWhenFramed(form, area, 40);
 }

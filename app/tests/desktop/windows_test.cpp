@@ -18,6 +18,7 @@
 #include "engine/dbmanager.h"
 #include "forms/ui/navigator.h"
 #include "forms/ui/textedit.h"
+#include "platform/gui/rxctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/process.h"
 #include "shell/ui/formradiogroup.h"
@@ -131,7 +132,10 @@ TEST_F(DesktopProgramTest, TheImportsWindowsShowTheirTitleBarsAndTheRecordRepain
   Shot("program-import-results.png");
   delete results;
 
-  // Search > Find shows the query form over the document window, which keeps painting under it.
+  // Search > Find, with editing switched off, shows the query form over the document window,
+  // which keeps painting under it.
+  gui_test::Click(child->rxSwitchUpdate);
+  ASSERT_FALSE(child->UpdateEnable());
   gui_test::PickMenuItem(child->Search1->Items(0));
   ASSERT_TRUE(FormSearch->Visible());
   EXPECT_TRUE(FrameOnScreen(FormSearch));
