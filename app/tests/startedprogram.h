@@ -25,8 +25,8 @@
 #include "platform/rtl/threads.h"
 #include "recordsets/ui/querystring.h"
 #include "search/ui/sbuild.h"
-#include "shell/ui/tests/shownfiledialog.h"
 #include "shell/ui/mainform.h"
+#include "shell/ui/tests/shownfiledialog.h"
 #include "transfer/ui/formdatamove.h"
 
 class StartedProgramTest : public testing::Test {

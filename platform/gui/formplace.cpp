@@ -14,7 +14,9 @@
 
 namespace {
 
-bool HasFrames() { return QGuiApplication::platformName() != "offscreen"; }
+bool HasFrames() {
+  return QGuiApplication::platformName() != "offscreen";
+}
 
 // The frame around a window: what the window manager reports once it has framed the window, else
 // a title bar and border as wide as the style's.
@@ -34,9 +36,11 @@ QRect WorkArea(const TForm* around) {
   if (!HasFrames()) return QRect(0, 0, Screen ? Screen->Width() : 1024, Screen ? Screen->Height() : 768);
   if (!around && Application) around = Application->MainForm();
   QScreen* screen = nullptr;
-  if (around && around->Visible()) screen = QGuiApplication::screenAt(around->Widget()->frameGeometry().center());
+  if (around && around->Visible())
+    screen = QGuiApplication::screenAt(around->Widget()->frameGeometry().center());
   if (!screen) screen = QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect(0, 0, Screen ? Screen->Width() : 1024, Screen ? Screen->Height() : 768);
+  return screen ? screen->availableGeometry()
+                : QRect(0, 0, Screen ? Screen->Width() : 1024, Screen ? Screen->Height() : 768);
 }
 
 // Moves Start (the window's side) so that the window with its frame lies in [Low, High); where it
@@ -56,8 +60,10 @@ const TForm* PlacementOwner(const TForm& form) {
 // Moves the window so that its frame lies inside Area, its title bar first.
 void KeepFrameOnScreen(TForm& form, const QRect& area) {
   const QMargins frame = FrameOf(*form.Widget());
-  const int32_t left = Inside(form.Left(), form.Width(), frame.left(), frame.right(), area.left(), area.right() + 1);
-  const int32_t top = Inside(form.Top(), form.Height(), frame.top(), frame.bottom(), area.top(), area.bottom() + 1);
+  const int32_t left =
+      Inside(form.Left(), form.Width(), frame.left(), frame.right(), area.left(), area.right() + 1);
+  const int32_t top =
+      Inside(form.Top(), form.Height(), frame.top(), frame.bottom(), area.top(), area.bottom() + 1);
   if (left != form.Left() || top != form.Top()) form.SetBounds(left, top, form.Width(), form.Height());
 }
 
@@ -86,7 +92,8 @@ void PlaceForm(TForm& form) {
       break;
     case poMainFormCenter:
     case poOwnerFormCenter:
-      around = owner && owner->Visible() ? QRect(owner->Left(), owner->Top(), owner->Width(), owner->Height()) : area;
+      around = owner && owner->Visible() ? QRect(owner->Left(), owner->Top(), owner->Width(), owner->Height())
+                                         : area;
       break;
     default:
       break;

@@ -158,7 +158,8 @@ void TForm::BecomeMDIChild() {
 void TMDIClient::KeepInside(TForm& child) const {
   const QRect area = viewport()->rect();
   if (area.isEmpty()) return;
-  const int32_t width = std::min(child.Width(), area.width()), height = std::min(child.Height(), area.height());
+  const int32_t width = std::min(child.Width(), area.width()),
+                height = std::min(child.Height(), area.height());
   const int32_t left = std::max(0, std::min(child.Left(), area.width() - width));
   const int32_t top = std::max(0, std::min(child.Top(), area.height() - height));
   child.SetBounds(left, top, width, height);

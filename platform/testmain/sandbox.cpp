@@ -12,7 +12,8 @@ TTestSandbox::TTestSandbox() {
   ::setenv("ZARN_TEST_SANDBOX", FFolder.c_str(), 1);
   // An X server reached through the user's display keeps taking the user's cookie.
   const char* home = std::getenv("HOME");
-  if (!std::getenv("XAUTHORITY") && home && home[0]) ::setenv("XAUTHORITY", (std::string(home) + "/.Xauthority").c_str(), 1);
+  if (!std::getenv("XAUTHORITY") && home && home[0])
+    ::setenv("XAUTHORITY", (std::string(home) + "/.Xauthority").c_str(), 1);
   const struct {
     const char* Variable;
     const char* Folder;
@@ -26,7 +27,8 @@ TTestSandbox::TTestSandbox() {
     const std::string folder = FFolder + place.Folder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);  // as the runtime folder must be
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 ec);  // as the runtime folder must be
     ::setenv(place.Variable, folder.c_str(), 1);
   }
 }

@@ -42,11 +42,13 @@ bool EventsUntil(F done, std::chrono::milliseconds limit = std::chrono::seconds(
 testing::AssertionResult FrameOnScreen(const TForm* form) {
   const QWidget* window = form->Widget();
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  if (EventsUntil([&] { return window->frameGeometry() != window->geometry() && screen.contains(window->frameGeometry()); }))
+  if (EventsUntil([&] {
+        return window->frameGeometry() != window->geometry() && screen.contains(window->frameGeometry());
+      }))
     return testing::AssertionSuccess();
   const QRect frame = window->frameGeometry();
-  return testing::AssertionFailure() << form->Caption() << ": frame at " << frame.x() << "," << frame.y() << " "
-                                     << frame.width() << "x" << frame.height();
+  return testing::AssertionFailure() << form->Caption() << ": frame at " << frame.x() << "," << frame.y()
+                                     << " " << frame.width() << "x" << frame.height();
 }
 
 class DesktopProgramTest : public StartedProgramTransferTest {
@@ -72,7 +74,9 @@ class DesktopProgramTest : public StartedProgramTransferTest {
     return MainZarnForm->FindOpenDatabase(folder.Name(name));
   }
   QRect ClientArea() const { return MainZarnForm->Widget()->findChild<QMdiArea*>()->viewport()->rect(); }
-  static QRect Place(const TForm* child) { return QRect(child->Left(), child->Top(), child->Width(), child->Height()); }
+  static QRect Place(const TForm* child) {
+    return QRect(child->Left(), child->Top(), child->Width(), child->Height());
+  }
 };
 
 TEST_F(DesktopProgramTest, OpenedDatabasesLieInsideTheFrameAndTheWindowMenuArrangesThem) {
@@ -120,7 +124,8 @@ TEST_F(DesktopProgramTest, TheImportsWindowsShowTheirTitleBarsAndTheRecordRepain
   ASSERT_NE(child, nullptr);
 
   // File > Import, every structure appended: the results window shows at the end.
-  AnswerFileDialog(source, "SD file", "", [] { MainZarnForm->FImportListRadio->RadioSelect->SetItemIndex(0); });
+  AnswerFileDialog(source, "SD file", "",
+                   [] { MainZarnForm->FImportListRadio->RadioSelect->SetItemIndex(0); });
   gui_test::PickMenuItem(MainZarnForm->FileImportItem);
   gui_test::ProcessEvents();
   ASSERT_EQ(child->Manager()->NTotalPhysical(), 300);

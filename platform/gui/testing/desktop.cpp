@@ -34,7 +34,8 @@ pid_t Spawn(std::vector<std::string> arguments) {
   pid_t pid = 0;
   const int failed = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (failed) throw std::runtime_error("cannot start " + arguments[0] + " (is it installed? see scripts/setup.sh)");
+  if (failed)
+    throw std::runtime_error("cannot start " + arguments[0] + " (is it installed? see scripts/setup.sh)");
   return pid;
 }
 
@@ -62,8 +63,8 @@ TTestDesktop::TTestDesktop() {
   if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for the X server");
   ::fcntl(fds[1], F_SETFD, 0);
   try {
-    FServer = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
-                     "tcp", "-noreset"});
+    FServer = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                     "-nolisten", "tcp", "-noreset"});
   } catch (...) {
     ::close(fds[0]);
     ::close(fds[1]);

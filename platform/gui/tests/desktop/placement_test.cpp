@@ -93,9 +93,9 @@ TEST_F(DesktopMDITest, NewChildrenCascadeFromTheTopLeftInsideTheClientArea) {
   big->SetBounds(big->Left(), big->Top(), 2000, 1500);
   big->Show();
   ProcessEvents();
-  EXPECT_TRUE(ClientArea().contains(Place(big))) << big->Left() << "," << big->Top() << " " << big->Width() << "x"
-                                                 << big->Height() << " in " << ClientArea().width() << "x"
-                                                 << ClientArea().height();
+  EXPECT_TRUE(ClientArea().contains(Place(big)))
+      << big->Left() << "," << big->Top() << " " << big->Width() << "x" << big->Height() << " in "
+      << ClientArea().width() << "x" << ClientArea().height();
 }
 
 TEST_F(DesktopMDITest, CascadeRestoresAMaximisedChildAndKeepsEveryChildLargeInside) {
@@ -130,7 +130,8 @@ class DesktopTileTest : public DesktopMDITest, public testing::WithParamInterfac
 
 TEST_P(DesktopTileTest, TheTilesFillTheClientAreaWithoutOverlap) {
   std::vector<TForm*> children;
-  for (int i = 0; i < GetParam().Count; ++i) children.push_back(NewChild("Child " + std::to_string(i + 1), 300, 200));
+  for (int i = 0; i < GetParam().Count; ++i)
+    children.push_back(NewChild("Child " + std::to_string(i + 1), 300, 200));
   if (GetParam().Maximise) children.back()->SetWindowState(wsMaximized);
   ProcessEvents();
   frame->SetTileMode(GetParam().Mode);
@@ -192,13 +193,12 @@ TEST_P(DesktopFormPlaceTest, TheWholeFrameShowsOnTheScreen) {
   ProcessEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, DesktopFormPlaceTest,
-                         testing::Values(PlaceCase{"DesignedAtTheTopLeft", poDesigned, 0, 0, 400, 300, false},
-                                         PlaceCase{"DesignedOffTheBottomRight", poDesigned, 1200, 1000, 400, 300,
-                                                   false},
-                                         PlaceCase{"ScreenCentre", poScreenCenter, 0, 0, 600, 400, false},
-                                         PlaceCase{"OwnerCentreAtTheScreensCorner", poOwnerFormCenter, 0, 0, 500,
-                                                   400, true}),
-                         [](const auto& param) { return std::string(param.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DesktopFormPlaceTest,
+    testing::Values(PlaceCase{"DesignedAtTheTopLeft", poDesigned, 0, 0, 400, 300, false},
+                    PlaceCase{"DesignedOffTheBottomRight", poDesigned, 1200, 1000, 400, 300, false},
+                    PlaceCase{"ScreenCentre", poScreenCenter, 0, 0, 600, 400, false},
+                    PlaceCase{"OwnerCentreAtTheScreensCorner", poOwnerFormCenter, 0, 0, 500, 400, true}),
+    [](const auto& param) { return std::string(param.param.Name); });
 
 }  // namespace
