@@ -2,7 +2,8 @@
 # Runs every test program of a build whole, as one process with all its tests: once in order and
 # once shuffled with a fixed seed, a few programs at a time. A test that passes only alone (under
 # ctest's one-test-per-process runs) fails here. Usage: scripts/wholeprograms.sh [build folder]
-# [programs at a time] [seed] [pattern of program paths]; the logs go to <build>/wholeprograms/.
+# [programs at a time] [seed] [pattern of program paths]; the logs go to <build>/wholeprograms/
+# (or $ZARN_WHOLE_LOGS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/test}
@@ -15,7 +16,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-logs="$build/wholeprograms"
+logs=${ZARN_WHOLE_LOGS:-$build/wholeprograms}
 rm -rf "$logs"
 mkdir -p "$logs"
 # Each test program once, with the folder ctest runs it in, from the test lists the build wrote.
