@@ -26,8 +26,8 @@
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
-#include "platform/rtl/stringlist.h"
 #include "platform/rtl/strtable.h"
+#include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/threads.h"
 #include "records/fullentrycontent.h"
@@ -47,13 +47,9 @@ constexpr int32_t sUpdateForbidden = 5046, sCannotAppend = 5021, sCannotSave = 5
                   sImportCancelled = 25049, sSDFile = 5544, sRDFile = 5545;
 constexpr int32_t kReadBuffer = 65500;
 
-AnsiString Separator() {
-  return AnsiString(LogSeparatorLength, '-');
-}
+AnsiString Separator() { return AnsiString(LogSeparatorLength, '-'); }
 
-AnsiString Upper(const AnsiString& S) {
-  return UpperCase(S);
-}
+AnsiString Upper(const AnsiString& S) { return UpperCase(S); }
 
 void EnableMainWindow(bool Value) {
   if (Application && Application->MainForm()) Application->MainForm()->SetEnabled(Value);
@@ -144,7 +140,8 @@ bool TImportRun::Prepare() {
     show->Show();
     EnableMainWindow(false);
     const int32_t result = ConvertUnixLineEnds(
-        FPassedName, FCopyName, [this](TObject* sender, int32_t total, int32_t current, bool& cancelled) {
+        FPassedName, FCopyName,
+        [this](TObject* sender, int32_t total, int32_t current, bool& cancelled) {
           FChild.ProgressCallback(sender, total, current, cancelled);
         });
     EnableMainWindow(true);
@@ -181,14 +178,14 @@ bool TImportRun::Prepare() {
   if (FFormat == TImportFormat::SD) {
     // A repaint costs more than a record: the window catches up a few times a second.
     std::chrono::steady_clock::time_point shown{};
-    FSourceFields =
-        ReadSDFileFields(FFileName, FN, false, [show, &shown, &cancelled](int32_t n, bool& cancel) {
-          const auto now = std::chrono::steady_clock::now();
-          if (now - shown < std::chrono::milliseconds(40)) return;
-          shown = now;
-          cancel = cancelled = show->Progress(100000000, n);
-          if (Application) Application->ProcessMessages();
-        });
+    const auto progress = [show, &shown, &cancelled](int32_t n, bool& cancel) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - shown < std::chrono::milliseconds(40)) return;
+      shown = now;
+      cancel = cancelled = show->Progress(100000000, n);
+      if (Application) Application->ProcessMessages();
+    };
+    FSourceFields = ReadSDFileFields(FFileName, FN, false, progress);
     // The molfile's chiral flag has a field of its own.
     if (FSourceFields && FSourceFields->FindField("CHIRAL", -1) < 0) {
       bool found = false;
@@ -268,13 +265,12 @@ bool TImportRun::SetUp(bool displayDialog) {
     ok = FManager->ChangeContent(*FSourceFields);
     for (int32_t i = 0; i < FManager->FDBContent->Count(); ++i) FMatch->Add(i);
   } else {
-    const AnsiString ext =
-        FFormat == TImportFormat::SD ? ProgramOptions().SDFExtension : ProgramOptions().RDFExtension;
+    const AnsiString ext = FFormat == TImportFormat::SD ? ProgramOptions().SDFExtension : ProgramOptions().RDFExtension;
     const AnsiString filter =
         GetResString(FFormat == TImportFormat::SD ? sSDFile : sRDFile) + " (*." + ext + ")|*." + ext;
     AnsiString logName;
-    ok = FSourceFields->ManualFieldMatch(fields, FFileName, FManager->DatabaseName(), filter, FMatch.get(),
-                                         true, FDupName, FBadName, logName,
+    ok = FSourceFields->ManualFieldMatch(fields, FFileName, FManager->DatabaseName(), filter, FMatch.get(), true,
+                                         FDupName, FBadName, logName,
                                          FFormat == TImportFormat::SD ? displayDialog : true);
     if (!FDupName.empty() || !FBadName.empty()) FLines = std::make_unique<TStringList>();
     if (FKeys && FManager->NTotalPhysical() > 0) start = 0;
@@ -323,10 +319,8 @@ bool TImportRun::SetUp(bool displayDialog) {
       if (!f) continue;
       const AnsiString name = Upper(f->FieldName);
       const size_t at = name.find("ID");
-      if (at == 0)
-        FBadID1 = i;
-      else if (at != AnsiString::npos)
-        FBadID2 = i;
+      if (at == 0) FBadID1 = i;
+      else if (at != AnsiString::npos) FBadID2 = i;
     }
 
   // The log head.
@@ -337,8 +331,8 @@ bool TImportRun::SetUp(bool displayDialog) {
   FStartTicks = static_cast<uint64_t>(Now() * 86400000.0);
   if (FFormat == TImportFormat::RD && FLogOpen) LogWriteSystemInfo(FLog);
   Log(Format("Import source file: %s", FPassedName));
-  Log(Format("Import destination database: %s",
-             FManager->FDir + FManager->DatabaseName() + "." + ProgramOptions().DBExtension));
+  Log(Format("Import destination database: %s", FManager->FDir + FManager->DatabaseName() + "." +
+                                                   ProgramOptions().DBExtension));
   Log("");
   if (FLogOpen) LogWriteImportOptions(FMode, FLog);
   Log(Separator());
@@ -356,8 +350,7 @@ bool TImportRun::SetUp(bool displayDialog) {
   for (int32_t i = 0; i < FSourceFields->Count() && i < FMatch->Count(); ++i) {
     const int32_t d = FMatch->getAsLongint(i);
     const TSingleBase* s = FSourceFields->SingleBase(i);
-    const TSingleBase* t =
-        d >= 0 && d < FManager->FDBContent->Count() ? FManager->FDBContent->SingleBase(d) : nullptr;
+    const TSingleBase* t = d >= 0 && d < FManager->FDBContent->Count() ? FManager->FDBContent->SingleBase(d) : nullptr;
     if (s && t) Log(s->FieldName + "\t" + t->FieldName);
   }
   Log("");
@@ -367,8 +360,7 @@ bool TImportRun::SetUp(bool displayDialog) {
 }
 
 void TImportRun::ProgressStep() {
-  for (int32_t i = 0; i < FSource->Count(); ++i)
-    FSource->EntryContent(static_cast<uint32_t>(i))->EntryZero(false, "");
+  for (int32_t i = 0; i < FSource->Count(); ++i) FSource->EntryContent(static_cast<uint32_t>(i))->EntryZero(false, "");
   if (FLines) FLines->Clear();
   FErrorFields.clear();
   ++FRecord;
@@ -425,8 +417,7 @@ void TImportRun::ComputeIndices(TFullEntryContent& Record, TEditedMolecule& Aux)
   TDrawMolecule& mol = *structure->FMolecule;
   Aux.CalculateAllIndeces(mol);
   if (Record.Count() > 2) {
-    if (TSingleEntry* formula = Record.EntryContent(1); formula->FFormula)
-      *formula->FFormula = mol.BFormula();
+    if (TSingleEntry* formula = Record.EntryContent(1); formula->FFormula) *formula->FFormula = mol.BFormula();
     Record.EntryContent(2)->FR[0] = mol.MolWeight();
   }
 }
@@ -451,31 +442,20 @@ int32_t TImportRun::DuplicateAction(int32_t& Target) {
     Target = FCandidates->getAsLongint(0);
     return FMode;
   }
-  std::unique_ptr<TFormIdentical> dialog(
-      new TFormIdentical(&FChild, FSource.get(), FManager, FCandidates.get(), ExtractFileName(FFileName),
-                         FManager->DatabaseName(), &FLastSource, &FLastDestination));
+  std::unique_ptr<TFormIdentical> dialog(new TFormIdentical(&FChild, FSource.get(), FManager, FCandidates.get(),
+                                                            ExtractFileName(FFileName), FManager->DatabaseName(),
+                                                            &FLastSource, &FLastDestination));
   const int32_t answer = dialog->ShowModal();
   Target = dialog->SelectedDestination();
   dialog.reset();
   switch (answer) {
-    case IdenticalOverwrite:
-      return 2;
-    case IdenticalSkip:
-      return 3;
-    case IdenticalAppendAll:
-      FMode = 1;
-      return 0;
-    case IdenticalOverwriteAll:
-      FMode = 2;
-      return 2;
-    case IdenticalSkipAll:
-      FMode = 3;
-      return 3;
-    case mrCancel:
-      FStop = true;
-      return 3;
-    default:
-      return 0;
+    case IdenticalOverwrite: return 2;
+    case IdenticalSkip: return 3;
+    case IdenticalAppendAll: FMode = 1; return 0;
+    case IdenticalOverwriteAll: FMode = 2; return 2;
+    case IdenticalSkipAll: FMode = 3; return 3;
+    case mrCancel: FStop = true; return 3;
+    default: return 0;
   }
 }
 
@@ -576,19 +556,12 @@ void TImportRun::StoreRecord() {
   }
   int32_t target = 0;
   switch (DuplicateAction(target)) {
-    case 2:
-      Overwrite(target);
-      break;
-    case 3:
-      Skip();
-      break;
-    default:
-      Append();
-      break;
+    case 2: Overwrite(target); break;
+    case 3: Skip(); break;
+    default: Append(); break;
   }
   if (!FErrorFields.empty())
-    Log(Format("     for above record error(s) were detected during read data in the fields: %s",
-               FErrorFields));
+    Log(Format("     for above record error(s) were detected during read data in the fields: %s", FErrorFields));
 }
 
 void TImportRun::Finish() {
@@ -613,8 +586,7 @@ void TImportRun::Finish() {
     else
       Log("");
     Log("Log file closed on " + FormatDateTime("ddd dd.mm.yyyy \"at\" hh:nn:ss", Now()));
-    const double elapsed =
-        (static_cast<double>(static_cast<uint64_t>(Now() * 86400000.0) - FStartTicks)) / 86400000.0;
+    const double elapsed = (static_cast<double>(static_cast<uint64_t>(Now() * 86400000.0) - FStartTicks)) / 86400000.0;
     Log("Elapsed time: " + FormatDateTime("h\"h\":nn\"m\":ss\"s\"", elapsed));
     CloseLog();
   }
@@ -623,10 +595,8 @@ void TImportRun::Finish() {
                                     "*********************************",
                                     FBad)
                            : AnsiString(" "));
-  LogStampSummary(
-      FLogName,
-      Format("Statistics: \r\nappended: %d\r\noverwritten: %d\r\nskipped: %d\r\nbad records: %d\r\n",
-             FAppended, FOverwritten, FSkipped, FBad));
+  LogStampSummary(FLogName, Format("Statistics: \r\nappended: %d\r\noverwritten: %d\r\nskipped: %d\r\nbad records: %d\r\n",
+                                   FAppended, FOverwritten, FSkipped, FBad));
   LogStampSummary(FLogName, Format("The number of records in the destination database:\r\nbefore the import: "
                                    "%d\r\nafter the import: %d",
                                    FBefore, FManager->NTotalPhysical()));
