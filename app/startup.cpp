@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "docwindow/ui/queryhighlight.h"
 #include "drawing/layerservices.h"
 #include "editor/ui/sedial.h"
 #include "editor/ui/structrecordtarget.h"
@@ -42,6 +43,7 @@ void RegisterProgramServices() {
   RegisterIdenticalStructuresDialog();
   RegisterDocumentTransferCommands();
   RegisterHistogramView();
+  RegisterQueryHighlightStructures();
   RegisterPrintForms();
   RegisterPrintFormEditors();
   RegisterGraphicObjectPublishedClasses();

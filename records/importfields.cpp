@@ -264,7 +264,8 @@ std::unique_ptr<TFullDBContent> ReadSDFileFields(const AnsiString& FileName, int
       return -1;
     };
     auto append = [&](std::string_view name, int32_t type) {
-      AddField(*content, AnsiString(name), type, 0, 0);
+      // Views and records name fields by their identifier: each new one gets the next.
+      AddField(*content, AnsiString(name), type, 0, content->Count() + 1);
       notes.emplace_back();
       return static_cast<int32_t>(notes.size()) - 1;
     };

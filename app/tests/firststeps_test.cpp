@@ -9,24 +9,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "app/startup.h"
-#include "app/tests/startedprogram.h"
-#include "core/tests/scratchfolder.h"
+#include "app/tests/mainwindowwalk.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
-#include "forms/ui/textedit.h"
-#include "platform/gui/application.h"
-#include "platform/gui/extctrls.h"
 #include "platform/gui/testing/harness.h"
-#include "platform/rtl/msgbox.h"
-#include "platform/rtl/process.h"
-#include "shell/ui/formradiogroup.h"
 #include "shell/ui/mainform.h"
-#include "transfer/ui/formdatamove.h"
 #include "transfer/ui/formsdfexport.h"
 
 namespace {
@@ -36,31 +25,7 @@ int32_t RecordCount() {
   return count ? std::atoi(count) : 5000;
 }
 
-TProcessResult Python(const std::vector<AnsiString>& Arguments) {
-  TProcessOptions options;
-  options.Program = "/usr/bin/python3";
-  options.Arguments = Arguments;
-  options.CaptureOutput = true;
-  options.CaptureError = true;
-  return RunProcess(options);
-}
-
-class FirstStepsTest : public StartedProgramTransferTest {
- protected:
-  void SetUp() override {
-    // The services the program registers before its windows are made.
-    RegisterProgramServices();
-    StartedProgramTransferTest::SetUp();
-  }
-  void TearDown() override {
-    CloseImportResults();
-    StartedProgramTransferTest::TearDown();
-  }
-  static void CloseImportResults() {
-    for (int32_t i = Application->ComponentCount() - 1; i >= 0; --i)
-      if (auto* results = dynamic_cast<TFormTextEdit*>(Application->Components(i))) delete results;
-  }
-};
+using FirstStepsTest = MainWindowWalkTest;
 
 TEST_F(FirstStepsTest, ANewDatabaseFilledFromAnSDFileWritesTheSameStructuresOut) {
   const int32_t records = RecordCount();
@@ -68,33 +33,14 @@ TEST_F(FirstStepsTest, ANewDatabaseFilledFromAnSDFileWritesTheSameStructuresOut)
   const TProcessResult made = Python({ZARN_SDF_GENERATOR, source, std::to_string(records)});
   ASSERT_EQ(made.ExitCode, 0) << made.Error;
 
-  // The program as it starts without a database.
-  ASSERT_NE(MainZarnForm, nullptr);
-  ASSERT_TRUE(Application->ShowMainForm());
-  MainZarnForm->Show();
-  MainZarnForm->OpenFirstDatabase({}, folder.Path());
-  ASSERT_EQ(MainZarnForm->MDIChildCount(), 0);
+  ASSERT_NO_FATAL_FAILURE(StartWithoutDatabase());
   Shot("1_started.png");
 
-  // File > New: the database's name, then its fields as the field dialog proposes them.
-  AnswerFileDialog(folder.Name("compounds.zov"), "Zarn", "2_new_dialog.png");
-  gui_test::OnNextModal([](TForm* fields) {
-    Shot("3_new_fields.png");
-    gui_test::ClickModalButton(fields, mrOk);
-  });
-  gui_test::PickMenuItem(MainZarnForm->FileNewItem);
-  gui_test::ProcessEvents();
-  TMDIChild* child = MainZarnForm->FindOpenDatabase(folder.Name("compounds.zov"));
+  TMDIChild* child = NewDatabase("compounds.zov", "2_new_dialog.png", "3_new_fields.png");
   ASSERT_NE(child, nullptr);
   Shot("4_new_database.png");
 
-  // File > Import: the SD file, every structure appended (the import panel's duplicates choice).
-  AnswerFileDialog(source, "SD file", "5_import_dialog.png", [] {
-    ASSERT_NE(MainZarnForm->FImportListRadio, nullptr);
-    MainZarnForm->FImportListRadio->RadioSelect->SetItemIndex(0);
-  });
-  gui_test::PickMenuItem(MainZarnForm->FileImportItem);
-  gui_test::ProcessEvents();
+  ImportSDFile(source, "5_import_dialog.png");
   ASSERT_EQ(child->Manager()->NTotalPhysical(), records);
   Shot("6_imported.png");
   CloseImportResults();

@@ -75,7 +75,7 @@ class StartedProgramTest : public testing::Test {
       }
       dialog->selectFile(QString::fromStdString(FileName));
       if (Prepare) Prepare();
-      Shot(ShotName);
+      if (!ShotName.empty()) Shot(ShotName);
       static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
     });
   }

@@ -80,7 +80,9 @@ class TMDIChild : public TForm {
   void SetFromAutomation(bool value) { FFromAutomation = value; }
   bool DisplayMessage() const { return FDisplayMessage; }
   void SetDisplayMessage(bool value) { FDisplayMessage = value; }
+  // The database was created empty and has no views of its own yet.
   bool IsEmptyBase() const { return FIsEmptyBase; }
+  void SetIsEmptyBase(bool value) { FIsEmptyBase = value; }
   // A view definition changed: the definition file is saved when the window goes.
   void SetFormModified(bool value) { FFormModified = value; }
 
@@ -118,6 +120,11 @@ class TMDIChild : public TForm {
   // does nothing more.
   void ComboFormChange(TObject* Sender);
   void ComboTableChange(TObject* Sender);
+  // The default views of the field list: the selected table's first column 1.5 times as wide, then
+  // for every field after the fixed three a column of the table (for what a cell can show) or a page
+  // of the view form holding the field's element; the window shows them and the definition file
+  // is written.
+  void ChangeDefaultFormTable();
   // Enables the items of the Edit, Search and View menus as the database's state allows; runs
   // each time one of them opens.
   void Edit1Click(TObject* Sender);

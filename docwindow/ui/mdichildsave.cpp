@@ -87,6 +87,7 @@ bool TMDIChild::SaveModifications() {
     TDataControl* control = ControlOfItem(item);
     if (!control) continue;
     TSingleEntry* entry = EntryOfFormItem(item);
+    const bool newKey = control->InChIrequired();
     if (!entry || !control->GetData(entry)) {
       const AnsiString text =
           AnsiString("Bad value(s) in data control: ") +
@@ -95,6 +96,8 @@ bool TMDIChild::SaveModifications() {
       StoryAdd(this, text);
       return false;
     }
+    // A structure the user changed gets its key computed anew when it is written.
+    if (newKey && entry->FMolecule) entry->FMolecule->SetinChIKey("");
   }
   const bool written = DBManager->EditEntry(physical);
   if (written) {

@@ -146,7 +146,8 @@ class TStructureWindow : public TAutoSizeWindow {
   bool NotificationEnable() const { return FNotificationEnable; }
   void SetNotificationEnable(bool v) { FNotificationEnable = v; }
   bool IsModified() const { return FIsModified; }
-  void SetIsModified(bool v);
+  // Setting it fires OnModify.
+  virtual void SetIsModified(bool v);
   // Bonds marked (a bit per bond number, 32-bit words) to draw in the labels colour; nullptr: none.
   const TVirtArray* BondLabels() const { return FBondLabels.get(); }
   void SetBondLabels(const TVirtArray* value);

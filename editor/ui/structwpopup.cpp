@@ -227,8 +227,12 @@ void TStructureWindow::ParseSmilesClick(TObject*) {
     return;
   }
   FMolecule->MoleculeCopy(&parsed);
+  TEditedMolecule work;
+  work.CalculateAllIndeces(*FMolecule);
   RescaleStructure();
   Invalidate();
+  // A typed structure is the user's edit, as a pasted or loaded one: its owner keeps it.
+  SetIsModified(true);
 }
 
 void TStructureWindow::getInChI(TObject* Sender) {

@@ -210,6 +210,11 @@ void THighlightStructure::WndProc(TMessage& Message) {
   }
 }
 
+void THighlightStructure::SetIsModified(bool v) {
+  if (v) FInChIRequired = true;
+  TStructureWindow::SetIsModified(v);
+}
+
 void THighlightStructure::DblClick() {
   if (EditEnable()) {
     EditStructure(this);

@@ -69,6 +69,9 @@ class THighlightStructure : public TStructureWindow {
   TSpecialNotify SpecialCommand;
   std::function<AnsiString()> GetTitle;
 
+  // However the user changed the molecule (the editor, the popup's paste, load or parse, a drop),
+  // the record's identifiers are computed anew when it is saved.
+  void SetIsModified(bool v) override;
   void DblClick() override;
   void DoExit() override;
   void WndProc(TMessage& Message) override;

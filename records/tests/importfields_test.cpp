@@ -198,6 +198,8 @@ TEST_F(ImportFieldsTest, SDNamesCommentsAndStructureTexts) {
                                                  {"Code", TextLine, 0},
                                                  {"$MNAME", TextLine, 0},
                                                  {"$MCOMMENT", TextLine, 0}}));
+  // Each field has an identifier of its own, after those of the fixed fields.
+  for (int32_t i = 0; i < c->Count(); ++i) EXPECT_EQ(c->GetItem(i)->ThisID, i + 1);
 }
 
 TEST_F(ImportFieldsTest, SDWithoutRecordEndOrCancelledGivesNoList) {

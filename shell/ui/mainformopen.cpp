@@ -303,7 +303,12 @@ void TMainZarnForm::FileNewItemClick(TObject* Sender) {
       continue;
     }
     ProgramOptions().CurrentDatabaseFolder = ExtractFilePath(chosen);
-    if (CreateMDIChild(chosen, "", true, true, nullptr)) return;
+    if (TMDIChild* child = CreateMDIChild(chosen, "", true, true, nullptr)) {
+      // The fields defined for it get their columns and pages; a database of only the fixed
+      // fields gets them from its first import.
+      if (!child->IsEmptyBase()) child->ChangeDefaultFormTable();
+      return;
+    }
   }
 }
 

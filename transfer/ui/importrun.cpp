@@ -174,16 +174,18 @@ bool TImportRun::Prepare() {
   show->Show();
   show->BringToFront();
   EnableMainWindow(false);
+  bool cancelled = false;
   if (FFormat == TImportFormat::SD) {
     // A repaint costs more than a record: the window catches up a few times a second.
     std::chrono::steady_clock::time_point shown{};
-    FSourceFields = ReadSDFileFields(FFileName, FN, false, [show, &shown](int32_t n, bool& cancel) {
+    const auto progress = [show, &shown, &cancelled](int32_t n, bool& cancel) {
       const auto now = std::chrono::steady_clock::now();
       if (now - shown < std::chrono::milliseconds(40)) return;
       shown = now;
-      cancel = show->Progress(100000000, n);
+      cancel = cancelled = show->Progress(100000000, n);
       if (Application) Application->ProcessMessages();
-    });
+    };
+    FSourceFields = ReadSDFileFields(FFileName, FN, false, progress);
     // The molfile's chiral flag has a field of its own.
     if (FSourceFields && FSourceFields->FindField("CHIRAL", -1) < 0) {
       bool found = false;
@@ -201,12 +203,51 @@ bool TImportRun::Prepare() {
     FSourceFields = ReadRDFileFields(FFileName, FN, [show](TObject* s, int32_t t, int32_t c, bool& cancel) {
       show->ProgressDisplay(s, t, c, cancel);
     });
+    cancelled = FN < 0;
   }
   EnableMainWindow(true);
   FChild.FSM = nullptr;
   delete show;
   if (Screen) Screen->SetCursor(crDefault);
+  if (!FSourceFields && !cancelled) ReportNoRecord();
   return FSourceFields != nullptr;
+}
+
+void TImportRun::ReportNoRecord() {
+  const AnsiString text = Format("No record could be read from file %s: nothing was imported.", FPassedName);
+  StoryAdd(&FChild, text);
+  FLogName = ProgramOptions().ImportLogFileName;
+  FLogOpen = LogFileOpen(FLogName, "", FLog);
+  Log(Format("Import source file: %s", FPassedName));
+  Log(Format("Import destination database: %s",
+             FManager->FDir + FManager->DatabaseName() + "." + ProgramOptions().DBExtension));
+  Log("");
+  Log(text);
+  CloseLog();
+  if (FChild.DisplayMessage()) MessageDlg(text, mtError, {mbOK});
+  ShowResults();
+}
+
+void TImportRun::CloseLog() {
+  if (!FLogOpen) return;
+  // Like every write of the log, the last one fails quietly.
+  TIOCheckScope quiet(false);
+  CloseFile(FLog);
+  IOResult();
+  FLogOpen = false;
+}
+
+void TImportRun::ShowResults() {
+  auto* results = new TFormTextEdit(Application);
+  results->SetCaption("Import results");
+  results->SetAutoFree(true);
+  if (FLogText)
+    FLogText->LoadInto(*results->MemoText);
+  else
+    results->MemoText->Lines().LoadFromFile(LogFileFullName(FLogName));
+  results->SetPosition(poDefaultPosOnly);
+  results->Show();
+  results->BringToFront();
 }
 
 bool TImportRun::SetUp(bool displayDialog) {
@@ -525,6 +566,9 @@ void TImportRun::StoreRecord() {
 
 void TImportRun::Finish() {
   FManager->SetNewEditDate();
+  // The fields a new database adopted from the file get their columns and pages.
+  if (FChild.IsEmptyBase()) FChild.ChangeDefaultFormTable();
+  FChild.SetIsEmptyBase(false);
   FChild.ExtractAllData();
   Log("");
   const AnsiString read = FFileName;
@@ -544,11 +588,7 @@ void TImportRun::Finish() {
     Log("Log file closed on " + FormatDateTime("ddd dd.mm.yyyy \"at\" hh:nn:ss", Now()));
     const double elapsed = (static_cast<double>(static_cast<uint64_t>(Now() * 86400000.0) - FStartTicks)) / 86400000.0;
     Log("Elapsed time: " + FormatDateTime("h\"h\":nn\"m\":ss\"s\"", elapsed));
-    // Like every write of the log, the last one fails quietly.
-    TIOCheckScope quiet(false);
-    CloseFile(FLog);
-    IOResult();
-    FLogOpen = false;
+    CloseLog();
   }
   LogStampSummary(FLogName,
                   FBad > 0 ? Format("******************************        %d errors were detected!         "
@@ -560,14 +600,5 @@ void TImportRun::Finish() {
   LogStampSummary(FLogName, Format("The number of records in the destination database:\r\nbefore the import: "
                                    "%d\r\nafter the import: %d",
                                    FBefore, FManager->NTotalPhysical()));
-  auto* results = new TFormTextEdit(Application);
-  results->SetCaption("Import results");
-  results->SetAutoFree(true);
-  if (FLogText)
-    FLogText->LoadInto(*results->MemoText);
-  else
-    results->MemoText->Lines().LoadFromFile(LogFileFullName(FLogName));
-  results->SetPosition(poDefaultPosOnly);
-  results->Show();
-  results->BringToFront();
+  ShowResults();
 }

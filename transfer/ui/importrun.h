@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "platform/rtl/pascalfile.h"
-#include "recordsets/sort/sortarray.h"
 #include "platform/rtl/types.h"
+#include "recordsets/sort/sortarray.h"
 
 class TDBManager;
 class TDrawMolecule;
@@ -82,6 +82,11 @@ class TImportRun {
   bool CancelCheck();
   void Log(const AnsiString& Text);
   void LogAndStory(const AnsiString& Text);
+  // A file in which the survey found no record: the message names it, and the log and the results
+  // window say the same; the database stays as it was.
+  void ReportNoRecord();
+  void CloseLog();
+  void ShowResults();
   // Writes the current record's lines into the duplicates or bad-records file, creating it on first use.
   void CopyRecord(TextFile& F, bool& Opened, const AnsiString& Name);
   // Gives a parent array field one row where a member of it holds a value.
@@ -120,5 +125,5 @@ class TImportRun {
   std::chrono::steady_clock::time_point FShown{};      // when the progress window last showed a number
   std::chrono::steady_clock::time_point FProcessed{};  // when pending messages were last processed
   bool FKeysMade = false;  // the current record's structure keys came from a key worker
-  TSortData FKey{};  // the current record's structure key
+  TSortData FKey{};        // the current record's structure key
 };

@@ -1,11 +1,12 @@
 # The judge of an SD file the program wrote, with RDKit (python3-rdkit) and Open Babel (obabel).
 #
-#   /usr/bin/python3 firststeps_judge.py SOURCE.sdf EXPORT.sdf
+#   /usr/bin/python3 firststeps_judge.py SOURCE.sdf EXPORT.sdf [N=SMILES...]
 # reads the export with RDKit and with Open Babel and compares both readings with the source, record
 # by record: the number of structures and each structure's InChIKey. The source's keys are Open
 # Babel's of its molfiles. A record RDKit cannot read (or sanitize) is a difference. Open Babel's
 # reading of the export gives its keys directly; this RDKit has no InChI, so RDKit's reading is
-# written back as molfiles by RDKit and Open Babel computes their keys. Prints
+# written back as molfiles by RDKit and Open Babel computes their keys. Record N of the export is
+# expected to hold the structure SMILES instead of the source's (a record edited in the program). Prints
 # "source N rdkit N obabel N" and one line per difference (the first 30); exits with 1 when there is
 # any.
 import os
@@ -42,6 +43,10 @@ def rdkit_keys(path):
 def main():
     source, export = sys.argv[1], sys.argv[2]
     expected = obabel_keys(source)
+    for edited in sys.argv[3:]:
+        number, smiles = edited.split("=", 1)
+        run = subprocess.run(["/usr/bin/obabel", "-:" + smiles, "-oinchikey"], capture_output=True, text=True)
+        expected[int(number) - 1] = run.stdout.split()[0]
     records, read, by_rdkit = rdkit_keys(export)
     by_obabel = obabel_keys(export)
     print("source %d rdkit %d obabel %d" % (len(expected), read, len(by_obabel)))

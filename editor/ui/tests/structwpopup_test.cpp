@@ -215,7 +215,8 @@ TEST_F(StructurePopupTest, ParsingASmilesStringShowsItWithCoordinates) {
   EXPECT_EQ(caption, "Update structure");
   TEditedMolecule& m = window->Mol();
   ASSERT_EQ(m.FAtom->NAtoms(), 7u);
-  EXPECT_FALSE(window->IsModified());
+  // The typed structure is an edit the window's owner keeps.
+  EXPECT_TRUE(window->IsModified());
   AnsiString key = GetStructureKey(m, InChIAtomLimit, false);
   EXPECT_EQ(key, OpenBabelKeyOf("smi", "c1ccccc1O"));
   // Laid out: the atoms stand apart and inside the window.

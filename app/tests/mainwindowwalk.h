@@ -1,0 +1,79 @@
+#pragma once
+// The started program driven through its main window as a user does: the real file dialogs
+// answered, File > New and File > Import, Debian's python3 for the judges.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/tests/startedprogram.h"
+#include "docwindow/ui/mdichild.h"
+#include "forms/ui/textedit.h"
+#include "platform/gui/application.h"
+#include "platform/gui/testing/harness.h"
+#include "platform/rtl/process.h"
+#include "shell/ui/formradiogroup.h"
+#include "shell/ui/mainform.h"
+
+inline TProcessResult Python(const std::vector<AnsiString>& Arguments) {
+  TProcessOptions options;
+  options.Program = "/usr/bin/python3";
+  options.Arguments = Arguments;
+  options.CaptureOutput = true;
+  options.CaptureError = true;
+  return RunProcess(options);
+}
+
+class MainWindowWalkTest : public StartedProgramTransferTest {
+ protected:
+  void SetUp() override {
+    // The services the program registers before its windows are made.
+    RegisterProgramServices();
+    StartedProgramTransferTest::SetUp();
+  }
+  void TearDown() override {
+    CloseImportResults();
+    StartedProgramTransferTest::TearDown();
+  }
+  // The "Import results" windows still open.
+  static std::vector<TFormTextEdit*> ImportResults() {
+    std::vector<TFormTextEdit*> shown;
+    for (int32_t i = 0; i < Application->ComponentCount(); ++i)
+      if (auto* results = dynamic_cast<TFormTextEdit*>(Application->Components(i))) shown.push_back(results);
+    return shown;
+  }
+  static void CloseImportResults() {
+    for (TFormTextEdit* results : ImportResults()) delete results;
+  }
+
+  // The program as it starts without a database.
+  void StartWithoutDatabase() {
+    ASSERT_NE(MainZarnForm, nullptr);
+    ASSERT_TRUE(Application->ShowMainForm());
+    MainZarnForm->Show();
+    MainZarnForm->OpenFirstDatabase({}, folder.Path());
+    ASSERT_EQ(MainZarnForm->MDIChildCount(), 0);
+  }
+  // File > New: the database's name, then its fields as the field dialog proposes them.
+  TMDIChild* NewDatabase(const std::string& Name, const std::string& DialogShot = "",
+                         const std::string& FieldsShot = "") {
+    AnswerFileDialog(folder.Name(Name), "Zarn", DialogShot);
+    gui_test::OnNextModal([FieldsShot](TForm* fields) {
+      if (!FieldsShot.empty()) Shot(FieldsShot);
+      gui_test::ClickModalButton(fields, mrOk);
+    });
+    gui_test::PickMenuItem(MainZarnForm->FileNewItem);
+    gui_test::ProcessEvents();
+    return MainZarnForm->FindOpenDatabase(folder.Name(Name));
+  }
+  // File > Import of an SD file, every structure appended (the import panel's duplicates choice).
+  static void ImportSDFile(const std::string& FileName, const std::string& DialogShot = "") {
+    AnswerFileDialog(FileName, "SD file", DialogShot, [] {
+      ASSERT_NE(MainZarnForm->FImportListRadio, nullptr);
+      MainZarnForm->FImportListRadio->RadioSelect->SetItemIndex(0);
+    });
+    gui_test::PickMenuItem(MainZarnForm->FileImportItem);
+    gui_test::ProcessEvents();
+  }
+};
