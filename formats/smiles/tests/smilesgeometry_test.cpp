@@ -15,9 +15,13 @@
 #include "formats/inchiintf.h"
 #include "formats/inchikey.h"
 #include "formats/smiles/smilesparser.h"
+#include "formats/smiles/tests/openbabelkeys.h"
 #include "molecule/simplemolecule.h"
 
 namespace {
+
+using smiles_test::OpenBabelKey;
+using smiles_test::OpenBabelKeys;
 
 enum class TGeometry { Cis, Trans, Either };
 
@@ -34,18 +38,6 @@ struct TGeometryCase {
 };
 
 void PrintTo(const TGeometryCase& c, std::ostream* os) { *os << c.Name; }
-
-std::string OpenBabelKey(const std::string& smiles) {
-  const std::string command = "echo '" + smiles + "' | obabel -ismi -oinchikey 2>/dev/null";
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return {};
-  char line[256] = {};
-  const bool read = fgets(line, sizeof line, p) != nullptr;
-  pclose(p);
-  std::string key = read ? line : "";
-  while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' ')) key.pop_back();
-  return key;
-}
 
 double Cross(const TSimpleMolecule& m, uint16_t from, uint16_t to, uint16_t s) {
   const TAtomArray& a = *m.FAtom;
@@ -114,21 +106,6 @@ INSTANTIATE_TEST_SUITE_P(
         TGeometryCase{"marks_at_one_end_only", "C/C=CC", {{1, 2, 3, 4, G::Either}}},
         TGeometryCase{"contradicting_marks", "C/C(\\F)=C/C", {{1, 2, 4, 5, G::Either}}}),
     [](const testing::TestParamInfo<TGeometryCase>& c) { return std::string(c.param.Name); });
-
-// Open Babel's keys of a file of SMILES, by title.
-std::map<std::string, std::string> OpenBabelKeys(const std::string& file) {
-  std::map<std::string, std::string> keys;
-  FILE* p = popen(("obabel -ismi '" + file + "' -oinchikey -xt 2>/dev/null").c_str(), "r");
-  if (p == nullptr) return keys;
-  char line[512];
-  while (fgets(line, sizeof line, p) != nullptr) {
-    std::istringstream in(line);
-    std::string key, title;
-    if (in >> key >> title) keys[title] = key;
-  }
-  pclose(p);
-  return keys;
-}
 
 // The text without its geometry marks.
 std::string WithoutMarks(std::string smiles) {
