@@ -15,12 +15,6 @@ bool Hetero(const TSimpleMolecule& M, int i) {
   return TAtomTableLookups::IsHetero(M.FAtom->NA(i));
 }
 
-// Valence left for hydrogens, read from the atom's valence as it stands.
-int ImplicitH(const TSimpleMolecule& M, int i) {
-  const TAtomArray& a = *M.FAtom;
-  return a.NV(i) - a.CurrValence(i) - std::abs(a.NC(i)) - a.RL(i);
-}
-
 int NAtoms(const TSimpleMolecule& M) {
   return static_cast<int>(M.FAtom->NAtoms());
 }
@@ -224,11 +218,13 @@ void ConjugationPass(TSimpleMolecule& M, const TBondConnection& BK, const std::v
 }
 
 // A charged nitrogen counts as pentavalent whatever valence it carries (the default one as drawn
-// or read from a file, the file's total valence, 0 after the reader's clean-up), as the hydrogen
-// count of the molecule model has it; only then do its hydrogens match the ones it is shown with.
-// Giving up a proton leaves it a plain trivalent nitrogen.
-bool PentavalentNitrogen(const TSimpleMolecule& M, int i) {
-  return M.FAtom->NA(i) == 7 && (M.FAtom->NV(i) == 5 || M.FAtom->NC(i) == 1);
+// or read from a file, the file's total valence, 0 after the reader's clean-up), and a charged
+// oxygen or sulfur as tetravalent, as the hydrogen count of the molecule model has it; only then do
+// its hydrogens match the ones it is shown with. Giving up a proton leaves it at the element's
+// plain valence.
+bool CationicValence(const TSimpleMolecule& M, int i) {
+  const int na = M.FAtom->NA(i), nc = M.FAtom->NC(i);
+  return (na == 7 && (M.FAtom->NV(i) == 5 || nc == 1)) || ((na == 8 || na == 16) && nc == 1);
 }
 
 // Q takes the proton as a hydrogen: its charge rises by one, and where its valence leaves no room
@@ -244,18 +240,19 @@ void TakeProton(TSimpleMolecule& M, int Q) {
 }  // namespace
 
 bool RemoveProton(TSimpleMolecule& M, int P, int Q) {
-  const bool pentavalent = PentavalentNitrogen(M, P);
-  if ((pentavalent ? M.GetImplicitNH(P) : ImplicitH(M, P)) <= 0) {
+  const bool cationic = CationicValence(M, P);
+  const int plain = TAtomArray::ValencyOfAtom(M.FAtom->NA(P));
+  if (M.GetImplicitNH(P) <= 0) {
     const int h = FirstHydrogenNeighbour(M, P);
     if (h == 0) return false;
     TakeProton(M, Q);
     AddCharge(M, P, -1);
-    if (pentavalent) M.FAtom->SetNV(P, 3);
+    if (cationic) M.FAtom->SetNV(P, plain);
     M.deleteAtom(h, true);
     return true;
   }
-  if (pentavalent) {
-    M.FAtom->SetNV(P, 3);
+  if (cationic) {
+    M.FAtom->SetNV(P, plain);
     TakeProton(M, Q);
     AddCharge(M, P, -1);
     return true;

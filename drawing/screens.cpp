@@ -1,6 +1,7 @@
 #include "drawing/screens.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -163,6 +164,23 @@ bool ScreensLoaded() {
   return Dictionary != nullptr;
 }
 
+namespace {
+
+// Raises each charged atom's valence so that the valence left over holds the hydrogens its label
+// shows (the molecule's one count, GetImplicitNH): the dictionary's queries read the valence left
+// over, and a cation drawn with the element's plain valence would otherwise lose its hydrogens.
+void RaiseCationValences(TSimpleMolecule& M) {
+  TAtomArray& a = *M.FAtom;
+  for (uint32_t i = 1; i <= a.NAtoms(); ++i) {
+    if (a.NC(i) == 0) continue;
+    const int h = M.GetImplicitNH(static_cast<int>(i));
+    const int left = a.NV(i) - a.CurrValence(i) - std::abs(a.NC(i)) - a.RL(i);
+    if (h > std::max(left, 0)) a.SetNV(i, a.NV(i) + h - left);
+  }
+}
+
+}  // namespace
+
 void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCount], bool QueryMode) {
   std::fill(std::begin(Keys), std::end(Keys), 0);
   const TDictionaryUse use;
@@ -174,6 +192,7 @@ void CalculateScreenKeys(const TSimpleMolecule& M, uint8_t (&Keys)[ScreenKeyCoun
   const bool neutralised = TEditedMolecule::ATomBondChange(work);
   TEditedMolecule::RemoveHydrogen(work, nullptr, nullptr, true);
   work.DefineConn();
+  RaiseCationValences(work);
   // The matcher sees a charge-separated ring (a pyridine N-oxide drawn N+-C-) neutralised and
   // aromatic, so the counted keys must read the ring codes of the neutral form too.
   if (neutralised) work.AllAboutCycles();

@@ -25,15 +25,10 @@ AnsiString TwoDigits(int v) {
   return v < 10 ? "0" + s : s;
 }
 
-// Implicit hydrogens as the atom line gives them: valence less bonds and charge, not below 0.
-int ImplicitHydrogens(const TAtomArray& A, uint32_t i) {
-  int c = std::abs(A.NC(i));
-  if (c > 9) c -= 9;
-  const int nh = A.NV(i) - A.CurrValence(i) - c;
-  return nh < 0 ? 0 : nh;
-}
-
-void AppendAtomLine(AnsiString& s, const TAtomArray& A, uint32_t i) {
+// The implicit hydrogens come from the molecule's own count (a cation's valence raised as its label
+// and formula have it), so that the atom lines agree with ##MOLFORM.
+void AppendAtomLine(AnsiString& s, const TSimpleMolecule& M, uint32_t i) {
+  const TAtomArray& A = *M.FAtom;
   AppendInt(s, i, 5);
   s += "  ";
   const TSingleAtom atom = A.Data(i);
@@ -51,7 +46,7 @@ void AppendAtomLine(AnsiString& s, const TAtomArray& A, uint32_t i) {
   }
   s += symbol;
   if (symbol.size() == 1) s += ' ';
-  const int nh = ImplicitHydrogens(A, i);
+  const int nh = M.GetImplicitNH(static_cast<int>(i));
   if (nh == 0) {
     s += "      ";
   } else {
@@ -115,7 +110,7 @@ AnsiString WriteBlock(TSimpleMolecule& mol, TStrings* extraLines, TDateTime utcN
   if (nAtoms > 0) {
     Line(s, "##ATOMLIST=");
     Line(s, "$$ AN      AS    NH");
-    for (uint32_t i = 1; i <= nAtoms; ++i) AppendAtomLine(s, A, i);
+    for (uint32_t i = 1; i <= nAtoms; ++i) AppendAtomLine(s, mol, i);
   }
   if (nBonds > 0) {
     Line(s, "##BONDLIST=");

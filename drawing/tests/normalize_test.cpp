@@ -170,3 +170,21 @@ TEST(Normalize, NormalizeStructureRunsTheWholeRewrite) {
   EXPECT_EQ(m->FAtom->NC(6), 1);
   EXPECT_EQ(m->FAtom->NC(7), -1);
 }
+
+// A cation's hydrogens are the ones its label shows (the molecule's one count), whatever valence
+// it was drawn or read with: an oxonium drawn with oxygen's plain valence (H3O+ beside Cl-) gives a
+// proton to the chloride as one read with valence 4 does, and a charged nitrogen as before.
+TEST(Normalize, CationsGiveUpTheHydrogensTheirLabelsShow) {
+  for (const int valence : {2, 4}) {
+    auto m = Build({{8, valence, 1}, {17, 1, -1}}, {});
+    ASSERT_EQ(m->GetImplicitNH(1), 3);
+    NormalizeStructure(*m);
+    EXPECT_EQ(Charges(*m), (std::vector<int>{0, 0})) << "valence " << valence;
+    EXPECT_EQ(m->GetImplicitNH(1), 2) << "valence " << valence;
+    EXPECT_EQ(m->GetImplicitNH(2), 1) << "valence " << valence;
+  }
+  auto ammonium = Build({{7, 3, 1}, {17, 1, -1}}, {});
+  NormalizeStructure(*ammonium);
+  EXPECT_EQ(Charges(*ammonium), (std::vector<int>{0, 0}));
+  EXPECT_EQ(ammonium->GetImplicitNH(1), 3);
+}

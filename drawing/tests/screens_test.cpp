@@ -156,3 +156,34 @@ TEST(Screens, ChainQueryFitsRingStructure) {
   EXPECT_TRUE(HasKey(Bits(*ether, false), 126));
   EXPECT_FALSE(HasKey(ring, 126));
 }
+
+namespace {
+
+// Screens read a cation's hydrogens as its label shows them, whatever valence it was drawn or read
+// with: an ammonium, a pyridinium and an oxonium on iron drawn with the element's plain valence
+// get the screens of the same ions read with the raised valence (the hydrogens written out).
+TEST(Screens, ChargedAtomsCountTheHydrogensTheirLabelsShow) {
+  struct TCase {
+    const char* Name;
+    std::initializer_list<int> Elements;
+    std::initializer_list<BondSpec> Bonds;
+    int Cation, Raised;
+  };
+  const TCase cases[] = {
+      {"ammonium", {7, 6}, {{1, 2}}, 1, 5},
+      {"pyridinium", {7, 6, 6, 6, 6, 6}, {{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}}, 1, 5},
+      {"oxonium_on_iron", {8, 26, 6}, {{1, 2}, {1, 3}}, 1, 4},
+  };
+  for (const TCase& c : cases) {
+    auto drawn = Build(c.Elements, c.Bonds);
+    auto raised = Build(c.Elements, c.Bonds);
+    drawn->FAtom->SetNC(static_cast<uint32_t>(c.Cation), 1);
+    raised->FAtom->SetNC(static_cast<uint32_t>(c.Cation), 1);
+    raised->FAtom->SetNV(static_cast<uint32_t>(c.Cation), c.Raised);
+    ASSERT_EQ(drawn->GetImplicitNH(c.Cation), raised->GetImplicitNH(c.Cation)) << c.Name;
+    ASSERT_GT(drawn->GetImplicitNH(c.Cation), 0) << c.Name;
+    for (const bool query : {false, true}) EXPECT_EQ(Bits(*drawn, query), Bits(*raised, query)) << c.Name;
+  }
+}
+
+}  // namespace

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "drawing/generatecoordinates.h"
 #include "drawing/wedgecleanup.h"
+#include "formats/smiles/doublebondgeometry.h"
 #include "formats/inchiintf.h"
 #include "formats/inchikey.h"
 #include "molecule/randomsource.h"
@@ -36,8 +38,12 @@ struct TSmilesAtom {
   std::array<uint8_t, MaxPartners> BondTypes{};
   uint8_t Direction = 0;  // 1 "/", 2 "\" inside brackets
   std::array<uint16_t, MaxPartners> Partners{};
+  // "/" (1) or "\" (2) written on the bond of each slot, read from the partner towards this atom.
+  std::array<uint8_t, MaxPartners> BondDirections{};
   std::array<uint16_t, MaxLabels> RingLabels{};
   std::array<uint8_t, MaxLabels> RingBondTypes{};
+  // The mark written with each open label, read from this atom towards the one closing it.
+  std::array<uint8_t, MaxLabels> RingBondDirections{};
   // Where each ring bond was written, as the number of the digit (or "%" label) in the order of
   // the text: RingLabelSeq for the open labels; for a ring-closure slot, CloseSeq at this atom and
   // OpenSeq at the partner that opened the label. A centre's ring bonds rank by these.
@@ -114,13 +120,15 @@ class TSmilesParser {
   explicit TSmilesParser(TSmilesAtomList& atoms) : fAtoms(atoms) {}
 
   // Parses one chain or branch; false on a grammar failure.
-  bool ParseSmilesChain(std::string_view text, int prev, int pending) {
+  // Direction is the "/" (1) or "\" (2) that stands before the next bond, 0 for none.
+  bool ParseSmilesChain(std::string_view text, int prev, int pending, int direction) {
     int last = 0;  // the most recent atom of this chain
     std::size_t i = 0;
     while (i < text.size()) {
       const char c = text[i];
       if (IsAsciiLetter(c) || c == '[') {
-        i += ParseSmilesAtom(text.substr(i), prev, pending);
+        i += ParseSmilesAtom(text.substr(i), prev, pending, direction);
+        direction = 0;
         prev = last = static_cast<int>(fAtoms.size());
         pending = fAtoms.back().Aromatic ? btAromatic : btSingle;
         CloseSmilesRings(last, pending);
@@ -130,15 +138,18 @@ class TSmilesParser {
         // Each level of branches is a level of this recursion: the depth stays far below the stack.
         if (++fDepth > MaxBranchDepth)
           throw EConvertError("Branches nested deeper than " + std::to_string(MaxBranchDepth));
-        const bool parsed = ParseSmilesChain(text.substr(i + 1, close - i - 1), prev, pending);
+        const bool parsed = ParseSmilesChain(text.substr(i + 1, close - i - 1), prev, pending, direction);
         --fDepth;
         if (!parsed) return false;
         i = close + 1;
       } else if (c == '-' || c == '=' || c == '#' || c == '.') {
         pending = c == '-' ? 1 : c == '=' ? 2 : c == '#' ? 3 : 0;
         if (c == '.') prev = 0;
+        direction = 0;
         ++i;
       } else if (c == '/' || c == '\\') {
+        // A single bond with a direction; the bond type stays as it was pending.
+        direction = c == '/' ? 1 : 2;
         ++i;
       } else if (IsDigit(c) || c == '%') {
         if (last == 0) return true;
@@ -146,7 +157,8 @@ class TSmilesParser {
         while (end < text.size() && (IsDigit(text[end]) || text[end] == '%')) ++end;
         // Labels close in the order written, so that "C1CC11" closes ring 1 and opens it again.
         for (const int label : SplitLabels(text.substr(i, end - i))) {
-          AddLabel(fAtoms[static_cast<std::size_t>(last) - 1], label, pending);
+          AddLabel(fAtoms[static_cast<std::size_t>(last) - 1], label, pending, direction);
+          direction = 0;
           CloseSmilesRings(last, pending);
         }
         i = end;
@@ -190,7 +202,7 @@ class TSmilesParser {
 
   // Opens a ring label at an atom. The same label still open there would close a ring on the atom
   // itself, which SMILES does not allow.
-  void AddLabel(TSmilesAtom& atom, int label, int bondType) {
+  void AddLabel(TSmilesAtom& atom, int label, int bondType, int direction) {
     const auto stored = static_cast<uint16_t>(label + 1);
     for (const uint16_t open : atom.RingLabels)
       if (open == stored)
@@ -199,6 +211,7 @@ class TSmilesParser {
       if (atom.RingLabels[static_cast<std::size_t>(s)] == 0) {
         atom.RingLabels[static_cast<std::size_t>(s)] = stored;
         atom.RingBondTypes[static_cast<std::size_t>(s)] = static_cast<uint8_t>(bondType);
+        atom.RingBondDirections[static_cast<std::size_t>(s)] = static_cast<uint8_t>(direction);
         atom.RingLabelSeq[static_cast<std::size_t>(s)] = ++fLabelSeq;
         return;
       }
@@ -233,6 +246,12 @@ class TSmilesParser {
         if (type == btAromatic && !(atom.Aromatic && earlier.Aromatic)) type = btSingle;
         atom.Partners[static_cast<std::size_t>(slot)] = static_cast<uint16_t>(e);
         atom.BondTypes[static_cast<std::size_t>(slot)] = static_cast<uint8_t>(type);
+        // A mark at the opening digit reads from the opening atom; one at the closing digit from
+        // this atom, and is turned round to read from the partner.
+        const uint8_t opened = earlier.RingBondDirections[static_cast<std::size_t>(el)];
+        const uint8_t closed = atom.RingBondDirections[static_cast<std::size_t>(l)];
+        atom.BondDirections[static_cast<std::size_t>(slot)] =
+            static_cast<uint8_t>(opened != 0 ? opened : closed != 0 ? 3 - closed : 0);
         atom.CloseSeq[static_cast<std::size_t>(slot)] = atom.RingLabelSeq[static_cast<std::size_t>(l)];
         atom.OpenSeq[static_cast<std::size_t>(slot)] = earlier.RingLabelSeq[static_cast<std::size_t>(el)];
         ++slot;
@@ -244,7 +263,7 @@ class TSmilesParser {
   }
 
   // Reads one atom at the start of text, appends it and returns the characters it took.
-  std::size_t ParseSmilesAtom(std::string_view text, int prev, int pending) {
+  std::size_t ParseSmilesAtom(std::string_view text, int prev, int pending, int direction) {
     TSmilesAtom atom;
     std::size_t used = 0;
     int code = 0;
@@ -316,7 +335,7 @@ class TSmilesParser {
         } else if (IsDigit(c) || c == '%') {
           std::size_t end = k;
           while (end < content.size() && (IsDigit(content[end]) || content[end] == '%')) ++end;
-          for (const int label : SplitLabels(content.substr(k, end - k))) AddLabel(atom, label, 0);
+          for (const int label : SplitLabels(content.substr(k, end - k))) AddLabel(atom, label, 0, 0);
           k = end;
         } else if (c == '/' || c == '\\') {
           atom.Direction = c == '/' ? 1 : 2;
@@ -333,6 +352,7 @@ class TSmilesParser {
       if (type == btAromatic && !(aromatic && fAtoms[static_cast<std::size_t>(prev) - 1].Aromatic)) type = btSingle;
       atom.Partners[0] = static_cast<uint16_t>(prev);
       atom.BondTypes[0] = static_cast<uint8_t>(type);
+      atom.BondDirections[0] = static_cast<uint8_t>(direction);
     }
     if (fAtoms.size() >= UINT16_MAX)
       throw EConvertError("More than " + std::to_string(UINT16_MAX) + " atoms");
@@ -430,9 +450,85 @@ void PlaceDoubleBondsByHydrogens(TSimpleMolecule& M, const TSmilesAtomList& atom
   M.AlternateNH(desirable, atomVaried, bondVaried);
 }
 
-// Marks acyclic carbon double bonds whose geometry a SMILES reader does not keep: one single bond
-// at either end becomes "either".
-void MarkUnspecifiedDoubleBonds(TSimpleMolecule& M, const TSmilesAtomList& atoms) {
+// The bond between two atoms; 0 when none.
+uint32_t BondBetween(const TSimpleMolecule& M, uint16_t a1, uint16_t a2) {
+  const TBondArray& B = *M.FBond;
+  for (uint32_t b = 1; b <= B.NBonds(); ++b)
+    if ((B.AT(b, 1) == a1 && B.AT(b, 2) == a2) || (B.AT(b, 1) == a2 && B.AT(b, 2) == a1)) return b;
+  return 0;
+}
+
+// The geometry that "/" and "\" give the double bonds: each end must carry a directed single bond
+// to a neighbour, and a mark read from the atom written before the bond ("/" the later atom
+// above the earlier one) puts that neighbour above or below the double bond. Two neighbours of one
+// end on the same side contradict each other and leave the bond without geometry, as does a mark
+// at one end only. Double bonds in rings of fewer than eight atoms keep the ring's geometry.
+std::vector<TDoubleBondGeometry> ReadDoubleBondGeometry(const TSimpleMolecule& M, const TSmilesAtomList& atoms) {
+  struct TDirected {
+    uint16_t Before, After;
+    uint8_t Direction;
+  };
+  const TAtomArray& A = *M.FAtom;
+  const TBondArray& B = *M.FBond;
+  std::vector<uint16_t> atomAt(atoms.size() + 1, 0);  // the model's atom for each text position
+  for (uint32_t a = 1; a <= A.NAtoms(); ++a) {
+    const uint16_t pos = A.Data(a).GroupID;
+    if (pos >= 1 && pos <= atoms.size()) atomAt[pos] = static_cast<uint16_t>(a);
+  }
+  std::vector<TDirected> directed;
+  for (std::size_t i = 1; i <= atoms.size(); ++i)
+    for (std::size_t s = 0; s < MaxPartners; ++s) {
+      const TSmilesAtom& p = atoms[i - 1];
+      if (p.Partners[s] == 0 || p.BondTypes[s] == 0 || p.BondDirections[s] == 0) continue;
+      const uint16_t before = atomAt[p.Partners[s]], after = atomAt[i];
+      if (before != 0 && after != 0) directed.push_back({before, after, p.BondDirections[s]});
+    }
+  std::vector<TDoubleBondGeometry> geometry;
+  if (directed.empty()) return geometry;
+  std::unique_ptr<TBondConnection> bk;
+  std::unique_ptr<TListar> ring;
+  for (uint32_t d = 1; d <= B.NBonds(); ++d) {
+    if (B.TB(d) != btDouble) continue;
+    if (B.DB(d) != 0) {
+      if (!bk) {
+        bk = std::make_unique<TBondConnection>(std::max<uint32_t>(A.NAtoms(), 1));
+        M.DefineBondConnection(*bk);
+        ring = std::make_unique<TListar>(M.ListarSize());
+      }
+      uint16_t size = 0;
+      M.VaweBond(static_cast<uint16_t>(d), *bk, size, *ring);
+      if (size < 8) continue;
+    }
+    uint16_t ref[2] = {};
+    bool above[2] = {};
+    bool valid = true;
+    for (int e = 0; e < 2 && valid; ++e) {
+      const uint16_t end = B.AT(d, e + 1), other = B.AT(d, 2 - e);
+      int count = 0;
+      for (const TDirected& t : directed) {
+        if (t.Before != end && t.After != end) continue;
+        const uint16_t neighbour = t.Before == end ? t.After : t.Before;
+        const bool up = t.Before == end ? t.Direction == 1 : t.Direction == 2;
+        const uint32_t bond = neighbour == other ? 0 : BondBetween(M, end, neighbour);
+        if (bond == 0 || B.TB(bond) != btSingle) continue;
+        if (count++ == 0) {
+          ref[e] = neighbour;
+          above[e] = up;
+        } else if (up == above[e]) {
+          valid = false;
+        }
+      }
+      valid = valid && count > 0;
+    }
+    if (valid) geometry.push_back({d, ref[0], ref[1], above[0] == above[1]});
+  }
+  return geometry;
+}
+
+// Marks acyclic carbon double bonds whose geometry the text leaves open: one single bond at either
+// end becomes "either". A bond at a double bond with a geometry is never the one marked.
+void MarkUnspecifiedDoubleBonds(TSimpleMolecule& M, const TSmilesAtomList& atoms,
+                                const std::vector<TDoubleBondGeometry>& geometry) {
   TAtomArray& A = *M.FAtom;
   TBondArray& B = *M.FBond;
   auto parsed = [&](uint32_t a) -> const TSmilesAtom* { return a <= atoms.size() ? &atoms[a - 1] : nullptr; };
@@ -442,9 +538,16 @@ void MarkUnspecifiedDoubleBonds(TSimpleMolecule& M, const TSmilesAtomList& atoms
     const TSmilesAtom* p1 = parsed(e1);
     const TSmilesAtom* p2 = parsed(e2);
     if ((p1 != nullptr && p1->Direction != 0) || (p2 != nullptr && p2->Direction != 0)) continue;
+    if (std::any_of(geometry.begin(), geometry.end(), [d](const TDoubleBondGeometry& g) { return g.Bond == d; }))
+      continue;
     for (uint32_t s = 1; s <= B.NBonds(); ++s) {
       if (s == d || B.TB(s) != btSingle || B.DB(s) != 0) continue;
       const uint16_t s1 = B.AT(s, 1), s2 = B.AT(s, 2);
+      if (std::any_of(geometry.begin(), geometry.end(), [&](const TDoubleBondGeometry& g) {
+            const uint16_t g1 = B.AT(g.Bond, 1), g2 = B.AT(g.Bond, 2);
+            return s1 == g1 || s1 == g2 || s2 == g1 || s2 == g2;
+          }))
+        continue;
       uint16_t end = 0, far = 0;
       if (s1 == e1 || s1 == e2) end = s1, far = s2;
       else if (s2 == e1 || s2 == e2) end = s2, far = s1;
@@ -662,10 +765,12 @@ void BuildMolecule(const TSmilesAtomList& atoms, TSimpleMolecule& M, bool Layout
   }
   M.DefineConn();
   M.AllAboutCycles();
-  MarkUnspecifiedDoubleBonds(M, atoms);
-  if (marks || Layout) {
+  const std::vector<TDoubleBondGeometry> geometry = ReadDoubleBondGeometry(M, atoms);
+  MarkUnspecifiedDoubleBonds(M, atoms, geometry);
+  if (marks || Layout || !geometry.empty()) {
     GenerateCoordinates(M);
     M.DefineConn();
+    ApplyDoubleBondGeometry(M, geometry);
   }
   if (marks) PlaceWedges(M, atoms);
   if (Layout) CorrectWedgeBonds(M);
@@ -689,7 +794,7 @@ int FindClosingBracket(const AnsiString& Text, int Start) {
 bool SmilesToMolecule(const AnsiString& Text, TSimpleMolecule& Molecule, bool Layout) {
   TSmilesAtomList atoms;
   TSmilesParser parser(atoms);
-  if (!parser.ParseSmilesChain(Text, 0, 0)) return false;
+  if (!parser.ParseSmilesChain(Text, 0, 0, 0)) return false;
   CheckNeighbourCounts(atoms);
   auto result = Molecule.NewMolecule();
   BuildMolecule(atoms, *result, Layout);

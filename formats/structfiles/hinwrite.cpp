@@ -47,11 +47,6 @@ bool PrepareForWriting(TSimpleMolecule* Molecule) {
   return true;
 }
 
-int ImplicitHydrogens(const TAtomArray& a, uint32_t i) {
-  const int h = a.NV(i) - std::abs(a.NC(i)) - a.CurrValence(i) - a.RL(i);
-  return h < 0 ? 0 : h;
-}
-
 AnsiString Padded(long value, int width) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%*ld", width, value);
@@ -89,7 +84,7 @@ void WriteSmd(const TSimpleMolecule& m, AnsiString& text) {
   for (uint32_t i = 1; i <= a.NAtoms(); ++i) {
     AnsiString symbol = TAtomArray::SymbolOfAtom(a.NA(i));
     if (symbol.size() < 2) symbol.resize(2, ' ');
-    text += symbol + Padded(ImplicitHydrogens(a, i), 4) + Padded(0, 4) + Padded(a.NC(i), 4) +
+    text += symbol + Padded(m.GetImplicitNH(static_cast<int>(i)), 4) + Padded(0, 4) + Padded(a.NC(i), 4) +
             Padded(a.RL(i), 4) + Padded(a.IZ(i), 4) + CRLF;
   }
   for (uint32_t k = 1; k <= b.NBonds(); ++k) {

@@ -30,10 +30,7 @@ AnsiString AtomAnswer(const AnsiString& item, uint32_t i, TSimpleMolecule& m) {
   if (item == "]ISOTOP") return std::to_string(a.IZ(i)) + '\0' + std::to_string(std::lround(a.AtomMass(i)));
   if (item == "]CHARGE") return std::to_string(a.NC(i));
   if (item == "]RADICAL") return std::to_string(a.RL(i));
-  if (item == "]NHYDR") {
-    const int h = a.NV(i) - std::abs(a.NC(i)) - a.CurrValence(i) - a.RL(i);
-    return std::to_string(h < 0 ? 0 : h);
-  }
+  if (item == "]NHYDR") return std::to_string(m.GetImplicitNH(static_cast<int>(i)));
   if (item == "]VALENCY") return std::to_string(a.NV(i));
   if (item == "]COORX") return FixedText(a.RX(i), 8);
   if (item == "]COORY") return FixedText(a.RY(i), 8);

@@ -76,7 +76,7 @@ TEST_F(JcampCsTest, WritesGoldenBlock) {
                                "    1      C      1\r\n"
                                "    2   ^13C       \r\n"
                                "    3      O       \r\n"
-                               "    4      N      2\r\n"
+                               "    4      N      3\r\n"
                                "    5      C      2\r\n"
                                "    6    ^2H       \r\n"
                                "##BONDLIST=\r\n"
@@ -173,7 +173,8 @@ TEST_F(JcampCsTest, ReadsBackWhatWasWritten) {
   EXPECT_EQ(A.NC(4), 1);
   EXPECT_EQ(A.RL(2), 1);
   EXPECT_EQ(A.AStereo(1), 1);
-  EXPECT_EQ(A.NV(4), 4);
+  EXPECT_EQ(A.NV(4), 5);  // the ammonium's three hydrogens over its bond and charge
+  EXPECT_EQ(back.GetImplicitNH(4), 3);
   EXPECT_EQ(A.NV(5), 4);
   for (uint32_t b = 1; b <= 5; ++b) {
     EXPECT_EQ(B.TB(b), mol.FBond->TB(b)) << b;

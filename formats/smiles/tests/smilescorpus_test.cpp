@@ -16,26 +16,13 @@
 #include "formats/inchiintf.h"
 #include "drawing/generatecoordinates.h"
 #include "formats/smiles/smilesparser.h"
+#include "formats/smiles/tests/openbabelkeys.h"
 #include "molecule/randomsource.h"
 #include "molecule/simplemolecule.h"
 
 namespace {
 
 constexpr const char* Sample = "/usr/share/RDKit/Data/NCI/first_5K.smi";
-
-std::map<std::string, std::string> OpenBabelKeys() {
-  std::map<std::string, std::string> keys;
-  FILE* p = popen("obabel -ismi /usr/share/RDKit/Data/NCI/first_5K.smi -oinchikey -xt 2>/dev/null", "r");
-  if (p == nullptr) return keys;
-  char line[512];
-  while (fgets(line, sizeof line, p) != nullptr) {
-    std::istringstream in(line);
-    std::string key, title;
-    if (in >> key >> title) keys[title] = key;
-  }
-  pclose(p);
-  return keys;
-}
 
 bool AtomsApart(const TSimpleMolecule& m) {
   const TAtomArray& a = *m.FAtom;
@@ -52,7 +39,7 @@ TEST(SmilesCorpus, KeysEqualOpenBabelsForTheNCISample) {
   std::ifstream file(Sample);
   if (!file) GTEST_SKIP() << "rdkit-data is not installed";
   ASSERT_TRUE(LoadInChILibrary());
-  const auto reference = OpenBabelKeys();
+  const auto reference = smiles_test::OpenBabelKeys(Sample);
   ASSERT_GT(reference.size(), 4900u);
   int compared = 0, differ = 0;
   std::string line;

@@ -92,11 +92,12 @@ TEST(SmilesToMolecule, FailuresLeaveTheMoleculeAsItWas) {
   EXPECT_EQ(m.FAtom->NAtoms(), 3u);
 }
 
-TEST(SmilesToMolecule, DoubleBondGeometryIsLeftOpen) {
+// Geometry written with "/" and "\\" is read (smilesgeometry_test.cpp); without it, it stays open.
+TEST(SmilesToMolecule, DoubleBondGeometryWithoutMarksIsLeftOpen) {
   TSimpleMolecule trans, plain;
   ASSERT_TRUE(SmilesToMolecule("C/C=C/C", trans, false));
   ASSERT_TRUE(SmilesToMolecule("CC=CC", plain, false));
-  EXPECT_EQ(BondTypes(trans), BondTypes(plain));
+  EXPECT_EQ(BondTypes(trans), (std::vector<int>{1, 1, 2}));
   EXPECT_EQ(BondTypes(plain), (std::vector<int>{1, 2, 11}));
   ASSERT_TRUE(SmilesToMolecule("C1CC=CCC1", plain, false));  // ring double bonds stay as they are
   EXPECT_EQ(BondTypes(plain), (std::vector<int>{1, 1, 1, 1, 1, 2}));

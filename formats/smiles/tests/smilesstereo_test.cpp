@@ -10,8 +10,11 @@
 #include "formats/inchiintf.h"
 #include "formats/inchikey.h"
 #include "formats/smiles/smilesparser.h"
+#include "formats/smiles/tests/openbabelkeys.h"
 
 namespace {
+
+using smiles_test::OpenBabelKey;
 
 struct TStereoCase {
   const char* Name;
@@ -20,18 +23,6 @@ struct TStereoCase {
 
 void PrintTo(const TStereoCase& c, std::ostream* os) {
   *os << c.Name;
-}
-
-std::string OpenBabelKey(const std::string& smiles) {
-  const std::string command = "echo '" + smiles + "' | obabel -ismi -oinchikey 2>/dev/null";
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return {};
-  char line[256] = {};
-  const bool read = fgets(line, sizeof line, p) != nullptr;
-  pclose(p);
-  std::string key = read ? line : "";
-  while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' ')) key.pop_back();
-  return key;
 }
 
 class SmilesStereo : public testing::TestWithParam<TStereoCase> {};
