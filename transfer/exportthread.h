@@ -59,6 +59,12 @@ class TExportThread : public TThread {
   void ShowProgress();
   // Shows a non-fatal error in the window.
   void PostError(const AnsiString& Text);
+  // Finds physical record EN: Entry becomes its number within the data file FESStore, whose record
+  // offsets of the needed tables are then loaded (on the main thread when another file is needed).
+  // False when the record has no place in the data files.
+  bool LocateRecord(int32_t EN, int32_t& Entry);
+  // The offset of record Entry of data file FESStore in table Table's file; -1 when unknown.
+  int64_t RecordOffset(int32_t Table, int32_t Entry) const;
 
   AnsiString FInitialDirStore;
   AnsiString FFileName;
