@@ -228,12 +228,43 @@ bool TSortThread::RefineEqualRuns() {
 }
 
 bool TSortThread::SortRun(int32_t L, int32_t R) {
+  // A run of moderate length is read once: its records stay in memory while it is sorted, and the
+  // sort compares them exactly as it would compare records read again.
+  FRun.clear();
+  FRunStart = L;
+  if (R - L + 1 <= MaxCachedRun) {
+    for (int32_t k = L; k <= R && !Terminated(); ++k) {
+      auto record = std::make_unique<TFullEntryContent>(FManagerBase->FDBContent.get(), FManagerBase->FAllList, 0, 0);
+      if (!ReadRecord(*record, FOrder[static_cast<size_t>(k)])) return false;
+      FRun.push_back(std::move(record));
+    }
+  }
+  const bool sorted = SortRunPart(L, R);
+  FRun.clear();
+  return sorted;
+}
+
+TFullEntryContent* TSortThread::RunRecord(int32_t Position, TFullEntryContent& Buffer) {
+  if (!FRun.empty()) return FRun[static_cast<size_t>(Position - FRunStart)].get();
+  return ReadRecord(Buffer, FOrder[static_cast<size_t>(Position)]) ? &Buffer : nullptr;
+}
+
+void TSortThread::SwapPositions(int32_t I, int32_t J) {
+  std::swap(FOrder[static_cast<size_t>(I)], FOrder[static_cast<size_t>(J)]);
+  if (!FRun.empty()) std::swap(FRun[static_cast<size_t>(I - FRunStart)], FRun[static_cast<size_t>(J - FRunStart)]);
+}
+
+bool TSortThread::SortRunPart(int32_t L, int32_t R) {
   while (L < R && !Terminated()) {
     int32_t i = L, j = R;
-    if (!ReadRecord(*TempFullEntry, FOrder[static_cast<size_t>((L + R) / 2)])) return false;
+    // A read pivot is a copy of the record; a kept one is the record itself, which swaps only move.
+    TFullEntryContent* pivot = FRun.empty() ? RunRecord((L + R) / 2, *TempFullEntry)
+                                            : FRun[static_cast<size_t>((L + R) / 2 - FRunStart)].get();
+    if (pivot == nullptr) return false;
     const auto compare = [&](int32_t k, int& result) {
-      if (!ReadRecord(*FEntry, FOrder[static_cast<size_t>(k)])) return false;
-      result = CompareRecords(*FEntry, *TempFullEntry);
+      TFullEntryContent* record = RunRecord(k, *FEntry);
+      if (record == nullptr) return false;
+      result = CompareRecords(*record, *pivot);
       return true;
     };
     int c = 0;
@@ -249,17 +280,16 @@ bool TSortThread::SortRun(int32_t L, int32_t R) {
         --j;
       }
       if (i <= j) {
-        std::swap(FOrder[static_cast<size_t>(i)], FOrder[static_cast<size_t>(j)]);
+        SwapPositions(i, j);
         ++i;
         --j;
       }
     }
-    // The pivot buffer is read again by the recursion.
     if (j - L < R - i) {
-      if (!SortRun(L, j)) return false;
+      if (!SortRunPart(L, j)) return false;
       L = i;
     } else {
-      if (!SortRun(i, R)) return false;
+      if (!SortRunPart(i, R)) return false;
       R = j;
     }
   }

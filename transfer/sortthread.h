@@ -39,6 +39,10 @@ class TSortThread : public TExportThread {
   bool RefineEqualRuns();
   bool KeyIsFull(const TSortData& Key) const;
   bool SortRun(int32_t L, int32_t R);
+  bool SortRunPart(int32_t L, int32_t R);
+  // The record at a position of the run: kept, or read into Buffer; nil when it cannot be read.
+  TFullEntryContent* RunRecord(int32_t Position, TFullEntryContent& Buffer);
+  void SwapPositions(int32_t I, int32_t J);
   // The order of two records over all sort fields.
   int CompareRecords(TFullEntryContent& A, TFullEntryContent& B) const;
   void ShowStatus(const AnsiString& Status);
@@ -51,4 +55,8 @@ class TSortThread : public TExportThread {
   int64_t FSteps = 0;
   std::vector<TSortData> FKeys;
   std::vector<int32_t> FOrder;
+  // The records of the run being sorted, by position from FRunStart, when it is short enough.
+  static constexpr int32_t MaxCachedRun = 20000;
+  std::vector<std::unique_ptr<TFullEntryContent>> FRun;
+  int32_t FRunStart = 0;
 };
