@@ -1,5 +1,6 @@
 // What the document window offers the transfer commands: the question before a split export, and
 // the commands of the transfer services that act on the window.
+#include "docwindow/bookmarkfile.h"
 #include "docwindow/ui/mdichild.h"
 #include "docwindow/ui/mdichildmessages.h"
 #include "docwindow/ui/transferservices.h"
@@ -73,6 +74,9 @@ void TMDIChild::DeleteDatabase() {
   DBManager->DeleteDatabase();
   // The engine refuses without the edit right or on a read-only medium: the window then stays.
   if (FileExists(definition)) return;
+  // The window's own file of the database goes too, and closing writes nothing of it again.
+  DeleteFile(BookmarkFileName(DBManager->BaseName()));
+  DBManager->FIsReadOnly = true;
   StoryAdd(this, "database was deleted from hard disk");
   FGlobalClose = 1;
   PostMessage(Handle(), WM_CLOSE);

@@ -18,6 +18,7 @@
 #include "platform/rtl/classes.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/pascalfile.h"
+#include "platform/rtl/threads.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
@@ -32,8 +33,9 @@ inline std::string BulkName(int32_t K) {
 
 // Creates Folder/Name with the text field "Name" and the integer field "Count" in the main table
 // and, with SubTable, the text field "Note" in sub-table 1; writes Records records straight into
-// its data files, 20,000 a file (record k: BulkName(k), count k, note "note k"). Gives the path
-// without extension; the first opening builds the address cache.
+// its data files, 20,000 a file (record k: BulkName(k), count k, note "note k"), and opens it once,
+// until its files are loaded, so that its address cache is written. Gives the path without
+// extension.
 inline AnsiString MakeBulkSource(const AnsiString& Folder, const AnsiString& Name, int32_t Records, bool SubTable) {
   auto field = [](const char* FieldName, int32_t Type, int32_t ID, int32_t Table) {
     auto f = std::make_unique<TSingleBase>();
@@ -71,6 +73,8 @@ inline AnsiString MakeBulkSource(const AnsiString& Folder, const AnsiString& Nam
     }
   for (int32_t t = 0; t < MaxTables; ++t)
     for (const char* extension : {"adb", "idx"}) DeleteFile(TableFileName(base, t, extension));
+  auto loaded = OpenFixtureDatabase(base);
+  while (loaded && loaded->FIsLoadState) CheckSynchronize(10);
   return base;
 }
 

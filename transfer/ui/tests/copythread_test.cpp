@@ -204,7 +204,7 @@ TEST_P(CopyFailure, DeletesThePartUnderWay) {
   const AnsiString target = folder.Name("out/copy");
   for (int32_t p = 1; p <= 3; ++p) ASSERT_TRUE(source->CopyToNewBase(MakePartBaseName(target, p, 1000, 2500), nullptr, true, 0));
   TScopedFileFaults faults;
-  AddFileFault({TFileOperation::Write, c.Pattern, ENOSPC, 0, kFailAlways, c.BytesWritten});
+  AddFileFault({TFileOperation::Write, c.Pattern, ENOSPC, 0, 1, c.BytesWritten});
   TExportOutcome outcome;
   RunExport(new TWatchedCopy(outcome, target, source.get(), nullptr, nullptr, 1000), outcome);
   ClearFileFaults();
