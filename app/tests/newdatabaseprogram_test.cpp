@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "app/tests/startedprogram.h"
 #include "core/tests/scratchfolder.h"
 #include "docwindow/ui/mdichild.h"
@@ -82,6 +83,8 @@ TMenuItem* SearchItem(TMDIChild& Child, const char* Name) {
 }
 
 TEST_F(ProgramNewDatabaseTest, CopiesInPartsSortsAndDeletes) {
+  // The services the program's start-up registers, the sort among them.
+  RegisterProgramServices();
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "compounds", kRecords);
   ASSERT_NE(MainZarnForm, nullptr);
   ASSERT_TRUE(Application->ShowMainForm());
@@ -138,9 +141,11 @@ TEST_F(ProgramNewDatabaseTest, CopiesInPartsSortsAndDeletes) {
   TMenuItem* sort = SearchItem(*child, "Sort1");
   ASSERT_NE(sort, nullptr);
   EXPECT_EQ(sort->Caption(), "Sor&t...");
-  gui_test::OnNextModal([](TForm* form) {
+  bool sortDialog = false;
+  gui_test::OnNextModal([&sortDialog](TForm* form) {
     auto* dialog = dynamic_cast<TSortList*>(form);
-    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog, nullptr) << form->Caption();
+    sortDialog = true;
     for (int32_t i = 0; i < dialog->ListDatabase->Items().Count(); ++i)
       if (dialog->ListDatabase->Items().Strings(i) == "SMILES") dialog->ListDatabase->SetItemIndex(i);
     dialog->ListDatabaseClick(dialog->ListDatabase);
@@ -150,6 +155,7 @@ TEST_F(ProgramNewDatabaseTest, CopiesInPartsSortsAndDeletes) {
     gui_test::ClickModalButton(form, mrOk);
   });
   gui_test::PickMenuItem(sort);
+  EXPECT_TRUE(sortDialog);
   WaitWhile([&] { return child->FThreadSort != nullptr || Progress(*child) != nullptr; });
   ASSERT_GE(boxes->Requests().size(), 2u);
   EXPECT_EQ(boxes->Requests().back().Text, "Database compounds has been sorted successfully.");
