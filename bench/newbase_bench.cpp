@@ -54,8 +54,10 @@ TWhole& Whole() {
   return w;
 }
 
-// Runs a worker to its end, serving its calls on this (the main) thread.
+// Runs a worker to its end at the normal priority (the middle of the progress window's slider),
+// serving its calls on this (the main) thread.
 void Run(TThread* Thread, const bool& Ended) {
+  Thread->SetPriority(tpNormal);
   Thread->Start();
   while (!Ended) CheckSynchronize(5);
 }

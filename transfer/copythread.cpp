@@ -16,8 +16,9 @@ namespace {
 
 // Data files of the older layouts hold fewer records.
 constexpr int32_t OldRecordsPerDataFile = 5000;
-// The target files reach the disk in pieces of this size.
+// The target files reach the disk, and the source files are read, in pieces of this size.
 constexpr size_t TargetBufferSize = 1 << 20;
+constexpr int64_t ReadAheadSize = 1 << 20;
 
 bool IsStructureValue(const TSingleEntry& V) {
   return V.FFieldType == ftv::Structure || V.FFieldType == ftv::ChemStructure;
@@ -94,8 +95,8 @@ void TCopyThread::Transfer() {
     // Whatever broke off the copy, the part under way is incomplete.
   }
   if (!copied) FErrCode = -2;
-  FBlock = {};
-  CloseSources();
+  FAhead = {};
+  CloseSourceFiles();
   for (TTarget& target : FTargets) target.Close();
   if (FErrCode < 0) DeletePartFiles();
 }
@@ -145,24 +146,21 @@ bool TCopyThread::CloseTargets() {
   return closed;
 }
 
-void TCopyThread::OpenSources() {
-  if (FESStore == FSourceFile) return;
-  CloseSources();
-  const AnsiString extension = DataFileExtension(FESStore);
-  for (int32_t t = 0; t < MaxTables; ++t) {
-    if (!FTableDataNeeded[t]) continue;
-    FSources[t] = FileOpen(TableFileName(FDir + FName, t, extension), fmOpenRead | fmShareDenyNone);
-    FSourceSizes[t] = FSources[t] >= 0 ? FileSeek(FSources[t], 0, 2) : -1;
+const uint8_t* TCopyThread::ReadAhead(int32_t Table, int64_t Offset, int64_t Length) {
+  TAhead& ahead = FAhead[Table];
+  const int handle = SourceHandle(Table);
+  if (handle < 0) return nullptr;
+  const int64_t end = Offset + 4 + Length;
+  if (ahead.File != FESStore || Offset < ahead.Start || end > ahead.Start + static_cast<int64_t>(ahead.Bytes.size())) {
+    const int64_t size = std::min(std::max<int64_t>(end - Offset, ReadAheadSize), SourceSize(Table) - Offset);
+    if (size < end - Offset) return nullptr;
+    ahead.Bytes.resize(static_cast<size_t>(size));
+    ahead.File = -1;
+    if (FileReadAt(handle, Offset, ahead.Bytes.data(), size) != size) return nullptr;
+    ahead.File = FESStore;
+    ahead.Start = Offset;
   }
-  FSourceFile = FESStore;
-}
-
-void TCopyThread::CloseSources() {
-  for (int& handle : FSources) {
-    if (handle >= 0) FileClose(handle);
-    handle = -1;
-  }
-  FSourceFile = -1;
+  return ahead.Bytes.data() + (Offset - ahead.Start);
 }
 
 bool TCopyThread::CopyRecord(int32_t EN) {
@@ -174,28 +172,23 @@ bool TCopyThread::CopyRecord(int32_t EN) {
     PostError(Format(sRecordNotRead, EN));
     return true;
   }
-  OpenSources();
   return FOldVersion == 0 ? CopyBlocks(entry) : CopyDecoded(entry, EN);
 }
 
 bool TCopyThread::CopyBlocks(int32_t Entry) {
   bool lost = false;
   for (int32_t t = 0; t < MaxTables; ++t) {
-    if (!FTableDataNeeded[t] || FSources[t] < 0) continue;
+    if (!FTableDataNeeded[t]) continue;
     const int64_t offset = RecordOffset(t, Entry);
     int32_t length = -1;
-    if (offset < 0 || FileReadAt(FSources[t], offset, &length, 4) != 4 || length < 0 ||
-        length > FSourceSizes[t] - offset - 4) {
+    const uint8_t* head = offset >= 0 ? ReadAhead(t, offset, 0) : nullptr;
+    if (head != nullptr) std::memcpy(&length, head, 4);
+    const uint8_t* block = length >= 0 ? ReadAhead(t, offset, length) : nullptr;
+    if (block == nullptr) {
       lost = true;
       continue;
     }
-    FBlock.resize(static_cast<size_t>(length) + 4);
-    std::memcpy(FBlock.data(), &length, 4);
-    if (FileReadAt(FSources[t], offset + 4, FBlock.data() + 4, length) != length) {
-      lost = true;
-      continue;
-    }
-    if (!FTargets[t].Write(FBlock.data(), FBlock.size())) return false;
+    if (!FTargets[t].Write(block, static_cast<size_t>(length) + 4)) return false;
   }
   if (lost) {
     FBaseError = -1;
@@ -208,10 +201,11 @@ bool TCopyThread::CopyDecoded(int32_t Entry, int32_t EN) {
   bool lost = false;
   for (int32_t t = 0; t < MaxTables; ++t) {
     FTableRead[t] = false;
-    if (!FTableDataNeeded[t] || FSources[t] < 0) continue;
+    if (!FTableDataNeeded[t]) continue;
     const int64_t offset = RecordOffset(t, Entry);
-    FTableRead[t] = offset >= 0 && FileSeek(FSources[t], offset, 0) == offset &&
-                    FOldEntry->LoadFromShareFile(FSources[t], true, true, nullptr, t) >= 0;
+    const int handle = SourceHandle(t);
+    FTableRead[t] = offset >= 0 && handle >= 0 && FileSeek(handle, offset, 0) == offset &&
+                    FOldEntry->LoadFromShareFile(handle, true, true, nullptr, t) >= 0;
     lost = lost || !FTableRead[t];
   }
   // The first older layout has the main table only and must have all of it.

@@ -22,6 +22,7 @@ TExportThread::TExportThread(const AnsiString& AFileName, TDBManager* AManager,
 
 TExportThread::~TExportThread() {
   StopAndWait();
+  CloseSourceFiles();
 }
 
 void TExportThread::Execute() {
@@ -104,6 +105,27 @@ int64_t TExportThread::RecordOffset(int32_t Table, int32_t Entry) const {
   const TLongListar* addresses = FileAddresses[Table].get();
   if (addresses == nullptr || Entry < 1 || static_cast<uint32_t>(Entry) > addresses->MaxIndex()) return -1;
   return addresses->Data(static_cast<uint32_t>(Entry));
+}
+
+int TExportThread::SourceHandle(int32_t Table) {
+  if (FESStore != FSourceFile) {
+    CloseSourceFiles();
+    FSourceFile = FESStore;
+  }
+  if (FSources[Table] < 0 && FESStore >= 0) {
+    FSources[Table] =
+        FileOpen(TableFileName(FDir + FName, Table, DataFileExtension(FESStore)), fmOpenRead | fmShareDenyNone);
+    FSourceSizes[Table] = FSources[Table] >= 0 ? FileSeek(FSources[Table], 0, 2) : -1;
+  }
+  return FSources[Table];
+}
+
+void TExportThread::CloseSourceFiles() {
+  for (int& handle : FSources) {
+    if (handle >= 0) FileClose(handle);
+    handle = -1;
+  }
+  FSourceFile = -1;
 }
 
 void TExportThread::LoadAddresses(int32_t EN) {

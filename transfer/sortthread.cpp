@@ -6,6 +6,8 @@
 
 #include "core/undef.h"
 #include "engine/sortkeys.h"
+#include "platform/rtl/filehandles.h"
+#include "platform/rtl/sysutils.h"
 #include "records/calcdata.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
@@ -56,8 +58,26 @@ TSortThread::TSortThread(const AnsiString& AFileName, TDBManager* AManager, cons
   FTableDataNeeded.fill(false);
   for (int32_t k = 0; k < FFieldList.Count(); ++k)
     if (const TSingleBase* field = AManager->FDBContent->GetItem(static_cast<int32_t>(FieldIndex(k)));
-        field != nullptr && field->FTableIndex >= 0 && field->FTableIndex < MaxTables)
+        field != nullptr && field->FTableIndex >= 0 && field->FTableIndex < MaxTables) {
       FTableDataNeeded[field->FTableIndex] = true;
+      // Structures, and equations that may weigh them, need the atoms and bonds.
+      FDecodeStructures = FDecodeStructures || field->FieldType == ftv::Structure ||
+                          field->FieldType == ftv::ChemStructure || field->FieldType == ftv::Calculated;
+    }
+}
+
+bool TSortThread::ReadSorted(TFullEntryContent& EC, int32_t EN) {
+  int32_t entry = 0;
+  bool read = LocateRecord(EN, entry);
+  for (int32_t t = 0; read && t < MaxTables; ++t) {
+    if (!FTableDataNeeded[t]) continue;
+    const int64_t offset = RecordOffset(t, entry);
+    const int handle = SourceHandle(t);
+    read = offset >= 0 && handle >= 0 && FileSeek(handle, offset, 0) == offset &&
+           EC.LoadFromShareFile(handle, FDecodeStructures, FDecodeStructures, nullptr, t) >= 0;
+  }
+  if (!read) PostError(Format(sRecordNotRead, EN));
+  return read;
 }
 
 TSortThread::~TSortThread() = default;
@@ -77,6 +97,10 @@ void TSortThread::ShowSortProgress() {
 }
 
 void TSortThread::Transfer() {
+  struct TCloseSources {
+    TSortThread& Thread;
+    ~TCloseSources() { Thread.CloseSourceFiles(); }
+  } closeSources{*this};
   if (FFormMove != nullptr)
     Synchronize([this] {
       FFormMove->SetListStatus(FFileName, sScanning, 1, FTotalNumber);
@@ -119,7 +143,7 @@ bool TSortThread::BuildKeys() {
   });
   FKeys.assign(static_cast<size_t>(FTotalNumber), UndefinedSortKey());
   for (int32_t i = 0; i < FTotalNumber && !Terminated(); ++i) {
-    if (!ReadRecord(*FEntry, FListEntries ? FListEntries->AsLongint(i) : i + 1)) return false;
+    if (!ReadSorted(*FEntry, FListEntries ? FListEntries->AsLongint(i) : i + 1)) return false;
     FKeys[static_cast<size_t>(i)] = KeyOf(*FEntry);
     FIndex = i + 1;
     if (!FListEntries && FIndex % 1000 == 0) {
@@ -235,7 +259,7 @@ bool TSortThread::SortRun(int32_t L, int32_t R) {
   if (R - L + 1 <= MaxCachedRun) {
     for (int32_t k = L; k <= R && !Terminated(); ++k) {
       auto record = std::make_unique<TFullEntryContent>(FManagerBase->FDBContent.get(), FManagerBase->FAllList, 0, 0);
-      if (!ReadRecord(*record, FOrder[static_cast<size_t>(k)])) return false;
+      if (!ReadSorted(*record, FOrder[static_cast<size_t>(k)])) return false;
       FRun.push_back(std::move(record));
     }
   }
@@ -246,7 +270,7 @@ bool TSortThread::SortRun(int32_t L, int32_t R) {
 
 TFullEntryContent* TSortThread::RunRecord(int32_t Position, TFullEntryContent& Buffer) {
   if (!FRun.empty()) return FRun[static_cast<size_t>(Position - FRunStart)].get();
-  return ReadRecord(Buffer, FOrder[static_cast<size_t>(Position)]) ? &Buffer : nullptr;
+  return ReadSorted(Buffer, FOrder[static_cast<size_t>(Position)]) ? &Buffer : nullptr;
 }
 
 void TSortThread::SwapPositions(int32_t I, int32_t J) {

@@ -31,6 +31,9 @@ class TSortThread : public TExportThread {
   uint32_t FieldIndex(int32_t k) const { return static_cast<uint32_t>(FFieldList.AsLongint(k)) & 0xFFFFu; }
   uint32_t FieldFlags(int32_t k) const { return static_cast<uint32_t>(FFieldList.AsLongint(k)) >> 16; }
   bool BuildKeys();
+  // Reads the sort fields' tables of physical record EN with the kept handles, the structures
+  // decoded only when a sort field needs them; a failure is posted as ReadRecord posts it.
+  bool ReadSorted(TFullEntryContent& EC, int32_t EN);
   TSortData KeyOf(TFullEntryContent& Record) const;
   // The first field's order of two keys, descending inverted; undefined values last.
   int CompareKeys(const TSortData& A, const TSortData& B) const;
@@ -51,6 +54,7 @@ class TSortThread : public TExportThread {
   TInt32List FFieldList;
   std::unique_ptr<TFullEntryContent> TempFullEntry;
   int32_t FFirstType = 0;
+  bool FDecodeStructures = false;
   int32_t FNMod = 100;
   int64_t FSteps = 0;
   std::vector<TSortData> FKeys;
