@@ -221,6 +221,8 @@ TEST_P(OverwriteQuestionTest, TheQuestionComesOnlyWhenNoSplitWillHappen) {
   const AnsiString target = folder.Path() + (c.position == 2 ? "/out.sdf" : "/out.rdf");
   if (c.exists) std::ofstream(target) << "old";
   Script([&](TOpenDialog& d) {
+    // The limit is typed at the SD file's entry.
+    d.SetFilterIndex(2);
     d.DoShow();
     if (c.limit) form->FExportListRadio->ComboNExported->SetText(c.limit);
     if (c.typedThenMoved) d.DoTypeChange(c.position);
