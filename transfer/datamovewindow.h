@@ -35,6 +35,15 @@ class TDataMoveWindow {
   // The thread that reports into the window; nil for none.
   virtual void SetThread(TThread* Thread) = 0;
 
+  // The list layout in place of the copy layout: the list group with the file name and the status
+  // line, the list and database counts.
+  virtual void SetListStatus(const AnsiString& /*FileName*/, const AnsiString& /*ProgramStatus*/,
+                             int32_t /*NListEntries*/, int32_t /*NDatabaseEntries*/) {}
+  // In the list layout: the status line, the caption of the list count, and the two counts.
+  virtual void SetStatus(const AnsiString& /*ProgramStatus*/) {}
+  virtual void SetListNumberTitle(const AnsiString& /*Caption*/) {}
+  virtual void SetListCounts(int32_t /*NListEntries*/, int32_t /*NDatabaseEntries*/) {}
+
   // Called by a worker before it reports: returns at once unless the window is asking whether to
   // cancel, and then when the question has been answered.
   virtual void WaitWhileAsking() = 0;

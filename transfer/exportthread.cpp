@@ -22,6 +22,7 @@ TExportThread::TExportThread(const AnsiString& AFileName, TDBManager* AManager,
 
 TExportThread::~TExportThread() {
   StopAndWait();
+  CloseSourceFiles();
 }
 
 void TExportThread::Execute() {
@@ -73,20 +74,12 @@ bool TExportThread::ReadTables(TFullEntryContent& EC, int32_t EN) {
     return filled;
   }
   int32_t entry = 0;
-  if (EN < FEntryStartRange || EN > FEntryEndRange) {
-    FTemporaryInteger = EN;
-    Synchronize([this] { LoadAddresses(FTemporaryInteger); });
-    entry = FTemporaryInteger1;
-    if (FESStore < 0 || entry < 1) return false;
-  } else {
-    entry = EN - FEntryStartRange + 1;
-  }
+  if (!LocateRecord(EN, entry)) return false;
   const AnsiString extension = DataFileExtension(FESStore);
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!FTableDataNeeded[t]) continue;
-    const TLongListar* addresses = FileAddresses[t].get();
-    if (addresses == nullptr || static_cast<uint32_t>(entry) > addresses->MaxIndex()) return false;
-    const int64_t start = addresses->Data(static_cast<uint32_t>(entry));
+    const int64_t start = RecordOffset(t, entry);
+    if (start < 0) return false;
     const int handle = FileOpen(TableFileName(FDir + FName, t, extension), fmOpenRead | fmShareDenyNone);
     if (handle < 0) return false;
     const bool read =
@@ -95,6 +88,44 @@ bool TExportThread::ReadTables(TFullEntryContent& EC, int32_t EN) {
     if (!read) return false;
   }
   return true;
+}
+
+bool TExportThread::LocateRecord(int32_t EN, int32_t& Entry) {
+  if (EN >= FEntryStartRange && EN <= FEntryEndRange) {
+    Entry = EN - FEntryStartRange + 1;
+    return true;
+  }
+  FTemporaryInteger = EN;
+  Synchronize([this] { LoadAddresses(FTemporaryInteger); });
+  Entry = FTemporaryInteger1;
+  return FESStore >= 0 && Entry >= 1;
+}
+
+int64_t TExportThread::RecordOffset(int32_t Table, int32_t Entry) const {
+  const TLongListar* addresses = FileAddresses[Table].get();
+  if (addresses == nullptr || Entry < 1 || static_cast<uint32_t>(Entry) > addresses->MaxIndex()) return -1;
+  return addresses->Data(static_cast<uint32_t>(Entry));
+}
+
+int TExportThread::SourceHandle(int32_t Table) {
+  if (FESStore != FSourceFile) {
+    CloseSourceFiles();
+    FSourceFile = FESStore;
+  }
+  if (FSources[Table] < 0 && FESStore >= 0) {
+    FSources[Table] =
+        FileOpen(TableFileName(FDir + FName, Table, DataFileExtension(FESStore)), fmOpenRead | fmShareDenyNone);
+    FSourceSizes[Table] = FSources[Table] >= 0 ? FileSeek(FSources[Table], 0, 2) : -1;
+  }
+  return FSources[Table];
+}
+
+void TExportThread::CloseSourceFiles() {
+  for (int& handle : FSources) {
+    if (handle >= 0) FileClose(handle);
+    handle = -1;
+  }
+  FSourceFile = -1;
 }
 
 void TExportThread::LoadAddresses(int32_t EN) {

@@ -59,6 +59,18 @@ class TExportThread : public TThread {
   void ShowProgress();
   // Shows a non-fatal error in the window.
   void PostError(const AnsiString& Text);
+  // Finds physical record EN: Entry becomes its number within the data file FESStore, whose record
+  // offsets of the needed tables are then loaded (on the main thread when another file is needed).
+  // False when the record has no place in the data files.
+  bool LocateRecord(int32_t EN, int32_t& Entry);
+  // The offset of record Entry of data file FESStore in table Table's file; -1 when unknown.
+  int64_t RecordOffset(int32_t Table, int32_t Entry) const;
+  // The handle of table Table's data file FESStore, opened shared for reading and kept while the
+  // records read lie in that file (all tables' handles change together); -1 when it cannot be
+  // opened. SourceSize: that file's size.
+  int SourceHandle(int32_t Table);
+  int64_t SourceSize(int32_t Table) const { return FSourceSizes[Table]; }
+  void CloseSourceFiles();
 
   AnsiString FInitialDirStore;
   AnsiString FFileName;
@@ -90,4 +102,8 @@ class TExportThread : public TThread {
   void LoadAddresses(int32_t EN);
   bool ReadTables(TFullEntryContent& EC, int32_t EN);
   void RestoreDirectory();
+
+  std::array<int, MaxTables> FSources{-1, -1, -1, -1};
+  std::array<int64_t, MaxTables> FSourceSizes{};
+  int32_t FSourceFile = -1;
 };

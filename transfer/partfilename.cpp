@@ -13,3 +13,8 @@ AnsiString MakePartFileName(const AnsiString& FileName, int32_t PartNo, int32_t 
   if (dot + 1 < FileName.size()) result += FileName.substr(dot);
   return result;
 }
+
+AnsiString MakePartBaseName(const AnsiString& Base, int32_t PartNo, int32_t PartSize, int32_t Total) {
+  const AnsiString name = MakePartFileName(Base + ".x", PartNo, PartSize, Total);
+  return name.substr(0, name.size() - 2);
+}

@@ -330,6 +330,7 @@ void TMDIChild::CreateControls() {
   View1 = topMenu("&View", 5);
   Search1->Add(NewItem("&Find...", ShortCut('F', {ssCtrl}), false, true,
                        [this](TObject* Sender) { Search2Click(Sender); }, "Search2"));
+  Search1->Add(NewItem("Sor&t...", scNone, false, true, [this](TObject* Sender) { Sort1Click(Sender); }, "Sort1"));
   Lists1 = NewItem("&Lists...", scNone, false, true, nullptr, "Lists1");
   Edit1->Add(Lists1);
   PopupSelect = new TPopupMenu(this);

@@ -343,6 +343,9 @@ class TMDIChild : public TForm {
   // start-up; without them nothing happens.
   void ExtractAllData();
   void SortDatabase();
+  // Deletes the database's files after two questions and closes the window; outside update mode
+  // only says so.
+  void DeleteDatabase();
   void FillWindowListPopup(TObject* Sender);
 
   // The window's answers to the controls of its form pages (mdichildatoms.cpp, mdichildloads.cpp,
@@ -400,6 +403,8 @@ class TMDIChild : public TForm {
   void ButtonDefineLinkClick(TObject* Sender);
   // "Find...": shows the query form, with this window's database chosen when it was hidden.
   void Search2Click(TObject* Sender);
+  // Search > Sort...: the sort of the window's records, once the set may change.
+  void Sort1Click(TObject* Sender);
   // The query form's view of the window.
   TSearchDocument& SearchDocument();
   // A search left marks: the marked records become the record set "Search_<n>", n counting the

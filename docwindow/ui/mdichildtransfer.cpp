@@ -1,11 +1,19 @@
 // What the document window offers the transfer commands: the question before a split export, and
 // the commands of the transfer services that act on the window.
+#include "docwindow/bookmarkfile.h"
 #include "docwindow/ui/mdichild.h"
+#include "docwindow/ui/mdichildmessages.h"
 #include "docwindow/ui/transferservices.h"
+#include "core/story.h"
+#include "engine/dbmanager.h"
 #include "engine/enumerator.h"
+#include "forms/ui/navigator.h"
+#include "platform/gui/rxctrls.h"
+#include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
+#include "search/ui/sbuild.h"
 
 bool TMDIChild::ConfirmSplitExport(const AnsiString& FileName, int32_t MaxPerFile) {
   const int32_t count = FEnumerator->Count();
@@ -33,4 +41,43 @@ void TMDIChild::SortDatabase() {
 void TMDIChild::FillWindowListPopup(TObject* Sender) {
   if (TDocumentTransferServices* services = DocumentTransferServices())
     services->FillWindowListPopup(*this, Sender);
+}
+
+void TMDIChild::Sort1Click(TObject* Sender) {
+  StoryAdd(Sender, "sorting is about to run");
+  if (!CanChangeSet(true)) return;
+  if ((Navigator->BookmarkCount() > 0 || FEnumerator->IsSorted()) && FDisplayMessage &&
+      MessageDlg("All previous bookmarks and sorting data will be removed during this operation. Continue?",
+                 mtConfirmation, mbYesNo) == mrNo)
+    return;
+  if (FormSearch) FormSearch->ChangeUpdateState(this, true);
+  if (rxSwitchUpdate->StateOn()) rxSwitchUpdate->SetStateOn(false);
+  SortDatabase();
+}
+
+void TMDIChild::DeleteDatabase() {
+  const AnsiString name = DBManager->DatabaseName();
+  if (!DBManager->FIsUpdateEnabled) {
+    if (FDisplayMessage) MessageDlg(StrUpdateForbidden, mtInformation, {mbOK});
+    StoryAdd(this, StrUpdateForbidden);
+    return;
+  }
+  if (FDisplayMessage &&
+      (MessageDlg(Format("Warning! Database %s will be physically deleted from disk. Continue?", name), mtWarning,
+                  mbYesNo) != mrYes ||
+       MessageDlg(Format("This is last chance to abort database removing. Database %s will be deleted "
+                         "irrecoverably. Do delete?",
+                         name),
+                  mtWarning, mbYesNo) != mrYes))
+    return;
+  const AnsiString definition = DBManager->FullName();
+  DBManager->DeleteDatabase();
+  // The engine refuses without the edit right or on a read-only medium: the window then stays.
+  if (FileExists(definition)) return;
+  // The window's own file of the database goes too, and closing writes nothing of it again.
+  DeleteFile(BookmarkFileName(DBManager->BaseName()));
+  DBManager->FIsReadOnly = true;
+  StoryAdd(this, "database was deleted from hard disk");
+  FGlobalClose = 1;
+  PostMessage(Handle(), WM_CLOSE);
 }

@@ -89,6 +89,7 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void FileNewItemClick(TObject* Sender);
   void FileOpenItemClick(TObject* Sender);
   void FileCloseItemClick(TObject* Sender);
+  void FileDeleteItemClick(TObject* Sender);
   void FileExitItemClick(TObject* Sender);
   // File > Export and File > Import: a file dialog offering what the document window can transfer
   // now, with an options panel below its file list; the chosen file and transfer code go to the

@@ -46,7 +46,8 @@ void TMainZarnForm::BuildMainMenu() {
   FileCloseItem = AddItem(File1, "&Close", "FileCloseItem", scNone,
                           [this](TObject* Sender) { FileCloseItemClick(Sender); });
   AddLine(File1);
-  FileDeleteItem = AddItem(File1, "&Delete", "FileDeleteItem");
+  FileDeleteItem = AddItem(File1, "&Delete", "FileDeleteItem", scNone,
+                           [this](TObject* Sender) { FileDeleteItemClick(Sender); });
   AddLine(File1);
   FileImportItem = AddItem(File1, "&Import...", "FileImportItem", ShortCut('I', {ssCtrl}),
                            [this](TObject* Sender) { FileImportItemClick(Sender); });

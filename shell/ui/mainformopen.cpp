@@ -338,6 +338,11 @@ void TMainZarnForm::FileCloseItemClick(TObject* Sender) {
   active->Close();
 }
 
+void TMainZarnForm::FileDeleteItemClick(TObject* Sender) {
+  StoryAdd(Sender, GetResString(CommandLog));
+  if (auto* child = dynamic_cast<TMDIChild*>(ActiveMDIChild())) child->DeleteDatabase();
+}
+
 void TMainZarnForm::FileExitItemClick(TObject* Sender) {
   StoryAdd(Sender, GetResString(CommandLog));
   ::PostMessage(Handle(), WM_CLOSE);

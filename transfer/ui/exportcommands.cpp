@@ -13,7 +13,7 @@
 #include "schema/dbcontent.h"
 #include "transfer/rdfthread.h"
 #include "transfer/sdfthread.h"
-#include "transfer/ui/formdatamove.h"
+#include "transfer/ui/exportstart.h"
 #include "transfer/ui/formsdfexport.h"
 
 namespace {
@@ -62,43 +62,6 @@ bool AskExportChoice(TMDIChild& Child, TExportChoice& Choice) {
   return true;
 }
 
-// The window's list when it is a subset or sorted; nil for every record in physical order.
-const TInt32List* RecordList(TMDIChild& Child) {
-  TEnumerator* list = Child.ENumerator();
-  return list->Count() < Child.Manager()->NTotalPhysical() || list->IsSorted() ? list : nullptr;
-}
-
-// Opens the progress window and starts the thread that Make creates for it in Slot. A failure
-// before the thread runs frees what was made and leaves the slot empty; the command just ends.
-template <class TMake>
-void StartExport(TMDIChild& Child, TExportThread*& Slot, const AnsiString& FN, TMake Make) {
-  TFormDataMove* progress = nullptr;
-  TExportThread* thread = nullptr;
-  try {
-    progress = new TFormDataMove(&Child, Child.Manager()->DatabaseName(), ExtractFileName(FN),
-                                 Child.ENumerator()->Count());
-    progress->SetCaption("SDF");
-    progress->SetConfirmCancel(true);
-    progress->Show();
-    thread = Make(progress);
-    Slot = thread;
-    thread->OnTerminate = Child.WorkerEnd();
-    thread->Start();
-  } catch (...) {
-    // Not started: the thread is freed here, as it never ends by itself.
-    if (thread) thread->OnTerminate = nullptr;
-    delete thread;
-    Slot = nullptr;
-    delete progress;
-    return;
-  }
-  // The main window's menus show the running thread. The thread runs on whatever this raises.
-  try {
-    if (Screen && Screen->OnActiveFormChange) Screen->OnActiveFormChange(&Child);
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 void ExportSDF(TMDIChild& Child, const AnsiString& FN, bool ChembaseCompartible, bool addHydrogens,
@@ -107,7 +70,7 @@ void ExportSDF(TMDIChild& Child, const AnsiString& FN, bool ChembaseCompartible,
   if (Child.DisplayMessage() && !Child.ConfirmSplitExport(FN, NRecordsMax)) return;
   TExportChoice choice;
   if (!AskExportChoice(Child, choice)) return;
-  StartExport(Child, Child.FThreadSDF, FN, [&](TFormDataMove* progress) {
+  StartExport(Child, Child.FThreadSDF, FN, "SDF", [&](TFormDataMove* progress) {
     return new TSDFThread(FN, choice.FilterFileName, choice.StereoFieldName, Child.Manager(), RecordList(Child),
                           *choice.Exported, choice.CommentNo, choice.IndexNo, choice.ChiralNo, progress,
                           !ChembaseCompartible, false, addHydrogens, addIDNumber, choice.ExportFlags, NRecordsMax);
@@ -118,7 +81,7 @@ void ExportRDF(TMDIChild& Child, const AnsiString& FN) {
   if (!CanExport(Child)) return;
   TExportChoice choice;
   if (!AskExportChoice(Child, choice)) return;
-  StartExport(Child, Child.FThreadRDF, FN, [&](TFormDataMove* progress) {
+  StartExport(Child, Child.FThreadRDF, FN, "SDF", [&](TFormDataMove* progress) {
     return new TRDFThread(FN, Child.Manager(), RecordList(Child), *choice.Exported, choice.CommentNo,
                           choice.IndexNo, progress);
   });

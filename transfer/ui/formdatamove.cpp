@@ -276,6 +276,19 @@ void TFormDataMove::SetListStatus(const AnsiString& FileName, const AnsiString& 
   LabelStatus->SetCaption(ProgramStatus);
 }
 
+void TFormDataMove::SetStatus(const AnsiString& ProgramStatus) {
+  LabelStatus->SetCaption(ProgramStatus);
+}
+
+void TFormDataMove::SetListNumberTitle(const AnsiString& Caption) {
+  ListNumberTitle->SetCaption(Caption);
+}
+
+void TFormDataMove::SetListCounts(int32_t NListEntries, int32_t NDatabaseEntries) {
+  ListNumberItems->SetCaption(IntToStr(NListEntries));
+  DatabaseNumberItems->SetCaption(IntToStr(NDatabaseEntries));
+}
+
 void TFormDataMove::ReportError(const AnsiString& ErrorName, TColor ErrColor) {
   GroupCopy->SetVisible(false);
   GroupList->SetVisible(false);

@@ -45,7 +45,10 @@ class TFormDataMove : public TForm, public TDataMoveWindow {
   void SetToModal() override;
   // List loading: the list group in place of the copy group, with the status line.
   void SetListStatus(const AnsiString& FileName, const AnsiString& ProgramStatus, int32_t NListEntries,
-                     int32_t NDatabaseEntries);
+                     int32_t NDatabaseEntries) override;
+  void SetStatus(const AnsiString& ProgramStatus) override;
+  void SetListNumberTitle(const AnsiString& Caption) override;
+  void SetListCounts(int32_t NListEntries, int32_t NDatabaseEntries) override;
   // A fatal error text in place of the groups, in the colour ErrColor.
   void ReportError(const AnsiString& ErrorName, TColor ErrColor);
 

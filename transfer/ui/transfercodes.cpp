@@ -13,7 +13,7 @@ using O = TProgramOptions;
 
 // By code, 0 to 17. Wired: the codes whose commands exist.
 const std::array<TTransferCode, 18> kCodes{{
-    {tcNewDatabase, {.Text = "new database", .Option = &O::DBExtension}, {}},
+    {tcNewDatabase, {.Text = "new database", .Option = &O::DBExtension, .Wired = true}, {}},
     {tcSDFile,
      {.Text = "SD file", .Option = &O::SDFExtension, .Wired = true},
      {.Text = "SD file", .Option = &O::SDFExtension, .Wired = true}},
@@ -35,9 +35,9 @@ const std::array<TTransferCode, 18> kCodes{{
     {tcExcel,
      {.Text = "MS Excel", .Option = &O::ExcelExtension},
      {.Text = "MS Excel", .Option = &O::ExcelExtension}},
-    {tcVersion1Copy, {.Text = " 1.xx", .AfterProgramName = true, .Option = &O::DBExtension}, {}},
+    {tcVersion1Copy, {.Text = " 1.xx", .AfterProgramName = true, .Option = &O::DBExtension, .Wired = true}, {}},
     {tcVersion2Copy,
-     {.Text = " 2.xx", .AfterProgramName = true, .Option = &O::DBExtension},
+     {.Text = " 2.xx", .AfterProgramName = true, .Option = &O::DBExtension, .Wired = true},
      {.Text = "text file", .Fixed = "txt", .MorePatterns = "*.csv", .PatternsInText = true}},
     {tcAccess, {.Text = "MS Access", .Fixed = "mdb"}, {}},
     {tcTabText, {.Text = "tab delimited text", .Fixed = "txt"}, {}},
@@ -52,7 +52,7 @@ const std::array<TTransferCode, 18> kCodes{{
      {.Text = "InChI file", .Fixed = "inc", .MorePatterns = "*.txt"},
      {.Text = "InChI file", .Fixed = "inc", .MorePatterns = "*.txt"}},
     {tcInChIKey, {.Text = "InChI key file", .Fixed = "ink", .MorePatterns = "*.txt"}, {}},
-    {tcVersion3Copy, {.Text = " 3.xx", .AfterProgramName = true, .Option = &O::DBExtension}, {}},
+    {tcVersion3Copy, {.Text = " 3.xx", .AfterProgramName = true, .Option = &O::DBExtension, .Wired = true}, {}},
 }};
 
 }  // namespace

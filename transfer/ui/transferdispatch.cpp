@@ -22,6 +22,7 @@
 #include "schema/viewform.h"
 #include "transfer/ui/exportcommands.h"
 #include "transfer/ui/importcommands.h"
+#include "transfer/ui/newbasecommands.h"
 #include "transfer/ui/transfercodes.h"
 
 namespace {
@@ -121,6 +122,12 @@ void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
   if (!Child.SaveModifications()) return;
   if (WritesRecords(FilterIndex) && !Child.Manager()->ExportAccess()) return;
   switch (FilterIndex) {
+    case tcNewDatabase:
+    case tcVersion1Copy:
+    case tcVersion2Copy:
+    case tcVersion3Copy:
+      if (!Child.FThreadCopy) ExportToNewBase(Child, FileName, FilterIndex, NRecordsMax);
+      break;
     case tcSDFile:
       PrepareBackgroundExport(Child);
       if (!Child.FThreadSDF)

@@ -51,15 +51,25 @@ TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
   EXPECT_EQ(form->FJCAMPSaveIndex, jcamp);
 }
 
-const std::vector<int32_t> Everything = {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable};
+const std::vector<int32_t> Everything = {tcNewDatabase, tcSDFile,       tcRDFile,       tcJCAMP,       tcViewForm,
+                                         tcTable,       tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
+// The copies into another database, offered while no copy runs.
+const std::vector<int32_t> Copies = {tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
+
+std::vector<int32_t> Join(std::vector<int32_t> A, const std::vector<int32_t>& B) {
+  A.insert(A.end(), B.begin(), B.end());
+  return A;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, ExportEntriesTest,
     testing::Values(ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
                     ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable}},
                     ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {}},
-                    ExportCase{"NoViewForm", 3, false, true, nullptr, {tcSDFile, tcRDFile, tcJCAMP, tcTable}},
-                    ExportCase{"NoTable", 3, true, false, nullptr, {tcSDFile, tcRDFile, tcJCAMP, tcViewForm}},
+                    ExportCase{"NoViewForm", 3, false, true, nullptr,
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcTable}, Copies)},
+                    ExportCase{"NoTable", 3, true, false, nullptr,
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcViewForm}, Copies)},
                     ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm}},
                     ExportCase{"SDExportRunning",
                                3,
@@ -68,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadSDF);
                                },
-                               {tcRDFile, tcJCAMP, tcViewForm, tcTable}},
+                               Join({tcNewDatabase, tcRDFile, tcJCAMP, tcViewForm, tcTable}, Copies)},
                     ExportCase{"RDExportRunning",
                                3,
                                true,
@@ -76,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadRDF);
                                },
-                               {tcSDFile, tcJCAMP, tcViewForm, tcTable}},
+                               Join({tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable}, Copies)},
                     ExportCase{"SDAndRDExportsRunning",
                                3,
                                true,
@@ -85,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  Test.Busy(Child, &TMDIChild::FThreadSDF);
                                  Test.Busy(Child, &TMDIChild::FThreadRDF);
                                },
-                               {tcJCAMP, tcViewForm, tcTable}},
+                               Join({tcNewDatabase, tcJCAMP, tcViewForm, tcTable}, Copies)},
                     ExportCase{"JCAMPExportRunning",
                                3,
                                true,
@@ -93,14 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadJCAMP);
                                },
-                               {tcSDFile, tcRDFile, tcViewForm, tcTable}},
-                    // The copy and list entries are not offered yet, so their work changes nothing.
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcViewForm, tcTable}, Copies)},
+                    // A running copy takes the copy entries away; the list entries are not offered yet.
                     ExportCase{"CopyAndListRunning", 3, true, true,
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadCopy);
                                  Test.Busy(Child, &TMDIChild::FThreadList);
                                },
-                               Everything},
+                               {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable}},
                     // Nor are the InChI entries.
                     ExportCase{"InChILibraryLoaded", 3, true, true,
                                [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); },
@@ -130,7 +140,7 @@ TEST_F(TransferDialogTest, TheExportReadsTheActiveWindowAndOpensInTheLastExports
   ASSERT_NE(Window(form, "full", 3), nullptr);
   std::filesystem::create_directory(folder.Path() + "/out");
   const TTransferDialogSeen& seen = Script([&](TOpenDialog& d) {
-    d.SetFilterIndex(4);
+    d.SetFilterIndex(5);
     d.SetFileName(folder.Path() + "/out/form");
     return true;
   });
@@ -182,19 +192,19 @@ TEST_P(ExportTargetTest, ThePositionsEntryGivesTheNameItsExtensionAndItsExport) 
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ExportTargetTest,
-    testing::Values(TargetCase{"SDFile", 1, "out", "out.sdf", "Select fields to export "},
-                    TargetCase{"SDFileTypedWithItsExtension", 1, "out.SDF", "out.SDF",
+    testing::Values(TargetCase{"SDFile", 2, "out", "out.sdf", "Select fields to export "},
+                    TargetCase{"SDFileTypedWithItsExtension", 2, "out.SDF", "out.SDF",
                                "Select fields to export "},
-                    TargetCase{"RDFile", 2, "out.sdf", "out.sdf.rdf", "Select fields to export "},
-                    TargetCase{"JCAMPLinkTypedAsJdx", 3, "out.jdx", "out.jdx.jc", sJCAMPExportNotAvailable},
-                    TargetCase{"JCAMPLink", 3, "out.jc", "out.jc", sJCAMPExportNotAvailable},
-                    TargetCase{"ViewForm", 4, "out", "out.vfm", "written"},
-                    TargetCase{"Table", 5, "out", "out.vtb", "written"}),
+                    TargetCase{"RDFile", 3, "out.sdf", "out.sdf.rdf", "Select fields to export "},
+                    TargetCase{"JCAMPLinkTypedAsJdx", 4, "out.jdx", "out.jdx.jc", sJCAMPExportNotAvailable},
+                    TargetCase{"JCAMPLink", 4, "out.jc", "out.jc", sJCAMPExportNotAvailable},
+                    TargetCase{"ViewForm", 5, "out", "out.vfm", "written"},
+                    TargetCase{"Table", 6, "out", "out.vtb", "written"}),
     [](const testing::TestParamInfo<TargetCase>& p) { return std::string(p.param.name); });
 
 struct OverwriteCase {
   const char* name;
-  int32_t position;     // SD file 1, RD file 2
+  int32_t position;     // SD file 2, RD file 3
   const char* limit;    // typed into the panel at the SD position (nullptr: left as it is)
   bool typedThenMoved;  // the limit was typed at the SD position, the dialog closed at Position
   bool exists;          // the target exists
@@ -208,9 +218,11 @@ TEST_P(OverwriteQuestionTest, TheQuestionComesOnlyWhenNoSplitWillHappen) {
   const OverwriteCase& c = GetParam();
   TMainZarnForm* form = Open();
   ASSERT_NE(Window(form, "db", 3), nullptr);
-  const AnsiString target = folder.Path() + (c.position == 1 ? "/out.sdf" : "/out.rdf");
+  const AnsiString target = folder.Path() + (c.position == 2 ? "/out.sdf" : "/out.rdf");
   if (c.exists) std::ofstream(target) << "old";
   Script([&](TOpenDialog& d) {
+    // The limit is typed at the SD file's entry.
+    d.SetFilterIndex(2);
     d.DoShow();
     if (c.limit) form->FExportListRadio->ComboNExported->SetText(c.limit);
     if (c.typedThenMoved) d.DoTypeChange(c.position);
@@ -237,18 +249,17 @@ TEST_P(OverwriteQuestionTest, TheQuestionComesOnlyWhenNoSplitWillHappen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, OverwriteQuestionTest,
-    testing::Values(OverwriteCase{"NewFile", 1, nullptr, false, false, false},
-                    OverwriteCase{"ExistingFileUnlimited", 1, nullptr, false, true, true},
-                    OverwriteCase{"ExistingFileSplitInParts", 1, "2", false, true, false},
-                    OverwriteCase{"ExistingFileLimitAsLargeAsTheRecords", 1, "3", false, true, true},
+    testing::Values(OverwriteCase{"NewFile", 2, nullptr, false, false, false},
+                    OverwriteCase{"ExistingFileUnlimited", 2, nullptr, false, true, true},
+                    OverwriteCase{"ExistingFileSplitInParts", 2, "2", false, true, false},
+                    OverwriteCase{"ExistingFileLimitAsLargeAsTheRecords", 2, "3", false, true, true},
                     // An RD file is never split: a limit typed for the SD file does not spare it the
                     // question.
-                    OverwriteCase{"ExistingRDFileAfterALimitForTheSDFile", 2, "2", true, true, true}),
+                    OverwriteCase{"ExistingRDFileAfterALimitForTheSDFile", 3, "2", true, true, true}),
     [](const testing::TestParamInfo<OverwriteCase>& p) { return std::string(p.param.name); });
 
 // A copy into a new database names the database without extension; an open one (the same file
-// after resolving the path) is refused. The copy entries are not offered yet, so the check is run
-// on the target directly.
+// after resolving the path) is refused.
 TEST_F(TransferDialogTest, ACopyOntoAnOpenDatabaseIsRefused) {
   TMainZarnForm* form = Open();
   TMDIChild* child = Window(form, "open", 3);

@@ -171,7 +171,7 @@ TEST_F(TransferDialogTest, TheJCAMPLinkEntryShowsOnlyItsSwitchAndLeavesTheOtherC
     panel->CheckAddHydrogens->SetChecked(false);
     panel->ComboNExported->SetText("7");
     // The view form has no options: the room goes; back at the JCAMP-LINK entry it comes again.
-    d.DoTypeChange(4);
+    d.DoTypeChange(5);
     EXPECT_FALSE(d.PanelRoom()->Visible());
     d.DoTypeChange(form->FJCAMPSaveIndex);
     EXPECT_TRUE(d.PanelRoom()->Visible());
@@ -295,7 +295,7 @@ TEST_F(TransferDialogTest, TheExportDialogShowsItsPanelBelowTheFileList) {
       GrabToPng(panel, ScreenshotPath("export_panel_sd.png"));
     ChooseFilter(dialog, form->FJCAMPSaveIndex);
     looks.push_back(Look(dialog, room, ScreenshotPath("export_dialog_jcamp.png")));
-    ChooseFilter(dialog, 4);
+    ChooseFilter(dialog, 5);
     looks.push_back(Look(dialog, room, ScreenshotPath("export_dialog_viewform.png")));
     dialog->reject();
   });

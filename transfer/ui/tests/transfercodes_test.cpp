@@ -51,14 +51,16 @@ TEST(TransferCodesTest, TheExtensionFollowsTheProgramOptions) {
 }
 
 // The dialogs offer only the codes whose commands the dispatch runs.
-TEST(TransferCodesTest, OnlyTheSDRDJCAMPViewFormAndTableCodesAreWired) {
+TEST(TransferCodesTest, OnlyTheCodesWithCommandsAreWired) {
   std::vector<int32_t> exports, imports;
   for (int32_t code = -2; code < 40; ++code) {
     if (ExportWired(code)) exports.push_back(code);
     if (ImportWired(code)) imports.push_back(code);
   }
   const std::vector<int32_t> wired{tcSDFile, tcJCAMP, tcViewForm, tcTable, tcRDFile};
-  EXPECT_EQ(exports, wired);
+  // The copies into a new database, in the current layout and in the three older ones, go one way.
+  EXPECT_EQ(exports, (std::vector<int32_t>{tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable, tcVersion1Copy,
+                                           tcVersion2Copy, tcRDFile, tcVersion3Copy}));
   EXPECT_EQ(imports, wired);
 }
 

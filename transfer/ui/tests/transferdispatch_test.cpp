@@ -197,9 +197,10 @@ TEST_F(TransferDispatchTest, AnSDExportTurnsUpdateModeOffAndAnRDExportLeavesIt) 
 
 TEST_F(TransferDispatchTest, AnExportWhoseWorkerRunsIsNotStartedAgain) {
   using TSlot = TExportThread* TMDIChild::*;
-  const TSlot kinds[] = {&TMDIChild::FThreadSDF, &TMDIChild::FThreadJCAMP, &TMDIChild::FThreadRDF};
-  const int32_t codes[] = {tcSDFile, tcJCAMP, tcRDFile};
-  for (size_t k = 0; k < 3; ++k) {
+  const TSlot kinds[] = {&TMDIChild::FThreadSDF, &TMDIChild::FThreadJCAMP, &TMDIChild::FThreadRDF,
+                         &TMDIChild::FThreadCopy, &TMDIChild::FThreadCopy};
+  const int32_t codes[] = {tcSDFile, tcJCAMP, tcRDFile, tcNewDatabase, tcVersion2Copy};
+  for (size_t k = 0; k < 5; ++k) {
     auto* running = new TDispatchIdleWorker(folder.Name("running"), db());
     child->*kinds[k] = running;
     gui_test::OnNextModal([this](TForm* form) {
@@ -215,6 +216,35 @@ TEST_F(TransferDispatchTest, AnExportWhoseWorkerRunsIsNotStartedAgain) {
   EXPECT_EQ(fieldDialogs, 0);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_FALSE(FileExists(folder.Name("again")));
+  EXPECT_FALSE(FileExists(folder.Name("again.zov")));
+}
+
+// The copy codes write a new database of the shown records once the export right is given; a
+// refused right writes nothing.
+TEST_F(TransferDispatchTest, TheCopyCodesWriteANewDatabaseOnceTheRightIsGiven) {
+  ProtectExport();
+  {
+    TScriptedPasswords refused;
+    ProcessExport(*child, folder.Name("refused"), tcNewDatabase, false, false, false, 2000000000);
+  }
+  EXPECT_EQ(child->FThreadCopy, nullptr);
+  EXPECT_FALSE(FileExists(folder.Name("refused.zov")));
+  TScriptedPasswords passwords;
+  passwords.Typed = {AnsiString("Out")};
+  for (int32_t code : {tcNewDatabase, tcVersion1Copy, tcVersion2Copy, tcVersion3Copy}) {
+    const AnsiString target = folder.Name("copy" + std::to_string(code));
+    ProcessExport(*child, target, code, false, false, false, 2000000000);
+    ASSERT_NE(child->FThreadCopy, nullptr) << code;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (child->FThreadCopy) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+      CheckSynchronize(10);
+      gui_test::ProcessEvents();
+    }
+    EXPECT_TRUE(FileExists(target + ".zov")) << code;
+    EXPECT_TRUE(FileExists(target + ".000")) << code;
+  }
+  EXPECT_TRUE(Boxes().empty());
 }
 
 // ---- import ----

@@ -1,0 +1,66 @@
+#pragma once
+// The sort of a database's records (or of a record list) by one or more fields, in the
+// background. A 12-byte key is built per record from the first sort field and the records are
+// sorted by the keys; then every run of records whose keys cannot tell them apart is sorted again
+// by comparing their full values over all sort fields. The sorted physical numbers are handed to
+// OnEndLoad on the main thread; a failure (ErrCode -2) or a cancel hands on nothing.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "recordsets/sort/sortarray.h"
+#include "transfer/exportthread.h"
+
+class TSortThread : public TExportThread {
+ public:
+  // AFieldList: the sort field words (the field's index in the low 16 bits, the sfAscendent,
+  // sfCaseSensitive and sfByLength flags in the high ones), copied here.
+  TSortThread(const AnsiString& AFileName, TDBManager* AManager, const TInt32List* AListEntries,
+              const TInt32List& AFieldList, TDataMoveWindow* AFormMove);
+  ~TSortThread() override;
+
+  // Sender: the sorted list of physical record numbers, owned by the thread.
+  std::function<void(TObject* Sender)> OnEndLoad;
+
+ protected:
+  void Transfer() override;
+
+ private:
+  uint32_t FieldIndex(int32_t k) const { return static_cast<uint32_t>(FFieldList.AsLongint(k)) & 0xFFFFu; }
+  uint32_t FieldFlags(int32_t k) const { return static_cast<uint32_t>(FFieldList.AsLongint(k)) >> 16; }
+  bool BuildKeys();
+  // Reads the sort fields' tables of physical record EN with the kept handles, the structures
+  // decoded only when a sort field needs them; a failure is posted as ReadRecord posts it.
+  bool ReadSorted(TFullEntryContent& EC, int32_t EN);
+  TSortData KeyOf(TFullEntryContent& Record) const;
+  // The first field's order of two keys, descending inverted; undefined values last.
+  int CompareKeys(const TSortData& A, const TSortData& B) const;
+  void SortKeys(int32_t L, int32_t R);
+  // Runs of equal keys ordered by the full values; false when a record could not be read.
+  bool RefineEqualRuns();
+  bool KeyIsFull(const TSortData& Key) const;
+  bool SortRun(int32_t L, int32_t R);
+  bool SortRunPart(int32_t L, int32_t R);
+  // The record at a position of the run: kept, or read into Buffer; nil when it cannot be read.
+  TFullEntryContent* RunRecord(int32_t Position, TFullEntryContent& Buffer);
+  void SwapPositions(int32_t I, int32_t J);
+  // The order of two records over all sort fields.
+  int CompareRecords(TFullEntryContent& A, TFullEntryContent& B) const;
+  void ShowStatus(const AnsiString& Status);
+  void ShowSortProgress();
+
+  TInt32List FFieldList;
+  std::unique_ptr<TFullEntryContent> TempFullEntry;
+  int32_t FFirstType = 0;
+  bool FDecodeStructures = false;
+  int32_t FNMod = 100;
+  int64_t FSteps = 0;
+  std::vector<TSortData> FKeys;
+  std::vector<int32_t> FOrder;
+  // The records of the run being sorted, by position from FRunStart, when it is short enough.
+  static constexpr int32_t MaxCachedRun = 20000;
+  std::vector<std::unique_ptr<TFullEntryContent>> FRun;
+  int32_t FRunStart = 0;
+};
