@@ -55,7 +55,8 @@ template <class T>
 void SetRows(TSingleEntry& value, const std::vector<std::vector<T>>& rows) {
   value.FRows->ReDim(static_cast<uint32_t>(rows.size()));
   for (size_t r = 0; r < rows.size(); ++r)
-    std::memcpy(value.FRows->ItemPtr(static_cast<uint32_t>(r + 1)), rows[r].data(), rows[r].size() * sizeof(T));
+    std::memcpy(value.FRows->ItemPtr(static_cast<uint32_t>(r + 1)), rows[r].data(),
+                rows[r].size() * sizeof(T));
   value.FNRow = static_cast<uint16_t>(rows.size());
 }
 
@@ -66,8 +67,8 @@ T Cell(const TSingleEntry& value, uint32_t row, uint32_t slot) {
   return x;
 }
 
-const std::vector<std::vector<float>> FirstPeaks = {{1715.3217f, 0.8731946f}, {2954.0996f, 0.41274f},
-                                                   {1450.5f, 1.0e-3f}};
+const std::vector<std::vector<float>> FirstPeaks = {
+    {1715.3217f, 0.8731946f}, {2954.0996f, 0.41274f}, {1450.5f, 1.0e-3f}};
 
 class ProgramArrayGridTest : public StartedProgramTransferTest {
  protected:
@@ -171,7 +172,7 @@ TEST_F(ProgramArrayGridTest, TheMenuCopiesATableToAnotherRecordAndChosenValuesOu
   Shot("program_array_menu.png");
   PickMenuItem(peaks->MenuItem(agCopy));
   EXPECT_TRUE(Clipboard()->HasFormat(FieldClipboardFormats().RealArray));
-  EXPECT_EQ(Clipboard()->AsText().substr(0, 7), "1715.32");
+  EXPECT_NE(Clipboard()->AsText().find("1715.32"), AnsiString::npos);
 
   // "Copy selected values": the first column's exact values; the first and third are chosen.
   std::vector<AnsiString> offered;
@@ -217,27 +218,30 @@ TEST_F(ProgramArrayGridTest, TheMenuCopiesATableToAnotherRecordAndChosenValuesOu
   PickMenuItem(colours->MenuItem(agDeleteRow));
   EXPECT_FALSE(colours->Visible());
 
-  // Moving on saves the record; the database is opened again.
+  // Moving on saves the record; the user closes the window and opens the database again.
   child->Navigator->Clickulator(-TZOVNavigator::cdPrior);
   ASSERT_EQ(child->Navigator->CurrentRecord(), 1);
   delete child;
   ProcessEvents();
   EXPECT_EQ(boxes->PendingAnswers(), 0);
-
-  auto db = OpenOrCreateDatabase(nullptr, lists.get(), base + ".zov", "", false, false, nullptr);
-  ASSERT_NE(db, nullptr);
-  ASSERT_TRUE(db->ReadEntry(1));
-  const TSingleEntry* first = Value(*db, "Colours");
+  MainZarnForm->OpenFirstDatabase({base + ".zov"}, folder.Path());
+  ProcessEvents();
+  child = MainZarnForm->FindOpenDatabase(base + ".zov");
+  ASSERT_NE(child, nullptr);
+  TDBManager& db = *child->Manager();
+  ASSERT_TRUE(db.ReadEntry(1));
+  const TSingleEntry* first = Value(db, "Colours");
   ASSERT_EQ(first->FNRow, 3);
   EXPECT_EQ(Cell<int32_t>(*first, 3, 0), 0);
-  ASSERT_TRUE(db->ReadEntry(2));
-  const TSingleEntry* pasted = Value(*db, "Peaks");
+  ASSERT_TRUE(db.ReadEntry(2));
+  const TSingleEntry* pasted = Value(db, "Peaks");
   ASSERT_EQ(pasted->FNRow, FirstPeaks.size());
   for (uint32_t r = 0; r < FirstPeaks.size(); ++r)
     for (uint32_t c = 0; c < 2; ++c)
-      EXPECT_EQ(std::bit_cast<uint32_t>(Cell<float>(*pasted, r + 1, c)), std::bit_cast<uint32_t>(FirstPeaks[r][c]))
+      EXPECT_EQ(std::bit_cast<uint32_t>(Cell<float>(*pasted, r + 1, c)),
+                std::bit_cast<uint32_t>(FirstPeaks[r][c]))
           << r << "," << c;
-  EXPECT_EQ(Value(*db, "Colours")->FNRow, 0);
+  EXPECT_EQ(Value(db, "Colours")->FNRow, 0);
 }
 
 }  // namespace

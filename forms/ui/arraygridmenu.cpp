@@ -27,12 +27,24 @@ struct TItemText {
 
 // The items in the menu's order.
 constexpr TItemText Items[agCount] = {
-    {nullptr, kGridTagNewRow},    {nullptr, kGridTagDeleteRow},   {nullptr, 4742},
-    {nullptr, kGridTagClearAll},  {nullptr, 4744},                {nullptr, kGridTagLoad},
-    {nullptr, kGridTagSave},      {nullptr, 4747},                {nullptr, kGridTagCopy},
-    {"Copy &table", 0},           {nullptr, kGridTagPaste},       {nullptr, 4750},
-    {nullptr, kGridTagFullScreen}, {nullptr, 4752},               {nullptr, kGridTagDialogEdit},
-    {nullptr, kGridTagSort},      {"-", 0},                       {"Copy selected values", kGridTagCopySelected},
+    {nullptr, kGridTagNewRow},
+    {nullptr, kGridTagDeleteRow},
+    {nullptr, 4742},
+    {nullptr, kGridTagClearAll},
+    {nullptr, 4744},
+    {nullptr, kGridTagLoad},
+    {nullptr, kGridTagSave},
+    {nullptr, 4747},
+    {nullptr, kGridTagCopy},
+    {"Copy &table", 0},
+    {nullptr, kGridTagPaste},
+    {nullptr, 4750},
+    {nullptr, kGridTagFullScreen},
+    {nullptr, 4752},
+    {nullptr, kGridTagDialogEdit},
+    {nullptr, kGridTagSort},
+    {"-", 0},
+    {"Copy selected values", kGridTagCopySelected},
     {"Paste selected values", kGridTagPasteSelected},
 };
 
@@ -106,20 +118,22 @@ bool TArrayGridCommands::IsGridMenu(const TPopupMenu& Menu) {
   return false;
 }
 
-int32_t TArrayGridCommands::FieldType() const {
+TSingleBase* TArrayGridCommands::Field() const {
   TDBManager* db = FGrid.FManager;
-  const TSingleBase* field =
-      db && db->FDBContent ? db->FDBContent->SBFromID(FGrid.SingleForm().FFieldID) : nullptr;
+  return db && db->FDBContent ? db->FDBContent->SBFromID(FGrid.SingleForm().FFieldID) : nullptr;
+}
+
+int32_t TArrayGridCommands::FieldType() const {
+  const TSingleBase* field = Field();
   return field ? field->FieldType : -1;
 }
 
 std::unique_ptr<TSingleEntry> TArrayGridCommands::NewEntry() const {
-  TDBManager* db = FGrid.FManager;
-  TSingleBase* field = db && db->FDBContent ? db->FDBContent->SBFromID(FGrid.SingleForm().FFieldID) : nullptr;
+  TSingleBase* field = Field();
   if (!field) return nullptr;
   return std::make_unique<TSingleEntry>(field, field->FieldType, FGrid.DataColumns(),
-                                        (field->TypeFlag & tfRange) != 0, (field->TypeFlag & tfAtomAssigned) != 0,
-                                        db->FAllList);
+                                        (field->TypeFlag & tfRange) != 0,
+                                        (field->TypeFlag & tfAtomAssigned) != 0, FGrid.FManager->FAllList);
 }
 
 bool TArrayGridCommands::ExportGranted() const {
@@ -133,8 +147,7 @@ void TArrayGridCommands::EnableItems() {
   const bool dataRow = FGrid.Row() >= FGrid.FixedRows() && FGrid.Row() < FGrid.RowCount();
   const bool windows = static_cast<bool>(FGrid.OnWindowRequired);
   const uint16_t format = ArrayClipboardFormat(FieldType());
-  const bool pasteable =
-      (format != 0 && Clipboard()->HasFormat(format)) || Clipboard()->HasFormat(CF_TEXT);
+  const bool pasteable = (format != 0 && Clipboard()->HasFormat(format)) || Clipboard()->HasFormat(CF_TEXT);
   bool enabled[agCount] = {};
   enabled[agNewRow] = FGrid.RowCount() - FGrid.FixedRows() < kGridMaxRows && modify;
   enabled[agDeleteRow] = dataRow && visible && modify;
@@ -229,7 +242,8 @@ void TArrayGridCommands::Paste() {
     std::unique_ptr<TSingleEntry> entry = NewEntry();
     if (!entry) return;
     // A pasted block is outside input: one that does not fit the field changes nothing.
-    if (!ReadArrayBlock(Clipboard()->GetAsBytes(format), static_cast<uint16_t>(FGrid.DataColumns()), *entry)) {
+    if (!ReadArrayBlock(Clipboard()->GetAsBytes(format), static_cast<uint16_t>(FGrid.DataColumns()),
+                        *entry)) {
       MessageDlg(kDifferentArraysMessage, mtError, {mbOK});
       return;
     }

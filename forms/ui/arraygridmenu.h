@@ -11,6 +11,7 @@
 #include "platform/rtl/types.h"
 
 class TCommonGrid;
+class TSingleBase;
 class TSingleEntry;
 class TWinControl;
 
@@ -88,7 +89,8 @@ class TArrayGridCommands {
   // A new empty value of the grid's field: its list content from the database, its range and
   // atom flags from the field's definition. Nil when the field is gone.
   std::unique_ptr<TSingleEntry> NewEntry() const;
-  // The field's type; -1 when the field is gone.
+  // The grid's field and its type; nil and -1 when the field is gone.
+  TSingleBase* Field() const;
   int32_t FieldType() const;
   // The database grants record data leaving the window.
   bool ExportGranted() const;

@@ -20,8 +20,8 @@ TFormSelectValues::TFormSelectValues(TComponent* AOwner) : TForm(AOwner) {
   ListBox->SetBounds(8, 8, 121, 265);
   BitOK = new TBitBtn(this);
   BitOK->SetParent(this);
-  BitOK->SetCaption("OK");
-  BitOK->SetDefault(true);
+  // The OK kind's glyph and default role; its click decides the result.
+  BitOK->SetKind(bkOK);
   BitOK->SetBounds(160, 16, 75, 25);
   BitOK->OnClick = [this](TObject* Sender) { BitOKClick(Sender); };
   BitCancel = new TBitBtn(this);

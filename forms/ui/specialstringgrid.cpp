@@ -90,9 +90,9 @@ TSpecialStringGrid::TSpecialStringGrid(TComponent* AOwner, TDBManager* AManager,
   // Chosen exact values are copied from reals, and from reals with units of one or two columns.
   const int32_t type = FCommands.FieldType();
   const bool selected = type == ftv::Real || (type == ftv::RealUnits && DataColumns() <= 2);
-  FCommands.MakeMenu([this](TObject* Sender) { GridPopupCommand(Sender); },
-                     selected ? TNotifyEvent([this](TObject* Sender) { SelectedValuesClick(Sender); })
-                              : TNotifyEvent());
+  FCommands.MakeMenu(
+      [this](TObject* Sender) { GridPopupCommand(Sender); },
+      selected ? TNotifyEvent([this](TObject* Sender) { SelectedValuesClick(Sender); }) : TNotifyEvent());
 }
 
 TSpecialStringGrid::~TSpecialStringGrid() = default;

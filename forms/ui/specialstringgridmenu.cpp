@@ -23,8 +23,7 @@
 #include "schema/listmaintain.h"
 
 const TListMain* TSpecialStringGrid::UnitList() const {
-  const TSingleBase* field =
-      FManager && FManager->FDBContent ? FManager->FDBContent->SBFromID(FSingleForm.FFieldID) : nullptr;
+  const TSingleBase* field = FCommands.Field();
   return field && FManager->FAllList ? FManager->FAllList->GetListFromName(field->ListName[1]) : nullptr;
 }
 
@@ -132,10 +131,8 @@ void TSpecialStringGrid::PasteSelectedValues() {
     return;
   if (!FRealStore) FRealStore = std::make_unique<TLongListar>(0);
   const TListMain* units = UnitList();
-  const bool range = [&] {
-    const TSingleBase* field = FManager->FDBContent ? FManager->FDBContent->SBFromID(FSingleForm.FFieldID) : nullptr;
-    return field && (field->TypeFlag & tfRange);
-  }();
+  const TSingleBase* field = FCommands.Field();
+  const bool range = field && (field->TypeFlag & tfRange);
   const uint32_t ends = range ? 2 : 1;
   if (uint64_t{FRealStore->MaxIndex()} + uint64_t{ends} * values.size() > 0xFFFFFFFFu) return;
   for (size_t i = 0; i < values.size(); ++i) {
@@ -156,7 +153,8 @@ void TSpecialStringGrid::PasteSelectedValues() {
     FRealStore->ReDim(index + ends - 1);
     for (uint32_t e = 0; e < ends; ++e) FRealStore->PutData(index + e, std::bit_cast<int32_t>(value));
     const bool converted = units && FLastList != FRealStoreList && !IsUndefReal(value);
-    const float shown = converted ? static_cast<float>(units->Recalculate(value, FRealStoreList, FLastList)) : value;
+    const float shown =
+        converted ? static_cast<float>(units->Recalculate(value, FRealStoreList, FLastList)) : value;
     SetCells(FixedCols(), row, RealToTextStyle(FSingleForm.FRealStyle, shown));
     SetObjects(FixedCols(), row, TObjSlot::FromInt(index));
   }

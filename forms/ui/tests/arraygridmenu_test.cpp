@@ -149,13 +149,14 @@ class ArrayGridMenu : public TArrayGridTest {
       }
       dialog->SetFilterIndex(index);
       dialog->SetFileName(FileName);
+      ++answered;
       return true;
     });
   }
 
   std::unique_ptr<TNumberGrid> numbers;
   std::unique_ptr<TItemGrid> items;
-  int32_t dialogs = 0;
+  int32_t dialogs = 0, answered = 0;
   std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
   TScopedMessageBoxPresenter scope{boxes};
   ScratchFolder files;
@@ -214,36 +215,91 @@ TEST_P(MenuStates, ItemsAreEnabledAsTheGridItsDatabaseAndTheClipboardStand) {
 }
 
 constexpr bool T = true, F = false;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MenuStates,
-    testing::Values(
-        MenuCase{"EditableWithText", T, T, T, T, cText,
-                 {T, T, T, T, T, T, T, T, T, T, T, T, F}, {T, T, T, T, T, T, T, T, T, T}},
-        MenuCase{"ReadOnlyWithItsBlock", T, F, T, T, cOwnBlock,
-                 {F, F, F, F, T, T, T, F, T, F, T, T, F}, {F, F, F, F, T, T, T, F, T, F}},
-        MenuCase{"HiddenWithEmptyClipboard", F, T, T, F, cEmpty,
-                 {T, F, F, T, F, F, F, F, F, F, F, F, F}, {T, F, F, T, F, F, F, F, F, F}},
-        MenuCase{"HiddenWithItsBlock", F, T, T, T, cOwnBlock,
-                 {T, F, F, T, F, F, F, T, F, T, F, F, F}, {T, F, F, T, F, F, F, T, F, T}},
-        MenuCase{"ForeignBlockOnly", T, T, T, F, cForeignBlock,
-                 {T, T, T, T, T, T, T, F, F, F, T, T, F}, {T, T, T, T, T, T, T, F, F, F}},
-        MenuCase{"WithoutDatabaseWithSelectedValues", T, T, F, T, cSelected,
-                 {T, T, T, F, F, F, F, F, T, T, T, F, T}, {T, T, T, F, F, F, F, F, T, T}},
-        MenuCase{"ReadOnlyWithSelectedValues", T, F, T, F, cSelected,
-                 {F, F, F, F, T, T, T, F, F, F, T, T, F}, {F, F, F, F, T, T, T, F, F, F}}),
-    [](const testing::TestParamInfo<MenuCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MenuStates,
+                         testing::Values(MenuCase{"EditableWithText",
+                                                  T,
+                                                  T,
+                                                  T,
+                                                  T,
+                                                  cText,
+                                                  {T, T, T, T, T, T, T, T, T, T, T, T, F},
+                                                  {T, T, T, T, T, T, T, T, T, T}},
+                                         MenuCase{"ReadOnlyWithItsBlock",
+                                                  T,
+                                                  F,
+                                                  T,
+                                                  T,
+                                                  cOwnBlock,
+                                                  {F, F, F, F, T, T, T, F, T, F, T, T, F},
+                                                  {F, F, F, F, T, T, T, F, T, F}},
+                                         MenuCase{"HiddenWithEmptyClipboard",
+                                                  F,
+                                                  T,
+                                                  T,
+                                                  F,
+                                                  cEmpty,
+                                                  {T, F, F, T, F, F, F, F, F, F, F, F, F},
+                                                  {T, F, F, T, F, F, F, F, F, F}},
+                                         MenuCase{"HiddenWithItsBlock",
+                                                  F,
+                                                  T,
+                                                  T,
+                                                  T,
+                                                  cOwnBlock,
+                                                  {T, F, F, T, F, F, F, T, F, T, F, F, F},
+                                                  {T, F, F, T, F, F, F, T, F, T}},
+                                         MenuCase{"ForeignBlockOnly",
+                                                  T,
+                                                  T,
+                                                  T,
+                                                  F,
+                                                  cForeignBlock,
+                                                  {T, T, T, T, T, T, T, F, F, F, T, T, F},
+                                                  {T, T, T, T, T, T, T, F, F, F}},
+                                         MenuCase{"WithoutDatabaseWithSelectedValues",
+                                                  T,
+                                                  T,
+                                                  F,
+                                                  T,
+                                                  cSelected,
+                                                  {T, T, T, F, F, F, F, F, T, T, T, F, T},
+                                                  {T, T, T, F, F, F, F, F, T, T}},
+                                         MenuCase{"ReadOnlyWithSelectedValues",
+                                                  T,
+                                                  F,
+                                                  T,
+                                                  F,
+                                                  cSelected,
+                                                  {F, F, F, F, T, T, T, F, F, F, T, T, F},
+                                                  {F, F, F, F, T, T, T, F, F, F}}),
+                         [](const testing::TestParamInfo<MenuCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(ArrayGridMenu, TheMenuIsNamedGridWithItsTagsAndAnotherMenuIsRefused) {
   Numbers({{1, 2}});
   TPopupMenu* menu = numbers->Popup();
   EXPECT_EQ(menu->Name(), "Grid");
   EXPECT_EQ(numbers->PopupMenu(), menu);
-  const std::vector<std::pair<const char*, int32_t>> expected = {
-      {"&New row", 4740}, {"&Delete row", 4741}, {"-", 4742},          {"Clear &all", 4743},
-      {"-", 4744},        {"&Load...", 4745},    {"&Save...", 4746},   {"-", 4747},
-      {"&Copy", 4748},    {"Copy &table", 0},    {"&Paste", 4749},     {"-", 4750},
-      {"&Full screen", 4751}, {"-", 4752},       {"Dialog &edit", 4753}, {"So&rt...", 4754},
-      {"-", 0},           {"Copy selected values", -1}, {"Paste selected values", -2}};
+  const std::vector<std::pair<const char*, int32_t>> expected = {{"&New row", 4740},
+                                                                 {"&Delete row", 4741},
+                                                                 {"-", 4742},
+                                                                 {"Clear &all", 4743},
+                                                                 {"-", 4744},
+                                                                 {"&Load...", 4745},
+                                                                 {"&Save...", 4746},
+                                                                 {"-", 4747},
+                                                                 {"&Copy", 4748},
+                                                                 {"Copy &table", 0},
+                                                                 {"&Paste", 4749},
+                                                                 {"-", 4750},
+                                                                 {"&Full screen", 4751},
+                                                                 {"-", 4752},
+                                                                 {"Dialog &edit", 4753},
+                                                                 {"So&rt...", 4754},
+                                                                 {"-", 0},
+                                                                 {"Copy selected values", -1},
+                                                                 {"Paste selected values", -2}};
   ASSERT_EQ(menu->Items()->Count(), static_cast<int32_t>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(numbers->MenuItem(static_cast<int32_t>(i))->Caption(), expected[i].first) << i;
@@ -264,7 +320,8 @@ TEST_F(ArrayGridMenu, TheMenuIsNamedGridWithItsTagsAndAnotherMenuIsRefused) {
   other.SetName("Multi_Image");
   numbers->Handler(&other);
   items->Handler(&other);
-  EXPECT_EQ(Texts(boxes->Requests()), std::vector<AnsiString>(2, "Unknown popup menu. Please, contact with supplier."));
+  EXPECT_EQ(Texts(boxes->Requests()),
+            std::vector<AnsiString>(2, "Unknown popup menu. Please, contact with supplier."));
 }
 
 TEST_F(ArrayGridMenu, NewRowStopsAtSixtyFiveThousandFiveHundredRows) {
@@ -365,9 +422,10 @@ TEST_F(ArrayGridMenu, PastedTextGoesIntoTheCurrentCellOnlyWhenTheFieldReadsIt) {
     const char* cell;  // the cell's text afterwards
     bool taken;
   };
-  const TextCase cases[] = {{ftv::Real, "12abc", "1.00", false},   {ftv::Real, "12.5", "12.5", true},
-                            {ftv::Real, "", "1.00", false},        {ftv::Integer, "3.5", "1", false},
-                            {ftv::Integer, " 7 ", " 7 ", true},    {ftv::ANSIString, "two words", "two words", true}};
+  const TextCase cases[] = {
+      {ftv::Real, "12abc", "1.00", false}, {ftv::Real, "12.5", "12.5", true},
+      {ftv::Real, "", "1.00", false},      {ftv::Integer, "3.5", "1", false},
+      {ftv::Integer, " 7 ", " 7 ", true},  {ftv::ANSIString, "two words", "two words", true}};
   for (const TextCase& c : cases) {
     if (c.type == ftv::Real) {
       Numbers({{1, 2}});
@@ -446,7 +504,8 @@ TEST_F(ArrayGridMenu, CopySelectedValuesPutsExactlyTheChosenValues) {
   boxes->Answer(mrOk);
   OnNextModal([](TForm* shown) { Click(static_cast<TFormSelectValues*>(shown)->BitOK); });
   Choose(*numbers, agCopySelected);
-  EXPECT_EQ(Texts(boxes->Requests()), std::vector<AnsiString>({"No one item has been selected-nothing to copy"}));
+  EXPECT_EQ(Texts(boxes->Requests()),
+            std::vector<AnsiString>({"No one item has been selected-nothing to copy"}));
   EXPECT_EQ(Clipboard()->AsText(), "kept");
   EXPECT_FALSE(Clipboard()->HasFormat(FieldClipboardFormats().RealSelectedArray));
 }
@@ -529,13 +588,15 @@ TEST_F(ArrayGridMenu, LoadAndSaveGiveBackTheSameValueAndARefusedRightWritesNothi
   EXPECT_EQ(At(*read, 2, 0), 3.0f);
 
   // A JCAMP-DX file that holds no spectrum leaves the grid as it was.
-  const AnsiString bad = files.Write("bad.jdx", "##TITLE=broken\r\n##JCAMP-DX=4.24\r\n##XYDATA=(X++(Y..Y))\r\nzz\r\n");
+  const AnsiString bad =
+      files.Write("bad.jdx", "##TITLE=broken\r\n##JCAMP-DX=4.24\r\n##XYDATA=(X++(Y..Y))\r\nzz\r\n");
   numbers->SetIsModified(false);
   AnswerFileDialog(bad, "JCAMP-DX");
   Choose(*numbers, agLoad);
   EXPECT_FALSE(numbers->IsModified());
   EXPECT_EQ(numbers->Cells(2, 1), "2.25");
   EXPECT_EQ(numbers->RowCount(), 3);
+  EXPECT_EQ(answered, 4);
 }
 
 TEST_F(ArrayGridMenu, DamagedBlocksPasteNothing) {
@@ -546,34 +607,26 @@ TEST_F(ArrayGridMenu, DamagedBlocksPasteNothing) {
     for (char& ch : s) ch = static_cast<char>(random() & 0xFF);
     return s;
   };
-  Numbers({{1, 2}});
-  const std::string realBlock = ArrayBlockOf(*Read(*numbers), 2);
-  Items({2});
-  const std::string listBlock = ArrayBlockOf(*Read(*items), 1);
-  for (int32_t round = 0; round < 40; ++round) {
-    const bool truncated = round % 2 == 0;
-    std::string real = truncated ? realBlock.substr(0, random() % realBlock.size()) : bytes(random() % 64);
-    std::string list = truncated ? listBlock.substr(0, random() % listBlock.size()) : bytes(random() % 64);
-    // Random bytes behind a fitting header reach the value's reader.
-    if (!truncated && round % 4 == 1) {
-      real = realBlock.substr(0, 4) + real;
-      list = listBlock.substr(0, 4) + list;
+  // Truncated copies of a good block, random bytes, and random bytes behind a fitting header,
+  // which reach the value's reader; every one is refused with the message.
+  auto pasteDamaged = [&](auto& grid, uint32_t format) {
+    const std::string good = ArrayBlockOf(*Read(grid), static_cast<uint16_t>(grid.DataColumns()));
+    for (int32_t round = 0; round < 40; ++round) {
+      std::string block =
+          round % 2 == 0 ? good.substr(0, 1 + random() % (good.size() - 1)) : bytes(1 + random() % 64);
+      if (round % 4 == 1) block = good.substr(0, 4) + block;
+      Clipboard()->SetAsBytes(format, block);
+      boxes->Answer(mrOk);
+      grid.Handler(grid.MenuItem(agPaste));
     }
-    Clipboard()->SetAsBytes(f.RealArray, real);
-    boxes->Answer(mrOk);
-    numbers->Handler(numbers->MenuItem(agPaste));
-    Clipboard()->SetAsBytes(f.ListArray, list);
-    boxes->Answer(mrOk);
-    items->Handler(items->MenuItem(agPaste));
-  }
-  EXPECT_EQ(boxes->Unanswered(), 0);
-  EXPECT_EQ(boxes->PendingAnswers(), 0);
-  EXPECT_FALSE(numbers->IsModified());
+    EXPECT_EQ(boxes->Unanswered(), 0);
+    EXPECT_EQ(boxes->PendingAnswers(), 0);
+    EXPECT_FALSE(grid.IsModified());
+  };
+  Numbers({{1, 2}});
+  pasteDamaged(*numbers, f.RealArray);
   EXPECT_EQ(numbers->RowCount(), 2);
   EXPECT_EQ(numbers->Cells(2, 1), "2.00");
-  EXPECT_FALSE(items->IsModified());
-  EXPECT_EQ(items->RowCount(), 1);
-  EXPECT_EQ(items->Cells(1, 0), "Green");
 
   // Selected values: a block short of a whole number, or one holding what is no number.
   const std::string nan = EncodeSelectedReals({1.0f, std::numeric_limits<float>::quiet_NaN()});
@@ -584,6 +637,11 @@ TEST_F(ArrayGridMenu, DamagedBlocksPasteNothing) {
   }
   EXPECT_EQ(numbers->RowCount(), 2);
   EXPECT_FALSE(numbers->IsModified());
+
+  Items({2});
+  pasteDamaged(*items, f.ListArray);
+  EXPECT_EQ(items->RowCount(), 1);
+  EXPECT_EQ(items->Cells(1, 0), "Green");
 }
 
 }  // namespace
