@@ -22,6 +22,7 @@
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
+#include "schema/listmain.h"
 
 namespace {
 
@@ -475,6 +476,40 @@ TEST_F(ArrayGridMenu, PasteSelectedValuesAppendsOneRowForEachNumber) {
   EXPECT_EQ(At(*read, 2, 1), 80.0f);
   EXPECT_EQ(At(*read, 5, 0), 3.0e-9f);
   EXPECT_TRUE(IsUndefReal(At(*read, 5, 1)));
+}
+
+TEST_F(ArrayGridMenu, PastedValuesAndSortingKeepTheUnitTheUserChose) {
+  numbers = std::make_unique<TNumberGrid>(form, db, Field(ftv::RealUnits, 1, false, 2, "TEMP"));
+  numbers->SetParent(form);
+  const TListMain* units = directory->GetListFromName("TEMP");
+  ASSERT_NE(units, nullptr);
+  auto value = Value();
+  value->FUnitMeasure[0] = 1;
+  AddRow(*value, std::vector<float>{30.5f});
+  AddRow(*value, std::vector<float>{10.25f});
+  numbers->SetData(value.get());
+  ASSERT_TRUE(numbers->RecalculateList(2));
+  numbers->SetCol(1);
+  numbers->SetRow(0);
+  ProcessEvents();
+  auto kelvin = [&](float celsius) {
+    return RealToTextStyle(-2, static_cast<float>(units->Recalculate(celsius, 1, 2)));
+  };
+  // Chosen values travel in the stored unit; the new row shows the unit on screen.
+  Clipboard()->SetAsBytes(FieldClipboardFormats().RealSelectedArray, EncodeSelectedReals({-5.125f}));
+  Choose(*numbers, agPasteSelected);
+  ASSERT_EQ(numbers->RowCount(), 3);
+  EXPECT_EQ(numbers->Cells(1, 2), kelvin(-5.125f));
+  OnNextModal([](TForm* shown) { ClickModalButton(shown, mrOk); });
+  Choose(*numbers, agSort);
+  EXPECT_EQ(numbers->LastList(), 2);
+  EXPECT_EQ(numbers->Cells(1, 0), kelvin(-5.125f));
+  EXPECT_EQ(numbers->Cells(1, 2), kelvin(30.5f));
+  const auto read = Read(*numbers);
+  EXPECT_EQ(read->FUnitMeasure[0], 1);
+  EXPECT_EQ(At(*read, 1, 0), -5.125f);
+  EXPECT_EQ(At(*read, 2, 0), 10.25f);
+  EXPECT_EQ(At(*read, 3, 0), 30.5f);
 }
 
 TEST_F(ArrayGridMenu, CopySelectedValuesPutsExactlyTheChosenValues) {
