@@ -13,6 +13,7 @@
 #include "platform/gui/grids.h"
 #include "schema/viewform.h"
 
+class TArrayGridCommands;
 class TDBManager;
 class TListar;
 
@@ -63,6 +64,9 @@ class TCommonGrid : public TStringGrid {
   TNotifyEvent OnFormChange;
 
  protected:
+  // The shared array-grid menu works on the rows and the database of its grid.
+  friend class TArrayGridCommands;
+
   virtual void SelectCellHandler(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect);
   void ColumnMoved(int32_t FromIndex, int32_t ToIndex) override;
   void RowMoved(int32_t FromIndex, int32_t ToIndex) override;

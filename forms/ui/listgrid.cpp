@@ -17,7 +17,13 @@
 #include "schema/ui/listcontrols.h"
 
 TListGrid::TListGrid(TComponent* AOwner, TDBManager* AManager, const TSingleForm& ASingleForm)
-    : TCommonGrid(AOwner, AManager, ASingleForm) {
+    : TCommonGrid(AOwner, AManager, ASingleForm),
+      FCommands(
+          *this, [this](TSingleEntry* SEntry) { return GetData(SEntry); },
+          [this](TSingleEntry* SEntry) { SetData(SEntry); }) {
+  FCommands.MakeMenu([this](TObject* Sender) { ListGridPopupCommand(Sender); }, nullptr);
+  // Its lists are not sorted here.
+  MenuItem(agSort)->SetVisible(false);
   SetDefaultDrawing(true);
   SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected | goColSizing |
              goRowMoving | goColMoving);
@@ -160,4 +166,15 @@ void TListGrid::AssignArrays(TListGrid* Source) {
   CopyRowsFrom(*Source);
   SetVisible(true);
   FIsModified = false;
+}
+
+void TListGrid::ListGridPopupCommand(TObject* Sender) {
+  auto* menu = dynamic_cast<TPopupMenu*>(Sender);
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if ((menu && !TArrayGridCommands::IsGridMenu(*menu)) || (!menu && !item)) return;
+  const TGridCommandScope scope(this);
+  if (menu)
+    FCommands.EnableItems();
+  else
+    FCommands.Run(static_cast<int32_t>(item->Tag()));
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The grid of an array of list items: each cell shows an item of the field's value list by its name
 // and keeps its identifier; a click on a data cell opens a drop-down of the list's items over it.
+// Its menu works on the whole array.
 
 #include <cstdint>
 #include <memory>
 
+#include "forms/ui/arraygridmenu.h"
 #include "forms/ui/commongrid.h"
 
 class TListEditCombo;
@@ -26,6 +28,12 @@ class TListGrid : public TCommonGrid {
 
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
 
+  // The menu's handler: the menu about to open (Sender the menu), or one of its items.
+  void ListGridPopupCommand(TObject* Sender);
+  TPopupMenu* Popup() const { return FCommands.Menu(); }
+  // The menu items, in the menu's order; nil beyond them.
+  TMenuItem* MenuItem(int32_t Index) const { return FCommands.Item(Index); }
+
  private:
   // The field's value list, looked up anew each time; nil when the field or its list is gone.
   TListMain* FieldList() const;
@@ -34,4 +42,5 @@ class TListGrid : public TCommonGrid {
   int32_t FRowN = 0;
   TListEditCombo* FCombo = nullptr;
   std::weak_ptr<void> FComboAlive;
+  TArrayGridCommands FCommands;
 };

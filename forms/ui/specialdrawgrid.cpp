@@ -6,6 +6,7 @@
 #include "core/datafolders.h"
 #include "core/virtarray.h"
 #include "engine/dbmanager.h"
+#include "forms/ui/arraygridmenu.h"
 #include "forms/ui/datacontrol.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/clipbrd.h"
@@ -306,18 +307,7 @@ void TSpecialDrawGrid::OnPopup(TObject* Sender) {
     return;
   }
   if (!menu && !item) return;
-  // Dialogs move the focus and the current folder; both come back, also after a failed command.
-  struct TRestore {
-    TForm* Form;
-    TWinControl* Focused;
-    AnsiString Folder;
-    ~TRestore() {
-      SetCurrentDir(Folder);
-      if (Form && Focused && Form->ActiveControl() != Focused && Focused->CanFocus()) Focused->SetFocus();
-    }
-  };
-  TForm* form = GetParentForm(this);
-  const TRestore restore{form, form ? form->ActiveControl() : nullptr, GetCurrentDir()};
+  const TGridCommandScope scope(this);
   if (menu) {
     const bool dataCell = IsDataCell(Col(), Row());
     const bool picture = IsPictureCell();

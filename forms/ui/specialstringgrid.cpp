@@ -79,11 +79,20 @@ bool ReadIntegerRange(const AnsiString& Text, int32_t& First, int32_t& Last) {
 
 TSpecialStringGrid::TSpecialStringGrid(TComponent* AOwner, TDBManager* AManager,
                                        const TSingleForm& ASingleForm)
-    : TCommonGrid(AOwner, AManager, ASingleForm) {
+    : TCommonGrid(AOwner, AManager, ASingleForm),
+      FCommands(
+          *this, [this](TSingleEntry* SEntry) { return GetData(SEntry); },
+          [this](TSingleEntry* SEntry) { SetData(SEntry); }) {
   FColN = 0;
   FRowN = 0;
   SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected | goColSizing |
              goRowMoving | goColMoving | goEditing | goTabs | goAlwaysShowEditor);
+  // Chosen exact values are copied from reals, and from reals with units of one or two columns.
+  const int32_t type = FCommands.FieldType();
+  const bool selected = type == ftv::Real || (type == ftv::RealUnits && DataColumns() <= 2);
+  FCommands.MakeMenu(
+      [this](TObject* Sender) { GridPopupCommand(Sender); },
+      selected ? TNotifyEvent([this](TObject* Sender) { SelectedValuesClick(Sender); }) : TNotifyEvent());
 }
 
 TSpecialStringGrid::~TSpecialStringGrid() = default;
@@ -347,8 +356,7 @@ bool TSpecialStringGrid::RecalculateList(int32_t NewListItem) {
   bool result = true;
   const TSingleBase* field =
       FManager->FDBContent ? FManager->FDBContent->SBFromID(FSingleForm.FFieldID) : nullptr;
-  const TListMain* list =
-      field && FManager->FAllList ? FManager->FAllList->GetListFromName(field->ListName[1]) : nullptr;
+  const TListMain* list = UnitList();
   const bool range = field && (field->TypeFlag & tfRange);
   if (Visible() && RowCount() > FixedRows() && list) {
     const int32_t style = FSingleForm.FRealStyle;
