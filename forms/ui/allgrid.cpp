@@ -63,12 +63,31 @@ TAllGrid::TAllGrid(TComponent* AOwner, TDBManager* AManager, const TSingleForm& 
   SetDefaultDrawing(false);
   SetOptions(Options() | goDrawFocusSelected | goRowSizing | goColSizing | goRowMoving | goColMoving);
   SetVisible(true);
+  MakeEditors();
+  MakePopup();
+  OnDragOver = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept) {
+    GridDragOver(Sender, Source, X, Y, State, Accept);
+  };
+  OnDragDrop = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y) {
+    GridDragDrop(Sender, Source, X, Y);
+  };
   FIsModified = false;
 }
 
 TAllGrid::~TAllGrid() {
   CloseHint();
   ClearCellObjects();
+  SetPopupMenu(nullptr);
+  delete FPopup;
+  // Editors that their parent has not freed yet.
+  delete EText;
+  delete ECombo;
+  delete ECheck;
+  delete ERange;
+  delete EButton;
+  delete EDate;
+  delete ELink;
+  delete FHighlight;
 }
 
 void TAllGrid::AddColumns(const TSingleBase& Field, int32_t FieldIndex) {
