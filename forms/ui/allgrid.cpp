@@ -8,6 +8,7 @@
 #include "editor/ui/ghint.h"
 #include "engine/dbmanager.h"
 #include "platform/graphics/pictures.h"
+#include "platform/gui/menus.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
 #include "records/singleentry.h"
@@ -79,15 +80,7 @@ TAllGrid::~TAllGrid() {
   ClearCellObjects();
   SetPopupMenu(nullptr);
   delete FPopup;
-  // Editors that their parent has not freed yet.
-  delete EText;
-  delete ECombo;
-  delete ECheck;
-  delete ERange;
-  delete EButton;
-  delete EDate;
-  delete ELink;
-  delete FHighlight;
+  FreeEditors();
 }
 
 void TAllGrid::AddColumns(const TSingleBase& Field, int32_t FieldIndex) {

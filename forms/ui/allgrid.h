@@ -223,6 +223,8 @@ class TAllGrid : public TCommonGrid {
   void DrawStructureCell(const TDrawMolecule* Molecule, const TRect& R);
   // Editing.
   void MakeEditors();
+  // Frees the editors that their parent has not freed yet.
+  void FreeEditors();
   void OpenEditor(int32_t ACol, int32_t ARow);
   void OpenUnitList(int32_t ACol);
   // Lays an editor over the cell's rectangle (inset by the margins) on the grid's owner.

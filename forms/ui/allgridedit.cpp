@@ -7,7 +7,7 @@
 #include "core/datafolders.h"
 #include "core/ui/rangeedit.h"
 #include "drawing/drawmolecule.h"
-#include "editor/ui/editedmolecule.h"
+#include "drawing/editedmolecule.h"
 #include "engine/dbmanager.h"
 #include "forms/ui/allgrid.h"
 #include "forms/ui/highlightstructure.h"
@@ -16,6 +16,7 @@
 #include "platform/gui/datetimepicker.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/stdctrls.h"
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
@@ -102,13 +103,28 @@ void TAllGrid::MakeEditors() {
   ELink = new TRefEdit(owner);
   place(ELink);
   ELink->OnModify = [this](TObject*) { EditorChange(ELink); };
-  // The focus leaves the link editor from its edit box.
-  ELink->Edit()->OnExit = [this](TObject*) { EditorExit(ELink); };
+  // The focus leaves the link editor from its edit box, unless it goes to the editor's button.
+  ELink->Edit()->OnExit = [this](TObject*) {
+    for (TControl* c = TWinControl::FindControl(GetFocus()); c; c = c->Parent())
+      if (c == ELink) return;
+    EditorExit(ELink);
+  };
   FHighlight = new THighlightStructure(owner);
   FHighlight->SetVisible(false);
   FHighlight->SetParent(host);
   FHighlight->FreeNotification(this);
   FHighlight->OnModify = [this](TObject* Sender) { StructureEdited(Sender); };
+}
+
+void TAllGrid::FreeEditors() {
+  delete EText;
+  delete ECombo;
+  delete ECheck;
+  delete ERange;
+  delete EButton;
+  delete EDate;
+  delete ELink;
+  delete FHighlight;
 }
 
 void TAllGrid::Notification(TComponent* AComponent, TOperation Operation) {
@@ -355,7 +371,7 @@ void TAllGrid::CommitList() {
   const int32_t index = ECombo->ItemIndex();
   if (IsDataCell(col, row) && index >= 0) {
     const auto id = static_cast<int32_t>(ECombo->Items().Objects(index).AsInt());
-    const AnsiString name = ECombo->Items()[index];
+    const AnsiString name = ECombo->Items().Strings(index);
     const int32_t before = Objects(col, row) ? static_cast<int32_t>(Objects(col, row).AsInt()) : UndefInteger;
     if (id != before) Modified();
     SetCells(col, row, id == UndefInteger || name.empty() ? AnsiString(" ") : name);

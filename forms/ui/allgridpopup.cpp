@@ -7,7 +7,7 @@
 #include "core/datafolders.h"
 #include "core/ui/sortsel.h"
 #include "drawing/drawmolecule.h"
-#include "editor/ui/editedmolecule.h"
+#include "drawing/editedmolecule.h"
 #include "engine/dbmanager.h"
 #include "forms/fieldclipboard.h"
 #include "forms/ui/allgrid.h"

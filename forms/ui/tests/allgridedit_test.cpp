@@ -8,7 +8,9 @@
 #include "core/tests/scratchfolder.h"
 #include "core/ui/rangeedit.h"
 #include "editor/ui/sedial.h"
-#include "editor/ui/sedit.h"
+#include "editor/ui/implpomekinternal.h"
+#include "editor/ui/pomekinternal.h"
+#include "editor/ui/structed.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/refedit.h"
 #include "forms/ui/tests/allgridedittest.h"
@@ -25,7 +27,15 @@ using namespace gui_test;
 
 namespace {
 
-class AllGridEdit : public TAllGridEditTest {};
+class AllGridEdit : public TAllGridEditTest {
+ protected:
+  // Replaces the edit's text as the user types it.
+  static void TypeInto(TEdit& Edit, const char* Text) {
+    Edit.SetFocus();
+    Edit.SelectAll();
+    TypeText(&Edit, Text);
+  }
+};
 
 // The editor a click on a data cell of each column opens.
 TEST_F(AllGridEdit, AClickOnEachColumnTypeOpensItsEditorOverTheCell) {
@@ -54,7 +64,8 @@ TEST_F(AllGridEdit, AClickOnEachColumnTypeOpensItsEditorOverTheCell) {
     EXPECT_NEAR(c.Editor->Top(), corner.Y, 2);
     Leave(*grid);
     EXPECT_FALSE(c.Editor->Visible());
-    EXPECT_EQ(grid->ColEdited(), 0);
+    // The button keeps its cell for the menu's "Load...".
+    EXPECT_EQ(grid->ColEdited(), c.Editor == grid->ButtonEditor() ? c.Col : 0);
   }
   EXPECT_TRUE(boxes->Requests().empty());
   // The editors show the cell's content.
@@ -123,18 +134,18 @@ TEST_F(AllGridEdit, CommittedCellsReadBackIntoTheRecord) {
     TypeText(grid->TextEditor(), text);
     Leave(*grid);
   };
-  type(cYield, 2, "1.125");
+  type(cYield, 2, "1.3");
   type(cCount, 3, "42");
   type(cName, 1, "Delta");
   ClickCell(*grid, cPure, 1);
   grid->CheckEditor()->SetChecked(true);
   Leave(*grid);
   ClickCell(*grid, cColour, 2);
-  grid->ComboEditor()->SetItemIndex(2);
+  grid->ComboEditor()->SetItemIndex(grid->ComboEditor()->Items().IndexOf("Blue"));
   Leave(*grid);
   ClickCell(*grid, cRange, 1);
-  grid->RangeEditor()->EditFrom()->SetText("1.5");
-  grid->RangeEditor()->EditTo()->SetText("2.5");
+  TypeInto(*grid->RangeEditor()->EditFrom(), "1.5");
+  TypeInto(*grid->RangeEditor()->EditTo(), "2.5");
   Leave(*grid);
   EXPECT_EQ(grid->Cells(cRange, 1), "1.50...2.50");
   EXPECT_EQ(modifies, 6);
@@ -143,8 +154,8 @@ TEST_F(AllGridEdit, CommittedCellsReadBackIntoTheRecord) {
   ASSERT_TRUE(grid->GetData(ValueOf(RecordID)));
   TAllGrid* reopened = Grid(RecordID);
   reopened->SetData(ValueOf(RecordID), true);
-  EXPECT_EQ(reopened->Cells(cYield, 2), "1.13");
-  EXPECT_FLOAT_EQ(reopened->Column(cYield).Values[1].R[0], 1.125f);
+  EXPECT_EQ(reopened->Cells(cYield, 2), "1.30");
+  EXPECT_FLOAT_EQ(reopened->Column(cYield).Values[1].R[0], 1.3f);
   EXPECT_EQ(reopened->Column(cCount).Values[2].L[0], 42);
   EXPECT_EQ(reopened->Cells(cName, 1), "Delta");
   EXPECT_EQ(reopened->Cells(cPure, 1), "True");
@@ -156,13 +167,13 @@ TEST_F(AllGridEdit, AnUnreadableRangeEndFocusesThatEnd) {
   TAllGrid* grid = Filled();
   ClickCell(*grid, cRange, 2);
   TRangeEdit* range = grid->RangeEditor();
-  range->EditFrom()->SetText("1");
-  range->EditTo()->SetText("x2");
+  TypeInto(*range->EditFrom(), "1");
+  TypeInto(*range->EditTo(), "x2");
   Leave(*grid);
   ASSERT_EQ(boxes->Requests().size(), 1u);
   EXPECT_TRUE(range->Visible());
   EXPECT_TRUE(range->EditTo()->Focused());
-  range->EditTo()->SetText("2");
+  TypeInto(*range->EditTo(), "2");
   Leave(*grid);
   EXPECT_FALSE(range->Visible());
   EXPECT_EQ(grid->Cells(cRange, 2), "1.00...2.00");

@@ -11,6 +11,21 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/msgbox.h"
 
+// The grid columns of the fixture's sub-fields, in their order.
+enum TAllGridEditColumn : int32_t {
+  cStructure = 1,
+  cYield,
+  cTemperature,
+  cCount,
+  cName,
+  cColour,
+  cPure,
+  cMeasured,
+  cSource,
+  cRange,
+  cPhoto
+};
+
 class TAllGridEditTest : public TAllGridTest {
  protected:
   enum : int32_t {
@@ -27,8 +42,6 @@ class TAllGridEditTest : public TAllGridTest {
     RangeID,
     PhotoID
   };
-  // The grid columns of the sub-fields, in their order.
-  enum : int32_t { cStructure = 1, cYield, cTemperature, cCount, cName, cColour, cPure, cMeasured, cSource, cRange, cPhoto };
 
   void SetUp() override {
     TAllGridTest::SetUp();

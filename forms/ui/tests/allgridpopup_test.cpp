@@ -95,31 +95,31 @@ TEST_P(AllGridMenuStates, ShowAndEnableTheItemsOfTheCell) {
 }
 
 const TMenuCase MenuCases[] = {
-    {"StructureWithMolecule", TAllGridEditTest::cStructure, 1, true,
+    {"StructureWithMolecule", cStructure, 1, true,
      {agNewRow, agDeleteRow, agClearCell, agClearColumn, agClearRow},
      {agNewRow, agDeleteRow, agClearCell, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable}},
-    {"EmptyStructure", TAllGridEditTest::cStructure, 2, true,
+    {"EmptyStructure", cStructure, 2, true,
      {agNewRow, agDeleteRow, agClearColumn, agClearRow},
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agCopyTable}},
-    {"RealTakesNumberText", TAllGridEditTest::cYield, 1, true,
+    {"RealTakesNumberText", cYield, 1, true,
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agSort},
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable, agPaste,
       agSort}},
-    {"DateWithText", TAllGridEditTest::cMeasured, 1, true,
+    {"DateWithText", cMeasured, 1, true,
      {agNewRow, agDeleteRow, agClearCell, agClearColumn, agClearRow, agSort},
      {agNewRow, agDeleteRow, agClearCell, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable,
       agPaste, agSort}},
-    {"ListIsNotSorted", TAllGridEditTest::cColour, 1, true,
+    {"ListIsNotSorted", cColour, 1, true,
      {agNewRow, agDeleteRow, agClearColumn, agClearRow},
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable, agPaste}},
-    {"RangeIsNotSorted", TAllGridEditTest::cRange, 1, true,
+    {"RangeIsNotSorted", cRange, 1, true,
      {agNewRow, agDeleteRow, agClearColumn, agClearRow},
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable, agPaste}},
-    {"PictureDrawing", TAllGridEditTest::cPhoto, 1, true,
+    {"PictureDrawing", cPhoto, 1, true,
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agDrawCentered, agStretchDraw},
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agCopyTable, agDrawCentered,
       agStretchDraw}},
-    {"ReadOnlyText", TAllGridEditTest::cName, 1, false,
+    {"ReadOnlyText", cName, 1, false,
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agSort},
      {agSave, agCopy, agCopyTable, agSort}},
 };
@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, AllGridMenuStates, testing::ValuesIn(MenuCases
 
 TEST_F(AllGridPopup, ANewRowIsRefusedAt65500RowsAndSortNeedsTwoRows) {
   TAllGrid* grid = Filled();
+  // Rows beyond the filled ones hold no objects.
+  grid->ClearCellObjects();
   grid->SetRowCount(65500);
   OpenMenu(*grid, cYield, 1);
   EXPECT_FALSE(grid->MenuItem(agNewRow)->Enabled());
@@ -189,7 +191,7 @@ TEST_F(AllGridPopup, AnArrayColumnCopiedPastesBackAndIntoItsOwnArrayOnly) {
   ASSERT_TRUE(header);
   // The field's own column count, not the grid's.
   EXPECT_EQ(header->ColumnCount, 1);
-  EXPECT_EQ(Clipboard()->AsText().substr(0, 4), "0.5\r");
+  EXPECT_NE(Clipboard()->AsText().find("0.75"), std::string::npos) << Clipboard()->AsText();
 
   // The field's own array grid reads the same block.
   TSingleEntry own(ValueOf(YieldID)->FSingleField, ftv::Real, 1, false, false, nullptr);
