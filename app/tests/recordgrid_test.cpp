@@ -13,7 +13,6 @@
 #include <string>
 
 #include "app/tests/startedprogram.h"
-#include "platform/rtl/classes.h"
 #include "core/ui/rangeedit.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
@@ -23,11 +22,13 @@
 #include "forms/ui/navigator.h"
 #include "forms/ui/refedit.h"
 #include "platform/gui/application.h"
+#include "platform/gui/datetimepicker.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/classes.h"
 #include "platform/rtl/messages.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
@@ -78,7 +79,8 @@ class RecordGridProgramTest : public StartedProgramTransferTest {
   AnsiString MakeDatabase() {
     std::vector<std::unique_ptr<TSingleBase>> fields;
     TList list;
-    auto add = [&](const char* name, int32_t type, int32_t id, int32_t parent, uint8_t flag, const char* listName) {
+    auto add = [&](const char* name, int32_t type, int32_t id, int32_t parent, uint8_t flag,
+                   const char* listName) {
       auto field = std::make_unique<TSingleBase>();
       field->FieldName = name;
       field->FieldType = type;
@@ -92,15 +94,17 @@ class RecordGridProgramTest : public StartedProgramTransferTest {
     };
     add("Measurements", ftv::Record, RecordID, 0, 0, "");
     for (size_t k = 0; k < std::size(SubFields); ++k)
-      add(SubFields[k].Name, SubFields[k].Type, RecordID + 1 + static_cast<int32_t>(k), RecordID, SubFields[k].Flag,
-          SubFields[k].List);
+      add(SubFields[k].Name, SubFields[k].Type, RecordID + 1 + static_cast<int32_t>(k), RecordID,
+          SubFields[k].Flag, SubFields[k].List);
     std::unique_ptr<TDBManager> db = CreateFixtureDatabase(folder.Path(), "measurements", list);
     TFullEntryContent& entry = *db->FOneEntry;
     for (size_t k = 0; k < std::size(SubFields); ++k) {
       TSingleEntry& value = *entry.ContentFromID(RecordID + 1 + static_cast<int32_t>(k));
       for (int r = 0; r < 2; ++r) {
         value.AddEmptyRow();
-        if (*SubFields[k].Rows[r]) EXPECT_TRUE(value.EditLastRow(SubFields[k].Rows[r], 1)) << SubFields[k].Name;
+        if (*SubFields[k].Rows[r]) {
+          EXPECT_TRUE(value.EditLastRow(SubFields[k].Rows[r], 1)) << SubFields[k].Name;
+        }
       }
       if (SubFields[k].Type == ftv::ChemStructure) value.FRowMolecules[0] = FixtureStructure(4);
       if (SubFields[k].Type == ftv::RealUnits) value.FUnitMeasure[0] = 1;
@@ -172,16 +176,17 @@ TEST_F(RecordGridProgramTest, TheGridIsEditedInPlaceSavedAndItsMenuOpens) {
   ProcessEvents();
   ASSERT_TRUE(child->UpdateEnable());
   ASSERT_TRUE(grid->CanModify());
+  // The switch tells that the database is in update mode.
+  const size_t told = boxes->Requests().size();
 
   // Every column type opens its editor.
   struct {
     int32_t Col;
     TWinControl* Editor;
-  } const editors[] = {{cStructure, grid->ButtonEditor()}, {cYield, grid->TextEditor()},
-                       {cT, grid->TextEditor()},           {cCount, grid->TextEditor()},
-                       {cSolvent, grid->TextEditor()},     {cColour, grid->ComboEditor()},
-                       {cPure, grid->CheckEditor()},       {cMeasured, grid->DateEditor()},
-                       {cWindow, grid->RangeEditor()}};
+  } const editors[] = {
+      {cStructure, grid->ButtonEditor()}, {cYield, grid->TextEditor()},    {cT, grid->TextEditor()},
+      {cCount, grid->TextEditor()},       {cSolvent, grid->TextEditor()},  {cColour, grid->ComboEditor()},
+      {cPure, grid->CheckEditor()},       {cMeasured, grid->DateEditor()}, {cWindow, grid->RangeEditor()}};
   for (const auto& e : editors) {
     SCOPED_TRACE(SubFields[e.Col - 1].Name);
     ClickCell(*grid, e.Col, 2);
@@ -191,7 +196,7 @@ TEST_F(RecordGridProgramTest, TheGridIsEditedInPlaceSavedAndItsMenuOpens) {
     Leave(*grid);
     EXPECT_FALSE(e.Editor->Visible());
   }
-  EXPECT_TRUE(boxes->Requests().empty());
+  EXPECT_EQ(boxes->Requests().size(), told);
 
   // "abc" in a real cell is refused and holds the editor over its cell.
   ClickCell(*grid, cYield, 1);
@@ -199,8 +204,8 @@ TEST_F(RecordGridProgramTest, TheGridIsEditedInPlaceSavedAndItsMenuOpens) {
   edit->SelectAll();
   TypeText(edit, "abc");
   Leave(*grid);
-  ASSERT_EQ(boxes->Requests().size(), 1u);
-  EXPECT_EQ(boxes->Requests()[0].Text, "Illegal numeric value in edit control");
+  ASSERT_EQ(boxes->Requests().size(), told + 1);
+  EXPECT_EQ(boxes->Requests().back().Text, "Illegal numeric value in edit control");
   EXPECT_TRUE(edit->Visible());
   ClickCell(*grid, cSolvent, 2);
   EXPECT_EQ(grid->ColEdited(), cYield);
@@ -250,7 +255,8 @@ TEST_F(RecordGridProgramTest, TheGridIsEditedInPlaceSavedAndItsMenuOpens) {
   ProcessEvents();
   child->Navigator->Clickulator(-TZOVNavigator::cdNext);
   ProcessEvents();
-  EXPECT_EQ(grid->DataRows(), 1);
+  // Record 2 was appended with the same measurements.
+  EXPECT_EQ(grid->Cells(cYield, 1), "0.82");
   child->Navigator->Clickulator(-TZOVNavigator::cdPrior);
   ProcessEvents();
   ASSERT_EQ(grid->DataRows(), 2);

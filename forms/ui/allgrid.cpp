@@ -66,9 +66,8 @@ TAllGrid::TAllGrid(TComponent* AOwner, TDBManager* AManager, const TSingleForm& 
   SetVisible(true);
   MakeEditors();
   MakePopup();
-  OnDragOver = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept) {
-    GridDragOver(Sender, Source, X, Y, State, Accept);
-  };
+  OnDragOver = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State,
+                      bool& Accept) { GridDragOver(Sender, Source, X, Y, State, Accept); };
   OnDragDrop = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y) {
     GridDragDrop(Sender, Source, X, Y);
   };

@@ -10,6 +10,7 @@
 #include "drawing/editedmolecule.h"
 #include "engine/dbmanager.h"
 #include "forms/ui/allgrid.h"
+#include "forms/ui/gridpictures.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/refedit.h"
 #include "platform/graphics/pictures.h"
@@ -32,11 +33,6 @@ namespace {
 const char* const RangeMark = "...";
 constexpr int32_t ButtonWidth = 40;
 constexpr int32_t ButtonHeight = 25;
-constexpr char PictureFilter[] =
-    "Any graphics (*.bmp;*.ico;*.wmf, *.jpg, *.gif)|*.bmp;*.ico;*.wmf;*.jpg;*.gif|Bitmaps "
-    "(*.bmp)|*.bmp|Icons (*.ico)|*.ico|Windows Metafiles (*.wmf)|*.wmf|JPEG image (*.jpg)|*.jpg|GIF "
-    "image (*.gif)|*.gif";
-
 bool IsNumber(int32_t Type) {
   return Type == ftv::Real || Type == ftv::RealUnits || Type == ftv::Integer;
 }
@@ -157,8 +153,10 @@ void TAllGrid::PlaceEditor(TControl* Editor, int32_t ACol, int32_t ARow, int32_t
                            int32_t MaxHeight) {
   const TRect cell = CellRect(ACol, ARow);
   TPoint corner = ClientToScreen(Point(cell.Left + Inset, cell.Top + Inset));
-  if (TWinControl* parent = Editor->Parent(); parent && parent != this) corner = parent->ScreenToClient(corner);
-  else if (parent == this) corner = Point(cell.Left + Inset, cell.Top + Inset);
+  if (TWinControl* parent = Editor->Parent(); parent && parent != this)
+    corner = parent->ScreenToClient(corner);
+  else if (parent == this)
+    corner = Point(cell.Left + Inset, cell.Top + Inset);
   int32_t width = cell.Right - cell.Left - Inset, height = cell.Bottom - cell.Top - Inset;
   if (MaxWidth > 0) width = std::min(width, MaxWidth);
   if (MaxHeight > 0) height = std::min(height, MaxHeight);
@@ -247,7 +245,8 @@ void TAllGrid::OpenEditor(int32_t ACol, int32_t ARow) {
       break;
     case ftv::List: {
       ECombo->Items().Clear();
-      const int32_t id = Objects(ACol, ARow) ? static_cast<int32_t>(Objects(ACol, ARow).AsInt()) : UndefInteger;
+      const int32_t id =
+          Objects(ACol, ARow) ? static_cast<int32_t>(Objects(ACol, ARow).AsInt()) : UndefInteger;
       if (info.List)
         for (int32_t i = 0; i < info.List->NumberItems(); ++i) {
           ECombo->Items().AddObject(info.List->ListItem(i + 1), TObjSlot::FromInt(info.List->IDItem(i)));
@@ -311,8 +310,8 @@ void TAllGrid::EditorChange(TObject* Sender) {
 }
 
 void TAllGrid::EditorExit(TObject* Sender) {
-  const bool unitTitle = Sender == ECombo && FRowEdited == 0 && FColEdited >= 1 && FColEdited <= ColumnCount() &&
-                         Column(FColEdited).FieldType == ftv::RealUnits;
+  const bool unitTitle = Sender == ECombo && FRowEdited == 0 && FColEdited >= 1 &&
+                         FColEdited <= ColumnCount() && Column(FColEdited).FieldType == ftv::RealUnits;
   if (!FCanModify && !unitTitle) return;
   FCanEditNew = true;
   FCanScroll = true;
@@ -396,9 +395,10 @@ void TAllGrid::CommitUnit() {
     info.ShownUnit = unit;
     if (Visible() && DataRows() > 0 && info.List) {
       auto shown = [&](float value) {
-        return IsUndefReal(value) ? AnsiString()
-                                  : RealToTextStyle(info.RealStyle, static_cast<float>(info.List->Recalculate(
-                                                                        value, info.StoredUnit, info.ShownUnit)));
+        return IsUndefReal(value)
+                   ? AnsiString()
+                   : RealToTextStyle(info.RealStyle, static_cast<float>(info.List->Recalculate(
+                                                         value, info.StoredUnit, info.ShownUnit)));
       };
       for (int32_t r = 1; r <= DataRows() && r <= static_cast<int32_t>(info.Values.size()); ++r) {
         const TGridValue& v = info.Values[static_cast<size_t>(r - 1)];
@@ -491,7 +491,7 @@ void TAllGrid::CommitFailed(TWinControl* Editor) {
     int32_t low = 0, high = 0;
     float lowR = 0, highR = 0;
     const int32_t failed = Column(FColEdited).FieldType == ftv::Integer ? ERange->GetIntegerValues(low, high)
-                                                                         : ERange->GetFloatValues(lowR, highR);
+                                                                        : ERange->GetFloatValues(lowR, highR);
     (failed == 1 ? ERange->EditFrom() : ERange->EditTo())->SetFocus();
   } else {
     Editor->SetFocus();
@@ -530,30 +530,19 @@ void TAllGrid::ShowLinkEditor(int32_t ACol, int32_t ARow) {
 
 bool TAllGrid::CanScroll(bool /*Vertical*/) {
   if (ELink && ELink->Visible()) {
-    if (FCanModify && IsDataCell(FColEdited, FRowEdited) && IsLink(Column(FColEdited).FieldType)) CommitLink();
+    if (FCanModify && IsDataCell(FColEdited, FRowEdited) && IsLink(Column(FColEdited).FieldType))
+      CommitLink();
     ELink->SetVisible(false);
   }
   return FCanScroll;
 }
 
 TDrawMolecule* TAllGrid::MakeCellMolecule(int32_t ACol, int32_t ARow) {
-  TDrawMolecule* molecule = CellMolecule(ACol, ARow);
-  if (!molecule) {
-    molecule = new TDrawMolecule();
-    SetObjects(ACol, ARow, molecule);
-    SetCells(ACol, ARow, " ");
-  }
-  return molecule;
+  return MakeCellObject<TDrawMolecule>(*this, ACol, ARow);
 }
 
 TPicture* TAllGrid::MakeCellPicture(int32_t ACol, int32_t ARow) {
-  TPicture* picture = CellPicture(ACol, ARow);
-  if (!picture) {
-    picture = new TPicture();
-    SetObjects(ACol, ARow, picture);
-    SetCells(ACol, ARow, " ");
-  }
-  return picture;
+  return MakeCellObject<TPicture>(*this, ACol, ARow);
 }
 
 void TAllGrid::ButtonEditClick(TObject* /*Sender*/) {
@@ -570,7 +559,7 @@ void TAllGrid::EditPicture(int32_t ACol, int32_t ARow) {
   TOpenDialog dialog(nullptr);
   dialog.SetOptions(dialog.Options() | ofFileMustExist);
   dialog.SetInitialDir(LastDataFolder());
-  dialog.SetFilter(PictureFilter);
+  dialog.SetFilter(PictureLoadFilter);
   dialog.SetFilterIndex(1);
   if (!dialog.Execute()) return;
   SetLastDataFolder(ExtractFilePath(dialog.FileName()));

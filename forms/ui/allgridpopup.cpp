@@ -11,6 +11,7 @@
 #include "engine/dbmanager.h"
 #include "forms/fieldclipboard.h"
 #include "forms/ui/allgrid.h"
+#include "forms/ui/gridpictures.h"
 #include "forms/ui/highlightstructure.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/application.h"
@@ -50,26 +51,6 @@ bool IsStructure(int32_t Type) {
   return Type == ftv::Structure || Type == ftv::ChemStructure;
 }
 
-// The save dialog's filter and default extension for the kind of a picture.
-void SaveFilterOf(const TGraphic* Graphic, AnsiString& Filter, AnsiString& Extension) {
-  if (dynamic_cast<const TIcon*>(Graphic)) {
-    Filter = "Icons (*.ico)|*.ico";
-    Extension = "ico";
-  } else if (dynamic_cast<const TJPEGImage*>(Graphic)) {
-    Filter = "jpeg image (*.jpg)|*.jpg";
-    Extension = "jpg";
-  } else if (dynamic_cast<const TGIFImage*>(Graphic)) {
-    Filter = "GIF image (*.gif)|*.gif";
-    Extension = "gif";
-  } else if (dynamic_cast<const TMetafile*>(Graphic)) {
-    Filter = "Windows Metafile (*.wmf)|*.wmf";
-    Extension = "wmf";
-  } else {
-    Filter = "Bitmaps (*.bmp)|*.bmp";
-    Extension = "bmp";
-  }
-}
-
 }  // namespace
 
 void TAllGrid::MakePopup() {
@@ -101,7 +82,8 @@ bool TAllGrid::ClipboardFits(int32_t ACol) const {
   }
   if (type == ftv::Picture) return clipboard->HasFormat(CF_BITMAP) || clipboard->HasFormat(CF_ENHMETAFILE);
   if (FIsArray) {
-    if (const char* format = ArrayFormatName(type); format && clipboard->HasFormat(RegisterClipboardFormat(format)))
+    if (const char* format = ArrayFormatName(type);
+        format && clipboard->HasFormat(RegisterClipboardFormat(format)))
       return true;
     return clipboard->HasFormat(CF_TEXT);
   }
@@ -141,7 +123,8 @@ void TAllGrid::EnableItems() {
   show(agCopy, true, copy);
   show(agCopyTable, true, FManager && visible);
   show(agPaste, true,
-       column && FCanModify && (FIsArray || HoldsObject(type) || type == ftv::ANSIString) && ClipboardFits(col));
+       column && FCanModify && (FIsArray || HoldsObject(type) || type == ftv::ANSIString) &&
+           ClipboardFits(col));
   show(agDialogEdit, true, OnWindowRequired && FCanModify);
   show(agFullScreen, true, OnWindowRequired && visible);
   const bool sortable = column && DataRows() >= 2 && !Column(col).IsRange &&
@@ -289,7 +272,8 @@ void TAllGrid::ClearAll() {
 std::unique_ptr<TSingleEntry> TAllGrid::NewFieldValue(int32_t k) const {
   TSingleBase* field = FManager->FDBContent->SBFromID(Column(k).FieldID);
   if (!field) return nullptr;
-  return std::make_unique<TSingleEntry>(field, field->FieldType, field->ArraySize, (field->TypeFlag & tfRange) != 0,
+  return std::make_unique<TSingleEntry>(field, field->FieldType, field->ArraySize,
+                                        (field->TypeFlag & tfRange) != 0,
                                         (field->TypeFlag & tfAtomAssigned) != 0, FManager->FAllList);
 }
 
@@ -343,7 +327,7 @@ void TAllGrid::SaveCell(int32_t ACol, int32_t ARow) {
     const TPicture* picture = IsDataCell(ACol, ARow) ? CellPicture(ACol, ARow) : nullptr;
     if (!picture || !picture->Graphic() || !granted()) return;
     AnsiString filter, extension;
-    SaveFilterOf(picture->Graphic(), filter, extension);
+    PictureSaveFilter(picture->Graphic(), filter, extension);
     TSaveDialog dialog(nullptr);
     dialog.SetOptions(dialog.Options() | ofOverwritePrompt | ofPathMustExist);
     dialog.SetInitialDir(LastDataFolder());
@@ -370,14 +354,7 @@ void TAllGrid::CopyCell(int32_t ACol, int32_t ARow) {
   if (type == ftv::Picture) {
     const TPicture* picture = IsDataCell(ACol, ARow) ? CellPicture(ACol, ARow) : nullptr;
     const TGraphic* graphic = picture ? picture->Graphic() : nullptr;
-    if (!graphic || dynamic_cast<const TIcon*>(graphic)) return;
-    // JPEG and GIF pictures travel as their pixels.
-    if (auto* raster = dynamic_cast<const TRasterImage*>(graphic)) {
-      const std::unique_ptr<TBitmap> pixels = raster->ToBitmap();
-      Clipboard()->Assign(pixels.get());
-    } else {
-      Clipboard()->Assign(graphic);
-    }
+    CopyPictureToClipboard(graphic);
   } else if (IsStructure(type)) {
     TDrawMolecule* molecule = IsDataCell(ACol, ARow) ? CellMolecule(ACol, ARow) : nullptr;
     if (!molecule || !FHighlight) return;
@@ -395,8 +372,9 @@ void TAllGrid::CopyCell(int32_t ACol, int32_t ARow) {
     // The block names the field's own column count, so that it reads back only into a column of
     // the same field shape (and into the field's own array grid).
     if (const char* format = ArrayFormatName(type))
-      clipboard->SetAsBytes(RegisterClipboardFormat(format),
-                            ArrayBlockOf(*value, static_cast<uint16_t>(std::max<int32_t>(1, value->FArraySize))));
+      clipboard->SetAsBytes(
+          RegisterClipboardFormat(format),
+          ArrayBlockOf(*value, static_cast<uint16_t>(std::max<int32_t>(1, value->FArraySize))));
     clipboard->Close();
   }
 }
@@ -407,11 +385,7 @@ void TAllGrid::PasteCell(int32_t ACol, int32_t ARow) {
   TClipboard* clipboard = Clipboard();
   if (type == ftv::Picture) {
     if (!IsDataCell(ACol, ARow)) return;
-    std::unique_ptr<TGraphic> pasted;
-    if (auto bitmap = std::make_unique<TBitmap>(); clipboard->AssignTo(bitmap.get()))
-      pasted = std::move(bitmap);
-    else if (auto metafile = std::make_unique<TMetafile>(); clipboard->AssignTo(metafile.get()))
-      pasted = std::move(metafile);
+    std::unique_ptr<TGraphic> pasted = ClipboardPicture();
     if (!pasted) return;
     MakeCellPicture(ACol, ARow)->TakeGraphic(std::move(pasted));
     FIsModified = true;
@@ -440,7 +414,8 @@ void TAllGrid::PasteCell(int32_t ACol, int32_t ARow) {
     }
     return;
   }
-  if (const char* format = ArrayFormatName(type); format && clipboard->HasFormat(RegisterClipboardFormat(format))) {
+  if (const char* format = ArrayFormatName(type);
+      format && clipboard->HasFormat(RegisterClipboardFormat(format))) {
     std::unique_ptr<TSingleEntry> value = NewFieldValue(ACol);
     if (!value) return;
     const auto columns = static_cast<uint16_t>(std::max<int32_t>(1, value->FArraySize));

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "drawing/drawmolecule.h"
-#include "forms/ui/refedit.h"
 #include "engine/dbmanager.h"
 #include "forms/ui/allgrid.h"
+#include "forms/ui/refedit.h"
 #include "molecule/formula.h"
 #include "platform/graphics/pictures.h"
 #include "platform/rtl/ansi.h"

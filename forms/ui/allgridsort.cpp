@@ -29,8 +29,9 @@ int32_t TAllGrid::CompareRows(int32_t ACol, int32_t Row1, int32_t Row2) const {
   const TColomnInfo& info = Column(ACol);
   const auto item = [&](int32_t row) -> const TGridValue& {
     static const TGridValue fresh;
-    return row >= 1 && row <= static_cast<int32_t>(info.Values.size()) ? info.Values[static_cast<size_t>(row - 1)]
-                                                                        : fresh;
+    return row >= 1 && row <= static_cast<int32_t>(info.Values.size())
+               ? info.Values[static_cast<size_t>(row - 1)]
+               : fresh;
   };
   int32_t result = 0;
   switch (info.FieldType) {

@@ -131,7 +131,8 @@ TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSing
       WidenGridColumns(grid);
     }
     // The element shows the record field grid's menu too.
-    if (auto* grid = dynamic_cast<TAllGrid*>(ValueControl()); grid && grid->Popup()) SetPopupMenu(grid->Popup());
+    if (auto* grid = dynamic_cast<TAllGrid*>(ValueControl()); grid && grid->Popup())
+      SetPopupMenu(grid->Popup());
   }
   WatchFocus(this);
   if (!field) return;

@@ -7,6 +7,7 @@
 #include "core/virtarray.h"
 #include "engine/dbmanager.h"
 #include "forms/ui/datacontrol.h"
+#include "forms/ui/gridpictures.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/clipbrd.h"
 #include "platform/gui/dialogs.h"
@@ -42,32 +43,6 @@ enum TDrawGridItem : int32_t {
   diDialogEdit,
   diCount
 };
-
-constexpr char LoadFilter[] =
-    "Any graphics (*.bmp;*.ico;*.wmf, *.jpg, *.gif)|*.bmp;*.ico;*.wmf;*.jpg;*.gif|Bitmaps "
-    "(*.bmp)|*.bmp|Icons "
-    "(*.ico)|*.ico|Windows Metafiles (*.wmf)|*.wmf|JPEG image (*.jpg)|*.jpg|GIF image (*.gif)|*.gif";
-
-// The save dialog's filter and default extension for the kind of a picture; empty for a kind
-// that is not stored as such.
-void SaveFilterOf(const TGraphic* graphic, AnsiString& filter, AnsiString& extension) {
-  if (dynamic_cast<const TIcon*>(graphic)) {
-    filter = "Icons (*.ico)|*.ico";
-    extension = "ico";
-  } else if (dynamic_cast<const TJPEGImage*>(graphic)) {
-    filter = "jpeg image (*.jpg)|*.jpg";
-    extension = "jpg";
-  } else if (dynamic_cast<const TGIFImage*>(graphic)) {
-    filter = "GIF image (*.gif)|*.gif";
-    extension = "gif";
-  } else if (dynamic_cast<const TMetafile*>(graphic)) {
-    filter = "Windows Metafile (*.wmf)|*.wmf";
-    extension = "wmf";
-  } else if (dynamic_cast<const TBitmap*>(graphic)) {
-    filter = "Bitmaps (*.bmp)|*.bmp";
-    extension = "bmp";
-  }
-}
 
 bool HasGraphic(const TPicture* picture) {
   return picture && picture->Graphic();
@@ -161,13 +136,7 @@ void TSpecialDrawGrid::FreeRowPictures(int32_t ARow) {
 }
 
 TPicture* TSpecialDrawGrid::MakeCellPicture(int32_t ACol, int32_t ARow) {
-  TPicture* picture = CellPicture(ACol, ARow);
-  if (!picture) {
-    picture = new TPicture();
-    SetObjects(ACol, ARow, picture);
-    SetCells(ACol, ARow, " ");
-  }
-  return picture;
+  return MakeCellObject<TPicture>(*this, ACol, ARow);
 }
 
 void TSpecialDrawGrid::DeleteRow(int32_t ARow) {
@@ -391,7 +360,7 @@ void TSpecialDrawGrid::LoadPicture() {
   TOpenDialog dialog(nullptr);
   dialog.SetOptions(dialog.Options() | ofFileMustExist);
   dialog.SetInitialDir(LastDataFolder());
-  dialog.SetFilter(LoadFilter);
+  dialog.SetFilter(PictureLoadFilter);
   dialog.SetFilterIndex(1);
   if (!dialog.Execute()) return;
   SetLastDataFolder(ExtractFilePath(dialog.FileName()));
@@ -406,7 +375,7 @@ void TSpecialDrawGrid::SavePicture() {
   if (FManager && !FManager->ExportAccess()) return;
   const TPicture* picture = CellPicture(Col(), Row());
   AnsiString filter, extension;
-  SaveFilterOf(picture->Graphic(), filter, extension);
+  PictureSaveFilter(picture->Graphic(), filter, extension);
   TSaveDialog dialog(nullptr);
   dialog.SetOptions(dialog.Options() | ofOverwritePrompt | ofPathMustExist);
   dialog.SetInitialDir(LastDataFolder());
@@ -424,23 +393,13 @@ void TSpecialDrawGrid::CopyPicture() {
   if (dynamic_cast<const TIcon*>(graphic)) return;
   // A copied picture is record data leaving the document window.
   if (FManager && !FManager->ExportAccess()) return;
-  // JPEG and GIF pictures travel as their pixels.
-  if (auto* raster = dynamic_cast<const TRasterImage*>(graphic)) {
-    const std::unique_ptr<TBitmap> pixels = raster->ToBitmap();
-    Clipboard()->Assign(pixels.get());
-  } else {
-    Clipboard()->Assign(graphic);
-  }
+  CopyPictureToClipboard(graphic);
 }
 
 void TSpecialDrawGrid::PastePicture() {
   const int32_t col = Col(), row = Row();
   if (!IsDataCell(col, row)) return;
-  std::unique_ptr<TGraphic> pasted;
-  if (auto bitmap = std::make_unique<TBitmap>(); Clipboard()->AssignTo(bitmap.get()))
-    pasted = std::move(bitmap);
-  else if (auto metafile = std::make_unique<TMetafile>(); Clipboard()->AssignTo(metafile.get()))
-    pasted = std::move(metafile);
+  std::unique_ptr<TGraphic> pasted = ClipboardPicture();
   if (!pasted) return;
   MakeCellPicture(col, row)->TakeGraphic(std::move(pasted));
   FIsModified = true;

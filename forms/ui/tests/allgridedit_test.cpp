@@ -7,9 +7,9 @@
 
 #include "core/tests/scratchfolder.h"
 #include "core/ui/rangeedit.h"
-#include "editor/ui/sedial.h"
 #include "editor/ui/implpomekinternal.h"
 #include "editor/ui/pomekinternal.h"
+#include "editor/ui/sedial.h"
 #include "editor/ui/structed.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/refedit.h"
@@ -45,11 +45,16 @@ TEST_F(AllGridEdit, AClickOnEachColumnTypeOpensItsEditorOverTheCell) {
     const char* Name;
     TWinControl* Editor;
   } const cases[] = {
-      {cYield, "Real", grid->TextEditor()},          {cTemperature, "Real+units", grid->TextEditor()},
-      {cCount, "Integer", grid->TextEditor()},       {cName, "Text", grid->TextEditor()},
-      {cColour, "List", grid->ComboEditor()},        {cPure, "Boolean", grid->CheckEditor()},
-      {cMeasured, "Date", grid->DateEditor()},       {cRange, "Range", grid->RangeEditor()},
-      {cStructure, "Structure", grid->ButtonEditor()}, {cPhoto, "Picture", grid->ButtonEditor()},
+      {cYield, "Real", grid->TextEditor()},
+      {cTemperature, "Real+units", grid->TextEditor()},
+      {cCount, "Integer", grid->TextEditor()},
+      {cName, "Text", grid->TextEditor()},
+      {cColour, "List", grid->ComboEditor()},
+      {cPure, "Boolean", grid->CheckEditor()},
+      {cMeasured, "Date", grid->DateEditor()},
+      {cRange, "Range", grid->RangeEditor()},
+      {cStructure, "Structure", grid->ButtonEditor()},
+      {cPhoto, "Picture", grid->ButtonEditor()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

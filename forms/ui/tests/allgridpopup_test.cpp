@@ -10,8 +10,8 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/clipbrd.h"
-#include "platform/gui/menus.h"
 #include "platform/gui/extctrls.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/datetime.h"
@@ -48,9 +48,25 @@ TEST_F(AllGridPopup, TheMenuHasItsItemsInOrderWithTheirNames) {
   EXPECT_EQ(grid->Popup()->Name(), "All_Grid");
   EXPECT_EQ(grid->PopupMenu(), grid->Popup());
   ASSERT_EQ(grid->Popup()->Items()->Count(), agCount);
-  const char* captions[] = {"&New row", "&Delete row", "-", "Clear c&ell", "Clear col&umn", "Clear &row",
-                            "Clear &all", "-", "&Load...", "&Save...", "&Copy", "Copy &table", "&Paste",
-                            "D&ialog edit...", "-", "&Full screen", "-", "S&ort", "Draw at cen&ter of cell",
+  const char* captions[] = {"&New row",
+                            "&Delete row",
+                            "-",
+                            "Clear c&ell",
+                            "Clear col&umn",
+                            "Clear &row",
+                            "Clear &all",
+                            "-",
+                            "&Load...",
+                            "&Save...",
+                            "&Copy",
+                            "Copy &table",
+                            "&Paste",
+                            "D&ialog edit...",
+                            "-",
+                            "&Full screen",
+                            "-",
+                            "S&ort",
+                            "Draw at cen&ter of cell",
                             "Stretch dra&w"};
   for (int32_t p = 0; p < agCount; ++p) EXPECT_EQ(grid->MenuItem(p)->Caption(), captions[p]) << p;
   EXPECT_EQ(grid->MenuItem(agNewRow)->Name(), "All_Grid0");
@@ -95,31 +111,58 @@ TEST_P(AllGridMenuStates, ShowAndEnableTheItemsOfTheCell) {
 }
 
 const TMenuCase MenuCases[] = {
-    {"StructureWithMolecule", cStructure, 1, true,
+    {"StructureWithMolecule",
+     cStructure,
+     1,
+     true,
      {agNewRow, agDeleteRow, agClearCell, agClearColumn, agClearRow},
-     {agNewRow, agDeleteRow, agClearCell, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable}},
-    {"EmptyStructure", cStructure, 2, true,
+     {agNewRow, agDeleteRow, agClearCell, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy,
+      agCopyTable}},
+    {"EmptyStructure",
+     cStructure,
+     2,
+     true,
      {agNewRow, agDeleteRow, agClearColumn, agClearRow},
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agCopyTable}},
-    {"RealTakesNumberText", cYield, 1, true,
+    {"RealTakesNumberText",
+     cYield,
+     1,
+     true,
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agSort},
-     {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable, agPaste,
-      agSort}},
-    {"DateWithText", cMeasured, 1, true,
-     {agNewRow, agDeleteRow, agClearCell, agClearColumn, agClearRow, agSort},
-     {agNewRow, agDeleteRow, agClearCell, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable,
+     {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable,
       agPaste, agSort}},
-    {"ListIsNotSorted", cColour, 1, true,
+    {"DateWithText",
+     cMeasured,
+     1,
+     true,
+     {agNewRow, agDeleteRow, agClearCell, agClearColumn, agClearRow, agSort},
+     {agNewRow, agDeleteRow, agClearCell, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy,
+      agCopyTable, agPaste, agSort}},
+    {"ListIsNotSorted",
+     cColour,
+     1,
+     true,
      {agNewRow, agDeleteRow, agClearColumn, agClearRow},
-     {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable, agPaste}},
-    {"RangeIsNotSorted", cRange, 1, true,
+     {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable,
+      agPaste}},
+    {"RangeIsNotSorted",
+     cRange,
+     1,
+     true,
      {agNewRow, agDeleteRow, agClearColumn, agClearRow},
-     {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable, agPaste}},
-    {"PictureDrawing", cPhoto, 1, true,
+     {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agSave, agCopy, agCopyTable,
+      agPaste}},
+    {"PictureDrawing",
+     cPhoto,
+     1,
+     true,
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agDrawCentered, agStretchDraw},
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agClearAll, agLoad, agCopyTable, agDrawCentered,
       agStretchDraw}},
-    {"ReadOnlyText", cName, 1, false,
+    {"ReadOnlyText",
+     cName,
+     1,
+     false,
      {agNewRow, agDeleteRow, agClearColumn, agClearRow, agSort},
      {agSave, agCopy, agCopyTable, agSort}},
 };
