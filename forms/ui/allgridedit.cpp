@@ -556,17 +556,12 @@ void TAllGrid::ButtonEditClick(TObject* /*Sender*/) {
 }
 
 void TAllGrid::EditPicture(int32_t ACol, int32_t ARow) {
-  TOpenDialog dialog(nullptr);
-  dialog.SetOptions(dialog.Options() | ofFileMustExist);
-  dialog.SetInitialDir(LastDataFolder());
-  dialog.SetFilter(PictureLoadFilter);
-  dialog.SetFilterIndex(1);
-  if (!dialog.Execute()) return;
-  SetLastDataFolder(ExtractFilePath(dialog.FileName()));
+  AnsiString file;
+  if (!OpenPictureDialog(file)) return;
   const bool made = CellPicture(ACol, ARow) == nullptr;
   TPicture* picture = MakeCellPicture(ACol, ARow);
   try {
-    picture->LoadFromFile(dialog.FileName());
+    picture->LoadFromFile(file);
   } catch (const std::exception& e) {
     // A picture made for the cell goes again; one the cell had stays.
     if (made) {

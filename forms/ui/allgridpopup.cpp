@@ -153,18 +153,7 @@ void TAllGrid::PopupClick(TObject* Sender) {
     return;
   }
   if (!item) return;
-  // Dialogs move the focus and the current folder; both come back, also after a failed command.
-  struct TRestore {
-    TForm* Form;
-    TWinControl* Focused;
-    AnsiString Folder;
-    ~TRestore() {
-      SetCurrentDir(Folder);
-      if (Form && Focused && Form->ActiveControl() != Focused && Focused->CanFocus()) Focused->SetFocus();
-    }
-  };
-  TForm* form = GetParentForm(this);
-  const TRestore restore{form, form ? form->ActiveControl() : nullptr, GetCurrentDir()};
+  const TCommandRestore restore(this);
   RunCommand(static_cast<int32_t>(item->Tag()));
 }
 
@@ -326,17 +315,7 @@ void TAllGrid::SaveCell(int32_t ACol, int32_t ARow) {
   if (type == ftv::Picture) {
     const TPicture* picture = IsDataCell(ACol, ARow) ? CellPicture(ACol, ARow) : nullptr;
     if (!picture || !picture->Graphic() || !granted()) return;
-    AnsiString filter, extension;
-    PictureSaveFilter(picture->Graphic(), filter, extension);
-    TSaveDialog dialog(nullptr);
-    dialog.SetOptions(dialog.Options() | ofOverwritePrompt | ofPathMustExist);
-    dialog.SetInitialDir(LastDataFolder());
-    dialog.SetFilter(filter);
-    dialog.SetDefaultExt(extension);
-    dialog.SetFilterIndex(1);
-    if (!dialog.Execute()) return;
-    SetLastDataFolder(ExtractFilePath(dialog.FileName()));
-    picture->SaveToFile(dialog.FileName());
+    SavePictureDialog(*picture);
   } else if (IsStructure(type)) {
     TDrawMolecule* molecule = IsDataCell(ACol, ARow) ? CellMolecule(ACol, ARow) : nullptr;
     if (!molecule || !FHighlight || !granted()) return;

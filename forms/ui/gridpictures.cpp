@@ -1,8 +1,16 @@
 #include "forms/ui/gridpictures.h"
 
+#include "core/datafolders.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/clipbrd.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/forms.h"
+#include "platform/rtl/files.h"
 
+namespace {
+
+// The save dialog's filter and default extension for the kind of a picture; nothing for a kind
+// that is not stored as such.
 void PictureSaveFilter(const TGraphic* Graphic, AnsiString& Filter, AnsiString& Extension) {
   if (dynamic_cast<const TIcon*>(Graphic)) {
     Filter = "Icons (*.ico)|*.ico";
@@ -20,6 +28,44 @@ void PictureSaveFilter(const TGraphic* Graphic, AnsiString& Filter, AnsiString& 
     Filter = "Bitmaps (*.bmp)|*.bmp";
     Extension = "bmp";
   }
+}
+
+}  // namespace
+
+TCommandRestore::TCommandRestore(TControl* Control)
+    : FForm(GetParentForm(Control)),
+      FFocused(FForm ? FForm->ActiveControl() : nullptr),
+      FFolder(GetCurrentDir()) {}
+
+TCommandRestore::~TCommandRestore() {
+  SetCurrentDir(FFolder);
+  if (FForm && FFocused && FForm->ActiveControl() != FFocused && FFocused->CanFocus()) FFocused->SetFocus();
+}
+
+bool OpenPictureDialog(AnsiString& FileName) {
+  TOpenDialog dialog(nullptr);
+  dialog.SetOptions(dialog.Options() | ofFileMustExist);
+  dialog.SetInitialDir(LastDataFolder());
+  dialog.SetFilter(PictureLoadFilter);
+  dialog.SetFilterIndex(1);
+  if (!dialog.Execute()) return false;
+  FileName = dialog.FileName();
+  SetLastDataFolder(ExtractFilePath(FileName));
+  return true;
+}
+
+void SavePictureDialog(const TPicture& Picture) {
+  AnsiString filter, extension;
+  PictureSaveFilter(Picture.Graphic(), filter, extension);
+  TSaveDialog dialog(nullptr);
+  dialog.SetOptions(dialog.Options() | ofOverwritePrompt | ofPathMustExist);
+  dialog.SetInitialDir(LastDataFolder());
+  dialog.SetFilter(filter);
+  dialog.SetDefaultExt(extension);
+  dialog.SetFilterIndex(1);
+  if (!dialog.Execute()) return;
+  SetLastDataFolder(ExtractFilePath(dialog.FileName()));
+  Picture.SaveToFile(dialog.FileName());
 }
 
 bool CopyPictureToClipboard(const TGraphic* Graphic) {

@@ -1,12 +1,31 @@
 #pragma once
 // What the grids that hold pictures and molecules in their cells share: the cell object made on
-// first use, the picture file dialogs' filters, and pictures through the clipboard.
+// first use, the picture file dialogs, pictures through the clipboard, and the focus and folder
+// that a menu command gives back.
 
 #include <memory>
 
 #include "platform/gui/grids.h"
 
+class TForm;
 class TGraphic;
+class TPicture;
+class TWinControl;
+
+// A menu command's dialogs move the focus and the current folder: both come back when the command
+// ends, also after a failure.
+class TCommandRestore {
+ public:
+  explicit TCommandRestore(TControl* Control);
+  ~TCommandRestore();
+  TCommandRestore(const TCommandRestore&) = delete;
+  TCommandRestore& operator=(const TCommandRestore&) = delete;
+
+ private:
+  TForm* FForm;
+  TWinControl* FFocused;
+  AnsiString FFolder;
+};
 
 // The filter of the open-picture dialog.
 inline constexpr const char* PictureLoadFilter =
@@ -14,9 +33,12 @@ inline constexpr const char* PictureLoadFilter =
     "(*.bmp)|*.bmp|Icons (*.ico)|*.ico|Windows Metafiles (*.wmf)|*.wmf|JPEG image (*.jpg)|*.jpg|GIF "
     "image (*.gif)|*.gif";
 
-// The save dialog's filter and default extension for the kind of a picture; nothing for a kind
-// that is not stored as such.
-void PictureSaveFilter(const TGraphic* Graphic, AnsiString& Filter, AnsiString& Extension);
+// Asks for a picture file to open, starting in the program's picture folder (the data folder),
+// which then follows the choice; false when the user cancelled.
+bool OpenPictureDialog(AnsiString& FileName);
+// Saves a picture to the file the user chooses, with the filter of its kind, from the picture
+// folder, which then follows the choice.
+void SavePictureDialog(const TPicture& Picture);
 // Puts a picture on the clipboard (JPEG and GIF pictures as their pixels); false for an icon,
 // which does not go there.
 bool CopyPictureToClipboard(const TGraphic* Graphic);

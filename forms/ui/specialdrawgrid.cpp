@@ -275,18 +275,7 @@ void TSpecialDrawGrid::OnPopup(TObject* Sender) {
     return;
   }
   if (!menu && !item) return;
-  // Dialogs move the focus and the current folder; both come back, also after a failed command.
-  struct TRestore {
-    TForm* Form;
-    TWinControl* Focused;
-    AnsiString Folder;
-    ~TRestore() {
-      SetCurrentDir(Folder);
-      if (Form && Focused && Form->ActiveControl() != Focused && Focused->CanFocus()) Focused->SetFocus();
-    }
-  };
-  TForm* form = GetParentForm(this);
-  const TRestore restore{form, form ? form->ActiveControl() : nullptr, GetCurrentDir()};
+  const TCommandRestore restore(this);
   if (menu) {
     const bool dataCell = IsDataCell(Col(), Row());
     const bool picture = IsPictureCell();
@@ -357,14 +346,9 @@ void TSpecialDrawGrid::LoadPicture() {
   const int32_t col = Col(), row = Row();
   if (!IsDataCell(col, row)) return;
   TPicture* picture = MakeCellPicture(col, row);
-  TOpenDialog dialog(nullptr);
-  dialog.SetOptions(dialog.Options() | ofFileMustExist);
-  dialog.SetInitialDir(LastDataFolder());
-  dialog.SetFilter(PictureLoadFilter);
-  dialog.SetFilterIndex(1);
-  if (!dialog.Execute()) return;
-  SetLastDataFolder(ExtractFilePath(dialog.FileName()));
-  picture->LoadFromFile(dialog.FileName());
+  AnsiString file;
+  if (!OpenPictureDialog(file)) return;
+  picture->LoadFromFile(file);
   FIsModified = true;
   Invalidate();
 }
@@ -373,18 +357,7 @@ void TSpecialDrawGrid::SavePicture() {
   if (!IsPictureCell()) return;
   // A saved picture is record data leaving the document window.
   if (FManager && !FManager->ExportAccess()) return;
-  const TPicture* picture = CellPicture(Col(), Row());
-  AnsiString filter, extension;
-  PictureSaveFilter(picture->Graphic(), filter, extension);
-  TSaveDialog dialog(nullptr);
-  dialog.SetOptions(dialog.Options() | ofOverwritePrompt | ofPathMustExist);
-  dialog.SetInitialDir(LastDataFolder());
-  dialog.SetFilter(filter);
-  dialog.SetDefaultExt(extension);
-  dialog.SetFilterIndex(1);
-  if (!dialog.Execute()) return;
-  SetLastDataFolder(ExtractFilePath(dialog.FileName()));
-  picture->SaveToFile(dialog.FileName());
+  SavePictureDialog(*CellPicture(Col(), Row()));
 }
 
 void TSpecialDrawGrid::CopyPicture() {
