@@ -8,6 +8,7 @@
 #include "editor/ui/ghint.h"
 #include "engine/dbmanager.h"
 #include "platform/graphics/pictures.h"
+#include "platform/gui/menus.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
 #include "records/singleentry.h"
@@ -63,12 +64,22 @@ TAllGrid::TAllGrid(TComponent* AOwner, TDBManager* AManager, const TSingleForm& 
   SetDefaultDrawing(false);
   SetOptions(Options() | goDrawFocusSelected | goRowSizing | goColSizing | goRowMoving | goColMoving);
   SetVisible(true);
+  MakeEditors();
+  MakePopup();
+  OnDragOver = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State,
+                      bool& Accept) { GridDragOver(Sender, Source, X, Y, State, Accept); };
+  OnDragDrop = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y) {
+    GridDragDrop(Sender, Source, X, Y);
+  };
   FIsModified = false;
 }
 
 TAllGrid::~TAllGrid() {
   CloseHint();
   ClearCellObjects();
+  SetPopupMenu(nullptr);
+  delete FPopup;
+  FreeEditors();
 }
 
 void TAllGrid::AddColumns(const TSingleBase& Field, int32_t FieldIndex) {

@@ -10,6 +10,12 @@
 // and dates in the cell texts, list items, molecules and pictures as cell objects (the grid owns the
 // molecules and pictures). Structures are drawn into their cells, pictures too, and a structure of
 // a ChemStructure column is shown large in a hint window while the mouse rests over its cell.
+//
+// A click on a cell opens its editor, laid over the cell on the grid's owner; the editor checks what
+// is typed and commits it when it loses the focus. An editor holding a number that does not read
+// keeps its cell: the grid then neither scrolls nor opens another editor. The popup menu adds,
+// deletes and clears rows and cells, loads, saves, copies and pastes cells and columns, and sorts
+// the rows by a column.
 
 #include <array>
 #include <cstdint>
@@ -21,12 +27,25 @@
 #include "forms/ui/commongrid.h"
 #include "platform/rtl/variant.h"
 
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TDateTimePicker;
 class TDrawMolecule;
+class TEdit;
 class TGraphHintWindow;
+class THighlightStructure;
 class TListMain;
+class TMenuItem;
 class TPicture;
+class TPopupMenu;
+class TRangeEdit;
+class TRefEdit;
 class TSingleBase;
 class TSingleEntry;
+
+// The message that lays the link editor over a selected cell (WParam the column, LParam the row).
+constexpr uint32_t WM_SHOWLINKEDITOR = 0x5A6;
 
 // One row's item of a column's value array: a number (with a range's end in the second place) or
 // a link with its shown text and its item of the reference list.
@@ -111,7 +130,57 @@ class TAllGrid : public TCommonGrid {
   // Fired after the user changed data.
   TNotifyEvent OnModify;
 
+  // --- Editing in place (allgridedit.cpp) ---
+  // The commit handler of every editor.
+  void EditorExit(TObject* Sender);
+  // Checks what the text, date and range editors hold while it is typed.
+  void EditorChange(TObject* Sender);
+  // "Edit..." of a structure or picture cell: the structure editor or a picture file.
+  void ButtonEditClick(TObject* Sender);
+  // The structure editor's result goes into the edited cell.
+  void StructureEdited(TObject* Sender);
+  // Structure and picture thumbnails dragged over the grid and dropped on it.
+  void GridDragOver(TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept);
+  void GridDragDrop(TObject* Sender, TObject* Source, int32_t X, int32_t Y);
+  int32_t ColEdited() const { return FColEdited; }
+  int32_t RowEdited() const { return FRowEdited; }
+  bool CanEditNew() const { return FCanEditNew; }
+  bool CanScrollNow() const { return FCanScroll; }
+  TEdit* TextEditor() const { return EText; }
+  TComboBox* ComboEditor() const { return ECombo; }
+  TCheckBox* CheckEditor() const { return ECheck; }
+  TRangeEdit* RangeEditor() const { return ERange; }
+  TButton* ButtonEditor() const { return EButton; }
+  TDateTimePicker* DateEditor() const { return EDate; }
+  TRefEdit* LinkEditor() const { return ELink; }
+  THighlightStructure* Highlight() const { return FHighlight; }
+  bool TestDragStructure() const { return FTestDragStructure; }
+  void SetTestDragStructure(bool Value) { FTestDragStructure = Value; }
+  bool TestDragPicture() const { return FTestDragPicture; }
+  void SetTestDragPicture(bool Value) { FTestDragPicture = Value; }
+
+  // --- The popup menu, the clipboard and sorting (allgridpopup.cpp, allgridsort.cpp) ---
+  // The menu about to open (Sender the menu) enables its items; an item (Sender the item) runs.
+  void PopupClick(TObject* Sender);
+  // Sorts the data rows by grid column ColNumber in the order FIsAscendent and FIsCaseSensitive
+  // say, each row keeping its values, atom list and cell objects; no modified flag.
+  virtual void SortGrid(int32_t ColNumber);
+  TPopupMenu* Popup() const { return FPopup; }
+  // The menu item at Position of the menu's items.
+  TMenuItem* MenuItem(int32_t Position) const;
+  bool IsAscendent() const { return FIsAscendent; }
+  void SetIsAscendent(bool Value) { FIsAscendent = Value; }
+  bool IsCaseSensitive() const { return FIsCaseSensitive; }
+  void SetIsCaseSensitive(bool Value) { FIsCaseSensitive = Value; }
+
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void WndProc(TMessage& Message) override;
+
  protected:
+  void SelectCellHandler(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect) override;
+  bool CanScroll(bool Vertical) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void DrawCell(int32_t ACol, int32_t ARow, const TRect& ARect, TGridDrawState AState) override;
   void ColumnMoved(int32_t FromIndex, int32_t ToIndex) override;
   void RowMoved(int32_t FromIndex, int32_t ToIndex) override;
@@ -152,6 +221,55 @@ class TAllGrid : public TCommonGrid {
   void PaintHint(TObject* Sender, TCanvas* Canvas);
   void DrawPictureCell(const TColomnInfo& Info, const TPicture* Picture, const TRect& R);
   void DrawStructureCell(const TDrawMolecule* Molecule, const TRect& R);
+  // Editing.
+  void MakeEditors();
+  // Frees the editors that their parent has not freed yet.
+  void FreeEditors();
+  void OpenEditor(int32_t ACol, int32_t ARow);
+  void OpenUnitList(int32_t ACol);
+  // Lays an editor over the cell's rectangle (inset by the margins) on the grid's owner.
+  void PlaceEditor(TControl* Editor, int32_t ACol, int32_t ARow, int32_t Inset = 0, int32_t MaxWidth = 0,
+                   int32_t MaxHeight = 0);
+  void ShowLinkEditor(int32_t ACol, int32_t ARow);
+  bool IsDataCell(int32_t ACol, int32_t ARow) const;
+  bool CommitText();
+  bool CommitRange();
+  bool CommitDate();
+  void CommitList();
+  void CommitUnit();
+  void CommitCheck();
+  void CommitLink();
+  void CommitFailed(TWinControl* Editor);
+  void EditPicture(int32_t ACol, int32_t ARow);
+  void EditCellStructure(int32_t ACol, int32_t ARow);
+  // The cell's molecule or picture, made (with the text " ") when the cell has none.
+  TDrawMolecule* MakeCellMolecule(int32_t ACol, int32_t ARow);
+  TPicture* MakeCellPicture(int32_t ACol, int32_t ARow);
+  TGridValue& ValueItem(int32_t ACol, int32_t ARow);
+  // Popup commands.
+  void MakePopup();
+  void EnableItems();
+  void RunCommand(int32_t Position);
+  bool Confirm(const char* Question) const;
+  void ClearCurrentCell();
+  void ClearColumn(int32_t ACol);
+  void ClearRow(int32_t ARow);
+  void ClearAll();
+  void LoadColumn(int32_t ACol);
+  void SaveCell(int32_t ACol, int32_t ARow);
+  void CopyCell(int32_t ACol, int32_t ARow);
+  void PasteCell(int32_t ACol, int32_t ARow);
+  void SortCommand(int32_t ACol);
+  // A new empty value of the field of column k, and that value filled from the field's columns.
+  std::unique_ptr<TSingleEntry> NewFieldValue(int32_t k) const;
+  std::unique_ptr<TSingleEntry> ColumnValue(int32_t k);
+  // Shows Value in its field's columns, the columns' units kept as they were (or both set to
+  // Unit when it is not -1).
+  void InsertFieldValue(TSingleEntry& Value, int32_t k, int32_t Unit);
+  bool ClipboardFits(int32_t ACol) const;
+  // Sorting.
+  int32_t CompareRows(int32_t ACol, int32_t Row1, int32_t Row2) const;
+  void ExchangeRows(int32_t Row1, int32_t Row2);
 
   bool fisBusy = false;
   std::vector<TColomnInfo> FColomnInfo;
@@ -164,6 +282,24 @@ class TAllGrid : public TCommonGrid {
   // The copy that a cell's structure is fitted and drawn through, so that drawing never moves the
   // atoms of the molecule the cell holds.
   std::unique_ptr<TDrawMolecule> FShownMolecule;
+  // The editors, on the grid's owner; each tells the grid when it is freed.
+  TEdit* EText = nullptr;
+  TComboBox* ECombo = nullptr;
+  TCheckBox* ECheck = nullptr;
+  TRangeEdit* ERange = nullptr;
+  TButton* EButton = nullptr;
+  TDateTimePicker* EDate = nullptr;
+  TRefEdit* ELink = nullptr;
+  THighlightStructure* FHighlight = nullptr;
+  int32_t FColEdited = 0;
+  int32_t FRowEdited = 0;
+  bool FCanEditNew = true;
+  bool FCanScroll = true;
+  bool FTestDragStructure = true;
+  bool FTestDragPicture = true;
+  TPopupMenu* FPopup = nullptr;
+  bool FIsAscendent = true;
+  bool FIsCaseSensitive = false;
 };
 
 // Where a picture of Width x Height goes in Cell: its own size when it fits or is not stretched
@@ -174,6 +310,33 @@ TRect PictureCellRect(int32_t Width, int32_t Height, const TRect& Cell, bool Dra
 // small molecules, narrow for large ones.
 void StructureCellMargins(uint32_t Atoms, uint32_t Bonds, float& Horizontal, float& Vertical);
 
+inline constexpr const char* StrIllegalNumericValue = "Illegal numeric value in edit control";
+inline constexpr const char* StrUnknownPopupMenu = "Unknown popup menu. Please, contact with supplier.";
+inline constexpr const char* AllGridMenuName = "All_Grid";
+// Positions of the record field grid's menu items.
+enum TAllGridItem : int32_t {
+  agNewRow,
+  agDeleteRow,
+  agLine1,
+  agClearCell,
+  agClearColumn,
+  agClearRow,
+  agClearAll,
+  agLine2,
+  agLoad,
+  agSave,
+  agCopy,
+  agCopyTable,
+  agPaste,
+  agDialogEdit,
+  agLine3,
+  agFullScreen,
+  agLine4,
+  agSort,
+  agDrawCentered,
+  agStretchDraw,
+  agCount
+};
 inline constexpr const char* StrUnrecognizedDataType = "Unrecognized data type";
 inline constexpr const char* StrExpandRows =
     "Number of inserted rows is greater then in the current set. Expand current set?";

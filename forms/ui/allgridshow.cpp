@@ -5,6 +5,7 @@
 #include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
 #include "forms/ui/allgrid.h"
+#include "forms/ui/refedit.h"
 #include "molecule/formula.h"
 #include "platform/graphics/pictures.h"
 #include "platform/rtl/ansi.h"
@@ -94,6 +95,8 @@ void TAllGrid::SetData(TSingleEntry* SEntry, bool IsClear) {
   const bool isRecord = SEntry->FFieldType == ftv::Record;
   if (isRecord && !FManager->FOneEntry) return;
   CloseHint();
+  // The link editor belongs to the value shown before.
+  if (ELink) ELink->SetVisible(false);
   // Showing is no change of the user's.
   TNotifyEvent modify = std::move(OnModify);
   OnModify = nullptr;

@@ -72,17 +72,6 @@ bool TakesText(int32_t FieldType, const AnsiString& Text) {
 
 }  // namespace
 
-TGridCommandScope::TGridCommandScope(TWinControl* Control) : FFolder(GetCurrentDir()) {
-  if (TForm* form = GetParentForm(Control)) FFocused = form->ActiveControl();
-}
-
-TGridCommandScope::~TGridCommandScope() {
-  SetCurrentDir(FFolder);
-  if (!FFocused) return;
-  TForm* form = GetParentForm(FFocused);
-  if (form && form->ActiveControl() != FFocused && FFocused->CanFocus()) FFocused->SetFocus();
-}
-
 TArrayGridCommands::TArrayGridCommands(TCommonGrid& Grid, TGetData GetData, TSetData SetData)
     : FGrid(Grid), FGetData(std::move(GetData)), FSetData(std::move(SetData)) {}
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "forms/ui/gridpictures.h"
 #include "platform/gui/menus.h"
 #include "platform/rtl/types.h"
 
@@ -47,20 +48,6 @@ inline constexpr int32_t kGridTagNewRow = 4740, kGridTagDeleteRow = 4741, kGridT
 
 // The most data rows "&New row" adds to.
 inline constexpr int32_t kGridMaxRows = 65500;
-
-// A dialog moves the focus and the current folder; both come back when a command is over, also
-// after a failed one.
-class TGridCommandScope {
- public:
-  explicit TGridCommandScope(TWinControl* Control);
-  ~TGridCommandScope();
-  TGridCommandScope(const TGridCommandScope&) = delete;
-  TGridCommandScope& operator=(const TGridCommandScope&) = delete;
-
- private:
-  TWinControl* FFocused = nullptr;
-  AnsiString FFolder;
-};
 
 class TArrayGridCommands {
  public:

@@ -130,6 +130,9 @@ TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSing
       if (grid->PopupMenu()) SetPopupMenu(grid->PopupMenu());
       WidenGridColumns(grid);
     }
+    // The element shows the record field grid's menu too.
+    if (auto* grid = dynamic_cast<TAllGrid*>(ValueControl()); grid && grid->Popup())
+      SetPopupMenu(grid->Popup());
   }
   WatchFocus(this);
   if (!field) return;

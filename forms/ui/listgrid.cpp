@@ -172,7 +172,7 @@ void TListGrid::ListGridPopupCommand(TObject* Sender) {
   auto* menu = dynamic_cast<TPopupMenu*>(Sender);
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if ((menu && !TArrayGridCommands::IsGridMenu(*menu)) || (!menu && !item)) return;
-  const TGridCommandScope scope(this);
+  const TCommandRestore restore(this);
   if (menu)
     FCommands.EnableItems();
   else

@@ -6,8 +6,8 @@
 #include "core/datafolders.h"
 #include "core/virtarray.h"
 #include "engine/dbmanager.h"
-#include "forms/ui/arraygridmenu.h"
 #include "forms/ui/datacontrol.h"
+#include "forms/ui/gridpictures.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/clipbrd.h"
 #include "platform/gui/dialogs.h"
@@ -43,32 +43,6 @@ enum TDrawGridItem : int32_t {
   diDialogEdit,
   diCount
 };
-
-constexpr char LoadFilter[] =
-    "Any graphics (*.bmp;*.ico;*.wmf, *.jpg, *.gif)|*.bmp;*.ico;*.wmf;*.jpg;*.gif|Bitmaps "
-    "(*.bmp)|*.bmp|Icons "
-    "(*.ico)|*.ico|Windows Metafiles (*.wmf)|*.wmf|JPEG image (*.jpg)|*.jpg|GIF image (*.gif)|*.gif";
-
-// The save dialog's filter and default extension for the kind of a picture; empty for a kind
-// that is not stored as such.
-void SaveFilterOf(const TGraphic* graphic, AnsiString& filter, AnsiString& extension) {
-  if (dynamic_cast<const TIcon*>(graphic)) {
-    filter = "Icons (*.ico)|*.ico";
-    extension = "ico";
-  } else if (dynamic_cast<const TJPEGImage*>(graphic)) {
-    filter = "jpeg image (*.jpg)|*.jpg";
-    extension = "jpg";
-  } else if (dynamic_cast<const TGIFImage*>(graphic)) {
-    filter = "GIF image (*.gif)|*.gif";
-    extension = "gif";
-  } else if (dynamic_cast<const TMetafile*>(graphic)) {
-    filter = "Windows Metafile (*.wmf)|*.wmf";
-    extension = "wmf";
-  } else if (dynamic_cast<const TBitmap*>(graphic)) {
-    filter = "Bitmaps (*.bmp)|*.bmp";
-    extension = "bmp";
-  }
-}
 
 bool HasGraphic(const TPicture* picture) {
   return picture && picture->Graphic();
@@ -162,13 +136,7 @@ void TSpecialDrawGrid::FreeRowPictures(int32_t ARow) {
 }
 
 TPicture* TSpecialDrawGrid::MakeCellPicture(int32_t ACol, int32_t ARow) {
-  TPicture* picture = CellPicture(ACol, ARow);
-  if (!picture) {
-    picture = new TPicture();
-    SetObjects(ACol, ARow, picture);
-    SetCells(ACol, ARow, " ");
-  }
-  return picture;
+  return MakeCellObject<TPicture>(*this, ACol, ARow);
 }
 
 void TSpecialDrawGrid::DeleteRow(int32_t ARow) {
@@ -307,7 +275,7 @@ void TSpecialDrawGrid::OnPopup(TObject* Sender) {
     return;
   }
   if (!menu && !item) return;
-  const TGridCommandScope scope(this);
+  const TCommandRestore restore(this);
   if (menu) {
     const bool dataCell = IsDataCell(Col(), Row());
     const bool picture = IsPictureCell();
@@ -378,14 +346,9 @@ void TSpecialDrawGrid::LoadPicture() {
   const int32_t col = Col(), row = Row();
   if (!IsDataCell(col, row)) return;
   TPicture* picture = MakeCellPicture(col, row);
-  TOpenDialog dialog(nullptr);
-  dialog.SetOptions(dialog.Options() | ofFileMustExist);
-  dialog.SetInitialDir(LastDataFolder());
-  dialog.SetFilter(LoadFilter);
-  dialog.SetFilterIndex(1);
-  if (!dialog.Execute()) return;
-  SetLastDataFolder(ExtractFilePath(dialog.FileName()));
-  picture->LoadFromFile(dialog.FileName());
+  AnsiString file;
+  if (!OpenPictureDialog(file)) return;
+  picture->LoadFromFile(file);
   FIsModified = true;
   Invalidate();
 }
@@ -394,18 +357,7 @@ void TSpecialDrawGrid::SavePicture() {
   if (!IsPictureCell()) return;
   // A saved picture is record data leaving the document window.
   if (FManager && !FManager->ExportAccess()) return;
-  const TPicture* picture = CellPicture(Col(), Row());
-  AnsiString filter, extension;
-  SaveFilterOf(picture->Graphic(), filter, extension);
-  TSaveDialog dialog(nullptr);
-  dialog.SetOptions(dialog.Options() | ofOverwritePrompt | ofPathMustExist);
-  dialog.SetInitialDir(LastDataFolder());
-  dialog.SetFilter(filter);
-  dialog.SetDefaultExt(extension);
-  dialog.SetFilterIndex(1);
-  if (!dialog.Execute()) return;
-  SetLastDataFolder(ExtractFilePath(dialog.FileName()));
-  picture->SaveToFile(dialog.FileName());
+  SavePictureDialog(*CellPicture(Col(), Row()));
 }
 
 void TSpecialDrawGrid::CopyPicture() {
@@ -414,23 +366,13 @@ void TSpecialDrawGrid::CopyPicture() {
   if (dynamic_cast<const TIcon*>(graphic)) return;
   // A copied picture is record data leaving the document window.
   if (FManager && !FManager->ExportAccess()) return;
-  // JPEG and GIF pictures travel as their pixels.
-  if (auto* raster = dynamic_cast<const TRasterImage*>(graphic)) {
-    const std::unique_ptr<TBitmap> pixels = raster->ToBitmap();
-    Clipboard()->Assign(pixels.get());
-  } else {
-    Clipboard()->Assign(graphic);
-  }
+  CopyPictureToClipboard(graphic);
 }
 
 void TSpecialDrawGrid::PastePicture() {
   const int32_t col = Col(), row = Row();
   if (!IsDataCell(col, row)) return;
-  std::unique_ptr<TGraphic> pasted;
-  if (auto bitmap = std::make_unique<TBitmap>(); Clipboard()->AssignTo(bitmap.get()))
-    pasted = std::move(bitmap);
-  else if (auto metafile = std::make_unique<TMetafile>(); Clipboard()->AssignTo(metafile.get()))
-    pasted = std::move(metafile);
+  std::unique_ptr<TGraphic> pasted = ClipboardPicture();
   if (!pasted) return;
   MakeCellPicture(col, row)->TakeGraphic(std::move(pasted));
   FIsModified = true;

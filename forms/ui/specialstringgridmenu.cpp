@@ -43,7 +43,7 @@ void TSpecialStringGrid::GridPopupCommand(TObject* Sender) {
   auto* menu = dynamic_cast<TPopupMenu*>(Sender);
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if ((menu && !TArrayGridCommands::IsGridMenu(*menu)) || (!menu && !item)) return;
-  const TGridCommandScope scope(this);
+  const TCommandRestore restore(this);
   if (menu) {
     FCommands.EnableItems();
     MenuItem(agSort)->SetEnabled(Visible() && FColStore >= FixedCols() && FColStore < ColCount());
@@ -93,7 +93,7 @@ void TSpecialStringGrid::SortClick() {
 void TSpecialStringGrid::SelectedValuesClick(TObject* Sender) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if (!item) return;
-  const TGridCommandScope scope(this);
+  const TCommandRestore restore(this);
   if (item->Tag() == kGridTagCopySelected)
     CopySelectedValues();
   else if (item->Tag() == kGridTagPasteSelected)

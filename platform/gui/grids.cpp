@@ -53,9 +53,9 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
   FVBar = new QScrollBar(Qt::Vertical, Widget());
   FHBar = new QScrollBar(Qt::Horizontal, Widget());
   QObject::connect(FVBar, &QScrollBar::valueChanged, FVBar,
-                   [this](int v) { Guarded(this, [&] { SetTopRow(v); }); });
+                   [this](int v) { Guarded(this, [&] { UserScroll(true, v); }); });
   QObject::connect(FHBar, &QScrollBar::valueChanged, FHBar,
-                   [this](int v) { Guarded(this, [&] { SetLeftCol(v); }); });
+                   [this](int v) { Guarded(this, [&] { UserScroll(false, v); }); });
   FEditor = std::make_unique<TInplaceEdit>(this);
   QObject::connect(FEditor->Edit(), &QLineEdit::textEdited, FEditor->Edit(),
                    [this] { Guarded(this, [&] { EditorChanged(); }); });
@@ -360,6 +360,18 @@ void TCustomGrid::SetLeftCol(int32_t value) {
   PlaceEditor();
   Invalidate();
   TopLeftChanged();
+}
+
+void TCustomGrid::UserScroll(bool Vertical, int32_t Value) {
+  if (!CanScroll(Vertical)) {
+    // The bar goes back to where the grid stays.
+    UpdateScrollBars();
+    return;
+  }
+  if (Vertical)
+    SetTopRow(Value);
+  else
+    SetLeftCol(Value);
 }
 
 void TCustomGrid::TopLeftChanged() {

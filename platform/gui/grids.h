@@ -170,6 +170,9 @@ class TCustomGrid : public TCustomControl {
   virtual void ColWidthsChanged() {}
   virtual void RowHeightsChanged() {}
   virtual void TopLeftChanged();
+  // Asked before the user's scroll bar moves the grid (Vertical: the rows); false refuses the
+  // scroll and the bar stays where the grid is.
+  virtual bool CanScroll(bool Vertical) { return (void)Vertical, true; }
   // Storage of the string grid follows rows and columns that move or go.
   virtual void RowsMoved(int32_t FromIndex, int32_t ToIndex) { (void)FromIndex, (void)ToIndex; }
   virtual void ColsMoved(int32_t FromIndex, int32_t ToIndex) { (void)FromIndex, (void)ToIndex; }
@@ -185,6 +188,7 @@ class TCustomGrid : public TCustomControl {
  private:
   friend class TInplaceEdit;
   void UpdateScrollBars();
+  void UserScroll(bool Vertical, int32_t Value);
   void ClampTopLeft();
   void ScrollIntoView(int32_t ACol, int32_t ARow);
   int32_t ColLeft(int32_t ACol) const;  // client x of a visible column, -1 when not shown

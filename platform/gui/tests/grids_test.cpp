@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <set>
 #include <vector>
 
@@ -101,6 +102,46 @@ TEST_F(GridTest, KeysMoveTheCurrentCellAndScroll) {
   EXPECT_EQ(grid->Row(), 19);
   EXPECT_GT(grid->TopRow(), 1);
   EXPECT_NE(grid->CellRect(2, 19), TRect{});
+}
+
+// A grid that refuses the user's scrolling while Locked.
+class TLockedGrid : public TStringGrid {
+ public:
+  using TStringGrid::TStringGrid;
+  bool Locked = false;
+
+ protected:
+  bool CanScroll(bool /*Vertical*/) override { return !Locked; }
+};
+
+TEST_F(GridTest, AGridThatRefusesScrollingKeepsItsTopRowAndItsBar) {
+  auto* locked = new TLockedGrid(form);
+  locked->SetParent(form);
+  locked->SetBounds(0, 0, 200, 100);
+  locked->SetRowCount(30);
+  locked->SetColCount(12);
+  form->Show();
+  QScrollBar* rows = nullptr;
+  QScrollBar* cols = nullptr;
+  for (QScrollBar* bar : locked->Widget()->findChildren<QScrollBar*>())
+    (bar->orientation() == Qt::Vertical ? rows : cols) = bar;
+  ASSERT_NE(rows, nullptr);
+  ASSERT_NE(cols, nullptr);
+  locked->Locked = true;
+  rows->setValue(10);
+  cols->setValue(5);
+  EXPECT_EQ(locked->TopRow(), 1);
+  EXPECT_EQ(locked->LeftCol(), 1);
+  EXPECT_EQ(rows->value(), 1);
+  EXPECT_EQ(cols->value(), 1);
+  // Code still scrolls it, and the user does once it allows.
+  locked->SetTopRow(4);
+  EXPECT_EQ(locked->TopRow(), 4);
+  locked->Locked = false;
+  rows->setValue(10);
+  cols->setValue(5);
+  EXPECT_EQ(locked->TopRow(), 10);
+  EXPECT_EQ(locked->LeftCol(), 5);
 }
 
 TEST_F(GridTest, InPlaceEditingWritesTheCell) {
