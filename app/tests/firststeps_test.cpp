@@ -63,34 +63,6 @@ class FirstStepsTest : public StartedProgramTransferTest {
     for (int32_t i = Application->ComponentCount() - 1; i >= 0; --i)
       if (auto* results = dynamic_cast<TFormTextEdit*>(Application->Components(i))) delete results;
   }
-
-  // Answers the file dialog that the next command shows as a user does: the filter entry whose
-  // description begins with Entry is chosen, the file name typed, Prepare sets the dialog's
-  // options, the screen is saved and the dialog confirmed.
-  static void AnswerFileDialog(const std::string& FileName, const std::string& Entry,
-                               const std::string& ShotName, std::function<void()> Prepare = nullptr) {
-    WhenFileDialogShows([=](QFileDialog* dialog) {
-      const QStringList filters = dialog->nameFilters();
-      qsizetype index = 0;
-      while (index < filters.size() && !filters[index].startsWith(QString::fromStdString(Entry))) ++index;
-      if (index == filters.size()) {
-        ADD_FAILURE() << "no entry " << Entry << " in " << filters.join("; ").toStdString();
-        dialog->reject();
-        return;
-      }
-      // As the user picks the entry in the file type box.
-      if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
-          types && types->currentIndex() != index) {
-        types->setCurrentIndex(static_cast<int>(index));
-        emit types->activated(static_cast<int>(index));
-        emit types->textActivated(filters[index]);
-      }
-      dialog->selectFile(QString::fromStdString(FileName));
-      if (Prepare) Prepare();
-      Shot(ShotName);
-      static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
-    });
-  }
 };
 
 TEST_F(FirstStepsTest, ANewDatabaseFilledFromAnSDFileWritesTheSameStructuresOut) {

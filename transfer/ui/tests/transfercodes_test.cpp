@@ -51,13 +51,13 @@ TEST(TransferCodesTest, TheExtensionFollowsTheProgramOptions) {
 }
 
 // The dialogs offer only the codes whose commands the dispatch runs.
-TEST(TransferCodesTest, OnlyTheSDRDJCAMPViewFormAndTableCodesAreWired) {
+TEST(TransferCodesTest, OnlyTheSDRDJCAMPViewFormTableAndPrintTemplateCodesAreWired) {
   std::vector<int32_t> exports, imports;
   for (int32_t code = -2; code < 40; ++code) {
     if (ExportWired(code)) exports.push_back(code);
     if (ImportWired(code)) imports.push_back(code);
   }
-  const std::vector<int32_t> wired{tcSDFile, tcJCAMP, tcViewForm, tcTable, tcRDFile};
+  const std::vector<int32_t> wired{tcSDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate, tcRDFile};
   EXPECT_EQ(exports, wired);
   EXPECT_EQ(imports, wired);
 }
