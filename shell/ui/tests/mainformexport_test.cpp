@@ -51,60 +51,59 @@ TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
   EXPECT_EQ(form->FJCAMPSaveIndex, jcamp);
 }
 
-const std::vector<int32_t> Everything = {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable};
+const std::vector<int32_t> Everything = {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate};
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, ExportEntriesTest,
-    testing::Values(ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
-                    ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable}},
-                    ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {}},
-                    ExportCase{"NoViewForm", 3, false, true, nullptr, {tcSDFile, tcRDFile, tcJCAMP, tcTable}},
-                    ExportCase{"NoTable", 3, true, false, nullptr, {tcSDFile, tcRDFile, tcJCAMP, tcViewForm}},
-                    ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm}},
-                    ExportCase{"SDExportRunning",
-                               3,
-                               true,
-                               true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadSDF);
-                               },
-                               {tcRDFile, tcJCAMP, tcViewForm, tcTable}},
-                    ExportCase{"RDExportRunning",
-                               3,
-                               true,
-                               true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadRDF);
-                               },
-                               {tcSDFile, tcJCAMP, tcViewForm, tcTable}},
-                    ExportCase{"SDAndRDExportsRunning",
-                               3,
-                               true,
-                               true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadSDF);
-                                 Test.Busy(Child, &TMDIChild::FThreadRDF);
-                               },
-                               {tcJCAMP, tcViewForm, tcTable}},
-                    ExportCase{"JCAMPExportRunning",
-                               3,
-                               true,
-                               true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadJCAMP);
-                               },
-                               {tcSDFile, tcRDFile, tcViewForm, tcTable}},
-                    // The copy and list entries are not offered yet, so their work changes nothing.
-                    ExportCase{"CopyAndListRunning", 3, true, true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadCopy);
-                                 Test.Busy(Child, &TMDIChild::FThreadList);
-                               },
-                               Everything},
-                    // Nor are the InChI entries.
-                    ExportCase{"InChILibraryLoaded", 3, true, true,
-                               [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); },
-                               Everything}),
+    testing::Values(
+        ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
+        ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable, tcPrintTemplate}},
+        ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {tcPrintTemplate}},
+        ExportCase{
+            "NoViewForm", 3, false, true, nullptr, {tcSDFile, tcRDFile, tcJCAMP, tcTable, tcPrintTemplate}},
+        ExportCase{
+            "NoTable", 3, true, false, nullptr, {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcPrintTemplate}},
+        ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm, tcPrintTemplate}},
+        ExportCase{
+            "SDExportRunning",
+            3,
+            true,
+            true,
+            [](TransferDialogTest& Test, TMDIChild* Child) { Test.Busy(Child, &TMDIChild::FThreadSDF); },
+            {tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}},
+        ExportCase{
+            "RDExportRunning",
+            3,
+            true,
+            true,
+            [](TransferDialogTest& Test, TMDIChild* Child) { Test.Busy(Child, &TMDIChild::FThreadRDF); },
+            {tcSDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}},
+        ExportCase{"SDAndRDExportsRunning",
+                   3,
+                   true,
+                   true,
+                   [](TransferDialogTest& Test, TMDIChild* Child) {
+                     Test.Busy(Child, &TMDIChild::FThreadSDF);
+                     Test.Busy(Child, &TMDIChild::FThreadRDF);
+                   },
+                   {tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}},
+        ExportCase{
+            "JCAMPExportRunning",
+            3,
+            true,
+            true,
+            [](TransferDialogTest& Test, TMDIChild* Child) { Test.Busy(Child, &TMDIChild::FThreadJCAMP); },
+            {tcSDFile, tcRDFile, tcViewForm, tcTable, tcPrintTemplate}},
+        // The copy and list entries are not offered yet, so their work changes nothing.
+        ExportCase{"CopyAndListRunning", 3, true, true,
+                   [](TransferDialogTest& Test, TMDIChild* Child) {
+                     Test.Busy(Child, &TMDIChild::FThreadCopy);
+                     Test.Busy(Child, &TMDIChild::FThreadList);
+                   },
+                   Everything},
+        // Nor are the InChI entries.
+        ExportCase{"InChILibraryLoaded", 3, true, true,
+                   [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); }, Everything}),
     [](const testing::TestParamInfo<ExportCase>& p) { return std::string(p.param.name); });
 
 // The entry stands disabled then; the command itself still says why.
@@ -142,7 +141,7 @@ TEST_F(TransferDialogTest, TheExportReadsTheActiveWindowAndOpensInTheLastExports
   ProcessEvents();
   Script([](TOpenDialog&) { return false; });
   PickMenuItem(form->FileExportItem);
-  EXPECT_EQ(seen.Filter, FilterOf({tcViewForm, tcTable}, ExportEntry));
+  EXPECT_EQ(seen.Filter, FilterOf({tcViewForm, tcTable, tcPrintTemplate}, ExportEntry));
   EXPECT_EQ(seen.InitialDir, folder.Path() + "/out/");
 }
 
