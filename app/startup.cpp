@@ -29,12 +29,14 @@
 #include "transfer/ui/datamoveregistration.h"
 #include "transfer/ui/documentcommands.h"
 #include "transfer/ui/identicalregistration.h"
+#include "transfer/ui/recordclipboard.h"
 
 void RegisterProgramServices() {
   RegisterDrawingLayerServices();
   RegisterStructureWindowRecordTarget();
   RegisterStructurePluginRegistry({CustomStructureCount, GetCustomStructureInfo});
   RegisterFieldClipboardFormats();
+  RegisterRecordClipboardFormat();
   RegisterListDialogs();
   RegisterContentDialog();
   RegisterFieldMatchDialog();

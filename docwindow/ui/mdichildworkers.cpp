@@ -1,6 +1,7 @@
 // The ends of the document window's workers and its loader, and the messages by which the window
 // defers work to its own message loop.
 #include <algorithm>
+#include <exception>
 
 #include "core/int32list.h"
 #include "core/story.h"
@@ -18,6 +19,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/threads.h"
 #include "plugins/customgraphics.h"
 #include "printing/printform.h"
 #include "search/ui/sbuild.h"
@@ -29,6 +31,19 @@ namespace {
 // The query form offers the window's database for searches again.
 void MarkFreeForSearch(TMDIChild* Child) {
   if (FormSearch) FormSearch->ChangeUpdateState(Child, false);
+}
+
+// A print job that failed (its PDF file could not be written) tells why.
+void ReportPrintFailure(TMDIChild& Child, const TThread& Job) {
+  if (!Job.FatalException()) return;
+  try {
+    std::rethrow_exception(Job.FatalException());
+  } catch (const std::exception& E) {
+    StoryAdd(&Child, E.what());
+    if (Child.DisplayMessage()) MessageDlg(E.what(), mtError, {mbOK});
+  } catch (...) {
+    // Nothing more is known of it.
+  }
 }
 
 HWND HandleOf(TDataMoveWindow* Window) {
@@ -116,6 +131,7 @@ void TMDIChild::ThreadTerminated(TObject* Sender) {
     return;
   }
   if (Sender != nullptr && Sender == FThreadPrint) {
+    ReportPrintFailure(*this, *FThreadPrint);
     FThreadPrint = nullptr;
     PrintListStore.reset();
     PrintFormStore.reset();

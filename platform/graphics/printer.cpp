@@ -55,7 +55,13 @@ TDeviceCaps TPrinter::Caps() const {
 
 HDC TPrinter::Handle() {
   if (FDevice) return FDevice.get();
-  FInfo = std::make_unique<TInfoDevice>(Caps());
+  // Callers keep the handle while they draw (and ask for it again meanwhile): the device stays
+  // until the paper or the resolution changes.
+  const TDeviceCaps caps = Caps();
+  if (!FInfo || GetDeviceCaps(FInfo.get(), HORZRES) != caps.Width ||
+      GetDeviceCaps(FInfo.get(), VERTRES) != caps.Height ||
+      GetDeviceCaps(FInfo.get(), LOGPIXELSX) != caps.DpiX)
+    FInfo = std::make_unique<TInfoDevice>(caps);
   return FInfo.get();
 }
 

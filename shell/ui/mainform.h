@@ -146,6 +146,26 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   int32_t CountAtomAssignedFields(TStrings* List) const;
   // A print template entry: it becomes the ticked one and the active database's choice.
   void SelectPrintTemplate(TObject* Sender);
+  // File > Print templates: a new print form or table made in its designer joins the entries,
+  // ticked; Edit opens the ticked one's designer; Delete removes it (after the engine's question)
+  // and ticks the entry now in its place.
+  void FileNewFormItemClick(TObject* Sender);
+  void FileNewTableItemClick(TObject* Sender);
+  void FileEditTemplateItemClick(TObject* Sender);
+  void FileDeleteTemplateItemClick(TObject* Sender);
+  // File > Print: the active document window's set through the ticked template, in the print
+  // preview; File > Printer setup: the printer's paper and orientation.
+  void FilePrintItemClick(TObject* Sender);
+  void FilePrinterSetupItemClick(TObject* Sender);
+  // Template as a print template description; for an object of another kind "Unrecognized print
+  // template. Please, contact with supplier." goes to Child's history log and is shown, and the
+  // result is nil.
+  TPrintFormDescription* RecognizedTemplate(TObject* Template, TObject* Child);
+  // File > Import of a print template: read into the window's database, it gets its entry, ticked;
+  // a file that does not read is reported as errors are.
+  void ImportTemplateFile(TMDIChild& Child, const AnsiString& FileName);
+  // Adds a ticked template entry named Name with tag Tag (the template's position + 1).
+  void AddTemplateEntry(const AnsiString& Name, int32_t Tag);
   // The menu selection moved onto Item (nullptr: a menu closed): over a print template entry the
   // hint beside the pointer describes that template, elsewhere it goes.
   void WMMenuSelect(TMenuItem* Item);
@@ -193,7 +213,10 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // A spectrum of a data form (spline, line, least-squares line, contour map or histogram) goes to
   // a file as a field value, through the field-data save dialog; other senders do nothing.
   void SaveGraphic(TObject* Sender) override;
-  TObject* GetSelectedTemplate(TObject*) override { return nullptr; }
+  // The print template ticked in File > Print templates, from the template list of aChild's
+  // database (nil: the active child window); nil when aChild is no document window or none is
+  // ticked.
+  TObject* GetSelectedTemplate(TObject* aChild) override;
   bool CannotUpdate() const override { return FCannotUpdate; }
   void SetCannotUpdate(bool Value) override { FCannotUpdate = Value; }
   void Lists1Click(TObject*) override {}

@@ -16,6 +16,7 @@
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
+#include "printing/printform.h"
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/mainform.h"
 #include "transfer/ui/transfercodes.h"
@@ -71,6 +72,22 @@ const TExportRow ExportRows[] = {
     {tcVersion3Copy, [](const TExportSituation& s) { return s.Set && !s.Child->FThreadCopy; }},
 };
 
+// The print template entry names a print table as such.
+AnsiString ExportFilter(int32_t Code, const TPrintFormDescription* Template) {
+  TTransferEntry entry = *ExportEntry(Code);
+  if (Code == tcPrintTemplate && Template && Template->IsTable) entry.Text = "print table as ASCII file";
+  return TransferFilter(entry);
+}
+
+// The kept template writes itself to its text file; a failure is logged and shown.
+void ExportTemplate(TMDIChild& Child, TPrintFormDescription& Template, const AnsiString& FileName) {
+  if (Template.SaveToTextFile(Child.Manager()->FDBContent.get(), FileName)) return;
+  const AnsiString text =
+      Format("Error while save print template %s to file %s.", Template.FormName, FileName);
+  StoryAdd(&Child, text);
+  MessageDlg(text, mtError, {mbOK});
+}
+
 bool CopiesDatabase(int32_t Code) {
   return Code == tcNewDatabase || Code == tcVersion1Copy || Code == tcVersion2Copy || Code == tcVersion3Copy;
 }
@@ -120,11 +137,12 @@ void TMainZarnForm::FileExportItemClick(TObject* Sender) {
   }
   const TExportSituation situation{child, this, child->DBNavigator()->RecordCount() >= 1,
                                    child->ENumerator()->Count() >= 1};
+  auto* selected = dynamic_cast<TPrintFormDescription*>(GetSelectedTemplate(child));
   AnsiString filter;
   FExportCodes.clear();
   for (const TExportRow& row : ExportRows) {
     if (!ExportWired(row.Code) || !row.Offered(situation)) continue;
-    filter += (filter.empty() ? "" : "|") + TransferFilter(*ExportEntry(row.Code));
+    filter += (filter.empty() ? "" : "|") + ExportFilter(row.Code, selected);
     FExportCodes.push_back(row.Code);
     if (row.Position) this->*row.Position = static_cast<int32_t>(FExportCodes.size());
   }
@@ -146,6 +164,10 @@ void TMainZarnForm::FileExportItemClick(TObject* Sender) {
   const int32_t code = FExportCodes[static_cast<size_t>(index - 1)];
   if (!ExportTargetAccepted(*child, fileName, code)) return;
   StoryAdd(child, Format("content will be exported to %s.", fileName));
+  if (code == tcPrintTemplate) {
+    if (selected) ExportTemplate(*child, *selected, fileName);
+    return;
+  }
   ProcessExport(*child, fileName, code, FSDFChembaseCompartible, fAddSDFHydrogens, fAddIDNumber,
                 FNExportedMax);
 }

@@ -1,5 +1,6 @@
 // File > Import: an open dialog offers, in a fixed order, what the active document window can take
 // in now; the chosen file and the entry's transfer code go to the window's ProcessImport.
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -13,7 +14,9 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
+#include "printing/printform.h"
 #include "shell/ui/mainform.h"
+#include "transfer/ui/printcommands.h"
 #include "transfer/ui/transfercodes.h"
 #include "transfer/ui/transferdispatch.h"
 
@@ -114,5 +117,19 @@ void TMainZarnForm::FileImportItemClick(TObject* Sender) {
   FImportEnum = FImportCodes[static_cast<size_t>(index - 1)];
   FImportDirectory = ExtractFilePath(fileName);
   StoryAdd(child, Format("content of file %s will be imported to the database.", fileName));
+  if (FImportEnum == tcPrintTemplate) {
+    ImportTemplateFile(*child, fileName);
+    return;
+  }
   ProcessImport(*child, fileName, FImportEnum, FRadioIndexStore);
+}
+
+void TMainZarnForm::ImportTemplateFile(TMDIChild& Child, const AnsiString& FileName) {
+  try {
+    // The template joins the end of the database's list, and its entry the end of the submenu.
+    if (const TPrintFormDescription* form = ImportPrintTemplate(Child, FileName, tcPrintTemplate))
+      AddTemplateEntry(form->FormName, Child.Manager()->FDBPrintFormContent->Count());
+  } catch (const std::exception& E) {
+    Application->HandleException(this, E);
+  }
 }

@@ -61,13 +61,25 @@ void TMainZarnForm::BuildMainMenu() {
   ExporttoExcelAccess1 = AddItem(File1, "Export to Excel/Access", "ExporttoExcelAccess1");
   ExporttoExcelAccess1->SetVisible(false);
   AddLine(File1);
-  FilePrintItem = AddItem(File1, "&Print...", "FilePrintItem", ShortCut('P', {ssCtrl}));
-  FilePrinterSetupItem = AddItem(File1, "Printer &setup...", "FilePrinterSetupItem");
+  FilePrintItem = AddItem(File1, "&Print...", "FilePrintItem", ShortCut('P', {ssCtrl}),
+                          [this](TObject* Sender) { FilePrintItemClick(Sender); });
+  FilePrinterSetupItem = AddItem(File1, "Printer &setup...", "FilePrinterSetupItem", scNone,
+                                 [this](TObject* Sender) { FilePrinterSetupItemClick(Sender); });
   FilePrintTemplatesItem = AddItem(File1, "Print &templates", "FilePrintTemplatesItem");
-  FileNewFormItem = AddItem(FilePrintTemplatesItem, "New &form...", "FileNewFormItem");
-  FileNewTableItem = AddItem(FilePrintTemplatesItem, "New &table...", "FileNewTableItem");
-  FileDeleteTemplateItem = AddItem(FilePrintTemplatesItem, "&Delete", "FileDeleteTemplateItem");
-  FileEditTemplateItem = AddItem(FilePrintTemplatesItem, "&Edit...", "FileEditTemplateItem");
+  FileNewFormItem = AddItem(FilePrintTemplatesItem, "New &form...", "FileNewFormItem", scNone,
+                            [this](TObject* Sender) { FileNewFormItemClick(Sender); });
+  FileNewTableItem = AddItem(FilePrintTemplatesItem, "New &table...", "FileNewTableItem", scNone,
+                             [this](TObject* Sender) { FileNewTableItemClick(Sender); });
+  FileDeleteTemplateItem = AddItem(FilePrintTemplatesItem, "&Delete", "FileDeleteTemplateItem", scNone,
+                                   [this](TObject* Sender) { FileDeleteTemplateItemClick(Sender); });
+  FileEditTemplateItem = AddItem(FilePrintTemplatesItem, "&Edit...", "FileEditTemplateItem", scNone,
+                                 [this](TObject* Sender) { FileEditTemplateItemClick(Sender); });
+  FilePrintItem->SetHint("Print database content");
+  FilePrinterSetupItem->SetHint("Change printing conditions");
+  FilePrintTemplatesItem->SetHint("Manipulation with forms");
+  FileNewFormItem->SetHint("Creation of a new print form");
+  FileDeleteTemplateItem->SetHint("Delete current print form");
+  FileEditTemplateItem->SetHint("Edit current print form");
   N4 = AddLine(FilePrintTemplatesItem, "N4");
   N6 = AddLine(File1, "N6");
   N6->SetVisible(false);

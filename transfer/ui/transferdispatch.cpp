@@ -22,6 +22,7 @@
 #include "schema/viewform.h"
 #include "transfer/ui/exportcommands.h"
 #include "transfer/ui/importcommands.h"
+#include "transfer/ui/importeddefinition.h"
 #include "transfer/ui/newbasecommands.h"
 #include "transfer/ui/transfercodes.h"
 
@@ -68,14 +69,7 @@ void LoadViewText(TMDIChild& Child, TList& List, TComboBox* Combo, void (TMDIChi
   const AnsiString name = ViewName(*view);
   Combo->SetItemIndex(Combo->Items().AddObject(name, view));
   (Child.*Show)(Combo);
-  if (!manager->FIsReadOnly) {
-    manager->SaveDBFile(manager->FDir + manager->DatabaseName() + "." + ProgramOptions().DBExtension,
-                        manager->FCurrentDataVersion);
-  } else if (Child.DisplayMessage()) {
-    MessageDlg(Format("Can not save %s %s because of database %s is located at a read-only device", Word,
-                      name, manager->DatabaseName()),
-               mtInformation, {mbOK});
-  }
+  KeepImportedDefinition(Child, Word, name);
 }
 
 // The SD files of the folder, in name order.

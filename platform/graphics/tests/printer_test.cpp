@@ -87,3 +87,16 @@ TEST(Printer, AbortRemovesTheDocument) {
   ASSERT_NE(printer.Handle(), nullptr);
   EXPECT_EQ(GetDeviceCaps(printer.Handle(), HORZRES), printer.PageWidth());
 }
+
+// A page source asks for the printer's device and draws with it while the page renderer asks
+// again: the device handed out stays usable until the page settings change.
+TEST(Printer, TheInformationDeviceStaysUntilThePaperChanges) {
+  TPrinter printer;
+  const HDC first = printer.Handle();
+  EXPECT_EQ(printer.Handle(), first);
+  EXPECT_EQ(GetDeviceCaps(first, HORZRES), printer.PageWidth());
+  printer.SetOrientation(poLandscape);
+  const HDC turned = printer.Handle();
+  EXPECT_EQ(GetDeviceCaps(turned, HORZRES), printer.PageWidth());
+  EXPECT_EQ(printer.Handle(), turned);
+}

@@ -64,6 +64,7 @@ TEST_F(MainFormTest, TheWindowShowsItsMenusToolbarAndStatusBarAndFitsTheScreen) 
     if (item->Count() == 0 && !item->IsLine() && item->Visible() && item->Enabled())
       enabled.insert(item->Name());
   EXPECT_EQ(enabled, (std::set<AnsiString>{"FileNewItem", "FileOpenItem", "FileExitItem",
+                                           "FilePrinterSetupItem", "FileNewFormItem", "FileNewTableItem",
                                            "ToolOptionsItem", "HelpContentItem", "HelpAboutItem"}));
 
   EXPECT_EQ(form->PanelTool->Height(), 33);

@@ -52,7 +52,7 @@ TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
 }
 
 const std::vector<int32_t> Everything = {tcNewDatabase, tcSDFile,       tcRDFile,       tcJCAMP,       tcViewForm,
-                                         tcTable,       tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
+                                         tcTable, tcPrintTemplate, tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
 // The copies into another database, offered while no copy runs.
 const std::vector<int32_t> Copies = {tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
 
@@ -64,13 +64,13 @@ std::vector<int32_t> Join(std::vector<int32_t> A, const std::vector<int32_t>& B)
 INSTANTIATE_TEST_SUITE_P(
     Situations, ExportEntriesTest,
     testing::Values(ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
-                    ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable}},
-                    ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {}},
+                    ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable, tcPrintTemplate}},
+                    ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {tcPrintTemplate}},
                     ExportCase{"NoViewForm", 3, false, true, nullptr,
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcTable}, Copies)},
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcTable, tcPrintTemplate}, Copies)},
                     ExportCase{"NoTable", 3, true, false, nullptr,
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcViewForm}, Copies)},
-                    ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm}},
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcPrintTemplate}, Copies)},
+                    ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm, tcPrintTemplate}},
                     ExportCase{"SDExportRunning",
                                3,
                                true,
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadSDF);
                                },
-                               Join({tcNewDatabase, tcRDFile, tcJCAMP, tcViewForm, tcTable}, Copies)},
+                               Join({tcNewDatabase, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
                     ExportCase{"RDExportRunning",
                                3,
                                true,
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadRDF);
                                },
-                               Join({tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable}, Copies)},
+                               Join({tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
                     ExportCase{"SDAndRDExportsRunning",
                                3,
                                true,
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  Test.Busy(Child, &TMDIChild::FThreadSDF);
                                  Test.Busy(Child, &TMDIChild::FThreadRDF);
                                },
-                               Join({tcNewDatabase, tcJCAMP, tcViewForm, tcTable}, Copies)},
+                               Join({tcNewDatabase, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
                     ExportCase{"JCAMPExportRunning",
                                3,
                                true,
@@ -103,14 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadJCAMP);
                                },
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcViewForm, tcTable}, Copies)},
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
                     // A running copy takes the copy entries away; the list entries are not offered yet.
                     ExportCase{"CopyAndListRunning", 3, true, true,
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadCopy);
                                  Test.Busy(Child, &TMDIChild::FThreadList);
                                },
-                               {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable}},
+                               {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}},
                     // Nor are the InChI entries.
                     ExportCase{"InChILibraryLoaded", 3, true, true,
                                [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); },
@@ -152,7 +152,7 @@ TEST_F(TransferDialogTest, TheExportReadsTheActiveWindowAndOpensInTheLastExports
   ProcessEvents();
   Script([](TOpenDialog&) { return false; });
   PickMenuItem(form->FileExportItem);
-  EXPECT_EQ(seen.Filter, FilterOf({tcViewForm, tcTable}, ExportEntry));
+  EXPECT_EQ(seen.Filter, FilterOf({tcViewForm, tcTable, tcPrintTemplate}, ExportEntry));
   EXPECT_EQ(seen.InitialDir, folder.Path() + "/out/");
 }
 

@@ -45,8 +45,8 @@ TEST_P(ImportEntriesTest, TheDialogOffersWhatTheWindowCanTakeInNowInItsOrder) {
   EXPECT_EQ(form->FJCAMPEditIndexStore, c.jcamp);
 }
 
-const std::vector<int32_t> Everything = {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable};
-const std::vector<int32_t> ViewsOnly = {tcViewForm, tcTable};
+const std::vector<int32_t> Everything = {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate};
+const std::vector<int32_t> ViewsOnly = {tcViewForm, tcTable, tcPrintTemplate};
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, ImportEntriesTest,
@@ -127,7 +127,7 @@ TEST_F(TransferDialogTest, TheToolbarButtonsOpenTheSameDialogs) {
   form->UpdateMenuItems(nullptr);
   const TTransferDialogSeen& seen = Script([](TOpenDialog&) { return false; });
   Click(form->SpeedExport);
-  EXPECT_EQ(seen.Filter, FilterOf({tcViewForm, tcTable}, ExportEntry));
+  EXPECT_EQ(seen.Filter, FilterOf({tcViewForm, tcTable, tcPrintTemplate}, ExportEntry));
   Click(form->SpeedImport);
   EXPECT_EQ(seen.Filter, FilterOf(Everything, ImportEntry));
 }

@@ -62,7 +62,7 @@ TEST_P(MenuStateTest, TheWindowCommandsFollowTheNumberOfDocumentWindows) {
   EXPECT_EQ(WindowStates(form), expected);
   // Commands whose work is not built yet stay disabled in every situation, in the menus and on the
   // toolbar.
-  for (TMenuItem* item : {form->FilePrintItem, form->Diversity1, form->Findsimilarcompounds1})
+  for (TMenuItem* item : {form->Diversity1, form->Findsimilarcompounds1})
     EXPECT_FALSE(item->Enabled()) << item->Name();
   // Deleting a database needs the active one in update mode, which a database opened for reading
   // is not.
