@@ -86,6 +86,9 @@ class MultipletEditorProgramTest : public StartedProgramTransferTest {
     peaks.FieldName = PeaksName;
     peaks.FieldType = ftv::Real;
     peaks.ArraySize = 1;
+    spectrum.ThisID = 301;
+    multiplets.ThisID = multipletID;
+    peaks.ThisID = 303;
     TList fields;
     for (TSingleBase* f : {&spectrum, &multiplets, &peaks}) fields.Add(f);
     auto db = CreateFixtureDatabase(folder.Path(), "nmr", fields);
@@ -105,7 +108,6 @@ class MultipletEditorProgramTest : public StartedProgramTransferTest {
       record.ContentFromName(PeaksName)->SetXYData({&peakX});
       ASSERT_EQ(db->AppendEntry(true), k);
     }
-    multipletID = db->FDBContent->SBFromName(MultipletsName)->ThisID;
     TFormDescription form;
     form.SetFormName("NMR");
     form.SetPageName(0, "Record");
@@ -169,7 +171,7 @@ class MultipletEditorProgramTest : public StartedProgramTransferTest {
   }
 
   AnsiString zov;
-  int32_t multipletID = 0;
+  const int32_t multipletID = 302;
 };
 
 TEST_F(MultipletEditorProgramTest, EditMultipletsCombinesTwoRowsAndCancelKeepsTheRecord) {

@@ -277,10 +277,20 @@ void TFormEditMultiplets::ShowAssignedAtoms() {
   Structure->Invalidate();
 }
 
+void TFormEditMultiplets::PushState(TMultipletStates& States) {
+  std::move_backward(States.begin(), States.end() - 1, States.end());
+  States[0] = std::make_unique<TMultipletList>();
+  States[0]->Assign(FMultipletList);
+}
+
+void TFormEditMultiplets::PopState(TMultipletStates& States) {
+  FMultipletList.Assign(*States[0]);
+  std::move(States.begin() + 1, States.end(), States.begin());
+  States.back().reset();
+}
+
 void TFormEditMultiplets::PushUndo() {
-  std::move_backward(FUndoList.begin(), FUndoList.end() - 1, FUndoList.end());
-  FUndoList[0] = std::make_unique<TMultipletList>();
-  FUndoList[0]->Assign(FMultipletList);
+  PushState(FUndoList);
 }
 
 void TFormEditMultiplets::ClearRedo() {
@@ -338,24 +348,16 @@ void TFormEditMultiplets::ToolButtonClick(TObject* Sender) {
 
 void TFormEditMultiplets::SpeedUndoClick(TObject*) {
   if (!FUndoList[0]) return;
-  std::move_backward(FRedoList.begin(), FRedoList.end() - 1, FRedoList.end());
-  FRedoList[0] = std::make_unique<TMultipletList>();
-  FRedoList[0]->Assign(FMultipletList);
-  FMultipletList.Assign(*FUndoList[0]);
-  std::move(FUndoList.begin() + 1, FUndoList.end(), FUndoList.begin());
-  FUndoList.back().reset();
+  PushState(FRedoList);
+  PopState(FUndoList);
   ShowChangedList();
 }
 
 // Redo takes back what the last Undo took back: the state it left goes onto the undo list again.
 void TFormEditMultiplets::SpeedRedoClick(TObject*) {
   if (!FRedoList[0]) return;
-  std::move_backward(FUndoList.begin(), FUndoList.end() - 1, FUndoList.end());
-  FUndoList[0] = std::make_unique<TMultipletList>();
-  FUndoList[0]->Assign(FMultipletList);
-  FMultipletList.Assign(*FRedoList[0]);
-  std::move(FRedoList.begin() + 1, FRedoList.end(), FRedoList.begin());
-  FRedoList.back().reset();
+  PushState(FUndoList);
+  PopState(FRedoList);
   FIsModified = true;
   ShowChangedList();
 }
@@ -391,6 +393,7 @@ void TFormEditMultiplets::HeaderSectionClick(int32_t Column) {
   float number = 0;
   if (kind < 2 && !ParseNumber(value, number)) return;
   PushUndo();
+  ClearRedo();
   const int32_t id = RowID(row);
   if (kind == 0)
     FMultipletList.SetNewPosition(id, number);

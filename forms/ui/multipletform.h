@@ -100,6 +100,11 @@ class TFormEditMultiplets : public TForm {
   void ShowAssignedAtoms();
 
  private:
+  using TMultipletStates = std::array<std::unique_ptr<TMultipletList>, MultipletUndoSteps>;
+  // A copy of the edited list becomes the newest state; the oldest of ten goes.
+  void PushState(TMultipletStates& States);
+  // The edited list takes the newest state, which leaves the list.
+  void PopState(TMultipletStates& States);
   void PushUndo();
   void ClearRedo();
   // The ID of a table row.
@@ -119,8 +124,8 @@ class TFormEditMultiplets : public TForm {
   std::unique_ptr<TSimpleMolecule> FStructure;
   float FLastX, FLastY;
   bool FDisplayPeakAddition = false;
-  std::array<std::unique_ptr<TMultipletList>, MultipletUndoSteps> FUndoList;
-  std::array<std::unique_ptr<TMultipletList>, MultipletUndoSteps> FRedoList;
+  TMultipletStates FUndoList;
+  TMultipletStates FRedoList;
   bool FIsModified = false;
   bool FButtonPressed = false;
   TNotifyEvent FOnReadClick;

@@ -167,6 +167,12 @@ TEST_F(MultipletEditorTest, CombineAndDeleteRecordUndoStatesThatUndoAndRedoWalk)
   Click(editor->SpeedClearAssignment);
   EXPECT_FALSE(editor->SpeedRedo->Enabled());
   EXPECT_EQ(editor->RedoState(1), nullptr);
+  // So does a value edit.
+  Click(editor->SpeedUndo);
+  ASSERT_TRUE(editor->SpeedRedo->Enabled());
+  ClickRow(0);
+  EditColumn(2, "q, OCH2");
+  EXPECT_FALSE(editor->SpeedRedo->Enabled());
 }
 
 TEST_F(MultipletEditorTest, TheEleventhStepDropsTheOldestUndoState) {
