@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -416,10 +417,9 @@ TEST_P(MultipletEditorClose, CancelAfterAChangeAsksAndOKNeverAsks) {
       Click(editor->SpeedDelete);
     }
     boxes->Answer(c.Answer);
+    // A refused cancel leaves the editor open once its modal loop has asked: OK then ends it.
+    if (c.Result == mrOk && !c.PressOK) QTimer::singleShot(200, [this] { Click(editor->BitOK); });
     Click(c.PressOK ? editor->BitOK : editor->BitCancel);
-    ProcessEvents();
-    // A refused cancel leaves the editor open: OK ends it.
-    if (editor->ModalResult() == mrNone) Click(editor->BitOK);
   });
   EXPECT_EQ(editor->ShowModal(), c.Result);
   EXPECT_EQ(static_cast<int32_t>(boxes->Requests().size()), c.Questions);
