@@ -516,5 +516,7 @@ void TDataControl::BuildButtons(TSingleBase* Field, TListMain* List) {
   if ((Field->TypeFlag & tfAtomAssigned) && plain)
     AddSmallButton(array ? FForm.W - 37 : FForm.W - 15, "BMATOM", "Click to edit atom assignment");
   if (Field->FieldType == ftMultiplets)
-    AddSmallButton(FForm.W - 15, "BMCUSTOM", "Edit multiplets")->SetTag(0);
+    AddSmallButton(FForm.W - 15, "BMCUSTOM", "Edit multiplets")->OnClick = [this](TObject* Sender) {
+      EditMultipletsClick(Sender);
+    };
 }

@@ -16,7 +16,9 @@ class TCommonGrid;
 class TDBManager;
 class TDrawMolecule;
 class TListar;
+class TFloatListar;
 class TListMain;
+class TMultipletList;
 class TSingleBase;
 class TSingleEntry;
 class TSpeedButton;
@@ -87,6 +89,17 @@ class TDataControl : public TGroupBox {
   TNotifyEvent OnFormModify;
   TNotifyEvent OnGetAllData;
   TStructureRequest Structure;
+
+  // The "Edit multiplets" button: the multiplet editor on the shown list, with the record's
+  // structure, the spectrum of the record value the element's real style names and the peak
+  // fields to read from; OK takes the edited list back and marks the element modified.
+  void EditMultipletsClick(TObject* Sender);
+  // The editor's Read peaks (Sender the editor): its list becomes the peaks of the chosen field;
+  // peaks without intensity take the nearest peak of the spectrum, or its value at their place.
+  void ReadPeaksClick(TObject* Sender);
+  // A field the editor offers to read peaks from: a one- or two-column Real or Real+units array,
+  // not a range, whose name does not suggest a spectrum.
+  static bool IsPeakField(const TSingleBase& Field);
 
   // The focus entered or left the element (one of its controls): leaving an edited element
   // reports the change through OnChange.
@@ -161,6 +174,9 @@ class TDataControl : public TGroupBox {
   // With a structure connected, a multiplet control's choice lights its atoms there; false for
   // other controls.
   bool RouteMultipletSelection();
+  TMultipletList* ShownMultipletList() const;
+  // The X and Y of the record value the real style names; false when there are no points.
+  bool SpectrumBelowMultiplets(TFloatListar& X, TFloatListar& Y) const;
 
   TGetTitle FGetTitle;
   bool FIsModified = false;

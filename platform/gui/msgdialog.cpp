@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/gui/application.h"
@@ -49,18 +50,36 @@ class TMessageForm : public TForm {
 class TGuiMessageBoxPresenter : public IMessageBoxPresenter {
  public:
   TModalResult Present(const TMessageBoxRequest& request) override {
-    TForm* dialog = CreateMessageDialog(request);
-    TModalResult result = mrCancel;
-    try {
-      result = dialog->ShowModal();
-    } catch (...) {
-      delete dialog;
-      throw;
-    }
-    delete dialog;
-    return result;
+    return PresentWithCheck(request).Result;
+  }
+  TMessageBoxAnswer PresentWithCheck(const TMessageBoxRequest& request) override {
+    std::unique_ptr<TForm> dialog(CreateMessageDialog(request));
+    TMessageBoxAnswer answer{dialog->ShowModal()};
+    if (TCheckBox* box = MessageDialogCheckBox(dialog.get())) answer.Checked = box->Checked();
+    return answer;
   }
 };
+
+// The check box below the buttons: 8 pixels under the first button, as wide as its caption and
+// the box; the dialog grows to hold it.
+void AddCheckBox(TForm* form, const AnsiString& caption) {
+  int32_t top = 4;
+  for (int32_t i = 0; i < form->ControlCount(); ++i)
+    if (auto* button = dynamic_cast<TButton*>(form->Controls(i))) {
+      top = button->Top() + button->Height() + 8;
+      break;
+    }
+  auto* box = new TCheckBox(form);
+  box->SetName("CheckBox");
+  box->SetParent(form);
+  box->SetCaption(caption);
+  box->SetChecked(false);
+  const QFontMetrics fm(form->Widget()->font());
+  box->SetBounds(4, top, fm.horizontalAdvance(ToQString(caption)) + 24, box->Height());
+  form->SetClientHeight(form->ClientHeight() + box->Height() + 4);
+  if (form->ClientWidth() < box->Left() + box->Width() + 8)
+    form->SetClientWidth(box->Left() + box->Width() + 8);
+}
 
 }  // namespace
 
@@ -132,6 +151,7 @@ TForm* CreateMessageDialog(const TMessageBoxRequest& request) {
   }
   form->SetClientWidth(clientWidth);
   form->SetClientHeight(top + bh + 16);
+  if (!request.CheckCaption.empty()) AddCheckBox(form, request.CheckCaption);
   return form;
 }
 
@@ -141,6 +161,13 @@ void InstallGuiMessageBoxes() {
 
 bool IsMessageDialog(const TForm* form) {
   return dynamic_cast<const TMessageForm*>(form) != nullptr;
+}
+
+TCheckBox* MessageDialogCheckBox(const TForm* form) {
+  if (!IsMessageDialog(form)) return nullptr;
+  for (int32_t i = 0; i < form->ControlCount(); ++i)
+    if (auto* box = dynamic_cast<TCheckBox*>(form->Controls(i))) return box;
+  return nullptr;
 }
 
 AnsiString MessageDialogText(const TForm* form) {

@@ -84,9 +84,12 @@ std::shared_ptr<IMessageBoxPresenter> SetMessageBoxPresenter(
 }
 
 TModalResult ShowMessageBox(const TMessageBoxRequest& request) {
-  const TModalResult defaultResult = ModalResultOf(request.DefaultButton);
-  if (MessageBoxesSilenced()) return defaultResult;
-  TModalResult result = defaultResult;
+  return AskMessageBox(request).Result;
+}
+
+TMessageBoxAnswer AskMessageBox(const TMessageBoxRequest& request) {
+  TMessageBoxAnswer answer{ModalResultOf(request.DefaultButton), false};
+  if (MessageBoxesSilenced()) return answer;
   TThread::Synchronize(nullptr, [&] {
     std::shared_ptr<IMessageBoxPresenter> presenter;
     {
@@ -94,13 +97,14 @@ TModalResult ShowMessageBox(const TMessageBoxRequest& request) {
       presenter = Presenter();
     }
     if (presenter) {
-      result = presenter->Present(request);
+      answer = request.CheckCaption.empty() ? TMessageBoxAnswer{presenter->Present(request)}
+                                            : presenter->PresentWithCheck(request);
     } else {
       std::fprintf(stderr, "[%s] %s\n", AnsiToUtf8(request.Caption).c_str(),
                    AnsiToUtf8(request.Text).c_str());
     }
   });
-  return result;
+  return answer;
 }
 
 TModalResult MessageDlg(const AnsiString& text, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx) {
@@ -157,21 +161,26 @@ bool MessageBoxesSilenced() {
   return gSilenceDepth > 0;
 }
 
-void TScriptedMessageBoxPresenter::Answer(TModalResult result) {
+void TScriptedMessageBoxPresenter::Answer(TModalResult result, bool checked) {
   std::lock_guard lock(FMutex);
-  FAnswers.push_back(result);
+  FAnswers.push_back({result, checked});
 }
 
 TModalResult TScriptedMessageBoxPresenter::Present(const TMessageBoxRequest& request) {
+  return PresentWithCheck(request).Result;
+}
+
+TMessageBoxAnswer TScriptedMessageBoxPresenter::PresentWithCheck(const TMessageBoxRequest& request) {
   std::lock_guard lock(FMutex);
   FRequests.push_back(request);
   if (FAnswers.empty()) {
     ++FUnanswered;
-    return ModalResultOf(request.DefaultButton);
+    return {ModalResultOf(request.DefaultButton), false};
   }
-  const TModalResult result = FAnswers.front();
+  TMessageBoxAnswer answer = FAnswers.front();
   FAnswers.pop_front();
-  return result;
+  if (request.CheckCaption.empty()) answer.Checked = false;
+  return answer;
 }
 
 std::vector<TMessageBoxRequest> TScriptedMessageBoxPresenter::Requests() const {

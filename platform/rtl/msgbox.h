@@ -79,6 +79,14 @@ struct TMessageBoxRequest {
   TMsgDlgButtons Buttons{mbOK};
   TMsgDlgBtn DefaultButton = mbOK;
   int HelpCtx = 0;
+  // Not empty: a check box with this caption below the buttons, unticked at the start.
+  AnsiString CheckCaption;
+};
+
+// What the user answered: the button's modal result and whether the check box was ticked.
+struct TMessageBoxAnswer {
+  TModalResult Result = mrNone;
+  bool Checked = false;
 };
 
 TModalResult ModalResultOf(TMsgDlgBtn button);
@@ -90,6 +98,8 @@ class IMessageBoxPresenter {
  public:
   virtual ~IMessageBoxPresenter() = default;
   virtual TModalResult Present(const TMessageBoxRequest& request) = 0;
+  // A presenter that shows no check box answers it unticked.
+  virtual TMessageBoxAnswer PresentWithCheck(const TMessageBoxRequest& request) { return {Present(request)}; }
 };
 
 // Installs the presenter (null: none) and gives the one it replaces.
@@ -97,6 +107,8 @@ std::shared_ptr<IMessageBoxPresenter> SetMessageBoxPresenter(std::shared_ptr<IMe
 
 // Asks the presenter, on the main thread (a call from another thread waits for the main thread).
 TModalResult ShowMessageBox(const TMessageBoxRequest& request);
+// The same with the check box's state; silenced or without a presenter the box stays unticked.
+TMessageBoxAnswer AskMessageBox(const TMessageBoxRequest& request);
 
 TModalResult MessageDlg(const AnsiString& text, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx = 0);
 TModalResult MessageDlg(const AnsiString& text, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx,
@@ -116,18 +128,20 @@ class TMessageBoxSilencer {
 bool MessageBoxesSilenced();
 
 // Answers message boxes from a list, in order, and records every request. When the list is empty
-// the default button answers and the request counts as unanswered.
+// the default button answers, the check box stays unticked and the request counts as unanswered.
 class TScriptedMessageBoxPresenter : public IMessageBoxPresenter {
  public:
-  void Answer(TModalResult result);
+  // Checked: the state the check box of that message box is left in (a box without one ignores it).
+  void Answer(TModalResult result, bool checked = false);
   TModalResult Present(const TMessageBoxRequest& request) override;
+  TMessageBoxAnswer PresentWithCheck(const TMessageBoxRequest& request) override;
   std::vector<TMessageBoxRequest> Requests() const;
   int Unanswered() const;
   int PendingAnswers() const;
 
  private:
   mutable std::mutex FMutex;
-  std::deque<TModalResult> FAnswers;
+  std::deque<TMessageBoxAnswer> FAnswers;
   std::vector<TMessageBoxRequest> FRequests;
   int FUnanswered = 0;
 };

@@ -5,29 +5,39 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/tests/scratchfolder.h"
+#include "core/ui/headlist.h"
 #include "core/virtarray.h"
 #include "drawing/drawmolecule.h"
+#include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "formats/molfiletext.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/multipletcontrols.h"
+#include "forms/ui/multipletform.h"
 #include "forms/ui/tests/multiplettest.h"
+#include "molecule/atomarray.h"
 #include "molecule/drawingservices.h"
 #include "platform/gui/application.h"
+#include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/forms.h"
+#include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/msgbox.h"
+#include "platform/rtl/streams.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "spectra/multiplets.h"
 #include "spectra/splinespectrum.h"
 
 using namespace gui_test;
@@ -55,9 +65,23 @@ class MultipletElementTest : public testing::Test {
     spectrum.ColomnDescription[2] = "I";
     multiplets.FieldName = "1H NMR multiplets";
     multiplets.FieldType = ftv::NMRMultiplets;
+    // Fields the multiplet editor may read peaks from, and some it must not offer.
+    TSingleBase peaks, irPeaks, rangePeak, reference;
+    peaks.FieldName = "1H peaks";
+    peaks.FieldType = ftv::Real;
+    peaks.ArraySize = 1;
+    irPeaks.FieldName = "IR peaks";
+    irPeaks.FieldType = ftv::Real;
+    irPeaks.ArraySize = 1;
+    rangePeak.FieldName = "Peak range";
+    rangePeak.FieldType = ftv::Real;
+    rangePeak.ArraySize = 1;
+    rangePeak.TypeFlag = tfRange;
+    reference.FieldName = "Reference peak";
+    reference.FieldType = ftv::RealUnits;
+    reference.ArraySize = 2;
     TList fields;
-    fields.Add(&spectrum);
-    fields.Add(&multiplets);
+    for (TSingleBase* f : {&spectrum, &multiplets, &peaks, &irPeaks, &rangePeak, &reference}) fields.Add(f);
     db = CreateFixtureDatabase(folder.Path(), "nmr", fields);
     ASSERT_NE(db, nullptr);
     db->FDBContent->SBFromName("1H NMR spectrum")->ThisID = SpectrumID;
@@ -202,5 +226,144 @@ TEST_F(MultipletElementTest, ListAndPlotWithoutSpectrum) {
   EXPECT_EQ(dynamic_cast<TMultipletSpectrum*>(plot->Components(0))->Count(), 0);
   EXPECT_TRUE(GrabToPng(form, ScreenshotName("forms_multiplets_no_spectrum.png")));
 }
+
+TSpeedButton* EditMultipletsButton(TDataControl* element) {
+  for (int32_t i = 0; i < element->ComponentCount(); ++i)
+    if (auto* b = dynamic_cast<TSpeedButton*>(element->Components(i)); b && b->Hint() == "Edit multiplets")
+      return b;
+  return nullptr;
+}
+
+TEST_F(MultipletElementTest, EditMultipletsOffersThePeakFieldsAndTakesTheReadPeaksBack) {
+  // One peak beside the singlet's line, without intensity.
+  TFloatListar peakX(1);
+  peakX.PutData(1, 2.0f);
+  db->FOneEntry->ContentFromName("1H peaks")->SetXYData({&peakX});
+  TDataControl* element = Place(MultipletID, 4, 400, SpectrumEntry, 0);
+  TDrawMolecule* molecule = Value(0)->FMolecule.get();
+  element->Structure = [molecule] { return molecule; };
+  element->SetData(Value(MultipletEntry));
+  int32_t changes = 0;
+  element->OnChange = [&](TObject*) { ++changes; };
+  form->Show();
+  ProcessEvents();
+  auto boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter scope(boxes);
+  boxes->Answer(mrYes);
+
+  OnNextModal([&](TForm* form) {
+    auto* editor = dynamic_cast<TFormEditMultiplets*>(form);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Owner(), element);
+    EXPECT_TRUE(editor->Spectrum->Visible());
+    EXPECT_EQ(editor->Structure->Molecule()->FAtom->NAtoms(), 6u);
+    ASSERT_EQ(editor->ComboPeaksField->Items().Count(), 2);
+    EXPECT_EQ(editor->ComboPeaksField->Items().Strings(0), "1H peaks");
+    EXPECT_EQ(editor->ComboPeaksField->Items().Strings(1), "Reference peak");
+    // The last field with "PEAK" in its name is suggested.
+    EXPECT_EQ(editor->ComboPeaksField->ItemIndex(), 1);
+    editor->ComboPeaksField->SetItemIndex(0);
+    Click(editor->BitReadPeaks);
+    ASSERT_EQ(editor->HeaderMultiplets->Items().Count(), 1);
+    Click(editor->BitOK);
+  });
+  Click(EditMultipletsButton(element));
+  ProcessEvents();
+  ASSERT_EQ(boxes->Requests().size(), 1u);
+  EXPECT_EQ(boxes->Requests()[0].Text,
+            "Current data will be losted and replaced with data from 1H peaks field. Continue?");
+  EXPECT_TRUE(element->IsModified());
+  EXPECT_EQ(changes, 1);
+  auto* list = dynamic_cast<TMultipletListBox*>(element->Components(0));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Items().Count(), 1);
+  // A single peak keeps its place and takes the spectrum's value there.
+  TFloatListar x(0), y(0);
+  SampleSpectrum(x, y);
+  TSplineSpectrum spline(UndefReal);
+  ASSERT_TRUE(spline.ChangeGraphics(&x, &y, nullptr, nullptr, nullptr, 0));
+  const TSingleMultipletDescription* peak = list->MultipletList().Item(0);
+  EXPECT_FLOAT_EQ(peak->FMultipletPosition, 2.0f);
+  EXPECT_FLOAT_EQ(peak->FMultipletIntensity, spline.GetYValue(2.0f));
+  auto* label = dynamic_cast<TLabel*>(element->Components(1));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Caption(), "Observe frequency (MHz): 400.13");
+  // The record takes the edited list.
+  TSingleEntry read(db->FDBContent->SBFromID(MultipletID), ftv::NMRMultiplets, 0, false, false, nullptr);
+  ASSERT_TRUE(element->GetData(&read));
+  TMultipletList stored;
+  TMemoryStream stream;
+  stream.WriteBuffer(read.FBlock->data(), read.FBlock->size());
+  stream.SetPosition(0);
+  ASSERT_TRUE(stored.LoadFromStream(&stream));
+  EXPECT_EQ(stored.Count(), 1);
+}
+
+TEST_F(MultipletElementTest, PeaksReadNearTheSpectrumsPeaksTakeThem) {
+  // Three peaks within the distance of the first two from the spectrum's lines: they move onto the
+  // tops of the nearest lines.
+  TFloatListar peakX(3);
+  peakX.PutData(1, 1.262f);
+  peakX.PutData(2, 2.06f);
+  peakX.PutData(3, 4.13f);
+  db->FOneEntry->ContentFromName("1H peaks")->SetXYData({&peakX});
+  TDataControl* element = Place(MultipletID, 4, 400, SpectrumEntry, 0);
+  element->SetData(Value(MultipletEntry));
+  auto boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter scope(boxes);
+  boxes->Answer(mrYes);
+  std::vector<float> read;
+  OnNextModal([&](TForm* form) {
+    auto* editor = dynamic_cast<TFormEditMultiplets*>(form);
+    ASSERT_NE(editor, nullptr);
+    editor->ComboPeaksField->SetItemIndex(0);
+    Click(editor->BitReadPeaks);
+    for (int32_t i = 0; i < editor->MultipletList().Count(); ++i)
+      read.push_back(editor->MultipletList().Item(i)->FMultipletPosition);
+    Click(editor->BitCancel);  // the question is left to its default, Yes
+  });
+  element->EditMultipletsClick(nullptr);
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_NEAR(read[0], Triplet, 0.002f);
+  EXPECT_NEAR(read[1], Singlet, 0.002f);
+  EXPECT_NEAR(read[2], Quartet + 0.5f * J, 0.002f);
+  // Cancel leaves the element as it was.
+  EXPECT_FALSE(element->IsModified());
+  EXPECT_EQ(dynamic_cast<TMultipletListBox*>(element->Components(0))->Items().Count(), 3);
+}
+
+struct TPeakFieldCase {
+  const char* Name;
+  const char* FieldName;
+  int32_t Type;
+  uint8_t ArraySize;
+  uint8_t TypeFlag;
+  bool Offered;
+};
+
+class PeakFieldChoice : public testing::TestWithParam<TPeakFieldCase> {};
+
+TEST_P(PeakFieldChoice, OnlyPeakListsAreOffered) {
+  TSingleBase field;
+  field.FieldName = GetParam().FieldName;
+  field.FieldType = GetParam().Type;
+  field.ArraySize = GetParam().ArraySize;
+  field.TypeFlag = GetParam().TypeFlag;
+  EXPECT_EQ(TDataControl::IsPeakField(field), GetParam().Offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, PeakFieldChoice,
+                         testing::Values(TPeakFieldCase{"RealColumn", "1H peaks", ftv::Real, 1, 0, true},
+                                         TPeakFieldCase{"UnitsPairs", "Shifts", ftv::RealUnits, 2,
+                                                        tfAtomAssigned, true},
+                                         TPeakFieldCase{"Single", "Shift", ftv::Real, 0, 0, false},
+                                         TPeakFieldCase{"ThreeColumns", "Peaks", ftv::Real, 3, 0, false},
+                                         TPeakFieldCase{"Integers", "Peaks", ftv::Integer, 1, 0, false},
+                                         TPeakFieldCase{"Range", "Peaks", ftv::Real, 1, tfRange, false},
+                                         TPeakFieldCase{"Spectrum", "13C spectrum", ftv::Real, 2, 0, false},
+                                         TPeakFieldCase{"Infrared", "ir bands", ftv::Real, 1, 0, false},
+                                         TPeakFieldCase{"MassSpectrum", "MS peaks", ftv::Real, 2, 0, false},
+                                         TPeakFieldCase{"Mass", "Masses", ftv::Real, 1, 0, false}),
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 }  // namespace

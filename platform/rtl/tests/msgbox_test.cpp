@@ -100,4 +100,27 @@ TEST(MessageBox, AQuestionFromAWorkerIsAskedOnTheMainThread) {
   EXPECT_EQ(presenter->AskedOn, std::this_thread::get_id());
 }
 
+// A presenter that shows no check box gives its button and leaves the box unticked; without any
+// presenter the default button answers.
+TEST(MessageBox, ACheckBoxRequestToAPresenterWithoutOneIsAnsweredUnticked) {
+  class TPlainPresenter : public IMessageBoxPresenter {
+   public:
+    TModalResult Present(const TMessageBoxRequest&) override { return mrNo; }
+  };
+  TMessageBoxRequest request;
+  request.Buttons = mbYesNo;
+  request.DefaultButton = mbYes;
+  request.CheckCaption = "Remember";
+  {
+    TScopedMessageBoxPresenter scope(std::make_shared<TPlainPresenter>());
+    const TMessageBoxAnswer answer = AskMessageBox(request);
+    EXPECT_EQ(answer.Result, mrNo);
+    EXPECT_FALSE(answer.Checked);
+  }
+  TScopedMessageBoxPresenter none(nullptr);
+  const TMessageBoxAnswer answer = AskMessageBox(request);
+  EXPECT_EQ(answer.Result, mrYes);
+  EXPECT_FALSE(answer.Checked);
+}
+
 }  // namespace
