@@ -165,12 +165,12 @@ TEST_F(ProgramArrayGridTest, TheMenuCopiesATableToAnotherRecordAndChosenValuesOu
 
   RightClick(*peaks, 1, 1);
   TPopupMenu* menu = peaks->Popup();
-  EXPECT_TRUE(peaks->MenuItem(agCopy)->Enabled());
-  EXPECT_TRUE(peaks->MenuItem(agCopySelected)->Enabled());
+  EXPECT_TRUE(peaks->MenuItem(gmCopy)->Enabled());
+  EXPECT_TRUE(peaks->MenuItem(gmCopySelected)->Enabled());
   // Larger windows are not offered until the element asks for them.
-  EXPECT_FALSE(peaks->MenuItem(agFullScreen)->Enabled());
+  EXPECT_FALSE(peaks->MenuItem(gmFullScreen)->Enabled());
   Shot("program_array_menu.png");
-  PickMenuItem(peaks->MenuItem(agCopy));
+  PickMenuItem(peaks->MenuItem(gmCopy));
   EXPECT_TRUE(Clipboard()->HasFormat(FieldClipboardFormats().RealArray));
   EXPECT_NE(Clipboard()->AsText().find("1715.32"), AnsiString::npos);
 
@@ -187,35 +187,35 @@ TEST_F(ProgramArrayGridTest, TheMenuCopiesATableToAnotherRecordAndChosenValuesOu
     Click(select->BitOK);
   });
   RightClick(*peaks, 1, 2);
-  PickMenuItem(peaks->MenuItem(agCopySelected));
+  PickMenuItem(peaks->MenuItem(gmCopySelected));
   EXPECT_EQ(offered, std::vector<AnsiString>({"1715.32", "2954.10", "1450.50"}));
   EXPECT_EQ(Clipboard()->GetAsBytes(FieldClipboardFormats().RealSelectedArray),
             EncodeSelectedReals({FirstPeaks[0][0], FirstPeaks[2][0]}));
   // Copy again: the table is what the next record takes.
   RightClick(*peaks, 1, 1);
-  PickMenuItem(peaks->MenuItem(agCopy));
+  PickMenuItem(peaks->MenuItem(gmCopy));
 
   // The colour list's menu: a new row, its item picked later stays empty (no item).
   RightClick(*colours, 1, 0);
   EXPECT_EQ(menu->Name(), colours->Popup()->Name());
-  EXPECT_TRUE(colours->MenuItem(agNewRow)->Enabled());
+  EXPECT_TRUE(colours->MenuItem(gmNewRow)->Enabled());
   Shot("program_list_menu.png");
-  PickMenuItem(colours->MenuItem(agNewRow));
+  PickMenuItem(colours->MenuItem(gmNewRow));
   EXPECT_EQ(colours->RowCount(), 3);
 
   child->Navigator->Clickulator(-TZOVNavigator::cdNext);
   ASSERT_EQ(child->Navigator->CurrentRecord(), 2);
   EXPECT_EQ(peaks->Cells(1, 1), "100.00");
   RightClick(*peaks, 2, 1);
-  ASSERT_TRUE(peaks->MenuItem(agPaste)->Enabled());
-  PickMenuItem(peaks->MenuItem(agPaste));
+  ASSERT_TRUE(peaks->MenuItem(gmPaste)->Enabled());
+  PickMenuItem(peaks->MenuItem(gmPaste));
   EXPECT_EQ(peaks->RowCount(), 4);
   EXPECT_EQ(peaks->Cells(2, 2), "0.41");
   Shot("program_array_pasted.png");
   // The list array's Delete row asks first.
   boxes->Answer(mrYes);
   RightClick(*colours, 1, 0);
-  PickMenuItem(colours->MenuItem(agDeleteRow));
+  PickMenuItem(colours->MenuItem(gmDeleteRow));
   EXPECT_FALSE(colours->Visible());
 
   // Moving on saves the record; the user closes the window and opens the database again.

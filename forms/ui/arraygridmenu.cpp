@@ -26,7 +26,7 @@ struct TItemText {
 };
 
 // The items in the menu's order.
-constexpr TItemText Items[agCount] = {
+constexpr TItemText Items[gmCount] = {
     {nullptr, kGridTagNewRow},
     {nullptr, kGridTagDeleteRow},
     {nullptr, 4742},
@@ -78,15 +78,15 @@ TArrayGridCommands::TArrayGridCommands(TCommonGrid& Grid, TGetData GetData, TSet
 TPopupMenu* TArrayGridCommands::MakeMenu(const TNotifyEvent& Handler, const TNotifyEvent& SelectedHandler) {
   FMenu = new TPopupMenu(&FGrid);
   FMenu->SetName(MenuName);
-  const int32_t count = SelectedHandler ? agCount : agLine6;
+  const int32_t count = SelectedHandler ? gmCount : gmLine6;
   for (int32_t i = 0; i < count; ++i) {
     auto* item = new TMenuItem(FMenu);
     item->SetCaption(Items[i].Caption ? AnsiString(Items[i].Caption) : GetResString(Items[i].Tag));
     item->SetTag(Items[i].Tag);
     item->SetName(MenuName + std::to_string(i));
-    if (i == agCopyTable)
+    if (i == gmCopyTable)
       item->OnClick = [this](TObject* Sender) { FGrid.CopyTableClick(Sender); };
-    else if (i >= agCopySelected)
+    else if (i >= gmCopySelected)
       item->OnClick = SelectedHandler;
     else
       item->OnClick = Handler;
@@ -137,16 +137,16 @@ void TArrayGridCommands::EnableItems() {
   const bool windows = static_cast<bool>(FGrid.OnWindowRequired);
   const uint16_t format = ArrayClipboardFormat(FieldType());
   const bool pasteable = (format != 0 && Clipboard()->HasFormat(format)) || Clipboard()->HasFormat(CF_TEXT);
-  bool enabled[agCount] = {};
-  enabled[agNewRow] = FGrid.RowCount() - FGrid.FixedRows() < kGridMaxRows && modify;
-  enabled[agDeleteRow] = dataRow && visible && modify;
-  enabled[agClearAll] = visible && modify;
-  enabled[agLoad] = database && modify;
-  enabled[agSave] = enabled[agCopy] = enabled[agCopyTable] = database && visible;
-  enabled[agPaste] = database && pasteable && modify;
-  enabled[agFullScreen] = windows && visible;
-  enabled[agDialogEdit] = windows && modify;
-  for (int32_t i = 0; i <= agDialogEdit; ++i) Item(i)->SetEnabled(enabled[i] || Item(i)->IsLine());
+  bool enabled[gmCount] = {};
+  enabled[gmNewRow] = FGrid.RowCount() - FGrid.FixedRows() < kGridMaxRows && modify;
+  enabled[gmDeleteRow] = dataRow && visible && modify;
+  enabled[gmClearAll] = visible && modify;
+  enabled[gmLoad] = database && modify;
+  enabled[gmSave] = enabled[gmCopy] = enabled[gmCopyTable] = database && visible;
+  enabled[gmPaste] = database && pasteable && modify;
+  enabled[gmFullScreen] = windows && visible;
+  enabled[gmDialogEdit] = windows && modify;
+  for (int32_t i = 0; i <= gmDialogEdit; ++i) Item(i)->SetEnabled(enabled[i] || Item(i)->IsLine());
 }
 
 bool TArrayGridCommands::Confirm(const char* Question) const {

@@ -18,26 +18,26 @@ class TWinControl;
 
 // The menu's items, in order.
 enum TArrayGridItem : int32_t {
-  agNewRow,
-  agDeleteRow,
-  agLine1,
-  agClearAll,
-  agLine2,
-  agLoad,
-  agSave,
-  agLine3,
-  agCopy,
-  agCopyTable,
-  agPaste,
-  agLine4,
-  agFullScreen,
-  agLine5,
-  agDialogEdit,
-  agSort,
-  agLine6,
-  agCopySelected,
-  agPasteSelected,
-  agCount
+  gmNewRow,
+  gmDeleteRow,
+  gmLine1,
+  gmClearAll,
+  gmLine2,
+  gmLoad,
+  gmSave,
+  gmLine3,
+  gmCopy,
+  gmCopyTable,
+  gmPaste,
+  gmLine4,
+  gmFullScreen,
+  gmLine5,
+  gmDialogEdit,
+  gmSort,
+  gmLine6,
+  gmCopySelected,
+  gmPasteSelected,
+  gmCount
 };
 
 // The items' tags: string-table numbers, and the two selected-values items.

@@ -23,7 +23,7 @@ TListGrid::TListGrid(TComponent* AOwner, TDBManager* AManager, const TSingleForm
           [this](TSingleEntry* SEntry) { SetData(SEntry); }) {
   FCommands.MakeMenu([this](TObject* Sender) { ListGridPopupCommand(Sender); }, nullptr);
   // Its lists are not sorted here.
-  MenuItem(agSort)->SetVisible(false);
+  MenuItem(gmSort)->SetVisible(false);
   SetDefaultDrawing(true);
   SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected | goColSizing |
              goRowMoving | goColMoving);

@@ -46,10 +46,10 @@ void TSpecialStringGrid::GridPopupCommand(TObject* Sender) {
   const TCommandRestore restore(this);
   if (menu) {
     FCommands.EnableItems();
-    MenuItem(agSort)->SetEnabled(Visible() && FColStore >= FixedCols() && FColStore < ColCount());
-    if (MenuItem(agCopySelected)) {
-      MenuItem(agCopySelected)->SetEnabled(FManager && Visible() && RowCount() > FixedRows());
-      MenuItem(agPasteSelected)
+    MenuItem(gmSort)->SetEnabled(Visible() && FColStore >= FixedCols() && FColStore < ColCount());
+    if (MenuItem(gmCopySelected)) {
+      MenuItem(gmCopySelected)->SetEnabled(FManager && Visible() && RowCount() > FixedRows());
+      MenuItem(gmPasteSelected)
           ->SetEnabled(FCanModify && Clipboard()->HasFormat(FieldClipboardFormats().RealSelectedArray));
     }
     return;

@@ -315,7 +315,7 @@ TEST_F(ArrayGridMenu, TheMenuIsNamedGridWithItsTagsAndAnotherMenuIsRefused) {
   EXPECT_EQ(numbers->Popup()->Items()->Count(), 16);
   Items({1});
   EXPECT_EQ(items->Popup()->Name(), "Grid");
-  EXPECT_FALSE(items->MenuItem(agSort)->Visible());
+  EXPECT_FALSE(items->MenuItem(gmSort)->Visible());
 
   TPopupMenu other(nullptr);
   other.SetName("Multi_Image");
@@ -329,33 +329,33 @@ TEST_F(ArrayGridMenu, NewRowStopsAtSixtyFiveThousandFiveHundredRows) {
   Numbers({{1, 2}});
   numbers->SetRowCount(numbers->FixedRows() + kGridMaxRows - 1);
   OpenMenu(*numbers);
-  EXPECT_TRUE(numbers->MenuItem(agNewRow)->Enabled());
-  PickMenuItem(numbers->MenuItem(agNewRow));
+  EXPECT_TRUE(numbers->MenuItem(gmNewRow)->Enabled());
+  PickMenuItem(numbers->MenuItem(gmNewRow));
   EXPECT_EQ(numbers->RowCount() - numbers->FixedRows(), kGridMaxRows);
   OpenMenu(*numbers);
-  EXPECT_FALSE(numbers->MenuItem(agNewRow)->Enabled());
+  EXPECT_FALSE(numbers->MenuItem(gmNewRow)->Enabled());
 }
 
 TEST_F(ArrayGridMenu, DeleteRowAndClearAllAskAndNoChangesNothing) {
   Numbers({{1, 10}, {2, 20}, {3, 30}});
   numbers->SetRow(2);
   boxes->Answer(mrNo);
-  Choose(*numbers, agDeleteRow);
+  Choose(*numbers, gmDeleteRow);
   EXPECT_EQ(numbers->RowCount(), 4);
   EXPECT_FALSE(numbers->IsModified());
   boxes->Answer(mrYes);
-  Choose(*numbers, agDeleteRow);
+  Choose(*numbers, gmDeleteRow);
   ASSERT_EQ(numbers->RowCount(), 3);
   EXPECT_EQ(numbers->Cells(1, 2), "3.00");
   EXPECT_TRUE(numbers->IsModified());
 
   numbers->SetIsModified(false);
   boxes->Answer(mrNo);
-  Choose(*numbers, agClearAll);
+  Choose(*numbers, gmClearAll);
   EXPECT_TRUE(numbers->Visible());
   EXPECT_FALSE(numbers->IsModified());
   boxes->Answer(mrYes);
-  Choose(*numbers, agClearAll);
+  Choose(*numbers, gmClearAll);
   EXPECT_FALSE(numbers->Visible());
   EXPECT_EQ(numbers->RowCount(), 2);
   EXPECT_TRUE(numbers->IsModified());
@@ -366,7 +366,7 @@ TEST_F(ArrayGridMenu, DeleteRowAndClearAllAskAndNoChangesNothing) {
                                      "All data will be deleted irrecoverably. Really delete?",
                                      "All data will be deleted irrecoverably. Really delete?"}));
   // The hidden grid's new row is a blank one.
-  Choose(*numbers, agNewRow);
+  Choose(*numbers, gmNewRow);
   EXPECT_TRUE(numbers->Visible());
   EXPECT_EQ(numbers->Cells(1, 1), " ");
 }
@@ -377,16 +377,16 @@ TEST_F(ArrayGridMenu, CopyPutsTextAndBlockThatAnotherGridPastesDigitForDigit) {
   {
     TExportRefused refused(*db);
     Clipboard()->SetAsText("kept");
-    Choose(*numbers, agCopy);
+    Choose(*numbers, gmCopy);
     EXPECT_EQ(Clipboard()->AsText(), "kept");
     EXPECT_FALSE(Clipboard()->HasFormat(FieldClipboardFormats().RealArray));
   }
-  Choose(*numbers, agCopy);
+  Choose(*numbers, gmCopy);
   EXPECT_EQ(Clipboard()->AsText(), shown->AsText());
   EXPECT_EQ(Clipboard()->GetAsBytes(FieldClipboardFormats().RealArray), ArrayBlockOf(*shown, 2));
 
   Numbers({{9, 9}});
-  Choose(*numbers, agPaste);
+  Choose(*numbers, gmPaste);
   EXPECT_TRUE(numbers->IsModified());
   const auto pasted = Read(*numbers);
   ASSERT_EQ(pasted->FNRow, 2);
@@ -395,21 +395,21 @@ TEST_F(ArrayGridMenu, CopyPutsTextAndBlockThatAnotherGridPastesDigitForDigit) {
 
   // A block of a one-column grid does not go into two columns.
   Numbers({{5}}, 1);
-  Choose(*numbers, agCopy);
+  Choose(*numbers, gmCopy);
   Numbers({{7, 8}});
   boxes->Answer(mrOk);
-  Choose(*numbers, agPaste);
+  Choose(*numbers, gmPaste);
   EXPECT_EQ(Texts(boxes->Requests()), std::vector<AnsiString>({"Can not paste - different kinds of arrays"}));
   EXPECT_EQ(numbers->Cells(1, 1), "7.00");
   EXPECT_FALSE(numbers->IsModified());
 
   // List items travel by their block too.
   Items({3, 1});
-  Choose(*items, agCopy);
+  Choose(*items, gmCopy);
   EXPECT_EQ(Clipboard()->AsText(), Read(*items)->AsText());
   EXPECT_NE(Clipboard()->AsText().find("Blue"), AnsiString::npos);
   Items({2});
-  Choose(*items, agPaste);
+  Choose(*items, gmPaste);
   EXPECT_EQ(items->RowCount(), 2);
   EXPECT_EQ(items->Cells(1, 0), "Blue");
   EXPECT_EQ(items->Cells(1, 1), "Red");
@@ -437,14 +437,14 @@ TEST_F(ArrayGridMenu, PastedTextGoesIntoTheCurrentCellOnlyWhenTheFieldReadsIt) {
     }
     numbers->SetIsModified(false);
     Clipboard()->SetAsText(c.text);
-    Choose(*numbers, agPaste);
+    Choose(*numbers, gmPaste);
     EXPECT_EQ(numbers->Cells(1, 1), c.cell) << c.text;
     EXPECT_EQ(numbers->IsModified(), c.taken) << c.text;
   }
   // A hidden grid shows its kept row with the number.
   Numbers({});
   Clipboard()->SetAsText("12.5");
-  Choose(*numbers, agPaste);
+  Choose(*numbers, gmPaste);
   EXPECT_TRUE(numbers->Visible());
   const auto read = Read(*numbers);
   ASSERT_EQ(read->FNRow, 1);
@@ -452,7 +452,7 @@ TEST_F(ArrayGridMenu, PastedTextGoesIntoTheCurrentCellOnlyWhenTheFieldReadsIt) {
   // List items never take text.
   Items({1});
   Clipboard()->SetAsText("Blue");
-  Choose(*items, agPaste);
+  Choose(*items, gmPaste);
   EXPECT_EQ(items->Cells(1, 0), "Red");
   EXPECT_FALSE(items->IsModified());
 }
@@ -461,7 +461,7 @@ TEST_F(ArrayGridMenu, PasteSelectedValuesAppendsOneRowForEachNumber) {
   const std::vector<float> three = {1.234567f, -2.5f, 3.0e-9f};
   Clipboard()->SetAsBytes(FieldClipboardFormats().RealSelectedArray, EncodeSelectedReals(three));
   Numbers({});
-  Choose(*numbers, agPasteSelected);
+  Choose(*numbers, gmPasteSelected);
   EXPECT_TRUE(numbers->Visible());
   EXPECT_TRUE(numbers->IsModified());
   EXPECT_EQ(numbers->RowCount() - numbers->FixedRows(), 3);
@@ -470,7 +470,7 @@ TEST_F(ArrayGridMenu, PasteSelectedValuesAppendsOneRowForEachNumber) {
   for (uint32_t r = 1; r <= 3; ++r) EXPECT_EQ(At(*read, r, 0), three[r - 1]) << r;
 
   Numbers({{7, 70}, {8, 80}});
-  Choose(*numbers, agPasteSelected);
+  Choose(*numbers, gmPasteSelected);
   EXPECT_EQ(numbers->RowCount() - numbers->FixedRows(), 5);
   read = Read(*numbers);
   EXPECT_EQ(At(*read, 2, 1), 80.0f);
@@ -497,11 +497,11 @@ TEST_F(ArrayGridMenu, PastedValuesAndSortingKeepTheUnitTheUserChose) {
   };
   // Chosen values travel in the stored unit; the new row shows the unit on screen.
   Clipboard()->SetAsBytes(FieldClipboardFormats().RealSelectedArray, EncodeSelectedReals({-5.125f}));
-  Choose(*numbers, agPasteSelected);
+  Choose(*numbers, gmPasteSelected);
   ASSERT_EQ(numbers->RowCount(), 3);
   EXPECT_EQ(numbers->Cells(1, 2), kelvin(-5.125f));
   OnNextModal([](TForm* shown) { ClickModalButton(shown, mrOk); });
-  Choose(*numbers, agSort);
+  Choose(*numbers, gmSort);
   EXPECT_EQ(numbers->LastList(), 2);
   EXPECT_EQ(numbers->Cells(1, 0), kelvin(-5.125f));
   EXPECT_EQ(numbers->Cells(1, 2), kelvin(30.5f));
@@ -529,7 +529,7 @@ TEST_F(ArrayGridMenu, CopySelectedValuesPutsExactlyTheChosenValues) {
     EXPECT_TRUE(GrabToPng(select, ShotPath("forms_select_values.png")));
     Click(select->BitOK);
   });
-  Choose(*numbers, agCopySelected);
+  Choose(*numbers, gmCopySelected);
   EXPECT_EQ(offered, std::vector<AnsiString>({"1.23", "2.50", "9.50"}));
   EXPECT_EQ(Clipboard()->GetAsBytes(FieldClipboardFormats().RealSelectedArray),
             EncodeSelectedReals({1.234567f, 9.5f}));
@@ -538,7 +538,7 @@ TEST_F(ArrayGridMenu, CopySelectedValuesPutsExactlyTheChosenValues) {
   Clipboard()->SetAsText("kept");
   boxes->Answer(mrOk);
   OnNextModal([](TForm* shown) { Click(static_cast<TFormSelectValues*>(shown)->BitOK); });
-  Choose(*numbers, agCopySelected);
+  Choose(*numbers, gmCopySelected);
   EXPECT_EQ(Texts(boxes->Requests()),
             std::vector<AnsiString>({"No one item has been selected-nothing to copy"}));
   EXPECT_EQ(Clipboard()->AsText(), "kept");
@@ -572,7 +572,7 @@ TEST_F(ArrayGridMenu, SortOrdersByTheRightClickedColumn) {
     ClickModalButton(sort, mrOk);
   });
   numbers->SetCol(2);
-  Choose(*numbers, agSort);
+  Choose(*numbers, gmSort);
   EXPECT_FALSE(caseEnabled);
   EXPECT_EQ(caption, "Selection of sort type for Y");
   EXPECT_TRUE(numbers->IsModified());
@@ -595,7 +595,7 @@ TEST_F(ArrayGridMenu, SortOrdersByTheRightClickedColumn) {
     caption = sort->Caption();
     ClickModalButton(sort, mrCancel);
   });
-  Choose(*numbers, agSort);
+  Choose(*numbers, gmSort);
   EXPECT_TRUE(caseEnabled);
   EXPECT_EQ(caption, "Selection of sort type");
   EXPECT_EQ(numbers->Cells(1, 0), "b");
@@ -607,15 +607,15 @@ TEST_F(ArrayGridMenu, LoadAndSaveGiveBackTheSameValueAndARefusedRightWritesNothi
   {
     TExportRefused refused(*db);
     AnswerFileDialog(table, "ASCII");
-    Choose(*numbers, agSave);
+    Choose(*numbers, gmSave);
   }
   EXPECT_EQ(dialogs, 1);
   EXPECT_FALSE(FileExists(table));
-  Choose(*numbers, agSave);
+  Choose(*numbers, gmSave);
   ASSERT_TRUE(FileExists(table));
 
   Numbers({{9, 9}});
-  Choose(*numbers, agLoad);
+  Choose(*numbers, gmLoad);
   EXPECT_TRUE(numbers->IsModified());
   auto read = Read(*numbers);
   ASSERT_EQ(read->FNRow, 2);
@@ -627,7 +627,7 @@ TEST_F(ArrayGridMenu, LoadAndSaveGiveBackTheSameValueAndARefusedRightWritesNothi
       files.Write("bad.jdx", "##TITLE=broken\r\n##JCAMP-DX=4.24\r\n##XYDATA=(X++(Y..Y))\r\nzz\r\n");
   numbers->SetIsModified(false);
   AnswerFileDialog(bad, "JCAMP-DX");
-  Choose(*numbers, agLoad);
+  Choose(*numbers, gmLoad);
   EXPECT_FALSE(numbers->IsModified());
   EXPECT_EQ(numbers->Cells(2, 1), "2.25");
   EXPECT_EQ(numbers->RowCount(), 3);
@@ -652,7 +652,7 @@ TEST_F(ArrayGridMenu, DamagedBlocksPasteNothing) {
       if (round % 4 == 1) block = good.substr(0, 4) + block;
       Clipboard()->SetAsBytes(format, block);
       boxes->Answer(mrOk);
-      grid.Handler(grid.MenuItem(agPaste));
+      grid.Handler(grid.MenuItem(gmPaste));
     }
     EXPECT_EQ(boxes->Unanswered(), 0);
     EXPECT_EQ(boxes->PendingAnswers(), 0);
@@ -668,7 +668,7 @@ TEST_F(ArrayGridMenu, DamagedBlocksPasteNothing) {
   const std::string infinite = EncodeSelectedReals({std::numeric_limits<float>::infinity()});
   for (const std::string& block : {std::string("\x01\x02\x03", 3), bytes(9), bytes(30), nan, infinite}) {
     Clipboard()->SetAsBytes(f.RealSelectedArray, block);
-    numbers->SelectedValuesClick(numbers->MenuItem(agPasteSelected));
+    numbers->SelectedValuesClick(numbers->MenuItem(gmPasteSelected));
   }
   EXPECT_EQ(numbers->RowCount(), 2);
   EXPECT_FALSE(numbers->IsModified());
