@@ -14,21 +14,26 @@ TTestSandbox::TTestSandbox() {
   const char* home = std::getenv("HOME");
   if (!std::getenv("XAUTHORITY") && home && home[0])
     ::setenv("XAUTHORITY", (std::string(home) + "/.Xauthority").c_str(), 1);
+  using std::filesystem::perms;
+  // The temporary folder is open to every user as the system's is (a test may run part of its work
+  // as another user, who reaches it through the sandbox); the others are the user's alone, as the
+  // runtime folder must be.
   const struct {
     const char* Variable;
     const char* Folder;
-  } places[] = {{"HOME", "/home"},
-                {"XDG_CONFIG_HOME", "/home/.config"},
-                {"XDG_DATA_HOME", "/home/.local/share"},
-                {"XDG_CACHE_HOME", "/home/.cache"},
-                {"XDG_RUNTIME_DIR", "/run"},
-                {"TMPDIR", "/tmp"}};
+    perms Rights;
+  } places[] = {{"HOME", "/home", perms::owner_all},
+                {"XDG_CONFIG_HOME", "/home/.config", perms::owner_all},
+                {"XDG_DATA_HOME", "/home/.local/share", perms::owner_all},
+                {"XDG_CACHE_HOME", "/home/.cache", perms::owner_all},
+                {"XDG_RUNTIME_DIR", "/run", perms::owner_all},
+                {"TMPDIR", "/tmp", perms::all | perms::sticky_bit}};
+  std::error_code ec;
+  std::filesystem::permissions(FFolder, perms::owner_all | perms::group_exec | perms::others_exec, ec);
   for (const auto& place : places) {
     const std::string folder = FFolder + place.Folder;
-    std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 ec);  // as the runtime folder must be
+    std::filesystem::permissions(folder, place.Rights, ec);
     ::setenv(place.Variable, folder.c_str(), 1);
   }
 }

@@ -29,6 +29,7 @@
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/process.h"
+#include "platform/rtl/settings.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/threads.h"
 #include "search/advancedsearch.h"
@@ -79,8 +80,11 @@ class SearchHitsTest : public GridWindowTest {
     RegisterHighlightStructureFactory(nullptr);
     GridWindowTest::TearDown();
   }
-  // The query form, listing the open window, its database and structure field chosen.
+  // The query form, listing the open window, its database and structure field chosen. It starts
+  // with its own settings, not with those an earlier test's form stored when it closed (such as
+  // combining the hits with the earlier marks).
   void OpenForm() {
+    TRegistry().DeleteKey("Software\\Norvane\\Vomar\\OPTIONS_GENERAL");
     RegisterQueryStructureWindow();
     form = std::make_unique<TFormSearch>(Application);
     FormSearch = form.get();

@@ -57,7 +57,11 @@ inline void RunExport(TThread* Thread, const TExportOutcome& Outcome) {
 
 // Runs Work in a child process and gives its exit code (-1 when it did not exit normally). The
 // child is a copy of this one with a single thread; it ends without running the exit handlers.
+// The last export thread that freed itself is joined first: its handle is kept until the next
+// thread frees itself, and in the child, where that thread does not exist, the child's own export
+// thread may get the very same handle and would then join itself.
 inline int RunInChild(const std::function<int()>& Work) {
+  WaitForFreedThreads();
   const pid_t pid = fork();
   if (pid == 0) _exit(Work());
   int status = 0;
