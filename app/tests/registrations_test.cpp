@@ -26,6 +26,7 @@
 #include "schema/listservices.h"
 #include "search/ui/queryservices.h"
 #include "search/ui/sbuild.h"
+#include "transfer/ui/recordclipboard.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ const std::map<std::string, TRegistration>& Registrations() {
       {"RegisterPrintPropertyEditors", {TBy::StartUp, "", nullptr}},
       {"RegisterProgramServices", {TBy::StartUp, "", nullptr}},
       {"RegisterProgressWindow", {TBy::StartUp, "", nullptr}},
+      {"RegisterRecordClipboardFormat", {TBy::StartUp, "", [] { return RecordClipboardFormat() != 0; }}},
       {"RegisterShellServices", {TBy::StartUp, "", nullptr}},
       {"RegisterStructurePluginRegistry", {TBy::StartUp, "", nullptr}},
       {"RegisterStructureRecordTarget", {TBy::StartUp, "RegisterStructureWindowRecordTarget", nullptr}},
