@@ -70,11 +70,13 @@ TEST_P(SDChoicesTest, ThePanelsChoicesReachTheWrittenSDFile) {
   ASSERT_NE(child, nullptr);
   const AnsiString target = folder.Path() + "/out.sdf";
   Script([&](TOpenDialog& d) {
+    // The SD file's entry follows the new database's: its type, the record limit and the two
+    // switches.
+    d.SetFilterIndex(2);
     d.DoShow();
     TFormRadioGroup* panel = form->FExportListRadio;
     EXPECT_NE(panel, nullptr);
     if (!panel) return false;
-    // The SD file comes first: its type, the record limit and the two switches.
     EXPECT_TRUE(d.PanelRoom()->Visible());
     EXPECT_EQ(Shown(*panel), (std::vector<std::string>{"radio", "label", "limit", "hydrogens", "id"}));
     EXPECT_EQ(panel->RadioSelect->Caption(), "Type of SD file");
