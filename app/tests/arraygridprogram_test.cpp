@@ -144,11 +144,7 @@ class ProgramArrayGridTest : public StartedProgramTransferTest {
 };
 
 TEST_F(ProgramArrayGridTest, TheMenuCopiesATableToAnotherRecordAndChosenValuesOut) {
-  ASSERT_NE(MainZarnForm, nullptr);
-  ASSERT_TRUE(Application->ShowMainForm());
-  MainZarnForm->Show();
-  MainZarnForm->OpenFirstDatabase({base + ".zov"}, folder.Path());
-  TMDIChild* child = MainZarnForm->FindOpenDatabase(base + ".zov");
+  TMDIChild* child = StartWithDatabase(base + ".zov", folder.Path());
   ASSERT_NE(child, nullptr);
   child->SetBounds(0, 0, 760, 560);
   // Editing on: the database is writable and has no edit password.

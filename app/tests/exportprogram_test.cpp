@@ -33,12 +33,7 @@ using ProgramExportTest = StartedProgramTransferTest;
 
 TEST_F(ProgramExportTest, TheWindowExportsItsShownSetWhileTheProgressWindowShows) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "compounds", kRecords);
-  ASSERT_NE(MainZarnForm, nullptr);
-  // As the message loop starts: the main window shows, then the command line's database opens.
-  ASSERT_TRUE(Application->ShowMainForm());
-  MainZarnForm->Show();
-  MainZarnForm->OpenFirstDatabase({base + ".zov"}, folder.Path());
-  TMDIChild* child = MainZarnForm->FindOpenDatabase(base + ".zov");
+  TMDIChild* child = StartWithDatabase(base + ".zov", folder.Path());
   ASSERT_NE(child, nullptr);
   ASSERT_EQ(child->ENumerator()->Count(), kRecords);
   Shot("program_database_open.png");

@@ -86,11 +86,7 @@ TEST_F(ProgramNewDatabaseTest, CopiesInPartsSortsAndDeletes) {
   // The services the program's start-up registers, the sort among them.
   RegisterProgramServices();
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "compounds", kRecords);
-  ASSERT_NE(MainZarnForm, nullptr);
-  ASSERT_TRUE(Application->ShowMainForm());
-  MainZarnForm->Show();
-  MainZarnForm->OpenFirstDatabase({base + ".zov"}, folder.Path());
-  TMDIChild* child = MainZarnForm->FindOpenDatabase(base + ".zov");
+  TMDIChild* child = StartWithDatabase(base + ".zov", folder.Path());
   ASSERT_NE(child, nullptr);
   ASSERT_EQ(child->ENumerator()->Count(), kRecords);
 

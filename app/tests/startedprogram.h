@@ -53,6 +53,17 @@ class StartedProgramTest : public testing::Test {
     const QPixmap pixmap = screen ? screen->grabWindow(0) : QPixmap();
     if (!pixmap.isNull()) pixmap.save(QString::fromStdString(std::string(dir) + "/" + Name));
   }
+  // As the message loop starts: the main window shows, then the command line's database opens.
+  // The database's window, nil when it did not open.
+  static TMDIChild* StartWithDatabase(const AnsiString& FileName, const AnsiString& Folder) {
+    EXPECT_NE(MainZarnForm, nullptr);
+    const bool shown = MainZarnForm && Application->ShowMainForm();
+    EXPECT_TRUE(shown);
+    if (!shown) return nullptr;
+    MainZarnForm->Show();
+    MainZarnForm->OpenFirstDatabase({FileName}, Folder);
+    return MainZarnForm->FindOpenDatabase(FileName);
+  }
   // Answers the file dialog that the next command shows as a user does: the filter entry whose
   // description begins with Entry is chosen, the file name typed, Prepare sets the dialog's
   // options, the screen is saved and the dialog confirmed.
