@@ -14,13 +14,13 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/enginedocument.h"
 #include "bench/support/pythonscript.h"
 #include "core/int32list.h"
 #include "engine/dbmanager.h"
 #include "formats/molfiletext.h"
 #include "platform/rtl/programstrings.h"
 #include "platform/rtl/strtable.h"
-#include "printing/printdocument.h"
 #include "printing/printform.h"
 #include "printing/printpage.h"
 #include "records/fullentrycontent.h"
@@ -31,17 +31,6 @@ namespace {
 const char* const SampleFile = "/usr/share/RDKit/Data/NCI/first_200.props.sdf";
 constexpr int32_t Records = 120, Pages = 100, NameID = 5001;
 double OwnRate = 0;  // pages a second of our renderer in this run
-
-class TBenchDocument : public TPrintDocument {
- public:
-  explicit TBenchDocument(TDBManager* Engine) : FEngine(Engine) {}
-  TDBManager* Engine() const override { return FEngine; }
-  const TObject* LogOwner() const override { return nullptr; }
-  bool FieldSpectrumView(int32_t, TPrintSpectrumView&) const override { return false; }
-
- private:
-  TDBManager* FEngine;
-};
 
 // A database in a folder of its own holding the first 120 structures of the sample, named.
 class TBenchDatabase {
@@ -89,7 +78,7 @@ void BM_RenderPages(benchmark::State& state) {
     state.SkipWithError("no sample structures");
     return;
   }
-  TBenchDocument document(&data.db);
+  TEngineDocument document(&data.db);
   TPrintFormDescription form;
   form.NumberColumns = 3;
   form.NumberRows = 4;
