@@ -14,6 +14,7 @@
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/settings.h"
 #include "platform/rtl/strtable.h"
+#include "schema/ui/listcontrols.h"
 #include "search/advancedsearch.h"
 #include "search/ui/bonanza.h"
 #include "search/ui/labelthread.h"
@@ -79,6 +80,7 @@ TFormSearch::TFormSearch(TComponent* AOwner) : TForm(AOwner) {
   TimerHighlight->OnTimer = [this](TObject* Sender) { TimerHighlightTimer(Sender); };
   FormCreate();
   BindQueryPages();
+  BindValuePages();
 }
 
 TFormSearch::~TFormSearch() {
@@ -230,6 +232,8 @@ void TFormSearch::WndProc(TMessage& Message) {
     Message.Result = -1;
     return;
   }
+  // The list editor of the list page, freed after its own event.
+  if (ReleaseListEditCombo(Message)) return;
   TForm::WndProc(Message);
 }
 
