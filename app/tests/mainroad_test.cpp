@@ -212,23 +212,10 @@ class MainRoadTest : public MainWindowWalkTest {
     FormSearch->ListFieldsClick(FormSearch->ListFields);
     ASSERT_EQ(FormSearch->PageControl1->ActivePage(), FormSearch->QueryStructure);
   }
-  // Execute, run to its end: the window's records the search marked.
+  // Execute as a fragment search, run to its end: the window's records the search marked.
   std::set<int32_t> Execute() {
     FormSearch->StructureSearchType->SetItemIndex(0);
-    EXPECT_TRUE(FormSearch->BitExecute->Enabled());
-    Click(FormSearch->BitExecute);
-    TickTimer(FormSearch->TimerHighlight);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (FormSearch->SearchProcessor() && FormSearch->SearchProcessor()->SearchContinue() &&
-           std::chrono::steady_clock::now() < deadline)
-      CheckSynchronize(10);
-    std::set<int32_t> hits;
-    if (const TAdvancedSearchObject* driver = FormSearch->SearchProcessor())
-      for (int32_t p = 0; p < driver->DatabaseSize(); ++p)
-        if (driver->IsMarked(p)) hits.insert(p + 1);
-    TickTimer(FormSearch->TimerHighlight);
-    ProcessEvents();
-    return hits;
+    return ExecuteQuery();
   }
   void WaitForLabels() {
     for (int guard = 0; guard < 500 && !FormSearch->LabelThread()->IsWaiting(); ++guard) CheckSynchronize(10);

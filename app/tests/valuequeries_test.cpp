@@ -9,16 +9,15 @@
 // the xcb platform to see the real windows).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/tests/mainwindowwalk.h"
-#include "forms/ui/navigator.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
+#include "forms/ui/navigator.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/datetimepicker.h"
@@ -27,14 +26,12 @@
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/datetime.h"
-#include "platform/rtl/threads.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "schema/listmaintain.h"
 #include "schema/ui/listcontrols.h"
-#include "search/advancedsearch.h"
 #include "search/ui/queryservices.h"
 #include "search/ui/sbuild.h"
 #include "spectra/ui/spectrumwindow.h"
@@ -81,7 +78,8 @@ class ProgramValueQueryTest : public MainWindowWalkTest {
   }
   // The database of the judge's records, with the colour list beside it.
   void MakeDatabase() {
-    const TProcessResult made = Python({Judge(), "make", folder.Path(), IntToStr(Records), IntToStr(SpectrumRecord)});
+    const TProcessResult made =
+        Python({Judge(), "make", folder.Path(), IntToStr(Records), IntToStr(SpectrumRecord)});
     ASSERT_EQ(made.ExitCode, 0) << made.Error;
     folder.Write("COLOURS.lds", "1 Red\r\n2 Green\r\n3 Blue\r\n4 Yellow\r\n");
     lists = std::make_unique<TListMaintain>(folder.Path(), folder.Path());
@@ -112,9 +110,9 @@ class ProgramValueQueryTest : public MainWindowWalkTest {
       ASSERT_TRUE(Value(*db, "Colour")->SetIntegerValue(std::stoi(cells[1])));
       ASSERT_TRUE(Value(*db, "Mass")->SetSingleValue(std::stof(cells[2])));
       const std::vector<std::string> day = Split(cells[3], '-');
-      Value(*db, "Added")->FD = EncodeDate(static_cast<uint16_t>(std::stoi(day[0])),
-                                           static_cast<uint16_t>(std::stoi(day[1])),
-                                           static_cast<uint16_t>(std::stoi(day[2])));
+      Value(*db, "Added")->FD =
+          EncodeDate(static_cast<uint16_t>(std::stoi(day[0])), static_cast<uint16_t>(std::stoi(day[1])),
+                     static_cast<uint16_t>(std::stoi(day[2])));
       std::vector<float> x, y;
       for (const std::string& v : Split(cells[4], ',')) {
         x.push_back(400.0f + 60.0f * static_cast<float>(x.size()));
@@ -154,7 +152,7 @@ class ProgramValueQueryTest : public MainWindowWalkTest {
     const std::set<int32_t> expected = Expected(Query);
     ASSERT_FALSE(expected.empty()) << Query;
     ASSERT_LT(expected.size(), static_cast<size_t>(Records)) << Query;
-    EXPECT_EQ(Execute(), expected) << Query;
+    EXPECT_EQ(ExecuteQuery(), expected) << Query;
     EXPECT_EQ(child->DBNavigator()->BookmarkCount(), static_cast<int32_t>(expected.size())) << Query;
   }
   // Search > "&Find...": the form opens for the window's database.
@@ -176,25 +174,6 @@ class ProgramValueQueryTest : public MainWindowWalkTest {
     Click(FormSearch->ListFields, r.Left + 10, (r.Top + r.Bottom) / 2);
     ASSERT_EQ(FormSearch->PageControl1->ActivePage(), Page) << Name;
   }
-  // Execute, run to its end: the records the search marked, and the window's list after it.
-  std::set<int32_t> Execute(std::vector<int32_t>* List = nullptr) {
-    EXPECT_TRUE(FormSearch->BitExecute->Enabled());
-    Click(FormSearch->BitExecute);
-    TickTimer(FormSearch->TimerHighlight);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (FormSearch->SearchProcessor() && FormSearch->SearchProcessor()->SearchContinue() &&
-           std::chrono::steady_clock::now() < deadline)
-      CheckSynchronize(10);
-    std::set<int32_t> hits;
-    if (const TAdvancedSearchObject* driver = FormSearch->SearchProcessor())
-      for (int32_t p = 0; p < driver->DatabaseSize(); ++p)
-        if (driver->IsMarked(p)) hits.insert(p + 1);
-    TickTimer(FormSearch->TimerHighlight);
-    ProcessEvents();
-    if (List) *List = SearchDocumentOf(child)->ENumerator();
-    return hits;
-  }
-
   std::unique_ptr<TListMaintain> lists;
   TMDIChild* child = nullptr;
 };
@@ -273,9 +252,9 @@ TEST_F(ProgramValueQueryTest, EachKindOfFieldIsSearchedAsTheUserGivesTheQuery) {
   ASSERT_EQ(form.GlobalSpectrum->Count(), 1);
   Shot("valuequeries_5_array_plot.png");
   if (!form.CheckHamiltonSort->Checked()) Click(form.CheckHamiltonSort);
-  std::vector<int32_t> list;
-  const std::set<int32_t> found = Execute(&list);
+  const std::set<int32_t> found = ExecuteQuery();
   EXPECT_TRUE(found.count(SpectrumRecord));
+  const std::vector<int32_t> list = SearchDocumentOf(child)->ENumerator();
   ASSERT_FALSE(list.empty());
   EXPECT_EQ(list.front(), SpectrumRecord);
   Shot("valuequeries_6_spectrum_hits.png");

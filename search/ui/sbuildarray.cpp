@@ -88,7 +88,8 @@ void WriteColumns(TStringGrid* Grid, const std::vector<const TFloatListar*>& Col
     const int32_t col = Grid->FixedCols() + static_cast<int32_t>(k);
     if (col >= Grid->ColCount()) break;
     for (uint32_t i = 1; i <= Count && i <= Columns[k]->MaxIndex(); ++i)
-      Grid->SetCells(col, Grid->FixedRows() + static_cast<int32_t>(i) - 1, RealToText(Columns[k]->GetData(i)));
+      Grid->SetCells(col, Grid->FixedRows() + static_cast<int32_t>(i) - 1,
+                     RealToText(Columns[k]->GetData(i)));
   }
 }
 
@@ -111,7 +112,8 @@ std::unique_ptr<TSpectrum> NewSpectrum(TSpectrumType Kind) {
 }
 
 bool TakeArrays(TSpectrum& Spectrum, TFloatListar& X, TFloatListar& Y, TFloatListar& Z) {
-  if (auto* s = dynamic_cast<TSplineSpectrum*>(&Spectrum)) return s->ChangeGraphics(&X, &Y, nullptr, nullptr, nullptr, 0);
+  if (auto* s = dynamic_cast<TSplineSpectrum*>(&Spectrum))
+    return s->ChangeGraphics(&X, &Y, nullptr, nullptr, nullptr, 0);
   if (auto* p = dynamic_cast<TLSSpectrum*>(&Spectrum)) return p->ChangeGraphics(&X, &Y);
   if (auto* c = dynamic_cast<TContourSpectrum*>(&Spectrum)) return c->ChangeGraphics(&X, &Y, &Z);
   if (auto* h = dynamic_cast<THistogramSpectrum*>(&Spectrum)) return h->ChangeGraphics(&X);
@@ -125,7 +127,8 @@ TSpectrum* FittingSpectrum(TObject* Source, int32_t Columns) {
   auto* spectrum = thumbnail ? dynamic_cast<TSpectrum*>(thumbnail->Data()) : nullptr;
   if (!spectrum) return nullptr;
   const intptr_t style = StyleOfSpectrum(spectrum);
-  const bool fits = (Columns == 1 && style == 5) || (Columns == 2 && (style == 1 || style == 2 || style == 4)) ||
+  const bool fits = (Columns == 1 && style == 5) ||
+                    (Columns == 2 && (style == 1 || style == 2 || style == 4)) ||
                     (Columns == 3 && style == 6);
   return fits ? spectrum : nullptr;
 }
@@ -226,8 +229,9 @@ void TFormSearch::StringGridSpectrumDragDrop(TObject*, TObject* Source, int32_t,
 }
 
 void TFormSearch::StringGridSpectrumSelectCell(TObject*, int32_t ACol, int32_t ARow, bool& CanSelect) {
-  if (!FReplotting && FLastRow != UndefInteger && FLastCol != UndefInteger && FLastRow < StringGridSpectrum->RowCount() &&
-      FLastCol < StringGridSpectrum->ColCount() && !SameText(StringGridSpectrum->Cells(FLastCol, FLastRow), FLastText)) {
+  if (!FReplotting && FLastRow != UndefInteger && FLastCol != UndefInteger &&
+      FLastRow < StringGridSpectrum->RowCount() && FLastCol < StringGridSpectrum->ColCount() &&
+      !SameText(StringGridSpectrum->Cells(FLastCol, FLastRow), FLastText)) {
     FReplotting = true;
     RefreshSpectrumPlot();
     FReplotting = false;
@@ -321,7 +325,8 @@ bool TFormSearch::LoadArrayIntoGrid(TStringGrid* Grid, bool PackedAsReal) {
   if (columns > 3) return false;
   std::vector<std::unique_ptr<TFloatListar>> arrays;
   std::vector<TFloatListar*> lists;
-  for (int32_t k = 0; k < columns; ++k) lists.push_back(arrays.emplace_back(std::make_unique<TFloatListar>(0)).get());
+  for (int32_t k = 0; k < columns; ++k)
+    lists.push_back(arrays.emplace_back(std::make_unique<TFloatListar>(0)).get());
   if (!value.GetXYData(lists) || lists[0]->MaxIndex() == 0) return false;
   const uint32_t count = lists[0]->MaxIndex();
   ResetQueryRows(Grid);

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/undef.h"
+#include "platform/graphics/geometry.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/grids.h"
-#include "platform/graphics/geometry.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/strtable.h"
@@ -20,8 +20,8 @@
 #include "schema/listmaintain.h"
 #include "schema/ui/listcontrols.h"
 #include "search/ui/queryrows.h"
-#include "search/ui/querytextfile.h"
 #include "search/ui/queryservices.h"
+#include "search/ui/querytextfile.h"
 #include "search/ui/sbuild.h"
 
 namespace {
@@ -103,7 +103,8 @@ void TFormSearch::StringGridListMouseDown(TObject*, TMouseButton, TShiftState, i
   // 1.
   TRect cell = StringGridList->CellRect(col, row);
   OffsetRect(cell, StringGridList->Left() + 1, StringGridList->Top() + 1);
-  auto* editor = new TListEditCombo(QueryList, list, cell, [this](TObject* Sender) { ListComboEndEdit(Sender); });
+  auto* editor =
+      new TListEditCombo(QueryList, list, cell, [this](TObject* Sender) { ListComboEndEdit(Sender); });
   editor->Font()->SetColor(clBlack);
   editor->SetSelection(static_cast<int32_t>(StringGridList->Objects(col, row).AsInt()));
   FListEditor = editor;

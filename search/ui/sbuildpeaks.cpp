@@ -14,11 +14,11 @@ namespace {
 
 // The penalties of the presets, column 0 and column 1, in the order of the preset buttons.
 constexpr std::array<std::array<const char*, 2>, 6> PenaltyPresets = {{
-    {"1000", "10"},      // IR
-    {"50", "10"},        // 1H NMR
-    {"500", "10"},       // 13C NMR
-    {"0.1", "1000"},     // MS(Imax=999)
-    {"0.1", "10000"},    // MS(Imax=9999)
+    {"1000", "10"},          // IR
+    {"50", "10"},            // 1H NMR
+    {"500", "10"},           // 13C NMR
+    {"0.1", "1000"},         // MS(Imax=999)
+    {"0.1", "10000"},        // MS(Imax=9999)
     {"Max-Min", "Max-Min"},  // Default
 }};
 

@@ -74,8 +74,9 @@ void TFormSearch::CheckExactNumberClick(TObject*) {
 }
 
 void TFormSearch::BitNumberSaveOptionsClick(TObject*) {
-  WriteQueryOptions("OPTIONS_NUMERICAL",
-                    [this](TRegistry& r) { r.WriteInteger("RangeSearch", RadioQueryNumberRange->ItemIndex()); });
+  WriteQueryOptions("OPTIONS_NUMERICAL", [this](TRegistry& r) {
+    r.WriteInteger("RangeSearch", RadioQueryNumberRange->ItemIndex());
+  });
 }
 
 void TFormSearch::CheckExactDateClick(TObject*) {

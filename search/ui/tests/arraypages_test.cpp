@@ -118,20 +118,21 @@ const TTable ThreePoints = {{"100", "1"}, {"200", "3"}, {"300", "2"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, PictureStyle,
-    ::testing::Values(TStyleCase{"Spline", "Spectrum", "Spline", ThreePoints, stSpline},
-                      TStyleCase{"Peaks", "Spectrum", "Peaks", ThreePoints, stPeak},
-                      TStyleCase{"Points", "Spectrum", "Points", ThreePoints, stLSLine},
-                      TStyleCase{"PointsLS", "Spectrum", "Points+LS", ThreePoints, stLSLine},
-                      TStyleCase{"Histogram", "Histogram", "Histogram", {{"1"}, {"2"}, {"2"}}, stHistogram},
-                      TStyleCase{"Contours", "Lines", "Contours", {{"100", "1", "10"}, {"200", "2", "5"}}, stContour},
-                      TStyleCase{"OneRowSpline", "Spectrum", "Spline", {{"100", "1"}}, stAny},
-                      TStyleCase{"OneRowPeaks", "Spectrum", "Peaks", {{"100", "1"}}, stAny},
-                      TStyleCase{"OneRowPoints", "Spectrum", "Points", {{"100", "1"}}, stAny},
-                      TStyleCase{"OneRowPointsLS", "Spectrum", "Points+LS", {{"100", "1"}}, stAny},
-                      TStyleCase{"OneRowHistogram", "Histogram", "Histogram", {{"1"}}, stAny},
-                      TStyleCase{"OneRowContours", "Lines", "Contours", {{"100", "1", "10"}}, stAny},
-                      TStyleCase{"ALetterInACell", "Spectrum", "Spline", {{"100", "1"}, {"200", "x3"}}, stAny},
-                      TStyleCase{"AnEmptyCell", "Spectrum", "Peaks", {{"100", "1"}, {"", "3"}}, stAny}),
+    ::testing::Values(
+        TStyleCase{"Spline", "Spectrum", "Spline", ThreePoints, stSpline},
+        TStyleCase{"Peaks", "Spectrum", "Peaks", ThreePoints, stPeak},
+        TStyleCase{"Points", "Spectrum", "Points", ThreePoints, stLSLine},
+        TStyleCase{"PointsLS", "Spectrum", "Points+LS", ThreePoints, stLSLine},
+        TStyleCase{"Histogram", "Histogram", "Histogram", {{"1"}, {"2"}, {"2"}}, stHistogram},
+        TStyleCase{"Contours", "Lines", "Contours", {{"100", "1", "10"}, {"200", "2", "5"}}, stContour},
+        TStyleCase{"OneRowSpline", "Spectrum", "Spline", {{"100", "1"}}, stAny},
+        TStyleCase{"OneRowPeaks", "Spectrum", "Peaks", {{"100", "1"}}, stAny},
+        TStyleCase{"OneRowPoints", "Spectrum", "Points", {{"100", "1"}}, stAny},
+        TStyleCase{"OneRowPointsLS", "Spectrum", "Points+LS", {{"100", "1"}}, stAny},
+        TStyleCase{"OneRowHistogram", "Histogram", "Histogram", {{"1"}}, stAny},
+        TStyleCase{"OneRowContours", "Lines", "Contours", {{"100", "1", "10"}}, stAny},
+        TStyleCase{"ALetterInACell", "Spectrum", "Spline", {{"100", "1"}, {"200", "x3"}}, stAny},
+        TStyleCase{"AnEmptyCell", "Spectrum", "Peaks", {{"100", "1"}, {"", "3"}}, stAny}),
     [](const auto& p) { return std::string(p.param.Name); });
 
 TEST_F(ArrayPage, ACellWithALetterGivesNoPlotAndBecomesCurrent) {
@@ -327,7 +328,8 @@ TEST_P(PenaltyPreset, WritesItsPenalties) {
   const TPresetCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(ChooseField(c.Field));
   EXPECT_FALSE(form->RadioIRPenalty->Enabled());
-  for (int32_t k = 0; k < form->StringPeaksPenalties->ColCount(); ++k) form->StringPeaksPenalties->SetCells(k, 1, "7");
+  for (int32_t k = 0; k < form->StringPeaksPenalties->ColCount(); ++k)
+    form->StringPeaksPenalties->SetCells(k, 1, "7");
   Click(form->CheckSuggestPenalty);
   ASSERT_TRUE(form->RadioIRPenalty->Enabled());
   Click(form->RadioIRPenalty->Buttons(c.Button));
@@ -335,16 +337,15 @@ TEST_P(PenaltyPreset, WritesItsPenalties) {
   EXPECT_TRUE(boxes->Requests().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presets, PenaltyPreset,
-    ::testing::Values(TPresetCase{"IR", "Spectrum", 0, {"1000", "10"}},
-                      TPresetCase{"ProtonNMR", "Spectrum", 1, {"50", "10"}},
-                      TPresetCase{"CarbonNMR", "Spectrum", 2, {"500", "10"}},
-                      TPresetCase{"MS999", "Spectrum", 3, {"0.1", "1000"}},
-                      TPresetCase{"MS9999", "Spectrum", 4, {"0.1", "10000"}},
-                      TPresetCase{"Default", "Spectrum", 5, {"Max-Min", "Max-Min"}},
-                      TPresetCase{"MS9999OnOneColumn", "Histogram", 4, {"0.1"}}),
-    [](const auto& p) { return std::string(p.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Presets, PenaltyPreset,
+                         ::testing::Values(TPresetCase{"IR", "Spectrum", 0, {"1000", "10"}},
+                                           TPresetCase{"ProtonNMR", "Spectrum", 1, {"50", "10"}},
+                                           TPresetCase{"CarbonNMR", "Spectrum", 2, {"500", "10"}},
+                                           TPresetCase{"MS999", "Spectrum", 3, {"0.1", "1000"}},
+                                           TPresetCase{"MS9999", "Spectrum", 4, {"0.1", "10000"}},
+                                           TPresetCase{"Default", "Spectrum", 5, {"Max-Min", "Max-Min"}},
+                                           TPresetCase{"MS9999OnOneColumn", "Histogram", 4, {"0.1"}}),
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 TEST_F(ValuePagesTest, CheckingSuggestAppliesTheChosenPresetAndThreeColumnsRefuse) {
   ASSERT_NO_FATAL_FAILURE(ChooseField("Spectrum"));
@@ -356,7 +357,8 @@ TEST_F(ValuePagesTest, CheckingSuggestAppliesTheChosenPresetAndThreeColumnsRefus
 
   ASSERT_NO_FATAL_FAILURE(ChooseField("Lines"));
   Click(form->CheckSuggestPenalty);
-  EXPECT_EQ(Texts(), std::vector<AnsiString>{"Penalties can be suggested only for two-dimensional peak tables"});
+  EXPECT_EQ(Texts(),
+            std::vector<AnsiString>{"Penalties can be suggested only for two-dimensional peak tables"});
   EXPECT_EQ(Rows(form->StringPeaksPenalties), (TTable{{"Max-Min", "Max-Min", "Max-Min"}}));
 }
 

@@ -181,10 +181,11 @@ TEST_P(AddFile, CombinesTheTextsWithTheLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AddFile,
-    ::testing::Values(TAddCase{"EachTextWithEachLine", {"x", "y"}, "1\r\n2\r\n", {{"x_1"}, {"x_2"}, {"y_1"}, {"y_2"}}},
-                      TAddCase{"AnEmptyGridTakesTheLines", {""}, "1\r\n\r\n2\n", {{"1"}, {"2"}}},
-                      TAddCase{"EmptyTextsAreLeftOut", {"x", "", "y"}, "1", {{"x_1"}, {"y_1"}}},
-                      TAddCase{"AFileOfEmptyLinesChangesNothing", {"x", "y"}, "\r\n\r\n", {{"x"}, {"y"}}}),
+    ::testing::Values(
+        TAddCase{"EachTextWithEachLine", {"x", "y"}, "1\r\n2\r\n", {{"x_1"}, {"x_2"}, {"y_1"}, {"y_2"}}},
+        TAddCase{"AnEmptyGridTakesTheLines", {""}, "1\r\n\r\n2\n", {{"1"}, {"2"}}},
+        TAddCase{"EmptyTextsAreLeftOut", {"x", "", "y"}, "1", {{"x_1"}, {"y_1"}}},
+        TAddCase{"AFileOfEmptyLinesChangesNothing", {"x", "y"}, "\r\n\r\n", {{"x"}, {"y"}}}),
     [](const auto& p) { return std::string(p.param.Name); });
 
 TEST_F(ValuePagesTest, AddingToSeveralColumnsSaysOnlyTheFirstIsUsed) {
@@ -326,22 +327,21 @@ TEST_P(FollowingControls, AreEnabledExactlyWhenTheBoxIsNotChecked) {
 
 #define FOLLOWER(member) [](TFormSearch& f) -> TControl* { return f.member; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, FollowingControls,
-    ::testing::Values(
-        TFollowCase{"ExactValue",
-                    "Mass",
-                    &TFormSearch::CheckExactNumber,
-                    {FOLLOWER(EditMaximalNumber), FOLLOWER(LabelNumericalMaximal)}},
-        TFollowCase{"ExactDate",
-                    "Added",
-                    &TFormSearch::CheckExactDate,
-                    {FOLLOWER(DateEditTo), FOLLOWER(LabelToDate)}},
-        TFollowCase{"ExactString",
-                    "Name",
-                    &TFormSearch::CheckExactString,
-                    {FOLLOWER(CheckWholeWord), FOLLOWER(CheckBeginning)}}),
-    [](const auto& p) { return std::string(p.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Pages, FollowingControls,
+                         ::testing::Values(TFollowCase{"ExactValue",
+                                                       "Mass",
+                                                       &TFormSearch::CheckExactNumber,
+                                                       {FOLLOWER(EditMaximalNumber),
+                                                        FOLLOWER(LabelNumericalMaximal)}},
+                                           TFollowCase{"ExactDate",
+                                                       "Added",
+                                                       &TFormSearch::CheckExactDate,
+                                                       {FOLLOWER(DateEditTo), FOLLOWER(LabelToDate)}},
+                                           TFollowCase{"ExactString",
+                                                       "Name",
+                                                       &TFormSearch::CheckExactString,
+                                                       {FOLLOWER(CheckWholeWord), FOLLOWER(CheckBeginning)}}),
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 TEST_F(ValuePagesTest, BeginningOfPhraseShowsTheRangeHint) {
   ASSERT_NO_FATAL_FAILURE(ChooseField("Name"));
