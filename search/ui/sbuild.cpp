@@ -85,6 +85,8 @@ TFormSearch::TFormSearch(TComponent* AOwner) : TForm(AOwner) {
 
 TFormSearch::~TFormSearch() {
   if (FormSearch == this) FormSearch = nullptr;
+  // An open list editor goes first, so that its end of editing cannot reach a form being torn down.
+  delete ListEditor();
   FormDestroy();
   // A driver still running is stopped before the windows it reports to go.
   FSearchProcessor.reset();

@@ -261,6 +261,25 @@ TEST_F(ArrayPage, LoadArrayFillsTheGridFromAFieldDataFile) {
   EXPECT_EQ(form->StringGridSpectrum->RowCount(), 3);
 }
 
+TEST_F(ArrayPage, AFileLoadedInThePlotBecomesThePlotAndTheGrid) {
+  ASSERT_NO_FATAL_FAILURE(ChooseField("Spectrum"));
+  ASSERT_NO_FATAL_FAILURE(Style("Peaks"));
+  // The plot window's "Load" item (the ninth of its menu).
+  TMenuItem* load = form->GlobalSpectrum->PopupMenu()->Items()->Items(8);
+  Choose(folder.Write("spectrum.asc", "10 0.5\r\n20 0.75\r\n30 0.25\r\n"));
+  PickMenuItem(load);
+  auto* peaks = dynamic_cast<TLineSpectrum*>(Plotted());
+  ASSERT_NE(peaks, nullptr);
+  EXPECT_EQ(peaks->XData().MaxIndex(), 3u);
+  EXPECT_EQ(Rows(form->StringGridSpectrum), (TTable{{"10", "0.5"}, {"20", "0.75"}, {"30", "0.25"}}));
+  EXPECT_TRUE(form->BitClear->Enabled());
+  // A cancelled dialog keeps plot and grid.
+  Choose("");
+  PickMenuItem(load);
+  EXPECT_EQ(form->StringGridSpectrum->RowCount(), 4);
+  EXPECT_EQ(form->GlobalSpectrum->Count(), 1);
+}
+
 TEST_F(ArrayPage, APackedArrayKeepsTheSplineSwitchOnWithAHint) {
   ASSERT_NO_FATAL_FAILURE(ChooseField("Packed"));
   ASSERT_TRUE(form->CheckSplineX->Checked());

@@ -300,6 +300,15 @@ TEST_F(ListPage, AReleaseThatArrivesAfterTheFormIsGoneDoesNothing) {
   form.reset();
   EXPECT_TRUE(alive.expired());
   ProcessEvents();
+  // A form closed while its editor is open frees the editor with it.
+  MakeForm();
+  ASSERT_NO_FATAL_FAILURE(ChooseField("Colour"));
+  Press(0, 1);
+  ASSERT_NE(form->ListEditor(), nullptr);
+  const std::weak_ptr<void> open = form->ListEditor()->AliveToken();
+  form.reset();
+  EXPECT_TRUE(open.expired());
+  ProcessEvents();
 }
 
 // ---- Numbers, texts and dates: the controls that follow a check box ----
