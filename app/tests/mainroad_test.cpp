@@ -198,14 +198,7 @@ class MainRoadTest : public MainWindowWalkTest {
 
   // Search > Find... over the window's structure field.
   void OpenQueryForm() {
-    TMenuItem* find = nullptr;
-    for (int32_t i = 0; i < child->Search1->Count(); ++i)
-      if (child->Search1->Items(i)->Name() == "Search2") find = child->Search1->Items(i);
-    ASSERT_NE(find, nullptr);
-    ASSERT_EQ(find->Caption(), "&Find...");
-    PickMenuItem(find);
-    ProcessEvents();
-    ASSERT_TRUE(FormSearch->Visible());
+    ASSERT_NO_FATAL_FAILURE(FindInWindow(child));
     const int32_t field = FormSearch->ListFields->Items().IndexOf(GetResString(4200));
     ASSERT_GE(field, 0);
     FormSearch->ListFields->SetItemIndex(field);

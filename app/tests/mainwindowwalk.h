@@ -72,6 +72,17 @@ class MainWindowWalkTest : public StartedProgramTransferTest {
     gui_test::ProcessEvents();
     return MainZarnForm->FindOpenDatabase(folder.Name(Name));
   }
+  // The window's Search > "&Find...": the query form shows for its database.
+  static void FindInWindow(TMDIChild* Child) {
+    TMenuItem* find = nullptr;
+    for (int32_t i = 0; i < Child->Search1->Count(); ++i)
+      if (Child->Search1->Items(i)->Name() == "Search2") find = Child->Search1->Items(i);
+    ASSERT_NE(find, nullptr);
+    ASSERT_EQ(find->Caption(), "&Find...");
+    gui_test::PickMenuItem(find);
+    gui_test::ProcessEvents();
+    ASSERT_TRUE(FormSearch->Visible());
+  }
   // The query form's Execu&te, run to its end: the records the search marked.
   static std::set<int32_t> ExecuteQuery() {
     EXPECT_TRUE(FormSearch->BitExecute->Enabled());

@@ -155,17 +155,6 @@ class ProgramValueQueryTest : public MainWindowWalkTest {
     EXPECT_EQ(ExecuteQuery(), expected) << Query;
     EXPECT_EQ(child->DBNavigator()->BookmarkCount(), static_cast<int32_t>(expected.size())) << Query;
   }
-  // Search > "&Find...": the form opens for the window's database.
-  void OpenQueryForm() {
-    TMenuItem* find = nullptr;
-    for (int32_t i = 0; i < child->Search1->Count(); ++i)
-      if (child->Search1->Items(i)->Name() == "Search2") find = child->Search1->Items(i);
-    ASSERT_NE(find, nullptr);
-    ASSERT_EQ(find->Caption(), "&Find...");
-    PickMenuItem(find);
-    ProcessEvents();
-    ASSERT_TRUE(FormSearch->Visible());
-  }
   // A click on the field in the form's field list: its page is the active one.
   void ChooseField(const AnsiString& Name, TTabSheet* Page) {
     const int32_t i = FormSearch->ListFields->Items().IndexOf(Name);
@@ -184,7 +173,7 @@ TEST_F(ProgramValueQueryTest, EachKindOfFieldIsSearchedAsTheUserGivesTheQuery) {
   ASSERT_NE(child, nullptr);
   ASSERT_EQ(child->Manager()->NTotalPhysical(), Records);
   child->rxSwitchUpdate->SetStateOn(false);
-  ASSERT_NO_FATAL_FAILURE(OpenQueryForm());
+  ASSERT_NO_FATAL_FAILURE(FindInWindow(child));
   TFormSearch& form = *FormSearch;
 
   // Each field shows its page.
