@@ -198,37 +198,17 @@ class MainRoadTest : public MainWindowWalkTest {
 
   // Search > Find... over the window's structure field.
   void OpenQueryForm() {
-    TMenuItem* find = nullptr;
-    for (int32_t i = 0; i < child->Search1->Count(); ++i)
-      if (child->Search1->Items(i)->Name() == "Search2") find = child->Search1->Items(i);
-    ASSERT_NE(find, nullptr);
-    ASSERT_EQ(find->Caption(), "&Find...");
-    PickMenuItem(find);
-    ProcessEvents();
-    ASSERT_TRUE(FormSearch->Visible());
+    ASSERT_NO_FATAL_FAILURE(FindInWindow(child));
     const int32_t field = FormSearch->ListFields->Items().IndexOf(GetResString(4200));
     ASSERT_GE(field, 0);
     FormSearch->ListFields->SetItemIndex(field);
     FormSearch->ListFieldsClick(FormSearch->ListFields);
     ASSERT_EQ(FormSearch->PageControl1->ActivePage(), FormSearch->QueryStructure);
   }
-  // Execute, run to its end: the window's records the search marked.
+  // Execute as a fragment search, run to its end: the window's records the search marked.
   std::set<int32_t> Execute() {
     FormSearch->StructureSearchType->SetItemIndex(0);
-    EXPECT_TRUE(FormSearch->BitExecute->Enabled());
-    Click(FormSearch->BitExecute);
-    TickTimer(FormSearch->TimerHighlight);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (FormSearch->SearchProcessor() && FormSearch->SearchProcessor()->SearchContinue() &&
-           std::chrono::steady_clock::now() < deadline)
-      CheckSynchronize(10);
-    std::set<int32_t> hits;
-    if (const TAdvancedSearchObject* driver = FormSearch->SearchProcessor())
-      for (int32_t p = 0; p < driver->DatabaseSize(); ++p)
-        if (driver->IsMarked(p)) hits.insert(p + 1);
-    TickTimer(FormSearch->TimerHighlight);
-    ProcessEvents();
-    return hits;
+    return ExecuteQuery();
   }
   void WaitForLabels() {
     for (int guard = 0; guard < 500 && !FormSearch->LabelThread()->IsWaiting(); ++guard) CheckSynchronize(10);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@
 #include "platform/gui/application.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/process.h"
+#include "platform/rtl/threads.h"
+#include "search/advancedsearch.h"
+#include "search/ui/sbuild.h"
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/mainform.h"
 
@@ -66,6 +71,34 @@ class MainWindowWalkTest : public StartedProgramTransferTest {
     gui_test::PickMenuItem(MainZarnForm->FileNewItem);
     gui_test::ProcessEvents();
     return MainZarnForm->FindOpenDatabase(folder.Name(Name));
+  }
+  // The window's Search > "&Find...": the query form shows for its database.
+  static void FindInWindow(TMDIChild* Child) {
+    TMenuItem* find = nullptr;
+    for (int32_t i = 0; i < Child->Search1->Count(); ++i)
+      if (Child->Search1->Items(i)->Name() == "Search2") find = Child->Search1->Items(i);
+    ASSERT_NE(find, nullptr);
+    ASSERT_EQ(find->Caption(), "&Find...");
+    gui_test::PickMenuItem(find);
+    gui_test::ProcessEvents();
+    ASSERT_TRUE(FormSearch->Visible());
+  }
+  // The query form's Execu&te, run to its end: the records the search marked.
+  static std::set<int32_t> ExecuteQuery() {
+    EXPECT_TRUE(FormSearch->BitExecute->Enabled());
+    gui_test::Click(FormSearch->BitExecute);
+    gui_test::TickTimer(FormSearch->TimerHighlight);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (FormSearch->SearchProcessor() && FormSearch->SearchProcessor()->SearchContinue() &&
+           std::chrono::steady_clock::now() < deadline)
+      CheckSynchronize(10);
+    std::set<int32_t> hits;
+    if (const TAdvancedSearchObject* driver = FormSearch->SearchProcessor())
+      for (int32_t p = 0; p < driver->DatabaseSize(); ++p)
+        if (driver->IsMarked(p)) hits.insert(p + 1);
+    gui_test::TickTimer(FormSearch->TimerHighlight);
+    gui_test::ProcessEvents();
+    return hits;
   }
   // File > Import of an SD file, every structure appended (the import panel's duplicates choice).
   static void ImportSDFile(const std::string& FileName, const std::string& DialogShot = "") {

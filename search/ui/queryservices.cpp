@@ -20,6 +20,11 @@ THistogramViewFactory& HistogramFactory() {
   return factory;
 }
 
+TSpectrumCash& Cash() {
+  static TSpectrumCash cash;
+  return cash;
+}
+
 }  // namespace
 
 void RegisterSearchDocumentFinder(TSearchDocumentFinder Finder) {
@@ -46,4 +51,16 @@ void RegisterHistogramViewFactory(THistogramViewFactory Factory) {
 void ShowHistogramView(const std::vector<THistogramRow>& Data, const TStringList& Strings,
                        const AnsiString& FieldName) {
   if (HistogramFactory()) HistogramFactory()(Data, Strings, FieldName);
+}
+
+void RegisterSpectrumCash(TSpectrumCash Cash_) {
+  Cash() = std::move(Cash_);
+}
+
+bool SpectrumCashRegistered() {
+  return static_cast<bool>(Cash());
+}
+
+void AddSpectrumToCash(const TSpectrum& Spectrum) {
+  if (Cash()) Cash()(Spectrum);
 }

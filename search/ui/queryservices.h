@@ -19,6 +19,7 @@ class TListMaintain;
 class TListar;
 class TSearchRecordSource;
 class TSimpleMolecule;
+class TSpectrum;
 class TStringList;
 class TStructureWindow;
 class TVirtArray;
@@ -130,3 +131,11 @@ using TQueryHighlightStructureFactory =
 void RegisterHighlightStructureFactory(TQueryHighlightStructureFactory Factory);
 // nullptr when no factory is registered.
 std::unique_ptr<TQueryHighlightStructure> CreateHighlightStructure(TWinControl* Parent);
+
+// The main window's internal clipboard as the query form hands it spectra: the receiver keeps its
+// own copy.
+using TSpectrumCash = std::function<void(const TSpectrum& Spectrum)>;
+void RegisterSpectrumCash(TSpectrumCash Cash);
+bool SpectrumCashRegistered();
+// Nothing when no clipboard is registered.
+void AddSpectrumToCash(const TSpectrum& Spectrum);

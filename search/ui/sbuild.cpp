@@ -14,6 +14,7 @@
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/settings.h"
 #include "platform/rtl/strtable.h"
+#include "schema/ui/listcontrols.h"
 #include "search/advancedsearch.h"
 #include "search/ui/bonanza.h"
 #include "search/ui/labelthread.h"
@@ -79,10 +80,13 @@ TFormSearch::TFormSearch(TComponent* AOwner) : TForm(AOwner) {
   TimerHighlight->OnTimer = [this](TObject* Sender) { TimerHighlightTimer(Sender); };
   FormCreate();
   BindQueryPages();
+  BindValuePages();
 }
 
 TFormSearch::~TFormSearch() {
   if (FormSearch == this) FormSearch = nullptr;
+  // An open list editor goes first, so that its end of editing cannot reach a form being torn down.
+  delete ListEditor();
   FormDestroy();
   // A driver still running is stopped before the windows it reports to go.
   FSearchProcessor.reset();
@@ -230,6 +234,8 @@ void TFormSearch::WndProc(TMessage& Message) {
     Message.Result = -1;
     return;
   }
+  // The list editor of the list page, freed after its own event.
+  if (ReleaseListEditCombo(Message)) return;
   TForm::WndProc(Message);
 }
 

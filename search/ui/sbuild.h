@@ -26,6 +26,9 @@ class TGroupBox;
 class TQueryHighlightStructure;
 class TLabel;
 class TListBox;
+class TListMain;
+class TListMaintain;
+class TListEditCombo;
 class TListar;
 class TMenuItem;
 class TPageControl;
@@ -38,6 +41,8 @@ class TSearchDocument;
 class TShowLabelThread;
 class TSimpleMolecule;
 class TSingleBase;
+class TSpectrum;
+enum TSpectrumType : uint8_t;
 class TSpinEdit;
 class TStringGrid;
 class TStringList;
@@ -139,6 +144,69 @@ class TFormSearch : public TForm {
   void BitBuildQueryClick(TObject* Sender);
   // Whether the search plug-in accepted a query.
   bool IsQueryBuilded() const { return FIsQueryBuilded; }
+
+  // --- Number, text, list and date pages ---
+  void CheckExactNumberClick(TObject* Sender);
+  void BitNumberSaveOptionsClick(TObject* Sender);
+  void BitAddRowStringClick(TObject* Sender);
+  void BitDeleteRowStringClick(TObject* Sender);
+  // Asks first; No keeps every row.
+  void BitClearStringClick(TObject* Sender);
+  // Replaces the query rows by the non-empty lines of a chosen text file.
+  void BitReadFileClick(TObject* Sender);
+  // Joins each text of column 0 with each non-empty line of a chosen text file.
+  void BitAddFileClick(TObject* Sender);
+  void CheckExactStringClick(TObject* Sender);
+  void CheckBeginningClick(TObject* Sender);
+  void BitSaveStringOptionsClick(TObject* Sender);
+  void BitAddRowListClick(TObject* Sender);
+  void BitDeleteRowListClick(TObject* Sender);
+  void BitClearListClick(TObject* Sender);
+  // A press on a query cell opens the list editor over it.
+  void StringGridListMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  // The list editor Sender ended editing: the cell takes its choice, and the editor is freed once
+  // its own event is over.
+  void ListComboEndEdit(TObject* Sender);
+  // Fills the list grid from a chosen file of item identifiers, one at the start of each line.
+  void Label16Click(TObject* Sender);
+  void CheckExactDateClick(TObject* Sender);
+  // The list editor open over a cell of the list grid; nullptr when none is.
+  TListEditCombo* ListEditor() const;
+
+  // --- Array and point-search pages ---
+  void BitAddRowClick(TObject* Sender);
+  void BitDeleteRowClick(TObject* Sender);
+  void BitClearClick(TObject* Sender);
+  // Takes thumbnails of spectra that fit the grid's columns.
+  void StringGridSpectrumDragOver(TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State,
+                                  bool& Accept);
+  void StringGridSpectrumDragDrop(TObject* Sender, TObject* Source, int32_t X, int32_t Y);
+  // Leaving a cell whose text changed replots the grid.
+  void StringGridSpectrumSelectCell(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect);
+  void ComboPictureChange(TObject* Sender);
+  void CheckInverseXClick(TObject* Sender);
+  // The plot window's load command: a file of the chosen field's data becomes the plot.
+  void GlobalSpectrumLoadGraphic(TObject* Sender);
+  // The plot changed: its data go into the grid.
+  void GlobalSpectrumEdit(TObject* Sender);
+  void BitLoadClick(TObject* Sender);
+  void CheckSplineXClick(TObject* Sender);
+  void ComboSearchSwitchChange(TObject* Sender);
+  void BitArraySaveOptionsClick(TObject* Sender);
+  void BitLoadPeaksClick(TObject* Sender);
+  void BitAddPeakClick(TObject* Sender);
+  void BitDeletePeakClick(TObject* Sender);
+  void BitClearPeakClick(TObject* Sender);
+  void CheckSuggestPenaltyClick(TObject* Sender);
+  void RadioIRPenaltyClick(TObject* Sender);
+  // Empties the spectrum grid down to its title row and one empty data row.
+  void ClearSpectrumGrid();
+  // A spectrum of the kind made from the spectrum grid; nullptr when the grid does not read as one
+  // (the cell that fails becomes current).
+  std::unique_ptr<TSpectrum> SpectrumFromGrid(TSpectrumType Kind);
+  void RefreshSpectrumPlot();
+  // The popup of the spectrum grid's menu (Sender the menu) and its items (Sender the item).
+  void SpectraLoadMenuClick(TObject* Sender);
 
   // The document windows of the database list's entries, in its order.
   const std::vector<TObject*>& MDIChildStore() const { return FMDIChildStore; }
@@ -280,12 +348,26 @@ class TFormSearch : public TForm {
   void CreateOtherPages();
   void CreateStructureWindows();
   void BindQueryPages();
+  // The handlers of the number, text, list, date, array and point-search pages.
+  void BindValuePages();
   // Gives the label thread the query structure with its options.
   void PassQueryToLabels();
   // The element number that formula column Col holds.
   int32_t FormulaElement(int32_t Col) const;
   void SetFormulaElement(int32_t Col, int32_t Element);
   void UpdateFormulaButtons();
+  // The value lists of the first database of the list; nullptr when there are none.
+  TListMaintain* FirstValueLists() const;
+  // The value list of the chosen field; nullptr without one.
+  TListMain* ChosenFieldList() const;
+  // Fills a grid with the columns of a field value read from a field-data file; false when nothing
+  // was loaded.
+  bool LoadArrayIntoGrid(TStringGrid* Grid, bool PackedAsReal);
+  // The spectrum shown in the plot window with the grid's columns.
+  void ShowGridSpectrum(TSpectrumType Kind);
+  // The plot window's kind for the chosen picture style; stAny for none.
+  TSpectrumType PictureKind() const;
+  void ApplyPenaltyPreset();
   void ReadOptions();
   void WriteOptions();
   void ListDatabasesDrawItem(TWinControl* Control, int32_t Index, const TRect& Rect, TOwnerDrawState State);
@@ -331,7 +413,12 @@ class TFormSearch : public TForm {
   bool FIsQueryBuilded = false;
   int32_t FLastRow, FLastCol;
   AnsiString FLastText;
+  // Set while the plot is rebuilt from the grid, and when the grid's cells did not read as numbers.
+  bool FReplotting = false, FUnreadCell = false;
   int32_t FColN = 0, FRowN = 0;
+  // The list editor over the list grid, found gone through its token.
+  TListEditCombo* FListEditor = nullptr;
+  std::weak_ptr<void> FListEditorAlive;
   // The run's state: the driver, the window it searches (found gone through its token) and the
   // histogram lists that collect the hits of every database of an atom-property search.
   std::unique_ptr<TAdvancedSearchObject> FSearchProcessor;

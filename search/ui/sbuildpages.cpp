@@ -13,6 +13,7 @@
 #include "plugins/searchcontrol.h"
 #include "schema/fielddef.h"
 #include "schema/listmaintain.h"
+#include "search/ui/queryrows.h"
 #include "search/ui/queryservices.h"
 #include "search/ui/sbuild.h"
 #include "spectra/ui/spectrumwindow.h"
@@ -53,18 +54,6 @@ bool HeadingsMatch(TStringGrid* grid, const TSingleBase* f, int32_t columns, int
     if (ignoreCase ? !SameText(heading, name) : heading != name) return false;
   }
   return true;
-}
-
-// Empties every data cell (and its object) and cuts the grid to its title row and one data row.
-void ResetGrid(TStringGrid* grid) {
-  for (int32_t r = 1; r < grid->RowCount(); ++r)
-    for (int32_t c = 0; c < grid->ColCount(); ++c) {
-      grid->SetCells(c, r, "");
-      grid->SetObjects(c, r, nullptr);
-    }
-  grid->SetRowCount(2);
-  grid->SetCol(grid->FixedCols());
-  grid->SetRow(1);
 }
 
 // Headings and widths of a grid of one column for each of the field's columns.
@@ -220,11 +209,11 @@ void TFormSearch::PrepareArrayGrids(const TSingleBase* Field) {
   LabelUsedUnits->SetVisible(type == ftRealUnits);
   ComboUsedUnits->SetVisible(type == ftRealUnits);
   if (type == ftRealUnits) FillUnits(ComboUsedUnits, Field);
-  ResetGrid(StringGridSpectrum);
+  ResetQueryRows(StringGridSpectrum);
   TCanvas* canvas = Canvas();
   SetHeadings(StringGridSpectrum, canvas, Field, n, n, 4);
   if (QueryPeakSearch->TabVisible()) {
-    ResetGrid(StringPeaks);
+    ResetQueryRows(StringPeaks);
     SetHeadings(StringPeaks, canvas, Field, n, n, 4);
     SetHeadings(StringPeaksPenalties, canvas, Field, n, n, 4);
     for (int32_t c = 0; c < n; ++c) StringPeaksPenalties->SetCells(c, 1, "Max-Min");
@@ -279,7 +268,7 @@ void TFormSearch::PrepareStringGrid(const TSingleBase* Field) {
   RadioColumns->SetVisible(m > 1);
   RadioRows->SetEnabled(false);
   BitClearString->SetEnabled(false);
-  ResetGrid(StringGridString);
+  ResetQueryRows(StringGridString);
   SetHeadings(StringGridString, Canvas(), Field, m, Field->ArraySize, 8);
 }
 
@@ -294,7 +283,7 @@ void TFormSearch::PrepareListGrid(const TSingleBase* Field, bool ShowMatchGroups
     RadioRowMatchList->SetVisible(Field->ArraySize > 0);
   }
   RadioRowMatchList->SetEnabled(false);
-  ResetGrid(StringGridList);
+  ResetQueryRows(StringGridList);
   SetHeadings(StringGridList, Canvas(), Field, m, Field->ArraySize, 4);
 }
 
