@@ -200,7 +200,8 @@ TEST_F(EditMenuProgramTest, FieldsChangesATypeAndTheDatabaseReopensInItsWindow) 
   child->Records1Click(nullptr);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0], "Update is forbidden! Please, turn update mode to ON to save changes.");
-  EXPECT_NE(Story().find("Update is forbidden! Please, turn update mode to ON to save changes."), std::string::npos);
+  EXPECT_NE(Story().find("Update is forbidden! Please, turn update mode to ON to save changes."),
+            std::string::npos);
 
   // A subset of two records is shown; the field "Index" becomes a real number.
   child->SetRecordBookmark(3, true);

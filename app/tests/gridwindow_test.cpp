@@ -33,11 +33,11 @@
 #include "platform/gui/buttons.h"
 #include "platform/gui/comctrls.h"
 #include "platform/gui/extctrls.h"
+#include "platform/gui/modal.h"
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/scrollbar.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/ansi.h"
-#include "platform/gui/modal.h"
 #include "recordsets/ui/childcaption.h"
 #include "recordsets/ui/hierarchishow.h"
 #include "recordsets/ui/tabledisplay.h"
@@ -60,7 +60,8 @@ class GridWindowProgramTest : public DocumentMenusTest {
     {
       std::unique_ptr<TDBManager> db = OpenFixtureDatabase(base);
       TTableDescription* shown = db->FDBTableContent->GetItem(0);
-      shown->SetData(shown->DataCount() + 1, TSingleTable{StructureID, 150, 2, static_cast<int32_t>(clWhite)});
+      shown->SetData(shown->DataCount() + 1,
+                     TSingleTable{StructureID, 150, 2, static_cast<int32_t>(clWhite)});
       TTableDescription plain;
       plain.SetTableName("Plain");
       plain.SetData(1, TSingleTable{SmilesID, 120, 2, static_cast<int32_t>(clWhite)});
@@ -176,7 +177,8 @@ TEST_F(GridWindowProgramTest, TheFixedColumnsOpenTheMarkAndMatchPopups) {
 
   // A similarity search's likeness values put the "Match" column before the mark column.
   TFloatListar rf(kRecords);
-  for (int32_t i = 1; i <= kRecords; ++i) rf.PutData(static_cast<uint32_t>(i), 100.0f - static_cast<float>(i));
+  for (int32_t i = 1; i <= kRecords; ++i)
+    rf.PutData(static_cast<uint32_t>(i), 100.0f - static_cast<float>(i));
   child->SetExternalRF(rf);
   ProcessEvents();
   ASSERT_EQ(grid->FixedCols(), 3);

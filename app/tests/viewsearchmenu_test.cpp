@@ -94,7 +94,8 @@ TEST_F(ViewSearchMenuProgramTest, RetrieveAllMarksTheFormerSetAndAsksOnlyOverMar
   boxes->Answer(mrNo);
   PickMenuItem(Item(child->Search1, "Retrieveall1"));
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0], "All previous bookmarks and sorting data will be removed during this operation. Continue?");
+  EXPECT_EQ(Boxes()[0],
+            "All previous bookmarks and sorting data will be removed during this operation. Continue?");
   EXPECT_EQ(child->ENumerator()->Count(), 2);
   EXPECT_EQ(Marked(*child), std::vector<int32_t>{1});
   boxes->Answer(mrYes);

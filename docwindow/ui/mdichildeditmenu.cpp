@@ -96,8 +96,8 @@ bool TMDIChild::ReopenDatabase() {
     TCannotUpdate cannotUpdate;
     FreeEngine();
     try {
-      engine = OpenOrCreateDatabase(Application ? Application->MainForm() : nullptr, lists, path, "", false, false,
-                                    nullptr);
+      engine = OpenOrCreateDatabase(Application ? Application->MainForm() : nullptr, lists, path, "", false,
+                                    false, nullptr);
     } catch (const std::exception& e) {
       reason = e.what();
     }
@@ -105,7 +105,9 @@ bool TMDIChild::ReopenDatabase() {
   SetEnabled(true);
   if (!engine) {
     const AnsiString text =
-        Format("The database %s cannot be opened again after the change of its fields, and its window closes.", name) +
+        Format(
+            "The database %s cannot be opened again after the change of its fields, and its window closes.",
+            name) +
         (reason.empty() ? AnsiString() : " " + reason);
     StoryAdd(this, text);
     MessageDlg(text, mtError, {mbOK});
@@ -151,8 +153,8 @@ void TMDIChild::Retrieveall1Click(TObject* /*Sender*/) {
 }
 
 void TMDIChild::ArrowUp1Click(TObject* Sender) {
-  static constexpr int32_t codes[] = {TZOVNavigator::cdPrior, TZOVNavigator::cdNext, TZOVNavigator::cdPriorPage,
-                                      TZOVNavigator::cdNextPage};
+  static constexpr int32_t codes[] = {TZOVNavigator::cdPrior, TZOVNavigator::cdNext,
+                                      TZOVNavigator::cdPriorPage, TZOVNavigator::cdNextPage};
   const auto* item = dynamic_cast<TComponent*>(Sender);
   if (!item || item->Tag() < 1 || item->Tag() > 4) return;
   TWinControl* focused = ActiveControl();
