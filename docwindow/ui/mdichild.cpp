@@ -89,8 +89,9 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   FMolecule = std::make_unique<TDrawMolecule>();
   FAppendedMolecule = std::make_unique<TDrawMolecule>();
   FTitleCurrentEntry = DBManager->DatabaseName();
-  // 5. The engine's owner is the window.
-  DBManager->FOwner = this;
+  // 5. The engine's owner is the window; 9. records that the background loader finds from now on
+  // join the list at its end.
+  AttachEngine();
   // 6.
   SelectStoredForm();
   SelectStoredTable();
@@ -101,14 +102,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   SetMarkHooks();
   SetMatchHooks();
   SetDatasetHooks();
-  // 9. Records that the background loader finds from now on join the list at its end.
-  DBManager->FOnCountChange = [this](int32_t NStart, int32_t NFinal) { LoaderCountChange(NStart, NFinal); };
-  // The loader reads its end handler only after one of its steps on the main thread, which the
-  // window's creation runs before.
-  if (TThread* loader = DBManager->FLoadThreadStore)
-    loader->OnTerminate = [this, alive = std::weak_ptr<int>(FAlive)](TObject* Sender) {
-      if (alive.lock() && !FLoaderDetached) LoaderTerminated(Sender);
-    };
+  SetWindowHooks();
   const int32_t count = DBManager->NTotalPhysical();
   Navigator->SetRecordCount(count);
   ScrollBase->SetMin(1);
@@ -196,6 +190,14 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
 TMDIChild::~TMDIChild() {
   // The end handlers of workers and loader still to come find the window gone.
   FAlive.reset();
+  // The hierarchy window goes first and finds the window closed; a grid in its own window comes
+  // home, so that it goes with its panel.
+  fFormClosed = true;
+  delete fSetDisplayControl;
+  if (GridData->Parent() != PanelGrid) {
+    GridData->SetParent(PanelGrid);
+    ScrollBase->SetParent(PanelGrid);
+  }
   FPermanentLists.reset();
   ClearSetNames();
   const TCursor cursor = Screen->Cursor();
@@ -270,11 +272,11 @@ void TMDIChild::CreateControls() {
   LabelSet = MakeLabel(PanelTools, "Set:", x + 4, 30);
   ComboSetNames = MakeCombo(PanelTools, x + 30, 27, 100);
   x += 134;
-  SpeedRemoveTable = setButton("R", "Remove the stored set");
+  SpeedRemoveTable = setButton("R", "View table in separate window");
   SpeedConvertTemporary = setButton("P", "Make the temporary database permanent");
-  SpeedDisplayHierarchy = setButton("H", "Display the hierarchy of stored sets");
-  SpeedCopy = setButton("Cp", "Copy records to another database");
-  SpeedCompare = setButton("Cm", "Compare with another database");
+  SpeedDisplayHierarchy = setButton("H", "Display hierarchy");
+  SpeedCopy = setButton("Cp", "Copy data to database");
+  SpeedCompare = setButton("Cm", "Compare");
   ButtonDefineLink = Make<TButton>(PanelTools, 280, 2, 180, 22);
   ButtonDefineLink->SetCaption("Create link for current record");
   ButtonDefineLink->SetVisible(false);
@@ -328,11 +330,37 @@ void TMDIChild::CreateControls() {
   Edit1 = topMenu("&Edit", 1);
   Search1 = topMenu("&Search", 3);
   View1 = topMenu("&View", 5);
-  Search1->Add(NewItem("&Find...", ShortCut('F', {ssCtrl}), false, true,
-                       [this](TObject* Sender) { Search2Click(Sender); }, "Search2"));
-  Search1->Add(NewItem("Sor&t...", scNone, false, true, [this](TObject* Sender) { Sort1Click(Sender); }, "Sort1"));
+  using THandler = void (TMDIChild::*)(TObject*);
+  const auto item = [this](TMenuItem* Menu, const AnsiString& Caption, THandler Handler, const AnsiString& Name,
+                           TShortCut Key = scNone) {
+    TMenuItem* added = NewItem(Caption, Key, false, true, [this, Handler](TObject* Sender) { (this->*Handler)(Sender); },
+                               Name);
+    Menu->Add(added);
+    return added;
+  };
+  item(Edit1, "&Access...", &TMDIChild::Passwords1Click, "Passwords1");
   Lists1 = NewItem("&Lists...", scNone, false, true, nullptr, "Lists1");
   Edit1->Add(Lists1);
+  item(Edit1, "&Fields...", &TMDIChild::Records1Click, "Records1");
+  item(Search1, "&Find...", &TMDIChild::Search2Click, "Search2", ShortCut('F', {ssCtrl}));
+  item(Search1, "Retrieve &all", &TMDIChild::Retrieveall1Click, "Retrieveall1");
+  item(Search1, "Sor&t...", &TMDIChild::Sort1Click, "Sort1");
+  // Keys that page through the records from anywhere in the window, without a place in the menu.
+  const std::pair<const char*, uint16_t> moves[] = {{"ArrowUp", VK_UP}, {"ArrowDown", VK_DOWN},
+                                                    {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT}};
+  for (int32_t tag = 1; tag <= 4; ++tag) {
+    const auto& [caption, key] = moves[tag - 1];
+    TMenuItem* move = item(Search1, caption, &TMDIChild::ArrowUp1Click, AnsiString(caption) + "1",
+                           ShortCut(key, {ssCtrl}));
+    move->SetTag(tag);
+    move->SetVisible(false);
+  }
+  item(View1, "&New form...", &TMDIChild::Newform1Click, "Newform1");
+  item(View1, "&Edit form...", &TMDIChild::Editform1Click, "Editform1");
+  item(View1, "&Delete form", &TMDIChild::Deleteform1Click, "Deleteform1");
+  item(View1, "N&ew table...", &TMDIChild::Newtable1Click, "Newtable1");
+  item(View1, "Ed&it table...", &TMDIChild::Edittable1Click, "Edittable1");
+  item(View1, "De&lete table", &TMDIChild::Deletetable1Click, "Deletetable1");
   PopupSelect = new TPopupMenu(this);
   PopupSave = new TPopupMenu(this);
   PopupWindowList = new TPopupMenu(this);

@@ -405,6 +405,46 @@ class TMDIChild : public TForm {
   void Search2Click(TObject* Sender);
   // Search > Sort...: the sort of the window's records, once the set may change.
   void Sort1Click(TObject* Sender);
+
+  // The Edit, Search and View commands on the database's definition and its whole record set
+  // (mdichildeditmenu.cpp, mdichildviews.cpp).
+  // Edit > Access...: the properties and passwords dialog; on OK the definition file is written,
+  // and when that fails the old passwords stay valid.
+  void Passwords1Click(TObject* Sender);
+  // Edit > Fields... (update mode only): the field-definition dialog; a changed field list reopens
+  // the database in this window, which closes when the reopening fails.
+  void Records1Click(TObject* Sender);
+  // Search > Retrieve all: every record becomes the set, the records of the former set marked.
+  void Retrieveall1Click(TObject* Sender);
+  // The hidden navigation items (Tag 1 to 4): prior and next record, prior and next page.
+  void ArrowUp1Click(TObject* Sender);
+  // View: new, edit and delete the view forms and the tables.
+  void Newform1Click(TObject* Sender);
+  void Editform1Click(TObject* Sender);
+  void Deleteform1Click(TObject* Sender);
+  void Newtable1Click(TObject* Sender);
+  void Edittable1Click(TObject* Sender);
+  void Deletetable1Click(TObject* Sender);
+
+  // The grid and window handling (mdichildgridwindow.cpp, mdichildcoordinates.cpp).
+  // A tick of the structure redraw timer: the structure cells are drawn again, twice after a paint.
+  void TimerDrawGridCSTimer(TObject* Sender);
+  // The column under the pointer chooses the grid's popup: the marks or the likeness values.
+  void GridDataMouseMove(int32_t X, int32_t Y);
+  // A double click on a structure cell: the form's first structure window handles it.
+  void GridDataDblClick(TObject* Sender);
+  void GridDataTopLeftChanged(TObject* Sender);
+  // The table in a window of its own, and back when that window closes.
+  void SpeedRemoveTableClick(TObject* Sender);
+  void FormResize(TObject* Sender);
+  // The window-list popup of the copy and compare buttons, under the pressed button.
+  void SpeedCopyClick(TObject* Sender);
+  // The hierarchy window of the database; one at a time.
+  void SpeedDisplayHierarchyClick(TObject* Sender);
+  TForm* HierarchyWindow() const { return fSetDisplayControl; }
+  // A double click on the "F&orm" label: the coordinate strings of the set's structures go to a
+  // new file in the temp folder, named in the history log.
+  void Label4DblClick(TObject* Sender);
   // The query form's view of the window.
   TSearchDocument& SearchDocument();
   // A search left marks: the marked records become the record set "Search_<n>", n counting the
@@ -617,6 +657,25 @@ class TMDIChild : public TForm {
   void SetStructuresForViewing();
   void OpenStoredSets();
   bool FFirstRun = true;
+
+  // Edit and View commands: the engine's window handlers and loader hooks; the combos and the
+  // view after a form or table was made, edited or deleted; the reopening after a field change.
+  void AttachEngine();
+  void RefillFormCombo(int32_t Index);
+  void RefillTableCombo(int32_t Index);
+  bool ReopenDatabase();
+
+  // Grid and window handling: the redraw after paint; the table window's return; the hierarchy
+  // window's return.
+  void GridDataPaint(TObject* Sender);
+  void TableWindowReturn(TObject* Sender);
+  void HierarchyReturn(TObject* Sender);
+  void SetWindowHooks();
+  int32_t FPaintCount = 0;
+  bool FTimerRedraw = false;  // the timer's own repaint is under way
+  int32_t FTablePanelHeight = 0;
+  TForm* fSetDisplayControl = nullptr;
+  bool fFormClosed = false;
 };
 
 inline constexpr const char* StrUpdateForbidden =

@@ -132,6 +132,11 @@ void TMDIChild::FormCloseQuery(TObject*, bool& CanClose) {
   CanClose = false;
   // A close asked for while this one waits (a posted close, the main window's) is refused.
   if (FInCloseQuery || FGlobalClose == 2) return;
+  // A window whose engine could not be opened again has nothing to keep or ask about.
+  if (!DBManager) {
+    CanClose = true;
+    return;
+  }
   const AnsiString name = DBManager->DatabaseName();
   if (FLinkState) {
     BringToFront();

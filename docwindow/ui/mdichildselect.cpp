@@ -10,6 +10,7 @@
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
+#include "engine/formeditors.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/navigator.h"
 #include "platform/gui/buttons.h"
@@ -107,6 +108,11 @@ void TMDIChild::Edit1Click(TObject* /*Sender*/) {
   const bool update = DBManager->FIsUpdateEnabled;
   EnableItem(item("Deletetable1"), DBManager->FDBTableContent->Count() >= 2 && writable);
   EnableItem(item("Deleteform1"), DBManager->FDBFormContent->Count() >= 2 && writable);
+  // Without a view-form editor a new or edited form could only be cancelled.
+  const bool formEditor = static_cast<bool>(FormEditors().EditViewForm);
+  EnableItem(item("Newform1"), formEditor);
+  EnableItem(item("Editform1"), formEditor && FSelectedForm);
+  EnableItem(item("Edittable1"), FSelectedTable != nullptr);
   for (const char* name : {"Records1", "Replace1", "Insertvalues1"}) EnableItem(item(name), update);
   const int32_t records = FEnumerator->Count();
   const bool subset = records < DBManager->NTotalPhysical();

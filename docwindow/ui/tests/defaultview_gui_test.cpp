@@ -46,6 +46,10 @@ const std::vector<TFieldCase>& Fields() {
       {"1H NMR spectrum", ftv::Real, 2, false, "NMR spectrum", 1, true},
       {"NMR peak spectrum", ftv::Real, 2, false, "NMR peak spectrum", 0, false},
       {"Infrared spectrum", ftv::Real, 2, false, "IR spectrum", 1, true},
+      {"Proton NMR spectrum", ftv::Real, 2, false, "NMR spectrum", 1, true},
+      {"IR spectrum data", ftv::Real, 2, false, "IR spectrum", 1, true},
+      {"MASS spectrum", ftv::Real, 2, false, "MASS spectrum", 2, false},
+      {"Drawing", ftv::Structure, 0, false, "Drawing", 0, false},
       {"Synthesis", ftv::Record, 0, false, nullptr, 0, false},
   };
   return fields;
