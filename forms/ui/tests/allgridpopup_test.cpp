@@ -50,7 +50,8 @@ TEST_F(AllGridPopup, TheMenuHasItsItemsInOrderWithTheirNames) {
   TAllGrid* grid = Filled();
   EXPECT_EQ(grid->Popup()->Name(), "All_Grid");
   EXPECT_EQ(grid->PopupMenu(), grid->Popup());
-  ASSERT_EQ(grid->Popup()->Items()->Count(), agCount);
+  // An array grid's menu ends with its SD file items.
+  ASSERT_EQ(grid->Popup()->Items()->Count(), agSDExport + 1);
   const char* captions[] = {"&New row",
                             "&Delete row",
                             "-",
@@ -70,13 +71,18 @@ TEST_F(AllGridPopup, TheMenuHasItsItemsInOrderWithTheirNames) {
                             "-",
                             "S&ort",
                             "Draw at cen&ter of cell",
-                            "Stretch dra&w"};
-  for (int32_t p = 0; p < agCount; ++p) EXPECT_EQ(grid->MenuItem(p)->Caption(), captions[p]) << p;
+                            "Stretch dra&w",
+                            "-",
+                            "Import SD file...",
+                            "Export SD file..."};
+  for (int32_t p = 0; p <= agSDExport; ++p) EXPECT_EQ(grid->MenuItem(p)->Caption(), captions[p]) << p;
   EXPECT_EQ(grid->MenuItem(agNewRow)->Name(), "All_Grid0");
   EXPECT_EQ(grid->MenuItem(agCopy)->Name(), "All_Grid10");
   EXPECT_EQ(grid->MenuItem(agCopyTable)->Name(), "");
   EXPECT_EQ(grid->MenuItem(agPaste)->Name(), "All_Grid11");
   EXPECT_EQ(grid->MenuItem(agStretchDraw)->Name(), "All_Grid18");
+  EXPECT_EQ(grid->MenuItem(agSDImport)->Name(), "SDImport");
+  EXPECT_EQ(grid->MenuItem(agSDExport)->Name(), "SDExport");
 
   TPopupMenu other(form);
   other.SetName("Other");
