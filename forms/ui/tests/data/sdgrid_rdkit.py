@@ -1,7 +1,8 @@
 """RDKit's side of the record grid's SD file tests.
 
-write OUT N: the first N NCI structures of rdkit-data with 2D coordinates and three data items,
-    Yield (a number), Count (an integer) and Name (a text), written by RDKit's SDWriter.
+write OUT N [YIELD COUNT NAME]: the first N NCI structures of rdkit-data with 2D coordinates and
+    three data items, Yield (a number), Count (an integer) and Name (a text), or the names given,
+    written by RDKit's SDWriter.
 judge SOURCE WRITTEN: reads both files with SDMolSupplier and prints one line per difference:
     record counts, canonical SMILES, and the data items of each record (numbers compared as numbers).
 """
@@ -14,7 +15,7 @@ RDLogger.DisableLog("rdApp.*")
 NCI = "/usr/share/RDKit/Data/NCI/first_5K.smi"
 
 
-def write(out, n):
+def write(out, n, names=("Yield", "Count", "Name")):
     writer = Chem.SDWriter(out)
     written = 0
     with open(NCI) as smiles:
@@ -25,9 +26,9 @@ def write(out, n):
             if mol is None or mol.GetNumAtoms() == 0:
                 continue
             AllChem.Compute2DCoords(mol)
-            mol.SetProp("Yield", "%.2f" % ((k % 97) / 100.0))
-            mol.SetProp("Count", str(k % 13 - 6))
-            mol.SetProp("Name", "NCI %s sample" % line.split()[1].strip())
+            mol.SetProp(names[0], "%.2f" % ((k % 97) / 100.0))
+            mol.SetProp(names[1], str(k % 13 - 6))
+            mol.SetProp(names[2], "NCI %s sample" % line.split()[1].strip())
             writer.write(mol)
             written += 1
     writer.close()
@@ -57,6 +58,6 @@ def judge(source, written):
 
 if __name__ == "__main__":
     if sys.argv[1] == "write":
-        write(sys.argv[2], int(sys.argv[3]))
+        write(sys.argv[2], int(sys.argv[3]), *([sys.argv[4:7]] if len(sys.argv) > 4 else []))
     else:
         judge(sys.argv[2], sys.argv[3])
