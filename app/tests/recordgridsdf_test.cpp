@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/tests/recordgridprogram.h"
 #include "app/tests/startedprogram.h"
 #include "core/ui/graphmatch.h"
 #include "docwindow/ui/mdichild.h"
@@ -30,7 +31,6 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
-#include "schema/viewform.h"
 #include "shell/ui/mainform.h"
 
 using namespace gui_test;
@@ -74,16 +74,8 @@ class RecordGridSDProgramTest : public StartedProgramTransferTest {
     EXPECT_TRUE(entry.ContentFromID(RecordID + 4)->EditLastRow("parent compound", 1));
     EXPECT_EQ(db->AppendEntry(true), 1);
     EXPECT_EQ(db->AppendEntry(true), 2);
-    TFormDescription* form = db->FDBFormContent->GetItem(0);
-    TSingleForm element;
-    element.FFieldID = RecordID;
-    element.FRealStyle = 2;
-    element.X = 8;
-    element.Y = 150;
-    element.W = 700;
-    element.H = 300;
-    form->SetData(form->DataCount() + 1, element);
-    db->SaveEditedFormTable();
+    // The view form shows the Record field large below its default elements.
+    ShowFieldLarge(*db, RecordID, 700, 300);
     return folder.Path() + "/analogues";
   }
 
@@ -99,14 +91,6 @@ class RecordGridSDProgramTest : public StartedProgramTransferTest {
     return file;
   }
 
-  template <class T>
-  static T* Find(TComponent* Root) {
-    for (int32_t i = 0; i < Root->ComponentCount(); ++i) {
-      if (auto* found = dynamic_cast<T*>(Root->Components(i))) return found;
-      if (T* found = Find<T>(Root->Components(i))) return found;
-    }
-    return nullptr;
-  }
   // A right click on the grid's first data cell opens its menu; the item is chosen in it.
   static void ChooseFromMenu(TAllGrid& Grid, int32_t Item, const std::string& ShotName = "") {
     const TRect cell = Grid.CellRect(cName, 1);
@@ -135,7 +119,7 @@ TEST_F(RecordGridSDProgramTest, SDFilesFillTheGridWithAndWithoutTheMapping) {
   ASSERT_NE(child, nullptr);
   child->SetBounds(0, 0, 900, 700);
   ProcessEvents();
-  TAllGrid* grid = Find<TAllGrid>(child);
+  TAllGrid* grid = FindComponent<TAllGrid>(child);
   ASSERT_NE(grid, nullptr);
   ASSERT_EQ(grid->DataRows(), 1);
   Click(child->rxSwitchUpdate);
