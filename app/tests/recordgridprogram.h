@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/dbmanager.h"
-#include "platform/rtl/classes.h"
+#include "platform/gui/component.h"
 #include "schema/viewform.h"
 
 // The default view form shows field FieldID in a W x H element below its default elements.
