@@ -657,3 +657,14 @@ std::function<void(std::string_view, const AnsiString&)> MolfileGroupMarker(TSim
   return
       [groups](std::string_view upperLine, const AnsiString& text) { groups->Apply(upperLine, text, true); };
 }
+
+void ReadSDRecord(TextFile& F, AnsiString& Text) {
+  Text.clear();
+  AnsiString line;
+  while (!Eof(F)) {
+    Readln(F, line);
+    Text += line;
+    Text += '\n';
+    if (line.rfind("$$$$", 0) == 0) break;
+  }
+}

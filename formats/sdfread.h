@@ -30,3 +30,8 @@ bool SDF3000Load(TSimpleMolecule& mol, TextFile& F, AnsiString& Name, AnsiString
 // Whether line is a counts line: at least five blank-separated tokens, the first four integers, and
 // the file's next line beginning with three 10-column reals.
 bool IsCountsLine(TextFile& F, std::string_view line);
+
+// The lines of one SD record, from the file position up to and including its "$$$$" line (or the
+// file's end), each ended by a line feed. Reading a record from this text instead of the file keeps
+// a damaged molfile from running into the records behind it.
+void ReadSDRecord(TextFile& F, AnsiString& Text);

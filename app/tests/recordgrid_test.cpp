@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/tests/recordgridprogram.h"
 #include "app/tests/startedprogram.h"
 #include "core/ui/rangeedit.h"
 #include "docwindow/ui/mdichild.h"
@@ -119,27 +120,10 @@ class RecordGridProgramTest : public StartedProgramTransferTest {
     EXPECT_EQ(db->AppendEntry(true), 1);
     EXPECT_EQ(db->AppendEntry(true), 2);
     // The view form shows the Record field large below its default elements.
-    TFormDescription* form = db->FDBFormContent->GetItem(0);
-    TSingleForm element;
-    element.FFieldID = RecordID;
-    element.FRealStyle = 2;
-    element.X = 8;
-    element.Y = 150;
-    element.W = 900;
-    element.H = 220;
-    form->SetData(form->DataCount() + 1, element);
-    db->SaveEditedFormTable();
+    ShowFieldLarge(*db, RecordID, 900, 220);
     return folder.Path() + "/measurements";
   }
 
-  template <class T>
-  static T* Find(TComponent* Root) {
-    for (int32_t i = 0; i < Root->ComponentCount(); ++i) {
-      if (auto* found = dynamic_cast<T*>(Root->Components(i))) return found;
-      if (T* found = Find<T>(Root->Components(i))) return found;
-    }
-    return nullptr;
-  }
   static void ClickCell(TAllGrid& Grid, int32_t Col, int32_t Row, TMouseButton Button = mbLeft) {
     const TRect cell = Grid.CellRect(Col, Row);
     Click(&Grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2, Button);
@@ -163,7 +147,7 @@ TEST_F(RecordGridProgramTest, TheGridIsEditedInPlaceSavedAndItsMenuOpens) {
   ASSERT_NE(child, nullptr);
   child->SetBounds(0, 0, 1000, 700);
   ProcessEvents();
-  TAllGrid* grid = Find<TAllGrid>(child);
+  TAllGrid* grid = FindComponent<TAllGrid>(child);
   ASSERT_NE(grid, nullptr);
   ASSERT_EQ(grid->ColumnCount(), static_cast<int32_t>(std::size(SubFields)));
   ASSERT_EQ(grid->DataRows(), 2);

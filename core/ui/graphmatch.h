@@ -18,7 +18,7 @@ class TListBox;
 using TDragNotifyEvent =
     std::function<void(TObject* Sender, int32_t LeftPoint, int32_t RightPoint, bool& CanDrop)>;
 // After every single addition or removal of a connection, with the number of connections then held.
-using TCountChangeEvent = std::function<void(TObject* Sender, int32_t CountNumber)>;
+using TMatchCountEvent = std::function<void(TObject* Sender, int32_t CountNumber)>;
 
 class TGraphMatch : public TCustomControl {
  public:
@@ -45,7 +45,7 @@ class TGraphMatch : public TCustomControl {
 
   TDragNotifyEvent DragNotify;
   TNotifyEvent DropNotify;
-  TCountChangeEvent OnCountChange;
+  TMatchCountEvent OnCountChange;
 
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;

@@ -68,15 +68,21 @@ void TFormSelectRecords::setSDFile(const AnsiString& filename) {
   SetTextBuf(f, SDFileBufferSize);
   try {
     Reset(f);
+    AnsiString text;
     for (int32_t k = 1; !Eof(f); ++k) {
       auto molecule = std::make_unique<TSimpleMolecule>();
       AnsiString name, comment;
       bool ioError = false;
       try {
-        if (!SDFLoad(*molecule, f, name, comment, nullptr, false, nullptr, false)) molecule.reset();
+        // Each record is read on its own, so a damaged one never takes the next with it.
+        ReadSDRecord(f, text);
+        TextFile record;
+        AssignText(record, &text);
+        Reset(record);
+        if (!SDFLoad(*molecule, record, name, comment, nullptr, false, nullptr, false)) molecule.reset();
         AnsiString line;
-        while (!Eof(f)) {
-          Readln(f, line);
+        while (!Eof(record)) {
+          Readln(record, line);
           if (line.rfind("$$$$", 0) == 0) break;
           if (line.empty()) continue;
           const AnsiString upper = UpperCase(line);
@@ -86,7 +92,7 @@ void TFormSelectRecords::setSDFile(const AnsiString& filename) {
               molecule->SetUserData(atom);
           } else if (line[0] == '>') {
             AnsiString value;
-            if (!Eof(f)) Readln(f, value);
+            if (!Eof(record)) Readln(record, value);
             // A record cut short after its header still ends at its "$$$$".
             if (value.rfind("$$$$", 0) == 0) break;
             if (upper.find("NAME") != AnsiString::npos || name.empty()) name = value;

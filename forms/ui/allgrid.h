@@ -14,8 +14,8 @@
 // A click on a cell opens its editor, laid over the cell on the grid's owner; the editor checks what
 // is typed and commits it when it loses the focus. An editor holding a number that does not read
 // keeps its cell: the grid then neither scrolls nor opens another editor. The popup menu adds,
-// deletes and clears rows and cells, loads, saves, copies and pastes cells and columns, and sorts
-// the rows by a column.
+// deletes and clears rows and cells, loads, saves, copies and pastes cells and columns, sorts the
+// rows by a column, and in an array grid fills rows from an SD file and writes them to one.
 
 #include <array>
 #include <cstdint>
@@ -173,6 +173,11 @@ class TAllGrid : public TCommonGrid {
   bool IsCaseSensitive() const { return FIsCaseSensitive; }
   void SetIsCaseSensitive(bool Value) { FIsCaseSensitive = Value; }
 
+  // --- SD files (allgridsdf.cpp) ---
+  // "Import SD file..." (tag SDImportTag) and "Export SD file..." (tag SDExportTag) of an array grid.
+  void SDFileClick(TObject* Sender);
+  static constexpr int32_t SDImportTag = 1, SDExportTag = 2;
+
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void WndProc(TMessage& Message) override;
@@ -267,6 +272,10 @@ class TAllGrid : public TCommonGrid {
   // Unit when it is not -1).
   void InsertFieldValue(TSingleEntry& Value, int32_t k, int32_t Unit);
   bool ClipboardFits(int32_t ACol) const;
+  // SD files: the column that takes the molecules (0 for none), and the two directions.
+  int32_t SDStructureColumn() const;
+  void ImportSDFile(const AnsiString& FileName);
+  void ExportSDFile(const AnsiString& FileName);
   // Sorting.
   int32_t CompareRows(int32_t ACol, int32_t Row1, int32_t Row2) const;
   void ExchangeRows(int32_t Row1, int32_t Row2);
@@ -335,7 +344,11 @@ enum TAllGridItem : int32_t {
   agSort,
   agDrawCentered,
   agStretchDraw,
-  agCount
+  agCount,
+  // An array grid's SD file items follow.
+  agSDLine = agCount,
+  agSDImport,
+  agSDExport
 };
 inline constexpr const char* StrUnrecognizedDataType = "Unrecognized data type";
 inline constexpr const char* StrExpandRows =

@@ -65,6 +65,21 @@ void TAllGrid::MakePopup() {
     item->OnClick = [this](TObject* Sender) { PopupClick(Sender); };
     FPopup->Items()->Add(item);
   }
+  if (FIsArray) {
+    const char* captions[] = {"-", "Import SD file...", "Export SD file..."};
+    const char* names[] = {"", "SDImport", "SDExport"};
+    for (int32_t k = 0; k < 3; ++k) {
+      auto* item = new TMenuItem(FPopup);
+      item->SetCaption(captions[k]);
+      if (k > 0) {
+        item->SetName(names[k]);
+        item->SetTag(k);
+        item->OnClick = [this](TObject* Sender) { SDFileClick(Sender); };
+      }
+      FPopup->Items()->Add(item);
+    }
+    MenuItem(agSDImport)->SetEnabled(false);
+  }
   FPopup->OnPopup = [this](TObject* Sender) { PopupClick(Sender); };
   SetPopupMenu(FPopup);
 }
@@ -135,6 +150,10 @@ void TAllGrid::EnableItems() {
   show(agDrawCentered, picture);
   show(agStretchDraw, picture);
   show(agLine4, sortable || picture);
+  if (FIsArray) {
+    MenuItem(agSDExport)->SetEnabled(visible && RowCount() >= 2);
+    MenuItem(agSDImport)->SetEnabled(FCanModify);
+  }
   if (picture) {
     MenuItem(agDrawCentered)->SetChecked(Column(col).DrawCentered);
     MenuItem(agStretchDraw)->SetChecked(Column(col).StretchPicture);

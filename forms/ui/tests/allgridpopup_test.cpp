@@ -2,10 +2,13 @@
 // columns, rows and the grid, the clipboard of cells and columns, and sorting by a column.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "core/ui/sortsel.h"
 #include "forms/fieldclipboard.h"
+#include "forms/ui/fieldformats.h"
+#include "forms/ui/specialstringgrid.h"
 #include "forms/ui/tests/allgridedittest.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pictures.h"
@@ -47,7 +50,8 @@ TEST_F(AllGridPopup, TheMenuHasItsItemsInOrderWithTheirNames) {
   TAllGrid* grid = Filled();
   EXPECT_EQ(grid->Popup()->Name(), "All_Grid");
   EXPECT_EQ(grid->PopupMenu(), grid->Popup());
-  ASSERT_EQ(grid->Popup()->Items()->Count(), agCount);
+  // An array grid's menu ends with its SD file items.
+  ASSERT_EQ(grid->Popup()->Items()->Count(), agSDExport + 1);
   const char* captions[] = {"&New row",
                             "&Delete row",
                             "-",
@@ -67,13 +71,18 @@ TEST_F(AllGridPopup, TheMenuHasItsItemsInOrderWithTheirNames) {
                             "-",
                             "S&ort",
                             "Draw at cen&ter of cell",
-                            "Stretch dra&w"};
-  for (int32_t p = 0; p < agCount; ++p) EXPECT_EQ(grid->MenuItem(p)->Caption(), captions[p]) << p;
+                            "Stretch dra&w",
+                            "-",
+                            "Import SD file...",
+                            "Export SD file..."};
+  for (int32_t p = 0; p <= agSDExport; ++p) EXPECT_EQ(grid->MenuItem(p)->Caption(), captions[p]) << p;
   EXPECT_EQ(grid->MenuItem(agNewRow)->Name(), "All_Grid0");
   EXPECT_EQ(grid->MenuItem(agCopy)->Name(), "All_Grid10");
   EXPECT_EQ(grid->MenuItem(agCopyTable)->Name(), "");
   EXPECT_EQ(grid->MenuItem(agPaste)->Name(), "All_Grid11");
   EXPECT_EQ(grid->MenuItem(agStretchDraw)->Name(), "All_Grid18");
+  EXPECT_EQ(grid->MenuItem(agSDImport)->Name(), "SDImport");
+  EXPECT_EQ(grid->MenuItem(agSDExport)->Name(), "SDExport");
 
   TPopupMenu other(form);
   other.SetName("Other");
@@ -243,10 +252,32 @@ TEST_F(AllGridPopup, AnArrayColumnCopiedPastesBackAndIntoItsOwnArrayOnly) {
   EXPECT_EQ(header->ColumnCount, 1);
   EXPECT_NE(Clipboard()->AsText().find("0.75"), std::string::npos) << Clipboard()->AsText();
 
-  // The field's own array grid reads the same block.
-  TSingleEntry own(ValueOf(YieldID)->FSingleField, ftv::Real, 1, false, false, nullptr);
-  ASSERT_TRUE(ReadArrayBlock(block, 1, own));
-  EXPECT_EQ(own.NRow(), 3);
+  // The field's own array grid takes the block by its Paste and holds the column's numbers.
+  {
+    RegisterFieldClipboardFormats();
+    TSingleForm item;
+    item.FFieldID = YieldID;
+    item.FRealStyle = 2;
+    TSpecialStringGrid own(form, db, item);
+    own.SetParent(form);
+    own.SetCanModify(true);
+    TSingleEntry empty(ValueOf(YieldID)->FSingleField, ftv::Real, 1, false, false, nullptr);
+    own.SetData(&empty);
+    own.GridPopupCommand(own.Popup());
+    ASSERT_TRUE(own.MenuItem(gmPaste)->Enabled());
+    PickMenuItem(own.MenuItem(gmPaste));
+    EXPECT_TRUE(own.IsModified());
+    TSingleEntry pasted(ValueOf(YieldID)->FSingleField, ftv::Real, 1, false, false, nullptr);
+    ASSERT_TRUE(own.GetData(&pasted));
+    ASSERT_EQ(pasted.NRow(), 3);
+    const float yields[] = {0.5f, 0.25f, 0.75f};
+    for (uint32_t r = 1; r <= 3; ++r) {
+      float value;
+      std::memcpy(&value, pasted.FRows->ItemPtr(r), sizeof value);
+      EXPECT_FLOAT_EQ(value, yields[r - 1]) << "row " << r;
+    }
+    EXPECT_EQ(own.Cells(1, own.FixedRows() + 2), "0.75");
+  }
 
   // Pasted back over changed numbers.
   grid->Column(cYield).Values[0].R[0] = 9;
