@@ -158,18 +158,19 @@ int CompareNumbers(const TSingleEntry& a, const TSingleEntry& b) {
 }
 
 // A text line's text: a range with an empty lower text counts as its upper text, two texts as
-// their character-wise midpoint followed by the rest of the longer one.
-std::string TextLineOf(const TSingleEntry& e) {
+// their character-wise midpoint followed by the rest of the longer one (made in Mid). Sorts
+// compare texts often: a stored text is compared where it stands.
+std::string_view TextLineOf(const TSingleEntry& e, std::string& Mid) {
   const AnsiString& low = e.FS[0];
   if (!e.FIsRange) return low;
   const AnsiString& high = e.FS[1];
   if (low.empty()) return high;
   if (high.empty()) return low;
   const size_t shorter = std::min(low.size(), high.size());
-  std::string mid = low.size() >= high.size() ? low : high;
+  Mid = low.size() >= high.size() ? low : high;
   for (size_t k = 0; k < shorter; ++k)
-    mid[k] = static_cast<char>((static_cast<uint8_t>(low[k]) + static_cast<uint8_t>(high[k])) / 2);
-  return mid;
+    Mid[k] = static_cast<char>((static_cast<uint8_t>(low[k]) + static_cast<uint8_t>(high[k])) / 2);
+  return Mid;
 }
 
 uint8_t FoldAscii(uint8_t c) {
@@ -257,7 +258,8 @@ int CompareEntries(TSingleEntry* A, TSingleEntry* B, int32_t CaseSensitive, int3
     case ftv::Integer:
       return CompareNumbers(*A, *B);
     case ftv::ANSIString: {
-      const std::string a = TextLineOf(*A), b = TextLineOf(*B);
+      std::string midA, midB;
+      const std::string_view a = TextLineOf(*A, midA), b = TextLineOf(*B, midB);
       if (ByLength) return Sign(static_cast<double>(a.size()), static_cast<double>(b.size()));
       return CompareBytes(a, b, CaseSensitive != 0);
     }
