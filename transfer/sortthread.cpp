@@ -68,9 +68,11 @@ TSortThread::TSortThread(const AnsiString& AFileName, TDBManager* AManager, cons
       FDecodeStructures = FDecodeStructures || field->FieldType == ftv::Structure ||
                           field->FieldType == ftv::ChemStructure || field->FieldType == ftv::Calculated;
       FKeepValues = FKeepValues && field->FieldType != ftv::Calculated;
+      FTextLines = (k == 0 || FTextLines) && field->FieldType == ftv::ANSIString && field->ArraySize == 0;
     } else {
       FKeepValues = false;
     }
+  FTextLines = FTextLines && FKeepValues;
   for (int32_t t = 0; t < MaxTables && FKeepValues; ++t)
     for (int32_t k = 0; k < FFieldList.Count(); ++k)
       if (AManager->FDBContent->GetItem(static_cast<int32_t>(FieldIndex(k)))->FTableIndex == t)
@@ -336,6 +338,12 @@ bool TSortThread::SortRun(int32_t L, int32_t R) {
     FRun.clear();
   };
   FRunStart = L;
+  if (FTextLines) {
+    const bool sorted = TakeRunTexts(L, R) && SortRunPart(L, R);
+    FRunTexts.clear();
+    FRunSpans.clear();
+    return sorted;
+  }
   if (R - L + 1 <= MaxCachedRun) {
     for (int32_t k = L; k <= R && !Terminated(); ++k) {
       FRun.push_back(RunBuffer());
@@ -361,21 +369,70 @@ void TSortThread::SwapPositions(int32_t I, int32_t J) {
   std::swap(FOrder[static_cast<size_t>(I)], FOrder[static_cast<size_t>(J)]);
   if (FKeepValues) std::swap(FSlot[static_cast<size_t>(I)], FSlot[static_cast<size_t>(J)]);
   if (!FRun.empty()) std::swap(FRun[static_cast<size_t>(I - FRunStart)], FRun[static_cast<size_t>(J - FRunStart)]);
+  if (!FRunSpans.empty()) {
+    const size_t fields = static_cast<size_t>(FFieldList.Count());
+    std::swap_ranges(FRunSpans.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(I - FRunStart) * fields),
+                     FRunSpans.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(I - FRunStart + 1) * fields),
+                     FRunSpans.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(J - FRunStart) * fields));
+  }
+}
+
+bool TSortThread::TakeRunTexts(int32_t L, int32_t R) {
+  const size_t fields = static_cast<size_t>(FFieldList.Count());
+  FRunSpans.assign(static_cast<size_t>(R - L + 1) * fields, TTextSpan{});
+  std::string mid;
+  for (int32_t k = L; k <= R; ++k) {
+    if (!LoadKept(FSlot[static_cast<size_t>(k)], *FEntry)) return false;
+    for (size_t f = 0; f < fields; ++f) {
+      const std::string_view text = TextLineOf(*FEntry->EntryContent(FieldIndex(static_cast<int32_t>(f))), mid);
+      FRunSpans[static_cast<size_t>(k - L) * fields + f] = {FRunTexts.size(), text.size()};
+      FRunTexts.append(text);
+    }
+  }
+  return true;
+}
+
+int TSortThread::CompareTexts(const TTextSpan* A, const TTextSpan* B) const {
+  const std::string_view texts(FRunTexts);
+  for (int32_t k = 0; k < FFieldList.Count(); ++k) {
+    const uint32_t flags = FieldFlags(k);
+    const int result = CompareTextLines(texts.substr(A[k].Start, A[k].Length), texts.substr(B[k].Start, B[k].Length),
+                                        (flags & sfCaseSensitive) != 0, (flags & sfByLength) != 0);
+    if (result != 0) return (flags & sfAscendent) != 0 ? result : -result;
+  }
+  return 0;
+}
+
+bool TSortThread::TakePivot(int32_t Position, TPivot& Pivot) {
+  if (!FRunSpans.empty()) {
+    const auto first = FRunSpans.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(Position - FRunStart) *
+                                                                  static_cast<size_t>(FFieldList.Count()));
+    Pivot.Texts.assign(first, first + FFieldList.Count());
+    return true;
+  }
+  // A read pivot is a copy of the record; a kept one is the record itself, which swaps only move.
+  Pivot.Record = FRun.empty() ? RunRecord(Position, *TempFullEntry) : FRun[static_cast<size_t>(Position - FRunStart)].get();
+  return Pivot.Record != nullptr;
+}
+
+bool TSortThread::ComparePosition(int32_t Position, const TPivot& Pivot, int& Result) {
+  if (!FRunSpans.empty()) {
+    Result = CompareTexts(&FRunSpans[static_cast<size_t>(Position - FRunStart) * static_cast<size_t>(FFieldList.Count())],
+                          Pivot.Texts.data());
+    return true;
+  }
+  TFullEntryContent* record = RunRecord(Position, *FEntry);
+  if (record == nullptr) return false;
+  Result = CompareRecords(*record, *Pivot.Record);
+  return true;
 }
 
 bool TSortThread::SortRunPart(int32_t L, int32_t R) {
   while (L < R && !Terminated()) {
     int32_t i = L, j = R;
-    // A read pivot is a copy of the record; a kept one is the record itself, which swaps only move.
-    TFullEntryContent* pivot = FRun.empty() ? RunRecord((L + R) / 2, *TempFullEntry)
-                                            : FRun[static_cast<size_t>((L + R) / 2 - FRunStart)].get();
-    if (pivot == nullptr) return false;
-    const auto compare = [&](int32_t k, int& result) {
-      TFullEntryContent* record = RunRecord(k, *FEntry);
-      if (record == nullptr) return false;
-      result = CompareRecords(*record, *pivot);
-      return true;
-    };
+    TPivot pivot;
+    if (!TakePivot((L + R) / 2, pivot)) return false;
+    const auto compare = [&](int32_t k, int& result) { return ComparePosition(k, pivot, result); };
     int c = 0;
     while (i <= j) {
       for (;;) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "recordsets/sort/sortarray.h"
@@ -57,6 +58,21 @@ class TSortThread : public TExportThread {
   void SwapPositions(int32_t I, int32_t J);
   // The order of two records over all sort fields.
   int CompareRecords(TFullEntryContent& A, TFullEntryContent& B) const;
+  // The pivot of a partition: its record (kept, or read into TempFullEntry), or its texts.
+  struct TTextSpan {
+    size_t Start = 0, Length = 0;
+  };
+  struct TPivot {
+    TFullEntryContent* Record = nullptr;
+    std::vector<TTextSpan> Texts;
+  };
+  bool TakePivot(int32_t Position, TPivot& Pivot);
+  // The order of the record at Position against the pivot; false when it cannot be read.
+  bool ComparePosition(int32_t Position, const TPivot& Pivot, int& Result);
+  // The texts of the run's records, when every sort field is a single text line: then the
+  // records compare by these texts alone, as CompareRecords would order them.
+  bool TakeRunTexts(int32_t L, int32_t R);
+  int CompareTexts(const TTextSpan* A, const TTextSpan* B) const;
   void ShowStatus(const AnsiString& Status);
   void ShowSortProgress();
 
@@ -85,4 +101,8 @@ class TSortThread : public TExportThread {
   std::vector<uint8_t> FValues;
   std::vector<size_t> FValueStarts;
   std::vector<int32_t> FSlot;
+  bool FTextLines = false;
+  std::string FRunTexts;
+  // Per position of the run from FRunStart, one span of FRunTexts per sort field.
+  std::vector<TTextSpan> FRunSpans;
 };
