@@ -72,7 +72,6 @@ TSortThread::TSortThread(const AnsiString& AFileName, TDBManager* AManager, cons
     } else {
       FKeepValues = false;
     }
-  FTextLines = FTextLines && FKeepValues;
   for (int32_t t = 0; t < MaxTables && FKeepValues; ++t)
     for (int32_t k = 0; k < FFieldList.Count(); ++k)
       if (AManager->FDBContent->GetItem(static_cast<int32_t>(FieldIndex(k)))->FTableIndex == t)
@@ -207,6 +206,7 @@ bool TSortThread::BuildKeys() {
     FFirstType = field != nullptr ? field->FieldType : 0;
   });
   FKeepValues = FKeepValues && !KeysAreExact();
+  FTextLines = FTextLines && FKeepValues;
   FKeys.assign(static_cast<size_t>(FTotalNumber), UndefinedSortKey());
   if (FKeepValues) FValueStarts.assign(1, 0);
   for (int32_t i = 0; i < FTotalNumber && !Terminated(); ++i) {
@@ -215,7 +215,7 @@ bool TSortThread::BuildKeys() {
     if (FKeepValues) {
       FValueStarts.push_back(FValues.size());
       if (FValues.size() > MaxKeptBytes) {
-        FKeepValues = false;
+        FKeepValues = FTextLines = false;
         FValues = {};
         FValueStarts = {};
       }

@@ -2,8 +2,10 @@
 // The sort of a database's records (or of a record list) by one or more fields, in the
 // background. A 12-byte key is built per record from the first sort field and the records are
 // sorted by the keys; then every run of records whose keys cannot tell them apart is sorted again
-// by comparing their full values over all sort fields. The sorted physical numbers are handed to
-// OnEndLoad on the main thread; a failure (ErrCode -2) or a cancel hands on nothing.
+// by comparing their full values over all sort fields. The data files are read once, in order:
+// the full values of the sort fields are kept from that pass for the runs. The sorted physical
+// numbers are handed to OnEndLoad on the main thread; a failure (ErrCode -2) or a cancel hands on
+// nothing.
 
 #include <cstdint>
 #include <functional>
@@ -58,10 +60,11 @@ class TSortThread : public TExportThread {
   void SwapPositions(int32_t I, int32_t J);
   // The order of two records over all sort fields.
   int CompareRecords(TFullEntryContent& A, TFullEntryContent& B) const;
-  // The pivot of a partition: its record (kept, or read into TempFullEntry), or its texts.
+  // Where one text of a run's record stands in FRunTexts.
   struct TTextSpan {
     size_t Start = 0, Length = 0;
   };
+  // The pivot of a partition: its record (kept, or read into TempFullEntry), or its texts.
   struct TPivot {
     TFullEntryContent* Record = nullptr;
     std::vector<TTextSpan> Texts;
