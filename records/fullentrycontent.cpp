@@ -141,8 +141,8 @@ int32_t TFullEntryContent::SaveToStream(TStream& Stream, int32_t TableIndex) {
   return sum;
 }
 
-int32_t TFullEntryContent::LoadFromStream(TStream& Stream, bool IsOpen, bool IsConnection,
-                                          int32_t TableIndex, std::vector<TValueSpan>* Spans) {
+int32_t TFullEntryContent::LoadFromStream(TStream& Stream, bool IsOpen, bool IsConnection, int32_t TableIndex,
+                                          std::vector<TValueSpan>* Spans) {
   if (Spans) Spans->assign(FEntries.size(), TValueSpan{});
   int32_t sum = 0;
   for (size_t k = 0; k < FEntries.size(); ++k) {

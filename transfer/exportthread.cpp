@@ -143,7 +143,8 @@ const uint8_t* TExportThread::ReadAhead(int32_t Table, int64_t Offset, int64_t L
   if (handle < 0) return nullptr;
   TAhead& ahead = FAhead[Table];
   const int64_t end = Offset + 4 + Length;
-  if (ahead.File != FESStore || Offset < ahead.Start || end > ahead.Start + static_cast<int64_t>(ahead.Bytes.size())) {
+  if (ahead.File != FESStore || Offset < ahead.Start ||
+      end > ahead.Start + static_cast<int64_t>(ahead.Bytes.size())) {
     const int64_t size = std::min(std::max<int64_t>(end - Offset, ReadAheadSize), SourceSize(Table) - Offset);
     if (size < end - Offset) return nullptr;
     ahead.Bytes.resize(static_cast<size_t>(size));

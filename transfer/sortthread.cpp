@@ -114,7 +114,8 @@ bool TSortThread::ReadInTurn(TFullEntryContent& EC, int32_t EN) {
 }
 
 bool TSortThread::LoadKept(int32_t Slot, TFullEntryContent& EC) {
-  const size_t start = FValueStarts[static_cast<size_t>(Slot)], end = FValueStarts[static_cast<size_t>(Slot) + 1];
+  const size_t start = FValueStarts[static_cast<size_t>(Slot)],
+               end = FValueStarts[static_cast<size_t>(Slot) + 1];
   TMyMemoryStream stream;
   stream.IncludePointer(end > start ? FValues.data() + start : nullptr, static_cast<int32_t>(end - start));
   bool loaded = true;
@@ -371,9 +372,10 @@ void TSortThread::SwapPositions(int32_t I, int32_t J) {
   if (!FRun.empty()) std::swap(FRun[static_cast<size_t>(I - FRunStart)], FRun[static_cast<size_t>(J - FRunStart)]);
   if (!FRunSpans.empty()) {
     const size_t fields = static_cast<size_t>(FFieldList.Count());
-    std::swap_ranges(FRunSpans.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(I - FRunStart) * fields),
-                     FRunSpans.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(I - FRunStart + 1) * fields),
-                     FRunSpans.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(J - FRunStart) * fields));
+    std::swap_ranges(
+        FRunSpans.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(I - FRunStart) * fields),
+        FRunSpans.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(I - FRunStart + 1) * fields),
+        FRunSpans.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(J - FRunStart) * fields));
   }
 }
 
@@ -384,7 +386,8 @@ bool TSortThread::TakeRunTexts(int32_t L, int32_t R) {
   for (int32_t k = L; k <= R; ++k) {
     if (!LoadKept(FSlot[static_cast<size_t>(k)], *FEntry)) return false;
     for (size_t f = 0; f < fields; ++f) {
-      const std::string_view text = TextLineOf(*FEntry->EntryContent(FieldIndex(static_cast<int32_t>(f))), mid);
+      const std::string_view text =
+          TextLineOf(*FEntry->EntryContent(FieldIndex(static_cast<int32_t>(f))), mid);
       FRunSpans[static_cast<size_t>(k - L) * fields + f] = {FRunTexts.size(), text.size()};
       FRunTexts.append(text);
     }
@@ -396,8 +399,9 @@ int TSortThread::CompareTexts(const TTextSpan* A, const TTextSpan* B) const {
   const std::string_view texts(FRunTexts);
   for (int32_t k = 0; k < FFieldList.Count(); ++k) {
     const uint32_t flags = FieldFlags(k);
-    const int result = CompareTextLines(texts.substr(A[k].Start, A[k].Length), texts.substr(B[k].Start, B[k].Length),
-                                        (flags & sfCaseSensitive) != 0, (flags & sfByLength) != 0);
+    const int result =
+        CompareTextLines(texts.substr(A[k].Start, A[k].Length), texts.substr(B[k].Start, B[k].Length),
+                         (flags & sfCaseSensitive) != 0, (flags & sfByLength) != 0);
     if (result != 0) return (flags & sfAscendent) != 0 ? result : -result;
   }
   return 0;
@@ -411,14 +415,16 @@ bool TSortThread::TakePivot(int32_t Position, TPivot& Pivot) {
     return true;
   }
   // A read pivot is a copy of the record; a kept one is the record itself, which swaps only move.
-  Pivot.Record = FRun.empty() ? RunRecord(Position, *TempFullEntry) : FRun[static_cast<size_t>(Position - FRunStart)].get();
+  Pivot.Record = FRun.empty() ? RunRecord(Position, *TempFullEntry)
+                              : FRun[static_cast<size_t>(Position - FRunStart)].get();
   return Pivot.Record != nullptr;
 }
 
 bool TSortThread::ComparePosition(int32_t Position, const TPivot& Pivot, int& Result) {
   if (!FRunSpans.empty()) {
-    Result = CompareTexts(&FRunSpans[static_cast<size_t>(Position - FRunStart) * static_cast<size_t>(FFieldList.Count())],
-                          Pivot.Texts.data());
+    Result = CompareTexts(
+        &FRunSpans[static_cast<size_t>(Position - FRunStart) * static_cast<size_t>(FFieldList.Count())],
+        Pivot.Texts.data());
     return true;
   }
   TFullEntryContent* record = RunRecord(Position, *FEntry);
