@@ -18,6 +18,7 @@
 #include "shell/ui/mainform.h"
 #include "transfer/ui/printcommands.h"
 #include "transfer/ui/transfercodes.h"
+#include "transfer/ui/openbabel.h"
 #include "transfer/ui/transferdispatch.h"
 
 namespace {
@@ -55,7 +56,7 @@ const TImportRow ImportRows[] = {
     {tcSDFile, Editable, &TMainZarnForm::FSDFEditIndexStore},
     {tcRDFile, Editable, &TMainZarnForm::FRDFEditIndexStore},
     {tcJCAMP, Editable, &TMainZarnForm::FJCAMPEditIndexStore},
-    {tcSMILES, Editable},
+    {tcSMILES, [](const TImportSituation& s) { return s.Editable && OpenBabelAvailable(); }},
     {tcInChI, [](const TImportSituation& s) { return s.Editable && InChILibraryLoaded(); }},
     {tcSetFile, Records, nullptr, &TMainZarnForm::FListIndexStore},
     {tcVersion2Copy, Records, nullptr, &TMainZarnForm::FTextIndexStore},  // the text file entry

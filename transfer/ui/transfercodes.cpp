@@ -46,12 +46,12 @@ const std::array<TTransferCode, 18> kCodes{{
      {.Text = "RD file", .Option = &O::RDFExtension, .Wired = true},
      {.Text = "RD file", .Option = &O::RDFExtension, .Wired = true}},
     {tcSMILES,
-     {.Text = "SMILES file", .Fixed = "smi", .MorePatterns = "*.txt"},
-     {.Text = "SMILES file", .Fixed = "smi", .MorePatterns = "*.txt"}},
+     {.Text = "SMILES file", .Fixed = "smi", .MorePatterns = "*.txt", .Wired = true},
+     {.Text = "SMILES file", .Fixed = "smi", .MorePatterns = "*.txt", .Wired = true}},
     {tcInChI,
-     {.Text = "InChI file", .Fixed = "inc", .MorePatterns = "*.txt"},
-     {.Text = "InChI file", .Fixed = "inc", .MorePatterns = "*.txt"}},
-    {tcInChIKey, {.Text = "InChI key file", .Fixed = "ink", .MorePatterns = "*.txt"}, {}},
+     {.Text = "InChI file", .Fixed = "inc", .MorePatterns = "*.txt", .Wired = true},
+     {.Text = "InChI file", .Fixed = "inc", .MorePatterns = "*.txt", .Wired = true}},
+    {tcInChIKey, {.Text = "InChI key file", .Fixed = "ink", .MorePatterns = "*.txt", .Wired = true}, {}},
     {tcVersion3Copy, {.Text = " 3.xx", .AfterProgramName = true, .Option = &O::DBExtension, .Wired = true}, {}},
 }};
 
