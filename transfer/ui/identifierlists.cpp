@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/story.h"
+#include "core/textutils.h"
 #include "core/ui/showprocess.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
@@ -146,7 +147,12 @@ void TIdentifierListRecords::NextStructureForExport(TSimpleMolecule* Molecule) {
       Molecule->MoleculeCopy(structure->FMolecule.get());
     if (fIDFieldIndex > 0)
       if (TSingleEntry* id = record.EntryContent(static_cast<uint32_t>(fIDFieldIndex)))
-        Molecule->SetJCAMPTitle(id->AsString());
+      {
+        // Numbers come right-aligned in a column; the line takes the number alone.
+        AnsiString text = id->AsString();
+        TrimBlanks(text);
+        Molecule->SetJCAMPTitle(text);
+      }
   } catch (const std::exception& E) {
     StoryAdd(&FChild, Format("Record %d could not be read: %s", fCurrentSmilesRecord, E.what()));
   }
