@@ -3,6 +3,7 @@
 // question, no copy onto an open database).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/tests/transferdialogfixture.h"
 #include "transfer/ui/exportcommands.h"
+#include "transfer/ui/openbabel.h"
 
 using namespace gui_test;
 
@@ -29,6 +31,19 @@ struct ExportCase {
   std::vector<int32_t> codes;  // empty: no dialog
 };
 
+// The identifier lists follow the JCAMP-LINK entry for a window with records, each while its tool is
+// there: the converter for SMILES, the InChI library for the other two.
+std::vector<int32_t> WithLists(std::vector<int32_t> Codes, bool Records) {
+  if (!Records) return Codes;
+  std::vector<int32_t> lists;
+  if (OpenBabelAvailable()) lists.push_back(tcSMILES);
+  if (InChILibraryLoaded()) lists.insert(lists.end(), {tcInChI, tcInChIKey});
+  auto at = Codes.begin();
+  while (at != Codes.end() && (*at == tcNewDatabase || *at == tcSDFile || *at == tcRDFile || *at == tcJCAMP)) ++at;
+  Codes.insert(at, lists.begin(), lists.end());
+  return Codes;
+}
+
 class ExportEntriesTest : public TransferDialogTest, public testing::WithParamInterface<ExportCase> {};
 
 TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
@@ -37,18 +52,23 @@ TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
   TMDIChild* child = Window(form, "db", c.records, c.forms, c.tables);
   ASSERT_NE(child, nullptr);
   if (c.arrange) c.arrange(*this, child);
+  const std::vector<int32_t> codes = WithLists(c.codes, c.records > 0);
   const TTransferDialogSeen& seen = Script([](TOpenDialog&) { return false; });
   PickMenuItem(form->FileExportItem);
-  EXPECT_EQ(seen.Shown, !c.codes.empty());
-  if (!c.codes.empty()) {
-    EXPECT_EQ(seen.Filter, FilterOf(c.codes, ExportEntry));
+  EXPECT_EQ(seen.Shown, !codes.empty());
+  if (!codes.empty()) {
+    EXPECT_EQ(seen.Filter, FilterOf(codes, ExportEntry));
   }
-  EXPECT_EQ(form->FExportCodes, c.codes);
-  // The JCAMP-LINK position is kept for its panel.
-  int32_t jcamp = -1;
-  for (size_t i = 0; i < c.codes.size(); ++i)
-    if (c.codes[i] == tcJCAMP) jcamp = static_cast<int32_t>(i) + 1;
-  EXPECT_EQ(form->FJCAMPSaveIndex, jcamp);
+  EXPECT_EQ(form->FExportCodes, codes);
+  // The positions of the JCAMP-LINK and list entries are kept for their panels.
+  for (const auto& [code, kept] : {std::pair{tcJCAMP, form->FJCAMPSaveIndex}, std::pair{tcSMILES, form->FSmilesSaveIndex},
+                                   std::pair{tcInChI, form->fInChISaveIndex},
+                                   std::pair{tcInChIKey, form->fInChIKeySaveIndex}}) {
+    int32_t position = -1;
+    for (size_t i = 0; i < codes.size(); ++i)
+      if (codes[i] == code) position = static_cast<int32_t>(i) + 1;
+    EXPECT_EQ(kept, position) << code;
+  }
 }
 
 const std::vector<int32_t> Everything = {tcNewDatabase, tcSDFile,       tcRDFile,       tcJCAMP,       tcViewForm,
@@ -104,14 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  Test.Busy(Child, &TMDIChild::FThreadJCAMP);
                                },
                                Join({tcNewDatabase, tcSDFile, tcRDFile, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-                    // A running copy takes the copy entries away; the list entries are not offered yet.
+                    // A running copy takes the copy entries away; the set and text entries are not offered yet.
                     ExportCase{"CopyAndListRunning", 3, true, true,
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadCopy);
                                  Test.Busy(Child, &TMDIChild::FThreadList);
                                },
                                {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}},
-                    // Nor are the InChI entries.
                     ExportCase{"InChILibraryLoaded", 3, true, true,
                                [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); },
                                Everything}),
@@ -139,13 +158,16 @@ TEST_F(TransferDialogTest, TheExportReadsTheActiveWindowAndOpensInTheLastExports
   TMDIChild* empty = Window(form, "empty", 0);
   ASSERT_NE(Window(form, "full", 3), nullptr);
   std::filesystem::create_directory(folder.Path() + "/out");
+  const std::vector<int32_t> everything = WithLists(Everything, true);
+  const int32_t viewForm =
+      static_cast<int32_t>(std::find(everything.begin(), everything.end(), tcViewForm) - everything.begin()) + 1;
   const TTransferDialogSeen& seen = Script([&](TOpenDialog& d) {
-    d.SetFilterIndex(5);
+    d.SetFilterIndex(viewForm);
     d.SetFileName(folder.Path() + "/out/form");
     return true;
   });
   PickMenuItem(form->FileExportItem);
-  EXPECT_EQ(seen.Filter, FilterOf(Everything, ExportEntry));
+  EXPECT_EQ(seen.Filter, FilterOf(everything, ExportEntry));
   EXPECT_EQ(seen.InitialDir, "");
   EXPECT_EQ(form->FExportDirectory, folder.Path() + "/out/");
   empty->BringToFront();
@@ -158,7 +180,7 @@ TEST_F(TransferDialogTest, TheExportReadsTheActiveWindowAndOpensInTheLastExports
 
 struct TargetCase {
   const char* name;
-  int32_t position;  // in the dialog of a window with 3 records
+  int32_t position;  // in the dialog of a window with 3 records, before the lists; -1 the SMILES list
   const char* typed;
   const char* exported;  // the name the export gets
   const char* reached;   // what the export then does: the first window it shows, or the file
@@ -173,8 +195,12 @@ TEST_P(ExportTargetTest, ThePositionsEntryGivesTheNameItsExtensionAndItsExport) 
   TMainZarnForm* form = Open();
   TMDIChild* child = Window(form, "db", 3);
   ASSERT_NE(child, nullptr);
+  // The lists stand between the JCAMP-LINK entry and the view form.
+  const std::vector<int32_t> lists = WithLists({}, true);
+  const int32_t position =
+      c.position < 0 ? 5 : c.position + (c.position >= 5 ? static_cast<int32_t>(lists.size()) : 0);
   Script([&](TOpenDialog& d) {
-    d.SetFilterIndex(c.position);
+    d.SetFilterIndex(position);
     d.SetFileName(folder.Path() + "/" + c.typed);
     return true;
   });
@@ -198,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TargetCase{"RDFile", 3, "out.sdf", "out.sdf.rdf", "Select fields to export "},
                     TargetCase{"JCAMPLinkTypedAsJdx", 4, "out.jdx", "out.jdx.jc", sJCAMPExportNotAvailable},
                     TargetCase{"JCAMPLink", 4, "out.jc", "out.jc", sJCAMPExportNotAvailable},
+                    TargetCase{"SmilesFile", -1, "out", "out.smi", "Select item"},
                     TargetCase{"ViewForm", 5, "out", "out.vfm", "written"},
                     TargetCase{"Table", 6, "out", "out.vtb", "written"}),
     [](const testing::TestParamInfo<TargetCase>& p) { return std::string(p.param.name); });

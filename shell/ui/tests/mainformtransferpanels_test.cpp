@@ -19,7 +19,9 @@
 #include "platform/rtl/threads.h"
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/tests/shownfiledialog.h"
+#include "formats/inchiintf.h"
 #include "shell/ui/tests/transferdialogfixture.h"
+#include "transfer/ui/openbabel.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/formsdfexport.h"
 
@@ -237,7 +239,8 @@ TEST_F(TransferDialogTest, AnImportDialogOpenedAtTheViewFormHasNoPanel) {
   form->FImportEnum = tcViewForm;
   ProgramOptions().ImportDouplicated = 2;
   Script([&](TOpenDialog& d) {
-    EXPECT_EQ(d.FilterIndex(), 4);
+    // After the SD, RD and JCAMP-LINK files and the lists whose tools are there.
+    EXPECT_EQ(d.FilterIndex(), 4 + static_cast<int32_t>(OpenBabelAvailable()) + static_cast<int32_t>(InChILibraryLoaded()));
     d.DoShow();
     EXPECT_EQ(form->FImportListRadio, nullptr);
     d.DoTypeChange(1);
