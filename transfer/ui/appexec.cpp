@@ -12,6 +12,8 @@ void TsfAppExec::Execute() {
   TProcessOptions options;
   options.Program = ApplicationName;
   options.Arguments = Parameters;
+  // What the program prints goes to its messages, never into this program's output.
+  options.CaptureOutput = true;
   options.CaptureError = true;
   ErrorText.clear();
   errno = 0;
