@@ -2,7 +2,7 @@
 // (data/smileslist_judge.py writes them from Debian's rdkit-data) written by File > Export as a
 // SMILES file with the ID beside each structure, every line checked against Open Babel run on the
 // record's own molfile and against RDKit; then File > New and File > Import of that file, whose
-// records Open Babel gives the source's InChIKeys. With ZARN_SCREENSHOT_DIR set the screen is saved
+// records Open Babel gives the source's InChIKeys, stereo included. With ZARN_SCREENSHOT_DIR set the screen is saved
 // at each step (run it under a virtual X server with the xcb platform to see the real windows).
 #include <gtest/gtest.h>
 
@@ -202,19 +202,8 @@ TEST_F(SmilesListTest, AnExportedSmilesListIsOpenBabelsAndImportsBackWithTheSour
   const std::vector<std::string> a = Lines(sourceKeys.Output), b = Lines(copyKeys.Output);
   ASSERT_EQ(a.size(), static_cast<size_t>(kRecords));
   ASSERT_EQ(b.size(), static_cast<size_t>(kRecords));
-  // The one class of exceptions: a double bond that the source leaves without geometry (its key has
-  // no stereo layer) is read from the list's SMILES without marks and takes the geometry its new 2D
-  // layout draws.
-  int differ = 0, drawnGeometry = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == b[i]) continue;
-    ++differ;
-    const bool layoutOnly = a[i].substr(0, 14) == b[i].substr(0, 14) && a[i].substr(15) == "UHFFFAOYSA-N";
-    drawnGeometry += layoutOnly;
-    if (!layoutOnly) ADD_FAILURE() << "record " << i + 1 << ": " << a[i] << " became " << b[i] << " (" << lines[i] << ")";
-  }
-  std::cout << "keys differing: " << differ << " of " << kRecords << ", " << drawnGeometry
-            << " of them a double bond drawn with a geometry the source leaves open\n";
+  for (size_t i = 0; i < a.size(); ++i)
+    EXPECT_EQ(b[i], a[i]) << "record " << i + 1 << " (" << lines[i] << ")";
 }
 
 }  // namespace

@@ -139,13 +139,14 @@ AnsiString ConverterMessages(const std::string& ErrorText) {
 }
 
 TRun Convert(TComponent* Owner, const AnsiString& InFile, const AnsiString& OutFile, const AnsiString& InFormat,
-             const AnsiString& OutFormat) {
+             const AnsiString& OutFormat, const std::vector<AnsiString>& Options = {}) {
   std::unique_ptr<TsfAppExec> runner = std::make_unique<TsfAppExec>(Owner);
   runner->ApplicationName = Search().Path;
   runner->ShowType = TsfShowType::sstHide;
   runner->Wait = true;
   // obabel takes its output file after -O.
   runner->Parameters = {"-i" + InFormat, InFile, "-o" + OutFormat, "-O", OutFile};
+  runner->Parameters.insert(runner->Parameters.end(), Options.begin(), Options.end());
   runner->Execute();
   TRun run;
   run.Started = runner->ResultCode == -1;
@@ -407,6 +408,11 @@ bool Batchable(const AnsiString& Smiles) {
   return Smiles.find_first_of(" \t\r") == AnsiString::npos;
 }
 
+// The molfiles of the import come with 2D coordinates: a molfile without them cannot say the
+// geometry of a double bond or the configuration of a centre in our reading, and a double bond the
+// SMILES leaves open must stay open ("either") rather than take whatever geometry a layout draws.
+const std::vector<AnsiString> ImportOptions{"--gen2D"};
+
 void ConvertImportBatch(TComponent* Owner, std::vector<TImportItem>& Items) {
   TTempFiles temp;
   ConvertList(
@@ -419,7 +425,7 @@ void ConvertImportBatch(TComponent* Owner, std::vector<TImportItem>& Items) {
         if (input.empty()) return false;
         const AnsiString in = temp.Make(".smi"), out = temp.Make(".sdf");
         if (!WriteWhole(in, input)) throw EInOutError("Cannot write the temporary file " + in);
-        Convert(Owner, in, out, "can", "sdf");
+        Convert(Owner, in, out, "can", "sdf", ImportOptions);
         bool any = false;
         for (const AnsiString& record : SDRecords(ReadWhole(out))) {
           const int at = TitlePosition(record.substr(0, record.find('\n')), Items.size());
@@ -435,7 +441,7 @@ void ConvertImportBatch(TComponent* Owner, std::vector<TImportItem>& Items) {
         TImportItem& item = Items[i];
         const AnsiString in = temp.Make(".txt"), out = temp.Make(".mol");
         if (!WriteWhole(in, item.Parts.Smiles + "\n")) throw EInOutError("Cannot write the temporary file " + in);
-        const TRun run = Convert(Owner, in, out, "can", "mol");
+        const TRun run = Convert(Owner, in, out, "can", "mol", ImportOptions);
         const AnsiString molfile = ReadWhole(out);
         if (run.Started && run.ExitCode == 0 && molfile.find("M  END") != AnsiString::npos)
           item.Molfile = molfile;

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "core/tests/scratchfolder.h"
+#include "formats/inchiintf.h"
+#include "formats/inchikey.h"
 #include "formats/sdfread.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/pascalfile.h"
+#include "platform/rtl/process.h"
 #include "transfer/smilesline.h"
 #include "transfer/ui/openbabel.h"
 
@@ -159,6 +162,37 @@ TEST_F(OpenBabelBridgeTest, LinesImportWithTheirTitlesAndALineThatDoesNotConvert
   EXPECT_NE(messages.find("Line 2 ( CCO ethanol) was not converted"), AnsiString::npos) << messages;
   EXPECT_NE(messages.find("Line 4 (C1CC) was not converted"), AnsiString::npos) << messages;
   EXPECT_EQ(messages.find("Line 5"), AnsiString::npos) << messages;
+}
+
+// The key of each imported molecule is Open Babel's key of its line: geometries and centres the
+// SMILES gives stay, and a double bond it leaves open stays open.
+TEST_F(OpenBabelBridgeTest, ImportedMoleculesKeepTheStereoTheirSmilesGiveAndNoMore) {
+  ASSERT_TRUE(OpenBabelAvailable());
+  ASSERT_TRUE(LoadInChILibrary());
+  const std::vector<std::string> smiles{"OC(=O)/C=C\\C(=O)O", "OC(=O)/C=C/C(=O)O", "OC(=O)C=CC(=O)O",
+                                        "C[C@H](N)O", "C[C@@H](N)O", "C/C=C/C=C\\C"};
+  std::string text;
+  for (const std::string& s : smiles) text += s + "\n";
+  std::vector<std::string> keys;
+  AnsiString messages;
+  ASSERT_EQ(ImportSmilesWithOpenBabel(nullptr, Write("stereo.smi", text), nullptr,
+                                      [&keys](TSimpleMolecule* Molecule) {
+                                        AnsiString key;
+                                        GetInChIKey(*Molecule, key, false);
+                                        keys.push_back(key);
+                                      },
+                                      &messages),
+            obNoError);
+  ASSERT_EQ(keys.size(), smiles.size()) << messages;
+  for (size_t i = 0; i < smiles.size(); ++i) {
+    TProcessOptions options;
+    options.Program = "obabel";
+    options.Arguments = {"-ismi", Write("one.smi", smiles[i] + "\n"), "-oinchikey"};
+    options.CaptureOutput = true;
+    options.CaptureError = true;
+    const std::string expected = RunProcess(options).Output.substr(0, 27);
+    EXPECT_EQ(keys[i], expected) << smiles[i];
+  }
 }
 
 TEST_F(OpenBabelBridgeTest, CancellingTheImportGivesCode1AndRandomBytesImportNothing) {
