@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "core/story.h"
@@ -487,27 +491,49 @@ int ImportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName, con
       lines.push_back(line);
     }
   }
+  // The lines in batches; lines without a SMILES are passed over.
+  struct TBatch {
+    size_t First = 0, Count = 0;
+    std::vector<TImportItem> Convertible;
+    std::future<void> Converted;
+  };
+  std::vector<TBatch> batches;
+  for (size_t first = 0; first < lines.size(); first += OpenBabelBatchSize) {
+    TBatch& batch = batches.emplace_back();
+    batch.First = first;
+    batch.Count = std::min<size_t>(OpenBabelBatchSize, lines.size() - first);
+    for (size_t i = first; i < first + batch.Count; ++i) {
+      TImportItem item;
+      item.Line = static_cast<int>(i) + 1;
+      item.Parts = SplitSmilesLine(lines[i]);
+      if (item.Parts.Smiles.find_first_not_of(" \t") != AnsiString::npos) batch.Convertible.push_back(std::move(item));
+    }
+  }
+  // The converter runs of several batches go on at once in worker threads (their runners have no
+  // owner there); the molecules are made and handed on here, in line order.
+  const size_t ahead = std::max(1u, std::min(8u, std::thread::hardware_concurrency() / 2));
+  size_t launched = 0;
+  const auto start = [&batches](size_t k) {
+    batches[k].Converted = std::async(std::launch::async, [&batch = batches[k]] { ConvertImportBatch(nullptr, batch.Convertible); });
+  };
   auto molecule = std::make_unique<TSimpleMolecule>();
   auto work = std::make_unique<TEditedMolecule>();
   const int total = static_cast<int>(lines.size());
   bool cancelled = false;
-  for (size_t first = 0; first < lines.size() && !cancelled; first += OpenBabelBatchSize) {
-    std::vector<TImportItem> batch;
-    for (size_t i = first; i < lines.size() && i < first + OpenBabelBatchSize; ++i) {
-      TImportItem item;
-      item.Line = static_cast<int>(i) + 1;
-      item.Parts = SplitSmilesLine(lines[i]);
-      batch.push_back(std::move(item));
-    }
-    // Lines without a SMILES are passed over.
-    std::vector<TImportItem> convertible;
-    for (const TImportItem& item : batch)
-      if (item.Parts.Smiles.find_first_not_of(" \t") != AnsiString::npos) convertible.push_back(item);
-    ConvertImportBatch(Owner, convertible);
+  int reached = 0;
+  for (size_t k = 0; k < batches.size() && !cancelled; ++k) {
+    for (; launched < batches.size() && launched < k + ahead; ++launched) start(launched);
+    TBatch& batch = batches[k];
+    // The progress window stays live while the converter works.
+    while (batch.Converted.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready && !cancelled)
+      if (OnProgress) OnProgress(Owner, total, reached, cancelled);
+    if (cancelled) break;
+    batch.Converted.get();
     size_t next = 0;
-    for (const TImportItem& line : batch) {
-      if (next < convertible.size() && convertible[next].Line == line.Line) {
-        const TImportItem& item = convertible[next++];
+    for (size_t i = batch.First; i < batch.First + batch.Count; ++i) {
+      const int lineNumber = static_cast<int>(i) + 1;
+      if (next < batch.Convertible.size() && batch.Convertible[next].Line == lineNumber) {
+        const TImportItem& item = batch.Convertible[next++];
         AnsiString failure = item.Failure;
         if (failure.empty() && !ReadConverted(item.Molfile, *molecule, *work))
           failure = "the converter's molfile holds no structure";
@@ -515,16 +541,20 @@ int ImportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName, con
           molecule->SetJCAMPTitle(item.Parts.Title);
           OnPutMolecule(molecule.get());
         } else {
-          const AnsiString& source = lines[static_cast<size_t>(item.Line - 1)];
+          const AnsiString& source = lines[i];
           const AnsiString shown = source.size() > 80 ? source.substr(0, 80) + "..." : source;
           const AnsiString text = Format("Line %d (%s) was not converted: %s", item.Line, shown, failure);
           StoryAdd(Owner, "SMILES import: " + text);
           if (Messages) *Messages += text + "\r\n";
         }
       }
-      if (OnProgress) OnProgress(Owner, total, line.Line, cancelled);
+      reached = lineNumber;
+      if (OnProgress) OnProgress(Owner, total, lineNumber, cancelled);
       if (cancelled) break;
     }
   }
+  // Runs still going end before their temporary files and items go.
+  for (TBatch& batch : batches)
+    if (batch.Converted.valid()) batch.Converted.wait();
   return cancelled ? obCancelled : obNoError;
 }

@@ -58,7 +58,7 @@ class OpenBabelBridgeTest : public testing::Test {
     setenv("PATH", folder.Name("bin").c_str(), 1);
     ForgetOpenBabel();
   }
-  int Import(const AnsiString& File, TImported& Into, AnsiString& Messages, int CancelAt = 0) {
+  int Import(const AnsiString& File, TImported& Into, AnsiString& Messages, int CancelAt = -1) {
     return ImportSmilesWithOpenBabel(
         nullptr, File,
         [CancelAt](TObject*, int32_t, int32_t Current, bool& Cancelled) { Cancelled = Current == CancelAt; },
