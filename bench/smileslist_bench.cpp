@@ -79,7 +79,8 @@ void BM_ExportSmiles(benchmark::State& state) {
     if (result != obNoError && result != obNotConverted) return state.SkipWithError("export failed");
   }
   const size_t lines = LineCount(ListFile);
-  if (lines + static_cast<size_t>(failed) != kRecords || lines == 0) return state.SkipWithError("lines missing");
+  if (lines + static_cast<size_t>(failed) != kRecords || lines == 0)
+    return state.SkipWithError("lines missing");
   OwnExportRate = static_cast<double>(kRecords * state.iterations()) / seconds;
   state.counters["structures/s"] = OwnExportRate;
   state.counters["lines"] = static_cast<double>(lines);

@@ -2,15 +2,15 @@
 // (data/smileslist_judge.py writes them from Debian's rdkit-data) written by File > Export as a
 // SMILES file with the ID beside each structure, every line checked against Open Babel run on the
 // record's own molfile and against RDKit; then File > New and File > Import of that file, whose
-// records Open Babel gives the source's InChIKeys, stereo included. With ZARN_SCREENSHOT_DIR set the screen is saved
-// at each step (run it under a virtual X server with the xcb platform to see the real windows).
+// records Open Babel gives the source's InChIKeys, stereo included. With ZARN_SCREENSHOT_DIR set the screen
+// is saved at each step (run it under a virtual X server with the xcb platform to see the real windows).
 #include <gtest/gtest.h>
 
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -37,16 +37,6 @@ namespace {
 
 constexpr int32_t kRecords = 500;
 
-std::vector<std::string> FileLines(const std::string& Name) {
-  std::ifstream in(Name, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::vector<std::string> Lines(const std::string& Text) {
   std::vector<std::string> lines;
   std::istringstream in(Text);
@@ -55,6 +45,13 @@ std::vector<std::string> Lines(const std::string& Text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::vector<std::string> FileLines(const std::string& Name) {
+  std::ifstream in(Name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return Lines(text.str());
 }
 
 TProcessResult Obabel(const std::vector<AnsiString>& Arguments) {
@@ -169,8 +166,7 @@ TEST_F(SmilesListTest, AnExportedSmilesListIsOpenBabelsAndImportsBackWithTheSour
     const std::string first = converted.Output.substr(0, converted.Output.find('\n'));
     AnsiString id = record.EntryContent(static_cast<uint32_t>(idField))->AsString();
     TrimBlanks(id);
-    EXPECT_EQ(lines[static_cast<size_t>(r - 1)], first + id)
-        << "record " << r;
+    EXPECT_EQ(lines[static_cast<size_t>(r - 1)], first + id) << "record " << r;
   }
   // RDKit reads each line as the record it names.
   const TProcessResult compared = Python({judge, "compare", source, list});

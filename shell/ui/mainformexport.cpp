@@ -19,8 +19,8 @@
 #include "printing/printform.h"
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/mainform.h"
-#include "transfer/ui/transfercodes.h"
 #include "transfer/ui/openbabel.h"
+#include "transfer/ui/transfercodes.h"
 #include "transfer/ui/transferdispatch.h"
 
 namespace {

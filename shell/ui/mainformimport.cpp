@@ -16,9 +16,9 @@
 #include "platform/rtl/sysutils.h"
 #include "printing/printform.h"
 #include "shell/ui/mainform.h"
+#include "transfer/ui/openbabel.h"
 #include "transfer/ui/printcommands.h"
 #include "transfer/ui/transfercodes.h"
-#include "transfer/ui/openbabel.h"
 #include "transfer/ui/transferdispatch.h"
 
 namespace {

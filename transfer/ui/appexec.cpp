@@ -24,7 +24,8 @@ void TsfAppExec::Execute() {
     ExitCode = static_cast<uint32_t>(result.ExitCode);
     ErrorText = result.Error;
     if (FParentForm)
-      PostMessage(FParentForm->Handle(), WM_APPEXECDONE, 0, static_cast<LPARAM>(ExitCode), TAppExecDone{ExitCode});
+      PostMessage(FParentForm->Handle(), WM_APPEXECDONE, 0, static_cast<LPARAM>(ExitCode),
+                  TAppExecDone{ExitCode});
   } catch (const EOSError& E) {
     ResultCode = errno != 0 ? errno : ENOENT;
     ErrorText = E.Message();

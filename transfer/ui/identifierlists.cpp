@@ -34,7 +34,8 @@ namespace {
 constexpr int32_t sUpdateForbidden = 5046;
 
 bool IDCandidate(const TSingleBase* Field) {
-  return Field && Field->ArraySize == 0 && (Field->FieldType == ftv::Integer || Field->FieldType == ftv::ANSIString);
+  return Field && Field->ArraySize == 0 &&
+         (Field->FieldType == ftv::Integer || Field->FieldType == ftv::ANSIString);
 }
 
 void EnableMainWindow(bool Value) {
@@ -90,7 +91,8 @@ AnsiString ShownMessages(const AnsiString& Messages) {
   if (at == AnsiString::npos || at >= Messages.size()) return Messages;
   int more = 0;
   for (size_t i = at; i < Messages.size(); ++i) more += Messages[i] == '\n';
-  return Messages.substr(0, at) + Format("%d more lines were not converted; the history log lists them.", more);
+  return Messages.substr(0, at) +
+         Format("%d more lines were not converted; the history log lists them.", more);
 }
 
 bool ToolPresent(TMDIChild& Child, int32_t Code) {
@@ -146,8 +148,7 @@ void TIdentifierListRecords::NextStructureForExport(TSimpleMolecule* Molecule) {
     if (const TSingleEntry* structure = record.EntryContent(0); structure && structure->FMolecule)
       Molecule->MoleculeCopy(structure->FMolecule.get());
     if (fIDFieldIndex > 0)
-      if (TSingleEntry* id = record.EntryContent(static_cast<uint32_t>(fIDFieldIndex)))
-      {
+      if (TSingleEntry* id = record.EntryContent(static_cast<uint32_t>(fIDFieldIndex))) {
         // Numbers come right-aligned in a column; the line takes the number alone.
         AnsiString text = id->AsString();
         TrimBlanks(text);
@@ -166,7 +167,8 @@ void TIdentifierListRecords::AppendImportedStructure(TSimpleMolecule* Molecule) 
   if (record.Count() >= 3) {
     TSingleEntry* structure = record.EntryContent(0);
     if (structure->FMolecule) structure->FMolecule->MoleculeCopy(Molecule);
-    if (TSingleEntry* formula = record.EntryContent(1); formula->FFormula) *formula->FFormula = Molecule->BFormula();
+    if (TSingleEntry* formula = record.EntryContent(1); formula->FFormula)
+      *formula->FFormula = Molecule->BFormula();
     record.EntryContent(2)->FR[0] = Molecule->MolWeight();
   }
   const AnsiString& title = Molecule->JCAMPTitle();
@@ -210,7 +212,8 @@ void ExportIdentifiers(TMDIChild& Child, const AnsiString& FN, int32_t FilterInd
       if (FilterIndex == tcSMILES)
         result = ExportSmilesWithOpenBabel(&Child, FN, list.Count(), ReportProgress(Child), next, &failed);
       else
-        ExportInChIList(&Child, FN, list.Count(), fixedH, ReportProgress(Child), next, FilterIndex == tcInChIKey);
+        ExportInChIList(&Child, FN, list.Count(), fixedH, ReportProgress(Child), next,
+                        FilterIndex == tcInChIKey);
     } catch (...) {
       if (shown >= 1 && shown <= list.Count()) Child.Manager()->ReadEntry(list.LogicalToPhysical(shown));
       throw;

@@ -142,8 +142,9 @@ AnsiString ConverterMessages(const std::string& ErrorText) {
   return messages;
 }
 
-TRun Convert(TComponent* Owner, const AnsiString& InFile, const AnsiString& OutFile, const AnsiString& InFormat,
-             const AnsiString& OutFormat, const std::vector<AnsiString>& Options = {}) {
+TRun Convert(TComponent* Owner, const AnsiString& InFile, const AnsiString& OutFile,
+             const AnsiString& InFormat, const AnsiString& OutFormat,
+             const std::vector<AnsiString>& Options = {}) {
   std::unique_ptr<TsfAppExec> runner = std::make_unique<TsfAppExec>(Owner);
   runner->ApplicationName = Search().Path;
   runner->ShowType = TsfShowType::sstHide;
@@ -186,7 +187,8 @@ bool MolfileText(TSimpleMolecule& Molecule, const AnsiString& Title, bool Record
 // item), one by one through Single where a batch run stops: the converter stops reading at an
 // input it cannot read, so the first item left is converted alone and the batch goes on after it.
 // A batch that matches nothing leaves every item left to Single.
-void ConvertList(size_t Count, const std::function<bool(const std::vector<size_t>&, std::vector<bool>&)>& Batch,
+void ConvertList(size_t Count,
+                 const std::function<bool(const std::vector<size_t>&, std::vector<bool>&)>& Batch,
                  const std::function<void(size_t)>& Single) {
   std::vector<bool> done(Count, false);
   std::vector<size_t> left;
@@ -211,7 +213,9 @@ int TitlePosition(AnsiString Title, size_t Count) {
   TrimLineBreaks(Title);
   TrimBlanks(Title);
   int32_t position = 0;
-  return TryStrToInt(Title, position) && position >= 1 && static_cast<size_t>(position) <= Count ? position - 1 : -1;
+  return TryStrToInt(Title, position) && position >= 1 && static_cast<size_t>(position) <= Count
+             ? position - 1
+             : -1;
 }
 
 // ---- export ----
@@ -295,8 +299,8 @@ void ForgetOpenBabel() {
   Search() = {};
 }
 
-int RunOpenBabel(TComponent* Owner, const AnsiString& InFile, const AnsiString& OutFile, const AnsiString& InFormat,
-                 const AnsiString& OutFormat) {
+int RunOpenBabel(TComponent* Owner, const AnsiString& InFile, const AnsiString& OutFile,
+                 const AnsiString& InFormat, const AnsiString& OutFormat) {
   if (Search().Path.empty()) return obNotInstalled;
   Convert(Owner, InFile, OutFile, InFormat, OutFormat);
   return obNoError;
@@ -319,8 +323,8 @@ int ConvertMoleculeWithOpenBabel(TComponent* Owner, const AnsiString& OutFile, c
 }
 
 int ExportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName, int Count,
-                              const TDisplayRecCancelEvent& OnProgress, const TOpenBabelMoleculeEvent& OnGetMolecule,
-                              int* Failed) {
+                              const TDisplayRecCancelEvent& OnProgress,
+                              const TOpenBabelMoleculeEvent& OnGetMolecule, int* Failed) {
   if (Failed) *Failed = 0;
   if (Search().Path.empty()) return obNotInstalled;
   if (!OnGetMolecule) return obNoCallback;
@@ -347,7 +351,8 @@ int ExportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName, int
         continue;
       }
       ++failed;
-      StoryAdd(Owner, Format("SMILES export: structure %d was not converted (%s)", item.Number, item.Failure));
+      StoryAdd(Owner,
+               Format("SMILES export: structure %d was not converted (%s)", item.Number, item.Failure));
     }
     batch.clear();
   };
@@ -444,7 +449,8 @@ void ConvertImportBatch(TComponent* Owner, std::vector<TImportItem>& Items) {
       [&](size_t i) {
         TImportItem& item = Items[i];
         const AnsiString in = temp.Make(".txt"), out = temp.Make(".mol");
-        if (!WriteWhole(in, item.Parts.Smiles + "\n")) throw EInOutError("Cannot write the temporary file " + in);
+        if (!WriteWhole(in, item.Parts.Smiles + "\n"))
+          throw EInOutError("Cannot write the temporary file " + in);
         const TRun run = Convert(Owner, in, out, "can", "mol", ImportOptions);
         const AnsiString molfile = ReadWhole(out);
         if (run.Started && run.ExitCode == 0 && molfile.find("M  END") != AnsiString::npos)
@@ -477,7 +483,8 @@ bool ReadConverted(const AnsiString& Molfile, TSimpleMolecule& Molecule, TEdited
 
 }  // namespace
 
-int ImportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName, const TDisplayRecCancelEvent& OnProgress,
+int ImportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName,
+                              const TDisplayRecCancelEvent& OnProgress,
                               const TOpenBabelMoleculeEvent& OnPutMolecule, AnsiString* Messages) {
   if (Messages) Messages->clear();
   if (Search().Path.empty()) return obNotInstalled;
@@ -506,7 +513,8 @@ int ImportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName, con
       TImportItem item;
       item.Line = static_cast<int>(i) + 1;
       item.Parts = SplitSmilesLine(lines[i]);
-      if (item.Parts.Smiles.find_first_not_of(" \t") != AnsiString::npos) batch.Convertible.push_back(std::move(item));
+      if (item.Parts.Smiles.find_first_not_of(" \t") != AnsiString::npos)
+        batch.Convertible.push_back(std::move(item));
     }
   }
   // The converter runs of several batches go on at once in worker threads (their runners have no
@@ -514,7 +522,8 @@ int ImportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName, con
   const size_t ahead = std::max(1u, std::min(8u, std::thread::hardware_concurrency() / 2));
   size_t launched = 0;
   const auto start = [&batches](size_t k) {
-    batches[k].Converted = std::async(std::launch::async, [&batch = batches[k]] { ConvertImportBatch(nullptr, batch.Convertible); });
+    batches[k].Converted = std::async(
+        std::launch::async, [&batch = batches[k]] { ConvertImportBatch(nullptr, batch.Convertible); });
   };
   auto molecule = std::make_unique<TSimpleMolecule>();
   auto work = std::make_unique<TEditedMolecule>();
@@ -525,7 +534,8 @@ int ImportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName, con
     for (; launched < batches.size() && launched < k + ahead; ++launched) start(launched);
     TBatch& batch = batches[k];
     // The progress window stays live while the converter works.
-    while (batch.Converted.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready && !cancelled)
+    while (batch.Converted.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready &&
+           !cancelled)
       if (OnProgress) OnProgress(Owner, total, reached, cancelled);
     if (cancelled) break;
     batch.Converted.get();

@@ -37,8 +37,8 @@ inline constexpr int OpenBabelBatchSize = 1000;
 
 // Runs the converter from InFile to OutFile: 0, or 2 without a converter. The converter's exit code
 // is not examined (the callers look at its output).
-int RunOpenBabel(TComponent* Owner, const AnsiString& InFile, const AnsiString& OutFile, const AnsiString& InFormat,
-                 const AnsiString& OutFormat);
+int RunOpenBabel(TComponent* Owner, const AnsiString& InFile, const AnsiString& OutFile,
+                 const AnsiString& InFormat, const AnsiString& OutFormat);
 // Writes Molecule to a temporary molfile (its title line empty) and converts it to OutFile: 0, 2
 // without a converter, 4 when the molfile cannot be written.
 int ConvertMoleculeWithOpenBabel(TComponent* Owner, const AnsiString& OutFile, const AnsiString& OutFormat,
@@ -52,8 +52,8 @@ using TOpenBabelMoleculeEvent = std::function<void(TSimpleMolecule* Molecule)>;
 // Failed. Results: 0, 1 cancelled (OnProgress after each structure), 2, 4 (the target cannot be
 // created: at once), 5 (no OnGetMolecule), 6 (structures left out).
 int ExportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName, int Count,
-                              const TDisplayRecCancelEvent& OnProgress, const TOpenBabelMoleculeEvent& OnGetMolecule,
-                              int* Failed = nullptr);
+                              const TDisplayRecCancelEvent& OnProgress,
+                              const TOpenBabelMoleculeEvent& OnGetMolecule, int* Failed = nullptr);
 
 // Reads every line of FileName (SplitSmilesLine), has the converter make a molecule of its SMILES,
 // normalises it (explicit hydrogens removed, formula, connections, nitro charges, rings, new 2D
@@ -61,5 +61,6 @@ int ExportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName, int
 // title. A line that does not convert is named in Messages (its number and text, CR LF after each)
 // and in the history log, and the import goes on; empty lines are passed over. Results: 0, 1
 // cancelled (OnProgress after each line), 2, 3 (the file cannot be read), 5 (no OnPutMolecule).
-int ImportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName, const TDisplayRecCancelEvent& OnProgress,
+int ImportSmilesWithOpenBabel(TComponent* Owner, const AnsiString& FileName,
+                              const TDisplayRecCancelEvent& OnProgress,
                               const TOpenBabelMoleculeEvent& OnPutMolecule, AnsiString* Messages = nullptr);

@@ -35,7 +35,9 @@ const std::array<TTransferCode, 18> kCodes{{
     {tcExcel,
      {.Text = "MS Excel", .Option = &O::ExcelExtension},
      {.Text = "MS Excel", .Option = &O::ExcelExtension}},
-    {tcVersion1Copy, {.Text = " 1.xx", .AfterProgramName = true, .Option = &O::DBExtension, .Wired = true}, {}},
+    {tcVersion1Copy,
+     {.Text = " 1.xx", .AfterProgramName = true, .Option = &O::DBExtension, .Wired = true},
+     {}},
     {tcVersion2Copy,
      {.Text = " 2.xx", .AfterProgramName = true, .Option = &O::DBExtension, .Wired = true},
      {.Text = "text file", .Fixed = "txt", .MorePatterns = "*.csv", .PatternsInText = true}},
@@ -52,7 +54,9 @@ const std::array<TTransferCode, 18> kCodes{{
      {.Text = "InChI file", .Fixed = "inc", .MorePatterns = "*.txt", .Wired = true},
      {.Text = "InChI file", .Fixed = "inc", .MorePatterns = "*.txt", .Wired = true}},
     {tcInChIKey, {.Text = "InChI key file", .Fixed = "ink", .MorePatterns = "*.txt", .Wired = true}, {}},
-    {tcVersion3Copy, {.Text = " 3.xx", .AfterProgramName = true, .Option = &O::DBExtension, .Wired = true}, {}},
+    {tcVersion3Copy,
+     {.Text = " 3.xx", .AfterProgramName = true, .Option = &O::DBExtension, .Wired = true},
+     {}},
 }};
 
 }  // namespace

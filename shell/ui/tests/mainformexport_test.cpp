@@ -39,7 +39,8 @@ std::vector<int32_t> WithLists(std::vector<int32_t> Codes, bool Records) {
   if (OpenBabelAvailable()) lists.push_back(tcSMILES);
   if (InChILibraryLoaded()) lists.insert(lists.end(), {tcInChI, tcInChIKey});
   auto at = Codes.begin();
-  while (at != Codes.end() && (*at == tcNewDatabase || *at == tcSDFile || *at == tcRDFile || *at == tcJCAMP)) ++at;
+  while (at != Codes.end() && (*at == tcNewDatabase || *at == tcSDFile || *at == tcRDFile || *at == tcJCAMP))
+    ++at;
   Codes.insert(at, lists.begin(), lists.end());
   return Codes;
 }
@@ -61,9 +62,9 @@ TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
   }
   EXPECT_EQ(form->FExportCodes, codes);
   // The positions of the JCAMP-LINK and list entries are kept for their panels.
-  for (const auto& [code, kept] : {std::pair{tcJCAMP, form->FJCAMPSaveIndex}, std::pair{tcSMILES, form->FSmilesSaveIndex},
-                                   std::pair{tcInChI, form->fInChISaveIndex},
-                                   std::pair{tcInChIKey, form->fInChIKeySaveIndex}}) {
+  for (const auto& [code, kept] :
+       {std::pair{tcJCAMP, form->FJCAMPSaveIndex}, std::pair{tcSMILES, form->FSmilesSaveIndex},
+        std::pair{tcInChI, form->fInChISaveIndex}, std::pair{tcInChIKey, form->fInChIKeySaveIndex}}) {
     int32_t position = -1;
     for (size_t i = 0; i < codes.size(); ++i)
       if (codes[i] == code) position = static_cast<int32_t>(i) + 1;
@@ -71,8 +72,9 @@ TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
   }
 }
 
-const std::vector<int32_t> Everything = {tcNewDatabase, tcSDFile,       tcRDFile,       tcJCAMP,       tcViewForm,
-                                         tcTable, tcPrintTemplate, tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
+const std::vector<int32_t> Everything = {tcNewDatabase,  tcSDFile,      tcRDFile,        tcJCAMP,
+                                         tcViewForm,     tcTable,       tcPrintTemplate, tcVersion1Copy,
+                                         tcVersion2Copy, tcVersion3Copy};
 // The copies into another database, offered while no copy runs.
 const std::vector<int32_t> Copies = {tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
 
@@ -83,57 +85,45 @@ std::vector<int32_t> Join(std::vector<int32_t> A, const std::vector<int32_t>& B)
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, ExportEntriesTest,
-    testing::Values(ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
-                    ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable, tcPrintTemplate}},
-                    ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {tcPrintTemplate}},
-                    ExportCase{"NoViewForm", 3, false, true, nullptr,
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcTable, tcPrintTemplate}, Copies)},
-                    ExportCase{"NoTable", 3, true, false, nullptr,
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcPrintTemplate}, Copies)},
-                    ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm, tcPrintTemplate}},
-                    ExportCase{"SDExportRunning",
-                               3,
-                               true,
-                               true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadSDF);
-                               },
-                               Join({tcNewDatabase, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-                    ExportCase{"RDExportRunning",
-                               3,
-                               true,
-                               true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadRDF);
-                               },
-                               Join({tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-                    ExportCase{"SDAndRDExportsRunning",
-                               3,
-                               true,
-                               true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadSDF);
-                                 Test.Busy(Child, &TMDIChild::FThreadRDF);
-                               },
-                               Join({tcNewDatabase, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-                    ExportCase{"JCAMPExportRunning",
-                               3,
-                               true,
-                               true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadJCAMP);
-                               },
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-                    // A running copy takes the copy entries away; the set and text entries are not offered yet.
-                    ExportCase{"CopyAndListRunning", 3, true, true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadCopy);
-                                 Test.Busy(Child, &TMDIChild::FThreadList);
-                               },
-                               {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}},
-                    ExportCase{"InChILibraryLoaded", 3, true, true,
-                               [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); },
-                               Everything}),
+    testing::Values(
+        ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
+        ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable, tcPrintTemplate}},
+        ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {tcPrintTemplate}},
+        ExportCase{"NoViewForm", 3, false, true, nullptr,
+                   Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcTable, tcPrintTemplate}, Copies)},
+        ExportCase{"NoTable", 3, true, false, nullptr,
+                   Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcPrintTemplate}, Copies)},
+        ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm, tcPrintTemplate}},
+        ExportCase{
+            "SDExportRunning", 3, true, true,
+            [](TransferDialogTest& Test, TMDIChild* Child) { Test.Busy(Child, &TMDIChild::FThreadSDF); },
+            Join({tcNewDatabase, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+        ExportCase{
+            "RDExportRunning", 3, true, true,
+            [](TransferDialogTest& Test, TMDIChild* Child) { Test.Busy(Child, &TMDIChild::FThreadRDF); },
+            Join({tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+        ExportCase{"SDAndRDExportsRunning", 3, true, true,
+                   [](TransferDialogTest& Test, TMDIChild* Child) {
+                     Test.Busy(Child, &TMDIChild::FThreadSDF);
+                     Test.Busy(Child, &TMDIChild::FThreadRDF);
+                   },
+                   Join({tcNewDatabase, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+        ExportCase{
+            "JCAMPExportRunning", 3, true, true,
+            [](TransferDialogTest& Test, TMDIChild* Child) { Test.Busy(Child, &TMDIChild::FThreadJCAMP); },
+            Join({tcNewDatabase, tcSDFile, tcRDFile, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+        // A running copy takes the copy entries away; the set and text entries are not offered yet.
+        ExportCase{"CopyAndListRunning",
+                   3,
+                   true,
+                   true,
+                   [](TransferDialogTest& Test, TMDIChild* Child) {
+                     Test.Busy(Child, &TMDIChild::FThreadCopy);
+                     Test.Busy(Child, &TMDIChild::FThreadList);
+                   },
+                   {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}},
+        ExportCase{"InChILibraryLoaded", 3, true, true,
+                   [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); }, Everything}),
     [](const testing::TestParamInfo<ExportCase>& p) { return std::string(p.param.name); });
 
 // The entry stands disabled then; the command itself still says why.
@@ -160,7 +150,8 @@ TEST_F(TransferDialogTest, TheExportReadsTheActiveWindowAndOpensInTheLastExports
   std::filesystem::create_directory(folder.Path() + "/out");
   const std::vector<int32_t> everything = WithLists(Everything, true);
   const int32_t viewForm =
-      static_cast<int32_t>(std::find(everything.begin(), everything.end(), tcViewForm) - everything.begin()) + 1;
+      static_cast<int32_t>(std::find(everything.begin(), everything.end(), tcViewForm) - everything.begin()) +
+      1;
   const TTransferDialogSeen& seen = Script([&](TOpenDialog& d) {
     d.SetFilterIndex(viewForm);
     d.SetFileName(folder.Path() + "/out/form");

@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "core/programoptions.h"
+#include "formats/inchiintf.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/threads.h"
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/tests/shownfiledialog.h"
-#include "formats/inchiintf.h"
 #include "shell/ui/tests/transferdialogfixture.h"
-#include "transfer/ui/openbabel.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/formsdfexport.h"
+#include "transfer/ui/openbabel.h"
 
 using namespace gui_test;
 
@@ -240,7 +240,8 @@ TEST_F(TransferDialogTest, AnImportDialogOpenedAtTheViewFormHasNoPanel) {
   ProgramOptions().ImportDouplicated = 2;
   Script([&](TOpenDialog& d) {
     // After the SD, RD and JCAMP-LINK files and the lists whose tools are there.
-    EXPECT_EQ(d.FilterIndex(), 4 + static_cast<int32_t>(OpenBabelAvailable()) + static_cast<int32_t>(InChILibraryLoaded()));
+    EXPECT_EQ(d.FilterIndex(),
+              4 + static_cast<int32_t>(OpenBabelAvailable()) + static_cast<int32_t>(InChILibraryLoaded()));
     d.DoShow();
     EXPECT_EQ(form->FImportListRadio, nullptr);
     d.DoTypeChange(1);

@@ -1,6 +1,8 @@
 // The document window's identifier lists: the ID field the export preselects, the InChI and
 // InChIKey lists as Open Babel writes them for the same molfiles (with and without fixed-H), a list
 // without an ID column, and the titles of an imported SMILES list in the database's ID field.
+#include "transfer/ui/identifierlists.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +18,6 @@
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "recordsets/ui/selectstringlist.h"
-#include "transfer/ui/identifierlists.h"
 #include "transfer/ui/openbabel.h"
 #include "transfer/ui/tests/fieldspec.h"
 #include "transfer/ui/tests/importwindow.h"
@@ -37,7 +38,8 @@ std::vector<std::string> TextLines(const std::string& Text) {
 }
 
 // A window over a new database with the three fixed fields and Fields.
-TMDIChild* OpenWith(const std::string& Folder, const char* Name, const std::vector<TTransferFieldSpec>& Fields) {
+TMDIChild* OpenWith(const std::string& Folder, const char* Name,
+                    const std::vector<TTransferFieldSpec>& Fields) {
   TList list;
   std::vector<std::unique_ptr<TSingleBase>> kept;
   for (const TTransferFieldSpec& spec : Fields) {

@@ -1,6 +1,8 @@
 // The converter bridge with Debian's obabel and with stand-ins for a converter that fails: the
 // import's line rules, failures reported and passed over, cancel, bad input, no converter, a target
 // that cannot be made, and a temporary folder left as it was found.
+#include "transfer/ui/openbabel.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +19,6 @@
 #include "platform/rtl/pascalfile.h"
 #include "platform/rtl/process.h"
 #include "transfer/smilesline.h"
-#include "transfer/ui/openbabel.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ class OpenBabelBridgeTest : public testing::Test {
   // A converter that answers -V and then runs Body on every conversion.
   void StandIn(const std::string& Body) {
     std::filesystem::create_directory(folder.Name("bin"));
-    const AnsiString script =
-        Write("bin/obabel", "#!/bin/sh\nif [ \"$1\" = -V ]; then echo 'stand-in'; exit 0; fi\n" + Body + "\n");
+    const AnsiString script = Write(
+        "bin/obabel", "#!/bin/sh\nif [ \"$1\" = -V ]; then echo 'stand-in'; exit 0; fi\n" + Body + "\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     setenv("PATH", folder.Name("bin").c_str(), 1);
     ForgetOpenBabel();
@@ -99,12 +100,12 @@ TEST(SmilesLineTest, TheSeparatorIsTheFirstTabThenCommaThenSemicolonThenAnInnerB
     const char* Title;
   };
   for (const Case& c : std::vector<Case>{{"CCO ethanol", "CCO", "ethanol"},
-                                          {" CCO ethanol", " CCO ethanol", ""},
-                                          {"CCO\tethanol;x", "CCO", "ethanol;x"},
-                                          {"CCO,ethyl alcohol", "CCO", "ethyl alcohol"},
-                                          {"CCO;a,b", "CCO;a", "b"},
-                                          {"CCO;a b", "CCO", "a b"},
-                                          {"CCO", "CCO", ""}}) {
+                                         {" CCO ethanol", " CCO ethanol", ""},
+                                         {"CCO\tethanol;x", "CCO", "ethanol;x"},
+                                         {"CCO,ethyl alcohol", "CCO", "ethyl alcohol"},
+                                         {"CCO;a,b", "CCO;a", "b"},
+                                         {"CCO;a b", "CCO", "a b"},
+                                         {"CCO", "CCO", ""}}) {
     const TSmilesLine parts = SplitSmilesLine(c.Line);
     EXPECT_EQ(parts.Smiles, c.Smiles) << c.Line;
     EXPECT_EQ(parts.Title, c.Title) << c.Line;
@@ -121,7 +122,8 @@ TEST(SmilesLineTest, TheSingleBondedOxygenOfANitroGroupIsChargedWhicheverAtomThe
     text += "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n";
     text += "    1.0000    0.0000    0.0000 N   0  3  0  0  0  0  0  0  0  0  0  0\r\n";
     for (int o = 3; o <= Atoms; ++o)
-      text += "    2.0000    " + std::to_string(o - 3) + ".0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\r\n";
+      text += "    2.0000    " + std::to_string(o - 3) +
+              ".0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\r\n";
     return text + Bonds + "M  CHG  1   2   1\r\nM  END\r\n";
   };
   struct Case {
@@ -145,14 +147,15 @@ TEST(SmilesLineTest, TheSingleBondedOxygenOfANitroGroupIsChargedWhicheverAtomThe
     molecule.DefineConn();
     FixNitroCharges(molecule);
     for (size_t o = 0; o < c.Charges.size(); ++o)
-      EXPECT_EQ(molecule.FAtom->NC(static_cast<uint32_t>(o + 3)), c.Charges[o]) << c.Name << ", oxygen " << o + 1;
+      EXPECT_EQ(molecule.FAtom->NC(static_cast<uint32_t>(o + 3)), c.Charges[o])
+          << c.Name << ", oxygen " << o + 1;
   }
 }
 
 TEST_F(OpenBabelBridgeTest, LinesImportWithTheirTitlesAndALineThatDoesNotConvertIsReportedAndPassedOver) {
   ASSERT_TRUE(OpenBabelAvailable());
-  const AnsiString file =
-      Write("list.smi", "CCO ethanol\n CCO ethanol\nCCO\tethanol;x\nC1CC\n\nc1ccccc1,benzene\nO=[N+]([O-])C nm\n");
+  const AnsiString file = Write(
+      "list.smi", "CCO ethanol\n CCO ethanol\nCCO\tethanol;x\nC1CC\n\nc1ccccc1,benzene\nO=[N+]([O-])C nm\n");
   TImported imported;
   AnsiString messages;
   EXPECT_EQ(Import(file, imported, messages), obNoError);
@@ -170,18 +173,19 @@ TEST_F(OpenBabelBridgeTest, ImportedMoleculesKeepTheStereoTheirSmilesGiveAndNoMo
   ASSERT_TRUE(OpenBabelAvailable());
   ASSERT_TRUE(LoadInChILibrary());
   const std::vector<std::string> smiles{"OC(=O)/C=C\\C(=O)O", "OC(=O)/C=C/C(=O)O", "OC(=O)C=CC(=O)O",
-                                        "C[C@H](N)O", "C[C@@H](N)O", "C/C=C/C=C\\C"};
+                                        "C[C@H](N)O",         "C[C@@H](N)O",       "C/C=C/C=C\\C"};
   std::string text;
   for (const std::string& s : smiles) text += s + "\n";
   std::vector<std::string> keys;
   AnsiString messages;
-  ASSERT_EQ(ImportSmilesWithOpenBabel(nullptr, Write("stereo.smi", text), nullptr,
-                                      [&keys](TSimpleMolecule* Molecule) {
-                                        AnsiString key;
-                                        GetInChIKey(*Molecule, key, false);
-                                        keys.push_back(key);
-                                      },
-                                      &messages),
+  ASSERT_EQ(ImportSmilesWithOpenBabel(
+                nullptr, Write("stereo.smi", text), nullptr,
+                [&keys](TSimpleMolecule* Molecule) {
+                  AnsiString key;
+                  GetInChIKey(*Molecule, key, false);
+                  keys.push_back(key);
+                },
+                &messages),
             obNoError);
   ASSERT_EQ(keys.size(), smiles.size()) << messages;
   for (size_t i = 0; i < smiles.size(); ++i) {
@@ -243,9 +247,9 @@ TEST_F(OpenBabelBridgeTest, AConverterThatFailsOrWritesNothingMakesEveryStructur
     ASSERT_TRUE(OpenBabelAvailable());
     int failed = 0;
     const AnsiString target = folder.Name("failed.smi");
-    EXPECT_EQ(ExportSmilesWithOpenBabel(nullptr, target, 5, nullptr,
-                                        [&](TSimpleMolecule* Molecule) { Molecule->MoleculeCopy(kept.front().get()); },
-                                        &failed),
+    EXPECT_EQ(ExportSmilesWithOpenBabel(
+                  nullptr, target, 5, nullptr,
+                  [&](TSimpleMolecule* Molecule) { Molecule->MoleculeCopy(kept.front().get()); }, &failed),
               obNotConverted)
         << body;
     EXPECT_EQ(failed, 5) << body;
@@ -264,7 +268,8 @@ TEST_F(OpenBabelBridgeTest, WithoutAConverterEveryCommandAnswersThatOpenBabelIsN
   EXPECT_FALSE(OpenBabelAvailable());
   int failed = 0;
   TSimpleMolecule molecule;
-  EXPECT_EQ(ExportSmilesWithOpenBabel(nullptr, folder.Name("x.smi"), 1, nullptr, [](TSimpleMolecule*) {}, &failed),
+  EXPECT_EQ(ExportSmilesWithOpenBabel(
+                nullptr, folder.Name("x.smi"), 1, nullptr, [](TSimpleMolecule*) {}, &failed),
             obNotInstalled);
   EXPECT_EQ(ImportSmilesWithOpenBabel(nullptr, Write("x.smi", "C\n"), nullptr, [](TSimpleMolecule*) {}),
             obNotInstalled);
