@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -167,6 +168,32 @@ TEST_F(TransferDialogTest, TheExportReadsTheActiveWindowAndOpensInTheLastExports
   PickMenuItem(form->FileExportItem);
   EXPECT_EQ(seen.Filter, FilterOf({tcViewForm, tcTable, tcPrintTemplate}, ExportEntry));
   EXPECT_EQ(seen.InitialDir, folder.Path() + "/out/");
+}
+
+// Without the converter (none beside the program, an empty search path) neither dialog offers
+// SMILES files.
+TEST_F(TransferDialogTest, WithoutTheConverterNoSmilesEntryIsOffered) {
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", "", 1);
+  ForgetOpenBabel();
+  TMainZarnForm* form = Open();
+  TMDIChild* child = Window(form, "db", 0);
+  ASSERT_NE(child, nullptr);
+  Script([](TOpenDialog&) { return false; });
+  PickMenuItem(form->FileImportItem);
+  const std::vector<int32_t> imports = form->FImportCodes;
+  ASSERT_NE(Window(form, "full", 3), nullptr);
+  Script([](TOpenDialog&) { return false; });
+  PickMenuItem(form->FileExportItem);
+  setenv("PATH", path.c_str(), 1);
+  ForgetOpenBabel();
+  EXPECT_NE(std::find(imports.begin(), imports.end(), tcSDFile), imports.end());
+  EXPECT_EQ(std::find(imports.begin(), imports.end(), tcSMILES), imports.end());
+  EXPECT_NE(std::find(form->FExportCodes.begin(), form->FExportCodes.end(), tcSDFile),
+            form->FExportCodes.end());
+  EXPECT_EQ(std::find(form->FExportCodes.begin(), form->FExportCodes.end(), tcSMILES),
+            form->FExportCodes.end());
+  EXPECT_EQ(form->FSmilesSaveIndex, -1);
 }
 
 struct TargetCase {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/enumerator.h"
 #include "formats/inchiintf.h"
 #include "formats/sdfwrite.h"
+#include "platform/rtl/filehandles.h"
 #include "platform/rtl/pascalfile.h"
 #include "platform/rtl/process.h"
 #include "platform/rtl/stringlist.h"
@@ -121,6 +123,23 @@ TEST_F(IdentifierListTest, AnImportOutsideUpdateModeSaysSoAndAddsNothing) {
   EXPECT_EQ(db()->NTotalPhysical(), 2);
   ASSERT_FALSE(Boxes().empty());
   EXPECT_EQ(Boxes().back(), "Update is forbidden! Please, turn update mode to ON to save changes.");
+}
+
+TEST_F(IdentifierListTest, WithoutAConverterTheSmilesCommandsSayOpenBabelIsNotInstalled) {
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", "", 1);
+  ForgetOpenBabel();
+  OpenFilled(2);
+  const size_t before = Boxes().size();
+  ExportIdentifiers(*child, folder.Name("out.smi"), tcSMILES);
+  ImportSmiles(*child, WriteSD("list.smi", "CCO ethanol\n"), tcSMILES);
+  setenv("PATH", path.c_str(), 1);
+  ForgetOpenBabel();
+  const std::vector<std::string> boxes = Boxes();
+  EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(before), boxes.end()),
+            (std::vector<std::string>{"OB is not installed", "OB is not installed"}));
+  EXPECT_FALSE(FileExists(folder.Name("out.smi")));
+  EXPECT_EQ(db()->NTotalPhysical(), 2);
 }
 
 // Each record's molfile as the export hands it on, through Open Babel.

@@ -15,6 +15,7 @@
 #include "formats/inchiintf.h"
 #include "formats/inchikey.h"
 #include "formats/sdfread.h"
+#include "formats/sdfwrite.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/pascalfile.h"
 #include "platform/rtl/process.h"
@@ -158,7 +159,35 @@ TEST_F(OpenBabelBridgeTest, LinesImportWithTheirTitlesAndALineThatDoesNotConvert
       "list.smi", "CCO ethanol\n CCO ethanol\nCCO\tethanol;x\nC1CC\n\nc1ccccc1,benzene\nO=[N+]([O-])C nm\n");
   TImported imported;
   AnsiString messages;
-  EXPECT_EQ(Import(file, imported, messages), obNoError);
+  // RDKit reads each imported molecule as the SMILES of its line.
+  std::string molfiles;
+  EXPECT_EQ(ImportSmilesWithOpenBabel(
+                nullptr, file, nullptr,
+                [&](TSimpleMolecule* Molecule) {
+                  imported.Titles.push_back(Molecule->JCAMPTitle());
+                  imported.Formulas.push_back(FormulaToString(Molecule->BFormula()));
+                  AnsiString molfile;
+                  StructureToMolfile(Molecule, nullptr, false, molfile);
+                  molfiles += molfile + "$$$$\n";
+                },
+                &messages),
+            obNoError);
+  TProcessOptions judge;
+  judge.Program = "/usr/bin/python3";
+  judge.Arguments = {"-c",
+                     "import sys\nfrom rdkit import Chem\n"
+                     "ms=[Chem.MolToSmiles(m) for m in Chem.SDMolSupplier(sys.argv[1])]\n"
+                     "ss=[Chem.MolToSmiles(Chem.MolFromSmiles(s)) for s in sys.argv[2:]]\n"
+                     "print(ms==ss, ms, ss)\n",
+                     Write("imported.sdf", molfiles),
+                     "CCO",
+                     "CCO",
+                     "c1ccccc1",
+                     "O=[N+]([O-])C"};
+  judge.CaptureOutput = true;
+  judge.CaptureError = true;
+  const TProcessResult judged = RunProcess(judge);
+  EXPECT_EQ(judged.Output.substr(0, 4), "True") << judged.Output << judged.Error;
   // The line with a leading blank reaches the converter whole, which reads no SMILES in it.
   EXPECT_EQ(imported.Titles, (std::vector<std::string>{"ethanol", "ethanol;x", "benzene", "nm"}));
   EXPECT_EQ(imported.Formulas.front(), imported.Formulas[1]);
