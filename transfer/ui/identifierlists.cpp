@@ -68,6 +68,8 @@ class TListProgress {
   TMDIChild& FChild;
 };
 
+// The window's progress callback of the list commands is its ProgressCallback: it reports to FSM and
+// passes its Cancel back.
 TDisplayRecCancelEvent ReportProgress(TMDIChild& Child) {
   return [&Child](TObject* Sender, int32_t NTotal, int32_t NCurrent, bool& IsCancelled) {
     Child.ProgressCallback(Sender, NTotal, NCurrent, IsCancelled);
