@@ -19,6 +19,7 @@
 #include "printing/printform.h"
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/mainform.h"
+#include "transfer/ui/openbabel.h"
 #include "transfer/ui/transfercodes.h"
 #include "transfer/ui/transferdispatch.h"
 
@@ -45,14 +46,15 @@ bool RecordsWithout(const TExportSituation& s, TExportThread* TMDIChild::*Thread
   return s.Records && !(s.Child->*Thread);
 }
 
-// The entries in the order the dialog lists them. SMILES files and format plug-ins join with their
-// transfers.
+// The entries in the order the dialog lists them. Format plug-ins join with their transfers.
 const TExportRow ExportRows[] = {
     {tcNewDatabase, [](const TExportSituation& s) { return RecordsWithout(s, &TMDIChild::FThreadCopy); }},
     {tcSDFile, [](const TExportSituation& s) { return RecordsWithout(s, &TMDIChild::FThreadSDF); }},
     {tcRDFile, [](const TExportSituation& s) { return RecordsWithout(s, &TMDIChild::FThreadRDF); }},
     {tcJCAMP, [](const TExportSituation& s) { return RecordsWithout(s, &TMDIChild::FThreadJCAMP); },
      &TMainZarnForm::FJCAMPSaveIndex},
+    {tcSMILES, [](const TExportSituation& s) { return s.Records && OpenBabelAvailable(); },
+     &TMainZarnForm::FSmilesSaveIndex},
     {tcInChI, [](const TExportSituation& s) { return s.Records && InChILibraryLoaded(); },
      &TMainZarnForm::fInChISaveIndex},
     {tcInChIKey, [](const TExportSituation& s) { return s.Records && InChILibraryLoaded(); },

@@ -16,6 +16,7 @@
 #include "platform/rtl/sysutils.h"
 #include "printing/printform.h"
 #include "shell/ui/mainform.h"
+#include "transfer/ui/openbabel.h"
 #include "transfer/ui/printcommands.h"
 #include "transfer/ui/transfercodes.h"
 #include "transfer/ui/transferdispatch.h"
@@ -55,7 +56,7 @@ const TImportRow ImportRows[] = {
     {tcSDFile, Editable, &TMainZarnForm::FSDFEditIndexStore},
     {tcRDFile, Editable, &TMainZarnForm::FRDFEditIndexStore},
     {tcJCAMP, Editable, &TMainZarnForm::FJCAMPEditIndexStore},
-    {tcSMILES, Editable},
+    {tcSMILES, [](const TImportSituation& s) { return s.Editable && OpenBabelAvailable(); }},
     {tcInChI, [](const TImportSituation& s) { return s.Editable && InChILibraryLoaded(); }},
     {tcSetFile, Records, nullptr, &TMainZarnForm::FListIndexStore},
     {tcVersion2Copy, Records, nullptr, &TMainZarnForm::FTextIndexStore},  // the text file entry

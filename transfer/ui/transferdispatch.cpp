@@ -21,6 +21,7 @@
 #include "schema/tableview.h"
 #include "schema/viewform.h"
 #include "transfer/ui/exportcommands.h"
+#include "transfer/ui/identifierlists.h"
 #include "transfer/ui/importcommands.h"
 #include "transfer/ui/importeddefinition.h"
 #include "transfer/ui/newbasecommands.h"
@@ -140,6 +141,11 @@ void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
     case tcRDFile:
       if (!Child.FThreadRDF) ExportRDF(Child, FileName);
       break;
+    case tcSMILES:
+    case tcInChI:
+    case tcInChIKey:
+      ExportIdentifiers(Child, FileName, FilterIndex);
+      break;
     default:
       break;
   }
@@ -175,6 +181,10 @@ void ProcessImport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
       break;
     case tcRDFile:
       if (!ImportRDF(Child, FileName)) StoryAdd(&Child, "RD failed");
+      break;
+    case tcSMILES:
+    case tcInChI:
+      ImportSmiles(Child, FileName, FilterIndex);
       break;
     default:
       break;

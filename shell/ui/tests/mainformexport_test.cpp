@@ -3,6 +3,8 @@
 // question, no copy onto an open database).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/tests/transferdialogfixture.h"
 #include "transfer/ui/exportcommands.h"
+#include "transfer/ui/openbabel.h"
 
 using namespace gui_test;
 
@@ -29,6 +32,20 @@ struct ExportCase {
   std::vector<int32_t> codes;  // empty: no dialog
 };
 
+// The identifier lists follow the JCAMP-LINK entry for a window with records, each while its tool is
+// there: the converter for SMILES, the InChI library for the other two.
+std::vector<int32_t> WithLists(std::vector<int32_t> Codes, bool Records) {
+  if (!Records) return Codes;
+  std::vector<int32_t> lists;
+  if (OpenBabelAvailable()) lists.push_back(tcSMILES);
+  if (InChILibraryLoaded()) lists.insert(lists.end(), {tcInChI, tcInChIKey});
+  auto at = Codes.begin();
+  while (at != Codes.end() && (*at == tcNewDatabase || *at == tcSDFile || *at == tcRDFile || *at == tcJCAMP))
+    ++at;
+  Codes.insert(at, lists.begin(), lists.end());
+  return Codes;
+}
+
 class ExportEntriesTest : public TransferDialogTest, public testing::WithParamInterface<ExportCase> {};
 
 TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
@@ -37,22 +54,28 @@ TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
   TMDIChild* child = Window(form, "db", c.records, c.forms, c.tables);
   ASSERT_NE(child, nullptr);
   if (c.arrange) c.arrange(*this, child);
+  const std::vector<int32_t> codes = WithLists(c.codes, c.records > 0);
   const TTransferDialogSeen& seen = Script([](TOpenDialog&) { return false; });
   PickMenuItem(form->FileExportItem);
-  EXPECT_EQ(seen.Shown, !c.codes.empty());
-  if (!c.codes.empty()) {
-    EXPECT_EQ(seen.Filter, FilterOf(c.codes, ExportEntry));
+  EXPECT_EQ(seen.Shown, !codes.empty());
+  if (!codes.empty()) {
+    EXPECT_EQ(seen.Filter, FilterOf(codes, ExportEntry));
   }
-  EXPECT_EQ(form->FExportCodes, c.codes);
-  // The JCAMP-LINK position is kept for its panel.
-  int32_t jcamp = -1;
-  for (size_t i = 0; i < c.codes.size(); ++i)
-    if (c.codes[i] == tcJCAMP) jcamp = static_cast<int32_t>(i) + 1;
-  EXPECT_EQ(form->FJCAMPSaveIndex, jcamp);
+  EXPECT_EQ(form->FExportCodes, codes);
+  // The positions of the JCAMP-LINK and list entries are kept for their panels.
+  for (const auto& [code, kept] :
+       {std::pair{tcJCAMP, form->FJCAMPSaveIndex}, std::pair{tcSMILES, form->FSmilesSaveIndex},
+        std::pair{tcInChI, form->fInChISaveIndex}, std::pair{tcInChIKey, form->fInChIKeySaveIndex}}) {
+    int32_t position = -1;
+    for (size_t i = 0; i < codes.size(); ++i)
+      if (codes[i] == code) position = static_cast<int32_t>(i) + 1;
+    EXPECT_EQ(kept, position) << code;
+  }
 }
 
-const std::vector<int32_t> Everything = {tcNewDatabase, tcSDFile,       tcRDFile,       tcJCAMP,       tcViewForm,
-                                         tcTable, tcPrintTemplate, tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
+const std::vector<int32_t> Everything = {tcNewDatabase,  tcSDFile,      tcRDFile,        tcJCAMP,
+                                         tcViewForm,     tcTable,       tcPrintTemplate, tcVersion1Copy,
+                                         tcVersion2Copy, tcVersion3Copy};
 // The copies into another database, offered while no copy runs.
 const std::vector<int32_t> Copies = {tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
 
@@ -63,58 +86,45 @@ std::vector<int32_t> Join(std::vector<int32_t> A, const std::vector<int32_t>& B)
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, ExportEntriesTest,
-    testing::Values(ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
-                    ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable, tcPrintTemplate}},
-                    ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {tcPrintTemplate}},
-                    ExportCase{"NoViewForm", 3, false, true, nullptr,
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcTable, tcPrintTemplate}, Copies)},
-                    ExportCase{"NoTable", 3, true, false, nullptr,
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcPrintTemplate}, Copies)},
-                    ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm, tcPrintTemplate}},
-                    ExportCase{"SDExportRunning",
-                               3,
-                               true,
-                               true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadSDF);
-                               },
-                               Join({tcNewDatabase, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-                    ExportCase{"RDExportRunning",
-                               3,
-                               true,
-                               true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadRDF);
-                               },
-                               Join({tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-                    ExportCase{"SDAndRDExportsRunning",
-                               3,
-                               true,
-                               true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadSDF);
-                                 Test.Busy(Child, &TMDIChild::FThreadRDF);
-                               },
-                               Join({tcNewDatabase, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-                    ExportCase{"JCAMPExportRunning",
-                               3,
-                               true,
-                               true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadJCAMP);
-                               },
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-                    // A running copy takes the copy entries away; the list entries are not offered yet.
-                    ExportCase{"CopyAndListRunning", 3, true, true,
-                               [](TransferDialogTest& Test, TMDIChild* Child) {
-                                 Test.Busy(Child, &TMDIChild::FThreadCopy);
-                                 Test.Busy(Child, &TMDIChild::FThreadList);
-                               },
-                               {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}},
-                    // Nor are the InChI entries.
-                    ExportCase{"InChILibraryLoaded", 3, true, true,
-                               [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); },
-                               Everything}),
+    testing::Values(
+        ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
+        ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable, tcPrintTemplate}},
+        ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {tcPrintTemplate}},
+        ExportCase{"NoViewForm", 3, false, true, nullptr,
+                   Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcTable, tcPrintTemplate}, Copies)},
+        ExportCase{"NoTable", 3, true, false, nullptr,
+                   Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcPrintTemplate}, Copies)},
+        ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm, tcPrintTemplate}},
+        ExportCase{
+            "SDExportRunning", 3, true, true,
+            [](TransferDialogTest& Test, TMDIChild* Child) { Test.Busy(Child, &TMDIChild::FThreadSDF); },
+            Join({tcNewDatabase, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+        ExportCase{
+            "RDExportRunning", 3, true, true,
+            [](TransferDialogTest& Test, TMDIChild* Child) { Test.Busy(Child, &TMDIChild::FThreadRDF); },
+            Join({tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+        ExportCase{"SDAndRDExportsRunning", 3, true, true,
+                   [](TransferDialogTest& Test, TMDIChild* Child) {
+                     Test.Busy(Child, &TMDIChild::FThreadSDF);
+                     Test.Busy(Child, &TMDIChild::FThreadRDF);
+                   },
+                   Join({tcNewDatabase, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+        ExportCase{
+            "JCAMPExportRunning", 3, true, true,
+            [](TransferDialogTest& Test, TMDIChild* Child) { Test.Busy(Child, &TMDIChild::FThreadJCAMP); },
+            Join({tcNewDatabase, tcSDFile, tcRDFile, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+        // A running copy takes the copy entries away; the set and text entries are not offered yet.
+        ExportCase{"CopyAndListRunning",
+                   3,
+                   true,
+                   true,
+                   [](TransferDialogTest& Test, TMDIChild* Child) {
+                     Test.Busy(Child, &TMDIChild::FThreadCopy);
+                     Test.Busy(Child, &TMDIChild::FThreadList);
+                   },
+                   {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}},
+        ExportCase{"InChILibraryLoaded", 3, true, true,
+                   [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); }, Everything}),
     [](const testing::TestParamInfo<ExportCase>& p) { return std::string(p.param.name); });
 
 // The entry stands disabled then; the command itself still says why.
@@ -139,13 +149,17 @@ TEST_F(TransferDialogTest, TheExportReadsTheActiveWindowAndOpensInTheLastExports
   TMDIChild* empty = Window(form, "empty", 0);
   ASSERT_NE(Window(form, "full", 3), nullptr);
   std::filesystem::create_directory(folder.Path() + "/out");
+  const std::vector<int32_t> everything = WithLists(Everything, true);
+  const int32_t viewForm =
+      static_cast<int32_t>(std::find(everything.begin(), everything.end(), tcViewForm) - everything.begin()) +
+      1;
   const TTransferDialogSeen& seen = Script([&](TOpenDialog& d) {
-    d.SetFilterIndex(5);
+    d.SetFilterIndex(viewForm);
     d.SetFileName(folder.Path() + "/out/form");
     return true;
   });
   PickMenuItem(form->FileExportItem);
-  EXPECT_EQ(seen.Filter, FilterOf(Everything, ExportEntry));
+  EXPECT_EQ(seen.Filter, FilterOf(everything, ExportEntry));
   EXPECT_EQ(seen.InitialDir, "");
   EXPECT_EQ(form->FExportDirectory, folder.Path() + "/out/");
   empty->BringToFront();
@@ -156,9 +170,35 @@ TEST_F(TransferDialogTest, TheExportReadsTheActiveWindowAndOpensInTheLastExports
   EXPECT_EQ(seen.InitialDir, folder.Path() + "/out/");
 }
 
+// Without the converter (none beside the program, an empty search path) neither dialog offers
+// SMILES files.
+TEST_F(TransferDialogTest, WithoutTheConverterNoSmilesEntryIsOffered) {
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", "", 1);
+  ForgetOpenBabel();
+  TMainZarnForm* form = Open();
+  TMDIChild* child = Window(form, "db", 0);
+  ASSERT_NE(child, nullptr);
+  Script([](TOpenDialog&) { return false; });
+  PickMenuItem(form->FileImportItem);
+  const std::vector<int32_t> imports = form->FImportCodes;
+  ASSERT_NE(Window(form, "full", 3), nullptr);
+  Script([](TOpenDialog&) { return false; });
+  PickMenuItem(form->FileExportItem);
+  setenv("PATH", path.c_str(), 1);
+  ForgetOpenBabel();
+  EXPECT_NE(std::find(imports.begin(), imports.end(), tcSDFile), imports.end());
+  EXPECT_EQ(std::find(imports.begin(), imports.end(), tcSMILES), imports.end());
+  EXPECT_NE(std::find(form->FExportCodes.begin(), form->FExportCodes.end(), tcSDFile),
+            form->FExportCodes.end());
+  EXPECT_EQ(std::find(form->FExportCodes.begin(), form->FExportCodes.end(), tcSMILES),
+            form->FExportCodes.end());
+  EXPECT_EQ(form->FSmilesSaveIndex, -1);
+}
+
 struct TargetCase {
   const char* name;
-  int32_t position;  // in the dialog of a window with 3 records
+  int32_t position;  // in the dialog of a window with 3 records, before the lists; -1 the SMILES list
   const char* typed;
   const char* exported;  // the name the export gets
   const char* reached;   // what the export then does: the first window it shows, or the file
@@ -173,8 +213,12 @@ TEST_P(ExportTargetTest, ThePositionsEntryGivesTheNameItsExtensionAndItsExport) 
   TMainZarnForm* form = Open();
   TMDIChild* child = Window(form, "db", 3);
   ASSERT_NE(child, nullptr);
+  // The lists stand between the JCAMP-LINK entry and the view form.
+  const std::vector<int32_t> lists = WithLists({}, true);
+  const int32_t position =
+      c.position < 0 ? 5 : c.position + (c.position >= 5 ? static_cast<int32_t>(lists.size()) : 0);
   Script([&](TOpenDialog& d) {
-    d.SetFilterIndex(c.position);
+    d.SetFilterIndex(position);
     d.SetFileName(folder.Path() + "/" + c.typed);
     return true;
   });
@@ -198,6 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TargetCase{"RDFile", 3, "out.sdf", "out.sdf.rdf", "Select fields to export "},
                     TargetCase{"JCAMPLinkTypedAsJdx", 4, "out.jdx", "out.jdx.jc", sJCAMPExportNotAvailable},
                     TargetCase{"JCAMPLink", 4, "out.jc", "out.jc", sJCAMPExportNotAvailable},
+                    TargetCase{"SmilesFile", -1, "out", "out.smi", "Select item"},
                     TargetCase{"ViewForm", 5, "out", "out.vfm", "written"},
                     TargetCase{"Table", 6, "out", "out.vtb", "written"}),
     [](const testing::TestParamInfo<TargetCase>& p) { return std::string(p.param.name); });

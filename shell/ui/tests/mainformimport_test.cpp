@@ -3,6 +3,7 @@
 // again when the dialog comes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/gui/buttons.h"
 #include "platform/rtl/msgbox.h"
 #include "shell/ui/tests/transferdialogfixture.h"
+#include "transfer/ui/openbabel.h"
 
 using namespace gui_test;
 
@@ -25,6 +27,21 @@ struct ImportCase {
   int32_t sd, rd, jcamp;
 };
 
+// The SMILES and InChI lists follow the JCAMP-LINK entry where records can come in, each while its
+// tool is there.
+std::vector<int32_t> WithLists(std::vector<int32_t> Codes) {
+  const auto jcamp = std::find(Codes.begin(), Codes.end(), tcJCAMP);
+  if (jcamp == Codes.end()) return Codes;
+  std::vector<int32_t> lists;
+  if (OpenBabelAvailable()) lists.push_back(tcSMILES);
+  if (InChILibraryLoaded()) lists.push_back(tcInChI);
+  Codes.insert(jcamp + 1, lists.begin(), lists.end());
+  return Codes;
+}
+int32_t ListsOffered() {
+  return static_cast<int32_t>(OpenBabelAvailable()) + static_cast<int32_t>(InChILibraryLoaded());
+}
+
 class ImportEntriesTest : public TransferDialogTest, public testing::WithParamInterface<ImportCase> {};
 
 TEST_P(ImportEntriesTest, TheDialogOffersWhatTheWindowCanTakeInNowInItsOrder) {
@@ -33,13 +50,14 @@ TEST_P(ImportEntriesTest, TheDialogOffersWhatTheWindowCanTakeInNowInItsOrder) {
   TMDIChild* child = Window(form, "db", c.records);
   ASSERT_NE(child, nullptr);
   if (c.arrange) c.arrange(child);
+  const std::vector<int32_t> codes = WithLists(c.codes);
   const TTransferDialogSeen& seen = Script([](TOpenDialog&) { return false; });
   PickMenuItem(form->FileImportItem);
-  EXPECT_EQ(seen.Shown, !c.codes.empty());
-  if (!c.codes.empty()) {
-    EXPECT_EQ(seen.Filter, FilterOf(c.codes, ImportEntry));
+  EXPECT_EQ(seen.Shown, !codes.empty());
+  if (!codes.empty()) {
+    EXPECT_EQ(seen.Filter, FilterOf(codes, ImportEntry));
   }
-  EXPECT_EQ(form->FImportCodes, c.codes);
+  EXPECT_EQ(form->FImportCodes, codes);
   EXPECT_EQ(form->FSDFEditIndexStore, c.sd);
   EXPECT_EQ(form->FRDFEditIndexStore, c.rd);
   EXPECT_EQ(form->FJCAMPEditIndexStore, c.jcamp);
@@ -60,7 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
                    -1, -1, -1},
         ImportCase{"NoEditRight", 0, [](TMDIChild* c) { c->Manager()->FEditAccess = false; }, ViewsOnly, -1,
                    -1, -1},
-        // The InChI entry is not offered yet.
         ImportCase{"InChILibraryLoaded", 0, [](TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); }, Everything,
                    1, 2, 3}),
     [](const testing::TestParamInfo<ImportCase>& p) { return std::string(p.param.name); });
@@ -89,8 +106,8 @@ TEST_F(TransferDialogTest, TheLastImportsEntryIsPreselectedWhenOfferedAgain) {
       {nullptr, 1, 2, tcTable},
       // The table is the second of the two view entries.
       {nullptr, 2, 0, tcTable},
-      // With updates on the table stands fifth; the user takes the SD file.
-      {[&] { UpdatesOn(child); }, 5, 1, tcSDFile},
+      // With updates on the table stands fifth after the lists; the user takes the SD file.
+      {[&] { UpdatesOn(child); }, 5 + ListsOffered(), 1, tcSDFile},
       {nullptr, 1, 0, tcSDFile},
       // With updates off again the SD file is not offered: the first entry.
       {[&] {
@@ -129,7 +146,7 @@ TEST_F(TransferDialogTest, TheToolbarButtonsOpenTheSameDialogs) {
   Click(form->SpeedExport);
   EXPECT_EQ(seen.Filter, FilterOf({tcViewForm, tcTable, tcPrintTemplate}, ExportEntry));
   Click(form->SpeedImport);
-  EXPECT_EQ(seen.Filter, FilterOf(Everything, ImportEntry));
+  EXPECT_EQ(seen.Filter, FilterOf(WithLists(Everything), ImportEntry));
 }
 
 }  // namespace

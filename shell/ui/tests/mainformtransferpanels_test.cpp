@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/programoptions.h"
+#include "formats/inchiintf.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/threads.h"
 #include "shell/ui/formradiogroup.h"
@@ -22,6 +23,7 @@
 #include "shell/ui/tests/transferdialogfixture.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/formsdfexport.h"
+#include "transfer/ui/openbabel.h"
 
 using namespace gui_test;
 
@@ -237,7 +239,9 @@ TEST_F(TransferDialogTest, AnImportDialogOpenedAtTheViewFormHasNoPanel) {
   form->FImportEnum = tcViewForm;
   ProgramOptions().ImportDouplicated = 2;
   Script([&](TOpenDialog& d) {
-    EXPECT_EQ(d.FilterIndex(), 4);
+    // After the SD, RD and JCAMP-LINK files and the lists whose tools are there.
+    EXPECT_EQ(d.FilterIndex(),
+              4 + static_cast<int32_t>(OpenBabelAvailable()) + static_cast<int32_t>(InChILibraryLoaded()));
     d.DoShow();
     EXPECT_EQ(form->FImportListRadio, nullptr);
     d.DoTypeChange(1);

@@ -57,10 +57,13 @@ TEST(TransferCodesTest, OnlyTheCodesWithCommandsAreWired) {
     if (ExportWired(code)) exports.push_back(code);
     if (ImportWired(code)) imports.push_back(code);
   }
-  const std::vector<int32_t> wired{tcSDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate, tcRDFile};
-  // The copies into a new database, in the current layout and in the three older ones, go one way.
-  EXPECT_EQ(exports, (std::vector<int32_t>{tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate, tcVersion1Copy,
-                                           tcVersion2Copy, tcRDFile, tcVersion3Copy}));
+  const std::vector<int32_t> wired{tcSDFile,        tcJCAMP,  tcViewForm, tcTable,
+                                   tcPrintTemplate, tcRDFile, tcSMILES,   tcInChI};
+  // The copies into a new database, in the current layout and in the three older ones, and the
+  // InChIKey list go one way.
+  EXPECT_EQ(exports, (std::vector<int32_t>{tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable,
+                                           tcPrintTemplate, tcVersion1Copy, tcVersion2Copy, tcRDFile,
+                                           tcSMILES, tcInChI, tcInChIKey, tcVersion3Copy}));
   EXPECT_EQ(imports, wired);
 }
 

@@ -267,6 +267,7 @@ class TransferImportTest : public TransferDispatchTest, public testing::WithPara
     WriteSD("in.sdf", SDFileText(3, 2));
     WriteSD("in.rdf", WithCRLF(RDFileText(5, 3)));
     WriteSD("in.jc", "##TITLE=spectrum\r\n##END=\r\n");
+    WriteSD("in.smi", "CCO ethanol\nc1ccccc1 benzene\n");
     ASSERT_TRUE(child->ViewForm()->SaveToTextFile(db()->FDBContent.get(), folder.Name("in.vfm")));
     ASSERT_TRUE(child->ViewTable()->SaveToTextFile(db()->FDBContent.get(), folder.Name("in.vtb")));
     records = db()->NTotalPhysical();
@@ -331,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TImportCase{"PrintTemplate", tcPrintTemplate, "in.sdf", 0, 0, 0, nullptr, nullptr},
                     TImportCase{"Excel", tcExcel, "in.sdf", 0, 0, 0, nullptr, nullptr},
                     TImportCase{"TextList", tcVersion2Copy, "in.sdf", 0, 0, 0, nullptr, nullptr},
-                    TImportCase{"SMILES", tcSMILES, "in.sdf", 0, 0, 0, nullptr, nullptr},
+                    TImportCase{"SMILES", tcSMILES, "in.smi", 2, 0, 0, nullptr, nullptr},
                     TImportCase{"InChIKey", tcInChIKey, "in.sdf", 0, 0, 0, nullptr, nullptr},
                     TImportCase{"Code18", 18, "in.sdf", 0, 0, 0, nullptr, nullptr},
                     TImportCase{"Code19", 19, "in.sdf", 0, 0, 0, nullptr, nullptr},
