@@ -23,6 +23,7 @@
 #include "transfer/ui/exportcommands.h"
 #include "transfer/ui/importcommands.h"
 #include "transfer/ui/importeddefinition.h"
+#include "transfer/ui/listcommands.h"
 #include "transfer/ui/newbasecommands.h"
 #include "transfer/ui/transfercodes.h"
 
@@ -139,6 +140,11 @@ void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
       break;
     case tcRDFile:
       if (!Child.FThreadRDF) ExportRDF(Child, FileName);
+      break;
+    case tcSetFile:
+    case tcTabText:
+    case tcCommaText:
+      if (!Child.FThreadList) SaveList(Child, FileName, FilterIndex);
       break;
     default:
       break;
