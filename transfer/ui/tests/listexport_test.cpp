@@ -213,9 +213,9 @@ class ListExportFailureTest : public ::testing::Test {
     db = OpenFixtureDatabase(MakeFixtureDatabase(folder.Path(), "nci", 600));
     target = folder.Write("out/old.txt", older);
   }
-  // The record number, three times the SMILES and the index: some 140 bytes a line, so that the
-  // first 65,500 bytes reach the disk some 470 lines in.
-  TListArgs WideLines() const { return Columns({lcRecordNumber, 3, 3, 3, 4}); }
+  // The record number, four times the SMILES and the index: some 120 bytes a line, so that the
+  // first 65,500 bytes reach the disk some 540 lines in.
+  TListArgs WideLines() const { return Columns({lcRecordNumber, 3, 3, 3, 3, 4}); }
   void ExpectOlderFileOnly() {
     EXPECT_EQ(ScratchFolder::Read(target), older);
     EXPECT_EQ(FolderFiles(folder.Name("out")), std::vector<std::string>{"old.txt"});
