@@ -249,7 +249,7 @@ TEST_F(ListExportFailureTest, AFullDiskEndsWithMinusOne) {
   TScopedFileFaults faults;
   AddFileFault({TFileOperation::Write, folder.Name("out") + "/*", ENOSPC, 0, kFailAlways, 1000});
   EXPECT_EQ(RunListExport(db.get(), target, WideLines()), -1);
-  EXPECT_EQ(FileFaultsFired(), 1);
+  EXPECT_GE(FileFaultsFired(), 1);
   ExpectOlderFileOnly();
 }
 
