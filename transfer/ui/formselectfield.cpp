@@ -85,7 +85,6 @@ TFormSelectField::TFormSelectField(TComponent* AOwner, const TFullDBContent* DBC
   ComboDecimalSeparator->SetItemIndex(0);
   SetUpStringSearch();
   UpdateButtons();
-  if (FDBContent == nullptr || FDBContent->Count() == 0) PostMessage(Handle(), WM_CLOSE);
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
     FormMouseDown(Sender, Button, Shift, X, Y);
@@ -340,6 +339,8 @@ void TFormSelectField::BitOKClick(TObject*) {
 void TFormSelectField::FormShow(TObject*) {
   if (!FFirstRun) return;
   FFirstRun = false;
+  // Nothing to choose from: the dialog closes as soon as it shows.
+  if (FDBContent == nullptr || FDBContent->Count() == 0) PostMessage(Handle(), WM_CLOSE);
   const int32_t ppi = Screen->PixelsPerInch();
   if (ppi != 96) FitFormToControls(this, ppi);
   if (FSelectedList)
@@ -353,6 +354,13 @@ void TFormSelectField::FormMouseDown(TObject*, TMouseButton Button, TShiftState 
   if (FAlredyBinary || ListFields->Items().Count() == 0) return;
   FAlredyBinary = true;
   ListFields->Items().InsertObject(0, kRecordNumbersItem, IntToObj(sfRecordNumbersItem));
+}
+
+void TFormSelectField::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_CLOSE)
+    Close();
+  else
+    TForm::WndProc(Message);
 }
 
 int32_t TFormSelectField::SelectedField() const {

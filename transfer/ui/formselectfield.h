@@ -77,6 +77,9 @@ class TFormSelectField : public TForm {
   // Shift+Ctrl with the right button on the free area: "<record numbers>" is offered first.
   void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
 
+ protected:
+  void WndProc(TMessage& Message) override;
+
  private:
   void CreateControls();
   void FillFields(bool AIsInteger, bool AIsFloat, bool AIsDate, bool AIsRange, bool AIsArray, bool AIsExcel,
