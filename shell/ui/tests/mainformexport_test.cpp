@@ -51,8 +51,10 @@ TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
   EXPECT_EQ(form->FJCAMPSaveIndex, jcamp);
 }
 
-const std::vector<int32_t> Everything = {tcNewDatabase, tcSDFile,       tcRDFile,       tcJCAMP,       tcViewForm,
-                                         tcTable, tcPrintTemplate, tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
+const std::vector<int32_t> Everything = {tcNewDatabase, tcSDFile,  tcRDFile,        tcJCAMP,
+                                         tcSetFile,     tcTabText, tcCommaText,     tcViewForm,
+                                         tcTable,       tcPrintTemplate, tcVersion1Copy, tcVersion2Copy,
+                                         tcVersion3Copy};
 // The copies into another database, offered while no copy runs.
 const std::vector<int32_t> Copies = {tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
 
@@ -67,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable, tcPrintTemplate}},
                     ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {tcPrintTemplate}},
                     ExportCase{"NoViewForm", 3, false, true, nullptr,
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcTable, tcPrintTemplate}, Copies)},
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcTable, tcPrintTemplate}, Copies)},
                     ExportCase{"NoTable", 3, true, false, nullptr,
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcPrintTemplate}, Copies)},
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcPrintTemplate}, Copies)},
                     ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm, tcPrintTemplate}},
                     ExportCase{"SDExportRunning",
                                3,
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadSDF);
                                },
-                               Join({tcNewDatabase, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+                               Join({tcNewDatabase, tcRDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
                     ExportCase{"RDExportRunning",
                                3,
                                true,
@@ -86,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadRDF);
                                },
-                               Join({tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+                               Join({tcNewDatabase, tcSDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
                     ExportCase{"SDAndRDExportsRunning",
                                3,
                                true,
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  Test.Busy(Child, &TMDIChild::FThreadSDF);
                                  Test.Busy(Child, &TMDIChild::FThreadRDF);
                                },
-                               Join({tcNewDatabase, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+                               Join({tcNewDatabase, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
                     ExportCase{"JCAMPExportRunning",
                                3,
                                true,
@@ -103,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadJCAMP);
                                },
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-                    // A running copy takes the copy entries away; the list entries are not offered yet.
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+                    // A running copy takes the copy entries away, a running list export the list entries.
                     ExportCase{"CopyAndListRunning", 3, true, true,
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadCopy);
@@ -140,7 +142,7 @@ TEST_F(TransferDialogTest, TheExportReadsTheActiveWindowAndOpensInTheLastExports
   ASSERT_NE(Window(form, "full", 3), nullptr);
   std::filesystem::create_directory(folder.Path() + "/out");
   const TTransferDialogSeen& seen = Script([&](TOpenDialog& d) {
-    d.SetFilterIndex(5);
+    d.SetFilterIndex(8);  // the view form
     d.SetFileName(folder.Path() + "/out/form");
     return true;
   });
@@ -198,8 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TargetCase{"RDFile", 3, "out.sdf", "out.sdf.rdf", "Select fields to export "},
                     TargetCase{"JCAMPLinkTypedAsJdx", 4, "out.jdx", "out.jdx.jc", sJCAMPExportNotAvailable},
                     TargetCase{"JCAMPLink", 4, "out.jc", "out.jc", sJCAMPExportNotAvailable},
-                    TargetCase{"ViewForm", 5, "out", "out.vfm", "written"},
-                    TargetCase{"Table", 6, "out", "out.vtb", "written"}),
+                    TargetCase{"SetFile", 5, "out", "out.lst", "Fields selection"},
+                    TargetCase{"TabText", 6, "out", "out.txt", "Fields selection"},
+                    TargetCase{"CommaTextTypedAsTxt", 7, "out.txt", "out.txt.csv", "Fields selection"},
+                    TargetCase{"ViewForm", 8, "out", "out.vfm", "written"},
+                    TargetCase{"Table", 9, "out", "out.vtb", "written"}),
     [](const testing::TestParamInfo<TargetCase>& p) { return std::string(p.param.name); });
 
 struct OverwriteCase {
