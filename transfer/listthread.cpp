@@ -40,8 +40,8 @@ AnsiString ListFileName(const AnsiString& FileName, const AnsiString& Delimiter,
 TListThread::TListThread(const AnsiString& AFileName, TDBManager* AManager, const TInt32List* AListEntries,
                          TDataMoveWindow* AFormMove, std::unique_ptr<TInt32List> ASelField,
                          std::unique_ptr<TInt32List> ARealStyle, std::unique_ptr<TFloatListar> RFactors,
-                         const AnsiString& Delimiter, bool SaveFieldNames, bool IsMDLList, char ADecimalSeparator,
-                         char ATextSeparator)
+                         const AnsiString& Delimiter, bool SaveFieldNames, bool IsMDLList,
+                         char ADecimalSeparator, char ATextSeparator)
     : TExportThread(ListFileName(AFileName, Delimiter.empty() ? AnsiString("\t") : Delimiter, IsMDLList),
                     AManager, AListEntries, AFormMove),
       FSelField(std::move(ASelField)),
@@ -68,7 +68,8 @@ TListThread::TListThread(const AnsiString& AFileName, TDBManager* AManager, cons
     }
     needed.setAsLongint(column, 1);
     const TSingleBase* field = AManager->FDBContent->GetItem(column);
-    allIndex = allIndex && field != nullptr && field->FieldType != ftv::ANSIString && index->GetIsIndexField(column);
+    allIndex =
+        allIndex && field != nullptr && field->FieldType != ftv::ANSIString && index->GetIsIndexField(column);
   }
   FTableDataNeeded = {false, false, false, false};
   MarkTablesNeeded(*AManager, needed, FTableDataNeeded);
@@ -192,8 +193,9 @@ AnsiString TListThread::Cell(size_t Column, int32_t J, int32_t EN) {
 
 AnsiString TListThread::RealCell(size_t Column, float Value) const {
   if (IsUndefReal(Value)) return "";
-  const int32_t style =
-      FRealStyle && Column < static_cast<size_t>(FRealStyle->Count()) ? FRealStyle->AsLongint(static_cast<int32_t>(Column)) : -1;
+  const int32_t style = FRealStyle && Column < static_cast<size_t>(FRealStyle->Count())
+                            ? FRealStyle->AsLongint(static_cast<int32_t>(Column))
+                            : -1;
   AnsiString text = style >= 0 ? RealToTextStyle(style, Value) : RealToText(Value);
   Replace(text, '.', FDecimalSeparator);
   return text;

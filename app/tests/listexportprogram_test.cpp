@@ -71,8 +71,9 @@ void WriteExpected(TDBManager& DB, const AnsiString& FileName) {
   for (int32_t k = 1; k <= DB.NTotalPhysical(); ++k) {
     ASSERT_TRUE(DB.ReadExternalContent(k, &content));
     out << FormulaToString(*content.EntryContent(1)->FFormula) << '\t'
-        << RealToText(content.EntryContent(2)->AsSingle()) << '\t' << content.EntryContent(3)->AsString() << '\t'
-        << content.EntryContent(4)->AsInteger() << '\t' << RealToText(content.EntryContent(5)->AsSingle()) << '\n';
+        << RealToText(content.EntryContent(2)->AsSingle()) << '\t' << content.EntryContent(3)->AsString()
+        << '\t' << content.EntryContent(4)->AsInteger() << '\t'
+        << RealToText(content.EntryContent(5)->AsSingle()) << '\n';
   }
 }
 

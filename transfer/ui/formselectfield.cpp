@@ -144,10 +144,9 @@ void TFormSelectField::CreateControls() {
   CheckStringSearch = MakeCheck(this, "Enable string search", 208);
   CheckBinary = MakeCheck(this, "&Binary save", 230);
   CheckMetafile = MakeCheck(this, "Save structures as metafiles in addition to OLE-objects", 252);
-  for (TControl* hidden : std::initializer_list<TControl*>{Label5, ComboDelimiter, CheckSaveFieldNames,
-                                                          LabelDecimalSeparator, ComboDecimalSeparator,
-                                                          LabelIDFieldCaption, ComboIDFieldNames, CheckStringSearch,
-                                                          CheckBinary, CheckMetafile})
+  for (TControl* hidden : std::initializer_list<TControl*>{
+           Label5, ComboDelimiter, CheckSaveFieldNames, LabelDecimalSeparator, ComboDecimalSeparator,
+           LabelIDFieldCaption, ComboIDFieldNames, CheckStringSearch, CheckBinary, CheckMetafile})
     hidden->SetVisible(false);
 
   BitOK = Make<TBitBtn>(this, 400, 270, 75, 25);
@@ -208,10 +207,15 @@ void TFormSelectField::FillIDFields() {
       continue;
     const int32_t item = ComboIDFieldNames->Items().AddObject(field->FieldName, IntToObj(i));
     const size_t at = AnsiUpperCase(field->FieldName).find("ID");
-    if (at == 0 && first < 0) first = item;
-    else if (at != AnsiString::npos && at > 0) elsewhere = item;
+    if (at == 0 && first < 0)
+      first = item;
+    else if (at != AnsiString::npos && at > 0)
+      elsewhere = item;
   }
-  const int32_t chosen = first >= 0 ? first : elsewhere >= 0 ? elsewhere : ComboIDFieldNames->Items().Count() > 0 ? 0 : -1;
+  const int32_t chosen = first >= 0                               ? first
+                         : elsewhere >= 0                         ? elsewhere
+                         : ComboIDFieldNames->Items().Count() > 0 ? 0
+                                                                  : -1;
   ComboIDFieldNames->SetItemIndex(chosen);
 }
 
@@ -220,7 +224,8 @@ void TFormSelectField::SetUpStringSearch() {
   for (size_t k = 0; k < 4; ++k) {
     found[k] = -1;
     for (int32_t i = 0; i < ListFields->Items().Count() && found[k] < 0; ++i)
-      if (AnsiUpperCase(ListFields->Items().Strings(i)) == kIdentifierFields[k] && ItemObject(ListFields, i) != sfMatchItem)
+      if (AnsiUpperCase(ListFields->Items().Strings(i)) == kIdentifierFields[k] &&
+          ItemObject(ListFields, i) != sfMatchItem)
         found[k] = ItemObject(ListFields, i);
     if (found[k] < 0) return;
   }

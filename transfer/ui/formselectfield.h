@@ -34,7 +34,8 @@ class TFormSelectField : public TForm {
   TLabel *Label1, *Label2;
   TListBox *ListFields, *ListSelected;
   TLabel *Label3, *LabelType, *Label4, *LabelTypeSelected;
-  TSpeedButton *SpeedMoveRight, *SpeedMoveLeft, *SpeedMoveUp, *SpeedMoveDown, *SpeedSelectAll, *SpeedDeselectAll;
+  TSpeedButton *SpeedMoveRight, *SpeedMoveLeft, *SpeedMoveUp, *SpeedMoveDown, *SpeedSelectAll,
+      *SpeedDeselectAll;
   TBitBtn *BitOK, *BitCancel;
   TLabel* Label6;
   TEdit* EditTextSeparator;

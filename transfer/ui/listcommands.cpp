@@ -58,7 +58,8 @@ void SaveBinaryList(TMDIChild& Child, const AnsiString& FN, const TInt32List& Fi
   const TInt32List& records = *Child.ENumerator();
   AnsiString classField;
   TInt32List classes;
-  const TSingleBase* field = Fields.Count() == 2 ? manager->FDBContent->GetItem(Fields.AsLongint(1)) : nullptr;
+  const TSingleBase* field =
+      Fields.Count() == 2 ? manager->FDBContent->GetItem(Fields.AsLongint(1)) : nullptr;
   if (field && field->FieldType == ftv::List && field->ArraySize == 0) {
     classField = field->FieldName;
     TFullEntryContent content(manager->FDBContent.get(), manager->FAllList, 0, 0);
@@ -104,8 +105,8 @@ void SaveList(TMDIChild& Child, const AnsiString& FN, int32_t FilterIndex) {
   auto fields = std::make_unique<TInt32List>();
   const auto dialog = std::make_unique<TFormSelectField>(
       &Child, manager->FDBContent.get(), true, true, true, false, false, false, false, fields.get(),
-      Child.RFStore() != nullptr, FilterIndex == tcTabText, FilterIndex == tcTabText || FilterIndex == tcCommaText,
-      false);
+      Child.RFStore() != nullptr, FilterIndex == tcTabText,
+      FilterIndex == tcTabText || FilterIndex == tcCommaText, false);
   if (dialog->ShowModal() != mrOk) return;
   AnsiString delimiter;
   bool saveFieldNames = false;

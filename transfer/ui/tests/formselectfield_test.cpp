@@ -36,8 +36,8 @@ std::vector<std::string> Texts(TListBox* List) {
 // The dialog as the list export makes it: numbers and dates offered, no ranges or arrays.
 std::unique_ptr<TFormSelectField> ListDialog(const TFullDBContent* Content, TInt32List* Selected,
                                              bool Match = false, bool Delimiters = true) {
-  return std::make_unique<TFormSelectField>(Application, Content, true, true, true, false, false, false, false,
-                                            Selected, Match, Delimiters, true, false);
+  return std::make_unique<TFormSelectField>(Application, Content, true, true, true, false, false, false,
+                                            false, Selected, Match, Delimiters, true, false);
 }
 
 // Clicks item Index of List as the user does.
@@ -48,10 +48,19 @@ void ClickItem(TListBox* List, int32_t Index) {
 
 // After the three fixed fields ("Structure", "Brutto-formula", "Molecular weight").
 const std::vector<TTransferFieldSpec> kFields = {
-    {"Count", ftv::Integer},  {"Name", ftv::ANSIString},  {"Kind", ftv::List},       {"Notes", ftv::Text},
-    {"Made", ftv::Date},      {"Twice", ftv::Calculated}, {"Photo", ftv::Picture},   {"Ok", ftv::Boolean},
-    {"Pair", ftv::ANSIString, 2}, {"Column", ftv::Real, 1}, {"Span", ftv::Real, 0, tfRange},
-    {"Units", ftv::RealUnits}, {"Value", ftv::Real},
+    {"Count", ftv::Integer},
+    {"Name", ftv::ANSIString},
+    {"Kind", ftv::List},
+    {"Notes", ftv::Text},
+    {"Made", ftv::Date},
+    {"Twice", ftv::Calculated},
+    {"Photo", ftv::Picture},
+    {"Ok", ftv::Boolean},
+    {"Pair", ftv::ANSIString, 2},
+    {"Column", ftv::Real, 1},
+    {"Span", ftv::Real, 0, tfRange},
+    {"Units", ftv::RealUnits},
+    {"Value", ftv::Real},
 };
 
 struct TOfferCase {
@@ -66,29 +75,55 @@ TEST_P(FieldsSelectionOffers, TheKindsOfFieldsAllowedAreOfferedInDatabaseOrder) 
   const TOfferCase& c = GetParam();
   const auto content = Content(kFields);
   TInt32List selected;
-  TFormSelectField dialog(Application, content.get(), c.Integer, c.Float, c.Date, c.Range, c.Array, c.Excel, false,
-                          &selected, false, false, false, false);
+  TFormSelectField dialog(Application, content.get(), c.Integer, c.Float, c.Date, c.Range, c.Array, c.Excel,
+                          false, &selected, false, false, false, false);
   EXPECT_EQ(Texts(dialog.ListFields), c.Offered);
   // Each item's object is its field's index.
   for (int32_t i = 0; i < dialog.ListFields->Items().Count(); ++i)
-    EXPECT_EQ(content->GetItem(static_cast<int32_t>(ObjToInt(dialog.ListFields->Items().Objects(i))))->FieldName,
-              dialog.ListFields->Items().Strings(i));
+    EXPECT_EQ(
+        content->GetItem(static_cast<int32_t>(ObjToInt(dialog.ListFields->Items().Objects(i))))->FieldName,
+        dialog.ListFields->Items().Strings(i));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FieldsSelectionOffers,
     ::testing::Values(
-        TOfferCase{"ListExport", true, true, true, false, false, false,
+        TOfferCase{"ListExport",
+                   true,
+                   true,
+                   true,
+                   false,
+                   false,
+                   false,
                    {"Brutto-formula", "Molecular weight", "Count", "Name", "Kind", "Notes", "Made", "Twice",
                     "Value"}},
-        TOfferCase{"TextsOnly", false, false, false, false, false, false, {"Brutto-formula", "Name", "Kind", "Notes"}},
+        TOfferCase{"TextsOnly",
+                   false,
+                   false,
+                   false,
+                   false,
+                   false,
+                   false,
+                   {"Brutto-formula", "Name", "Kind", "Notes"}},
         // A text of array size 2 is never offered; a real column of size 1 and a range when allowed.
-        TOfferCase{"RangesAndArrays", true, true, false, true, true, false,
+        TOfferCase{"RangesAndArrays",
+                   true,
+                   true,
+                   false,
+                   true,
+                   true,
+                   false,
                    {"Brutto-formula", "Molecular weight", "Count", "Name", "Kind", "Notes", "Twice", "Column",
                     "Span", "Value"}},
-        TOfferCase{"Spreadsheet", false, false, false, false, false, true,
-                   {"Structure", "Brutto-formula", "Molecular weight", "Count", "Name", "Kind", "Notes", "Made",
-                    "Twice", "Photo", "Ok", "Span", "Units", "Value"}}),
+        TOfferCase{"Spreadsheet",
+                   false,
+                   false,
+                   false,
+                   false,
+                   false,
+                   true,
+                   {"Structure", "Brutto-formula", "Molecular weight", "Count", "Name", "Kind", "Notes",
+                    "Made", "Twice", "Photo", "Ok", "Span", "Units", "Value"}}),
     [](const ::testing::TestParamInfo<TOfferCase>& p) { return std::string(p.param.Name); });
 
 // The four identifier columns are chosen in their order with string search ticked, all but the
@@ -103,7 +138,8 @@ TEST(FieldsSelection, TheIdentifierColumnsAreChosenForStringSearch) {
   auto dialog = ListDialog(content.get(), &selected);
   EXPECT_EQ(Texts(dialog->ListSelected),
             (std::vector<std::string>{"CompoundID", "CompoundOld", "CAS_Registry", "MolName"}));
-  EXPECT_EQ(Texts(dialog->ListFields), (std::vector<std::string>{"Brutto-formula", "Molecular weight", "Weight"}));
+  EXPECT_EQ(Texts(dialog->ListFields),
+            (std::vector<std::string>{"Brutto-formula", "Molecular weight", "Weight"}));
   EXPECT_TRUE(dialog->CheckStringSearch->Visible());
   EXPECT_TRUE(dialog->CheckStringSearch->Checked());
   std::vector<bool> marked;
@@ -125,7 +161,8 @@ TEST(FieldsSelection, TheIdentifierColumnsAreChosenForStringSearch) {
 
 // Without all four, nothing is chosen and string search stays hidden.
 TEST(FieldsSelection, ThreeIdentifierColumnsSetUpNothing) {
-  const auto content = Content({{"CompoundID", ftv::ANSIString}, {"CAS_Registry", ftv::ANSIString}, {"MolName", ftv::ANSIString}});
+  const auto content = Content(
+      {{"CompoundID", ftv::ANSIString}, {"CAS_Registry", ftv::ANSIString}, {"MolName", ftv::ANSIString}});
   TInt32List selected;
   auto dialog = ListDialog(content.get(), &selected);
   EXPECT_TRUE(Texts(dialog->ListSelected).empty());
@@ -139,13 +176,13 @@ TEST(FieldsSelection, TheButtonsFollowTheLists) {
   // Texts only: the three of Brutto-formula, A and B are offered.
   const auto content = Content({{"A", ftv::ANSIString}, {"B", ftv::ANSIString}});
   TInt32List selected;
-  auto dialog = std::make_unique<TFormSelectField>(Application, content.get(), false, false, false, false, false,
-                                                   false, false, &selected, false, true, true, false);
+  auto dialog = std::make_unique<TFormSelectField>(Application, content.get(), false, false, false, false,
+                                                   false, false, false, &selected, false, true, true, false);
   const auto states = [&] {
     std::string s;
-    for (TControl* c : std::initializer_list<TControl*>{dialog->SpeedMoveRight, dialog->SpeedMoveLeft,
-                                                        dialog->SpeedMoveUp, dialog->SpeedMoveDown,
-                                                        dialog->SpeedSelectAll, dialog->SpeedDeselectAll, dialog->BitOK})
+    for (TControl* c : std::initializer_list<TControl*>{
+             dialog->SpeedMoveRight, dialog->SpeedMoveLeft, dialog->SpeedMoveUp, dialog->SpeedMoveDown,
+             dialog->SpeedSelectAll, dialog->SpeedDeselectAll, dialog->BitOK})
       s += c->Enabled() ? '1' : '0';
     return s;
   };
@@ -185,10 +222,11 @@ TEST(FieldsSelection, RecordNumbersAndTheBinarySave) {
   dialog->Show();
   gui_test::ProcessEvents();
   gui_test::Click(dialog.get(), 300, 290, mbRight, {ssShift});
-  EXPECT_EQ(Texts(dialog->ListFields), (std::vector<std::string>{"Brutto-formula", "Molecular weight", "Kind", "Name"}));
-  for (int k = 0; k < 2; ++k) gui_test::Click(dialog.get(), 300, 290, mbRight, {ssShift, ssCtrl});
   EXPECT_EQ(Texts(dialog->ListFields),
-            (std::vector<std::string>{"<record numbers>", "Brutto-formula", "Molecular weight", "Kind", "Name"}));
+            (std::vector<std::string>{"Brutto-formula", "Molecular weight", "Kind", "Name"}));
+  for (int k = 0; k < 2; ++k) gui_test::Click(dialog.get(), 300, 290, mbRight, {ssShift, ssCtrl});
+  EXPECT_EQ(Texts(dialog->ListFields), (std::vector<std::string>{"<record numbers>", "Brutto-formula",
+                                                                 "Molecular weight", "Kind", "Name"}));
   EXPECT_EQ(ObjToInt(dialog->ListFields->Items().Objects(0)), sfRecordNumbersItem);
   ClickItem(dialog->ListFields, 0);
   EXPECT_EQ(dialog->LabelType->Caption(), "record number");

@@ -27,10 +27,10 @@
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/threads.h"
-#include "schema/listmaintain.h"
 #include "recordsets/binlist.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "schema/listmaintain.h"
 #include "schema/tableview.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/formselectfield.h"
@@ -50,8 +50,9 @@ class ListCommandsTest : public testing::Test {
     frame->Show();
     RegisterMainWindowServices(&main);
     StoryInitialize(folder.Name("story.txt"));
-    child = new TMDIChild(OpenFixtureDatabase(MakeFixtureDatabase(folder.Path(), "work", 5, lists.get()), lists.get()),
-                          700, 500, false);
+    child = new TMDIChild(
+        OpenFixtureDatabase(MakeFixtureDatabase(folder.Path(), "work", 5, lists.get()), lists.get()), 700,
+        500, false);
     gui_test::ProcessEvents();
   }
   void TearDown() override {
@@ -130,8 +131,9 @@ TEST_F(ListCommandsTest, ATabDelimitedTextOfTheShownSet) {
   EXPECT_TRUE(progress->ConfirmCancel());
   WaitForTheEnd();
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(ScratchFolder::Read(folder.Name("out.txt")), "Index\tSMILES\r\n4\t" + NCISampleRecord(4).Item("SMILES") +
-                                                            "\r\n2\t" + NCISampleRecord(2).Item("SMILES") + "\r\n");
+  EXPECT_EQ(ScratchFolder::Read(folder.Name("out.txt")), "Index\tSMILES\r\n4\t" +
+                                                             NCISampleRecord(4).Item("SMILES") + "\r\n2\t" +
+                                                             NCISampleRecord(2).Item("SMILES") + "\r\n");
 }
 
 // A comma-delimited text takes "," for a decimal point and ";" for a decimal comma, without
@@ -148,7 +150,8 @@ TEST_F(ListCommandsTest, ACommaDelimitedTextFollowsTheDecimalSeparator) {
   AnswerFields({kIndex, 2}, [](TFormSelectField& d) { d.ComboDecimalSeparator->SetItemIndex(1); });
   const std::string comma = Save("comma.csv", tcCommaText);
   ASSERT_TRUE(comma.starts_with("Index;Molecular weight\r\n1;")) << comma;
-  const std::string first = comma.substr(comma.find("\r\n") + 2, comma.find("\r\n", comma.find("\r\n") + 2) - comma.find("\r\n") - 2);
+  const std::string first = comma.substr(comma.find("\r\n") + 2,
+                                         comma.find("\r\n", comma.find("\r\n") + 2) - comma.find("\r\n") - 2);
   EXPECT_EQ(first.find('.'), std::string::npos) << first;
   EXPECT_EQ(first.size() - first.find(',') - 1, 2u) << first;  // two decimals
   EXPECT_EQ(dialogs, 2);
@@ -224,7 +227,11 @@ TEST_F(ListCommandsTest, TheBinarySaveWritesTheRecordListFile) {
   });
   SaveList(*child, folder.Name("out.txt"), tcTabText);
   const std::string golden = std::string("\x04WORK\x05three", 11) + std::string("\x03\0\0\0", 4) +
-                             std::string("\x05\0\0\0\x01\0\0\0\x03\0\0\0", 12) + std::string("\x06""Colour", 7) +
+                             std::string("\x05\0\0\0\x01\0\0\0\x03\0\0\0", 12) +
+                             std::string(
+                                 "\x06"
+                                 "Colour",
+                                 7) +
                              std::string("\x03\0\0\0\x02\0\0\0\x01\0\0\0\x03\0\0\0", 16);
   EXPECT_EQ(ScratchFolder::Read(folder.Name("out.bls")), golden);
   AnsiString database, description, classField;
@@ -250,7 +257,8 @@ TEST_F(ListCommandsTest, TheBinarySaveWritesTheRecordListFile) {
     describe("lost");
   });
   SaveList(*child, folder.Name("missing/out.txt"), tcTabText);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Can not create file: " + folder.Name("missing/out.bls") + "."});
+  EXPECT_EQ(Boxes(),
+            std::vector<std::string>{"Can not create file: " + folder.Name("missing/out.bls") + "."});
 }
 
 }  // namespace

@@ -23,9 +23,9 @@
 inline constexpr int32_t kListFormula = 1, kListWeight = 2, kListValue = 3, kListNotes = 4, kListCount = 5,
                          kListTwice = 6, kListName = 7;
 
-// Count has an index. Record 1: structure 0 of the sample, Value 342.146, a note of two lines around a blank one, Count 3
-// (Twice 6), Name "alpha". Record 2: structure 1, no Value, no note, no Count, Name "beta". Record 3:
-// nothing at all.
+// Count has an index. Record 1: structure 0 of the sample, Value 342.146, a note of two lines around a blank
+// one, Count 3 (Twice 6), Name "alpha". Record 2: structure 1, no Value, no note, no Count, Name "beta".
+// Record 3: nothing at all.
 inline AnsiString MakeListDatabase(const AnsiString& Folder) {
   auto field = [](const char* Name, int32_t Type, int32_t ID) {
     auto f = std::make_unique<TSingleBase>();
@@ -53,7 +53,8 @@ inline AnsiString MakeListDatabase(const AnsiString& Folder) {
   clear();
   e.EntryContent(0)->FMolecule = FixtureStructure(0);
   EXPECT_TRUE(e.EntryContent(kListValue)->SetSingleValue(342.146f));
-  EXPECT_TRUE(e.EntryContent(kListNotes)->SetText(std::make_unique<AnsiString>("  first line  \r\n\r\n second line\r\n")));
+  EXPECT_TRUE(e.EntryContent(kListNotes)
+                  ->SetText(std::make_unique<AnsiString>("  first line  \r\n\r\n second line\r\n")));
   EXPECT_TRUE(e.EntryContent(kListCount)->SetIntegerValue(3));
   EXPECT_TRUE(e.EntryContent(kListName)->SetStringValue("alpha"));
   EXPECT_EQ(db->AppendEntry(true), 1);
@@ -99,7 +100,8 @@ inline int32_t RunListExport(TDBManager* DB, const AnsiString& Target, const TLi
   std::unique_ptr<TFloatListar> likeness;
   if (!A.Likeness.empty()) {
     likeness = std::make_unique<TFloatListar>(static_cast<uint32_t>(A.Likeness.size()));
-    for (size_t i = 0; i < A.Likeness.size(); ++i) likeness->PutData(static_cast<uint32_t>(i + 1), A.Likeness[i]);
+    for (size_t i = 0; i < A.Likeness.size(); ++i)
+      likeness->PutData(static_cast<uint32_t>(i + 1), A.Likeness[i]);
   }
   TExportOutcome outcome;
   RunExport(new TWatchedList(outcome, Target, DB, A.Records, A.Window, std::move(columns), std::move(styles),

@@ -33,17 +33,18 @@ TEST_P(ListFileNameTest, ANameWithoutADotGetsTheDelimitersExtension) {
   EXPECT_EQ(ListFileName(c.Typed, c.Delimiter, c.SetFile), c.Written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ListFileNameTest,
-    ::testing::Values(TNameCase{"CommaGetsCsv", "/d/out", ",", false, "/d/out.csv"},
-                      TNameCase{"BlankGetsTxt", "/d/out", " ", false, "/d/out.txt"},
-                      TNameCase{"DotGetsTxt", "/d/out", ".", false, "/d/out.txt"},
-                      TNameCase{"TabKeepsTheName", "/d/out", "\t", false, "/d/out"},
-                      TNameCase{"SemicolonKeepsTheName", "/d/out", ";", false, "/d/out"},
-                      TNameCase{"ADotInTheFolder", "/d.x/out", ",", false, "/d.x/out"},
-                      TNameCase{"ADotInTheName", "/d/out.dat", " ", false, "/d/out.dat"},
-                      TNameCase{"SetFile", "/d/out", ",", true, "/d/out"}),
-    [](const ::testing::TestParamInfo<TNameCase>& p) { return std::string(p.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Names, ListFileNameTest,
+                         ::testing::Values(TNameCase{"CommaGetsCsv", "/d/out", ",", false, "/d/out.csv"},
+                                           TNameCase{"BlankGetsTxt", "/d/out", " ", false, "/d/out.txt"},
+                                           TNameCase{"DotGetsTxt", "/d/out", ".", false, "/d/out.txt"},
+                                           TNameCase{"TabKeepsTheName", "/d/out", "\t", false, "/d/out"},
+                                           TNameCase{"SemicolonKeepsTheName", "/d/out", ";", false, "/d/out"},
+                                           TNameCase{"ADotInTheFolder", "/d.x/out", ",", false, "/d.x/out"},
+                                           TNameCase{"ADotInTheName", "/d/out.dat", " ", false, "/d/out.dat"},
+                                           TNameCase{"SetFile", "/d/out", ",", true, "/d/out"}),
+                         [](const ::testing::TestParamInfo<TNameCase>& p) {
+                           return std::string(p.param.Name);
+                         });
 
 class ListExportTest : public ::testing::Test {
  protected:
@@ -106,22 +107,38 @@ INSTANTIATE_TEST_SUITE_P(
                        }),
                   {1},
                   "1;342,15\r\n"},
-        TLineCase{"TheRecordNumberIsThePhysicalOne", Columns({lcRecordNumber, kListName}), {2, 1},
+        TLineCase{"TheRecordNumberIsThePhysicalOne",
+                  Columns({lcRecordNumber, kListName}),
+                  {2, 1},
                   "2\tbeta\r\n1\talpha\r\n"},
-        TLineCase{"AnUndefinedRealIsAnEmptyCell", Columns({lcRecordNumber, kListValue, kListTwice, kListName}), {2},
+        TLineCase{"AnUndefinedRealIsAnEmptyCell",
+                  Columns({lcRecordNumber, kListValue, kListTwice, kListName}),
+                  {2},
                   "2\t\t\tbeta\r\n"},
-        TLineCase{"GeneralFormatWithoutStyles", Columns({kListValue, kListTwice, kListCount}), {1},
+        TLineCase{"GeneralFormatWithoutStyles",
+                  Columns({kListValue, kListTwice, kListCount}),
+                  {1},
                   "342.15\t6\t3\r\n"},
         TLineCase{"AStyleOfMinusOneIsTheGeneralFormat",
-                  With(Columns({kListValue, kListTwice}), [](TListArgs& a) { a.Styles = {-1, 3}; }), {1},
+                  With(Columns({kListValue, kListTwice}),
+                       [](TListArgs& a) {
+                         a.Styles = {-1, 3};
+                       }),
+                  {1},
                   "342.15\t6.000\r\n"},
-        TLineCase{"ALongTextBecomesOneCellWithoutItsBlankLine", Columns({kListNotes, kListName}), {1},
+        TLineCase{"ALongTextBecomesOneCellWithoutItsBlankLine",
+                  Columns({kListNotes, kListName}),
+                  {1},
                   "first line|second line\talpha\r\n"},
         TLineCase{"TheTextSeparatorIsTheUsers",
-                  With(Columns({kListNotes}), [](TListArgs& a) { a.Text = '/'; }), {1},
+                  With(Columns({kListNotes}), [](TListArgs& a) { a.Text = '/'; }),
+                  {1},
                   "first line/second line\r\n"},
         TLineCase{"LikenessWithFourDecimalsByPositionInTheList",
-                  With(Columns({lcRecordNumber, lcLikeness}), [](TListArgs& a) { a.Likeness = {0.85f, 0.5f}; }),
+                  With(Columns({lcRecordNumber, lcLikeness}),
+                       [](TListArgs& a) {
+                         a.Likeness = {0.85f, 0.5f};
+                       }),
                   {2, 1},
                   "2\t0.8500\r\n1\t0.5000\r\n"},
         TLineCase{"LikenessTakesTheDecimalSeparator",
@@ -142,12 +159,14 @@ INSTANTIATE_TEST_SUITE_P(
                        }),
                   {2},
                   "<Entry number>,MATCH,Name\r\n2,,beta\r\n"},
-        TLineCase{"AnEmptyDelimiterIsATab", With(Columns({lcRecordNumber, kListName}), [](TListArgs& a) {
-                    a.Delimiter = "";
-                  }), {1}, "1\talpha\r\n"},
-        TLineCase{"CRLFBetweenTheCells", With(Columns({lcRecordNumber, kListName}), [](TListArgs& a) {
-                    a.Delimiter = "\r\n";
-                  }), {1}, "1\r\nalpha\r\n"}),
+        TLineCase{"AnEmptyDelimiterIsATab",
+                  With(Columns({lcRecordNumber, kListName}), [](TListArgs& a) { a.Delimiter = ""; }),
+                  {1},
+                  "1\talpha\r\n"},
+        TLineCase{"CRLFBetweenTheCells",
+                  With(Columns({lcRecordNumber, kListName}), [](TListArgs& a) { a.Delimiter = "\r\n"; }),
+                  {1},
+                  "1\r\nalpha\r\n"}),
     [](const ::testing::TestParamInfo<TLineCase>& p) { return std::string(p.param.Name); });
 
 // The gross formula as the grid shows it, without blanks.
@@ -169,8 +188,8 @@ TEST_F(ListExportTest, AGrossFormulaHasNoBlanks) {
 // column names, whatever the header switch says; every record in physical order, the third, with
 // nothing but its number and empty cells, too.
 TEST_F(ListExportTest, TheSetFileEqualsTheGoldenFile) {
-  TListArgs args = Columns({lcRecordNumber, kListFormula, kListWeight, kListValue, kListNotes, kListCount,
-                            kListTwice, kListName});
+  TListArgs args = Columns(
+      {lcRecordNumber, kListFormula, kListWeight, kListValue, kListNotes, kListCount, kListTwice, kListName});
   args.Styles = {-1, -1, 2, 1, -1, -1, -1, -1};
   args.SetFile = true;
   target = folder.Name("out");
@@ -228,7 +247,8 @@ class ListExportFailureTest : public ::testing::Test {
 };
 
 TEST_F(ListExportFailureTest, AFolderThatCannotBeWrittenEndsWithMinusTwo) {
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all,
+                               std::filesystem::perm_options::add);
   std::filesystem::permissions(folder.Name("out").c_str(),
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                                    std::filesystem::perms::others_read | std::filesystem::perms::others_exec);

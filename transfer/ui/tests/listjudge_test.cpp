@@ -26,7 +26,8 @@ TEST_P(ListJudgeTest, CsvAndLibreOfficeReadTheSameTable) {
   ScratchFolder folder;
   auto db = OpenFixtureDatabase(MakeListDatabase(folder.Path()));
   TListArgs args;
-  args.Columns = {lcRecordNumber, kListFormula, kListWeight, kListValue, kListCount, kListTwice, kListName, lcLikeness};
+  args.Columns = {lcRecordNumber, kListFormula, kListWeight, kListValue,
+                  kListCount,     kListTwice,   kListName,   lcLikeness};
   args.Styles = {-1, -1, 2, 1, -1, -1, -1, -1};
   if (c.Blanks) {
     args.Columns.push_back(kListNotes);
@@ -41,7 +42,8 @@ TEST_P(ListJudgeTest, CsvAndLibreOfficeReadTheSameTable) {
 
   TProcessOptions options;
   options.Program = "/usr/bin/python3";
-  options.Arguments = {std::string(ZARN_TEST_DATA_DIR) + "/list_judge.py", target, c.Argument, folder.Name("judge")};
+  options.Arguments = {std::string(ZARN_TEST_DATA_DIR) + "/list_judge.py", target, c.Argument,
+                       folder.Name("judge")};
   options.CaptureOutput = true;
   options.CaptureError = true;
   const TProcessResult judged = RunProcess(options);
@@ -57,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Delimiters, ListJudgeTest,
                                            TJudgeCase{"Comma", ",", ",", '.', true},
                                            TJudgeCase{"SemicolonWithDecimalComma", ";", ";", ',', true},
                                            TJudgeCase{"Blank", " ", "blank", '.', false}),
-                         [](const ::testing::TestParamInfo<TJudgeCase>& p) { return std::string(p.param.Name); });
+                         [](const ::testing::TestParamInfo<TJudgeCase>& p) {
+                           return std::string(p.param.Name);
+                         });
 
 }  // namespace
