@@ -21,6 +21,7 @@
 
 #include "bench/support/pythonscript.h"
 #include "bench/support/scaledatabases.h"
+#include "bench/support/timedexport.h"
 #include "core/int32list.h"
 #include "engine/dbmanager.h"
 #include "platform/rtl/threads.h"
@@ -81,19 +82,7 @@ TListBench& Bench() {
   return b;
 }
 
-// The export thread, which tells the benchmark when it is freed.
-class TTimedList : public TListThread {
- public:
-  template <class... Args>
-  explicit TTimedList(std::atomic<bool>& Freed, int32_t& Result, Args&&... args)
-      : TListThread(std::forward<Args>(args)...), FFreed(Freed) {
-    OnTerminate = [this, &Result](TObject*) { Result = ErrCode(); };
-  }
-  ~TTimedList() override { FFreed = true; }
-
- private:
-  std::atomic<bool>& FFreed;
-};
+using TTimed = TTimedExport<TListThread>;
 
 void BM_ExportTabDelimitedList(benchmark::State& state) {
   TListBench& b = Bench();
@@ -114,7 +103,7 @@ void BM_ExportTabDelimitedList(benchmark::State& state) {
     std::atomic<bool> freed{false};
     int32_t result = -9;
     const double start = Seconds();
-    auto* thread = new TTimedList(freed, result, out, b.DB.get(), nullptr, nullptr, std::move(fields),
+    auto* thread = new TTimed(freed, result, out, b.DB.get(), nullptr, nullptr, std::move(fields),
                                   std::move(styles), nullptr, "\t", true, false, '.', '|');
     thread->Start();
     while (!freed) CheckSynchronize(10);
