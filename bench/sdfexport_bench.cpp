@@ -21,6 +21,7 @@
 
 #include "bench/support/openbabel.h"
 #include "bench/support/scaledatabases.h"
+#include "bench/support/timedexport.h"
 #include "core/int32list.h"
 #include "engine/dbmanager.h"
 #include "formats/inchiintf.h"
@@ -78,19 +79,7 @@ TExportBench& Bench() {
   return b;
 }
 
-// The export thread, which tells the benchmark when it is freed.
-class TTimedExport : public TSDFThread {
- public:
-  template <class... Args>
-  explicit TTimedExport(std::atomic<bool>& Freed, int32_t& Result, Args&&... args)
-      : TSDFThread(std::forward<Args>(args)...), FFreed(Freed) {
-    OnTerminate = [this, &Result](TObject*) { Result = ErrCode(); };
-  }
-  ~TTimedExport() override { FFreed = true; }
-
- private:
-  std::atomic<bool>& FFreed;
-};
+using TTimed = TTimedExport<TSDFThread>;
 
 // Exports Records (nil: the whole database) with Flags; the seconds taken, or a negative value.
 double Export(TDBManager& DB, uint8_t Flags, const TInt32List* Records) {
@@ -100,7 +89,7 @@ double Export(TDBManager& DB, uint8_t Flags, const TInt32List* Records) {
   std::atomic<bool> freed{false};
   int32_t result = -9;
   const double start = Seconds();
-  auto* thread = new TTimedExport(freed, result, out, "", "", &DB, Records, *fields, -1, 0, 0, nullptr, true,
+  auto* thread = new TTimed(freed, result, out, "", "", &DB, Records, *fields, -1, 0, 0, nullptr, true,
                                   false, false, false, Flags, sdfNoSplit);
   thread->Start();
   while (!freed) CheckSynchronize(10);

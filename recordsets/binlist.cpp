@@ -70,7 +70,7 @@ AnsiString BinListFileName(const AnsiString& FileName) {
   return RemoveFileExt(FileName) + "." + BinListExtension;
 }
 
-void WriteBinListFile(const AnsiString& FileName, const AnsiString& DatabaseName,
+bool WriteBinListFile(const AnsiString& FileName, const AnsiString& DatabaseName,
                       const AnsiString& Description, const AnsiString& ClassFieldName,
                       const TInt32List& RecordList, const TInt32List* ClassList) {
   try {
@@ -83,8 +83,10 @@ void WriteBinListFile(const AnsiString& FileName, const AnsiString& DatabaseName
         WriteNumbers(stream, *ClassList);
       }
     });
+    return true;
   } catch (const Exception&) {
-    // A list that cannot be written is not reported: the old file, if any, stays as it was.
+    // The old file, if any, stays as it was.
+    return false;
   }
 }
 

@@ -18,8 +18,8 @@ AnsiString BinListFileName(const AnsiString& FileName);
 
 // Writes the list to BinListFileName(FileName), replacing any file of that name atomically. The
 // class block is written when ClassList holds items and ClassFieldName is not empty. A file that
-// cannot be written writes nothing and reports nothing.
-void WriteBinListFile(const AnsiString& FileName, const AnsiString& DatabaseName,
+// cannot be written writes nothing and gives false.
+bool WriteBinListFile(const AnsiString& FileName, const AnsiString& DatabaseName,
                       const AnsiString& Description, const AnsiString& ClassFieldName,
                       const TInt32List& RecordList, const TInt32List* ClassList);
 

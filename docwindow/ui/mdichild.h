@@ -275,6 +275,8 @@ class TMDIChild : public TForm {
   void InsertRFactorColumn();
   void ClearRFactorColumn();
   bool RFInserted() const { return FRFInserted; }
+  // The likeness (0..1) of each record of the set by its position from 1; nil without a search.
+  const TFloatListar* RFStore() const { return FRFStore.get(); }
   // Empty without values, else a byte array (from 1) of the R-factors as little-endian singles.
   void RFactorsToVariant(Variant& Value) const;
   // Writes the R-factors into a real field the user picks (update mode only) and re-reads the set.

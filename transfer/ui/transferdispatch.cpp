@@ -24,6 +24,7 @@
 #include "transfer/ui/identifierlists.h"
 #include "transfer/ui/importcommands.h"
 #include "transfer/ui/importeddefinition.h"
+#include "transfer/ui/listcommands.h"
 #include "transfer/ui/newbasecommands.h"
 #include "transfer/ui/transfercodes.h"
 
@@ -145,6 +146,11 @@ void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
     case tcInChI:
     case tcInChIKey:
       ExportIdentifiers(Child, FileName, FilterIndex);
+      break;
+    case tcSetFile:
+    case tcTabText:
+    case tcCommaText:
+      if (!Child.FThreadList) SaveList(Child, FileName, FilterIndex);
       break;
     default:
       break;

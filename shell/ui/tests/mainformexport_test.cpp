@@ -73,9 +73,10 @@ TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
   }
 }
 
-const std::vector<int32_t> Everything = {tcNewDatabase,  tcSDFile,      tcRDFile,        tcJCAMP,
-                                         tcViewForm,     tcTable,       tcPrintTemplate, tcVersion1Copy,
-                                         tcVersion2Copy, tcVersion3Copy};
+const std::vector<int32_t> Everything = {tcNewDatabase, tcSDFile,  tcRDFile,        tcJCAMP,
+                                         tcSetFile,     tcTabText, tcCommaText,     tcViewForm,
+                                         tcTable,       tcPrintTemplate, tcVersion1Copy, tcVersion2Copy,
+                                         tcVersion3Copy};
 // The copies into another database, offered while no copy runs.
 const std::vector<int32_t> Copies = {tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
 
@@ -86,45 +87,57 @@ std::vector<int32_t> Join(std::vector<int32_t> A, const std::vector<int32_t>& B)
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, ExportEntriesTest,
-    testing::Values(
-        ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
-        ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable, tcPrintTemplate}},
-        ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {tcPrintTemplate}},
-        ExportCase{"NoViewForm", 3, false, true, nullptr,
-                   Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcTable, tcPrintTemplate}, Copies)},
-        ExportCase{"NoTable", 3, true, false, nullptr,
-                   Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcPrintTemplate}, Copies)},
-        ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm, tcPrintTemplate}},
-        ExportCase{
-            "SDExportRunning", 3, true, true,
-            [](TransferDialogTest& Test, TMDIChild* Child) { Test.Busy(Child, &TMDIChild::FThreadSDF); },
-            Join({tcNewDatabase, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-        ExportCase{
-            "RDExportRunning", 3, true, true,
-            [](TransferDialogTest& Test, TMDIChild* Child) { Test.Busy(Child, &TMDIChild::FThreadRDF); },
-            Join({tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-        ExportCase{"SDAndRDExportsRunning", 3, true, true,
-                   [](TransferDialogTest& Test, TMDIChild* Child) {
-                     Test.Busy(Child, &TMDIChild::FThreadSDF);
-                     Test.Busy(Child, &TMDIChild::FThreadRDF);
-                   },
-                   Join({tcNewDatabase, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-        ExportCase{
-            "JCAMPExportRunning", 3, true, true,
-            [](TransferDialogTest& Test, TMDIChild* Child) { Test.Busy(Child, &TMDIChild::FThreadJCAMP); },
-            Join({tcNewDatabase, tcSDFile, tcRDFile, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
-        // A running copy takes the copy entries away; the set and text entries are not offered yet.
-        ExportCase{"CopyAndListRunning",
-                   3,
-                   true,
-                   true,
-                   [](TransferDialogTest& Test, TMDIChild* Child) {
-                     Test.Busy(Child, &TMDIChild::FThreadCopy);
-                     Test.Busy(Child, &TMDIChild::FThreadList);
-                   },
-                   {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}},
-        ExportCase{"InChILibraryLoaded", 3, true, true,
-                   [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); }, Everything}),
+    testing::Values(ExportCase{"RecordsAndASet", 3, true, true, nullptr, Everything},
+                    ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable, tcPrintTemplate}},
+                    ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {tcPrintTemplate}},
+                    ExportCase{"NoViewForm", 3, false, true, nullptr,
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcTable, tcPrintTemplate}, Copies)},
+                    ExportCase{"NoTable", 3, true, false, nullptr,
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcPrintTemplate}, Copies)},
+                    ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm, tcPrintTemplate}},
+                    ExportCase{"SDExportRunning",
+                               3,
+                               true,
+                               true,
+                               [](TransferDialogTest& Test, TMDIChild* Child) {
+                                 Test.Busy(Child, &TMDIChild::FThreadSDF);
+                               },
+                               Join({tcNewDatabase, tcRDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+                    ExportCase{"RDExportRunning",
+                               3,
+                               true,
+                               true,
+                               [](TransferDialogTest& Test, TMDIChild* Child) {
+                                 Test.Busy(Child, &TMDIChild::FThreadRDF);
+                               },
+                               Join({tcNewDatabase, tcSDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+                    ExportCase{"SDAndRDExportsRunning",
+                               3,
+                               true,
+                               true,
+                               [](TransferDialogTest& Test, TMDIChild* Child) {
+                                 Test.Busy(Child, &TMDIChild::FThreadSDF);
+                                 Test.Busy(Child, &TMDIChild::FThreadRDF);
+                               },
+                               Join({tcNewDatabase, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+                    ExportCase{"JCAMPExportRunning",
+                               3,
+                               true,
+                               true,
+                               [](TransferDialogTest& Test, TMDIChild* Child) {
+                                 Test.Busy(Child, &TMDIChild::FThreadJCAMP);
+                               },
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+                    // A running copy takes the copy entries away, a running list export the list entries.
+                    ExportCase{"CopyAndListRunning", 3, true, true,
+                               [](TransferDialogTest& Test, TMDIChild* Child) {
+                                 Test.Busy(Child, &TMDIChild::FThreadCopy);
+                                 Test.Busy(Child, &TMDIChild::FThreadList);
+                               },
+                               {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}},
+                    ExportCase{"InChILibraryLoaded", 3, true, true,
+                               [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); },
+                               Everything}),
     [](const testing::TestParamInfo<ExportCase>& p) { return std::string(p.param.name); });
 
 // The entry stands disabled then; the command itself still says why.
@@ -243,8 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TargetCase{"JCAMPLinkTypedAsJdx", 4, "out.jdx", "out.jdx.jc", sJCAMPExportNotAvailable},
                     TargetCase{"JCAMPLink", 4, "out.jc", "out.jc", sJCAMPExportNotAvailable},
                     TargetCase{"SmilesFile", -1, "out", "out.smi", "Select item"},
-                    TargetCase{"ViewForm", 5, "out", "out.vfm", "written"},
-                    TargetCase{"Table", 6, "out", "out.vtb", "written"}),
+                    TargetCase{"SetFile", 5, "out", "out.lst", "Fields selection"},
+                    TargetCase{"TabText", 6, "out", "out.txt", "Fields selection"},
+                    TargetCase{"CommaTextTypedAsTxt", 7, "out.txt", "out.txt.csv", "Fields selection"},
+                    TargetCase{"ViewForm", 8, "out", "out.vfm", "written"},
+                    TargetCase{"Table", 9, "out", "out.vtb", "written"}),
     [](const testing::TestParamInfo<TargetCase>& p) { return std::string(p.param.name); });
 
 struct OverwriteCase {

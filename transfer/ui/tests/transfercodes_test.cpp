@@ -35,6 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
         TTransferFilterCase{"ExportRD", tcRDFile, true, "RD file (*.rdf)|*.rdf"},
         TTransferFilterCase{"ExportJCAMP", tcJCAMP, true, "JCAMP-LINK (*.jc)|*.jc; *.jdx"},
         TTransferFilterCase{"ImportJCAMP", tcJCAMP, false, "JCAMP-LINK file (*.jc)|*.jc; *.jdx; *.dx"},
+        TTransferFilterCase{"ExportSetFile", tcSetFile, true, "set file (*.lst)|*.lst"},
+        TTransferFilterCase{"ExportTabText", tcTabText, true, "tab delimited text (*.txt)|*.txt"},
+        TTransferFilterCase{"ExportCommaText", tcCommaText, true, "comma-delimited text (*.csv)|*.csv"},
         TTransferFilterCase{"ExportViewForm", tcViewForm, true, "view form as ASCII file (*.vfm)|*.vfm"},
         TTransferFilterCase{"ImportTable", tcTable, false, "table (*.vtb)|*.vtb"},
         TTransferFilterCase{"ImportTextList", tcVersion2Copy, false, "text file (*.txt, *.csv)|*.txt; *.csv"},
@@ -59,11 +62,12 @@ TEST(TransferCodesTest, OnlyTheCodesWithCommandsAreWired) {
   }
   const std::vector<int32_t> wired{tcSDFile,        tcJCAMP,  tcViewForm, tcTable,
                                    tcPrintTemplate, tcRDFile, tcSMILES,   tcInChI};
-  // The copies into a new database, in the current layout and in the three older ones, and the
-  // InChIKey list go one way.
-  EXPECT_EQ(exports, (std::vector<int32_t>{tcNewDatabase, tcSDFile, tcJCAMP, tcViewForm, tcTable,
-                                           tcPrintTemplate, tcVersion1Copy, tcVersion2Copy, tcRDFile,
-                                           tcSMILES, tcInChI, tcInChIKey, tcVersion3Copy}));
+  // The copies into a new database, in the current layout and in the three older ones, the set
+  // file, the delimited lists and the InChIKey list go one way.
+  EXPECT_EQ(exports, (std::vector<int32_t>{tcNewDatabase, tcSDFile, tcJCAMP, tcSetFile, tcViewForm, tcTable,
+                                           tcPrintTemplate, tcVersion1Copy, tcVersion2Copy, tcTabText,
+                                           tcCommaText, tcRDFile, tcSMILES, tcInChI, tcInChIKey,
+                                           tcVersion3Copy}));
   EXPECT_EQ(imports, wired);
 }
 

@@ -24,6 +24,7 @@
 #include "transfer/exportthread.h"
 #include "transfer/ui/exportcommands.h"
 #include "transfer/ui/formsdfexport.h"
+#include "transfer/ui/formselectfield.h"
 #include "transfer/ui/tests/importwindow.h"
 #include "transfer/ui/transfercodes.h"
 
@@ -90,12 +91,16 @@ class TransferDispatchTest : public ImportWindowTest {
   void AnswerFieldDialog() {
     gui_test::OnNextModal([this](TForm* form) {
       fieldDialogs += dynamic_cast<TFormSDFExport*>(form) != nullptr;
+      if (auto* fields = dynamic_cast<TFormSelectField*>(form)) {
+        ++fieldDialogs;
+        fields->SpeedSelectAllClick(nullptr);
+      }
       gui_test::ClickModalButton(form, mrOk);
     });
   }
   void WaitForWorkers() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (child->FThreadSDF || child->FThreadRDF) {
+    while (child->FThreadSDF || child->FThreadRDF || child->FThreadList) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline);
       CheckSynchronize(10);
       gui_test::ProcessEvents();
@@ -174,6 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TExportCase{"RDFile", tcRDFile, "out.rdf", true, true, nullptr, "$RDFILE 1"},
                     TExportCase{"JCAMPLink", tcJCAMP, "out.jc", true, false, sJCAMPExportNotAvailable,
                                 nullptr},
+                    TExportCase{"SetFile", tcSetFile, "out.lst", true, true, nullptr, "*E*        2"},
+                    TExportCase{"TabText", tcTabText, "out.txt", true, true, nullptr,
+                                "Brutto-formula\tMolecular weight\tSMILES\tIndex\r\n"},
+                    TExportCase{"CommaText", tcCommaText, "out.csv", true, true, nullptr,
+                                "Brutto-formula,Molecular weight,SMILES,Index\r\n"},
                     TExportCase{"ViewForm", tcViewForm, "out.vfm", false, false, nullptr, "SMILES"},
                     TExportCase{"Table", tcTable, "out.vtb", false, false, nullptr, "SMILES"},
                     TExportCase{"PrintTemplate", tcPrintTemplate, "out.ptp", false, false, nullptr, nullptr},

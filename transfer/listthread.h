@@ -1,0 +1,70 @@
+#pragma once
+// Delimited list export in the background: chosen fields of each record as one line of a text
+// file, with an optional line of column names, or in set-file form with a "*E*" header line of its
+// own. Besides fields, a column may hold the record's physical number or its likeness value from
+// the last similarity search. An existing target is replaced only once the new file is complete.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/types.h"
+#include "transfer/exporttarget.h"
+#include "transfer/exportthread.h"
+
+class TFloatListar;
+class TInt32List;
+class TSingleEntry;
+
+// The column markers of the two computed columns.
+inline constexpr int32_t lcRecordNumber = 2147483647;
+inline constexpr int32_t lcLikeness = 1000000;
+
+// The warning posted for a record whose cells are all empty (with its physical number).
+inline constexpr char sListRecordEmpty[] =
+    "Warning! Data for physical entry %d are absent - they were not included to list file.";
+
+// The name the list is written under: a name without any dot gets ".txt" for a delimiter that
+// begins with a blank or ".", ".csv" for one that begins with ","; other delimiters, names with a
+// dot anywhere in their path and the set-file form keep the name.
+AnsiString ListFileName(const AnsiString& FileName, const AnsiString& Delimiter, bool IsMDLList);
+
+class TListThread : public TExportThread {
+ public:
+  // Created suspended (Start starts it); the lists belong to the thread. ASelField: the columns in
+  // order (field indexes, lcRecordNumber, lcLikeness; nil: nothing is written). ARealStyle (may be
+  // nil): per column the decimals of real values, -1 general format. RFactors (may be nil): the
+  // likeness values, 1-based by the record's position in the list. Delimiter: a tab when empty.
+  // IsMDLList: the set-file form (the "*E*" header, always the column names).
+  TListThread(const AnsiString& AFileName, TDBManager* AManager, const TInt32List* AListEntries,
+              TDataMoveWindow* AFormMove, std::unique_ptr<TInt32List> ASelField,
+              std::unique_ptr<TInt32List> ARealStyle, std::unique_ptr<TFloatListar> RFactors,
+              const AnsiString& Delimiter, bool SaveFieldNames, bool IsMDLList, char ADecimalSeparator,
+              char ATextSeparator);
+  ~TListThread() override;
+
+ protected:
+  void Transfer() override;
+
+ private:
+  // The header lines; false when they could not be written.
+  bool WriteHeader();
+  // The line of record EN at position J of the list.
+  AnsiString RecordLine(int32_t J, int32_t EN);
+  AnsiString Cell(size_t Column, int32_t J, int32_t EN);
+  AnsiString RealCell(size_t Column, float Value) const;
+  AnsiString TextCell(TSingleEntry& Value) const;
+
+  std::unique_ptr<TInt32List> FSelField;
+  std::unique_ptr<TInt32List> FRealStyle;
+  std::unique_ptr<TFloatListar> FRFactors;
+  AnsiString FDelimiter;
+  char FDecimalSeparator;
+  char fDelimText;
+  bool FSaveFieldNames;
+  bool FIsMDLList;
+  // Read on the main thread at the start: the field names and the database's record count.
+  std::vector<AnsiString> FFieldNames;
+  int32_t FPhysicalCount = 0;
+  TExportTarget FTarget;
+};
