@@ -122,6 +122,10 @@ TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSing
       }
     }
     BuildButtons(field, list);
+    if (auto* grid = dynamic_cast<TCommonGrid*>(ValueControl())) {
+      SetWindowHandlers(grid);
+      grid->OnFormChange = [this](TObject* Sender) { GridLayoutChanged(Sender); };
+    }
     if (auto* grid = dynamic_cast<TCommonGrid*>(ValueControl());
         grid && (dynamic_cast<TSpecialStringGrid*>(grid) || dynamic_cast<TListGrid*>(grid))) {
       if (field->ArraySize > 1 && grid->FixedRows() > 0)
@@ -251,7 +255,8 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
       auto* memo = Placed(new TNMemo(this), this);
       memo->SetScrollBars(ssVertical);
       FMainControl = memo;
-      AddSmallButton(FForm.W - 15, "BMDIALOG", "Click to edit at full screen");
+      AddSmallButton(FForm.W - 15, "BMDIALOG", "Click to edit at full screen")->OnClick =
+          [this](TObject* Sender) { TextDialogClick(Sender); };
       break;
     }
     case ftBoolean:
@@ -281,6 +286,7 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
         button->SetBounds(FForm.X, FForm.Y, FForm.W, FForm.H);
         button->SetCaption(Field->FieldName);
         button->SetTag(FForm.FFieldID);
+        button->OnClick = [this](TObject* Sender) { CalculateButtonClick(Sender); };
         FMainControl = button;
       } else if (UpperCase(Field->Equation).find("BRUTTOFORMULA") != AnsiString::npos) {
         FMainControl = Placed(new TFormulaDrawWindow(this), this);
@@ -505,8 +511,12 @@ void TDataControl::BuildButtons(TSingleBase* Field, TListMain* List) {
   const bool array = Field->ArraySize > 0;
   const bool plain = FForm.FPictureStyle == 0;
   if (array && plain) {
-    AddSmallButton(FForm.W - 26, "BMPLUS", "Click to add new row");
-    AddSmallButton(FForm.W - 15, "BMMINUS", "Click to delete selected row");
+    AddSmallButton(FForm.W - 26, "BMPLUS", "Click to add new row")->OnClick = [this](TObject* Sender) {
+      AddRowClick(Sender);
+    };
+    AddSmallButton(FForm.W - 15, "BMMINUS", "Click to delete selected row")->OnClick = [this](TObject* Sender) {
+      DeleteRowClick(Sender);
+    };
     if (Field->FieldType == ftRealUnits && List && List->NumberItems() > 0) {
       FCombo = AddUnitsCombo(List);
       FCombo->SetAlign(alTop);
@@ -514,7 +524,8 @@ void TDataControl::BuildButtons(TSingleBase* Field, TListMain* List) {
     }
   }
   if ((Field->TypeFlag & tfAtomAssigned) && plain)
-    AddSmallButton(array ? FForm.W - 37 : FForm.W - 15, "BMATOM", "Click to edit atom assignment");
+    AddSmallButton(array ? FForm.W - 37 : FForm.W - 15, "BMATOM", "Click to edit atom assignment")->OnClick =
+        [this](TObject* Sender) { AtomAssignmentClick(Sender); };
   if (Field->FieldType == ftMultiplets)
     AddSmallButton(FForm.W - 15, "BMCUSTOM", "Edit multiplets")->OnClick = [this](TObject* Sender) {
       EditMultipletsClick(Sender);

@@ -11,6 +11,7 @@
 #include "platform/gui/stdctrls.h"
 #include "schema/viewform.h"
 
+class TBaseChild;
 class TComboScaled;
 class TCommonGrid;
 class TDBManager;
@@ -101,6 +102,26 @@ class TDataControl : public TGroupBox {
   // not a range, whose name does not suggest a spectrum.
   static bool IsPeakField(const TSingleBase& Field);
 
+  // The small buttons: "BMPLUS" adds a row (a hidden grid shows its kept row), "BMMINUS" deletes
+  // the current one after asking, "BMATOM" edits the atom assignment on the record's structure (an
+  // array in its modal window), "BMDIALOG" edits a long text in the text window.
+  void AddRowClick(TObject* Sender);
+  void DeleteRowClick(TObject* Sender);
+  void AtomAssignmentClick(TObject* Sender);
+  void TextDialogClick(TObject* Sender);
+  // The grids' larger windows (IsModal false "Full screen", an MDI child to look at; true "Dialog
+  // edit" and the atom button, a modal window whose OK gives the element the edited rows).
+  void DrawGridWindowRequired(TObject* Sender, bool IsModal);
+  void AllGridWindowRequired(TObject* Sender, bool IsModal);
+  void StringGridWindowRequired(TObject* Sender, bool IsModal);
+  void ListGridWindowRequired(TObject* Sender, bool IsModal);
+  // Shares a window's width between its structure and its grid in their present proportion.
+  void ArrayWindowResize(TObject* Sender);
+  // The grid's rows and columns were resized or moved: the view form keeps the new layout.
+  void GridLayoutChanged(TObject* Sender);
+  // A calculated field's button: the form's values are gathered and the field's equation runs once.
+  void CalculateButtonClick(TObject* Sender);
+
   // The focus entered or left the element (one of its controls): leaving an edited element
   // reports the change through OnChange.
   void DoEnter() override;
@@ -139,6 +160,14 @@ class TDataControl : public TGroupBox {
   void WatchFocus(TWinControl* Control);
   void ChildEntered();
   void ChildExited();
+
+  // The window-required handler of the grid's class and the layout handler of a record grid.
+  void SetWindowHandlers(TCommonGrid* Grid);
+  template <class Grid>
+  void GridWindowRequired(TObject* Sender, bool IsModal);
+  // A window of the element's own, captioned with the record's title: modal (hidden when closed,
+  // centred) or an MDI child of the main window freed when closed.
+  TBaseChild* NewChildWindow(bool IsModal) const;
 
   // Showing: the parts of SetData that need more than a line.
   TSingleBase* Field() const;

@@ -1,0 +1,104 @@
+// The data control's small buttons and the handlers of its grids: adding and deleting rows,
+// editing a long text in a window of its own, the grid layout kept in the view form, and the
+// button of a calculated field.
+#include <algorithm>
+#include <memory>
+
+#include "engine/dbmanager.h"
+#include "forms/ui/allgrid.h"
+#include "forms/ui/datacontrol.h"
+#include "forms/ui/fieldcontrols.h"
+#include "forms/ui/listgrid.h"
+#include "forms/ui/specialdrawgrid.h"
+#include "forms/ui/specialstringgrid.h"
+#include "forms/ui/textedit.h"
+#include "platform/gui/application.h"
+#include "platform/gui/stdctrls.h"
+#include "platform/rtl/msgbox.h"
+#include "records/calcdata.h"
+#include "records/fullentrycontent.h"
+#include "schema/dbcontent.h"
+#include "schema/fielddef.h"
+
+void TDataControl::AddRowClick(TObject*) {
+  MarkModified();
+  if (CanFocus()) SetFocus();
+  TComponent* control = ValueControl();
+  if (auto* grid = dynamic_cast<TSpecialStringGrid*>(control); grid || dynamic_cast<TListGrid*>(control)) {
+    auto* common = static_cast<TCommonGrid*>(control);
+    if (common->Visible())
+      common->SetRowCount(common->RowCount() + 1);
+    else
+      common->SetVisible(true);
+    const int32_t last = common->RowCount() - 1;
+    for (int32_t col = 0; col < common->ColCount(); ++col) {
+      common->SetCells(col, last, "");
+      common->SetObjects(col, last, TObjSlot());
+    }
+    common->SetRow(last);
+    common->SetCol(common->FixedCols());
+  } else if (auto* drawGrid = dynamic_cast<TSpecialDrawGrid*>(control)) {
+    drawGrid->AddRow();
+  } else if (auto* allGrid = dynamic_cast<TAllGrid*>(control)) {
+    allGrid->AddRow();
+  } else {
+    MessageDlg(StrUnknownControl, mtError, {mbOK});
+  }
+}
+
+void TDataControl::DeleteRowClick(TObject*) {
+  auto* grid = dynamic_cast<TCommonGrid*>(ValueControl());
+  if (!grid) {
+    MessageDlg(StrUnknownControl, mtError, {mbOK});
+    return;
+  }
+  if (!grid->Visible()) return;
+  if (MessageDlg("Selected row will be deleted irrecoverably. Really delete?", mtWarning, {mbYes, mbNo}) !=
+      mrYes)
+    return;
+  if (CanFocus()) SetFocus();
+  grid->DeleteRow(grid->Row());
+  grid->SetIsModified(true);
+}
+
+void TDataControl::TextDialogClick(TObject*) {
+  auto* memo = dynamic_cast<TNMemo*>(ValueControl());
+  if (!memo) return;
+  if (CanFocus()) SetFocus();
+  TSingleBase* field = Field();
+  auto window = std::make_unique<TFormTextEdit>(Application ? Application->MainForm() : nullptr);
+  window->SetCaption("Text edition for " + (field ? field->FieldName : AnsiString()));
+  window->MemoText->SetText(memo->Text());
+  if (window->ShowModal() != mrOk) return;
+  memo->SetText(window->MemoText->Text());
+  MarkModified();
+}
+
+void TDataControl::GridLayoutChanged(TObject* Sender) {
+  auto* grid = dynamic_cast<TCommonGrid*>(Sender);
+  if (!grid) return;
+  // The view form keeps single bytes: a larger size is kept as the largest one, not cut to its
+  // low bits.
+  const auto byte = [](int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); };
+  const int32_t rows = grid->RowCount() - grid->FixedRows();
+  if (rows > 0) {
+    int64_t sum = 0;
+    for (int32_t r = grid->FixedRows(); r < grid->RowCount(); ++r) sum += grid->RowHeights(r);
+    FForm.FRowHeight = byte(static_cast<int32_t>(sum / rows));
+  }
+  FForm.FNWidth = static_cast<uint8_t>(std::clamp(grid->ColCount() - grid->FixedCols(), 0, MaxGridColumns));
+  auto* allGrid = dynamic_cast<TAllGrid*>(grid);
+  for (int32_t i = 1; i <= FForm.FNWidth; ++i) {
+    FForm.FColWidth[static_cast<size_t>(i)] = byte(grid->ColWidths(grid->FixedCols() + i - 1) / 2);
+    if (allGrid) FForm.FRecordID[static_cast<size_t>(i)] = allGrid->RecordFieldID(i);
+  }
+  if (OnFormModify) OnFormModify(this);
+}
+
+void TDataControl::CalculateButtonClick(TObject* Sender) {
+  if (!FManager || !FManager->FOneEntry || !FManager->FDBContent || !OnGetAllData) return;
+  OnGetAllData(this);
+  auto* button = dynamic_cast<TComponent*>(Sender);
+  TSingleBase* field = button ? FManager->FDBContent->SBFromID(static_cast<int32_t>(button->Tag())) : nullptr;
+  if (field) CalculateFieldValue(field->SimpleEquation, *FManager->FOneEntry, -1, 1);
+}

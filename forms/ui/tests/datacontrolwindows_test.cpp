@@ -1,0 +1,269 @@
+// The data control's small buttons and larger windows: rows added and deleted, an array edited in
+// its modal window (OK gives the element the rows, Cancel nothing), the atom assignment of a single
+// value edited on the record's structure, a long text edited in the text window, the grid layout
+// the view form keeps, and the single-entry window's structure selection.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/virtarray.h"
+#include "drawing/drawmolecule.h"
+#include "forms/ui/arraygridmenu.h"
+#include "forms/ui/basechild.h"
+#include "forms/ui/datacontrol.h"
+#include "forms/ui/fieldcontrols.h"
+#include "forms/ui/highlightstructure.h"
+#include "forms/ui/specialstringgrid.h"
+#include "forms/ui/tests/probefieldtest.h"
+#include "forms/ui/textedit.h"
+#include "platform/gui/buttons.h"
+#include "platform/gui/extctrls.h"
+#include "platform/gui/stdctrls.h"
+#include "platform/gui/testing/harness.h"
+#include "platform/rtl/msgbox.h"
+#include "records/singleentry.h"
+#include "schema/fieldtypes.h"
+
+using namespace gui_test;
+
+namespace {
+
+class DataControlWindowsTest : public TProbeFieldTest<2> {
+ protected:
+  void SetUp() override {
+    TProbeFieldTest::SetUp();
+    form->Show();
+  }
+  TDataControl* Build(int32_t Type, int32_t ArraySize, uint8_t TypeFlag = 0) {
+    probe->FieldType = Type;
+    probe->ArraySize = ArraySize;
+    probe->TypeFlag = TypeFlag;
+    probe->ColomnDescription[1] = "X";
+    probe->ColomnDescription[2] = "Y";
+    TSingleForm element;
+    element.FFieldID = probe->ThisID;
+    element.FRealStyle = 2;
+    element.X = 10;
+    element.Y = 10;
+    element.W = 300;
+    element.H = 150;
+    auto* control = new TDataControl(form, db, element);
+    control->Structure = [this] { return molecule.get(); };
+    ProcessEvents();
+    return control;
+  }
+  // Shows a two-column real array of these rows ("" for none).
+  void Show(TDataControl& element, const char* Rows) {
+    value = std::make_unique<TSingleEntry>(probe, probe->FieldType, probe->ArraySize, false,
+                                           (probe->TypeFlag & tfAtomAssigned) != 0, nullptr);
+    if (*Rows) {
+      ASSERT_TRUE(value->ContentFromText(Rows));
+    }
+    element.SetData(value.get());
+    element.SetIsModified(false);
+  }
+  static TSpeedButton* Button(TDataControl& element, const char* Hint) {
+    for (int32_t i = 0; i < element.ComponentCount(); ++i)
+      if (auto* b = dynamic_cast<TSpeedButton*>(element.Components(i)); b && b->Hint() == Hint) return b;
+    return nullptr;
+  }
+  static std::vector<uint16_t> Atoms(const TListar* List) {
+    std::vector<uint16_t> atoms;
+    for (uint32_t i = 1; List && i <= List->MaxIndex(); ++i) atoms.push_back(List->Data(i));
+    return atoms;
+  }
+
+  std::unique_ptr<TDrawMolecule> molecule = FixtureStructure(0);
+  std::unique_ptr<TSingleEntry> value;
+  std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter scope{boxes};
+};
+
+TEST_F(DataControlWindowsTest, RowButtonsAskBeforeDeletingAndShowAnEmptyArraysGrid) {
+  TDataControl* element = Build(ftv::Real, 2);
+  auto* grid = dynamic_cast<TSpecialStringGrid*>(element->MainControl());
+  ASSERT_NE(grid, nullptr);
+  TSpeedButton* plus = Button(*element, "Click to add new row");
+  TSpeedButton* minus = Button(*element, "Click to delete selected row");
+  ASSERT_NE(plus, nullptr);
+  ASSERT_NE(minus, nullptr);
+
+  // An empty array: its grid is hidden; deleting asks nothing, adding shows it with one row.
+  Show(*element, "");
+  ASSERT_FALSE(grid->Visible());
+  Click(minus);
+  EXPECT_TRUE(boxes->Requests().empty());
+  Click(plus);
+  EXPECT_TRUE(grid->Visible());
+  EXPECT_EQ(grid->RowCount(), 2);
+  EXPECT_TRUE(element->IsModified());
+
+  Show(*element, "1 2\r\n3 4");
+  ASSERT_EQ(grid->RowCount(), 3);
+  grid->SetRow(1);
+  boxes->Answer(mrNo);
+  Click(minus);
+  EXPECT_EQ(grid->RowCount(), 3);
+  boxes->Answer(mrYes);
+  Click(minus);
+  EXPECT_EQ(grid->RowCount(), 2);
+  EXPECT_EQ(grid->Cells(1, 1), "3.00");
+  EXPECT_TRUE(element->IsModified());
+  ASSERT_EQ(boxes->Requests().size(), 2u);
+  EXPECT_EQ(boxes->Requests()[0].Text, "Selected row will be deleted irrecoverably. Really delete?");
+  Click(plus);
+  EXPECT_EQ(grid->RowCount(), 3);
+  EXPECT_EQ(grid->Row(), 2);
+  EXPECT_EQ(grid->Cells(1, 2), "");
+}
+
+TEST_F(DataControlWindowsTest, DialogEditGivesTheElementItsRowsOnOkAndNothingOnCancel) {
+  TDataControl* element = Build(ftv::Real, 2);
+  auto* grid = dynamic_cast<TSpecialStringGrid*>(element->MainControl());
+  ASSERT_NE(grid, nullptr);
+  Show(*element, "1 2\r\n3 4");
+  ASSERT_TRUE(grid->OnWindowRequired);
+  // The menu offers both windows now that the element answers them.
+  const TRect cell = grid->CellRect(1, 1);
+  Click(grid, cell.Left + 3, cell.Top + 3, mbRight);
+  EXPECT_TRUE(grid->MenuItem(gmDialogEdit)->Enabled());
+  EXPECT_TRUE(grid->MenuItem(gmFullScreen)->Enabled());
+
+  for (bool ok : {false, true}) {
+    bool shown = false;
+    OnNextModal([&](TForm* f) {
+      auto* window = dynamic_cast<TBaseChild*>(f);
+      ASSERT_NE(window, nullptr);
+      shown = true;
+      EXPECT_TRUE(window->PanelControl->Visible());
+      EXPECT_EQ(window->Constraints().MinWidth(), 73 + 200);
+      EXPECT_EQ(window->Constraints().MinHeight(), 97 + 200);
+      TSpecialStringGrid* copy = nullptr;
+      for (int32_t i = 0; i < window->ComponentCount() && !copy; ++i)
+        copy = dynamic_cast<TSpecialStringGrid*>(window->Components(i));
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(copy->Cells(1, 0), "X");
+      EXPECT_EQ(copy->Cells(2, 2), "4.00");
+      copy->SetCells(2, 2, "7.5");
+      copy->AddRow();
+      copy->SetCells(1, 3, "9");
+      copy->SetCells(2, 3, "10");
+      Click(ok ? window->BitOK : window->BitCancel);
+    });
+    grid->Popup()->ClosePopup();
+    Click(grid, cell.Left + 3, cell.Top + 3, mbRight);
+    PickMenuItem(grid->MenuItem(gmDialogEdit));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(element->IsModified(), ok);
+    EXPECT_EQ(grid->RowCount(), ok ? 4 : 3);
+    EXPECT_EQ(grid->Cells(2, 2), ok ? "7.5" : "4.00");
+  }
+  TSingleEntry back(probe, ftv::Real, 2, false, false, nullptr);
+  ASSERT_TRUE(element->GetData(&back));
+  EXPECT_EQ(back.NRow(), 3);
+  EXPECT_EQ(back.AsText(), "                 1                 2\r\n                 3               7.5\r\n"
+                           "                 9                10\r\n");
+}
+
+TEST_F(DataControlWindowsTest, AtomAssignmentOfASingleValueIsStoredOnOkOnly) {
+  TDataControl* element = Build(ftv::Real, 0, tfAtomAssigned);
+  TSpeedButton* atom = Button(*element, "Click to edit atom assignment");
+  ASSERT_NE(atom, nullptr);
+  Show(*element, "5");
+  for (bool ok : {false, true}) {
+    OnNextModal([&](TForm* f) {
+      auto* window = dynamic_cast<TBaseChild*>(f);
+      ASSERT_NE(window, nullptr);
+      EXPECT_EQ(window->Caption(), "Atom assignment for Index");
+      THighlightStructure* structure = nullptr;
+      for (int32_t i = 0; i < window->ComponentCount() && !structure; ++i)
+        structure = dynamic_cast<THighlightStructure*>(window->Components(i));
+      ASSERT_NE(structure, nullptr);
+      ASSERT_NE(structure->Molecule(), nullptr);
+      EXPECT_EQ(structure->Molecule()->FAtom->NAtoms(), molecule->FAtom->NAtoms());
+      // Two atoms picked on the structure.
+      for (uint16_t a : {2, 3}) structure->OnSelection(structure, 0, {}, 0, 0, a, 0);
+      Click(ok ? window->BitOK : window->BitCancel);
+    });
+    Click(atom);
+    EXPECT_EQ(Atoms(element->AtomData()), ok ? std::vector<uint16_t>({2, 3}) : std::vector<uint16_t>());
+    EXPECT_EQ(element->IsModified(), ok);
+  }
+}
+
+TEST_F(DataControlWindowsTest, TheTextWindowEditsALongText) {
+  TDataControl* element = Build(ftv::Text, 0);
+  auto* memo = dynamic_cast<TNMemo*>(element->MainControl());
+  ASSERT_NE(memo, nullptr);
+  memo->SetText("first draft");
+  TSpeedButton* dialog = Button(*element, "Click to edit at full screen");
+  ASSERT_NE(dialog, nullptr);
+  OnNextModal([&](TForm* f) {
+    auto* window = dynamic_cast<TFormTextEdit*>(f);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Caption(), "Text edition for Index");
+    EXPECT_EQ(window->MemoText->Text(), "first draft");
+    window->MemoText->SetText("second draft");
+    PickMenuItem(window->UpdateAndReturn1);
+  });
+  Click(dialog);
+  EXPECT_EQ(memo->Text(), "second draft");
+  EXPECT_TRUE(element->IsModified());
+}
+
+TEST_F(DataControlWindowsTest, TheGridLayoutKeepsBytesWithoutWrappingLargeSizes) {
+  TDataControl* element = Build(ftv::Real, 2);
+  auto* grid = dynamic_cast<TSpecialStringGrid*>(element->MainControl());
+  ASSERT_NE(grid, nullptr);
+  Show(*element, "1 2\r\n3 4");
+  int32_t modified = 0;
+  element->OnFormModify = [&](TObject*) { ++modified; };
+  grid->SetRowHeights(1, 300);
+  grid->SetRowHeights(2, 300);
+  grid->SetColWidths(1, 90);
+  grid->SetColWidths(2, 700);
+  EXPECT_GT(modified, 0);
+  const TSingleForm& layout = element->FormContent();
+  EXPECT_EQ(layout.FRowHeight, 255);
+  EXPECT_EQ(layout.FNWidth, 2);
+  EXPECT_EQ(layout.FColWidth[1], 45);
+  EXPECT_EQ(layout.FColWidth[2], 255);
+}
+
+// A window with a structure and a grid whose rows hold atoms {1}, {2, 3} and {3}.
+TEST_F(DataControlWindowsTest, AClickedAtomSelectsTheFirstRowHoldingItOrClearsTheSelection) {
+  probe->FieldType = ftv::Real;
+  probe->ArraySize = 1;
+  probe->TypeFlag = tfAtomAssigned;
+  TSingleForm element;
+  element.FFieldID = probe->ThisID;
+  auto* window = new TBaseChild(form);
+  auto* structure = new THighlightStructure(window);
+  structure->SetParent(window);
+  structure->SetAlign(alLeft);
+  auto* grid = new TSpecialStringGrid(window, db, element);
+  grid->SetParent(window);
+  grid->SetAlign(alClient);
+  grid->SetVisible(true);
+  grid->SetRowCount(4);
+  const std::vector<std::vector<uint16_t>> rows = {{1}, {2, 3}, {3}};
+  for (int32_t r = 0; r < 3; ++r) {
+    TListar atoms(static_cast<uint32_t>(rows[r].size()));
+    for (size_t k = 0; k < rows[r].size(); ++k) atoms.PutData(static_cast<uint32_t>(k + 1), rows[r][k]);
+    grid->SetRow(r + 1);
+    grid->NewAssignment(nullptr, &atoms);
+  }
+  window->Show();
+  ProcessEvents();
+  window->StructureSelection(structure, 0, {}, 0, 0, 3, 0);
+  EXPECT_EQ(grid->Row(), 2);
+  EXPECT_TRUE(grid->ShowSelection());
+  EXPECT_EQ(Atoms(&structure->Highlight()), rows[1]);
+  window->StructureSelection(structure, 0, {}, 0, 0, 9, 0);
+  EXPECT_FALSE(grid->ShowSelection());
+  EXPECT_EQ(structure->Highlight().MaxIndex(), 0u);
+  delete window;
+}
+
+}  // namespace
