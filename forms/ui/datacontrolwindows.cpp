@@ -67,6 +67,8 @@ TBaseChild* TDataControl::NewChildWindow(bool IsModal) const {
   // Without the main window's frame (a form shown on its own) the window stays a plain one.
   try {
     window->SetFormStyle(fsMDIChild);
+    // A new child shows at once; it waits until it is filled.
+    window->Hide();
   } catch (const EInvalidOperation&) {
   }
   return window;
@@ -90,7 +92,8 @@ void TDataControl::GridWindowRequired(TObject* Sender, bool IsModal) {
       structure->SetAlign(alLeft);
       structure->SetEditEnable(false);
       structure->SetAutoFontScale(true);
-      structure->SetHighlightAtom(false);
+      // Atoms are picked with the mouse.
+      structure->SetHighlightAtom(true);
       if (Structure)
         if (TDrawMolecule* molecule = Structure()) structure->ReadMolecule(molecule);
       splitter = new TSplitter(window);
@@ -213,7 +216,7 @@ void TDataControl::AtomAssignmentClick(TObject*) {
   structure->SetAlign(alClient);
   structure->SetEditEnable(false);
   structure->SetAutoFontScale(true);
-  structure->SetHighlightAtom(false);
+  structure->SetHighlightAtom(true);
   if (Structure)
     if (TDrawMolecule* molecule = Structure()) structure->ReadMolecule(molecule);
   structure->ReadAssignment(this, FAtomData.get());
