@@ -13,6 +13,7 @@
 #include "core/virtarray.h"
 #include "editor/ui/bfwin.h"
 #include "engine/dbmanager.h"
+#include "forms/webresources.h"
 #include "forms/ui/allgrid.h"
 #include "forms/ui/commongrid.h"
 #include "forms/ui/fieldcontrols.h"
@@ -388,17 +389,24 @@ void TDataControl::BuildNumberControl(TSingleBase* Field, TListMain* List) {
     memo->SetWantReturns(false);
     memo->SetReadOnly(readOnly);
     FMainControl = memo;
+    WatchWebSearch(memo, *Field);
     return;
   }
   auto* edit = Placed(new TNEdit(this), this);
   edit->SetReadOnly(readOnly);
   FMainControl = edit;
+  if (type == ftANSIString || type == ftRealUnits) WatchWebSearch(edit, *Field);
   if (type != ftRealUnits) return;
   edit->SetAlign(alLeft);
   edit->SetWidth(ClientWidth() / 2 - 3);
   FCombo = AddUnitsCombo(List);
   FCombo->SetAlign(alClient);
   FCombo->SetWidth(ClientWidth() / 2 - 2);
+}
+
+void TDataControl::WatchWebSearch(TControl* Edit, const TSingleBase& Field) {
+  Edit->SetTag(WebResourceForField(Field.FieldName));
+  Edit->OnDblClick = [this](TObject* Sender) { WebSearchDblClick(Sender); };
 }
 
 TComboScaled* TDataControl::AddUnitsCombo(TListMain* List) {
@@ -440,6 +448,7 @@ void TDataControl::BuildSpectrumWindow(TSingleBase* Field, bool IsFunction) {
   window->SetScaleXName(Field->ColomnDescription[1]);
   window->SetScaleYName(Field->ColomnDescription[2]);
   window->SetXScaleAscendent(IsFunction || !FForm.FIsDescendent);
+  window->OnFullScreen = [this](TObject* Sender) { SpectrumFullScreen(Sender); };
   FMainControl = window;
 }
 

@@ -115,12 +115,18 @@ class TDataControl : public TGroupBox {
   void AllGridWindowRequired(TObject* Sender, bool IsModal);
   void StringGridWindowRequired(TObject* Sender, bool IsModal);
   void ListGridWindowRequired(TObject* Sender, bool IsModal);
+  // The spectrum in a window inside the main window: a copy, freed when the window closes.
+  void SpectrumFullScreen(TObject* Sender);
   // Shares a window's width between its structure and its grid in their present proportion.
   void ArrayWindowResize(TObject* Sender);
   // The grid's rows and columns were resized or moved: the view form keeps the new layout.
   void GridLayoutChanged(TObject* Sender);
   // A calculated field's button: the form's values are gathered and the field's equation runs once.
   void CalculateButtonClick(TObject* Sender);
+  // A double click on the edit of an identifier field (the sender's tag is its web resource):
+  // the identifier goes to the clipboard and its page opens; an empty CAS field searches for the
+  // record structure's InChIKey.
+  void WebSearchDblClick(TObject* Sender);
 
   // The focus entered or left the element (one of its controls): leaving an edited element
   // reports the change through OnChange.
@@ -150,6 +156,8 @@ class TDataControl : public TGroupBox {
   void BuildButtons(TSingleBase* Field, TListMain* List);
   TSpeedButton* AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint);
   TComboScaled* AddUnitsCombo(TListMain* List);
+  // The edit of an identifier field opens the field's web resource on a double click.
+  void WatchWebSearch(TControl* Edit, const TSingleBase& Field);
   void MarkModified() { FIsModified = true; }
   // Shares the room the element leaves beside its grid's columns among the data columns.
   void WidenGridColumns(TCommonGrid* Grid);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
+#include "forms/webresources.h"
 #include "forms/ui/allgrid.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
@@ -13,10 +15,13 @@
 #include "forms/ui/specialstringgrid.h"
 #include "forms/ui/textedit.h"
 #include "platform/gui/application.h"
+#include "platform/gui/clipbrd.h"
+#include "platform/gui/desktopopener.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/msgbox.h"
 #include "records/calcdata.h"
 #include "records/fullentrycontent.h"
+#include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 
@@ -101,4 +106,21 @@ void TDataControl::CalculateButtonClick(TObject* Sender) {
   auto* button = dynamic_cast<TComponent*>(Sender);
   TSingleBase* field = button ? FManager->FDBContent->SBFromID(static_cast<int32_t>(button->Tag())) : nullptr;
   if (field) CalculateFieldValue(field->SimpleEquation, *FManager->FOneEntry, -1, 1);
+}
+
+void TDataControl::WebSearchDblClick(TObject* Sender) {
+  auto* edit = dynamic_cast<TControl*>(Sender);
+  if (!edit) return;
+  const auto index = static_cast<int32_t>(edit->Tag());
+  const AnsiString text = edit->Text();
+  if (index > 0 && !text.empty()) {
+    Clipboard()->SetAsText(text);
+    OpenURL(WebResourceURL(index, text));
+  } else if (index == 1) {
+    const TSingleEntry* first =
+        FManager && FManager->FOneEntry && FManager->FOneEntry->Count() > 0 ? FManager->FOneEntry->EntryContent(0)
+                                                                            : nullptr;
+    const AnsiString key = first && first->FMolecule ? first->FMolecule->inChIKey() : AnsiString();
+    OpenURL(WebSearchFallbackURL(key.empty() ? key : key + " CAS Formula"));
+  }
 }

@@ -21,6 +21,7 @@
 #include "platform/gui/menus.h"
 #include "platform/rtl/sysutils.h"
 #include "schema/fielddef.h"
+#include "spectra/ui/spectrumwindow.h"
 
 namespace {
 
@@ -200,6 +201,21 @@ void TDataControl::ArrayWindowResize(TObject* Sender) {
   splitter->SetLeft(width);
   grid->SetLeft(width + splitter->Width());
   grid->SetWidth(std::max(0, available - width - splitter->Width()));
+}
+
+void TDataControl::SpectrumFullScreen(TObject* Sender) {
+  auto* spectrum = dynamic_cast<TGlobalSpectrumWindow*>(Sender);
+  if (!spectrum) return;
+  TBaseChild* window = NewChildWindow(false);
+  try {
+    TGlobalSpectrumWindow* copy = spectrum->Clone(window);
+    copy->SetParent(window);
+    copy->SetAlign(alClient);
+  } catch (const std::exception&) {
+    window->Release();
+    return;
+  }
+  window->Show();
 }
 
 void TDataControl::AtomAssignmentClick(TObject*) {
