@@ -32,11 +32,14 @@
 #include "molecule/atomarray.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
+#include "platform/gui/clipbrd.h"
+#include "platform/gui/desktopopener.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/process.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
@@ -48,7 +51,8 @@ using namespace gui_test;
 
 namespace {
 
-constexpr int32_t PeaksID = 5101, PkaID = 5102, NotesID = 5103, ImpuritiesID = 5104;
+constexpr int32_t PeaksID = 5101, PkaID = 5102, NotesID = 5103, ImpuritiesID = 5104, CasID = 5105,
+                  PubChemID = 5106;
 
 class ElementWindowsProgramTest : public StartedProgramTransferTest {
  protected:
@@ -66,7 +70,7 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
   // One record of NCI structure 1 with three peaks (atoms {1, 2}, {2, 3} and {3}), the pKa 4.5 on
   // atom 1, a note and no impurities; a form with the structure and the four elements.
   void MakeDatabase() {
-    TSingleBase peaks, pka, notes, impurities;
+    TSingleBase peaks, pka, notes, impurities, cas, pubchem;
     peaks.FieldName = "Peaks";
     peaks.FieldType = ftv::Real;
     peaks.ArraySize = 2;
@@ -85,8 +89,14 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     impurities.FieldType = ftv::Real;
     impurities.ArraySize = 1;
     impurities.ThisID = ImpuritiesID;
+    cas.FieldName = "CAS number";
+    cas.FieldType = ftv::ANSIString;
+    cas.ThisID = CasID;
+    pubchem.FieldName = "PubChem CID";
+    pubchem.FieldType = ftv::ANSIString;
+    pubchem.ThisID = PubChemID;
     TList fields;
-    for (TSingleBase* f : {&peaks, &pka, &notes, &impurities}) fields.Add(f);
+    for (TSingleBase* f : {&peaks, &pka, &notes, &impurities, &cas, &pubchem}) fields.Add(f);
     auto db = CreateFixtureDatabase(folder.Path(), "elements", fields);
     ASSERT_NE(db, nullptr);
     zov = db->FullName();
@@ -99,6 +109,7 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     value->FAAss = std::make_unique<TListar>(1);
     value->FAAss->PutData(1, 1);
     ASSERT_TRUE(record.ContentFromName("Notes")->ContentFromText("Recrystallised from ethanol."));
+    ASSERT_TRUE(record.ContentFromName("PubChem CID")->ContentFromText("2244 \"free acid\""));
     ASSERT_EQ(db->AppendEntry(true), 1);
     TFormDescription form;
     form.SetFormName("Elements");
@@ -118,6 +129,8 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     form.SetData(3, element(PkaID, 270, 140, 200, 45));
     form.SetData(4, element(NotesID, 4, 260, 260, 90));
     form.SetData(5, element(ImpuritiesID, 270, 190, 200, 100));
+    form.SetData(6, element(CasID, 480, 140, 150, 45));
+    form.SetData(7, element(PubChemID, 480, 190, 150, 45));
     db->FDBFormContent->SetItem(0, &form);
     db->FSelectedForm = "Elements";
     ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
@@ -371,6 +384,44 @@ TEST_F(ElementWindowsProgramTest, ButtonsAndDialogEditChangeTheRecordOnOkOnly) {
   EXPECT_NE(stored->AsText().find("12"), AnsiString::npos) << stored->AsText();
   EXPECT_EQ(Atoms(db.FOneEntry->ContentFromName("pKa")->FAAss.get()), std::vector<uint16_t>({1, 4}));
   EXPECT_NE(db.FOneEntry->ContentFromName("Notes")->AsText().find("ethanol, twice."), AnsiString::npos);
+}
+
+TEST_F(ElementWindowsProgramTest, ADoubleClickOnAnIdentifierOpensItsPageAndAnEmptyCasFieldSearchesTheKey) {
+  std::vector<AnsiString> opened;
+  SetDesktopOpener([&](const AnsiString& URL) {
+    opened.push_back(URL);
+    return true;
+  });
+  MainZarnForm->Show();
+  TMDIChild* child = OpenDatabase();
+  ASSERT_NE(child, nullptr);
+  TDataControl* pubchem = Element(*child, PubChemID);
+  TDataControl* cas = Element(*child, CasID);
+  ASSERT_TRUE(pubchem && cas);
+  EXPECT_EQ(pubchem->MainControl()->Tag(), 3);
+  EXPECT_EQ(cas->MainControl()->Tag(), 1);
+  DblClick(pubchem->MainControl());
+  ProcessEvents();
+  DblClick(cas->MainControl());
+  ProcessEvents();
+  Shot("program_web_search.png");
+  SetDesktopOpener(nullptr);
+
+  // Open Babel's InChIKey of the record's structure.
+  TProcessOptions options;
+  options.Program = "/usr/bin/obabel";
+  options.Arguments = {"-imol", "-oinchikey"};
+  options.InputText = NCISampleRecord(1).Molfile;
+  options.CaptureOutput = true;
+  const TProcessResult babel = RunProcess(options);
+  ASSERT_EQ(babel.ExitCode, 0);
+  const std::string key = babel.Output.substr(0, babel.Output.find_first_of(" \t\r\n"));
+  ASSERT_EQ(key.size(), 27u) << babel.Output;
+  const std::string query = key + "%20CAS%20Formula";
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], "https://pubchem.ncbi.nlm.nih.gov/compound/2244%20%22free%20acid%22");
+  EXPECT_EQ(opened[1], "https://www.google.com#newwindow=1&output=search&sclient=psy-ab&q=" + query + "&oq=" + query);
+  EXPECT_EQ(Clipboard()->AsText(), "2244 \"free acid\"");
 }
 
 }  // namespace
