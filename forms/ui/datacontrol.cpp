@@ -400,6 +400,7 @@ void TDataControl::BuildNumberControl(TSingleBase* Field, TListMain* List) {
   edit->SetAlign(alLeft);
   edit->SetWidth(ClientWidth() / 2 - 3);
   FCombo = AddUnitsCombo(List);
+  FCombo->OnChange = [this](TObject* Sender) { UnitsComboChange(Sender); };
   FCombo->SetAlign(alClient);
   FCombo->SetWidth(ClientWidth() / 2 - 2);
 }
@@ -414,12 +415,16 @@ TComboScaled* TDataControl::AddUnitsCombo(TListMain* List) {
   combo->SetParent(this);
   combo->SetStyle(csDropDownList);
   combo->Font()->SetColor(clBlack);
+  FillUnitsCombo(combo, List);
+  return combo;
+}
+
+void TDataControl::FillUnitsCombo(TComboScaled* Combo, TListMain* List) {
   if (List) {
     for (int32_t i = 0; i < List->NumberItems(); ++i)
-      combo->Items().AddObject(List->ListItem(i + 1), TObjSlot::FromInt(List->IDItem(i)));
+      Combo->Items().AddObject(List->ListItem(i + 1), TObjSlot::FromInt(List->IDItem(i)));
   }
-  combo->Items().Add(StrEditList);
-  return combo;
+  Combo->Items().Add(StrEditList);
 }
 
 void TDataControl::BuildSpectrumWindow(TSingleBase* Field, bool IsFunction) {

@@ -123,6 +123,10 @@ class TDataControl : public TGroupBox {
   void GridLayoutChanged(TObject* Sender);
   // A calculated field's button: the form's values are gathered and the field's equation runs once.
   void CalculateButtonClick(TObject* Sender);
+  // The unit box of a Real+units value: editing, the chosen unit becomes the value's (the number is
+  // taken to be in it); viewing, the number is shown converted, and read back unedited it keeps the
+  // stored value. The last item edits the unit list.
+  void UnitsComboChange(TObject* Sender);
   // A double click on the edit of an identifier field (the sender's tag is its web resource):
   // the identifier goes to the clipboard and its page opens; an empty CAS field searches for the
   // record structure's InChIKey.
@@ -156,6 +160,8 @@ class TDataControl : public TGroupBox {
   void BuildButtons(TSingleBase* Field, TListMain* List);
   TSpeedButton* AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint);
   TComboScaled* AddUnitsCombo(TListMain* List);
+  // The units of List (IDs as objects) and the edit item last.
+  static void FillUnitsCombo(TComboScaled* Combo, TListMain* List);
   // The edit of an identifier field opens the field's web resource on a double click.
   void WatchWebSearch(TControl* Edit, const TSingleBase& Field);
   void MarkModified() { FIsModified = true; }

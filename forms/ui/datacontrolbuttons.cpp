@@ -24,6 +24,10 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "schema/listmain.h"
+#include "schema/listmaintain.h"
+#include "core/undef.h"
+#include "core/ui/combsize.h"
 
 void TDataControl::AddRowClick(TObject*) {
   MarkModified();
@@ -123,4 +127,65 @@ void TDataControl::WebSearchDblClick(TObject* Sender) {
     const AnsiString key = first && first->FMolecule ? first->FMolecule->inChIKey() : AnsiString();
     OpenURL(WebSearchFallbackURL(key.empty() ? key : key + " CAS Formula"));
   }
+}
+
+void TDataControl::UnitsComboChange(TObject* Sender) {
+  if (Sender != FCombo || !FCombo) return;
+  TSingleBase* field = Field();
+  TListMain* list =
+      field && FManager && FManager->FAllList ? FManager->FAllList->GetListFromName(field->ListName[1]) : nullptr;
+  const int32_t index = FCombo->ItemIndex();
+  const bool editItem = index == FCombo->Items().Count() - 1;
+  const TObjSlot chosenSlot = index >= 0 && !editItem ? FCombo->Items().Objects(index) : TObjSlot();
+  const int32_t chosen = chosenSlot.IsInt() ? static_cast<int32_t>(chosenSlot.AsInt()) : -1;
+  if (FCanModify) {
+    if (editItem) {
+      int32_t shown = FLastList;
+      int32_t picked = list && list->NumberItems() > 0 ? list->IDItem(0) : -1;
+      if (list && list->SelectValue(this, picked)) {
+        FCombo->Items().Clear();
+        FillUnitsCombo(FCombo, list);
+        MarkModified();
+        shown = picked;
+      }
+      SelectUnit(shown);
+    } else if (chosen >= 0 && chosen != FRealStoreList) {
+      // The number shown is taken to be in the newly chosen unit.
+      FRealStoreList = FLastList = chosen;
+      MarkModified();
+    }
+    return;
+  }
+  if (editItem) {
+    SelectUnit(FLastList);
+    return;
+  }
+  if (index < 0 || !field) return;
+  auto* edit = dynamic_cast<TEdit*>(ValueControl());
+  if (!edit) {
+    MessageDlg(StrUnknownControl, mtError, {mbOK});
+    return;
+  }
+  double low = UndefReal, high = UndefReal;
+  if (!TextToRange(edit->Text(), low, high)) low = high = UndefReal;
+  if (IsUndefReal(static_cast<float>(low)) && IsUndefReal(static_cast<float>(high))) {
+    FRealStoreList = chosen;
+  } else {
+    const bool range = (field->TypeFlag & tfRange) != 0;
+    auto toShown = [&](double value, float stored) {
+      if (IsUndefReal(static_cast<float>(value))) return value;
+      if (list && FLastList != FRealStoreList) value = list->Recalculate(value, FLastList, FRealStoreList);
+      // A number still as shown is the stored one, to the last digit.
+      if (RealToTextStyle(FForm.FRealStyle, static_cast<float>(value)) == RealToTextStyle(FForm.FRealStyle, stored))
+        value = stored;
+      return list && FRealStoreList != chosen ? list->Recalculate(value, FRealStoreList, chosen) : value;
+    };
+    low = toShown(low, FRealStore1);
+    high = range ? toShown(high, FRealStore2) : high;
+    AnsiString text = RealToTextStyle(FForm.FRealStyle, static_cast<float>(low));
+    if (range) text += "..." + RealToTextStyle(FForm.FRealStyle, static_cast<float>(high));
+    edit->SetText(text);
+    edit->SetModified(false);
+  }
+  FLastList = chosen;
 }

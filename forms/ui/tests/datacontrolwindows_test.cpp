@@ -4,9 +4,12 @@
 // the view form keeps, and the single-entry window's structure selection.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
 #include <vector>
 
+#include "core/tests/scratchfolder.h"
+#include "core/ui/combsize.h"
 #include "core/virtarray.h"
 #include "drawing/drawmolecule.h"
 #include "forms/ui/arraygridmenu.h"
@@ -24,6 +27,7 @@
 #include "platform/rtl/msgbox.h"
 #include "records/singleentry.h"
 #include "schema/fieldtypes.h"
+#include "schema/listmaintain.h"
 
 using namespace gui_test;
 
@@ -264,6 +268,77 @@ TEST_F(DataControlWindowsTest, AClickedAtomSelectsTheFirstRowHoldingItOrClearsTh
   EXPECT_FALSE(grid->ShowSelection());
   EXPECT_EQ(structure->Highlight().MaxIndex(), 0u);
   delete window;
+}
+
+}  // namespace
+
+namespace {
+
+// A mass unit list "MASS" (1 g, 2 mg) as the database's for the life of the object.
+class TMassUnits {
+ public:
+  explicit TMassUnits(TDBManager& Db) : FDb(Db), FPrevious(Db.FAllList) {
+    FFolder.Write("MASS.lde", "1 1 0 g\r\n2 1000 0 mg\r\n");
+    FDirectory = std::make_unique<TListMaintain>(FFolder.Path(), FFolder.Path());
+    FDirectory->ScanDirectory(FFolder.Path());
+    FDb.FAllList = FDirectory.get();
+  }
+  ~TMassUnits() { FDb.FAllList = FPrevious; }
+  TMassUnits(const TMassUnits&) = delete;
+  TMassUnits& operator=(const TMassUnits&) = delete;
+
+ private:
+  TDBManager& FDb;
+  TListMaintain* FPrevious;
+  ScratchFolder FFolder;
+  std::unique_ptr<TListMaintain> FDirectory;
+};
+
+TEST_F(DataControlWindowsTest, TheUnitBoxSwitchesTheStoredUnitOrTheShownNumber) {
+  TMassUnits units(*db);
+  probe->ListName[1] = "MASS";
+  TDataControl* element = Build(ftv::RealUnits, 0);
+  TComboScaled* combo = element->UnitsCombo();
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->Items().Count(), 3);
+  auto edit = dynamic_cast<TEdit*>(element->MainControl());
+  ASSERT_NE(edit, nullptr);
+  auto choose = [&](int32_t Index) {
+    combo->SetItemIndex(Index);
+    combo->OnChange(combo);
+  };
+  auto show = [&](float Value) {
+    value = std::make_unique<TSingleEntry>(probe, ftv::RealUnits, 0, false, false, nullptr);
+    value->FR[0] = Value;
+    value->FUnitMeasure[0] = 1;
+    element->SetData(value.get());
+    element->SetIsModified(false);
+  };
+  TSingleEntry back(probe, ftv::RealUnits, 0, false, false, nullptr);
+
+  // Editing: 10 g becomes 10 mg.
+  show(10);
+  choose(1);
+  EXPECT_TRUE(element->IsModified());
+  EXPECT_EQ(edit->Text(), "10");
+  ASSERT_TRUE(element->GetData(&back));
+  EXPECT_EQ(back.FR[0], 10.0f);
+  EXPECT_EQ(back.FUnitMeasure[0], 2);
+
+  // Viewing: the number is shown converted and reads back as stored, to the last bit.
+  element->SetCanModify(false);
+  const float stored = 10.1234567f;
+  show(stored);
+  choose(1);
+  EXPECT_FALSE(element->IsModified());
+  EXPECT_EQ(edit->Text(), "10123.5");
+  ASSERT_TRUE(element->GetData(&back));
+  EXPECT_EQ(std::bit_cast<uint32_t>(back.FR[0]), std::bit_cast<uint32_t>(stored));
+  EXPECT_EQ(back.FUnitMeasure[0], 1);
+  // "Edit list..." only puts the unit back.
+  choose(2);
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(edit->Text(), "10123.5");
 }
 
 }  // namespace
