@@ -348,6 +348,7 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
       auto* button = Placed(new TButton(this), this);
       button->SetAlign(alTop);
       button->SetVisible(false);
+      button->OnClick = [this](TObject* Sender) { FileLinkButtonClick(Sender); };
       FMainControl = button;
       break;
     }

@@ -127,6 +127,9 @@ class TDataControl : public TGroupBox {
   // taken to be in it); viewing, the number is shown converted, and read back unedited it keeps the
   // stored value. The last item edits the unit list.
   void UnitsComboChange(TObject* Sender);
+  // A File link's button: editing, a file is chosen (one below the program's folder is kept
+  // relative to it); viewing, the linked file opens in the desktop's program for it.
+  void FileLinkButtonClick(TObject* Sender);
   // A double click on the edit of an identifier field (the sender's tag is its web resource):
   // the identifier goes to the clipboard and its page opens; an empty CAS field searches for the
   // record structure's InChIKey.

@@ -16,9 +16,13 @@
 #include "forms/ui/textedit.h"
 #include "platform/gui/application.h"
 #include "platform/gui/clipbrd.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/desktopopener.h"
 #include "platform/gui/stdctrls.h"
+#include "platform/rtl/ansi.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/sysutils.h"
 #include "records/calcdata.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
@@ -188,4 +192,35 @@ void TDataControl::UnitsComboChange(TObject* Sender) {
     edit->SetModified(false);
   }
   FLastList = chosen;
+}
+
+namespace {
+
+// Whether Path lies below Folder (compared without regard to case).
+bool BelowFolder(const AnsiString& Path, const AnsiString& Folder) {
+  return Path.size() > Folder.size() + 1 && AnsiSameText(Path.substr(0, Folder.size() + 1), Folder + "/");
+}
+
+}  // namespace
+
+void TDataControl::FileLinkButtonClick(TObject*) {
+  const AnsiString program = ExcludeTrailingPathDelimiter(ProgramFolder());
+  if (!FCanModify) {
+    // Only the named file opens, in the desktop's program for it, never through a shell: a link
+    // beside the program may lead anywhere below its folder, an absolute one only to its own file.
+    const bool inside = BelowFolder(FLastLinkFile, program);
+    OpenLocalFile(FLastLinkFile, inside ? program : ExtractFilePath(FLastLinkFile));
+    return;
+  }
+  TOpenDialog dialog(nullptr);
+  dialog.SetInitialDir(program);
+  dialog.SetFilter(
+      "Graphic files (*.bmp,*.emf,*.jpg,*.gif)|*.bmp;*.emf;*.jpg;*.gif|Text file (*.txt)|*.txt|All files (*.*)|*.*");
+  dialog.SetFilterIndex(1);
+  if (!dialog.Execute()) return;
+  AnsiString text = dialog.FileName();
+  // A file below the program's folder is kept relative to it, with the separator that follows.
+  if (BelowFolder(text, program)) text = text.substr(program.size());
+  ShowFileLink(text);
+  MarkModified();
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -21,9 +22,12 @@
 #include "forms/ui/tests/probefieldtest.h"
 #include "forms/ui/textedit.h"
 #include "platform/gui/buttons.h"
+#include "platform/gui/desktopopener.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "records/singleentry.h"
 #include "schema/fieldtypes.h"
@@ -339,6 +343,62 @@ TEST_F(DataControlWindowsTest, TheUnitBoxSwitchesTheStoredUnitOrTheShownNumber) 
   choose(2);
   EXPECT_EQ(combo->ItemIndex(), 1);
   EXPECT_EQ(edit->Text(), "10123.5");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataControlWindowsTest, AFileLinksButtonChoosesAFileWhileEditingAndOpensItWhileViewing) {
+  TDataControl* element = Build(ftv::FileLink, 0);
+  auto* button = dynamic_cast<TButton*>(element->MainControl());
+  ASSERT_NE(button, nullptr);
+  value = std::make_unique<TSingleEntry>(probe, ftv::FileLink, 0, false, false, nullptr);
+  element->SetData(value.get());
+
+  // Editing: the dialog starts in the program's folder; a file below it is kept relative.
+  AnsiString initial;
+  TCommonDialog::SetExecuteHook([&](TCommonDialog* d) {
+    auto* dialog = static_cast<TOpenDialog*>(d);
+    initial = dialog->InitialDir();
+    dialog->SetFileName(ProgramFolder() + "docs/Report.pdf");
+    return true;
+  });
+  Click(button);
+  TCommonDialog::SetExecuteHook(nullptr);
+  EXPECT_EQ(initial + "/", ProgramFolder());
+  EXPECT_EQ(button->Caption(), "/docs/Report.pdf");
+  EXPECT_TRUE(element->IsModified());
+
+  // Viewing: a document goes to the desktop's opener; a program and a desktop entry are refused.
+  ScratchFolder files;
+  const AnsiString document = files.Write("report.doc", "minutes");
+  const AnsiString program = files.Write("run.sh", "#!/bin/sh\n");
+  std::filesystem::permissions(program.c_str(), std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  const AnsiString entry = files.Write("tool.desktop", "[Desktop Entry]\nExec=true\n");
+  std::vector<AnsiString> opened;
+  SetDesktopOpener([&](const AnsiString& URL) {
+    opened.push_back(URL);
+    return true;
+  });
+  element->SetCanModify(false);
+  for (const AnsiString& link : {document, program, entry}) {
+    value->FS[0] = link;
+    element->SetData(value.get());
+    ASSERT_TRUE(button->Visible()) << link;
+    boxes->Answer(mrOk);
+    Click(button);
+  }
+  SetDesktopOpener(nullptr);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("report.doc"), AnsiString::npos);
+  EXPECT_EQ(opened[0].rfind("file:", 0), 0u);
+  EXPECT_EQ(boxes->Requests().size(), 2u);
+  // A missing file shows no button to press.
+  value->FS[0] = files.Path() + "/gone.doc";
+  element->SetData(value.get());
+  EXPECT_FALSE(button->Visible());
 }
 
 }  // namespace
