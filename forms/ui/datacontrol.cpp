@@ -302,6 +302,7 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
       if (!array) {
         auto* image = Placed(new TNImage(this), this);
         image->Picture()->OnChange = [this](TObject*) { MarkModified(); };
+        BuildPictureMenu(image);
         FMainControl = image;
       } else {
         auto* grid = Placed(new TSpecialDrawGrid(this, FManager, FForm), this);

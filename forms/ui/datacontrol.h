@@ -12,6 +12,7 @@
 #include "schema/viewform.h"
 
 class TBaseChild;
+class TNImage;
 class TComboScaled;
 class TCommonGrid;
 class TDBManager;
@@ -130,6 +131,8 @@ class TDataControl : public TGroupBox {
   // A File link's button: editing, a file is chosen (one below the program's folder is kept
   // relative to it); viewing, the linked file opens in the desktop's program for it.
   void FileLinkButtonClick(TObject* Sender);
+  // The picture's menu ("Single_Image"): the menu about to open (Sender the menu), or an item.
+  void PictureMenuClick(TObject* Sender);
   // A double click on the edit of an identifier field (the sender's tag is its web resource):
   // the identifier goes to the clipboard and its page opens; an empty CAS field searches for the
   // record structure's InChIKey.
@@ -178,6 +181,7 @@ class TDataControl : public TGroupBox {
   void ChildEntered();
   void ChildExited();
 
+  void BuildPictureMenu(TNImage* Image);
   // The window-required handler of the grid's class and the layout handler of a record grid.
   void SetWindowHandlers(TCommonGrid* Grid);
   template <class Grid>
@@ -258,6 +262,21 @@ class TDataControl : public TGroupBox {
 // Registers the published properties of the value controls the data control builds (with those of
 // the small field controls), so that property texts apply to them; safe to call again.
 void RegisterDataControlPublishedClasses();
+
+// The picture menu's name and its items' positions.
+inline constexpr const char* PictureMenuName = "Single_Image";
+enum TPictureMenuItem : int32_t {
+  piPictureNew,
+  piPictureLoad = 2,
+  piPictureRotate,
+  piPictureSave,
+  piPictureCopy = 6,
+  piPicturePaste,
+  piPictureFullScreen = 9,
+  piPictureHiddenLine,
+  piPictureStretch = 12,
+  piPictureCenter
+};
 
 // The texts the element shows.
 inline constexpr const char* StrSystemError = "System error. Please, contact with Your supplier.";

@@ -20,11 +20,15 @@
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/specialstringgrid.h"
 #include "forms/ui/tests/probefieldtest.h"
+#include "forms/ui/gridpictures.h"
 #include "forms/ui/textedit.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/pictures.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/desktopopener.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/extctrls.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/files.h"
@@ -399,6 +403,80 @@ TEST_F(DataControlWindowsTest, AFileLinksButtonChoosesAFileWhileEditingAndOpensI
   value->FS[0] = files.Path() + "/gone.doc";
   element->SetData(value.get());
   EXPECT_FALSE(button->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataControlWindowsTest, ThePictureMenuTurnsLoadsAndPastesPictures) {
+  TDataControl* element = Build(ftv::Picture, 0);
+  auto* image = dynamic_cast<TNImage*>(element->MainControl());
+  ASSERT_NE(image, nullptr);
+  TPopupMenu* menu = image->PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->Name(), "Single_Image");
+  ASSERT_EQ(menu->Items()->Count(), 14);
+  EXPECT_EQ(menu->Items()->Items(piPictureRotate)->Name(), "Single_Image21111");
+  auto open = [&] {
+    menu->OnPopup(menu);
+    return menu->Items();
+  };
+
+  // A 3 x 2 bitmap whose top-left pixel is red turns into 2 x 3 with the red pixel top right.
+  TBitmap bitmap;
+  bitmap.SetSize(3, 2);
+  bitmap.Canvas()->SetPixels(0, 0, clRed);
+  image->Picture()->SetGraphic(&bitmap);
+  element->SetIsModified(false);
+  EXPECT_FALSE(open()->Items(piPicturePaste)->Enabled());
+  ASSERT_TRUE(open()->Items(piPictureRotate)->Enabled());
+  PickMenuItem(menu->Items()->Items(piPictureRotate));
+  auto* turned = dynamic_cast<TBitmap*>(image->Picture()->Graphic());
+  ASSERT_NE(turned, nullptr);
+  EXPECT_EQ(turned->Width(), 2);
+  EXPECT_EQ(turned->Height(), 3);
+  EXPECT_EQ(ColorToRGB(turned->Canvas()->Pixels(1, 0)), ColorToRGB(clRed));
+  EXPECT_EQ(ColorToRGB(turned->Canvas()->Pixels(0, 0)), ColorToRGB(clWhite));
+  EXPECT_TRUE(element->IsModified());
+
+  // Copy puts it on the clipboard, which Paste then follows.
+  PickMenuItem(open()->Items(piPictureCopy));
+  EXPECT_TRUE(open()->Items(piPicturePaste)->Enabled());
+  PickMenuItem(menu->Items()->Items(piPictureNew));
+  EXPECT_EQ(image->Picture()->Graphic(), nullptr);
+  EXPECT_FALSE(open()->Items(piPictureSave)->Enabled());
+  PickMenuItem(open()->Items(piPicturePaste));
+  ASSERT_NE(image->Picture()->Graphic(), nullptr);
+  EXPECT_EQ(image->Picture()->Width(), 2);
+
+  // A file that is no picture leaves the picture as it was and says so; the dialog has the filter
+  // of the picture kinds.
+  ScratchFolder files;
+  const AnsiString corrupt = files.Write("broken.bmp", "BM not a bitmap");
+  AnsiString filter;
+  TCommonDialog::SetExecuteHook([&](TCommonDialog* d) {
+    auto* dialog = static_cast<TOpenDialog*>(d);
+    filter = dialog->Filter();
+    dialog->SetFileName(corrupt);
+    return true;
+  });
+  boxes->Answer(mrOk);
+  PickMenuItem(open()->Items(piPictureLoad));
+  TCommonDialog::SetExecuteHook(nullptr);
+  EXPECT_EQ(filter, PictureLoadFilter);
+  ASSERT_EQ(boxes->Requests().size(), 1u);
+  EXPECT_EQ(boxes->Requests()[0].Text, "Can not load a picture from file " + corrupt + ".");
+  EXPECT_EQ(image->Picture()->Width(), 2);
+
+  // Viewing: only what reads the picture is offered.
+  element->SetCanModify(false);
+  TMenuItem* items = open();
+  EXPECT_FALSE(items->Items(piPictureNew)->Enabled());
+  EXPECT_FALSE(items->Items(piPictureLoad)->Enabled());
+  EXPECT_FALSE(items->Items(piPictureRotate)->Enabled());
+  EXPECT_TRUE(items->Items(piPictureSave)->Enabled());
+  EXPECT_TRUE(items->Items(piPictureFullScreen)->Enabled());
 }
 
 }  // namespace
