@@ -30,6 +30,8 @@
 #include "forms/ui/specialstringgrid.h"
 #include "forms/ui/textedit.h"
 #include "molecule/atomarray.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/pictures.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/clipbrd.h"
@@ -37,6 +39,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/keys.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/process.h"
@@ -46,13 +49,14 @@
 #include "schema/fielddef.h"
 #include "schema/viewform.h"
 #include "shell/ui/mainform.h"
+#include "spectra/ui/spectrumwindow.h"
 
 using namespace gui_test;
 
 namespace {
 
 constexpr int32_t PeaksID = 5101, PkaID = 5102, NotesID = 5103, ImpuritiesID = 5104, CasID = 5105,
-                  PubChemID = 5106;
+                  PubChemID = 5106, PhotoID = 5107, SpectrumID = 5108;
 
 class ElementWindowsProgramTest : public StartedProgramTransferTest {
  protected:
@@ -70,7 +74,7 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
   // One record of NCI structure 1 with three peaks (atoms {1, 2}, {2, 3} and {3}), the pKa 4.5 on
   // atom 1, a note and no impurities; a form with the structure and the four elements.
   void MakeDatabase() {
-    TSingleBase peaks, pka, notes, impurities, cas, pubchem;
+    TSingleBase peaks, pka, notes, impurities, cas, pubchem, photo, spectrum;
     peaks.FieldName = "Peaks";
     peaks.FieldType = ftv::Real;
     peaks.ArraySize = 2;
@@ -95,8 +99,15 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     pubchem.FieldName = "PubChem CID";
     pubchem.FieldType = ftv::ANSIString;
     pubchem.ThisID = PubChemID;
+    photo.FieldName = "Photo";
+    photo.FieldType = ftv::Picture;
+    photo.ThisID = PhotoID;
+    spectrum.FieldName = "IR spectrum";
+    spectrum.FieldType = ftv::Real;
+    spectrum.ArraySize = 2;
+    spectrum.ThisID = SpectrumID;
     TList fields;
-    for (TSingleBase* f : {&peaks, &pka, &notes, &impurities, &cas, &pubchem}) fields.Add(f);
+    for (TSingleBase* f : {&peaks, &pka, &notes, &impurities, &cas, &pubchem, &photo, &spectrum}) fields.Add(f);
     auto db = CreateFixtureDatabase(folder.Path(), "elements", fields);
     ASSERT_NE(db, nullptr);
     zov = db->FullName();
@@ -110,6 +121,7 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     value->FAAss->PutData(1, 1);
     ASSERT_TRUE(record.ContentFromName("Notes")->ContentFromText("Recrystallised from ethanol."));
     ASSERT_TRUE(record.ContentFromName("PubChem CID")->ContentFromText("2244 \"free acid\""));
+    ASSERT_TRUE(record.ContentFromName("IR spectrum")->ContentFromText("400 0.5\r\n1000 1\r\n1700 0.2"));
     ASSERT_EQ(db->AppendEntry(true), 1);
     TFormDescription form;
     form.SetFormName("Elements");
@@ -131,6 +143,10 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     form.SetData(5, element(ImpuritiesID, 270, 190, 200, 100));
     form.SetData(6, element(CasID, 480, 140, 150, 45));
     form.SetData(7, element(PubChemID, 480, 190, 150, 45));
+    form.SetData(8, element(PhotoID, 4, 360, 200, 120));
+    TSingleForm plot = element(SpectrumID, 210, 360, 360, 160);
+    plot.FPictureStyle = 1;
+    form.SetData(9, plot);
     db->FDBFormContent->SetItem(0, &form);
     db->FSelectedForm = "Elements";
     ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
@@ -384,6 +400,82 @@ TEST_F(ElementWindowsProgramTest, ButtonsAndDialogEditChangeTheRecordOnOkOnly) {
   EXPECT_NE(stored->AsText().find("12"), AnsiString::npos) << stored->AsText();
   EXPECT_EQ(Atoms(db.FOneEntry->ContentFromName("pKa")->FAAss.get()), std::vector<uint16_t>({1, 4}));
   EXPECT_NE(db.FOneEntry->ContentFromName("Notes")->AsText().find("ethanol, twice."), AnsiString::npos);
+}
+
+TEST_F(ElementWindowsProgramTest, APastedPictureAndTheSpectrumOpenInWindowsFreedWhenClosed) {
+  MainZarnForm->Show();
+  TMDIChild* child = OpenDatabase();
+  ASSERT_NE(child, nullptr);
+  child->SetBounds(0, 0, 760, 560);
+  PressKey(child->ComboForm, 'U', {ssAlt});
+  ProcessEvents();
+  ASSERT_TRUE(child->UpdateEnable());
+  TDataControl* photo = Element(*child, PhotoID);
+  TDataControl* spectrum = Element(*child, SpectrumID);
+  ASSERT_TRUE(photo && spectrum);
+  auto* image = dynamic_cast<TNImage*>(photo->MainControl());
+  ASSERT_NE(image, nullptr);
+
+  // A picture on the clipboard: the menu's Paste takes it, Full screen shows it in a child window.
+  TBitmap bitmap;
+  bitmap.SetSize(160, 90);
+  bitmap.Canvas()->Brush()->SetColor(clNavy);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 160, 90));
+  bitmap.Canvas()->Brush()->SetColor(clYellow);
+  bitmap.Canvas()->FillRect(Rect(20, 20, 80, 60));
+  Clipboard()->Assign(&bitmap);
+  TPopupMenu* menu = image->PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  Click(image, 10, 10, mbRight);
+  ASSERT_TRUE(menu->Items()->Items(piPicturePaste)->Enabled());
+  PickMenuItem(menu->Items()->Items(piPicturePaste));
+  menu->ClosePopup();
+  EXPECT_EQ(image->Picture()->Width(), 160);
+  EXPECT_TRUE(child->Modified());
+  Click(image, 10, 10, mbRight);
+  ASSERT_TRUE(menu->Items()->Items(piPictureFullScreen)->Enabled());
+  PickMenuItem(menu->Items()->Items(piPictureFullScreen));
+  menu->ClosePopup();
+  ProcessEvents();
+  TBaseChild* window = SingleEntryChild();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->FormStyle(), fsMDIChild);
+  auto* shown = Part<TNImage>(*window);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Picture()->Width(), 160);
+  Shot("program_picture_full_screen.png");
+  EXPECT_TRUE(GrabToPng(window, ShotPath("program_picture_full_screen_window.png")));
+  bool freed = false;
+  window->OnDestroy = [&](TObject*) { freed = true; };
+  window->Close();
+  ProcessEvents();
+  EXPECT_TRUE(freed);
+
+  // The spectrum's own menu: its full-screen window holds a copy and is freed when closed.
+  auto* plot = dynamic_cast<TGlobalSpectrumWindow*>(spectrum->MainControl());
+  ASSERT_NE(plot, nullptr);
+  Click(plot, plot->Width() / 2, plot->Height() / 2, mbRight);
+  TMenuItem* fullScreen = nullptr;
+  for (int32_t i = 0; plot->PopupMenu() && i < plot->PopupMenu()->Items()->Count(); ++i)
+    if (plot->PopupMenu()->Items()->Items(i)->Tag() == 17) fullScreen = plot->PopupMenu()->Items()->Items(i);
+  ASSERT_NE(fullScreen, nullptr);
+  EXPECT_TRUE(fullScreen->Visible());
+  PickMenuItem(fullScreen);
+  plot->PopupMenu()->ClosePopup();
+  ProcessEvents();
+  window = SingleEntryChild();
+  ASSERT_NE(window, nullptr);
+  auto* copy = Part<TGlobalSpectrumWindow>(*window);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, plot);
+  window->SetBounds(20, 20, 480, 300);
+  Shot("program_spectrum_full_screen.png");
+  freed = false;
+  window->OnDestroy = [&](TObject*) { freed = true; };
+  window->Close();
+  ProcessEvents();
+  EXPECT_TRUE(freed);
+  EXPECT_EQ(SingleEntryChild(), nullptr);
 }
 
 TEST_F(ElementWindowsProgramTest, ADoubleClickOnAnIdentifierOpensItsPageAndAnEmptyCasFieldSearchesTheKey) {
