@@ -149,6 +149,7 @@ TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSing
     }
     TSpeedButton* custom = AddSmallButton(left, "BMCUSTOM", field->FButtonGlyph);
     custom->SetTag(1);
+    custom->OnClick = [this](TObject* Sender) { CustomDialogClick(Sender); };
     FCustomDialogDLLName = field->FDialogDLLName;
   }
   SetCaption(field->FieldName);

@@ -128,6 +128,8 @@ class TDataControl : public TGroupBox {
   // taken to be in it); viewing, the number is shown converted, and read back unedited it keeps the
   // stored value. The last item edits the unit list.
   void UnitsComboChange(TObject* Sender);
+  // The custom-dialog button: the field's dialog plug-in shows its dialog over the main window.
+  void CustomDialogClick(TObject* Sender);
   // A File link's button: editing, a file is chosen (one below the program's folder is kept
   // relative to it); viewing, the linked file opens in the desktop's program for it.
   void FileLinkButtonClick(TObject* Sender);

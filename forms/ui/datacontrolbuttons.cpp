@@ -20,6 +20,9 @@
 #include "platform/gui/desktopopener.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/dynlib.h"
+#include "platform/rtl/guihooks.h"
+#include "platform/rtl/hostabi.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
@@ -223,4 +226,19 @@ void TDataControl::FileLinkButtonClick(TObject*) {
   if (BelowFolder(text, program)) text = text.substr(program.size());
   ShowFileLink(text);
   MarkModified();
+}
+
+void TDataControl::CustomDialogClick(TObject*) {
+  using TDisplayDialog = void(ZARN_STDCALL*)(int32_t ParentWindow);
+  HMODULE library = LoadLibrary(FCustomDialogDLLName);
+  auto* display = library ? reinterpret_cast<TDisplayDialog>(GetProcAddress(library, "DisplayDialog")) : nullptr;
+  if (!display) {
+    if (library) FreeLibrary(library);
+    // Said once, so that the click does not seem to do nothing.
+    MessageDlg("Can not open the dialog of library " + FCustomDialogDLLName + ".", mtError, {mbOK});
+    return;
+  }
+  // The parent goes over as its handle in the table of live windows, never as a pointer.
+  display(ApplicationHandle());
+  FreeLibrary(library);
 }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/tests/scratchfolder.h"
@@ -31,6 +32,7 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/dynlib.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "records/singleentry.h"
@@ -477,6 +479,43 @@ TEST_F(DataControlWindowsTest, ThePictureMenuTurnsLoadsAndPastesPictures) {
   EXPECT_FALSE(items->Items(piPictureRotate)->Enabled());
   EXPECT_TRUE(items->Items(piPictureSave)->Enabled());
   EXPECT_TRUE(items->Items(piPictureFullScreen)->Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataControlWindowsTest, TheCustomDialogButtonCallsThePluginWithTheMainWindowsHandle) {
+  // The test holds the library loaded to read what the call left in it.
+  HMODULE plugin = LoadLibrary(ZARN_FORMS_DIALOG_PLUGIN);
+  ASSERT_NE(plugin, nullptr) << GetLibraryError();
+  using TCount = int32_t (*)();
+  auto parent = reinterpret_cast<TCount>(GetProcAddress(plugin, "DialogParent"));
+  auto calls = reinterpret_cast<TCount>(GetProcAddress(plugin, "DialogCalls"));
+  ASSERT_TRUE(parent && calls);
+  TForm* previous = Application->MainForm();
+  Application->SetMainForm(form);
+  for (const char* library : {ZARN_FORMS_DIALOG_PLUGIN, ZARN_FORMS_CHART_PLUGIN}) {
+    probe->FDialogDLLName = library;
+    TDataControl* element = Build(ftv::Real, 0);
+    element->SetCanModify(false);
+    TSpeedButton* custom = nullptr;
+    for (int32_t i = 0; i < element->ComponentCount() && !custom; ++i)
+      if (auto* b = dynamic_cast<TSpeedButton*>(element->Components(i)); b && b->Tag() == 1) custom = b;
+    ASSERT_NE(custom, nullptr);
+    ASSERT_TRUE(custom->Enabled());
+    if (library == std::string(ZARN_FORMS_CHART_PLUGIN)) boxes->Answer(mrOk);
+    Click(custom);
+  }
+  Application->SetMainForm(previous);
+  EXPECT_EQ(calls(), 1);
+  EXPECT_EQ(parent(), static_cast<int32_t>(form->Handle()));
+  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(parent())), form);
+  // A library without the dialog says so once, naming itself.
+  ASSERT_EQ(boxes->Requests().size(), 1u);
+  EXPECT_EQ(boxes->Requests()[0].Text,
+            "Can not open the dialog of library " + AnsiString(ZARN_FORMS_CHART_PLUGIN) + ".");
+  FreeLibrary(plugin);
 }
 
 }  // namespace
