@@ -107,7 +107,8 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     spectrum.ArraySize = 2;
     spectrum.ThisID = SpectrumID;
     TList fields;
-    for (TSingleBase* f : {&peaks, &pka, &notes, &impurities, &cas, &pubchem, &photo, &spectrum}) fields.Add(f);
+    for (TSingleBase* f : {&peaks, &pka, &notes, &impurities, &cas, &pubchem, &photo, &spectrum})
+      fields.Add(f);
     auto db = CreateFixtureDatabase(folder.Path(), "elements", fields);
     ASSERT_NE(db, nullptr);
     zov = db->FullName();
@@ -152,27 +153,6 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
   }
 
-  // File > Open of the database, as a user picks it in the open dialog.
-  TMDIChild* OpenDatabase() {
-    TCommonDialog::SetExecuteHook([this](TCommonDialog* dialog) {
-      auto* open = static_cast<TOpenDialog*>(dialog);
-      open->SetFileName(zov);
-      open->SetFilterIndex(1);
-      return true;
-    });
-    PickMenuItem(MainZarnForm->FileOpenItem);
-    TCommonDialog::SetExecuteHook(nullptr);
-    ProcessEvents();
-    return MainZarnForm->FindOpenDatabase(zov);
-  }
-  static TDataControl* Element(TMDIChild& child, int32_t FieldID) {
-    const TFormDescription* form = child.ViewForm();
-    for (uint32_t i = 1; form && i <= form->DataCount(); ++i)
-      if (auto* control = dynamic_cast<TDataControl*>(form->GetData(i).FControlStore);
-          control && control->FormContent().FFieldID == FieldID)
-        return control;
-    return nullptr;
-  }
   static TSpeedButton* Button(TDataControl& element, const char* Hint) {
     for (int32_t i = 0; i < element.ComponentCount(); ++i)
       if (auto* b = dynamic_cast<TSpeedButton*>(element.Components(i)); b && b->Hint() == Hint) return b;
@@ -205,6 +185,14 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     const TRect cell = grid.CellRect(col, row);
     Click(&grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2, mbRight);
   }
+  // Closes a window of the element's own; true when that freed it.
+  static bool ClosedAndFreed(TBaseChild& Window) {
+    bool freed = false;
+    Window.OnDestroy = [&](TObject*) { freed = true; };
+    Window.Close();
+    ProcessEvents();
+    return freed;
+  }
   static std::vector<uint16_t> Atoms(const TListar* List) {
     std::vector<uint16_t> atoms;
     for (uint32_t i = 1; List && i <= List->MaxIndex(); ++i) atoms.push_back(List->Data(i));
@@ -216,10 +204,10 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
 
 TEST_F(ElementWindowsProgramTest, FullScreenShowsTheTableBesideTheStructureAndAClickedAtomPicksItsRow) {
   MainZarnForm->Show();
-  TMDIChild* child = OpenDatabase();
+  TMDIChild* child = OpenFromFileMenu(zov);
   ASSERT_NE(child, nullptr);
   child->SetBounds(0, 0, 760, 560);
-  TDataControl* element = Element(*child, PeaksID);
+  TDataControl* element = FormElement(*child, PeaksID);
   ASSERT_NE(element, nullptr);
   auto* peaks = dynamic_cast<TSpecialStringGrid*>(element->MainControl());
   ASSERT_NE(peaks, nullptr);
@@ -259,27 +247,23 @@ TEST_F(ElementWindowsProgramTest, FullScreenShowsTheTableBesideTheStructureAndAC
   EXPECT_EQ(structure->Highlight().MaxIndex(), 0u);
 
   // Closing the window frees it.
-  bool freed = false;
-  window->OnDestroy = [&](TObject*) { freed = true; };
-  window->Close();
-  ProcessEvents();
-  EXPECT_TRUE(freed);
+  EXPECT_TRUE(ClosedAndFreed(*window));
   EXPECT_EQ(SingleEntryChild(), nullptr);
   EXPECT_FALSE(child->Modified());
 }
 
 TEST_F(ElementWindowsProgramTest, ButtonsAndDialogEditChangeTheRecordOnOkOnly) {
   MainZarnForm->Show();
-  TMDIChild* child = OpenDatabase();
+  TMDIChild* child = OpenFromFileMenu(zov);
   ASSERT_NE(child, nullptr);
   child->SetBounds(0, 0, 760, 560);
   PressKey(child->ComboForm, 'U', {ssAlt});
   ProcessEvents();
   ASSERT_TRUE(child->UpdateEnable());
-  TDataControl* peaksElement = Element(*child, PeaksID);
-  TDataControl* pka = Element(*child, PkaID);
-  TDataControl* notes = Element(*child, NotesID);
-  TDataControl* impurities = Element(*child, ImpuritiesID);
+  TDataControl* peaksElement = FormElement(*child, PeaksID);
+  TDataControl* pka = FormElement(*child, PkaID);
+  TDataControl* notes = FormElement(*child, NotesID);
+  TDataControl* impurities = FormElement(*child, ImpuritiesID);
   ASSERT_TRUE(peaksElement && pka && notes && impurities);
   auto* peaks = dynamic_cast<TSpecialStringGrid*>(peaksElement->MainControl());
   ASSERT_NE(peaks, nullptr);
@@ -404,14 +388,14 @@ TEST_F(ElementWindowsProgramTest, ButtonsAndDialogEditChangeTheRecordOnOkOnly) {
 
 TEST_F(ElementWindowsProgramTest, APastedPictureAndTheSpectrumOpenInWindowsFreedWhenClosed) {
   MainZarnForm->Show();
-  TMDIChild* child = OpenDatabase();
+  TMDIChild* child = OpenFromFileMenu(zov);
   ASSERT_NE(child, nullptr);
   child->SetBounds(0, 0, 760, 560);
   PressKey(child->ComboForm, 'U', {ssAlt});
   ProcessEvents();
   ASSERT_TRUE(child->UpdateEnable());
-  TDataControl* photo = Element(*child, PhotoID);
-  TDataControl* spectrum = Element(*child, SpectrumID);
+  TDataControl* photo = FormElement(*child, PhotoID);
+  TDataControl* spectrum = FormElement(*child, SpectrumID);
   ASSERT_TRUE(photo && spectrum);
   auto* image = dynamic_cast<TNImage*>(photo->MainControl());
   ASSERT_NE(image, nullptr);
@@ -445,11 +429,7 @@ TEST_F(ElementWindowsProgramTest, APastedPictureAndTheSpectrumOpenInWindowsFreed
   EXPECT_EQ(shown->Picture()->Width(), 160);
   Shot("program_picture_full_screen.png");
   EXPECT_TRUE(GrabToPng(window, ShotPath("program_picture_full_screen_window.png")));
-  bool freed = false;
-  window->OnDestroy = [&](TObject*) { freed = true; };
-  window->Close();
-  ProcessEvents();
-  EXPECT_TRUE(freed);
+  EXPECT_TRUE(ClosedAndFreed(*window));
 
   // The spectrum's own menu: its full-screen window holds a copy and is freed when closed.
   auto* plot = dynamic_cast<TGlobalSpectrumWindow*>(spectrum->MainControl());
@@ -470,11 +450,7 @@ TEST_F(ElementWindowsProgramTest, APastedPictureAndTheSpectrumOpenInWindowsFreed
   EXPECT_NE(copy, plot);
   window->SetBounds(20, 20, 480, 300);
   Shot("program_spectrum_full_screen.png");
-  freed = false;
-  window->OnDestroy = [&](TObject*) { freed = true; };
-  window->Close();
-  ProcessEvents();
-  EXPECT_TRUE(freed);
+  EXPECT_TRUE(ClosedAndFreed(*window));
   EXPECT_EQ(SingleEntryChild(), nullptr);
 }
 
@@ -485,10 +461,10 @@ TEST_F(ElementWindowsProgramTest, ADoubleClickOnAnIdentifierOpensItsPageAndAnEmp
     return true;
   });
   MainZarnForm->Show();
-  TMDIChild* child = OpenDatabase();
+  TMDIChild* child = OpenFromFileMenu(zov);
   ASSERT_NE(child, nullptr);
-  TDataControl* pubchem = Element(*child, PubChemID);
-  TDataControl* cas = Element(*child, CasID);
+  TDataControl* pubchem = FormElement(*child, PubChemID);
+  TDataControl* cas = FormElement(*child, CasID);
   ASSERT_TRUE(pubchem && cas);
   EXPECT_EQ(pubchem->MainControl()->Tag(), 3);
   EXPECT_EQ(cas->MainControl()->Tag(), 1);
@@ -512,7 +488,8 @@ TEST_F(ElementWindowsProgramTest, ADoubleClickOnAnIdentifierOpensItsPageAndAnEmp
   const std::string query = key + "%20CAS%20Formula";
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], "https://pubchem.ncbi.nlm.nih.gov/compound/2244%20%22free%20acid%22");
-  EXPECT_EQ(opened[1], "https://www.google.com#newwindow=1&output=search&sclient=psy-ab&q=" + query + "&oq=" + query);
+  EXPECT_EQ(opened[1],
+            "https://www.google.com#newwindow=1&output=search&sclient=psy-ab&q=" + query + "&oq=" + query);
   EXPECT_EQ(Clipboard()->AsText(), "2244 \"free acid\"");
 }
 

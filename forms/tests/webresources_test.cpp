@@ -1,12 +1,13 @@
 // The web resources of identifier fields: which entry a field name gives, the address of each
 // entry with its default scheme and host, a changed host, and identifiers percent-encoded as
 // Python's urllib does.
+#include "forms/webresources.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/websearch.h"
-#include "forms/webresources.h"
 #include "platform/rtl/process.h"
 #include "platform/rtl/settings.h"
 
@@ -24,18 +25,15 @@ TEST_P(WebResourceNames, GiveTheFirstEntryWhoseWordsTheyAllHold) {
   EXPECT_EQ(WebResourceForField(GetParam().Field), GetParam().Entry);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, WebResourceNames,
-                         testing::Values(TNameCase{"InChIKeyOfParent", "InChIKey of parent", 2},
-                                         TNameCase{"InChIAlone", "InChI", 0},
-                                         TNameCase{"CascadeInChIKey", "Cascade InChIKey", 1},
-                                         TNameCase{"PubChemCID", "PubChem CID", 3},
-                                         TNameCase{"DrugClass", "Drug class", 6},
-                                         TNameCase{"LowerCaseChebi", "chebi id", 4},
-                                         TNameCase{"CasNumber", "CAS number", 1},
-                                         TNameCase{"Emolecules", "eMolecules ID", 5},
-                                         TNameCase{"Zinc", "ZINC ID", 7},
-                                         TNameCase{"MeltingPoint", "Melting point", 0}),
-                         [](const testing::TestParamInfo<TNameCase>& p) { return p.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Fields, WebResourceNames,
+    testing::Values(TNameCase{"InChIKeyOfParent", "InChIKey of parent", 2},
+                    TNameCase{"InChIAlone", "InChI", 0}, TNameCase{"CascadeInChIKey", "Cascade InChIKey", 1},
+                    TNameCase{"PubChemCID", "PubChem CID", 3}, TNameCase{"DrugClass", "Drug class", 6},
+                    TNameCase{"LowerCaseChebi", "chebi id", 4}, TNameCase{"CasNumber", "CAS number", 1},
+                    TNameCase{"Emolecules", "eMolecules ID", 5}, TNameCase{"Zinc", "ZINC ID", 7},
+                    TNameCase{"MeltingPoint", "Melting point", 0}),
+    [](const testing::TestParamInfo<TNameCase>& p) { return p.param.Name; });
 
 class WebResourceAddresses : public testing::Test {
  protected:
@@ -72,8 +70,8 @@ TEST_F(WebResourceAddresses, AnIdentifierIsEncodedAsPythonQuotesIt) {
   const std::string identifier = "50-00-0 \"formaldehyde\" & 'methanal'/100%";
   TProcessOptions options;
   options.Program = "/usr/bin/python3";
-  options.Arguments = {"-c", "import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe=''), end='')",
-                       identifier};
+  options.Arguments = {
+      "-c", "import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe=''), end='')", identifier};
   options.CaptureOutput = true;
   const TProcessResult quoted = RunProcess(options);
   ASSERT_EQ(quoted.ExitCode, 0);

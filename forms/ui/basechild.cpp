@@ -32,7 +32,9 @@ TBaseChild::TBaseChild(TComponent* AOwner) : TForm(AOwner) {
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
 }
 
-void TBaseChild::FormClose(TObject*, TCloseAction& Action) { Action = CAction; }
+void TBaseChild::FormClose(TObject*, TCloseAction& Action) {
+  Action = CAction;
+}
 
 void TBaseChild::FormShow(TObject*) {
   if (FormStyle() != fsMDIChild) return;
@@ -57,7 +59,8 @@ void TBaseChild::StructureSelection(TObject* Sender, uint16_t, TShiftState, int3
   auto* structure = dynamic_cast<THighlightStructure*>(Sender);
   if (SelectedAtom == 0 || !structure) return;
   TCommonGrid* grid = nullptr;
-  for (int32_t i = ComponentCount() - 1; i >= 0 && !grid; --i) grid = dynamic_cast<TCommonGrid*>(Components(i));
+  for (int32_t i = ComponentCount() - 1; i >= 0 && !grid; --i)
+    grid = dynamic_cast<TCommonGrid*>(Components(i));
   if (!grid || !grid->Showing()) return;
   int32_t found = -1;
   for (int32_t row = grid->FixedRows(); row < grid->RowCount() && found < 0; ++row) {

@@ -13,7 +13,6 @@
 #include "core/virtarray.h"
 #include "editor/ui/bfwin.h"
 #include "engine/dbmanager.h"
-#include "forms/webresources.h"
 #include "forms/ui/allgrid.h"
 #include "forms/ui/commongrid.h"
 #include "forms/ui/fieldcontrols.h"
@@ -27,6 +26,7 @@
 #include "forms/ui/restrictedspectrum.h"
 #include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
+#include "forms/webresources.h"
 #include "platform/graphics/painterdevice.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
@@ -531,9 +531,8 @@ void TDataControl::BuildButtons(TSingleBase* Field, TListMain* List) {
     AddSmallButton(FForm.W - 26, "BMPLUS", "Click to add new row")->OnClick = [this](TObject* Sender) {
       AddRowClick(Sender);
     };
-    AddSmallButton(FForm.W - 15, "BMMINUS", "Click to delete selected row")->OnClick = [this](TObject* Sender) {
-      DeleteRowClick(Sender);
-    };
+    AddSmallButton(FForm.W - 15, "BMMINUS", "Click to delete selected row")->OnClick =
+        [this](TObject* Sender) { DeleteRowClick(Sender); };
     if (Field->FieldType == ftRealUnits && List && List->NumberItems() > 0) {
       FCombo = AddUnitsCombo(List);
       FCombo->SetAlign(alTop);

@@ -191,6 +191,8 @@ class TDataControl : public TGroupBox {
   // A window of the element's own, captioned with the record's title: modal (hidden when closed,
   // centred) or an MDI child of the main window freed when closed.
   TBaseChild* NewChildWindow(bool IsModal) const;
+  // A copy of the record's structure in the window, on which atoms are clicked.
+  THighlightStructure* NewStructureView(TBaseChild* Window, TAlign Align) const;
 
   // Showing: the parts of SetData that need more than a line.
   TSingleBase* Field() const;

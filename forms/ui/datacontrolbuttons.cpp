@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/ui/combsize.h"
+#include "core/undef.h"
 #include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
-#include "forms/webresources.h"
 #include "forms/ui/allgrid.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
@@ -14,16 +15,17 @@
 #include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
 #include "forms/ui/textedit.h"
+#include "forms/webresources.h"
 #include "platform/gui/application.h"
 #include "platform/gui/clipbrd.h"
-#include "platform/gui/dialogs.h"
 #include "platform/gui/desktopopener.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/dynlib.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/guihooks.h"
 #include "platform/rtl/hostabi.h"
-#include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
 #include "records/calcdata.h"
@@ -33,8 +35,6 @@
 #include "schema/fielddef.h"
 #include "schema/listmain.h"
 #include "schema/listmaintain.h"
-#include "core/undef.h"
-#include "core/ui/combsize.h"
 
 void TDataControl::AddRowClick(TObject*) {
   MarkModified();
@@ -128,9 +128,9 @@ void TDataControl::WebSearchDblClick(TObject* Sender) {
     Clipboard()->SetAsText(text);
     OpenURL(WebResourceURL(index, text));
   } else if (index == 1) {
-    const TSingleEntry* first =
-        FManager && FManager->FOneEntry && FManager->FOneEntry->Count() > 0 ? FManager->FOneEntry->EntryContent(0)
-                                                                            : nullptr;
+    const TSingleEntry* first = FManager && FManager->FOneEntry && FManager->FOneEntry->Count() > 0
+                                    ? FManager->FOneEntry->EntryContent(0)
+                                    : nullptr;
     const AnsiString key = first && first->FMolecule ? first->FMolecule->inChIKey() : AnsiString();
     OpenURL(WebSearchFallbackURL(key.empty() ? key : key + " CAS Formula"));
   }
@@ -139,8 +139,9 @@ void TDataControl::WebSearchDblClick(TObject* Sender) {
 void TDataControl::UnitsComboChange(TObject* Sender) {
   if (Sender != FCombo || !FCombo) return;
   TSingleBase* field = Field();
-  TListMain* list =
-      field && FManager && FManager->FAllList ? FManager->FAllList->GetListFromName(field->ListName[1]) : nullptr;
+  TListMain* list = field && FManager && FManager->FAllList
+                        ? FManager->FAllList->GetListFromName(field->ListName[1])
+                        : nullptr;
   const int32_t index = FCombo->ItemIndex();
   const bool editItem = index == FCombo->Items().Count() - 1;
   const TObjSlot chosenSlot = index >= 0 && !editItem ? FCombo->Items().Objects(index) : TObjSlot();
@@ -183,7 +184,8 @@ void TDataControl::UnitsComboChange(TObject* Sender) {
       if (IsUndefReal(static_cast<float>(value))) return value;
       if (list && FLastList != FRealStoreList) value = list->Recalculate(value, FLastList, FRealStoreList);
       // A number still as shown is the stored one, to the last digit.
-      if (RealToTextStyle(FForm.FRealStyle, static_cast<float>(value)) == RealToTextStyle(FForm.FRealStyle, stored))
+      if (RealToTextStyle(FForm.FRealStyle, static_cast<float>(value)) ==
+          RealToTextStyle(FForm.FRealStyle, stored))
         value = stored;
       return list && FRealStoreList != chosen ? list->Recalculate(value, FRealStoreList, chosen) : value;
     };
@@ -218,7 +220,8 @@ void TDataControl::FileLinkButtonClick(TObject*) {
   TOpenDialog dialog(nullptr);
   dialog.SetInitialDir(program);
   dialog.SetFilter(
-      "Graphic files (*.bmp,*.emf,*.jpg,*.gif)|*.bmp;*.emf;*.jpg;*.gif|Text file (*.txt)|*.txt|All files (*.*)|*.*");
+      "Graphic files (*.bmp,*.emf,*.jpg,*.gif)|*.bmp;*.emf;*.jpg;*.gif|Text file (*.txt)|*.txt|All files "
+      "(*.*)|*.*");
   dialog.SetFilterIndex(1);
   if (!dialog.Execute()) return;
   AnsiString text = dialog.FileName();
@@ -231,7 +234,8 @@ void TDataControl::FileLinkButtonClick(TObject*) {
 void TDataControl::CustomDialogClick(TObject*) {
   using TDisplayDialog = void(ZARN_STDCALL*)(int32_t ParentWindow);
   HMODULE library = LoadLibrary(FCustomDialogDLLName);
-  auto* display = library ? reinterpret_cast<TDisplayDialog>(GetProcAddress(library, "DisplayDialog")) : nullptr;
+  auto* display =
+      library ? reinterpret_cast<TDisplayDialog>(GetProcAddress(library, "DisplayDialog")) : nullptr;
   if (!display) {
     if (library) FreeLibrary(library);
     // Said once, so that the click does not seem to do nothing.

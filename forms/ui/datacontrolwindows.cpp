@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/virtarray.h"
+#include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
 #include "forms/ui/allgrid.h"
 #include "forms/ui/basechild.h"
@@ -15,7 +16,6 @@
 #include "forms/ui/listgrid.h"
 #include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
-#include "drawing/drawmolecule.h"
 #include "platform/gui/application.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/menus.h"
@@ -25,7 +25,9 @@
 
 namespace {
 
-TForm* MainWindow() { return Application ? Application->MainForm() : nullptr; }
+TForm* MainWindow() {
+  return Application ? Application->MainForm() : nullptr;
+}
 
 // The column captions of the element's grid, for a field of more than one column.
 void NameColumns(TCommonGrid& Grid, const TSingleBase& Field) {
@@ -75,6 +77,19 @@ TBaseChild* TDataControl::NewChildWindow(bool IsModal) const {
   return window;
 }
 
+THighlightStructure* TDataControl::NewStructureView(TBaseChild* Window, TAlign Align) const {
+  auto* structure = new THighlightStructure(Window);
+  structure->SetParent(Window);
+  structure->SetAlign(Align);
+  structure->SetEditEnable(false);
+  structure->SetAutoFontScale(true);
+  // Atoms are picked with the mouse.
+  structure->SetHighlightAtom(true);
+  if (Structure)
+    if (TDrawMolecule* molecule = Structure()) structure->ReadMolecule(molecule);
+  return structure;
+}
+
 template <class Grid>
 void TDataControl::GridWindowRequired(TObject* Sender, bool IsModal) {
   auto* source = dynamic_cast<Grid*>(Sender);
@@ -88,15 +103,7 @@ void TDataControl::GridWindowRequired(TObject* Sender, bool IsModal) {
   try {
     const bool assigned = (field->TypeFlag & tfAtomAssigned) != 0;
     if (assigned) {
-      structure = new THighlightStructure(window);
-      structure->SetParent(window);
-      structure->SetAlign(alLeft);
-      structure->SetEditEnable(false);
-      structure->SetAutoFontScale(true);
-      // Atoms are picked with the mouse.
-      structure->SetHighlightAtom(true);
-      if (Structure)
-        if (TDrawMolecule* molecule = Structure()) structure->ReadMolecule(molecule);
+      structure = NewStructureView(window, alLeft);
       splitter = new TSplitter(window);
       splitter->SetParent(window);
       splitter->SetAlign(alLeft);
@@ -107,9 +114,11 @@ void TDataControl::GridWindowRequired(TObject* Sender, bool IsModal) {
     grid->SetAlign(alClient);
     grid->SetGlobalSelection(Traits::GlobalSelection);
     if constexpr (Traits::ColumnNames) NameColumns(*grid, *field);
-    if constexpr (Traits::Layout) grid->OnFormChange = [this](TObject* Changed) { GridLayoutChanged(Changed); };
+    if constexpr (Traits::Layout)
+      grid->OnFormChange = [this](TObject* Changed) { GridLayoutChanged(Changed); };
     if (assigned) {
-      const int32_t half = (window->ClientWidth() - (window->PanelControl->Visible() && IsModal ? 73 : 0)) / 2;
+      const int32_t half =
+          (window->ClientWidth() - (window->PanelControl->Visible() && IsModal ? 73 : 0)) / 2;
       structure->SetWidth(half);
       splitter->SetLeft(half);
       grid->CellChange = [structure](TObject* From, const TListar* Atoms) {
@@ -120,8 +129,8 @@ void TDataControl::GridWindowRequired(TObject* Sender, bool IsModal) {
           grid->NewAssignment(From, Atoms);
         };
       } else {
-        structure->OnSelection = [window](TObject* From, uint16_t Key, TShiftState Shift, int32_t X, int32_t Y,
-                                          uint16_t Atom, uint16_t Bond) {
+        structure->OnSelection = [window](TObject* From, uint16_t Key, TShiftState Shift, int32_t X,
+                                          int32_t Y, uint16_t Atom, uint16_t Bond) {
           window->StructureSelection(From, Key, Shift, X, Y, Atom, Bond);
         };
         grid->SetOptions(grid->Options() & ~(goEditing | goAlwaysShowEditor));
@@ -227,14 +236,7 @@ void TDataControl::AtomAssignmentClick(TObject*) {
   TSingleBase* field = Field();
   std::unique_ptr<TBaseChild> window(NewChildWindow(true));
   window->SetCaption("Atom assignment for " + (field ? field->FieldName : AnsiString()));
-  auto* structure = new THighlightStructure(window.get());
-  structure->SetParent(window.get());
-  structure->SetAlign(alClient);
-  structure->SetEditEnable(false);
-  structure->SetAutoFontScale(true);
-  structure->SetHighlightAtom(true);
-  if (Structure)
-    if (TDrawMolecule* molecule = Structure()) structure->ReadMolecule(molecule);
+  THighlightStructure* structure = NewStructureView(window.get(), alClient);
   structure->ReadAssignment(this, FAtomData.get());
   if (window->ShowModal() != mrOk) return;
   if (structure->Highlight().MaxIndex() > 0) {

@@ -196,8 +196,9 @@ TEST_F(FormatFiles, SpectrumFormatsRoundTripThroughTheList) {
   EXPECT_EQ(massBack.NRow(), 0);
   EXPECT_FALSE(Format(kIR)->LoadFromFile(irBack, Path("bad.jdx")));
   EXPECT_EQ(irBack.NRow(), 0);
-  EXPECT_EQ(Texts(), (std::vector<AnsiString>{"No spectrum could be read from file " + Path("ir.jdx") + ".",
-                                              "No spectrum could be read from file " + Path("bad.jdx") + "."}));
+  EXPECT_EQ(Texts(),
+            (std::vector<AnsiString>{"No spectrum could be read from file " + Path("ir.jdx") + ".",
+                                     "No spectrum could be read from file " + Path("bad.jdx") + "."}));
 }
 
 TEST_F(FormatFiles, TruncatedAndFlippedTextTablesNeverFail) {

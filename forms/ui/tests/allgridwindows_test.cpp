@@ -79,7 +79,8 @@ TEST_F(AllGridWindows, DialogEditGivesTheRowsOnOkOnlyAndFullScreenOnlyShowsThem)
   Choose(*grid, agFullScreen);
   ProcessEvents();
   TBaseChild* window = nullptr;
-  for (int32_t i = 0; i < Screen->FormCount() && !window; ++i) window = dynamic_cast<TBaseChild*>(Screen->Forms(i));
+  for (int32_t i = 0; i < Screen->FormCount() && !window; ++i)
+    window = dynamic_cast<TBaseChild*>(Screen->Forms(i));
   ASSERT_NE(window, nullptr);
   TAllGrid* shownGrid = nullptr;
   for (int32_t i = 0; i < window->ComponentCount() && !shownGrid; ++i)
@@ -107,7 +108,8 @@ TEST_F(AllGridWindows, TheLayoutKeepsHalfWidthsAndTheColumnsFieldIDs) {
   ASSERT_EQ(layout.FNWidth, columns);
   EXPECT_EQ(layout.FColWidth[1], 30);
   EXPECT_EQ(layout.FColWidth[2], 70);
-  for (int32_t i = 1; i <= columns; ++i) EXPECT_EQ(layout.FRecordID[static_cast<size_t>(i)], grid->RecordFieldID(i));
+  for (int32_t i = 1; i <= columns; ++i)
+    EXPECT_EQ(layout.FRecordID[static_cast<size_t>(i)], grid->RecordFieldID(i));
   EXPECT_EQ(layout.FRecordID[static_cast<size_t>(columns - 1)], CodeID);
   EXPECT_EQ(layout.FRecordID[static_cast<size_t>(columns)], WeightID);
 }

@@ -18,10 +18,10 @@
 #include "forms/ui/basechild.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/fieldcontrols.h"
+#include "forms/ui/gridpictures.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/specialstringgrid.h"
 #include "forms/ui/tests/probefieldtest.h"
-#include "forms/ui/gridpictures.h"
 #include "forms/ui/textedit.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pictures.h"
@@ -176,8 +176,9 @@ TEST_F(DataControlWindowsTest, DialogEditGivesTheElementItsRowsOnOkAndNothingOnC
   TSingleEntry back(probe, ftv::Real, 2, false, false, nullptr);
   ASSERT_TRUE(element->GetData(&back));
   EXPECT_EQ(back.NRow(), 3);
-  EXPECT_EQ(back.AsText(), "                 1                 2\r\n                 3               7.5\r\n"
-                           "                 9                10\r\n");
+  EXPECT_EQ(back.AsText(),
+            "                 1                 2\r\n                 3               7.5\r\n"
+            "                 9                10\r\n");
 }
 
 TEST_F(DataControlWindowsTest, AtomAssignmentOfASingleValueIsStoredOnOkOnly) {

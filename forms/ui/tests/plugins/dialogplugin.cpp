@@ -14,5 +14,9 @@ extern "C" ZARN_PLUGIN_EXPORT void ZARN_STDCALL DisplayDialog(int32_t ParentWind
   ++Calls;
 }
 
-extern "C" ZARN_PLUGIN_EXPORT int32_t DialogParent() { return Parent; }
-extern "C" ZARN_PLUGIN_EXPORT int32_t DialogCalls() { return Calls; }
+extern "C" ZARN_PLUGIN_EXPORT int32_t DialogParent() {
+  return Parent;
+}
+extern "C" ZARN_PLUGIN_EXPORT int32_t DialogCalls() {
+  return Calls;
+}
