@@ -7,6 +7,8 @@
 
 inline constexpr const char* WebSearchKey = "Software\\Norvane\\Vomar\\WebSearch";
 inline constexpr const char* DefaultWebSearchAddress = "https://www.google.com";
+// The search page's fragment and query after the address, the query text in both places.
+inline constexpr const char* WebSearchQuery = "#newwindow=1&output=search&sclient=psy-ab&q=%s&oq=%s";
 
 // The address from the settings; a missing value is written with the default first.
 AnsiString WebSearchAddress();

@@ -21,8 +21,8 @@ TJcampStamp CurrentJcampStamp();
 
 // Reads the header labels of the open file and the first data block that gives rows into the value
 // (emptied by the caller). IsMass takes the labels of the mass format, else those of the infrared one.
-// A file without a usable block leaves the value as it was.
-void ReadJcampSpectrumFile(TextFile& File, TSingleEntry& Entry, bool IsMass);
+// False when the file held no usable block; the value is then left as it was.
+bool ReadJcampSpectrumFile(TextFile& File, TSingleEntry& Entry, bool IsMass);
 
 // Reads the data lines after a data label (DataForm: the text after its '=') up to the next label
 // line into the value; Line receives the last line read (the label line that ended the block, when

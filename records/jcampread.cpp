@@ -240,21 +240,21 @@ void ReadJcampSpectrumBlock(TextFile& File, const AnsiString& DataForm, int32_t 
   }
 }
 
-void ReadJcampSpectrumFile(TextFile& File, TSingleEntry& Entry, bool IsMass) {
+bool ReadJcampSpectrumFile(TextFile& File, TSingleEntry& Entry, bool IsMass) {
   int32_t nPoints = UndefInteger;
   float firstX = UndefReal, lastX = UndefReal, xFactor = UndefReal, yFactor = UndefReal;
   AnsiString line, label, value;
   bool pending = false;  // line is the label line that ended a block
   for (;;) {
     if (!pending) {
-      if (Eof(File)) return;
+      if (Eof(File)) return Entry.NRow() > 0;
       Readln(File, line);
     }
     pending = false;
     AnsiString text = CutDollarComment(line);
     TrimBlanks(text);
     if (!SplitLabel(text, label, value)) continue;
-    if (label == "END") return;
+    if (label == "END") return Entry.NRow() > 0;
     if (label == "NPOINTS" || label == "VAR DIM") {
       if (!TryStrToInt(Trim(BeforeComma(value)), nPoints)) nPoints = 0;
     } else if (label == "FIRSTX" || label == "FIRST") {
@@ -267,7 +267,7 @@ void ReadJcampSpectrumFile(TextFile& File, TSingleEntry& Entry, bool IsMass) {
     } else if (label == "XYDATA" || label == "DATA TABLE" || label == "PEAK TABLE" || label == "DATA" ||
                (IsMass && label == "PEAKTABLE")) {
       ReadJcampSpectrumBlock(File, value, nPoints, Entry, xFactor, yFactor, firstX, lastX, line);
-      if (Entry.NRow() > 0) return;
+      if (Entry.NRow() > 0) return true;
       pending = HoldsLabel(line);
     }
   }

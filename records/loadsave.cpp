@@ -41,6 +41,8 @@ struct TFormatList {
   TFormatList& operator=(const TFormatList&) = delete;
 };
 
+constexpr char kNoSpectrum[] = "No spectrum could be read from file %s.";
+
 void ReportFile(int Message, const AnsiString& FileName) {
   MessageDlg(Format(GetResString(Message), FileName), mtError, {mbOK});
 }
@@ -92,10 +94,13 @@ bool LoadJcamp(TSingleEntry& SEntry, const AnsiString& FileName, bool IsMass) {
     ReportFile(sCannotOpenFile, FileName);
     return false;
   }
-  ReadJcampSpectrumFile(f, SEntry, IsMass);
+  const bool read = ReadJcampSpectrumFile(f, SEntry, IsMass);
   CloseFile(f);
   IOResult();
-  return SEntry.NRow() > 0;
+  // A file that opens but gives no rows (damaged, empty, or of a kind the value cannot hold) is said
+  // so, or the load would seem to have done nothing.
+  if (!read) MessageDlg(Format(kNoSpectrum, FileName), mtError, {mbOK});
+  return read;
 }
 
 // Writes the file through a fresh file beside it, which replaces the old one once complete.

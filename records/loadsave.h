@@ -33,7 +33,8 @@ class TFormatDescription : public TObject {
   void GetCompartibleFormats(TStrings& Description, const TSingleEntry* SingleEntry, bool IsLoad);
   TFormatDescription* LastFormat();
   // Empties the value and loads the file into it; true when it was loaded. Open failures are
-  // reported (message 4914); a plug-in that fails loads nothing and says nothing.
+  // reported (message 4914), and so is a JCAMP-DX file that gives no rows; a plug-in that fails
+  // loads nothing and says nothing.
   bool LoadFromFile(TSingleEntry& SEntry, const AnsiString& FileName);
   // Writes the value; failures are reported (4913 cannot create, 4914 an I/O error after writing).
   void SaveToFile(TSingleEntry& SEntry, const AnsiString& FileName);

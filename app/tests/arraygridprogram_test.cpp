@@ -163,8 +163,8 @@ TEST_F(ProgramArrayGridTest, TheMenuCopiesATableToAnotherRecordAndChosenValuesOu
   TPopupMenu* menu = peaks->Popup();
   EXPECT_TRUE(peaks->MenuItem(gmCopy)->Enabled());
   EXPECT_TRUE(peaks->MenuItem(gmCopySelected)->Enabled());
-  // Larger windows are not offered until the element asks for them.
-  EXPECT_FALSE(peaks->MenuItem(gmFullScreen)->Enabled());
+  // The element shows the table in a larger window; editing there needs update mode.
+  EXPECT_TRUE(peaks->MenuItem(gmFullScreen)->Enabled());
   Shot("program_array_menu.png");
   PickMenuItem(peaks->MenuItem(gmCopy));
   EXPECT_TRUE(Clipboard()->HasFormat(FieldClipboardFormats().RealArray));

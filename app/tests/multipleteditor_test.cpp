@@ -128,28 +128,6 @@ class MultipletEditorProgramTest : public StartedProgramTransferTest {
     ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
   }
 
-  // File > Open of the database, as a user picks it in the open dialog.
-  TMDIChild* OpenDatabase() {
-    TCommonDialog::SetExecuteHook([this](TCommonDialog* dialog) {
-      auto* open = static_cast<TOpenDialog*>(dialog);
-      open->SetFileName(zov);
-      open->SetFilterIndex(1);
-      return true;
-    });
-    PickMenuItem(MainZarnForm->FileOpenItem);
-    TCommonDialog::SetExecuteHook(nullptr);
-    ProcessEvents();
-    return MainZarnForm->FindOpenDatabase(zov);
-  }
-
-  static TDataControl* MultipletElement(TMDIChild& child, int32_t FieldID) {
-    const TFormDescription* form = child.ViewForm();
-    for (uint32_t i = 1; form && i <= form->DataCount(); ++i)
-      if (auto* control = dynamic_cast<TDataControl*>(form->GetData(i).FControlStore);
-          control && control->FormContent().FFieldID == FieldID)
-        return control;
-    return nullptr;
-  }
   static TSpeedButton* EditButton(TDataControl& element) {
     for (int32_t i = 0; i < element.ComponentCount(); ++i)
       if (auto* b = dynamic_cast<TSpeedButton*>(element.Components(i)); b && b->Hint() == "Edit multiplets")
@@ -176,11 +154,11 @@ class MultipletEditorProgramTest : public StartedProgramTransferTest {
 
 TEST_F(MultipletEditorProgramTest, EditMultipletsCombinesTwoRowsAndCancelKeepsTheRecord) {
   MainZarnForm->Show();
-  TMDIChild* child = OpenDatabase();
+  TMDIChild* child = OpenFromFileMenu(zov);
   ASSERT_NE(child, nullptr);
   ASSERT_NE(child->ViewForm(), nullptr);
   ASSERT_EQ(child->ViewForm()->FormName(), "NMR");
-  TDataControl* element = MultipletElement(*child, multipletID);
+  TDataControl* element = FormElement(*child, multipletID);
   ASSERT_NE(element, nullptr);
   ASSERT_NE(List(*element), nullptr);
   ASSERT_EQ(List(*element)->Items().Count(), 3);
@@ -247,9 +225,9 @@ TEST_F(MultipletEditorProgramTest, EditMultipletsCombinesTwoRowsAndCancelKeepsTh
   PickMenuItem(MainZarnForm->FileCloseItem);
   ProcessEvents();
   ASSERT_EQ(MainZarnForm->FindOpenDatabase(zov), nullptr);
-  child = OpenDatabase();
+  child = OpenFromFileMenu(zov);
   ASSERT_NE(child, nullptr);
-  element = MultipletElement(*child, multipletID);
+  element = FormElement(*child, multipletID);
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(List(*element)->Items().Count(), 2);
   TSingleEntry* stored = child->Manager()->FOneEntry->ContentFromName(MultipletsName);

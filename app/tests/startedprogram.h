@@ -20,11 +20,14 @@
 #include "core/tests/scratchfolder.h"
 #include "docwindow/ui/mdichild.h"
 #include "editor/ui/sedial.h"
+#include "forms/ui/datacontrol.h"
 #include "platform/gui/application.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/threads.h"
 #include "recordsets/ui/querystring.h"
+#include "schema/viewform.h"
 #include "search/ui/sbuild.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/tests/shownfiledialog.h"
@@ -63,6 +66,28 @@ class StartedProgramTest : public testing::Test {
     MainZarnForm->Show();
     MainZarnForm->OpenFirstDatabase({FileName}, Folder);
     return MainZarnForm->FindOpenDatabase(FileName);
+  }
+  // File > Open of the database FileName, as a user picks it in the open dialog; its window.
+  static TMDIChild* OpenFromFileMenu(const AnsiString& FileName) {
+    TCommonDialog::SetExecuteHook([FileName](TCommonDialog* dialog) {
+      auto* open = static_cast<TOpenDialog*>(dialog);
+      open->SetFileName(FileName);
+      open->SetFilterIndex(1);
+      return true;
+    });
+    gui_test::PickMenuItem(MainZarnForm->FileOpenItem);
+    TCommonDialog::SetExecuteHook(nullptr);
+    gui_test::ProcessEvents();
+    return MainZarnForm->FindOpenDatabase(FileName);
+  }
+  // The element of the window's view form that shows field FieldID; nil when none does.
+  static TDataControl* FormElement(TMDIChild& Child, int32_t FieldID) {
+    const TFormDescription* form = Child.ViewForm();
+    for (uint32_t i = 1; form && i <= form->DataCount(); ++i)
+      if (auto* control = dynamic_cast<TDataControl*>(form->GetData(i).FControlStore);
+          control && control->FormContent().FFieldID == FieldID)
+        return control;
+    return nullptr;
   }
   // Answers the file dialog that the next command shows as a user does: the filter entry whose
   // description begins with Entry is chosen, the file name typed, Prepare sets the dialog's

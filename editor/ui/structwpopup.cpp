@@ -56,8 +56,6 @@ enum TInChITag : int32_t { tagInChI = 1, tagInChIKey = 2, tagWebSearch = 3 };
 // The items the state rules look at lie among the first twenty.
 constexpr int32_t StandardItemCount = 20;
 
-const char* const WebSearchQuery = "#newwindow=1&output=search&sclient=psy-ab&q=%s&oq=%s";
-
 TMenuItem* ItemByTag(const TMenuItem* Root, int32_t Tag) {
   for (int32_t i = 0; i < std::min(Root->Count(), StandardItemCount); i++)
     if (Root->Items(i)->Tag() == Tag) return Root->Items(i);

@@ -26,6 +26,7 @@
 #include "forms/ui/restrictedspectrum.h"
 #include "forms/ui/specialdrawgrid.h"
 #include "forms/ui/specialstringgrid.h"
+#include "forms/webresources.h"
 #include "platform/graphics/painterdevice.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
@@ -122,6 +123,10 @@ TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSing
       }
     }
     BuildButtons(field, list);
+    if (auto* grid = dynamic_cast<TCommonGrid*>(ValueControl())) {
+      SetWindowHandlers(grid);
+      grid->OnFormChange = [this](TObject* Sender) { GridLayoutChanged(Sender); };
+    }
     if (auto* grid = dynamic_cast<TCommonGrid*>(ValueControl());
         grid && (dynamic_cast<TSpecialStringGrid*>(grid) || dynamic_cast<TListGrid*>(grid))) {
       if (field->ArraySize > 1 && grid->FixedRows() > 0)
@@ -144,6 +149,7 @@ TDataControl::TDataControl(TComponent* AOwner, TDBManager* AManager, const TSing
     }
     TSpeedButton* custom = AddSmallButton(left, "BMCUSTOM", field->FButtonGlyph);
     custom->SetTag(1);
+    custom->OnClick = [this](TObject* Sender) { CustomDialogClick(Sender); };
     FCustomDialogDLLName = field->FDialogDLLName;
   }
   SetCaption(field->FieldName);
@@ -251,7 +257,8 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
       auto* memo = Placed(new TNMemo(this), this);
       memo->SetScrollBars(ssVertical);
       FMainControl = memo;
-      AddSmallButton(FForm.W - 15, "BMDIALOG", "Click to edit at full screen");
+      AddSmallButton(FForm.W - 15, "BMDIALOG", "Click to edit at full screen")->OnClick =
+          [this](TObject* Sender) { TextDialogClick(Sender); };
       break;
     }
     case ftBoolean:
@@ -281,6 +288,7 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
         button->SetBounds(FForm.X, FForm.Y, FForm.W, FForm.H);
         button->SetCaption(Field->FieldName);
         button->SetTag(FForm.FFieldID);
+        button->OnClick = [this](TObject* Sender) { CalculateButtonClick(Sender); };
         FMainControl = button;
       } else if (UpperCase(Field->Equation).find("BRUTTOFORMULA") != AnsiString::npos) {
         FMainControl = Placed(new TFormulaDrawWindow(this), this);
@@ -295,6 +303,7 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
       if (!array) {
         auto* image = Placed(new TNImage(this), this);
         image->Picture()->OnChange = [this](TObject*) { MarkModified(); };
+        BuildPictureMenu(image);
         FMainControl = image;
       } else {
         auto* grid = Placed(new TSpecialDrawGrid(this, FManager, FForm), this);
@@ -341,6 +350,7 @@ void TDataControl::BuildFieldControl(TSingleBase* Field, TListMain* List) {
       auto* button = Placed(new TButton(this), this);
       button->SetAlign(alTop);
       button->SetVisible(false);
+      button->OnClick = [this](TObject* Sender) { FileLinkButtonClick(Sender); };
       FMainControl = button;
       break;
     }
@@ -382,17 +392,25 @@ void TDataControl::BuildNumberControl(TSingleBase* Field, TListMain* List) {
     memo->SetWantReturns(false);
     memo->SetReadOnly(readOnly);
     FMainControl = memo;
+    WatchWebSearch(memo, *Field);
     return;
   }
   auto* edit = Placed(new TNEdit(this), this);
   edit->SetReadOnly(readOnly);
   FMainControl = edit;
+  if (type == ftANSIString || type == ftRealUnits) WatchWebSearch(edit, *Field);
   if (type != ftRealUnits) return;
   edit->SetAlign(alLeft);
   edit->SetWidth(ClientWidth() / 2 - 3);
   FCombo = AddUnitsCombo(List);
+  FCombo->OnChange = [this](TObject* Sender) { UnitsComboChange(Sender); };
   FCombo->SetAlign(alClient);
   FCombo->SetWidth(ClientWidth() / 2 - 2);
+}
+
+void TDataControl::WatchWebSearch(TControl* Edit, const TSingleBase& Field) {
+  Edit->SetTag(WebResourceForField(Field.FieldName));
+  Edit->OnDblClick = [this](TObject* Sender) { WebSearchDblClick(Sender); };
 }
 
 TComboScaled* TDataControl::AddUnitsCombo(TListMain* List) {
@@ -400,12 +418,16 @@ TComboScaled* TDataControl::AddUnitsCombo(TListMain* List) {
   combo->SetParent(this);
   combo->SetStyle(csDropDownList);
   combo->Font()->SetColor(clBlack);
+  FillUnitsCombo(combo, List);
+  return combo;
+}
+
+void TDataControl::FillUnitsCombo(TComboScaled* Combo, TListMain* List) {
   if (List) {
     for (int32_t i = 0; i < List->NumberItems(); ++i)
-      combo->Items().AddObject(List->ListItem(i + 1), TObjSlot::FromInt(List->IDItem(i)));
+      Combo->Items().AddObject(List->ListItem(i + 1), TObjSlot::FromInt(List->IDItem(i)));
   }
-  combo->Items().Add(StrEditList);
-  return combo;
+  Combo->Items().Add(StrEditList);
 }
 
 void TDataControl::BuildSpectrumWindow(TSingleBase* Field, bool IsFunction) {
@@ -434,6 +456,7 @@ void TDataControl::BuildSpectrumWindow(TSingleBase* Field, bool IsFunction) {
   window->SetScaleXName(Field->ColomnDescription[1]);
   window->SetScaleYName(Field->ColomnDescription[2]);
   window->SetXScaleAscendent(IsFunction || !FForm.FIsDescendent);
+  window->OnFullScreen = [this](TObject* Sender) { SpectrumFullScreen(Sender); };
   FMainControl = window;
 }
 
@@ -505,8 +528,11 @@ void TDataControl::BuildButtons(TSingleBase* Field, TListMain* List) {
   const bool array = Field->ArraySize > 0;
   const bool plain = FForm.FPictureStyle == 0;
   if (array && plain) {
-    AddSmallButton(FForm.W - 26, "BMPLUS", "Click to add new row");
-    AddSmallButton(FForm.W - 15, "BMMINUS", "Click to delete selected row");
+    AddSmallButton(FForm.W - 26, "BMPLUS", "Click to add new row")->OnClick = [this](TObject* Sender) {
+      AddRowClick(Sender);
+    };
+    AddSmallButton(FForm.W - 15, "BMMINUS", "Click to delete selected row")->OnClick =
+        [this](TObject* Sender) { DeleteRowClick(Sender); };
     if (Field->FieldType == ftRealUnits && List && List->NumberItems() > 0) {
       FCombo = AddUnitsCombo(List);
       FCombo->SetAlign(alTop);
@@ -514,7 +540,8 @@ void TDataControl::BuildButtons(TSingleBase* Field, TListMain* List) {
     }
   }
   if ((Field->TypeFlag & tfAtomAssigned) && plain)
-    AddSmallButton(array ? FForm.W - 37 : FForm.W - 15, "BMATOM", "Click to edit atom assignment");
+    AddSmallButton(array ? FForm.W - 37 : FForm.W - 15, "BMATOM", "Click to edit atom assignment")->OnClick =
+        [this](TObject* Sender) { AtomAssignmentClick(Sender); };
   if (Field->FieldType == ftMultiplets)
     AddSmallButton(FForm.W - 15, "BMCUSTOM", "Edit multiplets")->OnClick = [this](TObject* Sender) {
       EditMultipletsClick(Sender);

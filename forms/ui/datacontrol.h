@@ -11,6 +11,8 @@
 #include "platform/gui/stdctrls.h"
 #include "schema/viewform.h"
 
+class TBaseChild;
+class TNImage;
 class TComboScaled;
 class TCommonGrid;
 class TDBManager;
@@ -101,6 +103,43 @@ class TDataControl : public TGroupBox {
   // not a range, whose name does not suggest a spectrum.
   static bool IsPeakField(const TSingleBase& Field);
 
+  // The small buttons: "BMPLUS" adds a row (a hidden grid shows its kept row), "BMMINUS" deletes
+  // the current one after asking, "BMATOM" edits the atom assignment on the record's structure (an
+  // array in its modal window), "BMDIALOG" edits a long text in the text window.
+  void AddRowClick(TObject* Sender);
+  void DeleteRowClick(TObject* Sender);
+  void AtomAssignmentClick(TObject* Sender);
+  void TextDialogClick(TObject* Sender);
+  // The grids' larger windows (IsModal false "Full screen", an MDI child to look at; true "Dialog
+  // edit" and the atom button, a modal window whose OK gives the element the edited rows).
+  void DrawGridWindowRequired(TObject* Sender, bool IsModal);
+  void AllGridWindowRequired(TObject* Sender, bool IsModal);
+  void StringGridWindowRequired(TObject* Sender, bool IsModal);
+  void ListGridWindowRequired(TObject* Sender, bool IsModal);
+  // The spectrum in a window inside the main window: a copy, freed when the window closes.
+  void SpectrumFullScreen(TObject* Sender);
+  // Shares a window's width between its structure and its grid in their present proportion.
+  void ArrayWindowResize(TObject* Sender);
+  // The grid's rows and columns were resized or moved: the view form keeps the new layout.
+  void GridLayoutChanged(TObject* Sender);
+  // A calculated field's button: the form's values are gathered and the field's equation runs once.
+  void CalculateButtonClick(TObject* Sender);
+  // The unit box of a Real+units value: editing, the chosen unit becomes the value's (the number is
+  // taken to be in it); viewing, the number is shown converted, and read back unedited it keeps the
+  // stored value. The last item edits the unit list.
+  void UnitsComboChange(TObject* Sender);
+  // The custom-dialog button: the field's dialog plug-in shows its dialog over the main window.
+  void CustomDialogClick(TObject* Sender);
+  // A File link's button: editing, a file is chosen (one below the program's folder is kept
+  // relative to it); viewing, the linked file opens in the desktop's program for it.
+  void FileLinkButtonClick(TObject* Sender);
+  // The picture's menu ("Single_Image"): the menu about to open (Sender the menu), or an item.
+  void PictureMenuClick(TObject* Sender);
+  // A double click on the edit of an identifier field (the sender's tag is its web resource):
+  // the identifier goes to the clipboard and its page opens; an empty CAS field searches for the
+  // record structure's InChIKey.
+  void WebSearchDblClick(TObject* Sender);
+
   // The focus entered or left the element (one of its controls): leaving an edited element
   // reports the change through OnChange.
   void DoEnter() override;
@@ -129,6 +168,10 @@ class TDataControl : public TGroupBox {
   void BuildButtons(TSingleBase* Field, TListMain* List);
   TSpeedButton* AddSmallButton(int32_t Left, const char* Glyph, const AnsiString& Hint);
   TComboScaled* AddUnitsCombo(TListMain* List);
+  // The units of List (IDs as objects) and the edit item last.
+  static void FillUnitsCombo(TComboScaled* Combo, TListMain* List);
+  // The edit of an identifier field opens the field's web resource on a double click.
+  void WatchWebSearch(TControl* Edit, const TSingleBase& Field);
   void MarkModified() { FIsModified = true; }
   // Shares the room the element leaves beside its grid's columns among the data columns.
   void WidenGridColumns(TCommonGrid* Grid);
@@ -139,6 +182,17 @@ class TDataControl : public TGroupBox {
   void WatchFocus(TWinControl* Control);
   void ChildEntered();
   void ChildExited();
+
+  void BuildPictureMenu(TNImage* Image);
+  // The window-required handler of the grid's class and the layout handler of a record grid.
+  void SetWindowHandlers(TCommonGrid* Grid);
+  template <class Grid>
+  void GridWindowRequired(TObject* Sender, bool IsModal);
+  // A window of the element's own, captioned with the record's title: modal (hidden when closed,
+  // centred) or an MDI child of the main window freed when closed.
+  TBaseChild* NewChildWindow(bool IsModal) const;
+  // A copy of the record's structure in the window, on which atoms are clicked.
+  THighlightStructure* NewStructureView(TBaseChild* Window, TAlign Align) const;
 
   // Showing: the parts of SetData that need more than a line.
   TSingleBase* Field() const;
@@ -212,6 +266,21 @@ class TDataControl : public TGroupBox {
 // Registers the published properties of the value controls the data control builds (with those of
 // the small field controls), so that property texts apply to them; safe to call again.
 void RegisterDataControlPublishedClasses();
+
+// The picture menu's name and its items' positions.
+inline constexpr const char* PictureMenuName = "Single_Image";
+enum TPictureMenuItem : int32_t {
+  piPictureNew,
+  piPictureLoad = 2,
+  piPictureRotate,
+  piPictureSave,
+  piPictureCopy = 6,
+  piPicturePaste,
+  piPictureFullScreen = 9,
+  piPictureHiddenLine,
+  piPictureStretch = 12,
+  piPictureCenter
+};
 
 // The texts the element shows.
 inline constexpr const char* StrSystemError = "System error. Please, contact with Your supplier.";

@@ -167,8 +167,12 @@ void TDataControl::WidenGridColumns(TCommonGrid* Grid) {
   // The fixed columns keep their width; the room left is shared by the others.
   const int32_t grow = (available - need) / columns;
   if (grow <= 3) return;
+  // The element's own fitting is no layout the user chose for the view form.
+  TNotifyEvent layout = std::move(Grid->OnFormChange);
+  Grid->OnFormChange = nullptr;
   for (int32_t c = Grid->FixedCols(); c < Grid->ColCount(); ++c)
     Grid->SetColWidths(c, Grid->ColWidths(c) + grow);
+  Grid->OnFormChange = std::move(layout);
 }
 
 void TDataControl::WatchFocus(TWinControl* Control) {

@@ -188,10 +188,17 @@ TEST_F(FormatFiles, SpectrumFormatsRoundTripThroughTheList) {
   ASSERT_TRUE(Format(kMass)->LoadFromFile(massBack, Path("ms.jdx")));
   EXPECT_EQ(massBack.AsText(), mass.AsText());
 
-  // A file the value cannot take loads nothing and leaves the value empty.
+  EXPECT_TRUE(Texts().empty());
+
+  // A file the value cannot take, or a damaged one, loads nothing, leaves the value empty and says so.
+  std::ofstream(Path("bad.jdx")) << "##TITLE=broken\r\n##XYDATA=(X++(Y..Y))\r\nzz\r\n##END=\r\n";
   EXPECT_FALSE(Format(kIR)->LoadFromFile(massBack, Path("ir.jdx")));
   EXPECT_EQ(massBack.NRow(), 0);
-  EXPECT_TRUE(Texts().empty());
+  EXPECT_FALSE(Format(kIR)->LoadFromFile(irBack, Path("bad.jdx")));
+  EXPECT_EQ(irBack.NRow(), 0);
+  EXPECT_EQ(Texts(),
+            (std::vector<AnsiString>{"No spectrum could be read from file " + Path("ir.jdx") + ".",
+                                     "No spectrum could be read from file " + Path("bad.jdx") + "."}));
 }
 
 TEST_F(FormatFiles, TruncatedAndFlippedTextTablesNeverFail) {

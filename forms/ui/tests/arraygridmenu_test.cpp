@@ -622,12 +622,16 @@ TEST_F(ArrayGridMenu, LoadAndSaveGiveBackTheSameValueAndARefusedRightWritesNothi
   EXPECT_EQ(At(*read, 1, 1), 2.25f);
   EXPECT_EQ(At(*read, 2, 0), 3.0f);
 
-  // A JCAMP-DX file that holds no spectrum leaves the grid as it was.
+  // A JCAMP-DX file that holds no spectrum leaves the grid as it was and says so.
   const AnsiString bad =
       files.Write("bad.jdx", "##TITLE=broken\r\n##JCAMP-DX=4.24\r\n##XYDATA=(X++(Y..Y))\r\nzz\r\n");
   numbers->SetIsModified(false);
   AnswerFileDialog(bad, "JCAMP-DX");
+  boxes->Answer(mrOk);
   Choose(*numbers, gmLoad);
+  EXPECT_EQ(Texts(boxes->Requests()),
+            std::vector<AnsiString>({"No spectrum could be read from file " + bad + "."}));
+  EXPECT_EQ(boxes->Unanswered(), 0);
   EXPECT_FALSE(numbers->IsModified());
   EXPECT_EQ(numbers->Cells(2, 1), "2.25");
   EXPECT_EQ(numbers->RowCount(), 3);
