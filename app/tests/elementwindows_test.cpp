@@ -6,11 +6,13 @@
 // window, the atom button of the single value assigns atoms on the structure, the text button
 // edits the text in the text window and the row buttons add and delete rows. What was kept is read
 // back after the record is posted. The unit box of a mass converts the shown number while viewing
-// and relabels it while editing; a File link's button hands its file to the desktop. Windows are grabbed to pictures (into ZARN_SCREENSHOT_DIR when
-// it is set) to be looked at.
+// and relabels it while editing; a File link's button hands its file to the desktop; a dialog
+// plug-in found by the program's plug-in scan gives its field a button that calls it. Windows are grabbed to
+// pictures (into ZARN_SCREENSHOT_DIR when it is set) to be looked at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +46,9 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/dynlib.h"
 #include "platform/rtl/process.h"
+#include "plugins/custdialog.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
@@ -58,7 +62,8 @@ using namespace gui_test;
 namespace {
 
 constexpr int32_t PeaksID = 5101, PkaID = 5102, NotesID = 5103, ImpuritiesID = 5104, CasID = 5105,
-                  PubChemID = 5106, PhotoID = 5107, SpectrumID = 5108, MassID = 5109, DatasheetID = 5110;
+                  PubChemID = 5106, PhotoID = 5107, SpectrumID = 5108, MassID = 5109, DatasheetID = 5110,
+                  SupplierID = 5111;
 
 class ElementWindowsProgramTest : public StartedProgramTransferTest {
  protected:
@@ -76,7 +81,7 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
   // One record of NCI structure 1 with three peaks (atoms {1, 2}, {2, 3} and {3}), the pKa 4.5 on
   // atom 1, a note and no impurities; a form with the structure and the four elements.
   void MakeDatabase() {
-    TSingleBase peaks, pka, notes, impurities, cas, pubchem, photo, spectrum, mass, datasheet;
+    TSingleBase peaks, pka, notes, impurities, cas, pubchem, photo, spectrum, mass, datasheet, supplier;
     peaks.FieldName = "Peaks";
     peaks.FieldType = ftv::Real;
     peaks.ArraySize = 2;
@@ -117,9 +122,12 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     datasheet.FieldName = "Datasheet";
     datasheet.FieldType = ftv::FileLink;
     datasheet.ThisID = DatasheetID;
+    supplier.FieldName = "Supplier";
+    supplier.FieldType = ftv::ANSIString;
+    supplier.ThisID = SupplierID;
     TList fields;
     for (TSingleBase* f :
-         {&peaks, &pka, &notes, &impurities, &cas, &pubchem, &photo, &spectrum, &mass, &datasheet})
+         {&peaks, &pka, &notes, &impurities, &cas, &pubchem, &photo, &spectrum, &mass, &datasheet, &supplier})
       fields.Add(f);
     auto db = CreateFixtureDatabase(folder.Path(), "elements", fields);
     ASSERT_NE(db, nullptr);
@@ -168,6 +176,7 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     form.SetData(9, plot);
     form.SetData(10, element(MassID, 580, 4, 170, 45));
     form.SetData(11, element(DatasheetID, 580, 60, 170, 70));
+    form.SetData(12, element(SupplierID, 480, 245, 150, 45));
     db->FDBFormContent->SetItem(0, &form);
     db->FSelectedForm = "Elements";
     ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
@@ -589,6 +598,53 @@ TEST_F(ElementWindowsProgramTest, TheUnitBoxConvertsWhileViewingAndRelabelsWhile
   const TSingleEntry* stored = db.FOneEntry->ContentFromName("Mass");
   EXPECT_EQ(stored->FR[0], 12.5f);
   EXPECT_EQ(stored->FUnitMeasure[0], 2);
+}
+
+// The program's plug-in scan finds a dialog plug-in in the program's files folder; the field it
+// names gets the custom-dialog button, which calls it with the main window's handle.
+class ElementDialogPluginProgramTest : public ElementWindowsProgramTest {
+ protected:
+  void SetUp() override {
+    const AnsiString plugins = folder.Name("plugins/");
+    std::filesystem::create_directories(plugins.c_str());
+    std::filesystem::copy_file(ZARN_DIALOG_PLUGIN, (plugins + "tp_formsdialog.so").c_str());
+    SetProgramFilesFolder(plugins);
+    ElementWindowsProgramTest::SetUp();
+  }
+  void TearDown() override {
+    ElementWindowsProgramTest::TearDown();
+    SetProgramFilesFolder("");
+    CustomWindowRegistry->Clear();
+  }
+};
+
+TEST_F(ElementDialogPluginProgramTest, TheScannedDialogPluginGivesItsFieldAButtonThatCallsIt) {
+  MainZarnForm->Show();
+  TMDIChild* child = OpenFromFileMenu(zov);
+  ASSERT_NE(child, nullptr);
+  child->SetBounds(0, 0, 780, 560);
+  TDataControl* supplier = FormElement(*child, SupplierID);
+  TDataControl* cas = FormElement(*child, CasID);
+  ASSERT_TRUE(supplier && cas);
+  TSpeedButton* custom = Button(*supplier, "Supplier details");
+  ASSERT_NE(custom, nullptr);
+  EXPECT_EQ(custom->Tag(), 1);
+  EXPECT_EQ(Button(*cas, "Supplier details"), nullptr);
+  Shot("program_custom_dialog_button.png");
+  EXPECT_TRUE(GrabToPng(supplier, ShotPath("program_custom_dialog_button_element.png")));
+
+  // The test holds the library loaded to read what the call left in it.
+  HMODULE plugin = LoadLibrary(folder.Name("plugins/tp_formsdialog.so"));
+  ASSERT_NE(plugin, nullptr) << GetLibraryError();
+  using TCount = int32_t (*)();
+  auto parent = reinterpret_cast<TCount>(GetProcAddress(plugin, "DialogParent"));
+  auto calls = reinterpret_cast<TCount>(GetProcAddress(plugin, "DialogCalls"));
+  ASSERT_TRUE(parent && calls);
+  Click(custom);
+  ProcessEvents();
+  EXPECT_EQ(calls(), 1);
+  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(parent())), MainZarnForm);
+  FreeLibrary(plugin);
 }
 
 }  // namespace
