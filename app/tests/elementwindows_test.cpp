@@ -228,7 +228,16 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     return atoms;
   }
 
+  // The desktop's opener keeps what it is handed in opened.
+  void RecordOpened() {
+    SetDesktopOpener([this](const AnsiString& URL) {
+      opened.push_back(URL);
+      return true;
+    });
+  }
+
   AnsiString zov, sheet;
+  std::vector<AnsiString> opened;
 };
 
 TEST_F(ElementWindowsProgramTest, FullScreenShowsTheTableBesideTheStructureAndAClickedAtomPicksItsRow) {
@@ -484,11 +493,7 @@ TEST_F(ElementWindowsProgramTest, APastedPictureAndTheSpectrumOpenInWindowsFreed
 }
 
 TEST_F(ElementWindowsProgramTest, ADoubleClickOnAnIdentifierOpensItsPageAndAnEmptyCasFieldSearchesTheKey) {
-  std::vector<AnsiString> opened;
-  SetDesktopOpener([&](const AnsiString& URL) {
-    opened.push_back(URL);
-    return true;
-  });
+  RecordOpened();
   MainZarnForm->Show();
   TMDIChild* child = OpenFromFileMenu(zov);
   ASSERT_NE(child, nullptr);
@@ -523,11 +528,7 @@ TEST_F(ElementWindowsProgramTest, ADoubleClickOnAnIdentifierOpensItsPageAndAnEmp
 }
 
 TEST_F(ElementWindowsProgramTest, TheUnitBoxConvertsWhileViewingAndRelabelsWhileEditingAndTheFileLinkOpens) {
-  std::vector<AnsiString> opened;
-  SetDesktopOpener([&](const AnsiString& URL) {
-    opened.push_back(URL);
-    return true;
-  });
+  RecordOpened();
   MainZarnForm->Show();
   TMDIChild* child = OpenFromFileMenu(zov);
   ASSERT_NE(child, nullptr);
