@@ -5,17 +5,21 @@
 // the first row holding it; in update mode (Alt+U) its "Dialog edit" edits the rows in a modal
 // window, the atom button of the single value assigns atoms on the structure, the text button
 // edits the text in the text window and the row buttons add and delete rows. What was kept is read
-// back after the record is posted. Windows are grabbed to pictures (into ZARN_SCREENSHOT_DIR when
-// it is set) to be looked at.
+// back after the record is posted. The unit box of a mass converts the shown number while viewing
+// and relabels it while editing; a File link's button hands its file to the desktop; a dialog
+// plug-in found by the program's plug-in scan gives its field a button that calls it. Windows are grabbed to
+// pictures (into ZARN_SCREENSHOT_DIR when it is set) to be looked at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
 #include "app/tests/startedprogram.h"
+#include "core/ui/combsize.h"
 #include "core/virtarray.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
@@ -42,7 +46,9 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/dynlib.h"
 #include "platform/rtl/process.h"
+#include "plugins/custdialog.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
@@ -56,7 +62,8 @@ using namespace gui_test;
 namespace {
 
 constexpr int32_t PeaksID = 5101, PkaID = 5102, NotesID = 5103, ImpuritiesID = 5104, CasID = 5105,
-                  PubChemID = 5106, PhotoID = 5107, SpectrumID = 5108;
+                  PubChemID = 5106, PhotoID = 5107, SpectrumID = 5108, MassID = 5109, DatasheetID = 5110,
+                  SupplierID = 5111;
 
 class ElementWindowsProgramTest : public StartedProgramTransferTest {
  protected:
@@ -74,7 +81,7 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
   // One record of NCI structure 1 with three peaks (atoms {1, 2}, {2, 3} and {3}), the pKa 4.5 on
   // atom 1, a note and no impurities; a form with the structure and the four elements.
   void MakeDatabase() {
-    TSingleBase peaks, pka, notes, impurities, cas, pubchem, photo, spectrum;
+    TSingleBase peaks, pka, notes, impurities, cas, pubchem, photo, spectrum, mass, datasheet, supplier;
     peaks.FieldName = "Peaks";
     peaks.FieldType = ftv::Real;
     peaks.ArraySize = 2;
@@ -106,8 +113,21 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     spectrum.FieldType = ftv::Real;
     spectrum.ArraySize = 2;
     spectrum.ThisID = SpectrumID;
+    // The mass in grams, its unit list beside the database.
+    folder.Write("MASS.lde", "1 1 0 g\r\n2 1000 0 mg\r\n");
+    mass.FieldName = "Mass";
+    mass.FieldType = ftv::RealUnits;
+    mass.ListName[1] = "MASS";
+    mass.ThisID = MassID;
+    datasheet.FieldName = "Datasheet";
+    datasheet.FieldType = ftv::FileLink;
+    datasheet.ThisID = DatasheetID;
+    supplier.FieldName = "Supplier";
+    supplier.FieldType = ftv::ANSIString;
+    supplier.ThisID = SupplierID;
     TList fields;
-    for (TSingleBase* f : {&peaks, &pka, &notes, &impurities, &cas, &pubchem, &photo, &spectrum})
+    for (TSingleBase* f :
+         {&peaks, &pka, &notes, &impurities, &cas, &pubchem, &photo, &spectrum, &mass, &datasheet, &supplier})
       fields.Add(f);
     auto db = CreateFixtureDatabase(folder.Path(), "elements", fields);
     ASSERT_NE(db, nullptr);
@@ -123,6 +143,12 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     ASSERT_TRUE(record.ContentFromName("Notes")->ContentFromText("Recrystallised from ethanol."));
     ASSERT_TRUE(record.ContentFromName("PubChem CID")->ContentFromText("2244 \"free acid\""));
     ASSERT_TRUE(record.ContentFromName("IR spectrum")->ContentFromText("400 0.5\r\n1000 1\r\n1700 0.2"));
+    TSingleEntry* weighed = record.ContentFromName("Mass");
+    ASSERT_NE(weighed, nullptr);
+    weighed->FR[0] = 12.5f;
+    weighed->FUnitMeasure[0] = 1;
+    sheet = folder.Write("datasheet.pdf", "%PDF-1.4\n");
+    ASSERT_TRUE(record.ContentFromName("Datasheet")->ContentFromText(sheet.c_str()));
     ASSERT_EQ(db->AppendEntry(true), 1);
     TFormDescription form;
     form.SetFormName("Elements");
@@ -148,6 +174,9 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     TSingleForm plot = element(SpectrumID, 210, 360, 360, 160);
     plot.FPictureStyle = 1;
     form.SetData(9, plot);
+    form.SetData(10, element(MassID, 580, 4, 170, 45));
+    form.SetData(11, element(DatasheetID, 580, 60, 170, 70));
+    form.SetData(12, element(SupplierID, 480, 245, 150, 45));
     db->FDBFormContent->SetItem(0, &form);
     db->FSelectedForm = "Elements";
     ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
@@ -199,7 +228,16 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     return atoms;
   }
 
-  AnsiString zov;
+  // The desktop's opener keeps what it is handed in opened.
+  void RecordOpened() {
+    SetDesktopOpener([this](const AnsiString& URL) {
+      opened.push_back(URL);
+      return true;
+    });
+  }
+
+  AnsiString zov, sheet;
+  std::vector<AnsiString> opened;
 };
 
 TEST_F(ElementWindowsProgramTest, FullScreenShowsTheTableBesideTheStructureAndAClickedAtomPicksItsRow) {
@@ -455,11 +493,7 @@ TEST_F(ElementWindowsProgramTest, APastedPictureAndTheSpectrumOpenInWindowsFreed
 }
 
 TEST_F(ElementWindowsProgramTest, ADoubleClickOnAnIdentifierOpensItsPageAndAnEmptyCasFieldSearchesTheKey) {
-  std::vector<AnsiString> opened;
-  SetDesktopOpener([&](const AnsiString& URL) {
-    opened.push_back(URL);
-    return true;
-  });
+  RecordOpened();
   MainZarnForm->Show();
   TMDIChild* child = OpenFromFileMenu(zov);
   ASSERT_NE(child, nullptr);
@@ -491,6 +525,127 @@ TEST_F(ElementWindowsProgramTest, ADoubleClickOnAnIdentifierOpensItsPageAndAnEmp
   EXPECT_EQ(opened[1],
             "https://www.google.com#newwindow=1&output=search&sclient=psy-ab&q=" + query + "&oq=" + query);
   EXPECT_EQ(Clipboard()->AsText(), "2244 \"free acid\"");
+}
+
+TEST_F(ElementWindowsProgramTest, TheUnitBoxConvertsWhileViewingAndRelabelsWhileEditingAndTheFileLinkOpens) {
+  RecordOpened();
+  MainZarnForm->Show();
+  TMDIChild* child = OpenFromFileMenu(zov);
+  ASSERT_NE(child, nullptr);
+  child->SetBounds(0, 0, 780, 560);
+  TDataControl* mass = FormElement(*child, MassID);
+  TDataControl* datasheet = FormElement(*child, DatasheetID);
+  ASSERT_TRUE(mass && datasheet);
+  TComboScaled* units = mass->UnitsCombo();
+  ASSERT_NE(units, nullptr);
+  ASSERT_EQ(units->Items().Count(), 3);
+  EXPECT_EQ(units->Text(), "g");
+  const TControl* number = mass->MainControl();
+  EXPECT_EQ(number->Text(), "12.5");
+
+  // Viewing: the number is shown in milligrams, the record is not changed.
+  units->SetFocus();
+  PressKey(units, VK_DOWN);
+  ProcessEvents();
+  EXPECT_EQ(units->Text(), "mg");
+  EXPECT_EQ(number->Text(), "12500");
+  EXPECT_FALSE(child->Modified());
+  Shot("program_units_and_file_link.png");
+  EXPECT_TRUE(GrabToPng(child, ShotPath("program_units_and_file_link_window.png")));
+  // Back in grams, as stored.
+  PressKey(units, VK_UP);
+  ProcessEvents();
+  EXPECT_EQ(units->Text(), "g");
+  EXPECT_EQ(number->Text(), "12.5");
+
+  // The File link's button hands the linked file to the desktop.
+  auto* button = dynamic_cast<TButton*>(datasheet->MainControl());
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->Visible());
+  Click(button);
+  ProcessEvents();
+  SetDesktopOpener(nullptr);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("file:", 0), 0u);
+  EXPECT_NE(opened[0].find("datasheet.pdf"), AnsiString::npos) << opened[0];
+
+  // Editing: the number stays and becomes milligrams.
+  PressKey(child->ComboForm, 'U', {ssAlt});
+  ProcessEvents();
+  ASSERT_TRUE(child->UpdateEnable());
+  mass = FormElement(*child, MassID);
+  ASSERT_NE(mass, nullptr);
+  units = mass->UnitsCombo();
+  number = mass->MainControl();
+  EXPECT_EQ(units->Text(), "g");
+  EXPECT_EQ(number->Text(), "12.5");
+  units->SetFocus();
+  PressKey(units, VK_DOWN);
+  ProcessEvents();
+  EXPECT_EQ(units->Text(), "mg");
+  EXPECT_EQ(number->Text(), "12.5");
+  // Leaving the element tells the window of the change.
+  auto* next = dynamic_cast<TWinControl*>(FormElement(*child, NotesID)->MainControl());
+  ASSERT_NE(next, nullptr);
+  next->SetFocus();
+  ProcessEvents();
+  EXPECT_TRUE(child->DBNavigator()->Button(nbPost)->Enabled());
+  EXPECT_TRUE(child->Modified());
+  Click(child->DBNavigator()->Button(nbPost));
+  ProcessEvents();
+  EXPECT_FALSE(child->Modified());
+  TDBManager& db = *child->Manager();
+  ASSERT_TRUE(db.ReadEntry(1));
+  const TSingleEntry* stored = db.FOneEntry->ContentFromName("Mass");
+  EXPECT_EQ(stored->FR[0], 12.5f);
+  EXPECT_EQ(stored->FUnitMeasure[0], 2);
+}
+
+// The program's plug-in scan finds a dialog plug-in in the program's files folder; the field it
+// names gets the custom-dialog button, which calls it with the main window's handle.
+class ElementDialogPluginProgramTest : public ElementWindowsProgramTest {
+ protected:
+  void SetUp() override {
+    const AnsiString plugins = folder.Name("plugins/");
+    std::filesystem::create_directories(plugins.c_str());
+    std::filesystem::copy_file(ZARN_DIALOG_PLUGIN, (plugins + "tp_formsdialog.so").c_str());
+    SetProgramFilesFolder(plugins);
+    ElementWindowsProgramTest::SetUp();
+  }
+  void TearDown() override {
+    ElementWindowsProgramTest::TearDown();
+    SetProgramFilesFolder("");
+    CustomWindowRegistry->Clear();
+  }
+};
+
+TEST_F(ElementDialogPluginProgramTest, TheScannedDialogPluginGivesItsFieldAButtonThatCallsIt) {
+  MainZarnForm->Show();
+  TMDIChild* child = OpenFromFileMenu(zov);
+  ASSERT_NE(child, nullptr);
+  child->SetBounds(0, 0, 780, 560);
+  TDataControl* supplier = FormElement(*child, SupplierID);
+  TDataControl* cas = FormElement(*child, CasID);
+  ASSERT_TRUE(supplier && cas);
+  TSpeedButton* custom = Button(*supplier, "Supplier details");
+  ASSERT_NE(custom, nullptr);
+  EXPECT_EQ(custom->Tag(), 1);
+  EXPECT_EQ(Button(*cas, "Supplier details"), nullptr);
+  Shot("program_custom_dialog_button.png");
+  EXPECT_TRUE(GrabToPng(supplier, ShotPath("program_custom_dialog_button_element.png")));
+
+  // The test holds the library loaded to read what the call left in it.
+  HMODULE plugin = LoadLibrary(folder.Name("plugins/tp_formsdialog.so"));
+  ASSERT_NE(plugin, nullptr) << GetLibraryError();
+  using TCount = int32_t (*)();
+  auto parent = reinterpret_cast<TCount>(GetProcAddress(plugin, "DialogParent"));
+  auto calls = reinterpret_cast<TCount>(GetProcAddress(plugin, "DialogCalls"));
+  ASSERT_TRUE(parent && calls);
+  Click(custom);
+  ProcessEvents();
+  EXPECT_EQ(calls(), 1);
+  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(parent())), MainZarnForm);
+  FreeLibrary(plugin);
 }
 
 }  // namespace

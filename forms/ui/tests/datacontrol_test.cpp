@@ -413,6 +413,39 @@ TEST_F(DataControlTest, CalculatedButtonSitsOnThePageInPlaceOfTheHiddenElement) 
   EXPECT_EQ(button->Caption(), probe->FieldName);
 }
 
+TEST_F(DataControlTest, CalculatedButtonGathersTheFormAndRunsTheLibraryCalculationWithParameterOne) {
+  Retype(ftv::Calculated, 0, tfButton);
+  probe->SimpleEquation = "DLL:zcalctest.dll";
+  TDataControl* element = Build();
+  auto* button = dynamic_cast<TButton*>(element->MainControl());
+  ASSERT_NE(button, nullptr);
+  // Without a way to gather the form's values nothing is calculated.
+  Click(button);
+  HMODULE library = LoadLibrary(ProgramFolder() + "zcalctest.so");
+  ASSERT_NE(library, nullptr) << GetLibraryError();
+  using TLastCall = const char* (*)(int32_t*, int32_t*);
+  auto last = reinterpret_cast<TLastCall>(GetProcAddress(library, "LastCall"));
+  ASSERT_NE(last, nullptr);
+  int32_t length = 0, param = 0;
+  last(&length, &param);
+  EXPECT_EQ(length, -1);
+
+  // The form's values are gathered into the record buffer first; the library sees them, and 1.
+  int32_t gathered = 0;
+  element->OnGetAllData = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, element);
+    ++gathered;
+    ASSERT_TRUE(db->FOneEntry->ContentFromName("SMILES")->ContentFromText("gathered from the form"));
+  };
+  Click(button);
+  EXPECT_EQ(gathered, 1);
+  const std::string text = last(&length, &param);
+  EXPECT_EQ(param, 1);
+  EXPECT_NE(text.find("gathered from the form"), std::string::npos) << text;
+  FreeLibrary(library);
+  db->ReadEntry(1);
+}
+
 TEST_F(DataControlTest, CalculatedGrossFormulaIsAFormulaWindow) {
   Retype(ftv::Calculated);
   probe->Equation = "bruttoformula[0]";
