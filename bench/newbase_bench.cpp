@@ -49,6 +49,8 @@ TWhole& Whole() {
     AppendOurs(t, ScratchRoot() + "/bench");
     AppendSqlite(t, ScratchRoot() + "/bench.sqlite", false, Batch, t.Records, &t.Lite);
     t.Ours = std::make_unique<TDBManager>(nullptr, nullptr, ScratchRoot() + "/bench", nullptr, "ID", true, false);
+    // The engine's background load ends before anything is timed, as SQLite's database is ready.
+    while (t.Ours->FIsLoadState) CheckSynchronize(10);
     return t;
   }();
   return w;

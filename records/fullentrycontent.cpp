@@ -141,14 +141,17 @@ int32_t TFullEntryContent::SaveToStream(TStream& Stream, int32_t TableIndex) {
   return sum;
 }
 
-int32_t TFullEntryContent::LoadFromStream(TStream& Stream, bool IsOpen, bool IsConnection,
-                                          int32_t TableIndex) {
+int32_t TFullEntryContent::LoadFromStream(TStream& Stream, bool IsOpen, bool IsConnection, int32_t TableIndex,
+                                          std::vector<TValueSpan>* Spans) {
+  if (Spans) Spans->assign(FEntries.size(), TValueSpan{});
   int32_t sum = 0;
-  for (const auto& E : FEntries) {
+  for (size_t k = 0; k < FEntries.size(); ++k) {
+    TSingleEntry* E = FEntries[k].get();
     if (!TakesPart(*E, TableIndex)) continue;
     E->EntryZero(false, "");
     const int32_t n = E->LoadFromStream(Stream, IsOpen, IsConnection);
     if (n < 0) return -1;
+    if (Spans) (*Spans)[k] = {sum, n};
     sum += n;
   }
   return sum;
@@ -255,7 +258,8 @@ int32_t TFullEntryContent::LoadFromShareFileAt(int FileHandle, int64_t Offset, i
 }
 
 int32_t TFullEntryContent::LoadFromMemoryAt(const uint8_t* Record, int32_t Size, bool IsOpen,
-                                            bool IsConnection, int32_t TableIndex) {
+                                            bool IsConnection, int32_t TableIndex,
+                                            std::vector<TValueSpan>* Spans) {
   if (Record == nullptr || Size < 4 || !LengthAcceptable(Size - 4, MaxRecordLength)) return reShortIO;
   const int32_t N = Size - 4;
   int32_t length = -1;
@@ -264,7 +268,7 @@ int32_t TFullEntryContent::LoadFromMemoryAt(const uint8_t* Record, int32_t Size,
   try {
     TMyMemoryStream stream;
     stream.IncludePointer(N > 0 ? const_cast<uint8_t*>(Record) + 4 : nullptr, N);
-    const int32_t used = LoadFromStream(stream, IsOpen, IsConnection, TableIndex);
+    const int32_t used = LoadFromStream(stream, IsOpen, IsConnection, TableIndex, Spans);
     stream.IncludePointer(nullptr, 0);
     return used == N ? N + 4 : reLengthDiffers;
   } catch (...) {

@@ -73,7 +73,13 @@ class TFullEntryContent : public TObject {
   // tables 0 and -1 first refreshes the formula and weight from the structure. A failed write
   // leaves the stream where it began.
   int32_t SaveToStream(TStream& Stream, int32_t TableIndex);
-  int32_t LoadFromStream(TStream& Stream, bool IsOpen, bool IsConnection, int32_t TableIndex);
+  // Spans (when given) gets one item per value: for those read, where its bytes lie from the
+  // stream's first position on.
+  struct TValueSpan {
+    int32_t Start = 0, Length = 0;
+  };
+  int32_t LoadFromStream(TStream& Stream, bool IsOpen, bool IsConnection, int32_t TableIndex,
+                         std::vector<TValueSpan>* Spans = nullptr);
 
   // One record at the file's position (a file opened with record size 1, or a handle): N + 4 or a
   // negative code above. Reads reuse one growing buffer and check the length N against what the
@@ -90,9 +96,10 @@ class TFullEntryContent : public TObject {
                               int32_t TableIndex);
   // The record of Size bytes (length word and values) that the caller read into memory at Record:
   // decoded as LoadFromShareFileAt decodes it when its length word agrees; reShortIO, nothing
-  // decoded, when the length word disagrees or Size is no record's.
+  // decoded, when the length word disagrees or Size is no record's. Spans as for LoadFromStream,
+  // from the first value's byte on.
   int32_t LoadFromMemoryAt(const uint8_t* Record, int32_t Size, bool IsOpen, bool IsConnection,
-                           int32_t TableIndex);
+                           int32_t TableIndex, std::vector<TValueSpan>* Spans = nullptr);
 
   // The auto-increment maxima: Int32 count, then per value Int32 field ID, byte length, the text.
   bool saveMaxValues(TStream* Stream) const;

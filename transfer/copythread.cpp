@@ -18,7 +18,6 @@ namespace {
 constexpr int32_t OldRecordsPerDataFile = 5000;
 // The target files reach the disk, and the source files are read, in pieces of this size.
 constexpr size_t TargetBufferSize = 1 << 20;
-constexpr int64_t ReadAheadSize = 1 << 20;
 
 bool IsStructureValue(const TSingleEntry& V) {
   return V.FFieldType == ftv::Structure || V.FFieldType == ftv::ChemStructure;
@@ -95,7 +94,6 @@ void TCopyThread::Transfer() {
     // Whatever broke off the copy, the part under way is incomplete.
   }
   if (!copied) FErrCode = -2;
-  FAhead = {};
   CloseSourceFiles();
   for (TTarget& target : FTargets) target.Close();
   if (FErrCode < 0) DeletePartFiles();
@@ -146,23 +144,6 @@ bool TCopyThread::CloseTargets() {
   return closed;
 }
 
-const uint8_t* TCopyThread::ReadAhead(int32_t Table, int64_t Offset, int64_t Length) {
-  TAhead& ahead = FAhead[Table];
-  const int handle = SourceHandle(Table);
-  if (handle < 0) return nullptr;
-  const int64_t end = Offset + 4 + Length;
-  if (ahead.File != FESStore || Offset < ahead.Start || end > ahead.Start + static_cast<int64_t>(ahead.Bytes.size())) {
-    const int64_t size = std::min(std::max<int64_t>(end - Offset, ReadAheadSize), SourceSize(Table) - Offset);
-    if (size < end - Offset) return nullptr;
-    ahead.Bytes.resize(static_cast<size_t>(size));
-    ahead.File = -1;
-    if (FileReadAt(handle, Offset, ahead.Bytes.data(), size) != size) return nullptr;
-    ahead.File = FESStore;
-    ahead.Start = Offset;
-  }
-  return ahead.Bytes.data() + (Offset - ahead.Start);
-}
-
 bool TCopyThread::CopyRecord(int32_t EN) {
   int32_t entry = 0;
   if (!LocateRecord(EN, entry)) {
@@ -179,11 +160,8 @@ bool TCopyThread::CopyBlocks(int32_t Entry) {
   bool lost = false;
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!FTableDataNeeded[t]) continue;
-    const int64_t offset = RecordOffset(t, Entry);
     int32_t length = -1;
-    const uint8_t* head = offset >= 0 ? ReadAhead(t, offset, 0) : nullptr;
-    if (head != nullptr) std::memcpy(&length, head, 4);
-    const uint8_t* block = length >= 0 ? ReadAhead(t, offset, length) : nullptr;
+    const uint8_t* block = ReadBlock(t, Entry, length);
     if (block == nullptr) {
       lost = true;
       continue;

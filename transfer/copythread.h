@@ -57,9 +57,6 @@ class TCopyThread : public TExportThread {
   bool CopyRecord(int32_t EN);
   bool CopyBlocks(int32_t Entry);
   bool CopyDecoded(int32_t Entry, int32_t EN);
-  // The block of Length + 4 bytes at Offset of table Table's source file, through a read-ahead
-  // buffer (records lie one after another); nil when it cannot be read.
-  const uint8_t* ReadAhead(int32_t Table, int64_t Offset, int64_t Length);
   // Creates data file FDataFileNumber of every needed table of the current part.
   bool CreateTargets();
   bool CloseTargets();
@@ -73,13 +70,6 @@ class TCopyThread : public TExportThread {
   int32_t FOldVersion = 0;
   int32_t FNRecordsMax;
   std::array<TTarget, MaxTables> FTargets;
-  // Per table: the read-ahead bytes, the data file and offset they come from.
-  struct TAhead {
-    std::vector<uint8_t> Bytes;
-    int32_t File = -1;
-    int64_t Start = 0;
-  };
-  std::array<TAhead, MaxTables> FAhead;
   int32_t FDataFileNumber = 0;
   int32_t FRecordsInFile = 0;
   int32_t FPart = 1;

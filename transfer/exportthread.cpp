@@ -1,11 +1,20 @@
 #include "transfer/exportthread.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/datafiles.h"
 #include "engine/indexmanager.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+
+namespace {
+
+constexpr int64_t ReadAheadSize = 1 << 20;
+
+}  // namespace
 
 TExportThread::TExportThread(const AnsiString& AFileName, TDBManager* AManager,
                              const TInt32List* AListEntries, TDataMoveWindow* AFormMove)
@@ -126,6 +135,33 @@ void TExportThread::CloseSourceFiles() {
     handle = -1;
   }
   FSourceFile = -1;
+  FAhead = {};
+}
+
+const uint8_t* TExportThread::ReadAhead(int32_t Table, int64_t Offset, int64_t Length) {
+  const int handle = SourceHandle(Table);
+  if (handle < 0) return nullptr;
+  TAhead& ahead = FAhead[Table];
+  const int64_t end = Offset + 4 + Length;
+  if (ahead.File != FESStore || Offset < ahead.Start ||
+      end > ahead.Start + static_cast<int64_t>(ahead.Bytes.size())) {
+    const int64_t size = std::min(std::max<int64_t>(end - Offset, ReadAheadSize), SourceSize(Table) - Offset);
+    if (size < end - Offset) return nullptr;
+    ahead.Bytes.resize(static_cast<size_t>(size));
+    ahead.File = -1;
+    if (FileReadAt(handle, Offset, ahead.Bytes.data(), size) != size) return nullptr;
+    ahead.File = FESStore;
+    ahead.Start = Offset;
+  }
+  return ahead.Bytes.data() + (Offset - ahead.Start);
+}
+
+const uint8_t* TExportThread::ReadBlock(int32_t Table, int32_t Entry, int32_t& Length) {
+  Length = -1;
+  const int64_t offset = RecordOffset(Table, Entry);
+  const uint8_t* head = offset >= 0 ? ReadAhead(Table, offset, 0) : nullptr;
+  if (head != nullptr) std::memcpy(&Length, head, 4);
+  return Length >= 0 ? ReadAhead(Table, offset, Length) : nullptr;
 }
 
 void TExportThread::LoadAddresses(int32_t EN) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/int32list.h"
 #include "core/virtarray.h"
@@ -70,6 +71,11 @@ class TExportThread : public TThread {
   // opened. SourceSize: that file's size.
   int SourceHandle(int32_t Table);
   int64_t SourceSize(int32_t Table) const { return FSourceSizes[Table]; }
+  // The stored record of record Entry of data file FESStore in table Table (its length word, then
+  // Length bytes of values), read through a read-ahead buffer of the table, since records lie one
+  // after another; nil when it cannot be read. Valid until the next read of that table.
+  const uint8_t* ReadBlock(int32_t Table, int32_t Entry, int32_t& Length);
+  // Closes the handles and frees the read-ahead buffers.
   void CloseSourceFiles();
 
   AnsiString FInitialDirStore;
@@ -102,7 +108,16 @@ class TExportThread : public TThread {
   void LoadAddresses(int32_t EN);
   bool ReadTables(TFullEntryContent& EC, int32_t EN);
   void RestoreDirectory();
+  // The Length + 4 bytes at Offset of table Table's source file, through its read-ahead buffer.
+  const uint8_t* ReadAhead(int32_t Table, int64_t Offset, int64_t Length);
 
+  // Per table: the read-ahead bytes, the data file and offset they come from.
+  struct TAhead {
+    std::vector<uint8_t> Bytes;
+    int32_t File = -1;
+    int64_t Start = 0;
+  };
+  std::array<TAhead, MaxTables> FAhead;
   std::array<int, MaxTables> FSources{-1, -1, -1, -1};
   std::array<int64_t, MaxTables> FSourceSizes{};
   int32_t FSourceFile = -1;

@@ -157,21 +157,6 @@ int CompareNumbers(const TSingleEntry& a, const TSingleEntry& b) {
   return Sign(x, y);
 }
 
-// A text line's text: a range with an empty lower text counts as its upper text, two texts as
-// their character-wise midpoint followed by the rest of the longer one.
-std::string TextLineOf(const TSingleEntry& e) {
-  const AnsiString& low = e.FS[0];
-  if (!e.FIsRange) return low;
-  const AnsiString& high = e.FS[1];
-  if (low.empty()) return high;
-  if (high.empty()) return low;
-  const size_t shorter = std::min(low.size(), high.size());
-  std::string mid = low.size() >= high.size() ? low : high;
-  for (size_t k = 0; k < shorter; ++k)
-    mid[k] = static_cast<char>((static_cast<uint8_t>(low[k]) + static_cast<uint8_t>(high[k])) / 2);
-  return mid;
-}
-
 uint8_t FoldAscii(uint8_t c) {
   return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
 }
@@ -204,6 +189,24 @@ uint32_t ObjectDataSize(const std::vector<uint8_t>& block) {
 }
 
 }  // namespace
+
+std::string_view TextLineOf(const TSingleEntry& E, std::string& Mid) {
+  const AnsiString& low = E.FS[0];
+  if (!E.FIsRange) return low;
+  const AnsiString& high = E.FS[1];
+  if (low.empty()) return high;
+  if (high.empty()) return low;
+  const size_t shorter = std::min(low.size(), high.size());
+  Mid = low.size() >= high.size() ? low : high;
+  for (size_t k = 0; k < shorter; ++k)
+    Mid[k] = static_cast<char>((static_cast<uint8_t>(low[k]) + static_cast<uint8_t>(high[k])) / 2);
+  return Mid;
+}
+
+int CompareTextLines(std::string_view A, std::string_view B, bool CaseSensitive, bool ByLength) {
+  if (ByLength) return Sign(static_cast<double>(A.size()), static_cast<double>(B.size()));
+  return CompareBytes(A, B, CaseSensitive);
+}
 
 int CompareFieldValues(const TSortData& A, const TSortData& B, int32_t FieldType) {
   switch (FieldType) {
@@ -257,9 +260,8 @@ int CompareEntries(TSingleEntry* A, TSingleEntry* B, int32_t CaseSensitive, int3
     case ftv::Integer:
       return CompareNumbers(*A, *B);
     case ftv::ANSIString: {
-      const std::string a = TextLineOf(*A), b = TextLineOf(*B);
-      if (ByLength) return Sign(static_cast<double>(a.size()), static_cast<double>(b.size()));
-      return CompareBytes(a, b, CaseSensitive != 0);
+      std::string midA, midB;
+      return CompareTextLines(TextLineOf(*A, midA), TextLineOf(*B, midB), CaseSensitive != 0, ByLength);
     }
     case ftv::Text: {
       const bool hasA = A->FText && !A->FText->empty(), hasB = B->FText && !B->FText->empty();

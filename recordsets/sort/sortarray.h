@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/int32list.h"
 #include "core/virtarray.h"
@@ -65,6 +67,13 @@ int CompareFieldValues(const TSortData& A, const TSortData& B, int32_t FieldType
 // types, a structure without molecule, a real with units without unit list).
 int CompareEntries(TSingleEntry* A, TSingleEntry* B, int32_t CaseSensitive, int32_t StereoSearchType,
                    int32_t SaltPartTypeCompare, bool KeysEqual, bool ByLength);
+// The text a single text-line value is ordered by: its text; for a range, an empty lower text
+// counts as its upper text, two texts as their character-wise midpoint followed by the rest of
+// the longer one (made in Mid).
+std::string_view TextLineOf(const TSingleEntry& E, std::string& Mid);
+// Two such texts as CompareEntries orders text-line values: by length with ByLength, else byte by
+// byte with "a" to "z" folded unless CaseSensitive, a proper prefix first.
+int CompareTextLines(std::string_view A, std::string_view B, bool CaseSensitive, bool ByLength);
 
 // Sorts the keys of items 1..Count in place; always true.
 bool SortSortArray(TSortArray* SortArray, bool Descending, int32_t Count);

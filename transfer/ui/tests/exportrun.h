@@ -1,6 +1,7 @@
 #pragma once
 // Running the SD and RD export threads in the tests: the thread is started and the main thread's
-// work runs until it has freed itself; what its end handler saw is kept by the test.
+// work runs until it has freed itself; what its end handler saw is kept by the test. The judge of
+// the SD exports by RDKit and Open Babel.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include "core/int32list.h"
 #include "core/tests/scratchfolder.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/process.h"
 #include "platform/rtl/threads.h"
 
 struct TExportOutcome {
@@ -80,6 +82,17 @@ inline void LimitFileSize(rlim_t Bytes) {
 inline void DropSuperuser() {
   if (geteuid() != 0) return;
   if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+}
+
+// Runs the SD export's judge (data/roundtrip_judge.py, RDKit and Open Babel) with Arguments.
+inline TProcessResult RunRoundTripJudge(const std::vector<AnsiString>& Arguments) {
+  TProcessOptions options;
+  options.Program = "/usr/bin/python3";
+  options.Arguments = {std::string(ZARN_TEST_DATA_DIR) + "/roundtrip_judge.py"};
+  options.Arguments.insert(options.Arguments.end(), Arguments.begin(), Arguments.end());
+  options.CaptureOutput = true;
+  options.CaptureError = true;
+  return RunProcess(options);
 }
 
 // The physical numbers 1..N.

@@ -1,6 +1,7 @@
 // The document window's whole-database commands over fixture databases: the copy into a new
 // database in parts with the names checked and older databases replaced after one question, the
-// sort through its dialog, and the deletion of the database after two questions.
+// sort through its dialog, and the deletion of the database after two questions; the copy's SD
+// export judged by RDKit and Open Babel.
 
 #include "transfer/ui/newbasecommands.h"
 
@@ -28,9 +29,11 @@
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/threads.h"
 #include "recordsets/ui/sortlist.h"
+#include "transfer/sdfthread.h"
 #include "transfer/ui/documentcommands.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/tests/copysource.h"
+#include "transfer/ui/tests/exportrun.h"
 #include "transfer/ui/transfercodes.h"
 
 namespace {
@@ -139,6 +142,46 @@ TEST_F(NewBaseCommandsTest, TheLimitDecidesThePartNames) {
   EXPECT_EQ(BlockCounts(folder.Name("half_1"), 1), std::vector<int32_t>{1000});
   EXPECT_EQ(BlockCounts(folder.Name("half_2"), 1), std::vector<int32_t>{1000});
   EXPECT_FALSE(FileExists(folder.Name("half_3.zov")));
+}
+
+// The copy in each layout, opened (an older one through the engine's conversion) and exported as
+// an SD file titled by "Index": Open Babel's and RDKit's readings of every exported structure give
+// Open Babel's InChIKey of the NCI sample record the source holds there.
+TEST_F(NewBaseCommandsTest, TheCopysSDExportHoldsTheSourcesStructures) {
+  const AnsiString sample = "/usr/share/RDKit/Data/NCI/first_200.props.sdf";
+  TMDIChild* child = Open(MakeFixtureDatabase(folder.Path(), "nci", 200));
+  struct TLayout {
+    const char* Name;
+    int32_t Code;
+  };
+  for (const TLayout& layout : {TLayout{"current", tcNewDatabase}, TLayout{"older1", tcVersion1Copy},
+                                TLayout{"older2", tcVersion2Copy}, TLayout{"older3", tcVersion3Copy}}) {
+    SCOPED_TRACE(layout.Name);
+    const AnsiString copy = folder.Name(std::string("copy_") + layout.Name);
+    ExportToNewBase(*child, copy, layout.Code, 2000000000);
+    ASSERT_NE(child->FThreadCopy, nullptr);
+    WaitFor(child->FThreadCopy);
+    std::unique_ptr<TDBManager> db;
+    {
+      auto conversion = std::make_shared<TScriptedMessageBoxPresenter>();
+      for (int k = 0; k < 3; ++k) conversion->Answer(mrYes);
+      TScopedMessageBoxPresenter answers(conversion);
+      db = OpenFixtureDatabase(copy);
+    }
+    ASSERT_TRUE(db);
+    ASSERT_EQ(db->NTotalPhysical(), 200);
+    TInt32List exported;
+    for (int32_t i = 0; i < db->FDBContent->Count(); ++i) exported.Add(i == 0 ? 1 : 0);
+    TExportOutcome outcome;
+    RunExport(new TWatchedExport<TSDFThread>(outcome, copy + ".sdf", "", "", db.get(), nullptr, exported, -1,
+                                             db->FDBContent->FindField("Index", -1), 0, nullptr, true, false,
+                                             false, true, 0, sdfNoSplit),
+              outcome);
+    ASSERT_EQ(outcome.ErrCode, 0);
+    const TProcessResult judged = RunRoundTripJudge({"keys", sample, copy + ".sdf"});
+    EXPECT_EQ(judged.ExitCode, 0) << judged.Output << judged.Error;
+    EXPECT_EQ(judged.Output, "compared 200\n");
+  }
 }
 
 // A part name that is an open database is refused before anything is deleted or written.

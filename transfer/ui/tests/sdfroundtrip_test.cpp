@@ -31,16 +31,6 @@
 
 namespace {
 
-TProcessResult Judge(const std::vector<AnsiString>& Arguments) {
-  TProcessOptions options;
-  options.Program = "/usr/bin/python3";
-  options.Arguments = {std::string(ZARN_TEST_DATA_DIR) + "/roundtrip_judge.py"};
-  options.Arguments.insert(options.Arguments.end(), Arguments.begin(), Arguments.end());
-  options.CaptureOutput = true;
-  options.CaptureError = true;
-  return RunProcess(options);
-}
-
 // The item names of an SD file, in the order they first appear.
 std::vector<std::string> ItemNames(const std::string& Text) {
   std::vector<std::string> names;
@@ -100,7 +90,7 @@ TEST(SDFExportRoundTrip, RDKitAndOpenBabelReadWhatTheSourceHeld) {
   ASSERT_TRUE(LoadInChILibrary());
   ScratchFolder folder;
   const AnsiString source = folder.Name("source.sdf"), target = folder.Name("export.sdf");
-  const TProcessResult made = Judge({"make", source});
+  const TProcessResult made = RunRoundTripJudge({"make", source});
   ASSERT_EQ(made.ExitCode, 0) << made.Error;
   int32_t rowField = -1, records = 0;
   auto db = OpenFixtureDatabase(ImportDatabase(folder, source, rowField, records));
@@ -117,7 +107,7 @@ TEST(SDFExportRoundTrip, RDKitAndOpenBabelReadWhatTheSourceHeld) {
             outcome);
   ASSERT_EQ(outcome.ErrCode, 0);
 
-  const TProcessResult judged = Judge({"judge", source, target});
+  const TProcessResult judged = RunRoundTripJudge({"judge", source, target});
   EXPECT_EQ(judged.ExitCode, 0) << judged.Output << judged.Error;
   EXPECT_EQ(judged.Output.substr(0, 9), "compared ") << judged.Output;
   EXPECT_GT(std::stoi(judged.Output.substr(9)), 2900) << judged.Output;

@@ -16,6 +16,12 @@
 # explicit hydrogens of a few flattened 3D records of the egfr sample otherwise than Open Babel and
 # our InChI do), and the INCHI item equals Open Babel's InChI. Prints "compared N" and one
 # line per difference (the first 30); exits with 1 when there is any.
+#
+#   /usr/bin/python3 roundtrip_judge.py keys SOURCE.sdf EXPORT.sdf
+# judges the structures of an export titled by record number K, whose record K holds the
+# structure of record (K - 1) mod S + 1 of the source's S records: Open Babel's InChIKey of each
+# exported structure, and that of RDKit's reading of it (written again, as above), equal Open
+# Babel's InChIKey of that source record. Prints "compared N" and the differences as above.
 import subprocess
 import sys
 
@@ -86,7 +92,8 @@ def make(path):
 
 def rdkit_view(path, rewrite=None):
     """ROW -> (atoms, bonds, items) as RDKit reads the file, hydrogens removed; RDKit's reading
-    written again as an SD file named rewrite (when given), titled by ROW."""
+    written again as an SD file named rewrite (when given), titled by ROW (without it, by the
+    record's title)."""
     view = {}
     loose = Chem.SDMolSupplier(path, sanitize=False, removeHs=False)
     strict = Chem.SDMolSupplier(path, removeHs=False)
@@ -98,7 +105,7 @@ def rdkit_view(path, rewrite=None):
             heavy = Chem.RemoveHs(m, sanitize=False)
             view[props.get("ROW")] = (heavy.GetNumAtoms(), heavy.GetNumBonds(), props)
             if s is not None and rewrite:
-                s.SetProp("_Name", props.get("ROW", ""))
+                s.SetProp("_Name", props.get("ROW", s.GetProp("_Name")))
                 out.write(s)
     return view
 
@@ -176,8 +183,35 @@ def judge(source, export):
     return 1 if faults else 0
 
 
+def judge_keys(source, export):
+    numbered = export + ".source.sdf"
+    source_records = records(open(source, encoding="latin-1").read())
+    with open(numbered, "w", newline="") as out:
+        for row, lines in enumerate(source_records, 1):
+            out.write("\n".join([str(row)] + lines[1:]) + "\n$$$$\n")
+    wanted = obabel_by_title(numbered, "inchikey")
+    rdkit_view(export, export + ".rdexp.sdf")
+    readings = {"Open Babel": obabel_by_title(export, "inchikey"),
+                "RDKit": obabel_by_title(export + ".rdexp.sdf", "inchikey")}
+    faults = []
+    exported = [l[0].strip() for l in records(open(export, encoding="latin-1").read())]
+    if len(wanted) != len(source_records) or not exported:
+        faults.append("Open Babel keys %d of %d source records, %d exported" % (len(wanted), len(source_records), len(exported)))
+    for title in exported:
+        key = wanted.get(str((int(title) - 1) % len(source_records) + 1))
+        for reader, keys in readings.items():
+            if keys.get(title) != key:
+                faults.append("record %s: %s's reading %s, the source's %s" % (title, reader, keys.get(title), key))
+    print("compared %d" % len(exported))
+    for f in faults[:30]:
+        print(f)
+    return 1 if faults else 0
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
+    elif sys.argv[1] == "keys":
+        sys.exit(judge_keys(sys.argv[2], sys.argv[3]))
     else:
         sys.exit(judge(sys.argv[2], sys.argv[3]))
