@@ -6,7 +6,7 @@
 // name) with a line of field names. It prints records per second beside Python's csv module
 // writing the same rows (read from the SD file with RDKit beforehand, not timed;
 // bench/listexport_rows.py) in the same run, and checks that both wrote a header and one line per
-// record. Scratch files under ZARN_EXPORT_DIR (default /tmp).
+// record. Both sides run at the normal priority. Scratch files under ZARN_EXPORT_DIR (default /tmp).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -104,7 +104,10 @@ void BM_ExportTabDelimitedList(benchmark::State& state) {
     int32_t result = -9;
     const double start = Seconds();
     auto* thread = new TTimed(freed, result, out, b.DB.get(), nullptr, nullptr, std::move(fields),
-                                  std::move(styles), nullptr, "\t", true, false, '.', '|');
+                              std::move(styles), nullptr, "\t", true, false, '.', '|');
+    // Python runs at the normal priority: so does the thread here (the middle of the progress
+    // window's slider), not at the lower one it starts with.
+    thread->SetPriority(tpNormal);
     thread->Start();
     while (!freed) CheckSynchronize(10);
     seconds += Seconds() - start;

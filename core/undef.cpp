@@ -33,11 +33,18 @@ AnsiString ScientificText(double x) {
 }
 
 AnsiString FixedText(double x, int decimals) {
-  std::string buf(static_cast<size_t>(decimals) + 400, '\0');
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, decimals);
+  // Room for any double's digits and the decimals; on the stack for the usual few decimals.
+  const size_t room = static_cast<size_t>(decimals) + 400;
+  char small[512];
+  std::string large;
+  char* first = small;
+  if (room > sizeof small) {
+    large.resize(room);
+    first = large.data();
+  }
+  auto res = std::to_chars(first, first + room, x, std::chars_format::fixed, decimals);
   if (res.ec != std::errc()) return "0";
-  buf.resize(static_cast<size_t>(res.ptr - buf.data()));
-  return buf;
+  return AnsiString(first, res.ptr);
 }
 
 // Optional sign, digits, optional '.' with digits, optional exponent; at least one mantissa digit.

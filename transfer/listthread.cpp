@@ -68,6 +68,12 @@ TListThread::TListThread(const AnsiString& AFileName, TDBManager* AManager, cons
     }
     needed.setAsLongint(column, 1);
     const TSingleBase* field = AManager->FDBContent->GetItem(column);
+    // Structures, and what is drawn or weighed from them, need the atoms and bonds; every other
+    // value is read as stored, with the structures before it read over.
+    FDecodeStructures =
+        FDecodeStructures ||
+        (field != nullptr && (field->FieldType == ftv::Structure || field->FieldType == ftv::ChemStructure ||
+                              field->FieldType == ftv::Reaction || field->FieldType == ftv::Calculated));
     allIndex =
         allIndex && field != nullptr && field->FieldType != ftv::ANSIString && index->GetIsIndexField(column);
   }
@@ -95,15 +101,14 @@ void TListThread::Transfer() {
   }
   for (int32_t j = 1; j <= FTotalNumber && !Terminated(); ++j) {
     const int32_t en = FListEntries ? FListEntries->AsLongint(j - 1) : j;
-    if (!ReadRecord(*FEntry, en)) {
+    if (!ReadListed(en)) {
       FErrCode = -2;
       break;
     }
-    const AnsiString line = RecordLine(j, en);
-    if (line.empty())
-      PostError(Format(sListRecordEmpty, en));
+    if (RecordLine(j, en))
+      Writeln(FTarget.File(), FLine);
     else
-      Writeln(FTarget.File(), line);
+      PostError(Format(sListRecordEmpty, en));
     FIndex = j;
     if (j % 10 == 0) ShowProgress();
     if (!FTarget.WritesOk()) {
@@ -140,55 +145,88 @@ bool TListThread::WriteHeader() {
   return FTarget.WritesOk();
 }
 
-AnsiString TListThread::RecordLine(int32_t J, int32_t EN) {
-  AnsiString line;
-  bool anything = false;
-  for (int32_t c = 0; c < FSelField->Count(); ++c) {
-    const AnsiString cell = Cell(static_cast<size_t>(c), J, EN);
-    anything = anything || !cell.empty();
-    if (c > 0) line += FDelimiter;
-    line += cell;
+bool TListThread::ReadListed(int32_t EN) {
+  if (FAllIndex) return ReadRecord(*FEntry, EN);
+  // The records lie in the data files in the order they are read: through the read-ahead buffers.
+  int32_t entry = 0;
+  bool read = LocateRecord(EN, entry);
+  for (int32_t t = 0; read && t < MaxTables; ++t) {
+    if (!FTableDataNeeded[t]) continue;
+    int32_t length = -1;
+    const uint8_t* block = ReadBlock(t, entry, length);
+    read = block != nullptr &&
+           FEntry->LoadFromMemoryAt(block, length + 4, FDecodeStructures, FDecodeStructures, t) >= 0;
   }
-  return anything ? line : AnsiString();
+  // A record that the read-ahead cannot give (one appended since its data file was opened) is
+  // read from the files as they are now.
+  return read || ReadRecord(*FEntry, EN);
 }
 
-AnsiString TListThread::Cell(size_t Column, int32_t J, int32_t EN) {
+bool TListThread::RecordLine(int32_t J, int32_t EN) {
+  FLine.clear();
+  bool anything = false;
+  for (int32_t c = 0; c < FSelField->Count(); ++c) {
+    if (c > 0) FLine += FDelimiter;
+    const size_t before = FLine.size();
+    AppendCell(static_cast<size_t>(c), J, EN);
+    anything = anything || FLine.size() > before;
+  }
+  return anything;
+}
+
+void TListThread::AppendCell(size_t Column, int32_t J, int32_t EN) {
   const int32_t column = FSelField->AsLongint(static_cast<int32_t>(Column));
-  if (column == lcRecordNumber) return IntToStr(EN);
+  if (column == lcRecordNumber) {
+    FLine += IntToStr(EN);
+    return;
+  }
   if (column == lcLikeness) {
-    if (!FRFactors || J < 1 || static_cast<uint32_t>(J) > FRFactors->MaxIndex()) return "";
+    if (!FRFactors || J < 1 || static_cast<uint32_t>(J) > FRFactors->MaxIndex()) return;
     AnsiString text = RealToTextStyle(4, FRFactors->Data(static_cast<uint32_t>(J)));
     Replace(text, '.', FDecimalSeparator);
-    return text;
+    FLine += text;
+    return;
   }
   TSingleEntry* value = column >= 0 ? FEntry->GetEntryContent(static_cast<uint32_t>(column)) : nullptr;
-  if (value == nullptr) return "";
+  if (value == nullptr) return;
   switch (value->FFieldType) {
     case ftv::Calculated: {
       const AnsiString equation = value->FSingleField ? value->FSingleField->SimpleEquation : AnsiString();
       if (equation.find("BRUTTOFORMULA") != AnsiString::npos) {
         TFormula formula{};
         CalculateFormulaField(equation, *FEntry, -1, formula);
-        return FormulaToString(formula);
+        FLine += FormulaToString(formula);
+        return;
       }
-      return RealCell(Column, CalculatedValue(*FEntry, *value));
+      FLine += RealCell(Column, CalculatedValue(*FEntry, *value));
+      return;
     }
     case ftv::Text:
-      return TextCell(*value);
+      AppendText(*value);
+      return;
+    case ftv::ANSIString:
+      // A text line is its stored text, copied once.
+      if (value->IsArrayValue() || value->FIsRange) break;
+      FLine += value->FS[0];
+      return;
     case ftv::Real:
     case ftv::RealUnits:
-      if (!value->FIsRange && value->FArraySize == 0) return RealCell(Column, value->AsSingle());
+      if (!value->FIsRange && value->FArraySize == 0) {
+        FLine += RealCell(Column, value->AsSingle());
+        return;
+      }
       {
         AnsiString text = value->GridString(-1);
         Replace(text, '.', FDecimalSeparator);
-        return text;
+        FLine += text;
+        return;
       }
-    default: {
-      AnsiString text = value->GridString(-1);
-      if (value->FFieldType == ftv::BruttoFormula) std::erase(text, ' ');
-      return text;
-    }
+    default:
+      break;
   }
+  AnsiString text = value->GridString(-1);
+  if (value->FFieldType == ftv::BruttoFormula) std::erase(text, ' ');
+  FLine += text;
 }
 
 AnsiString TListThread::RealCell(size_t Column, float Value) const {
@@ -201,19 +239,18 @@ AnsiString TListThread::RealCell(size_t Column, float Value) const {
   return text;
 }
 
-AnsiString TListThread::TextCell(TSingleEntry& Value) const {
+void TListThread::AppendText(TSingleEntry& Value) {
   const AnsiString text = Value.AsText();
-  AnsiString cell;
+  const size_t first = FLine.size();
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == AnsiString::npos) end = text.size();
     const AnsiString line = Trim(text.substr(start, end - start));
     if (!line.empty()) {
-      if (!cell.empty()) cell += fDelimText;
-      cell += line;
+      if (FLine.size() > first) FLine += fDelimText;
+      FLine += line;
     }
     start = end + 1;
   }
-  return cell;
 }

@@ -49,11 +49,15 @@ class TListThread : public TExportThread {
  private:
   // The header lines; false when they could not be written.
   bool WriteHeader();
-  // The line of record EN at position J of the list.
-  AnsiString RecordLine(int32_t J, int32_t EN);
-  AnsiString Cell(size_t Column, int32_t J, int32_t EN);
+  // Record EN into FEntry, from the index or the data files; false (posted) when it is not read.
+  bool ReadListed(int32_t EN);
+  // The line of record EN at position J of the list into FLine; false when its cells are all empty.
+  bool RecordLine(int32_t J, int32_t EN);
+  // The cell of column Column appended to FLine.
+  void AppendCell(size_t Column, int32_t J, int32_t EN);
   AnsiString RealCell(size_t Column, float Value) const;
-  AnsiString TextCell(TSingleEntry& Value) const;
+  // A text's trimmed, non-empty lines, joined by the text separator, appended to FLine.
+  void AppendText(TSingleEntry& Value);
 
   std::unique_ptr<TInt32List> FSelField;
   std::unique_ptr<TInt32List> FRealStyle;
@@ -67,4 +71,6 @@ class TListThread : public TExportThread {
   std::vector<AnsiString> FFieldNames;
   int32_t FPhysicalCount = 0;
   TExportTarget FTarget;
+  bool FDecodeStructures = false;
+  AnsiString FLine;  // reused for every line
 };

@@ -90,6 +90,7 @@ int64_t FileRead(int handle, void* buffer, int64_t count) {
 }
 
 int64_t FileReadAt(int handle, int64_t offset, void* buffer, int64_t count) {
+  if (filefaults::ReadFails(handle)) return -1;
   auto* p = static_cast<char*>(buffer);
   int64_t done = 0;
   while (done < count) {
