@@ -1,7 +1,7 @@
 // The started program on a database of NCI records: View > New form... opens "Form editing", a
-// form is drawn there with the mouse and stored, the window shows it, and View > Edit form...
-// opens it again unchanged. With ZARN_SCREENSHOT_DIR set, the editor and the window are saved as
-// pictures.
+// form is drawn there with the mouse and stored, the window shows it after the database was
+// reopened, and View > Edit form... opens it again unchanged. With ZARN_SCREENSHOT_DIR set, the
+// editor and the window are saved as pictures.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
+#include "forms/testing/formeditdrag.h"
 #include "forms/ui/formedit.h"
 #include "platform/rtl/streams.h"
 #include "schema/viewform.h"
@@ -26,16 +27,6 @@ std::string StoredBytes(TMDIChild& Child, const AnsiString& Name) {
   TMemoryStream stream;
   form->SaveToStream(stream, db->FCurrentDataVersion);
   return {static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())};
-}
-
-// A drag on the editor's active page from (X, Y) by (DX, DY).
-void Draw(TFormCreate& Editor, int32_t X, int32_t Y, int32_t DX, int32_t DY) {
-  TGridGraphicControl* s = Editor.Surface(Editor.PageControl1->ActivePageIndex());
-  MouseDown(s, X, Y);
-  MouseMove(s, X + DX / 2, Y + DY / 2);
-  MouseMove(s, X + DX, Y + DY);
-  MouseUp(s, X + DX, Y + DY);
-  ProcessEvents();
 }
 
 // Binds the selected element to the row of ComboFields that reads Text.
@@ -68,11 +59,11 @@ TEST_F(FormEditorProgramTest, ANewFormIsDrawnStoredShownAndOpensAgainUnchanged) 
     EXPECT_FALSE(editor->ComboFields->Enabled());
     Shot("formeditor-new.png");
     // The structure box takes the first field; the others are bound from the field list.
-    Draw(*editor, 16, 16, 240, 160);
+    DragOnActivePage(*editor, 16, 16, 240, 160);
     EXPECT_EQ(editor->SelectedElement()->Caption(), "Structure");
-    Draw(*editor, 280, 16, 240, 32);
+    DragOnActivePage(*editor, 280, 16, 240, 32);
     Choose(*editor, "SMILES");
-    Draw(*editor, 280, 80, 160, 32);
+    DragOnActivePage(*editor, 280, 80, 160, 32);
     Choose(*editor, "Label");
     EXPECT_EQ(editor->SelectedElement()->Caption(), "Static Label");
     editor->EditFormName->SetText("Drawn");
@@ -91,6 +82,21 @@ TEST_F(FormEditorProgramTest, ANewFormIsDrawnStoredShownAndOpensAgainUnchanged) 
   EXPECT_EQ(form.GetData(2).FFieldID, 4);
   EXPECT_EQ(form.GetData(3).FFieldID, seLabel);
   EXPECT_EQ(form.GetData(1).W, 240);
+
+  // The database reopened shows the form as it was drawn.
+  PickMenuItem(MainZarnForm->FileCloseItem);
+  ProcessEvents();
+  ASSERT_EQ(MainZarnForm->FindOpenDatabase(base + ".zov"), nullptr);
+  child = OpenThroughFileMenu(base + ".zov");
+  ASSERT_NE(child, nullptr);
+  const int32_t drawn = child->ComboForm->Items().IndexOf("Drawn");
+  ASSERT_GE(drawn, 0);
+  child->ComboForm->SetItemIndex(drawn);
+  child->ComboFormChange(child->ComboForm);
+  ProcessEvents();
+  ASSERT_EQ(child->ViewForm()->FormName(), "Drawn");
+  EXPECT_EQ(child->ViewForm()->DataCount(), 3u);
+  EXPECT_EQ(child->FormPages->Pages(0)->Caption(), "Default1");
   Shot("formeditor-window.png");
 
   // Edit form... without a change writes the same form.

@@ -70,7 +70,8 @@ TDataGroupBox::TDataGroupBox(TComponent* AOwner) : TGroupBox(AOwner) {
   shape->SetAlign(alClient);
   shape->Brush()->SetColor(clBlue);
   shape->OnMouseDown = [this](TObject*, TMouseButton B, TShiftState S, int32_t X, int32_t Y) {
-    if (auto* surface = dynamic_cast<TWinControl*>(Parent()); surface && surface->CanFocus()) surface->SetFocus();
+    if (auto* surface = dynamic_cast<TWinControl*>(Parent()); surface && surface->CanFocus())
+      surface->SetFocus();
     if (OnMouseDown) OnMouseDown(this, B, S, X, Y);
   };
   shape->OnMouseMove = [this](TObject*, TShiftState S, int32_t X, int32_t Y) {
@@ -122,7 +123,8 @@ TFormCreate::TFormCreate(TComponent* AOwner, TFullDBContent* DBContent, TFormDes
   // 7. An element on a page the form does not have goes to the first page.
   for (uint32_t k = 1; k <= FDescr->DataCount(); ++k) {
     const TSingleForm rec = FDescr->GetData(k);
-    const int32_t page = rec.FPageNumber >= 0 && rec.FPageNumber < PageControl1->PageCount() ? rec.FPageNumber : 0;
+    const int32_t page =
+        rec.FPageNumber >= 0 && rec.FPageNumber < PageControl1->PageCount() ? rec.FPageNumber : 0;
     TGridGraphicControl* surface = Surface(page);
     ShowDrawingHint(surface);
     TDataGroupBox* e = NewElement(surface, Bounds(rec.X, rec.Y, rec.W, rec.H));
@@ -250,7 +252,9 @@ TTabSheet* TFormCreate::NewPage(const AnsiString& Caption) {
   surface->OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int32_t X, int32_t Y) {
     SurfaceMouseDown(S, B, Sh, X, Y);
   };
-  surface->OnMouseMove = [this](TObject* S, TShiftState Sh, int32_t X, int32_t Y) { SurfaceMouseMove(S, Sh, X, Y); };
+  surface->OnMouseMove = [this](TObject* S, TShiftState Sh, int32_t X, int32_t Y) {
+    SurfaceMouseMove(S, Sh, X, Y);
+  };
   surface->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int32_t X, int32_t Y) {
     SurfaceMouseUp(S, B, Sh, X, Y);
   };
@@ -353,8 +357,8 @@ void TFormCreate::RenameListed(TDataGroupBox* Element) {
   const auto k = static_cast<int32_t>(it - FListed.begin());
   const AnsiString entry = ComboControls->Items().Strings(k);
   const size_t dash = entry.find('-');
-  ComboControls->Items().SetStrings(k, entry.substr(0, dash == AnsiString::npos ? entry.size() : dash) + "-" +
-                                           Element->Caption());
+  ComboControls->Items().SetStrings(
+      k, entry.substr(0, dash == AnsiString::npos ? entry.size() : dash) + "-" + Element->Caption());
   ComboControls->SetItemIndex(k);
 }
 

@@ -119,8 +119,8 @@ class TFormCreate : public TForm {
   TFormDescription* FDescr;
   TFormDescription FOwnDescr;
   bool FIsModified = false;
-  std::vector<int32_t> FListAdded;  // the field-list index of each field row
-  std::vector<int32_t> FUses;       // the elements bound to each field row
+  std::vector<int32_t> FListAdded;      // the field-list index of each field row
+  std::vector<int32_t> FUses;           // the elements bound to each field row
   std::vector<TDataGroupBox*> FListed;  // the element list's elements, in its order
   TDBManager* FManager = nullptr;
   bool FClosing = false;  // Cancel has asked already

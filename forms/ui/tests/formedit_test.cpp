@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "forms/testing/formeditdrag.h"
 #include "forms/ui/staticcontrols.h"
 #include "platform/gui/application.h"
 #include "platform/gui/keys.h"
@@ -42,15 +43,6 @@ class FormEditTest : public testing::Test {
     ProcessEvents();
     return d;
   }
-  // A drag on the active page's surface from (x, y) by (dx, dy).
-  static void Draw(TFormCreate& d, int32_t x, int32_t y, int32_t dx, int32_t dy) {
-    TGridGraphicControl* s = d.Surface(d.PageControl1->ActivePageIndex());
-    MouseDown(s, x, y);
-    MouseMove(s, x + dx / 2, y + dy / 2);
-    MouseMove(s, x + dx, y + dy);
-    MouseUp(s, x + dx, y + dy);
-    ProcessEvents();
-  }
   static TSingleForm Element(int32_t Field, int32_t Page, int32_t X) {
     TSingleForm e;
     e.FFieldID = Field;
@@ -83,10 +75,10 @@ TEST_F(FormEditTest, ANewFormHasOnePageDefault1AndTheFieldListDisabled) {
 TEST_F(FormEditTest, DrawingMakesElementsBoundToTheFirstUnusedField) {
   auto d = Open();
   // A drag of 9 or less (one grid step) makes nothing.
-  Draw(*d, 40, 40, 8, 0);
+  DragOnActivePage(*d, 40, 40, 8, 0);
   EXPECT_TRUE(d->Elements(0).empty());
   // 16 by 0 is widened and heightened to 24 by 24.
-  Draw(*d, 40, 40, 16, 0);
+  DragOnActivePage(*d, 40, 40, 16, 0);
   ASSERT_EQ(d->Elements(0).size(), 1u);
   TDataGroupBox* first = d->Elements(0)[0];
   EXPECT_EQ(first->BoundsRect(), Bounds(40, 40, 24, 24));
@@ -96,7 +88,7 @@ TEST_F(FormEditTest, DrawingMakesElementsBoundToTheFirstUnusedField) {
   EXPECT_EQ(d->ComboControls->Items().Strings(0), "Control1-Structure");
   EXPECT_TRUE(d->IsModified());
   // A second element of the same field keeps the "*" until both are released.
-  Draw(*d, 200, 40, 80, 40);
+  DragOnActivePage(*d, 200, 40, 80, 40);
   TDataGroupBox* second = d->SelectedElement();
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Caption(), "Brutto-formula");
@@ -120,8 +112,8 @@ TEST_F(FormEditTest, DrawingMakesElementsBoundToTheFirstUnusedField) {
 
 TEST_F(FormEditTest, WithEveryFieldInUseANewElementStaysUnassigned) {
   auto d = Open();
-  for (int32_t k = 0; k < 6; ++k) Draw(*d, 40 + 100 * (k % 3), 40 + 80 * (k / 3), 80, 40);
-  Draw(*d, 40, 240, 80, 40);
+  for (int32_t k = 0; k < 6; ++k) DragOnActivePage(*d, 40 + 100 * (k % 3), 40 + 80 * (k / 3), 80, 40);
+  DragOnActivePage(*d, 40, 240, 80, 40);
   TDataGroupBox* e = d->SelectedElement();
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->Caption(), "???");
@@ -196,7 +188,7 @@ TEST_F(FormEditTest, OKStoresWhatTheUserSeesAndDropsWhatCannotBeShown) {
 
 TEST_F(FormEditTest, AnEmptyNameAndDiscardedChangesKeepTheEditorOpen) {
   auto d = Open();
-  Draw(*d, 40, 40, 80, 40);
+  DragOnActivePage(*d, 40, 40, 80, 40);
   AnsiString text;
   AnswerNextMessageBox(mrOk, &text);
   Click(d->BitOK);
