@@ -7,6 +7,7 @@
 #include "engine/ui/enginewindowsui.h"
 #include "formats/structfiles/pluginformats.h"
 #include "forms/ui/fieldformats.h"
+#include "forms/ui/formedit.h"
 #include "platform/graphics/printer.h"
 #include "platform/gui/application.h"
 #include "plugins/custstr.h"
@@ -48,6 +49,7 @@ void RegisterProgramServices() {
   RegisterQueryHighlightStructures();
   RegisterPrintForms();
   RegisterPrintFormEditors();
+  RegisterViewFormEditor();
   RegisterGraphicObjectPublishedClasses();
   RegisterPrintPropertyEditors();
   RegisterPrintPreviewServices();

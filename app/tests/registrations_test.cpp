@@ -18,6 +18,7 @@
 #include "docwindow/ui/transferservices.h"
 #include "editor/printservices.h"
 #include "engine/engineservices.h"
+#include "engine/formeditors.h"
 #include "forms/ui/fieldformats.h"
 #include "forms/ui/highlightstructure.h"
 #include "molecule/drawingservices.h"
@@ -106,6 +107,7 @@ const std::map<std::string, TRegistration>& Registrations() {
       {"RegisterStructureRecordTarget", {TBy::StartUp, "RegisterStructureWindowRecordTarget", nullptr}},
       {"RegisterStructureWindowRecordTarget", {TBy::StartUp, "", nullptr}},
       {"RegisterToolOptionsHandler", {TBy::StartUp, "RegisterShellServices", nullptr}},
+      {"RegisterViewFormEditor", {TBy::StartUp, "", [] { return bool(FormEditors().EditViewForm); }}},
       {"SetMessageBoxPresenter", {TBy::StartUp, "InstallGuiMessageBoxes", nullptr}},
       {"RegisterMainWindowServices",
        {TBy::Library, "the main window, when it is made", [] { return MainWindowServices() != nullptr; }}},

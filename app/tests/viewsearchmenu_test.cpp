@@ -195,11 +195,11 @@ TEST_F(ViewSearchMenuProgramTest, TablesAreMadeEditedAndDeletedAndTheComboFollow
   EXPECT_EQ(child->Manager()->FDBTableContent->Count(), 1);
 }
 
-TEST_F(ViewSearchMenuProgramTest, FormsAreDeletedAsTablesAreAndCannotBeMadeWithoutTheirEditor) {
+TEST_F(ViewSearchMenuProgramTest, FormsAreDeletedAsTablesAreAndMadeWithTheirEditor) {
   TMDIChild* child = Open(3);
   ASSERT_NE(child, nullptr);
-  EXPECT_FALSE(EnabledWhenOpened(child->View1, "Newform1"));
-  EXPECT_FALSE(EnabledWhenOpened(child->View1, "Editform1"));
+  EXPECT_TRUE(EnabledWhenOpened(child->View1, "Newform1"));
+  EXPECT_TRUE(EnabledWhenOpened(child->View1, "Editform1"));
   ASSERT_EQ(child->ComboForm->Items().Count(), 3);
   const AnsiString first = child->ComboForm->Items().Strings(0);
 
