@@ -342,9 +342,14 @@ void TMDIChild::CreateControls() {
   Lists1 = NewItem("&Lists...", scNone, false, true, nullptr, "Lists1");
   Edit1->Add(Lists1);
   item(Edit1, "&Fields...", &TMDIChild::Records1Click, "Records1");
+  item(Edit1, "Insert values...", &TMDIChild::Insertvalues1Click, "Insertvalues1");
   item(Search1, "&Find...", &TMDIChild::Search2Click, "Search2", ShortCut('F', {ssCtrl}));
   item(Search1, "Retrieve &all", &TMDIChild::Retrieveall1Click, "Retrieveall1");
   item(Search1, "Sor&t...", &TMDIChild::Sort1Click, "Sort1");
+  item(Search1, "Find duplicates...", &TMDIChild::Removedublicates1Click, "Removedublicates1");
+  item(Search1, "&Common fragments...", &TMDIChild::Commonfragments1Click, "Commonfragments1",
+       ShortCut('M', {ssShift, ssCtrl}))
+      ->SetVisible(false);
   // Keys that page through the records from anywhere in the window, without a place in the menu.
   const std::pair<const char*, uint16_t> moves[] = {{"ArrowUp", VK_UP}, {"ArrowDown", VK_DOWN},
                                                     {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT}};

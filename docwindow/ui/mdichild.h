@@ -420,6 +420,17 @@ class TMDIChild : public TForm {
   void Retrieveall1Click(TObject* Sender);
   // The hidden navigation items (Tag 1 to 4): prior and next record, prior and next page.
   void ArrowUp1Click(TObject* Sender);
+  // The commands on the values of the set's records (mdichildvalues.cpp).
+  // Edit > Insert values... (update mode): one field of every record of the set gets a value.
+  void Insertvalues1Click(TObject* Sender);
+  // Search > Find duplicates...: the records with a value of a field seen before are marked or
+  // leave the set.
+  void Removedublicates1Click(TObject* Sender);
+  // The hidden Search > Common fragments... (Shift+Ctrl+M): what the set's structures share.
+  void Commonfragments1Click(TObject* Sender);
+  // The structures of the set in turn for the common-fragment search: nil SMol closes the file and
+  // starts again; RecNo above 0 reads that logical record, else the next one. False after the last.
+  bool ReadSetStructure(TSimpleMolecule* SMol, int32_t RecNo);
   // View: new, edit and delete the view forms and the tables.
   void Newform1Click(TObject* Sender);
   void Editform1Click(TObject* Sender);
@@ -629,6 +640,8 @@ class TMDIChild : public TForm {
   // The data file kept open for fast reading of grid rows, and the entry last read through it.
   File FFast;
   int32_t FEntryLast = -1;
+  // The logical record ReadSetStructure read last, 0 before the first.
+  int32_t FEN = 0;
   // True while the constructor sets the update switch, so that its handlers know.
   bool fIsCreatedState = false;
   // The table grid: per grid column the view column shown (-1 for the fixed ones) and whether its
