@@ -73,6 +73,13 @@ class ElementWindowsProgramTest : public StartedProgramTransferTest {
     MakeDatabase();
   }
 
+  // Alt+U switches the window to update mode, as a user does.
+  static bool SwitchedToUpdate(TMDIChild& Child) {
+    PressKey(Child.ComboForm, 'U', {ssAlt});
+    ProcessEvents();
+    return Child.UpdateEnable();
+  }
+
   std::string ShotPath(const std::string& Name) const {
     const char* dir = std::getenv("ZARN_SCREENSHOT_DIR");
     return (dir ? std::string(dir) : std::string(folder.Path().c_str())) + "/" + Name;
@@ -295,9 +302,7 @@ TEST_F(ElementWindowsProgramTest, ButtonsAndDialogEditChangeTheRecordOnOkOnly) {
   TMDIChild* child = OpenFromFileMenu(zov);
   ASSERT_NE(child, nullptr);
   child->SetBounds(0, 0, 760, 560);
-  PressKey(child->ComboForm, 'U', {ssAlt});
-  ProcessEvents();
-  ASSERT_TRUE(child->UpdateEnable());
+  ASSERT_TRUE(SwitchedToUpdate(*child));
   TDataControl* peaksElement = FormElement(*child, PeaksID);
   TDataControl* pka = FormElement(*child, PkaID);
   TDataControl* notes = FormElement(*child, NotesID);
@@ -429,9 +434,7 @@ TEST_F(ElementWindowsProgramTest, APastedPictureAndTheSpectrumOpenInWindowsFreed
   TMDIChild* child = OpenFromFileMenu(zov);
   ASSERT_NE(child, nullptr);
   child->SetBounds(0, 0, 760, 560);
-  PressKey(child->ComboForm, 'U', {ssAlt});
-  ProcessEvents();
-  ASSERT_TRUE(child->UpdateEnable());
+  ASSERT_TRUE(SwitchedToUpdate(*child));
   TDataControl* photo = FormElement(*child, PhotoID);
   TDataControl* spectrum = FormElement(*child, SpectrumID);
   ASSERT_TRUE(photo && spectrum);
@@ -570,9 +573,7 @@ TEST_F(ElementWindowsProgramTest, TheUnitBoxConvertsWhileViewingAndRelabelsWhile
   EXPECT_NE(opened[0].find("datasheet.pdf"), AnsiString::npos) << opened[0];
 
   // Editing: the number stays and becomes milligrams.
-  PressKey(child->ComboForm, 'U', {ssAlt});
-  ProcessEvents();
-  ASSERT_TRUE(child->UpdateEnable());
+  ASSERT_TRUE(SwitchedToUpdate(*child));
   mass = FormElement(*child, MassID);
   ASSERT_NE(mass, nullptr);
   units = mass->UnitsCombo();

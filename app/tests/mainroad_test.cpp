@@ -76,16 +76,6 @@ AnsiString Judge() {
   return AnsiString(ZARN_TEST_DATA_DIR) + "/mainroad_judge.py";
 }
 
-std::vector<std::string> Lines(const std::string& Text) {
-  std::vector<std::string> lines;
-  std::istringstream in(Text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::vector<std::string> Split(const std::string& Line, char Delimiter) {
   std::vector<std::string> parts;
   std::istringstream in(Line);

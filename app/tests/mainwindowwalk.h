@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,17 @@ inline TProcessResult Python(const std::vector<AnsiString>& Arguments) {
   options.CaptureOutput = true;
   options.CaptureError = true;
   return RunProcess(options);
+}
+
+// The lines of a program's output, without their carriage returns.
+inline std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> lines;
+  std::istringstream in(Text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 class MainWindowWalkTest : public StartedProgramTransferTest {

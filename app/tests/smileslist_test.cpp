@@ -37,16 +37,6 @@ namespace {
 
 constexpr int32_t kRecords = 500;
 
-std::vector<std::string> Lines(const std::string& Text) {
-  std::vector<std::string> lines;
-  std::istringstream in(Text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::vector<std::string> FileLines(const std::string& Name) {
   std::ifstream in(Name, std::ios::binary);
   std::stringstream text;
