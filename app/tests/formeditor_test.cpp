@@ -64,6 +64,7 @@ TEST_F(FormEditorProgramTest, ANewFormIsDrawnStoredShownAndOpensAgainUnchanged) 
     DragOnActivePage(*editor, 280, 16, 240, 32);
     Choose(*editor, "SMILES");
     DragOnActivePage(*editor, 280, 80, 160, 32);
+    AnswerNextMessageBox(mrOk);
     Choose(*editor, "Label");
     EXPECT_EQ(editor->SelectedElement()->Caption(), "Static Label");
     editor->EditFormName->SetText("Drawn");

@@ -121,7 +121,8 @@ TEST_F(FormEditTest, WithEveryFieldInUseANewElementStaysUnassigned) {
   EXPECT_TRUE(d->ComboFields->Enabled());
   EXPECT_TRUE(d->ComboFields->DroppedDown());
   d->ComboFields->SetDroppedDown(false);
-  // A static kind binds with its name.
+  // A static kind binds with its name, and a hint says where its content is edited.
+  AnswerNextMessageBox(mrOk);
   d->ComboFields->SetItemIndex(6);
   d->ComboFieldsChange(d->ComboFields);
   EXPECT_EQ(e->FFieldID, seLabel);
