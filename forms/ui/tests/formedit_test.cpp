@@ -21,21 +21,9 @@ class FormEditTest : public testing::Test {
   // After the fixed Structure, Brutto-formula and Molecular weight: a text line, a number pair
   // array and an integer.
   void SetUp() override {
-    const struct {
-      const char* Name;
-      int32_t Type;
-      int32_t ID;
-      uint8_t Array;
-    } fields[] = {{"Name", 6, 10, 0}, {"Shifts", 3, 11, 2}, {"Count", 5, 12, 0}};
-    for (const auto& f : fields) {
-      TSingleBase field;
-      field.ZeroData();
-      field.FieldName = f.Name;
-      field.FieldType = f.Type;
-      field.ThisID = f.ID;
-      field.ArraySize = f.Array;
-      content.Add(&field);
-    }
+    AddField(content, "Name", 6, 10);
+    AddField(content, "Shifts", 3, 11, 2);
+    AddField(content, "Count", 5, 12);
   }
   std::unique_ptr<TFormCreate> Open() {
     std::unique_ptr<TFormCreate> d(CreateForm<TFormCreate>(Application, &content, &form));

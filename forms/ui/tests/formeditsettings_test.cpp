@@ -24,6 +24,7 @@
 #include "platform/rtl/msgbox.h"
 #include "plugins/custgraf.h"
 #include "plugins/customgraphics.h"
+#include "plugins/tests/graphicrecords.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 
@@ -54,55 +55,16 @@ std::vector<std::string> Rows(TComboBox* Combo) {
   return rows;
 }
 
-// Binds the selected element to the row of ComboFields showing Name (with or without the "*").
-void Choose(TFormCreate& Editor, const AnsiString& Name) {
-  int32_t row = Editor.ComboFields->Items().IndexOf(Name);
-  if (row < 0) row = Editor.ComboFields->Items().IndexOf("*" + Name);
-  ASSERT_GE(row, 0) << Name;
-  Editor.ComboFields->SetItemIndex(row);
-  Editor.ComboFieldsChange(Editor.ComboFields);
-}
-
-void Pick(TComboBox* Combo, const AnsiString& Row) {
-  const int32_t i = Combo->Items().IndexOf(Row);
-  ASSERT_GE(i, 0) << Row;
-  Combo->SetItemIndex(i);
-  Combo->OnChange(Combo);
-}
-
 class FormEditSettingsTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const FieldSpec& f : kFields) {
-      TSingleBase field;
-      field.ZeroData();
-      field.FieldName = f.Name;
-      field.FieldType = f.Type;
-      field.ThisID = f.ID;
-      field.ArraySize = f.Array;
-      content.Add(&field);
-    }
+    for (const FieldSpec& f : kFields) AddField(content, f.Name, f.Type, f.ID, f.Array);
     // Graphic plug-ins for two-column integer arrays, drawing into a metafile and into a window,
     // one for ranges only, and the last for another type.
-    auto graphic = [](const TGUID& id, const char* name, int32_t type, int32_t columns, int32_t range,
-                      bool metafile) {
-      TCustomGraphicRecord g;
-      g.FDataID = id;
-      g.FDLLName = "none.so";
-      g.FFieldName = name;
-      g.FDataDescription = AnsiString(name) + "\r\n";
-      g.FFieldType = type;
-      g.FArraySize = columns;
-      g.FRangeFlag = range;
-      g.FAtomAssigned = -1;
-      g.FIsMetafile = metafile;
-      g.FIsWindow = !metafile;
-      CustomGraphicRegistry->Append(g);
-    };
-    graphic(kPlot, "Fancy plot", 5, 2, -1, true);
-    graphic(kWindowPlot, "Window plot", 5, 2, 1, false);
-    graphic(kRangeOnly, "Range plot", 5, 2, 0, true);
-    graphic(kGone, "Real plot", 3, 1, -1, true);
+    RegisterTestGraphic(kPlot, "Fancy plot", 5, 2, -1, true);
+    RegisterTestGraphic(kWindowPlot, "Window plot", 5, 2, 1, false);
+    RegisterTestGraphic(kRangeOnly, "Range plot", 5, 2, 0, true);
+    RegisterTestGraphic(kGone, "Real plot", 3, 1, -1, true);
     RegisterGraphicPlugins();
   }
   void TearDown() override {
@@ -118,7 +80,7 @@ class FormEditSettingsTest : public testing::Test {
   // A new element bound to the field Name.
   TDataGroupBox* Draw(TFormCreate& Editor, const AnsiString& Name, int32_t Y = 16) {
     DragOnActivePage(Editor, 16, Y, 160, 32);
-    Choose(Editor, Name);
+    ChooseField(Editor, Name);
     return Editor.SelectedElement();
   }
 
@@ -166,7 +128,7 @@ TEST_F(FormEditSettingsTest, NumberStyleMultiLineAndSpectrumFieldStoreTheirValue
   EXPECT_EQ(d->ComboRealStyle->Text(), "2");
   const std::pair<const char*, int32_t> styles[] = {{"Scientific", -1}, {"Auto", -2}, {"0", 0}, {"6", 6}};
   for (const auto& [row, value] : styles) {
-    Pick(d->ComboRealStyle, row);
+    PickRow(d->ComboRealStyle, row);
     EXPECT_EQ(number->FRealStyle, value) << row;
   }
   // A text line shows the multi-line box instead.
@@ -194,7 +156,7 @@ TEST_F(FormEditSettingsTest, NumberStyleMultiLineAndSpectrumFieldStoreTheirValue
   EXPECT_FALSE(d->ComboRealStyle->Visible());
   ASSERT_TRUE(d->ComboSpectrumField->Visible());
   EXPECT_EQ(Rows(d->ComboSpectrumField), (std::vector<std::string>{"Shifts", "Curve", "1H spectrum"}));
-  Pick(d->ComboSpectrumField, "Curve");
+  PickRow(d->ComboSpectrumField, "Curve");
   EXPECT_EQ(multiplets->FRealStyle, 8);
   d->ComboSpectrumField->SetItemIndex(-1);
   d->ComboSpectrumFieldChange(d->ComboSpectrumField);
@@ -221,7 +183,7 @@ TEST_F(FormEditSettingsTest, APictureKindIsStoredWithItsPluginAndShownAgain) {
   auto d = Open();
   TDataGroupBox* e = Draw(*d, "Count");
   EXPECT_FALSE(d->CheckScale->Enabled());
-  Pick(d->ComboPicture, "Spline");
+  PickRow(d->ComboPicture, "Spline");
   EXPECT_EQ(e->FPictureStyle, 1);
   EXPECT_TRUE(d->CheckScale->Enabled());
   EXPECT_NE(d->Image1->Picture()->Graphic(), nullptr);
@@ -230,12 +192,12 @@ TEST_F(FormEditSettingsTest, APictureKindIsStoredWithItsPluginAndShownAgain) {
   EXPECT_TRUE(e->FIsDescendent);
   Click(d->CheckScale);
   EXPECT_FALSE(e->FHasRuler);
-  Pick(d->ComboPicture, "Fancy plot");
+  PickRow(d->ComboPicture, "Fancy plot");
   EXPECT_EQ(e->FPictureStyle, PluginPictureStyle + 1);
   EXPECT_EQ(e->FPictureID, kPlot);
   EXPECT_EQ(d->Image1->Hint(), "");
   TDataGroupBox* window = Draw(*d, "Count", 64);
-  Pick(d->ComboPicture, "Window plot");
+  PickRow(d->ComboPicture, "Window plot");
   EXPECT_EQ(window->FPictureStyle, PluginPictureStyle + 2);
   // A real shown with a picture setting stores none.
   Draw(*d, "Number", 112);
@@ -277,10 +239,10 @@ TEST_F(FormEditSettingsTest, TheStaticHintIsShownUntilTheUserTicksItsBox) {
   TDataGroupBox* e = Draw(*d, "Name");
   e->FPropertyString = "  Font.Color = clRed\r\n";
   // Another field keeps the property text; a static kind empties it.
-  Choose(*d, "Number");
+  ChooseField(*d, "Number");
   EXPECT_FALSE(e->FPropertyString.empty());
   boxes->Answer(mrOk, true);
-  Choose(*d, "Table");
+  ChooseField(*d, "Table");
   EXPECT_TRUE(e->FPropertyString.empty());
   EXPECT_EQ(e->Caption(), "Static Table");
   ASSERT_EQ(boxes->Requests().size(), 1u);
@@ -290,7 +252,7 @@ TEST_F(FormEditSettingsTest, TheStaticHintIsShownUntilTheUserTicksItsBox) {
   EXPECT_EQ(boxes->Requests()[0].CheckCaption, StrDoNotShowAgain);
   EXPECT_FALSE(d->DisplayHelpDialog());
   EXPECT_TRUE(d->BitProperties->Enabled());
-  Choose(*d, "Label");
+  ChooseField(*d, "Label");
   EXPECT_EQ(boxes->Requests().size(), 1u);
   // A new editor shows the hint again.
   d.reset();
@@ -325,7 +287,7 @@ class FormEditPropertiesTest : public testing::Test {
   TDataGroupBox* DrawStatic(const AnsiString& Kind) {
     DragOnActivePage(*editor, 16, 16, 160, 32);
     TScopedMessageBoxPresenter scope(std::make_shared<TScriptedMessageBoxPresenter>());
-    Choose(*editor, Kind);
+    ChooseField(*editor, Kind);
     return editor->SelectedElement();
   }
   // Double-clicks the handle and lets the timer run; Handler sees the inspector.
@@ -393,7 +355,7 @@ TEST_F(FormEditPropertiesTest, ALabelsCaptionAndColourAreStoredWithoutLayout) {
 
 TEST_F(FormEditPropertiesTest, TheSampleIsTheFieldsControlOrTheLinkHolder) {
   DragOnActivePage(*editor, 16, 16, 160, 32);
-  Choose(*editor, "Name");
+  ChooseField(*editor, "Name");
   OpenProperties([](TFormChangeProperties& d) {
     auto* sample = dynamic_cast<TControl*>(d.ZPropList1->CurrentObject());
     ASSERT_NE(sample, nullptr);
