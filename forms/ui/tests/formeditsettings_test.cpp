@@ -230,6 +230,12 @@ TEST_F(FormEditSettingsTest, APictureKindIsStoredWithItsPluginAndShownAgain) {
   d->SelectElement(elements[1]);
   EXPECT_EQ(d->ComboPicture->Text(), "Table");
   EXPECT_EQ(elements[1]->FPictureStyle, 0);
+  // Selecting brings an element to the front, which is where it is stored.
+  Click(d->BitOK);
+  ASSERT_EQ(form.DataCount(), 3u);
+  EXPECT_EQ(form.GetData(3).FPictureStyle, 0);
+  EXPECT_EQ(form.GetData(2).FPictureStyle, PluginPictureStyle);
+  EXPECT_EQ(form.GetData(2).FPictureID, kPlot);
 }
 
 TEST_F(FormEditSettingsTest, TheStaticHintIsShownUntilTheUserTicksItsBox) {
@@ -274,6 +280,10 @@ class FormEditPropertiesTest : public testing::Test {
     TList fields;
     fields.Add(&name);
     db = CreateFixtureDatabase(folder.Path(), "props", fields);
+    Reopen();
+  }
+  void Reopen() {
+    editor.reset();
     editor.reset(CreateForm<TFormCreate>(Application, db->FDBContent.get(), &form));
     editor->SetManager(db.get());
     editor->Show();
@@ -290,8 +300,9 @@ class FormEditPropertiesTest : public testing::Test {
     ChooseField(*editor, Kind);
     return editor->SelectedElement();
   }
-  // Double-clicks the handle and lets the timer run; Handler sees the inspector.
-  void OpenProperties(std::function<void(TFormChangeProperties&)> Handler) {
+  // Double-clicks the handle (or clicks the Properties button) and lets the timer run; Handler
+  // sees the inspector.
+  void OpenProperties(std::function<void(TFormChangeProperties&)> Handler, bool ByButton = false) {
     bool shown = false;
     OnNextModal([&](TForm* Form) {
       auto* dialog = dynamic_cast<TFormChangeProperties*>(Form);
@@ -300,7 +311,10 @@ class FormEditPropertiesTest : public testing::Test {
       Handler(*dialog);
       dialog->SetModalResult(mrOk);
     });
-    DblClick(editor->StretchHandle1, 10, 10);
+    if (ByButton)
+      Click(editor->BitProperties);
+    else
+      DblClick(editor->StretchHandle1, 10, 10);
     ASSERT_TRUE(editor->FTimerProperties->Enabled());
     EXPECT_EQ(editor->FTimerProperties->Interval(), 300u);
     TickTimer(editor->FTimerProperties);
@@ -353,6 +367,30 @@ TEST_F(FormEditPropertiesTest, ALabelsCaptionAndColourAreStoredWithoutLayout) {
   EXPECT_EQ(e->FPropertyString, before);
 }
 
+TEST_F(FormEditPropertiesTest, AStoredTextTooLongIsNeitherAppliedNorStored) {
+  TSingleForm label;
+  label.FFieldID = seLabel;
+  label.X = label.Y = 16;
+  label.W = 160;
+  label.H = 32;
+  label.FPropertyString = "object TLabel\r\n  Caption = '" + AnsiString(70000, 'x') + "'\r\nend\r\n";
+  form.SetFormName("Long");
+  form.SetPageName(0, "Main");
+  form.SetData(1, label);
+  Reopen();
+  ASSERT_EQ(editor->Elements(0).size(), 1u);
+  editor->SelectElement(editor->Elements(0)[0]);
+  OpenProperties([](TFormChangeProperties& d) {
+    auto* sample = dynamic_cast<TLabel*>(d.ZPropList1->CurrentObject());
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->Caption(), "");
+  });
+  Click(editor->BitOK);
+  ASSERT_EQ(editor->ModalResult(), mrOk);
+  ASSERT_EQ(form.DataCount(), 1u);
+  EXPECT_TRUE(form.GetData(1).FPropertyString.empty());
+}
+
 TEST_F(FormEditPropertiesTest, TheSampleIsTheFieldsControlOrTheLinkHolder) {
   DragOnActivePage(*editor, 16, 16, 160, 32);
   ChooseField(*editor, "Name");
@@ -363,10 +401,12 @@ TEST_F(FormEditPropertiesTest, TheSampleIsTheFieldsControlOrTheLinkHolder) {
     EXPECT_GE(d.ZPropList1->IndexOfProperty("Font"), 0);
   });
   DrawStatic("Link page");
-  OpenProperties([](TFormChangeProperties& d) {
-    EXPECT_NE(dynamic_cast<TDummyControl*>(d.ZPropList1->CurrentObject()), nullptr);
-    EXPECT_GE(d.ZPropList1->IndexOfProperty("URL"), 0);
-  });
+  OpenProperties(
+      [](TFormChangeProperties& d) {
+        EXPECT_NE(dynamic_cast<TDummyControl*>(d.ZPropList1->CurrentObject()), nullptr);
+        EXPECT_GE(d.ZPropList1->IndexOfProperty("URL"), 0);
+      },
+      true);
   // Without the engine a double click asks for nothing.
   editor->SetManager(nullptr);
   DblClick(editor->StretchHandle1, 10, 10);
