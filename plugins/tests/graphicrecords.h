@@ -6,7 +6,7 @@
 
 // Appends the record of a plug-in that draws fields of FieldType with Columns columns, into a
 // metafile or (Metafile false) into a window; RangeFlag as the plug-in gives it, any atom rule.
-inline void RegisterTestGraphic(const TGUID& ID, const char* Name, int32_t FieldType, int32_t Columns,
+inline void AddTestGraphic(const TGUID& ID, const char* Name, int32_t FieldType, int32_t Columns,
                                 int32_t RangeFlag, bool Metafile) {
   TCustomGraphicRecord g;
   g.FDataID = ID;

@@ -61,10 +61,10 @@ class FormEditSettingsTest : public testing::Test {
     for (const FieldSpec& f : kFields) AddField(content, f.Name, f.Type, f.ID, f.Array);
     // Graphic plug-ins for two-column integer arrays, drawing into a metafile and into a window,
     // one for ranges only, and the last for another type.
-    RegisterTestGraphic(kPlot, "Fancy plot", 5, 2, -1, true);
-    RegisterTestGraphic(kWindowPlot, "Window plot", 5, 2, 1, false);
-    RegisterTestGraphic(kRangeOnly, "Range plot", 5, 2, 0, true);
-    RegisterTestGraphic(kGone, "Real plot", 3, 1, -1, true);
+    AddTestGraphic(kPlot, "Fancy plot", 5, 2, -1, true);
+    AddTestGraphic(kWindowPlot, "Window plot", 5, 2, 1, false);
+    AddTestGraphic(kRangeOnly, "Range plot", 5, 2, 0, true);
+    AddTestGraphic(kGone, "Real plot", 3, 1, -1, true);
     RegisterGraphicPlugins();
   }
   void TearDown() override {

@@ -64,9 +64,9 @@ class PrintControlTest : public testing::Test {
   void SetUp() override {
     // Three graphic plug-ins: one for two-column integer arrays, one of the same kind that draws
     // only into windows, and one for one-column real ranges.
-    RegisterTestGraphic(kWindowOnly, "Window plot", 5, 2, -1, false);
-    RegisterTestGraphic(kPlot, "Fancy plot", 5, 2, -1, true);
-    RegisterTestGraphic(kRangeBars, "Range bars", 3, 1, 0, true);
+    AddTestGraphic(kWindowOnly, "Window plot", 5, 2, -1, false);
+    AddTestGraphic(kPlot, "Fancy plot", 5, 2, -1, true);
+    AddTestGraphic(kRangeBars, "Range bars", 3, 1, 0, true);
     RegisterGraphicPlugins();
     SetPrintSampleStructureFile(folder.Name("teststr.tpl"));
   }
