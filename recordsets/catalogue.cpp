@@ -136,16 +136,15 @@ AnsiString TextLineValue(TSingleEntry* Value) {
 }
 
 int32_t TextLineRows(const TSingleEntry* Value) {
-  if (!Value->FStrings) return 1;
-  const int32_t perRow = std::max(1, int32_t{Value->FArraySize}) * (Value->FIsRange ? 2 : 1);
-  return Value->FStrings->Count() / perRow;
+  return Value->FStrings ? Value->FNRow : 1;
 }
 
 AnsiString TextLineRow(const TSingleEntry* Value, int32_t Row) {
   if (!Value->FStrings) return Row == 0 ? Value->FS[0] : AnsiString();
   const int32_t perRow = std::max(1, int32_t{Value->FArraySize}) * (Value->FIsRange ? 2 : 1);
   const int32_t index = Row * perRow;
-  return Row >= 0 && index < Value->FStrings->Count() ? Value->FStrings->Strings(index) : AnsiString();
+  return Row >= 0 && Row < Value->FNRow && index < Value->FStrings->Count() ? Value->FStrings->Strings(index)
+                                                                             : AnsiString();
 }
 
 namespace {
@@ -200,6 +199,15 @@ std::string TOutputFile::ReadBack() {
   s.Seek(end, soBeginning);
   if (!read) throw EInOutError(Format("Cannot read the file \"%s\".", FName));
   return bytes;
+}
+
+void TOutputFile::Finish() {
+  Flush();
+  try {
+    static_cast<TFileStream&>(FFile->Stream()).FlushToDisk();
+  } catch (const Exception&) {
+    Fail();
+  }
 }
 
 void TOutputFile::Commit() {

@@ -91,6 +91,8 @@ class TOutputFile {
   void WriteAt(int64_t Offset, const void* Data, size_t Count);
   // The whole content written so far, read back from the disk.
   std::string ReadBack();
+  // Everything written reaches the disk, so that files put in place together are all complete first.
+  void Finish();
   void Commit();
   const AnsiString& FileName() const { return FName; }
 

@@ -68,6 +68,7 @@ class TLookupBuild {
   void Finish(bool CollectCancelled) {
     for (TLookupField& f : FFields) {
       WriteOrder(f);
+      for (TOutputFile* file : {f.Text.get(), f.Addr.get(), f.Enum.get()}) file->Finish();
       f.Text->Commit();
       f.Addr->Commit();
       f.Enum->Commit();

@@ -37,10 +37,10 @@ class TCountedFile {
     FFile.WriteValue<int32_t>(0);
   }
   TOutputFile& File() { return FFile; }
-  void Commit(int32_t Count, int32_t Bytes) {
+  void Finish(int32_t Count, int32_t Bytes) {
     const std::array<int32_t, 2> head{Count, Bytes};
     FFile.WriteAt(0, head.data(), sizeof head);
-    FFile.Commit();
+    FFile.Finish();
   }
 
  private:
@@ -94,8 +94,11 @@ void WriteSupplierList(TDBManager& DB, const TDisplayRecCancelEvent& Progress) {
     if (n % 1000 == 0 && Progress) Progress(nullptr, total / 1000, n / 1000, cancelled);
   }
   for (const AnsiString& name : suppliers) supplierFile.Write(name + "\r\n");
-  pairs.Commit(pairCount, pairBytes);
-  ids.Commit(idCount, idBytes);
+  pairs.Finish(pairCount, pairBytes);
+  ids.Finish(idCount, idBytes);
+  supplierFile.Finish();
+  pairs.File().Commit();
+  ids.File().Commit();
   supplierFile.Commit();
 }
 
@@ -140,7 +143,7 @@ void ImportSupplierData(const AnsiString& Path, const AnsiString& Folder, const 
       record.Key.fill(' ');
       if (structure->FMolecule) {
         const std::string_view key = structure->FMolecule->inChIKeyView();
-        std::memcpy(record.Key.data(), key.data(), std::min(key.size(), kKeyLength));
+        if (!key.empty()) std::memcpy(record.Key.data(), key.data(), std::min(key.size(), kKeyLength));
       }
       record.End = static_cast<uint32_t>(numbers.size());
       records.push_back(record);
@@ -166,6 +169,8 @@ void ImportSupplierData(const AnsiString& Path, const AnsiString& Folder, const 
     data.Write(line + "\r\n");
   }
   for (const auto& [name, number] : suppliers) names.Write(std::to_string(number) + "\t" + name + "\r\n");
+  data.Finish();
+  names.Finish();
   data.Commit();
   names.Commit();
 }
