@@ -23,7 +23,7 @@ int32_t CountDataFiles(const AnsiString& Base) {
 }
 
 TScanEnd ScanDataFile(const AnsiString& Name, TFullEntryContent& Content, TReadFast& Reader,
-                      const std::function<bool(int32_t Bytes)>& OnRecord) {
+                      const std::function<bool(int32_t Bytes)>& OnRecord, bool IsOpen) {
   const int handle = FileOpen(Name, fmOpenRead | fmShareDenyNone);
   if (handle < 0) return TScanEnd::Damaged;
   const int64_t size = FileSeek(handle, 0, 2);
@@ -32,7 +32,7 @@ TScanEnd ScanDataFile(const AnsiString& Name, TFullEntryContent& Content, TReadF
   Reader.SetNT(0);
   TScanEnd end = TScanEnd::Whole;
   for (int64_t offset = 0; offset < size;) {
-    const int32_t bytes = Content.LoadFromShareFile(handle, false, false, &Reader, 0);
+    const int32_t bytes = Content.LoadFromShareFile(handle, IsOpen, IsOpen, &Reader, 0);
     if (bytes < 0) {
       end = TScanEnd::Damaged;
       break;

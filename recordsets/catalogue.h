@@ -22,13 +22,13 @@ AnsiString CatalogueDataFile(const AnsiString& Base, int32_t n);
 // The data files numbered consecutively from 0.
 int32_t CountDataFiles(const AnsiString& Base);
 
-// Reads the records of a data file one after another into Content (IsOpen false, table 0) through
-// Reader; OnRecord hears the bytes each took (4 + its length) and returns false to stop. A record that
+// Reads the records of a data file one after another into Content (table 0) through Reader, whole
+// (IsOpen) or without what structures hold after their keys; OnRecord hears the bytes each took (4 + its length) and returns false to stop. A record that
 // cannot be read ends the file, since the next one cannot be found: Damaged, also for a file that
 // would not open.
 enum class TScanEnd { Whole, Stopped, Damaged };
 TScanEnd ScanDataFile(const AnsiString& Name, TFullEntryContent& Content, TReadFast& Reader,
-                      const std::function<bool(int32_t Bytes)>& OnRecord);
+                      const std::function<bool(int32_t Bytes)>& OnRecord, bool IsOpen = false);
 
 // The whole records of a data file as stored (length word and bytes), read in large blocks.
 class TRawRecords {

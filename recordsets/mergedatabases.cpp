@@ -127,7 +127,7 @@ AnsiString MergeFolderDatabases(const AnsiString& Folder, const TDisplayRecCance
         if (++inFile % 100 == 0 && Progress)
           Progress(nullptr, work, static_cast<int32_t>(std::min<int64_t>(copied / 100, work)), cancelled);
         return !cancelled;
-      });
+      }, true);
     }
     if (cancelled) return "";
   }
