@@ -18,9 +18,6 @@
 
 namespace {
 
-// Records gathered before they are written and noted as appended.
-constexpr size_t kAppendChunk = size_t{4} << 20;
-
 bool SameStructure(const TFullDBContent& A, const TFullDBContent& B) {
   if (A.Count() != B.Count()) return false;
   constexpr uint8_t layoutFlags = tfAtomAssigned | tfRange | tfProtected;
@@ -57,8 +54,9 @@ bool CountRecords(int Handle, int64_t Size, int32_t& Records) {
 }
 
 // The target's side: its last data file extended, then new ones of 20,000 records each. What is
-// written is noted in the intent file first as the end the file had before, and after each chunk as
-// the end after it, so that a killed process loses no chunk written whole and leaves none in part.
+// written is noted in the intent file first as the end the file had before, and after each block of
+// records as the end after it, so that a killed process loses no block written whole and leaves none
+// in part.
 class TTargetAppend {
  public:
   explicit TTargetAppend(TDBManager& DB) : FDB(DB) {
@@ -85,29 +83,27 @@ class TTargetAppend {
   TTargetAppend(const TTargetAppend&) = delete;
   TTargetAppend& operator=(const TTargetAppend&) = delete;
 
-  // One whole record: its length word and bytes.
-  void Add(const char* Record, size_t Bytes) {
+  // Records that fit the current data file; a full file is followed by a new one first.
+  int32_t Room() {
     if (FRecords >= MaxRecordsPerDataFile) {
-      Flush();
       Next();
       if (!FDB.FIntentFile->Replace(Note())) CannotWrite(IntentFileName(FDB.BaseName()));
     }
-    FChunk.append(Record, Bytes);
-    ++FRecords;
-    if (FChunk.size() >= kAppendChunk) Flush();
+    return MaxRecordsPerDataFile - FRecords;
   }
 
-  void Flush() {
-    if (FChunk.empty()) return;
-    const auto size = static_cast<int64_t>(FChunk.size());
-    if (FileWrite(FHandle, FChunk.data(), size) != size) {
-      // Nothing of the chunk stays; when the cut fails, the note makes the next open cut.
+  // Count whole records one after another (length words and bytes), at most Room() of them. A write
+  // cut short is cut back off the file; the note then names the end after it.
+  void Add(const char* Records, size_t Bytes, int32_t Count) {
+    const auto size = static_cast<int64_t>(Bytes);
+    if (FileWrite(FHandle, Records, size) != size) {
+      // When the cut fails too, the note makes the next open cut.
       if (FileTruncate(FHandle, FEnd)) FileSeek(FHandle, FEnd, 0);
       CannotWrite(FileName());
     }
     const int64_t before = FEnd;
     FEnd += size;
-    FChunk.clear();
+    FRecords += Count;
     if (!FDB.FIntentFile->Replace(Note())) {
       FEnd = before;
       if (FileTruncate(FHandle, FEnd)) FileSeek(FHandle, FEnd, 0);
@@ -142,15 +138,15 @@ class TTargetAppend {
   int64_t FEnd = 0;
   int32_t FRecords = 0;
   bool FNoted = false;
-  std::string FChunk;
 };
 
 // Hands every whole record of a source data file to the target: a record cut short ends the file.
 void CopyRecords(const AnsiString& Name, TTargetAppend& Target) {
   TRawRecords records(Name);
-  const char* record = nullptr;
+  const char* run = nullptr;
   size_t bytes = 0;
-  while (records.Next(record, bytes)) Target.Add(record, bytes);
+  int32_t count = 0;
+  while (records.NextRun(Target.Room(), run, bytes, count)) Target.Add(run, bytes, count);
 }
 
 }  // namespace
@@ -178,5 +174,4 @@ void AppendDatabaseParts(const AnsiString& Target, const AnsiString& Source, con
     CopyRecords(CatalogueDataFile(source->BaseName(), k), append);
     if (Progress) Progress(nullptr, files - 1, k + 1, cancelled);
   }
-  append.Flush();
 }

@@ -57,13 +57,15 @@ constexpr size_t kRawBlock = size_t{4} << 20;
 
 }  // namespace
 
-TRawRecords::TRawRecords(const AnsiString& Name) : FName(Name), FBuffer(kRawBlock, '\0') {
+TRawRecords::TRawRecords(const AnsiString& Name) : FName(Name) {
   FHandle = FileOpen(Name, fmOpenRead | fmShareDenyNone);
   FSize = FHandle < 0 ? -1 : FileSeek(FHandle, 0, 2);
   if (FSize < 0) {
     FileClose(FHandle);
     CannotRead(Name);
   }
+  FCapacity = static_cast<size_t>(std::min<int64_t>(FSize, kRawBlock));
+  FBuffer.reset(new char[FCapacity]);
 }
 
 TRawRecords::~TRawRecords() {
@@ -72,13 +74,19 @@ TRawRecords::~TRawRecords() {
 
 bool TRawRecords::Fill(size_t Bytes) {
   if (FHeld - FAt >= Bytes) return true;
-  std::memmove(FBuffer.data(), FBuffer.data() + FAt, FHeld - FAt);
+  if (Bytes > FCapacity) {
+    std::unique_ptr<char[]> larger(new char[Bytes]);
+    std::memcpy(larger.get(), FBuffer.get() + FAt, FHeld - FAt);
+    FBuffer = std::move(larger);
+    FCapacity = Bytes;
+  } else {
+    std::memmove(FBuffer.get(), FBuffer.get() + FAt, FHeld - FAt);
+  }
   FHeld -= FAt;
   FAt = 0;
-  if (Bytes > FBuffer.size()) FBuffer.resize(Bytes);
   while (FHeld < Bytes && FRead < FSize) {
-    const auto want = static_cast<int64_t>(std::min<uint64_t>(FBuffer.size() - FHeld, FSize - FRead));
-    const int64_t got = FileReadAt(FHandle, FRead, FBuffer.data() + FHeld, want);
+    const auto want = static_cast<int64_t>(std::min<uint64_t>(FCapacity - FHeld, FSize - FRead));
+    const int64_t got = FileReadAt(FHandle, FRead, FBuffer.get() + FHeld, want);
     if (got <= 0) CannotRead(FName);
     FHeld += static_cast<size_t>(got);
     FRead += got;
@@ -92,7 +100,7 @@ bool TRawRecords::Next(const char*& Record, size_t& Bytes) {
     return false;
   }
   int32_t length = 0;
-  std::memcpy(&length, FBuffer.data() + FAt, 4);
+  std::memcpy(&length, FBuffer.get() + FAt, 4);
   const int64_t offset = FRead - static_cast<int64_t>(FHeld - FAt);
   if (length < 0 || length > MaxRecordLength || FSize - offset - 4 < length) {
     FCut = true;
@@ -100,8 +108,23 @@ bool TRawRecords::Next(const char*& Record, size_t& Bytes) {
   }
   Bytes = 4 + static_cast<size_t>(length);
   Fill(Bytes);
-  Record = FBuffer.data() + FAt;
+  Record = FBuffer.get() + FAt;
   FAt += Bytes;
+  return true;
+}
+
+bool TRawRecords::NextRun(int32_t MaxRecords, const char*& Records, size_t& Bytes, int32_t& Count) {
+  if (!Next(Records, Bytes)) return false;
+  Count = 1;
+  // A damaged length is left for the next call to find.
+  while (Count < MaxRecords && FHeld - FAt >= 4) {
+    int32_t length = 0;
+    std::memcpy(&length, FBuffer.get() + FAt, 4);
+    if (length < 0 || FHeld - FAt - 4 < static_cast<size_t>(length)) break;
+    FAt += 4 + static_cast<size_t>(length);
+    Bytes += 4 + static_cast<size_t>(length);
+    ++Count;
+  }
   return true;
 }
 

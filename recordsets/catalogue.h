@@ -42,6 +42,9 @@ class TRawRecords {
   // The next record, valid until the next call; false at the end of the file and at a record cut
   // short or of a damaged length, which ends the file (Cut then tells). EInOutError when a read fails.
   bool Next(const char*& Record, size_t& Bytes);
+  // The next records, one after another in one block of Bytes bytes: at least one and at most
+  // MaxRecords, as many as are read already. False as Next.
+  bool NextRun(int32_t MaxRecords, const char*& Records, size_t& Bytes, int32_t& Count);
   bool Cut() const { return FCut; }
   const AnsiString& FileName() const { return FName; }
 
@@ -51,8 +54,8 @@ class TRawRecords {
   AnsiString FName;
   int FHandle = -1;
   int64_t FSize = 0, FRead = 0;
-  std::string FBuffer;
-  size_t FHeld = 0, FAt = 0;
+  std::unique_ptr<char[]> FBuffer;  // not cleared: only bytes read are looked at
+  size_t FCapacity = 0, FHeld = 0, FAt = 0;
   bool FCut = false;
 };
 

@@ -1,15 +1,21 @@
 #include "recordsets/idlookupfiles.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <array>
 #include <cstring>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "core/filehelpers.h"
 #include "core/readfast.h"
 #include "engine/dbmanager.h"
+#include "records/fullentrycontent.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/sysutils.h"
 #include "recordsets/catalogue.h"
@@ -17,6 +23,13 @@
 namespace {
 
 constexpr std::array<const char*, 3> kLookupFields = {"CompoundID", "CompoundOld", "CAS_Registry"};
+
+// The upper-cased values of the fields present, read from one data file: per field the values one
+// after another and their lengths.
+struct TFileEntries {
+  std::vector<std::string> Values;
+  std::vector<std::vector<uint32_t>> Lengths;
+};
 
 // The values of one field gathered on disk, entry by entry.
 struct TLookupField {
@@ -58,6 +71,28 @@ class TLookupBuild {
     }
   }
 
+  // The names of the fields present, in table order.
+  std::vector<const char*> FieldNames() const {
+    std::vector<const char*> names;
+    for (const TLookupField& f : FFields) names.push_back(kLookupFields[static_cast<size_t>(f.Index)]);
+    return names;
+  }
+
+  // Appends the entries of a data file read apart.
+  void AddEntries(const TFileEntries& Entries) {
+    for (size_t i = 0; i < FFields.size(); ++i) {
+      TLookupField& f = FFields[i];
+      const std::string& values = Entries.Values[i];
+      if (f.Offset > INT32_MAX - static_cast<int64_t>(values.size()))
+        throw EInOutError(Format("The file \"%s\" would exceed 2 GB.", f.Text->FileName()));
+      f.Text->Write(values);
+      for (const uint32_t length : Entries.Lengths[i]) {
+        f.Offset += static_cast<int32_t>(length);
+        f.Addr->WriteValue(f.Offset);
+      }
+    }
+  }
+
   bool Report(int32_t Total, int32_t Current) {
     bool cancelled = false;
     if (FProgress) FProgress(nullptr, Total, Current, cancelled);
@@ -77,35 +112,50 @@ class TLookupBuild {
   }
 
  private:
-  // The entries sorted by value: by the first eight bytes as one number, then by the rest.
+  // The entries sorted by value, eight bytes at a time: by the bytes at Offset as one number and how
+  // many of them the value has, then the entries that agree there and go on by the next eight.
+  struct TKey {
+    uint64_t Chunk;
+    int32_t Entry;
+    uint8_t Length;
+  };
+  static void SortFrom(std::vector<TKey>& Keys, size_t Begin, size_t End, size_t Offset, const std::string& Text,
+                       const std::vector<int32_t>& Addr) {
+    for (size_t i = Begin; i < End; ++i) {
+      TKey& k = Keys[i];
+      const auto start = static_cast<size_t>(Addr[static_cast<size_t>(k.Entry)]) + Offset;
+      const auto stop = static_cast<size_t>(Addr[static_cast<size_t>(k.Entry) + 1]);
+      const size_t length = start < stop ? std::min<size_t>(8, stop - start) : 0;
+      std::array<uint8_t, 8> bytes{};
+      if (length > 0) std::memcpy(bytes.data(), Text.data() + start, length);
+      uint64_t chunk = 0;
+      for (const uint8_t b : bytes) chunk = (chunk << 8) | b;
+      k.Chunk = chunk;
+      k.Length = static_cast<uint8_t>(length);
+    }
+    const auto less = [](const TKey& a, const TKey& b) {
+      return a.Chunk != b.Chunk ? a.Chunk < b.Chunk : a.Length < b.Length;
+    };
+    std::sort(Keys.begin() + static_cast<std::ptrdiff_t>(Begin), Keys.begin() + static_cast<std::ptrdiff_t>(End), less);
+    for (size_t i = Begin; i < End;) {
+      size_t j = i + 1;
+      while (j < End && Keys[j].Chunk == Keys[i].Chunk && Keys[j].Length == Keys[i].Length) ++j;
+      if (j - i > 1 && Keys[i].Length == 8) SortFrom(Keys, i, j, Offset + 8, Text, Addr);
+      i = j;
+    }
+  }
+
   static void WriteOrder(TLookupField& f) {
     const std::string text = f.Text->ReadBack();
     const std::string addrBytes = f.Addr->ReadBack();
     std::vector<int32_t> addr(addrBytes.size() / 4);
     std::memcpy(addr.data(), addrBytes.data(), addr.size() * 4);
-    const size_t count = addr.size() - 1;
-    struct TKey {
-      uint64_t Head;
-      int32_t Entry;
-    };
-    std::vector<TKey> keys(count);
-    for (size_t i = 0; i < count; ++i) {
-      uint64_t head = 0;
-      for (int32_t p = addr[i], k = 0; k < 8; ++k, ++p)
-        head = (head << 8) | (p < addr[i + 1] ? static_cast<uint8_t>(text[static_cast<size_t>(p)]) : 0);
-      keys[i] = {head, static_cast<int32_t>(i)};
-    }
-    const auto value = [&](int32_t e) {
-      return std::string_view(text).substr(static_cast<size_t>(addr[static_cast<size_t>(e)]),
-                                           static_cast<size_t>(addr[static_cast<size_t>(e) + 1] -
-                                                               addr[static_cast<size_t>(e)]));
-    };
-    // Equal heads of values no longer than eight bytes could still differ by trailing zero bytes.
-    std::sort(keys.begin(), keys.end(), [&](const TKey& a, const TKey& b) {
-      if (a.Head != b.Head) return a.Head < b.Head;
-      return value(a.Entry) < value(b.Entry);
-    });
-    for (const TKey& k : keys) f.Enum->WriteValue(k.Entry);
+    std::vector<TKey> keys(addr.size() - 1);
+    for (size_t i = 0; i < keys.size(); ++i) keys[i].Entry = static_cast<int32_t>(i);
+    SortFrom(keys, 0, keys.size(), 0, text, addr);
+    std::vector<int32_t> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].Entry;
+    f.Enum->Write(order.data(), order.size() * 4);
   }
 
   TDisplayRecCancelEvent FProgress;
@@ -125,19 +175,95 @@ void BuildIDLookupFiles(TDBManager& DB, const TDisplayRecCancelEvent& Progress) 
   build.Finish(cancelled);
 }
 
+namespace {
+
+// The entries of data file Name: a record content of its own reads it, so that files are read on
+// several threads at once; a record that cannot be read ends the file.
+TFileEntries ReadFileEntries(const AnsiString& Name, TFullDBContent* Content, const std::vector<const char*>& Fields) {
+  TFullEntryContent record(Content, nullptr, 0, 0);
+  std::vector<TSingleEntry*> values;
+  for (const char* field : Fields) values.push_back(record.ContentFromName(field));
+  TFileEntries entries;
+  entries.Values.resize(Fields.size());
+  entries.Lengths.resize(Fields.size());
+  TReadFast reader;
+  ScanDataFile(Name, record, reader, [&](int32_t) {
+    for (size_t i = 0; i < values.size(); ++i) {
+      const AnsiString value = AnsiUpperCase(TextLineValue(values[i]));
+      entries.Values[i] += value;
+      entries.Lengths[i].push_back(static_cast<uint32_t>(value.size()));
+    }
+    return true;
+  });
+  return entries;
+}
+
+// Data files read by worker threads, handed out in file order.
+class TParallelFiles {
+ public:
+  TParallelFiles(const AnsiString& Base, int32_t Files, TFullDBContent* Content, std::vector<const char*> Fields)
+      : FResults(static_cast<size_t>(Files)) {
+    const auto workers = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
+    for (unsigned w = 0; w < std::min<unsigned>(workers, static_cast<unsigned>(Files)); ++w)
+      FWorkers.emplace_back([this, Base, Files, Content, Fields] {
+        for (int32_t k = FNext++; k < Files && !FStop; k = FNext++) {
+          TResult result;
+          try {
+            result.Entries = ReadFileEntries(CatalogueDataFile(Base, k), Content, Fields);
+          } catch (...) {
+            result.Error = std::current_exception();
+          }
+          const std::lock_guard<std::mutex> guard(FLock);
+          FResults[static_cast<size_t>(k)] = std::move(result);
+          FReady.notify_all();
+        }
+      });
+  }
+  ~TParallelFiles() {
+    FStop = true;
+    for (std::thread& w : FWorkers) w.join();
+  }
+  TParallelFiles(const TParallelFiles&) = delete;
+  TParallelFiles& operator=(const TParallelFiles&) = delete;
+
+  // The entries of data file k, once read.
+  TFileEntries Take(int32_t k) {
+    std::unique_lock<std::mutex> lock(FLock);
+    std::optional<TResult>& slot = FResults[static_cast<size_t>(k)];
+    FReady.wait(lock, [&slot] { return slot.has_value(); });
+    TResult result = std::move(*slot);
+    slot.reset();
+    if (result.Error) std::rethrow_exception(result.Error);
+    return std::move(result.Entries);
+  }
+
+ private:
+  struct TResult {
+    TFileEntries Entries;
+    std::exception_ptr Error;
+  };
+  std::mutex FLock;
+  std::condition_variable FReady;
+  std::vector<std::optional<TResult>> FResults;
+  std::atomic<int32_t> FNext{0};
+  std::atomic<bool> FStop{false};
+  std::vector<std::thread> FWorkers;
+};
+
+}  // namespace
+
 void BuildFileIDLookupFiles(const AnsiString& Path, const TDisplayRecCancelEvent& Progress) {
   const AnsiString base = RemoveFileExt(Path);
   const int32_t files = CountDataFiles(base);
   const std::unique_ptr<TDBManager> db = OpenDefinition(base);
   TLookupBuild build(base, *db, Progress);
-  TReadFast reader;
   bool cancelled = false;
-  for (int32_t k = 0; k < files && !cancelled; ++k) {
-    ScanDataFile(CatalogueDataFile(base, k), *db->FOneEntry, reader, [&build](int32_t) {
-      build.AddEntry(true);
-      return true;
-    });
-    cancelled = build.Report(files, k);
+  {
+    TParallelFiles reading(base, files, db->FDBContent.get(), build.FieldNames());
+    for (int32_t k = 0; k < files && !cancelled; ++k) {
+      build.AddEntries(reading.Take(k));
+      cancelled = build.Report(files, k);
+    }
   }
   build.Finish(cancelled);
 }
