@@ -16,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> Snapshot(const std::string& Folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(Folder))
-    if (entry.is_regular_file()) files[entry.path().string()] = ReadBytes(entry.path().string());
-  return files;
-}
-
 class AlternativeIDsTest : public testing::Test {
  protected:
   void SetUp() override {

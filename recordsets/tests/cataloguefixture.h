@@ -8,6 +8,8 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +93,21 @@ class TCatalogueFolder {
  private:
   std::string FFolder;
 };
+
+// Little-endian Int32 values as bytes.
+inline std::string Int32s(std::initializer_list<int32_t> Values) {
+  std::string bytes;
+  for (const int32_t v : Values) bytes.append(reinterpret_cast<const char*>(&v), 4);
+  return bytes;
+}
+
+// Every file under Folder with its bytes.
+inline std::map<std::string, std::string> Snapshot(const std::string& Folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder))
+    if (entry.is_regular_file()) files[entry.path().string()] = ReadBytes(entry.path().string());
+  return files;
+}
 
 // Sets the text line (or a text-line array's rows) of the field named Name.
 inline void SetText(TFullEntryContent& Record, const char* Name, const std::string& Text) {

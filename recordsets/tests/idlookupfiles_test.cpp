@@ -17,12 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Int32s(std::initializer_list<int32_t> Values) {
-  std::string bytes;
-  for (const int32_t v : Values) bytes.append(reinterpret_cast<const char*>(&v), 4);
-  return bytes;
-}
-
 using TCalls = std::vector<std::pair<int32_t, int32_t>>;
 TDisplayRecCancelEvent Recorder(TCalls& Calls) {
   return [&Calls](TObject* Sender, int32_t Total, int32_t Current, bool&) {

@@ -23,14 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file of the folder with its bytes.
-std::map<std::string, std::string> Snapshot(const std::string& Folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(Folder))
-    if (entry.is_regular_file()) files[entry.path().string()] = ReadBytes(entry.path().string());
-  return files;
-}
-
 // The values of the field Name of every record of an open database.
 std::vector<std::string> Texts(TDBManager& DB, const char* Name) {
   std::vector<std::string> texts;

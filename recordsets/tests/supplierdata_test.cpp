@@ -14,12 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Int32s(std::initializer_list<int32_t> Values) {
-  std::string bytes;
-  for (const int32_t v : Values) bytes.append(reinterpret_cast<const char*>(&v), 4);
-  return bytes;
-}
-
 class SupplierListTest : public testing::Test {
  protected:
   void SetUp() override {
