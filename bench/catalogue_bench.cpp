@@ -64,8 +64,8 @@ std::string Identifier(std::mt19937& random) {
 void CreateDatabase(const std::string& Base) {
   auto content = std::make_unique<TFullDBContent>();
   int32_t id = 5001;
-  for (const auto& [name, type] : {std::pair{"CompoundID", ftv::ANSIString}, std::pair{"Name", ftv::ANSIString},
-                                   std::pair{"MP", ftv::Real}}) {
+  for (const auto& [name, type] : {std::pair{"CompoundID", ftv::ANSIString},
+                                   std::pair{"Name", ftv::ANSIString}, std::pair{"MP", ftv::Real}}) {
     TSingleBase field;
     field.FieldName = name;
     field.FieldType = type;
@@ -89,9 +89,12 @@ struct TData {
     SqlTarget = root + "/target.sqlite";
     Ids = root + "/ids.txt";
     if (!fs::exists(root + "/complete")) Make(root);
-    for (int32_t n = 0; n < Records / PerFile; ++n) Bytes += static_cast<int64_t>(fs::file_size(DataFile(Source, n)));
+    for (int32_t n = 0; n < Records / PerFile; ++n)
+      Bytes += static_cast<int64_t>(fs::file_size(DataFile(Source, n)));
   }
-  static std::string DataFile(const std::string& Base, int32_t n) { return TableFileName(Base, 0, DataFileExtension(n)); }
+  static std::string DataFile(const std::string& Base, int32_t n) {
+    return TableFileName(Base, 0, DataFileExtension(n));
+  }
 
   void Make(const std::string& root) {
     fs::remove_all(root);
@@ -100,8 +103,9 @@ struct TData {
     CreateDatabase(Target);
     sqlite3* sql = nullptr;
     Check(sqlite3_open(SqlSource.c_str(), &sql), sql);
-    Check(sqlite3_exec(sql, "PRAGMA synchronous=OFF; CREATE TABLE rec(id INTEGER PRIMARY KEY, compoundid TEXT, "
-                            "name TEXT, mp REAL); BEGIN",
+    Check(sqlite3_exec(sql,
+                       "PRAGMA synchronous=OFF; CREATE TABLE rec(id INTEGER PRIMARY KEY, compoundid TEXT, "
+                       "name TEXT, mp REAL); BEGIN",
                        nullptr, nullptr, nullptr),
           sql);
     sqlite3_stmt* insert = nullptr;
@@ -202,8 +206,9 @@ void BM_SqliteInsertSelect(benchmark::State& state) {
     fs::remove(d.SqlTarget);
     sqlite3* sql = nullptr;
     Check(sqlite3_open(d.SqlTarget.c_str(), &sql), sql);
-    Check(sqlite3_exec(sql, "PRAGMA synchronous=OFF; CREATE TABLE rec(id INTEGER PRIMARY KEY, compoundid TEXT, "
-                            "name TEXT, mp REAL)",
+    Check(sqlite3_exec(sql,
+                       "PRAGMA synchronous=OFF; CREATE TABLE rec(id INTEGER PRIMARY KEY, compoundid TEXT, "
+                       "name TEXT, mp REAL)",
                        nullptr, nullptr, nullptr),
           sql);
     const std::string attach = "ATTACH DATABASE '" + d.SqlSource + "' AS src";
@@ -267,11 +272,14 @@ void BM_BuildFileIDLookupFiles(benchmark::State& state) {
 void BM_Comparison(benchmark::State& state) {
   for (auto _ : state) {
   }
-  std::printf("\nAppend: ours %.0f MB/s, plain copy %.0f MB/s (ratio %.2f, target >= 0.5), SQLite INSERT ... SELECT "
-              "%.0f MB/s (ours %.1fx)\n",
-              figures.Append, figures.Copy, figures.Append / figures.Copy, figures.Sql, figures.Append / figures.Sql);
-  std::printf("Lookup files: ours %.0f identifiers/s, Python's sort alone %.0f identifiers/s (ratio %.2f, target >= 1)\n",
-              figures.Lookup, figures.PythonSort, figures.Lookup / figures.PythonSort);
+  std::printf(
+      "\nAppend: ours %.0f MB/s, plain copy %.0f MB/s (ratio %.2f, target >= 0.5), SQLite INSERT ... SELECT "
+      "%.0f MB/s (ours %.1fx)\n",
+      figures.Append, figures.Copy, figures.Append / figures.Copy, figures.Sql, figures.Append / figures.Sql);
+  std::printf(
+      "Lookup files: ours %.0f identifiers/s, Python's sort alone %.0f identifiers/s (ratio %.2f, target >= "
+      "1)\n",
+      figures.Lookup, figures.PythonSort, figures.Lookup / figures.PythonSort);
 }
 
 struct TRegistered {

@@ -41,9 +41,9 @@ class TIDLookup {
   }
   // The value for ID, "" when the searched list lacks it.
   AnsiString Find(const AnsiString& ID) const {
-    const auto at = std::lower_bound(FOrder.begin(), FOrder.end(), ID, [this](size_t i, const AnsiString& id) {
-      return AnsiCompareText(FSearched[i], id) < 0;
-    });
+    const auto at = std::lower_bound(
+        FOrder.begin(), FOrder.end(), ID,
+        [this](size_t i, const AnsiString& id) { return AnsiCompareText(FSearched[i], id) < 0; });
     return at != FOrder.end() && AnsiCompareText(FSearched[*at], ID) == 0 ? FValues[*at] : AnsiString();
   }
 
@@ -97,8 +97,8 @@ void AssignAlternativeIDs(const AnsiString& Path, const AnsiString& FirstList, c
       const char* bytes = nullptr;
       size_t size = 0;
       while (records.Next(bytes, size)) {
-        if (record.LoadFromMemoryAt(reinterpret_cast<const uint8_t*>(bytes), static_cast<int32_t>(size), false,
-                                    false, 0, &spans) < 0)
+        if (record.LoadFromMemoryAt(reinterpret_cast<const uint8_t*>(bytes), static_cast<int32_t>(size),
+                                    false, false, 0, &spans) < 0)
           throw EInOutError(Format("A record of the file \"%s\" cannot be read.", name));
         const AnsiString id = TextLineValue(compoundID);
         if (!lookup) {
@@ -115,7 +115,8 @@ void AssignAlternativeIDs(const AnsiString& Path, const AnsiString& FirstList, c
         if (alternativeID->SaveToStream(value) < 0)
           throw EInOutError(Format("A record of the file \"%s\" cannot be written.", name));
         const TFullEntryContent::TValueSpan span = spans[field];
-        const size_t start = 4 + static_cast<size_t>(span.Start), end = start + static_cast<size_t>(span.Length);
+        const size_t start = 4 + static_cast<size_t>(span.Start),
+                     end = start + static_cast<size_t>(span.Length);
         rewritten.assign(bytes, start);
         rewritten.append(static_cast<const char*>(value.Memory()), static_cast<size_t>(value.Size()));
         rewritten.append(bytes + end, size - end);

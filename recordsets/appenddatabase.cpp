@@ -128,7 +128,8 @@ class TTargetAppend {
   void Next() {
     FileClose(FHandle);
     FHandle = -1;
-    if (++FNumber > MaxDataFileCount) throw EInOutError(Format("The database \"%s\" is full.", FDB.FullName()));
+    if (++FNumber > MaxDataFileCount)
+      throw EInOutError(Format("The database \"%s\" is full.", FDB.FullName()));
     Create();
   }
 
@@ -157,7 +158,8 @@ bool SameDatabaseStructure(const AnsiString& Target, const AnsiString& Source) {
   return SameStructure(*target->FDBContent, *source->FDBContent);
 }
 
-void AppendDatabaseParts(const AnsiString& Target, const AnsiString& Source, const TDisplayRecCancelEvent& Progress) {
+void AppendDatabaseParts(const AnsiString& Target, const AnsiString& Source,
+                         const TDisplayRecCancelEvent& Progress) {
   const std::unique_ptr<TDBManager> target = OpenDefinition(Target);
   const std::unique_ptr<TDBManager> source = OpenDefinition(Source);
   if (SameFileName(target->FullName(), source->FullName()))

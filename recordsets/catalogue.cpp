@@ -135,7 +135,8 @@ std::unique_ptr<TDBManager> OpenDefinition(const AnsiString& Path) {
 void RequireFields(const TDBManager& DB, std::initializer_list<const char*> Names) {
   AnsiString missing;
   for (const char* name : Names)
-    if (DB.FOneEntry->ContentFromName(name) == nullptr) missing += (missing.empty() ? "" : ", ") + AnsiString(name);
+    if (DB.FOneEntry->ContentFromName(name) == nullptr)
+      missing += (missing.empty() ? "" : ", ") + AnsiString(name);
   if (!missing.empty())
     throw EInOutError(Format("The database \"%s\" has no field %s.", DB.FullName(), missing));
 }
@@ -148,8 +149,7 @@ void RequireExportAccess(TDBManager& DB) {
 void RequireWritable(TDBManager& DB) {
   if (DatabaseOpenInFull(DB.FullName()))
     throw EInOutError(Format("The database \"%s\" is open; close it first.", DB.FullName()));
-  if (!DB.EditAccess())
-    throw EInOutError(Format("The database \"%s\" may not be changed.", DB.FullName()));
+  if (!DB.EditAccess()) throw EInOutError(Format("The database \"%s\" may not be changed.", DB.FullName()));
   RecoverInterruptedChange(DB);
 }
 
@@ -167,7 +167,7 @@ AnsiString TextLineRow(const TSingleEntry* Value, int32_t Row) {
   const int32_t perRow = std::max(1, int32_t{Value->FArraySize}) * (Value->FIsRange ? 2 : 1);
   const int32_t index = Row * perRow;
   return Row >= 0 && Row < Value->FNRow && index < Value->FStrings->Count() ? Value->FStrings->Strings(index)
-                                                                             : AnsiString();
+                                                                            : AnsiString();
 }
 
 namespace {

@@ -23,9 +23,9 @@ AnsiString CatalogueDataFile(const AnsiString& Base, int32_t n);
 int32_t CountDataFiles(const AnsiString& Base);
 
 // Reads the records of a data file one after another into Content (table 0) through Reader, whole
-// (IsOpen) or without what structures hold after their keys; OnRecord hears the bytes each took (4 + its length) and returns false to stop. A record that
-// cannot be read ends the file, since the next one cannot be found: Damaged, also for a file that
-// would not open.
+// (IsOpen) or without what structures hold after their keys; OnRecord hears the bytes each took (4 + its
+// length) and returns false to stop. A record that cannot be read ends the file, since the next one cannot be
+// found: Damaged, also for a file that would not open.
 enum class TScanEnd { Whole, Stopped, Damaged };
 TScanEnd ScanDataFile(const AnsiString& Name, TFullEntryContent& Content, TReadFast& Reader,
                       const std::function<bool(int32_t Bytes)>& OnRecord, bool IsOpen = false);

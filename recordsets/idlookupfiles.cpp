@@ -1,23 +1,23 @@
 #include "recordsets/idlookupfiles.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <array>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 #include "core/filehelpers.h"
 #include "core/readfast.h"
 #include "engine/dbmanager.h"
-#include "records/fullentrycontent.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/sysutils.h"
+#include "records/fullentrycontent.h"
 #include "recordsets/catalogue.h"
 
 namespace {
@@ -48,8 +48,8 @@ class TLookupBuild {
       if (TSingleEntry* value = DB.FOneEntry->ContentFromName(kLookupFields[i]))
         FFields.push_back({i, value, nullptr, nullptr, nullptr, 0});
     if (FFields.empty())
-      throw EInOutError(Format("The database \"%s\" has no field CompoundID, CompoundOld or CAS_Registry.",
-                               DB.FullName()));
+      throw EInOutError(
+          Format("The database \"%s\" has no field CompoundID, CompoundOld or CAS_Registry.", DB.FullName()));
     for (TLookupField& f : FFields) {
       const AnsiString stem = Base + "_" + kLookupFields[static_cast<size_t>(f.Index)];
       f.Text = std::make_unique<TOutputFile>(stem + ".text");
@@ -119,8 +119,8 @@ class TLookupBuild {
     int32_t Entry;
     uint8_t Length;
   };
-  static void SortFrom(std::vector<TKey>& Keys, size_t Begin, size_t End, size_t Offset, const std::string& Text,
-                       const std::vector<int32_t>& Addr) {
+  static void SortFrom(std::vector<TKey>& Keys, size_t Begin, size_t End, size_t Offset,
+                       const std::string& Text, const std::vector<int32_t>& Addr) {
     for (size_t i = Begin; i < End; ++i) {
       TKey& k = Keys[i];
       const auto start = static_cast<size_t>(Addr[static_cast<size_t>(k.Entry)]) + Offset;
@@ -136,7 +136,8 @@ class TLookupBuild {
     const auto less = [](const TKey& a, const TKey& b) {
       return a.Chunk != b.Chunk ? a.Chunk < b.Chunk : a.Length < b.Length;
     };
-    std::sort(Keys.begin() + static_cast<std::ptrdiff_t>(Begin), Keys.begin() + static_cast<std::ptrdiff_t>(End), less);
+    std::sort(Keys.begin() + static_cast<std::ptrdiff_t>(Begin),
+              Keys.begin() + static_cast<std::ptrdiff_t>(End), less);
     for (size_t i = Begin; i < End;) {
       size_t j = i + 1;
       while (j < End && Keys[j].Chunk == Keys[i].Chunk && Keys[j].Length == Keys[i].Length) ++j;
@@ -179,7 +180,8 @@ namespace {
 
 // The entries of data file Name: a record content of its own reads it, so that files are read on
 // several threads at once; a record that cannot be read ends the file.
-TFileEntries ReadFileEntries(const AnsiString& Name, TFullDBContent* Content, const std::vector<const char*>& Fields) {
+TFileEntries ReadFileEntries(const AnsiString& Name, TFullDBContent* Content,
+                             const std::vector<const char*>& Fields) {
   TFullEntryContent record(Content, nullptr, 0, 0);
   std::vector<TSingleEntry*> values;
   for (const char* field : Fields) values.push_back(record.ContentFromName(field));
@@ -201,7 +203,8 @@ TFileEntries ReadFileEntries(const AnsiString& Name, TFullDBContent* Content, co
 // Data files read by worker threads, handed out in file order.
 class TParallelFiles {
  public:
-  TParallelFiles(const AnsiString& Base, int32_t Files, TFullDBContent* Content, std::vector<const char*> Fields)
+  TParallelFiles(const AnsiString& Base, int32_t Files, TFullDBContent* Content,
+                 std::vector<const char*> Fields)
       : FResults(static_cast<size_t>(Files)) {
     const auto workers = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
     for (unsigned w = 0; w < std::min<unsigned>(workers, static_cast<unsigned>(Files)); ++w)

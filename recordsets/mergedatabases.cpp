@@ -43,7 +43,8 @@ int32_t LargestID(const TFullDBContent& Content) {
 std::vector<AnsiString> FolderDatabases(const AnsiString& Folder) {
   std::vector<AnsiString> names;
   TSearchRec found;
-  for (int r = FindFirst(Folder + "*." + DefinitionFileExtension, faAnyFile, found); r == 0; r = FindNext(found))
+  for (int r = FindFirst(Folder + "*." + DefinitionFileExtension, faAnyFile, found); r == 0;
+       r = FindNext(found))
     if ((found.Attr & faDirectory) == 0 && AnsiCompareText(found.Name, "CommonDatabase.zov") != 0)
       names.push_back(found.Name);
   FindClose(found);
@@ -97,7 +98,7 @@ AnsiString MergeFolderDatabases(const AnsiString& Folder, const TDisplayRecCance
   DeleteDataFiles(result);
   for (const char* ext : {".adb", ".idx"}) DeleteFile(result + ext);
   TDBManager target(nullptr, nullptr, result, std::move(merged), "", false, false);
-  TSingleEntry* fileNameValue = target.FOneEntry->EntryContent(static_cast<uint32_t>(fileNameField));
+  TSingleEntry* fileNameValue = target.FOneEntry->ContentFromBase(target.FDBContent->GetItem(fileNameField));
 
   // Second pass: every record converted into the merged layout and appended.
   TReadFast reader;
@@ -109,33 +110,39 @@ AnsiString MergeFolderDatabases(const AnsiString& Folder, const TDisplayRecCance
     TInt32List match;
     for (int32_t k = 0; k < source->FDBContent->Count(); ++k) {
       const TSingleBase* field = source->FDBContent->GetItem(k);
-      const int32_t at = k < kFixedFields ? k : field == nullptr ? -1 : UserFieldNamed(*target.FDBContent, field->FieldName);
+      const int32_t at = k < kFixedFields   ? k
+                         : field == nullptr ? -1
+                                            : UserFieldNamed(*target.FDBContent, field->FieldName);
       match.Add(at < 0 ? -2 : at);
     }
     const AnsiString label = ChangeFileExt(name, "");
     const int32_t files = CountDataFiles(source->BaseName());
     for (int32_t f = 0; f < files && !cancelled; ++f) {
       int32_t inFile = 0;
-      ScanDataFile(CatalogueDataFile(source->BaseName(), f), *source->FOneEntry, reader, [&](int32_t) {
-        for (int32_t j = 0; j < target.FOneEntry->Count(); ++j)
-          target.FOneEntry->EntryContent(static_cast<uint32_t>(j))->EntryZero(false, "");
-        target.FOneEntry->SafeCopyContent(source->FOneEntry.get(), &match, ignore);
-        fileNameValue->FS[0] = label;
-        if (target.AppendEntry(true) == 0)
-          throw EInOutError(Format("Cannot append a record to the database \"%s\".", target.FullName()));
-        ++copied;
-        if (++inFile % 100 == 0 && Progress)
-          Progress(nullptr, work, static_cast<int32_t>(std::min<int64_t>(copied / 100, work)), cancelled);
-        return !cancelled;
-      }, true);
+      ScanDataFile(
+          CatalogueDataFile(source->BaseName(), f), *source->FOneEntry, reader,
+          [&](int32_t) {
+            for (int32_t j = 0; j < target.FOneEntry->Count(); ++j)
+              target.FOneEntry->EntryContent(static_cast<uint32_t>(j))->EntryZero(false, "");
+            target.FOneEntry->SafeCopyContent(source->FOneEntry.get(), &match, ignore);
+            fileNameValue->FS[0] = label;
+            if (target.AppendEntry(true) == 0)
+              throw EInOutError(Format("Cannot append a record to the database \"%s\".", target.FullName()));
+            ++copied;
+            if (++inFile % 100 == 0 && Progress)
+              Progress(nullptr, work, static_cast<int32_t>(std::min<int64_t>(copied / 100, work)), cancelled);
+            return !cancelled;
+          },
+          true);
     }
     if (cancelled) return "";
   }
   return target.FullName();
 }
 
-AnsiString MergeMatchingDatabases(const AnsiString& Target, const AnsiString& Folder, const AnsiString& NameText,
-                                  const TDisplayRecCancelEvent& Progress, int32_t Rename) {
+AnsiString MergeMatchingDatabases(const AnsiString& Target, const AnsiString& Folder,
+                                  const AnsiString& NameText, const TDisplayRecCancelEvent& Progress,
+                                  int32_t Rename) {
   const AnsiString target = RemoveFileExt(Target) + "." + DefinitionFileExtension;
   TStringList found;
   FindFilesRecursive(ExcludeTrailingPathDelimiter(Folder), DefinitionFileExtension, found);
@@ -169,15 +176,19 @@ AnsiString MergeMatchingDatabases(const AnsiString& Target, const AnsiString& Fo
       failures += "\r\n" + e.Message();
     }
     bool cancelled = false;
-    if (Progress) Progress(nullptr, static_cast<int32_t>(listed.size()), static_cast<int32_t>(k + 1), cancelled);
+    if (Progress)
+      Progress(nullptr, static_cast<int32_t>(listed.size()), static_cast<int32_t>(k + 1), cancelled);
     if (cancelled) return "Cancelled by user";
   }
   if (refused.empty() && failures.empty())
-    return Format("Operation was performed successfully. Data from %d databases were collected in \"%s\" database.",
-                  static_cast<int32_t>(listed.size()), target);
+    return Format(
+        "Operation was performed successfully. Data from %d databases were collected in \"%s\" database.",
+        static_cast<int32_t>(listed.size()), target);
   if (!refused.empty())
-    return Format("Cannot merge nelow databases because of they have other datastructure, than main base \"%s\":%s",
-                  target, refused) +
+    return Format(
+               "Cannot merge nelow databases because of they have other datastructure, than main base "
+               "\"%s\":%s",
+               target, refused) +
            failures;
   return Format("Data from %d of %d databases were collected in \"%s\" database; these were not:", merged,
                 static_cast<int32_t>(listed.size()), target) +

@@ -18,7 +18,8 @@ bool SameDatabaseStructure(const AnsiString& Target, const AnsiString& Source);
 // the target's intent file first, so that a killed process leaves every record appended before it
 // whole and the next open cuts a partial one; the target's cache and index are deleted, and the next
 // open rebuilds them. Progress: (NS - 1, files done) after each source data file; a cancel stops there.
-void AppendDatabaseParts(const AnsiString& Target, const AnsiString& Source, const TDisplayRecCancelEvent& Progress);
+void AppendDatabaseParts(const AnsiString& Target, const AnsiString& Source,
+                         const TDisplayRecCancelEvent& Progress);
 
 // Builds "<Folder>/CommonDatabase.zov" from every other database in Folder (not its subfolders, by
 // name in order): the first database's fields, then "FileName" (the source's name), then each later
@@ -33,5 +34,6 @@ AnsiString MergeFolderDatabases(const AnsiString& Folder, const TDisplayRecCance
 // missing Target gets the first one's definition. Rename non-zero renames each merged definition file
 // to "+<name>" beside it, never over an existing file. The message for the user: success, "Cancelled
 // by user", or the refused databases each after a line break, with every failure named.
-AnsiString MergeMatchingDatabases(const AnsiString& Target, const AnsiString& Folder, const AnsiString& NameText,
-                                  const TDisplayRecCancelEvent& Progress, int32_t Rename);
+AnsiString MergeMatchingDatabases(const AnsiString& Target, const AnsiString& Folder,
+                                  const AnsiString& NameText, const TDisplayRecCancelEvent& Progress,
+                                  int32_t Rename);

@@ -102,7 +102,8 @@ void WriteSupplierList(TDBManager& DB, const TDisplayRecCancelEvent& Progress) {
   supplierFile.Commit();
 }
 
-void ImportSupplierData(const AnsiString& Path, const AnsiString& Folder, const TDisplayRecCancelEvent& Progress) {
+void ImportSupplierData(const AnsiString& Path, const AnsiString& Folder,
+                        const TDisplayRecCancelEvent& Progress) {
   const AnsiString base = RemoveFileExt(Path);
   const int32_t files = CountDataFiles(base);
   const std::unique_ptr<TDBManager> db = OpenDefinition(base);
@@ -132,7 +133,8 @@ void ImportSupplierData(const AnsiString& Path, const AnsiString& Folder, const 
         auto found = suppliers.find(name);
         if (found == suppliers.end()) {
           if (suppliers.size() == kMaxSuppliers)
-            throw EInOutError(Format("The database \"%s\" names more than 65,535 suppliers.", db->FullName()));
+            throw EInOutError(
+                Format("The database \"%s\" names more than 65,535 suppliers.", db->FullName()));
           found = suppliers.emplace(name, static_cast<uint16_t>(suppliers.size())).first;
         }
         if (std::find(numbers.begin() + static_cast<std::ptrdiff_t>(first), numbers.end(), found->second) ==

@@ -28,4 +28,5 @@ void WriteSupplierList(TDBManager& DB, const TDisplayRecCancelEvent& Progress);
 //     numbered from 0 in order of first appearance, sorted ignoring case.
 // Needs supplierName. A record that cannot be read ends its data file. More than 65,535 distinct
 // names are refused. Progress: (N, k) after data file k of N; a cancel writes nothing.
-void ImportSupplierData(const AnsiString& Path, const AnsiString& Folder, const TDisplayRecCancelEvent& Progress);
+void ImportSupplierData(const AnsiString& Path, const AnsiString& Folder,
+                        const TDisplayRecCancelEvent& Progress);

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 class AlternativeIDsTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder.Create("cat", {{"CompoundID"}, {"AlternativeID"}, {"Name", ftv::ANSIString, 0, tfIndex}, {"MP", ftv::Real}});
+    folder.Create(
+        "cat", {{"CompoundID"}, {"AlternativeID"}, {"Name", ftv::ANSIString, 0, tfIndex}, {"MP", ftv::Real}});
     // Z1 .. Z3 in data file 0, Z4 and an identifier the lists lack in data file 1.
     const TFillRecord fill = [](TFullEntryContent& r, int32_t k) {
       r.EntryContent(0)->FMolecule = TTestDatabase::Chain(k % 4 + 1);
@@ -36,7 +37,10 @@ class AlternativeIDsTest : public testing::Test {
     std::ofstream(folder.Path("first.txt")) << First;
     std::ofstream(folder.Path("second.txt")) << Second;
   }
-  void Assign() { AssignAlternativeIDs(folder.Path("cat.zov"), folder.Path("first.txt"), folder.Path("second.txt"), nullptr); }
+  void Assign() {
+    AssignAlternativeIDs(folder.Path("cat.zov"), folder.Path("first.txt"), folder.Path("second.txt"),
+                         nullptr);
+  }
   // Every value of every record as text, AlternativeID apart.
   std::vector<std::string> Values(std::vector<std::string>* Alternative) {
     const auto db = folder.Open("cat");

@@ -41,7 +41,9 @@ class CatalogueDamageTest : public testing::TestWithParam<TDamage> {
  protected:
   void SetUp() override {
     ProgramOptions().SupplierDirectory = folder.Path("out");
-    const std::vector<TFieldSpec> fields{{"CompoundID"}, {"AlternativeID"}, {"SupplierName", ftv::ANSIString, 1},
+    const std::vector<TFieldSpec> fields{{"CompoundID"},
+                                         {"AlternativeID"},
+                                         {"SupplierName", ftv::ANSIString, 1},
                                          {"SupplierIDs", ftv::ANSIString, 1}};
     for (const char* name : {"src", "dst"}) folder.Create(name, fields);
     folder.Create("imp", {{"supplierName", ftv::Text}});
@@ -70,7 +72,8 @@ class CatalogueDamageTest : public testing::TestWithParam<TDamage> {
 };
 
 TEST_P(CatalogueDamageTest, OperationsRaiseOrStopAtTheDamage) {
-  const std::string intact = ReadBytes(folder.DataFile("src", 0)), imported = ReadBytes(folder.DataFile("imp", 0));
+  const std::string intact = ReadBytes(folder.DataFile("src", 0)),
+                    imported = ReadBytes(folder.DataFile("imp", 0));
   for (uint32_t seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
@@ -84,7 +87,9 @@ TEST_P(CatalogueDamageTest, OperationsRaiseOrStopAtTheDamage) {
         [&] { BuildFileIDLookupFiles(folder.Path("src"), nullptr); },
         [&] { ImportSupplierData(folder.Path("imp"), folder.Path("out"), nullptr); },
         [&] { AppendDatabaseParts(folder.Path("dst"), folder.Path("src"), nullptr); },
-        [&] { AssignAlternativeIDs(folder.Path("src"), folder.Path("ids.txt"), folder.Path("alt.txt"), nullptr); },
+        [&] {
+          AssignAlternativeIDs(folder.Path("src"), folder.Path("ids.txt"), folder.Path("alt.txt"), nullptr);
+        },
         [&] {
           const auto db = folder.Open("src");
           BuildIDLookupFiles(*db, nullptr);

@@ -35,7 +35,8 @@ class TCatalogueFolder {
  public:
   TCatalogueFolder() {
     static std::atomic<int> serial{0};
-    FFolder = ::testing::TempDir() + "zarn_cat_" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
+    FFolder =
+        ::testing::TempDir() + "zarn_cat_" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
     std::filesystem::remove_all(FFolder);
     std::filesystem::create_directories(FFolder);
     RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
@@ -71,14 +72,16 @@ class TCatalogueFolder {
   }
 
   // Writes data file n of database Name with records First .. First + Count - 1 filled by Fill.
-  void Write(const std::string& Name, int32_t n, int32_t First, int32_t Count, const TFillRecord& Fill) const {
+  void Write(const std::string& Name, int32_t n, int32_t First, int32_t Count,
+             const TFillRecord& Fill) const {
     TDBManager db(nullptr, nullptr, Path(Name), nullptr, "", false, true);
     TFullEntryContent record(db.FDBContent.get(), nullptr, 0, 0);
     File f;
     AssignFile(f, DataFile(Name, n));
     Rewrite(f, 1);
     for (int32_t k = First; k < First + Count; ++k) {
-      for (int32_t i = 0; i < record.Count(); ++i) record.EntryContent(static_cast<uint32_t>(i))->EntryZero(false, "");
+      for (int32_t i = 0; i < record.Count(); ++i)
+        record.EntryContent(static_cast<uint32_t>(i))->EntryZero(false, "");
       Fill(record, k);
       EXPECT_GT(record.SaveToFile(f, 0), 0);
     }

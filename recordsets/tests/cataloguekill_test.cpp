@@ -22,7 +22,8 @@ class CatalogueKillTest : public testing::Test {
   // Keeps the prepared databases, to put them back before each run.
   void Keep() {
     for (const auto& entry : fs::directory_iterator(folder.Folder()))
-      if (entry.is_regular_file()) original[entry.path().filename().string()] = ReadBytes(entry.path().string());
+      if (entry.is_regular_file())
+        original[entry.path().filename().string()] = ReadBytes(entry.path().string());
   }
   void Restore() {
     for (const auto& entry : fs::directory_iterator(folder.Folder())) fs::remove_all(entry.path());
@@ -58,7 +59,9 @@ class CatalogueKillTest : public testing::Test {
   std::map<std::string, std::string> original;
 };
 
-const TFillRecord kNamed = [](TFullEntryContent& r, int32_t k) { SetText(r, "Name", "r" + std::to_string(k)); };
+const TFillRecord kNamed = [](TFullEntryContent& r, int32_t k) {
+  SetText(r, "Name", "r" + std::to_string(k));
+};
 
 // 19,998 records in the target's data file, 5 appended: two there, three in a new data file.
 TEST_F(CatalogueKillTest, AnInterruptedAppendKeepsWholeRecordsInOrder) {
@@ -93,22 +96,26 @@ TEST_F(CatalogueKillTest, AnInterruptedRewriteLeavesEachDataFileOldOrNew) {
   std::ofstream(folder.Path("ids.txt")) << "ID\nZ1\nZ2\nZ3\nZ4\nZ5\nZ6\nZ7\nZ8\nZ9\n";
   std::ofstream(folder.Path("values.txt")) << "A.1\nA.2\nA.3\nA.4\nA.5\nA.6\nA.7\nA.8\nA.9\n";
   Keep();
-  Series([&] { AssignAlternativeIDs(folder.Path("t"), folder.Path("ids.txt"), folder.Path("values.txt"), nullptr); },
-         [&] {
-           const auto db = folder.Open("t");
-           ASSERT_EQ(db->NTotalPhysical(), 9);
-           for (int32_t f = 0; f < 3; ++f) {
-             int32_t rewritten = 0;
-             for (int32_t k = 1 + 3 * f; k <= 3 + 3 * f; ++k) {
-               ASSERT_TRUE(db->ReadEntry(k)) << k;
-               const std::string value = db->FOneEntry->ContentFromName("AlternativeID")->FS[0];
-               EXPECT_TRUE(value == "A." + std::to_string(k) || value == "old" + std::to_string(k)) << value;
-               rewritten += value[0] == 'A' ? 1 : 0;
-               EXPECT_EQ(db->FOneEntry->ContentFromName("Name")->FS[0], std::string(static_cast<size_t>(k) * 5, 'n'));
-             }
-             EXPECT_TRUE(rewritten == 0 || rewritten == 3) << "data file " << f;
-           }
-         });
+  Series(
+      [&] {
+        AssignAlternativeIDs(folder.Path("t"), folder.Path("ids.txt"), folder.Path("values.txt"), nullptr);
+      },
+      [&] {
+        const auto db = folder.Open("t");
+        ASSERT_EQ(db->NTotalPhysical(), 9);
+        for (int32_t f = 0; f < 3; ++f) {
+          int32_t rewritten = 0;
+          for (int32_t k = 1 + 3 * f; k <= 3 + 3 * f; ++k) {
+            ASSERT_TRUE(db->ReadEntry(k)) << k;
+            const std::string value = db->FOneEntry->ContentFromName("AlternativeID")->FS[0];
+            EXPECT_TRUE(value == "A." + std::to_string(k) || value == "old" + std::to_string(k)) << value;
+            rewritten += value[0] == 'A' ? 1 : 0;
+            EXPECT_EQ(db->FOneEntry->ContentFromName("Name")->FS[0],
+                      std::string(static_cast<size_t>(k) * 5, 'n'));
+          }
+          EXPECT_TRUE(rewritten == 0 || rewritten == 3) << "data file " << f;
+        }
+      });
 }
 
 }  // namespace

@@ -81,7 +81,9 @@ TEST_F(IDLookupFilesTest, ADatabaseWithoutAnyIdentifierFieldIsRefusedWritingNoth
 // or per data file, the ordering pass per field; a cancel there stops after that field.
 TEST_F(IDLookupFilesTest, ProgressOfTheOpenDatabaseAndOfTheDataFiles) {
   folder.Create("cat", {{"CompoundID"}, {"CompoundOld"}, {"CAS_Registry"}});
-  const TFillRecord fill = [](TFullEntryContent& r, int32_t k) { SetText(r, "CompoundID", "C" + std::to_string(k)); };
+  const TFillRecord fill = [](TFullEntryContent& r, int32_t k) {
+    SetText(r, "CompoundID", "C" + std::to_string(k));
+  };
   folder.Write("cat", 0, 0, 1500, fill);
   folder.Write("cat", 1, 1500, 1000, fill);
   TCalls calls;
@@ -106,7 +108,8 @@ TEST_F(IDLookupFilesTest, ProgressOfTheOpenDatabaseAndOfTheDataFiles) {
 // Record 2 of the open database cannot be read: its entry is empty, and record 3 stays entry 2.
 TEST_F(IDLookupFilesTest, AnUnreadableRecordKeepsTheNumbering) {
   folder.Create("cat", {{"CompoundID"}});
-  folder.Write("cat", 0, 0, 3, [](TFullEntryContent& r, int32_t k) { SetText(r, "CompoundID", "id" + std::to_string(k)); });
+  folder.Write("cat", 0, 0, 3,
+               [](TFullEntryContent& r, int32_t k) { SetText(r, "CompoundID", "id" + std::to_string(k)); });
   const auto db = folder.Open("cat");
   {
     // The second record's length word no longer fits its address.
@@ -131,7 +134,8 @@ TEST_F(IDLookupFilesTest, AnUnreadableRecordKeepsTheNumbering) {
 // A full disk while a lookup file is written: the error names it, and no file of the build remains.
 TEST_F(IDLookupFilesTest, AFullDiskRaisesNamingTheFileAndLeavesTheOldFiles) {
   folder.Create("cat", {{"CompoundID"}});
-  folder.Write("cat", 0, 0, 5, [](TFullEntryContent& r, int32_t k) { SetText(r, "CompoundID", std::to_string(k)); });
+  folder.Write("cat", 0, 0, 5,
+               [](TFullEntryContent& r, int32_t k) { SetText(r, "CompoundID", std::to_string(k)); });
   std::ofstream(Stem("CompoundID.enum")) << "old";
   for (const char* mask : {"*.text", "*.addr", "*.enum"}) {
     SCOPED_TRACE(mask);
@@ -162,7 +166,8 @@ TEST_F(IDLookupFilesTest, PythonFindsEveryIdentifierByBinarySearch) {
     for (uint32_t i = 0; i < length; ++i) id += letters[random() % letters.size()];
   }
   for (size_t i = 0; i < ids.size(); i += 97) ids[i] = ids[i / 2];
-  folder.Write("cat", 0, 0, 20000, [&](TFullEntryContent& r, int32_t k) { SetText(r, "CompoundID", ids[k]); });
+  folder.Write("cat", 0, 0, 20000,
+               [&](TFullEntryContent& r, int32_t k) { SetText(r, "CompoundID", ids[k]); });
   const std::string list = folder.Path("ids.txt");
   {
     std::ofstream out(list, std::ios::binary);
@@ -170,8 +175,8 @@ TEST_F(IDLookupFilesTest, PythonFindsEveryIdentifierByBinarySearch) {
   }
   const auto db = folder.Open("cat");
   BuildIDLookupFiles(*db, nullptr);
-  const std::string command = "/usr/bin/python3 '" ZARN_TEST_DATA_DIR "/lookup_check.py' '" + Stem("CompoundID") +
-                              "' '" + list + "' 2>&1";
+  const std::string command = "/usr/bin/python3 '" ZARN_TEST_DATA_DIR "/lookup_check.py' '" +
+                              Stem("CompoundID") + "' '" + list + "' 2>&1";
   FILE* p = popen(command.c_str(), "r");
   ASSERT_NE(p, nullptr);
   char line[512] = {};

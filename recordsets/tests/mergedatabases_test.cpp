@@ -33,7 +33,9 @@ std::vector<std::string> Texts(TDBManager& DB, const char* Name) {
   return texts;
 }
 
-const TFillRecord kNamed = [](TFullEntryContent& r, int32_t k) { SetText(r, "Name", "r" + std::to_string(k)); };
+const TFillRecord kNamed = [](TFullEntryContent& r, int32_t k) {
+  SetText(r, "Name", "r" + std::to_string(k));
+};
 
 class AppendDatabaseTest : public testing::Test {
  protected:
@@ -52,9 +54,9 @@ TEST_F(AppendDatabaseTest, RecordsFillTheLastDataFileThenANewOne) {
   delete folder.Open("t").release();  // writes the target's cache
   ASSERT_TRUE(fs::exists(folder.Path("t.adb")));
   std::vector<std::pair<int32_t, int32_t>> calls;
-  AppendDatabaseParts(folder.Path("t.zov"), folder.Path("s"), [&calls](TObject*, int32_t Total, int32_t Current, bool&) {
-    calls.emplace_back(Total, Current);
-  });
+  AppendDatabaseParts(
+      folder.Path("t.zov"), folder.Path("s"),
+      [&calls](TObject*, int32_t Total, int32_t Current, bool&) { calls.emplace_back(Total, Current); });
   EXPECT_EQ(calls, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
   EXPECT_FALSE(fs::exists(folder.Path("t.adb")));
   const std::string source = ReadBytes(folder.DataFile("s", 0)), last = ReadBytes(folder.DataFile("t", 0));
@@ -77,7 +79,8 @@ TEST_F(AppendDatabaseTest, ATargetWithoutDataFilesGetsTheFirstOne) {
   folder.Write("s", 0, 1, 2, kNamed);
   folder.Write("s", 1, 3, 1, kNamed);
   AppendDatabaseParts(folder.Path("t"), folder.Path("s.zov"), nullptr);
-  EXPECT_EQ(ReadBytes(folder.DataFile("t", 0)), ReadBytes(folder.DataFile("s", 0)) + ReadBytes(folder.DataFile("s", 1)));
+  EXPECT_EQ(ReadBytes(folder.DataFile("t", 0)),
+            ReadBytes(folder.DataFile("s", 0)) + ReadBytes(folder.DataFile("s", 1)));
   EXPECT_FALSE(fs::exists(folder.DataFile("t", 1)));
 }
 
@@ -89,7 +92,8 @@ TEST_F(AppendDatabaseTest, DifferentStructuresAreRefusedAndCutRecordsAreNotCopie
   folder.Create("same", {{"Other"}, {"BP", ftv::Real}});
   folder.Write("t", 0, 1, 2, kNamed);
   folder.Write("s", 0, 1, 2, kNamed);
-  folder.Write("same", 0, 1, 2, [](TFullEntryContent& r, int32_t k) { SetText(r, "Other", "o" + std::to_string(k)); });
+  folder.Write("same", 0, 1, 2,
+               [](TFullEntryContent& r, int32_t k) { SetText(r, "Other", "o" + std::to_string(k)); });
   EXPECT_FALSE(SameDatabaseStructure(folder.Path("t"), folder.Path("s")));
   EXPECT_TRUE(SameDatabaseStructure(folder.Path("t"), folder.Path("same")));
   const auto before = Snapshot(folder.Folder());
@@ -115,7 +119,8 @@ TEST_F(AppendDatabaseTest, OpenTargetsAndRefusedRightsWriteNothing) {
     EXPECT_THROW(AppendDatabaseParts(folder.Path("t"), folder.Path("s"), nullptr), EInOutError);
     EXPECT_EQ(Snapshot(folder.Folder()), before);
   }
-  for (const auto& [name, kind] : {std::pair{"s", TPasswordKind::Export}, std::pair{"t", TPasswordKind::Edit}}) {
+  for (const auto& [name, kind] :
+       {std::pair{"s", TPasswordKind::Export}, std::pair{"t", TPasswordKind::Edit}}) {
     SCOPED_TRACE(name);
     {
       TDBManager db(nullptr, nullptr, folder.Path(name), nullptr, "", false, true);
@@ -133,8 +138,8 @@ TEST_F(AppendDatabaseTest, OpenTargetsAndRefusedRightsWriteNothing) {
 class MergeFolderTest : public AppendDatabaseTest {
  protected:
   // Record k of a database: structure k of the list, its text name and a number.
-  static TFillRecord Structures(const std::vector<std::string>& Smiles, const char* NameField, const char* Number,
-                                bool NameAsInteger) {
+  static TFillRecord Structures(const std::vector<std::string>& Smiles, const char* NameField,
+                                const char* Number, bool NameAsInteger) {
     return [=](TFullEntryContent& r, int32_t k) {
       auto molecule = std::make_unique<TDrawMolecule>();
       ASSERT_TRUE(SmilesToMolecule(Smiles[static_cast<size_t>(k)], *molecule, true));
@@ -152,7 +157,8 @@ class MergeFolderTest : public AppendDatabaseTest {
   // Open Babel's InChIKeys of SD text, sorted.
   static std::vector<std::string> Keys(const std::string& Path, const char* Format) {
     std::vector<std::string> keys;
-    FILE* p = popen(("obabel -i" + std::string(Format) + " '" + Path + "' -oinchikey 2>/dev/null").c_str(), "r");
+    FILE* p =
+        popen(("obabel -i" + std::string(Format) + " '" + Path + "' -oinchikey 2>/dev/null").c_str(), "r");
     if (p == nullptr) return keys;
     char line[512];
     while (fgets(line, sizeof line, p) != nullptr) {
@@ -183,9 +189,10 @@ TEST_F(MergeFolderTest, FieldsAreUnitedByNameAndRecordsKeepTheirStructures) {
     fields.emplace_back(db->FDBContent->GetItem(i)->FieldName, db->FDBContent->GetItem(i)->FieldType);
   ASSERT_EQ(fields.size(), 7u);
   EXPECT_EQ(fields[0].second, ftv::Structure);
-  EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>(fields.begin() + 3, fields.end())),
-            (std::vector<std::pair<std::string, int32_t>>{
-                {"Name", ftv::ANSIString}, {"MP", ftv::Real}, {"FileName", ftv::ANSIString}, {"BP", ftv::Real}}));
+  EXPECT_EQ(
+      (std::vector<std::pair<std::string, int32_t>>(fields.begin() + 3, fields.end())),
+      (std::vector<std::pair<std::string, int32_t>>{
+          {"Name", ftv::ANSIString}, {"MP", ftv::Real}, {"FileName", ftv::ANSIString}, {"BP", ftv::Real}}));
   ASSERT_EQ(db->NTotalPhysical(), 5);
   EXPECT_EQ(Texts(*db, "FileName"), (std::vector<std::string>{"A", "A", "A", "B", "B"}));
   EXPECT_EQ(Texts(*db, "Name"), (std::vector<std::string>{"name 0", "name 1", "name 2", "100", "101"}));
@@ -230,8 +237,9 @@ TEST_F(MergeFolderTest, AFolderWithoutDatabasesChangesNothing) {
 TEST_F(MergeFolderTest, ACancelReturnsNoPathAndKeepsTheRecordsCopied) {
   folder.Create("A", {{"Name"}});
   folder.Write("A", 0, 0, 250, kNamed);
-  EXPECT_EQ(MergeFolderDatabases(folder.Folder(), [](TObject*, int32_t, int32_t, bool& Cancel) { Cancel = true; }),
-            "");
+  EXPECT_EQ(
+      MergeFolderDatabases(folder.Folder(), [](TObject*, int32_t, int32_t, bool& Cancel) { Cancel = true; }),
+      "");
   EXPECT_EQ(folder.Open("CommonDatabase")->NTotalPhysical(), 100);
 }
 
@@ -254,8 +262,8 @@ TEST_F(MergeMatchingTest, TheNameTextChoosesTheSourcesAndTheTargetIsNeverOne) {
   Make("other", 5);
   const std::string target = folder.Path("CommonDB_batch.zov");
   const AnsiString message = MergeMatchingDatabases(target, folder.Folder() + "/", "batch", nullptr, 0);
-  EXPECT_EQ(message, "Operation was performed successfully. Data from 2 databases were collected in \"" + target +
-                         "\" database.");
+  EXPECT_EQ(message, "Operation was performed successfully. Data from 2 databases were collected in \"" +
+                         target + "\" database.");
   EXPECT_EQ(Records("CommonDB_batch"), 5);
 
   const std::string common = folder.Path("CommonDB.zov");
@@ -270,8 +278,9 @@ TEST_F(MergeMatchingTest, ADatabaseOfOtherStructureIsRefusedAndNamed) {
   Make("b", 1, true);
   const std::string target = folder.Path("CommonDB.zov");
   const AnsiString message = MergeMatchingDatabases(target, folder.Folder(), "", nullptr, 0);
-  EXPECT_EQ(message, "Cannot merge nelow databases because of they have other datastructure, than main base \"" +
-                         target + "\":\r\n" + folder.Path("b.zov"));
+  EXPECT_EQ(message,
+            "Cannot merge nelow databases because of they have other datastructure, than main base \"" +
+                target + "\":\r\n" + folder.Path("b.zov"));
   EXPECT_EQ(Records("CommonDB"), 1);
 }
 
@@ -299,7 +308,8 @@ TEST_F(MergeMatchingTest, PasswordsAreAskedAndARefusedRightSkipsTheSource) {
   Make("b", 2);
   Make("c", 4);
   Make("CommonDB", 0);
-  for (const auto& [name, kind] : {std::pair{"b", TPasswordKind::Open}, std::pair{"c", TPasswordKind::Export}}) {
+  for (const auto& [name, kind] :
+       {std::pair{"b", TPasswordKind::Open}, std::pair{"c", TPasswordKind::Export}}) {
     TDBManager db(nullptr, nullptr, folder.Path(name), nullptr, "", false, true);
     db.SetPassword(kind, "pw");
     ASSERT_TRUE(db.SaveDBFile("", 11));

@@ -18,9 +18,8 @@ class SupplierListTest : public testing::Test {
  protected:
   void SetUp() override {
     ProgramOptions().SupplierDirectory = folder.Path("out");
-    folder.Create("cat", {{"CompoundID"},
-                          {"SupplierName", ftv::ANSIString, 1},
-                          {"SupplierIDs", ftv::ANSIString, 1}});
+    folder.Create(
+        "cat", {{"CompoundID"}, {"SupplierName", ftv::ANSIString, 1}, {"SupplierIDs", ftv::ANSIString, 1}});
   }
   void TearDown() override { ProgramOptions().SupplierDirectory.clear(); }
   std::string Out(const char* Name) const { return folder.Path("out/") + Name; }
@@ -138,9 +137,8 @@ TEST_F(ImportSupplierDataTest, NumbersKeysAndCountsAreTheGoldenFiles) {
 
 TEST_F(ImportSupplierDataTest, ACancelWritesNothing) {
   folder.Write("cat", 0, 0, 2, [](TFullEntryContent& r, int32_t) { Fill(r, "a", ""); });
-  ImportSupplierData(folder.Path("cat"), folder.Path("out"), [](TObject*, int32_t, int32_t, bool& Cancel) {
-    Cancel = true;
-  });
+  ImportSupplierData(folder.Path("cat"), folder.Path("out"),
+                     [](TObject*, int32_t, int32_t, bool& Cancel) { Cancel = true; });
   EXPECT_TRUE(fs::is_empty(folder.Path("out")));
 }
 
