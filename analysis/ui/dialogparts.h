@@ -1,0 +1,42 @@
+#pragma once
+// Building the controls of the two-database dialogs: a named control of the form on a parent at
+// its design rectangle, and the field lists these dialogs offer.
+
+#include <cstdint>
+
+#include "platform/gui/forms.h"
+#include "platform/gui/stdctrls.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/types.h"
+
+namespace twobase {
+
+template <class T>
+T* Place(TForm* Form, TWinControl* Parent, const char* Name, int32_t Left, int32_t Top, int32_t Width,
+         int32_t Height) {
+  auto* control = new T(Form);
+  control->SetName(Name);
+  control->SetParent(Parent);
+  control->SetBounds(Left, Top, Width, Height);
+  return control;
+}
+
+template <class T>
+T* Place(TForm* Form, TWinControl* Parent, const char* Name, int32_t Left, int32_t Top, int32_t Width,
+         int32_t Height, const AnsiString& Caption) {
+  T* control = Place<T>(Form, Parent, Name, Left, Top, Width, Height);
+  control->SetCaption(Caption);
+  return control;
+}
+
+// The field number that a list item carries as its object; -1 without a selection.
+inline int32_t ItemField(const TListBox* List, int32_t Index) {
+  auto* list = const_cast<TListBox*>(List);
+  return Index >= 0 && Index < list->Items().Count() ? static_cast<int32_t>(ObjToInt(list->Items().Objects(Index)))
+                                                     : -1;
+}
+inline int32_t SelectedField(const TListBox* List) {
+  return ItemField(List, List->ItemIndex());
+}
+
+}  // namespace twobase
