@@ -92,10 +92,21 @@ TFormCompareList::TFormCompareList(TComponent* AOwner) : TForm(AOwner) {
     section->SetText(caption);
     section->SetWidth(width);
   }
+  // Every click on a line counts, also one on the line already chosen (the other record of a pair of
+  // one database), where the list reports no change of its choice.
   ListMatched->ListBox()->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int32_t X, int32_t) {
     FClickX = X;
+    FClickSeen = false;
   };
-  ListMatched->ListBox()->OnClick = [this](TObject* s) { ListMatchedClick(s); };
+  ListMatched->ListBox()->OnClick = [this](TObject* s) {
+    FClickSeen = true;
+    ListMatchedClick(s);
+  };
+  ListMatched->ListBox()->OnMouseUp = [this](TObject* s, TMouseButton Button, TShiftState, int32_t X, int32_t Y) {
+    if (Button == mbLeft && !FClickSeen && ListMatched->ListBox()->ItemAtPos(Point(X, Y), true) >= 0)
+      ListMatchedClick(s);
+    FClickSeen = true;
+  };
   BitSave = new TBitBtn(this);
   BitSave->SetName("BitSave");
   BitSave->SetParent(this);

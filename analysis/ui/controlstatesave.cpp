@@ -18,7 +18,7 @@ namespace {
 // Restores when the watched window shows, saves when it hides.
 class TStateWatcher : public QObject {
  public:
-  explicit TStateWatcher(TControlStateSave* Owner) : FOwner(Owner) {}
+  TStateWatcher(TControlStateSave* Owner, QObject* Parent) : QObject(Parent), FOwner(Owner) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show)
       FOwner->RestoreStates();
@@ -53,15 +53,14 @@ void Applying(TNotifyEvent& Event, bool Notify, const std::function<void()>& App
 TControlStateSave::TControlStateSave(TComponent* AOwner) : TComponent(AOwner) {
   if (!AOwner) return;
   FSaveSection = AOwner->Name();
-  FControl = dynamic_cast<TWinControl*>(AOwner);
-  if (FControl && FControl->Widget()) {
-    FWatcher = std::make_unique<TStateWatcher>(this);
-    FControl->Widget()->installEventFilter(FWatcher.get());
+  if (auto* window = dynamic_cast<TWinControl*>(AOwner); window && window->Widget()) {
+    FWatcher = new TStateWatcher(this, window->Widget());
+    window->Widget()->installEventFilter(FWatcher);
   }
 }
 
 TControlStateSave::~TControlStateSave() {
-  if (FControl && FControl->Widget() && FWatcher) FControl->Widget()->removeEventFilter(FWatcher.get());
+  delete FWatcher.data();
 }
 
 AnsiString TControlStateSave::SettingsKey() {

@@ -5,13 +5,10 @@
 // "Software\Norvane\<program>" and a section of its own. The states are restored each time the owner
 // window shows and saved each time it goes out of sight (its close, and its destruction while shown).
 
-#include <memory>
+#include <QPointer>
 
 #include "platform/gui/component.h"
 #include "platform/rtl/types.h"
-
-class QObject;
-class TWinControl;
 
 class TControlStateSave : public TComponent {
  public:
@@ -34,6 +31,6 @@ class TControlStateSave : public TComponent {
  private:
   AnsiString FSaveSection;
   bool FSendNotify = false;
-  TWinControl* FControl = nullptr;
-  std::unique_ptr<QObject> FWatcher;
+  // The event filter, a child of the owner's window: it goes with the window.
+  QPointer<QObject> FWatcher;
 };
