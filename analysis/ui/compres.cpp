@@ -69,6 +69,7 @@ void ShowError(const AnsiString& Text) {
 TFormCompareList::TFormCompareList(TComponent* AOwner) : TForm(AOwner) {
   SetName("FormCompareList");
   SetCaption("Matching records");
+  SetPosition(poScreenCenter);
   SetClientWidth(460);
   SetClientHeight(360);
   Label1 = new TLabel(this);

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "analysis/ui/comparedocument.h"
+#include "core/int32list.h"
+#include "engine/dbmanager.h"
 #include "platform/graphics/color.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
 
 AnsiString FillDatasetNames(const AnsiString& Template, const AnsiString& Target, const AnsiString& Source,
@@ -87,6 +91,14 @@ void TFormDatasetChoice::SetDBNames(const AnsiString& DBSource, const AnsiString
     ChoiceClick(checked);
   else if (FRestricted)
     BitOK->SetEnabled(false);
+}
+
+void TFormDatasetChoice::SetDocuments(const TCompareDocument& Source, const TCompareDocument& Target) {
+  const bool identical = Source.Window() == Target.Window() ||
+                         (Source.Manager() && Target.Manager() &&
+                          SameFileName(Source.Manager()->BaseName(), Target.Manager()->BaseName()));
+  SetDBNames(Source.DatabaseName(), Target.DatabaseName(), Source.RecordList().Count(), Target.RecordList().Count(),
+             identical);
 }
 
 int32_t TFormDatasetChoice::GetSelection() const {

@@ -14,6 +14,8 @@
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/types.h"
 
+class TCompareDocument;
+
 // Template with every "#" replaced by Target, every "$" by Source and, when Count is given, every "@"
 // by Count in decimal, in one pass: a name holding those characters is put in as it stands.
 AnsiString FillDatasetNames(const AnsiString& Template, const AnsiString& Target, const AnsiString& Source,
@@ -31,6 +33,9 @@ class TFormDatasetChoice : public TForm {
   // the same database: every caption and text names them; LabelTerms shows text 1.
   void SetDBNames(const AnsiString& DBSource, const AnsiString& DBTarget, int32_t N1, int32_t N2,
                   bool IsIdentical);
+  // The same from the dragged (source) and the dropped-on (target) document window: the names of
+  // their databases, the counts of their record lists, and whether both show one database.
+  void SetDocuments(const TCompareDocument& Source, const TCompareDocument& Target);
   // The tag of the checked radio button, 0 when none is checked.
   int32_t GetSelection() const;
   // The choices whose command exists; the others stay in the dialog, disabled. Without this call

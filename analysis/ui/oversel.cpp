@@ -96,6 +96,7 @@ void TFormSelectedOverride::CreateControls() {
                          "record 10 from Database1 is assigned to record 10 of Database2 etc.");
   Label1->SetAutoSize(false);
   Label1->SetWordWrap(true);
+  Label1->SetBounds(8, 8, 568, 42);
   Label2 = Place<TLabel>(this, this, "Label2", 8, 56, 70, 13, "Destination");
   LabelDestination = Place<TLabel>(this, this, "LabelDestination", 80, 56, 128, 13);
   Label3 = Place<TLabel>(this, this, "Label3", 328, 56, 50, 13, "Source");
@@ -200,7 +201,9 @@ void TFormSelectedOverride::CreateControls() {
   CheckStructureQuality->SetHint(
       "Only for topologically-identically structures estimates quality (overlapping, stereobonds, etc) and "
       "override if source quality is better");
-  Label7 = Place<TLabel>(this, this, "Label7", 294, 414, 280, 13, "structure has less quality than source ");
+  Label7 = Place<TLabel>(this, this, "Label7", 294, 414, 282, 13, "structure has less quality than source ");
+  Label7->SetAutoSize(false);
+  Label7->SetWidth(282);
   CheckSaltPart =
       Place<TCheckBox>(this, this, "CheckSaltPart", 8, 540, 260, 17, "Maximal fragment compare (remove salt part)");
   CheckSaltPart->SetHint("Cannot be combined with Tautomer Compare or most options of Stereoisomer Compare ");

@@ -131,6 +131,8 @@ void TFormSelectCompare::CreateControls() {
   BitHelp->OnClick = [](TObject*) {
     if (Application) WinHelp(Application->HelpFile(), HELP_CONTEXT, DialogHelpContext);
   };
+  // Without a help file there is no page to open.
+  BitHelp->SetVisible(Application && !Application->HelpFile().empty());
   for (TControl* control : {static_cast<TControl*>(LabelSource), static_cast<TControl*>(LabelDestination),
                             static_cast<TControl*>(ListSource), static_cast<TControl*>(ListDestination),
                             static_cast<TControl*>(LabelSourceType), static_cast<TControl*>(LabelDestinationType),

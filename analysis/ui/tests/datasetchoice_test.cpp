@@ -8,6 +8,7 @@
 
 #include "analysis/ui/selcompr.h"
 #include "analysis/ui/seledit.h"
+#include "analysis/ui/tests/comparedocumentdouble.h"
 #include "platform/graphics/color.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing/harness.h"
@@ -188,6 +189,17 @@ TEST_F(CompareSelectionTest, AChoiceWithoutItsCommandIsDisabledAndNeverLeftChose
   dialog->SetAvailableChoices({});
   EXPECT_EQ(dialog->GetSelection(), 0);
   EXPECT_FALSE(dialog->BitOK->Enabled());
+}
+
+TEST_F(CompareEditTest, TheTwoDocumentWindowsGiveNamesCountsAndSameness) {
+  TCompareDocumentDouble stock("stock", 7), vendor("vendor", 120);
+  dialog = std::make_unique<TFormCompareEdit>(Application);
+  dialog->SetDocuments(vendor, stock);
+  EXPECT_EQ(dialog->LabelTerms->Caption(), "Copy 120 records from dataset vendor to dataset stock.");
+  EXPECT_TRUE(Choose(3));
+  EXPECT_FALSE(Choose(4));
+  dialog->SetDocuments(stock, stock);
+  EXPECT_FALSE(Choose(3));
 }
 
 TEST_F(CompareEditTest, OkReturnsTheChosenTagAndCancelNone) {
