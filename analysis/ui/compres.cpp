@@ -80,7 +80,8 @@ TFormCompareList::TFormCompareList(TComponent* AOwner) : TForm(AOwner) {
   Label1->SetBounds(8, 4, 444, 42);
   Label1->Font()->SetColor(clRed);
   Label1->SetCaption(
-      "Warning! Database(s) %s and/or %s have internal duplicates! Number of matching pairs is greater than true "
+      "Warning! Database(s) %s and/or %s have internal duplicates! Number of matching pairs is greater than "
+      "true "
       "number of duplicates. Press F1 for Help.");
   Label1->SetVisible(false);
   ListMatched = new THeaderListbox(this);
@@ -88,7 +89,8 @@ TFormCompareList::TFormCompareList(TComponent* AOwner) : TForm(AOwner) {
   ListMatched->SetParent(this);
   ListMatched->SetDelimChar('|');
   ListMatched->SetShowHint(true);
-  for (auto [caption, width] : {std::pair{"No.", 50}, std::pair{"Database1", 74}, std::pair{"Database2", 800}}) {
+  for (auto [caption, width] :
+       {std::pair{"No.", 50}, std::pair{"Database1", 74}, std::pair{"Database2", 800}}) {
     THeaderSection* section = ListMatched->Sections()->Add();
     section->SetText(caption);
     section->SetWidth(width);
@@ -103,7 +105,8 @@ TFormCompareList::TFormCompareList(TComponent* AOwner) : TForm(AOwner) {
     FClickSeen = true;
     ListMatchedClick(s);
   };
-  ListMatched->ListBox()->OnMouseUp = [this](TObject* s, TMouseButton Button, TShiftState, int32_t X, int32_t Y) {
+  ListMatched->ListBox()->OnMouseUp = [this](TObject* s, TMouseButton Button, TShiftState, int32_t X,
+                                             int32_t Y) {
     if (Button == mbLeft && !FClickSeen && ListMatched->ListBox()->ItemAtPos(Point(X, Y), true) >= 0)
       ListMatchedClick(s);
     FClickSeen = true;

@@ -74,6 +74,6 @@ class TFormCompareList : public TForm {
   TInt32List FDoublyList1;
   TInt32List FDoublyList2;
   bool FMultiData = false;
-  int32_t FClickX = 0;  // where the last press on the list was, in its client coordinates
+  int32_t FClickX = 0;     // where the last press on the list was, in its client coordinates
   bool FClickSeen = true;  // the list reported the last press as a change of its choice
 };

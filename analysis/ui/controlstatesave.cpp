@@ -37,7 +37,8 @@ AnsiString ValueName(TComponent* Component, int32_t Index) {
 
 // Runs Apply with Event detached, unless Notify: then Event stays and fires as a user's change does
 // (Fire runs it where setting the value in code does not).
-void Applying(TNotifyEvent& Event, bool Notify, const std::function<void()>& Apply, bool Fire, TObject* Sender) {
+void Applying(TNotifyEvent& Event, bool Notify, const std::function<void()>& Apply, bool Fire,
+              TObject* Sender) {
   if (Notify) {
     Apply();
     if (Fire && Event) Event(Sender);
@@ -80,23 +81,32 @@ void TControlStateSave::RestoreStates() {
     const bool notify = FSendNotify && control && control->Enabled();
     if (auto* edit = dynamic_cast<TEdit*>(component)) {
       const AnsiString text = ini.ReadString(FSaveSection, name, "");
-      if (!text.empty()) Applying(edit->OnChange, notify, [&] { edit->SetText(text); }, false, edit);
+      if (!text.empty())
+        Applying(
+            edit->OnChange, notify, [&] { edit->SetText(text); }, false, edit);
     } else if (auto* check = dynamic_cast<TCheckBox*>(component)) {
       const bool checked = ini.ReadBool(FSaveSection, name, false);
-      Applying(check->OnClick, notify, [&] { check->SetChecked(checked); }, false, check);
+      Applying(
+          check->OnClick, notify, [&] { check->SetChecked(checked); }, false, check);
     } else if (auto* group = dynamic_cast<TRadioGroup*>(component)) {
       const int32_t index = ini.ReadInteger(FSaveSection, name, -1);
       if (index >= 0 && index < group->Items()->Count())
-        Applying(group->OnClick, notify, [&] { group->SetItemIndex(index); }, false, group);
+        Applying(
+            group->OnClick, notify, [&] { group->SetItemIndex(index); }, false, group);
     } else if (auto* radio = dynamic_cast<TRadioButton*>(component)) {
       if (ini.ReadBool(FSaveSection, name, false))
-        Applying(radio->OnClick, notify, [&] { radio->SetChecked(true); }, false, radio);
+        Applying(
+            radio->OnClick, notify, [&] { radio->SetChecked(true); }, false, radio);
     } else if (auto* list = dynamic_cast<TListBox*>(component)) {
       const int32_t index = list->Items().IndexOf(ini.ReadString(FSaveSection, name, ""));
-      if (index >= 0) Applying(list->OnClick, notify, [&] { list->SetItemIndex(index); }, true, list);
+      if (index >= 0)
+        Applying(
+            list->OnClick, notify, [&] { list->SetItemIndex(index); }, true, list);
     } else if (auto* combo = dynamic_cast<TComboBox*>(component)) {
       const int32_t index = combo->Items().IndexOf(ini.ReadString(FSaveSection, name, ""));
-      if (index >= 0) Applying(combo->OnChange, notify, [&] { combo->SetItemIndex(index); }, true, combo);
+      if (index >= 0)
+        Applying(
+            combo->OnChange, notify, [&] { combo->SetItemIndex(index); }, true, combo);
     }
   }
 }

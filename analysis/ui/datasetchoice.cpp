@@ -97,8 +97,8 @@ void TFormDatasetChoice::SetDocuments(const TCompareDocument& Source, const TCom
   const bool identical = Source.Window() == Target.Window() ||
                          (Source.Manager() && Target.Manager() &&
                           SameFileName(Source.Manager()->BaseName(), Target.Manager()->BaseName()));
-  SetDBNames(Source.DatabaseName(), Target.DatabaseName(), Source.RecordList().Count(), Target.RecordList().Count(),
-             identical);
+  SetDBNames(Source.DatabaseName(), Target.DatabaseName(), Source.RecordList().Count(),
+             Target.RecordList().Count(), identical);
 }
 
 int32_t TFormDatasetChoice::GetSelection() const {
@@ -110,11 +110,13 @@ int32_t TFormDatasetChoice::GetSelection() const {
 void TFormDatasetChoice::SetAvailableChoices(const std::set<int32_t>& Tags) {
   FAvailable = Tags;
   FRestricted = true;
-  for (TRadioButton* button : FButtons) button->SetEnabled(Tags.contains(static_cast<int32_t>(button->Tag())));
+  for (TRadioButton* button : FButtons)
+    button->SetEnabled(Tags.contains(static_cast<int32_t>(button->Tag())));
   TRadioButton* checked = ChoiceButton(GetSelection());
   if (checked && checked->Enabled()) return;
   // A choice whose command is missing is never left chosen: the first offered one is, else none.
-  const auto offered = std::find_if(FButtons.begin(), FButtons.end(), [](TRadioButton* b) { return b->Enabled(); });
+  const auto offered =
+      std::find_if(FButtons.begin(), FButtons.end(), [](TRadioButton* b) { return b->Enabled(); });
   if (offered != FButtons.end()) {
     (*offered)->SetChecked(true);
     return;

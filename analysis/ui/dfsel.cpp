@@ -17,7 +17,8 @@ void FillStorableFields(TCheckListBox* List, const TDBManager& Manager) {
   const TFullDBContent* content = Manager.FDBContent.get();
   for (int32_t i = 0; content && i < content->Count(); ++i) {
     const TSingleBase* field = content->GetItem(i);
-    if (field && field->ArraySize == 0 && (field->FieldType == 3 || field->FieldType == 5 || field->FieldType == 6))
+    if (field && field->ArraySize == 0 &&
+        (field->FieldType == 3 || field->FieldType == 5 || field->FieldType == 6))
       List->Items().AddObject(field->FieldName, IntToObj(i));
   }
 }
@@ -46,8 +47,10 @@ TTwoDatabaseSelection::TTwoDatabaseSelection(TComponent* AOwner, TDBManager* AMa
   SetPosition(poScreenCenter);
   SetClientWidth(416);
   SetClientHeight(300);
-  LabelFirstDatabase = Place<TLabel>(this, this, "LabelFirstDatabase", 8, 8, 196, 13, AManager1->DatabaseName());
-  LabelSecondDatabase = Place<TLabel>(this, this, "LabelSecondDatabase", 212, 8, 196, 13, AManager2->DatabaseName());
+  LabelFirstDatabase =
+      Place<TLabel>(this, this, "LabelFirstDatabase", 8, 8, 196, 13, AManager1->DatabaseName());
+  LabelSecondDatabase =
+      Place<TLabel>(this, this, "LabelSecondDatabase", 212, 8, 196, 13, AManager2->DatabaseName());
   CheckDatabase1 = Place<TCheckListBox>(this, this, "CheckDatabase1", 8, 28, 196, 224);
   CheckDatabase2 = Place<TCheckListBox>(this, this, "CheckDatabase2", 212, 28, 196, 224);
   for (TCheckListBox* list : {CheckDatabase1, CheckDatabase2}) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/gui/extctrls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/stringlist.h"
@@ -32,11 +33,27 @@ T* Place(TForm* Form, TWinControl* Parent, const char* Name, int32_t Left, int32
 // The field number that a list item carries as its object; -1 without a selection.
 inline int32_t ItemField(const TListBox* List, int32_t Index) {
   auto* list = const_cast<TListBox*>(List);
-  return Index >= 0 && Index < list->Items().Count() ? static_cast<int32_t>(ObjToInt(list->Items().Objects(Index)))
-                                                     : -1;
+  return Index >= 0 && Index < list->Items().Count()
+             ? static_cast<int32_t>(ObjToInt(list->Items().Objects(Index)))
+             : -1;
 }
 inline int32_t SelectedField(const TListBox* List) {
   return ItemField(List, List->ItemIndex());
 }
+
+// The structure comparison options that the field comparison dialogs share: the tautomer choice
+// and the stereo group, with the design's checks.
+struct TStructureOptions {
+  TRadioGroup* RadioTautomers;
+  TGroupBox* GroupStereo;
+  TRadioButton *RadioStereoNone, *RadioStereoCompare, *RadioStereoHard;
+  TCheckBox* CheckAtomUnspecified;
+  TLabel* Label5;
+  TCheckBox *CheckDoubleBonds, *CheckStereorelative;
+};
+// Tautomers and Stereo are the two groups' rectangles. The stereo boxes stand in a second column at
+// BoxLeft, or below the buttons when BoxLeft is 0. OnStereo is the click of the three buttons.
+TStructureOptions PlaceStructureOptions(TForm* Form, const TRect& Tautomers, const TRect& Stereo,
+                                        int32_t BoxLeft, const TNotifyEvent& OnStereo);
 
 }  // namespace twobase

@@ -20,9 +20,9 @@ constexpr int32_t ftBoolean = 9;
 constexpr int32_t ftChemicalStructure = 18;
 
 // The fields of vendor catalogues that the catalogue mode connects by position.
-constexpr const char* kVendorFields[] = {"CAS",    "IsGramm",     "SUPPLIER_String", "MP",           "BP",
-                                         "SupplierIDs", "ChemistData", "Weight",     "CompoundIDs", "SupplierName",
-                                         "SaltData", "Price",     "CAS_Registry"};
+constexpr const char* kVendorFields[] = {
+    "CAS",    "IsGramm",     "SUPPLIER_String", "MP",       "BP",    "SupplierIDs", "ChemistData",
+    "Weight", "CompoundIDs", "SupplierName",    "SaltData", "Price", "CAS_Registry"};
 // Destination fields merged as identifiers (class 3) in the catalogue mode.
 constexpr const char* kIdentifierFields[] = {"MOLNAME", "CAS_Registry", "CAS", "MP", "BP"};
 
@@ -76,7 +76,8 @@ TFormSelectedOverride::TFormSelectedOverride(TComponent* AOwner, const TFullDBCo
   Label7->SetVisible(!IsCompare);
   const bool structures = RadioTautomers->Visible() || GroupStereo->Visible();
   Label6->SetVisible(structures);
-  SetClientWidth(structures ? GroupStereo->Left() + GroupStereo->Width() + 4 : Label7->Left() + Label7->Width() + 2);
+  SetClientWidth(structures ? GroupStereo->Left() + GroupStereo->Width() + 4
+                            : Label7->Left() + Label7->Width() + 2);
   const int32_t buttons = IsCompare ? GroupStereo->Top() + GroupStereo->Height() + 8 : 592;
   BitOK->SetTop(buttons);
   BitCancel->SetTop(buttons);
@@ -90,10 +91,11 @@ TFormSelectedOverride::TFormSelectedOverride(TComponent* AOwner, const TFullDBCo
 }
 
 void TFormSelectedOverride::CreateControls() {
-  Label1 = Place<TLabel>(this, this, "Label1", 8, 8, 568, 42,
-                         "It is assumed that both databases have been sorted early in such way that they are matched "
-                         "by their number. Example: record 1 from Database1 is assigned to record 1 of Database2 ... "
-                         "record 10 from Database1 is assigned to record 10 of Database2 etc.");
+  Label1 = Place<TLabel>(
+      this, this, "Label1", 8, 8, 568, 42,
+      "It is assumed that both databases have been sorted early in such way that they are matched "
+      "by their number. Example: record 1 from Database1 is assigned to record 1 of Database2 ... "
+      "record 10 from Database1 is assigned to record 10 of Database2 etc.");
   Label1->SetAutoSize(false);
   Label1->SetWordWrap(true);
   Label1->SetBounds(8, 8, 568, 42);
@@ -118,11 +120,13 @@ void TFormSelectedOverride::CreateControls() {
   GraphMatch1->SetHint("Drag to connect two boxes - left and right");
   GraphMatch1->SetLeftList(ListDestination);
   GraphMatch1->SetRightList(ListSource);
-  GraphMatch1->DragNotify = [this](TObject* s, int32_t l, int32_t r, bool& can) { GraphMatch1DragNotify(s, l, r, can); };
+  GraphMatch1->DragNotify = [this](TObject* s, int32_t l, int32_t r, bool& can) {
+    GraphMatch1DragNotify(s, l, r, can);
+  };
   GraphMatch1->OnCountChange = [this](TObject* s, int32_t n) { GraphMatch1CountChange(s, n); };
 
-  LabelResultDestination =
-      Place<TLabel>(this, this, "LabelResultDestination", 8, 330, 200, 13, "Save results of comparison in (&1)");
+  LabelResultDestination = Place<TLabel>(this, this, "LabelResultDestination", 8, 330, 200, 13,
+                                         "Save results of comparison in (&1)");
   ComboResultDestination = Place<TComboBox>(this, this, "ComboResultDestination", 8, 346, 200, 21);
   LabelResultSource =
       Place<TLabel>(this, this, "LabelResultSource", 328, 330, 200, 13, "Save results of comparison in (&2)");
@@ -131,11 +135,13 @@ void TFormSelectedOverride::CreateControls() {
   LabelResultSource->SetFocusControl(ComboResultSource);
   for (TComboBox* combo : {ComboResultDestination, ComboResultSource})
     combo->SetHint("Field to save compare result (True-identical, False-different)");
-  for (TControl* control : {static_cast<TControl*>(LabelResultDestination), static_cast<TControl*>(LabelResultSource),
-                            static_cast<TControl*>(ComboResultDestination), static_cast<TControl*>(ComboResultSource)})
+  for (TControl* control :
+       {static_cast<TControl*>(LabelResultDestination), static_cast<TControl*>(LabelResultSource),
+        static_cast<TControl*>(ComboResultDestination), static_cast<TControl*>(ComboResultSource)})
     control->SetVisible(false);
 
-  GroupStringOptions = Place<TGroupBox>(this, this, "GroupStringOptions", 8, 380, 260, 92, "String comparison");
+  GroupStringOptions =
+      Place<TGroupBox>(this, this, "GroupStringOptions", 8, 380, 260, 92, "String comparison");
   GroupStringOptions->SetVisible(false);
   CheckCase = Place<TCheckBox>(this, GroupStringOptions, "CheckCase", 10, 18, 240, 17, "&Case-sensitive");
   CheckRemove = Place<TCheckBox>(this, GroupStringOptions, "CheckRemove", 10, 40, 240, 17,
@@ -149,9 +155,11 @@ void TFormSelectedOverride::CreateControls() {
   GroupMergeOptions =
       Place<TGroupBox>(this, this, "GroupMergeOptions", 8, 380, 260, 152, "Merging (arrays, strings, text)");
   GroupMergeOptions->SetVisible(false);
-  RadioNotMerge = Place<TRadioButton>(this, GroupMergeOptions, "RadioNotMerge", 10, 18, 240, 19, "&Not merge");
+  RadioNotMerge =
+      Place<TRadioButton>(this, GroupMergeOptions, "RadioNotMerge", 10, 18, 240, 19, "&Not merge");
   RadioNotMerge->SetHint("Override destination fields");
-  RadioUniqueMerge = Place<TRadioButton>(this, GroupMergeOptions, "RadioUniqueMerge", 10, 38, 240, 19, "&Unique data");
+  RadioUniqueMerge =
+      Place<TRadioButton>(this, GroupMergeOptions, "RadioUniqueMerge", 10, 38, 240, 19, "&Unique data");
   RadioUniqueMerge->SetHint("Addition unique data from source to destination");
   RadioAllMerge = Place<TRadioButton>(this, GroupMergeOptions, "RadioAllMerge", 10, 58, 240, 19, "&All");
   RadioAllMerge->SetHint("Addition of all data from source to destination");
@@ -165,36 +173,18 @@ void TFormSelectedOverride::CreateControls() {
       "Character(s) to separate added string from old data in non-array text and string. Use #DD to specify "
       "non-printable characters");
   Label4->SetFocusControl(EditDelimiterCharacter);
-  CheckMergeCase = Place<TCheckBox>(this, GroupMergeOptions, "CheckMergeCase", 10, 108, 240, 17, "&Case-sensitive");
+  CheckMergeCase =
+      Place<TCheckBox>(this, GroupMergeOptions, "CheckMergeCase", 10, 108, 240, 17, "&Case-sensitive");
   CheckMergeCase->SetHint("For string comparison with Unique Data merging");
-  CheckMergeAlfanumerical =
-      Place<TCheckBox>(this, GroupMergeOptions, "CheckMergeAlfanumerical", 10, 128, 240, 17, "&Alphanumerical");
+  CheckMergeAlfanumerical = Place<TCheckBox>(this, GroupMergeOptions, "CheckMergeAlfanumerical", 10, 128, 240,
+                                             17, "&Alphanumerical");
   CheckMergeAlfanumerical->SetHint("Skip special characters for string comparison with Unique Data merging");
 
   Label6 = Place<TLabel>(this, this, "Label6", 276, 380, 300, 13, "Chemical structure comparison");
   Label6->SetVisible(false);
-  RadioTautomers = Place<TRadioGroup>(this, this, "RadioTautomers", 276, 396, 300, 80, "Tautomers compare");
-  for (const char* item : {"All structures, including tautomers (&1)", "Exact structures (&2)", "Tautomers only (&3)"})
-    RadioTautomers->Items()->Add(item);
-  RadioTautomers->SetItemIndex(0);
-  GroupStereo = Place<TGroupBox>(this, this, "GroupStereo", 276, 480, 300, 164, "Stereomers compare");
-  RadioStereoNone =
-      Place<TRadioButton>(this, GroupStereo, "RadioStereoNone", 10, 18, 280, 19, "Do not take into consideration (&4)");
-  RadioStereoCompare = Place<TRadioButton>(this, GroupStereo, "RadioStereoCompare", 10, 38, 280, 19, "Make (&5)");
-  RadioStereoHard = Place<TRadioButton>(this, GroupStereo, "RadioStereoHard", 10, 58, 280, 19,
-                                        "Hard (differs single and either bonds) (&6)");
-  RadioStereoNone->SetChecked(true);
-  for (TRadioButton* button : {RadioStereoNone, RadioStereoCompare, RadioStereoHard})
-    button->OnClick = [this](TObject* s) { RadioStereoNoneClick(s); };
-  CheckAtomUnspecified = Place<TCheckBox>(this, GroupStereo, "CheckAtomUnspecified", 26, 80, 266, 17,
-                                          "Do not match atoms with known and");
-  CheckAtomUnspecified->SetChecked(true);
-  Label5 = Place<TLabel>(this, GroupStereo, "Label5", 44, 97, 240, 13, "unknown stereoconfigurations (&7)");
-  CheckDoubleBonds =
-      Place<TCheckBox>(this, GroupStereo, "CheckDoubleBonds", 26, 116, 266, 17, "Compare acyclic double bonds (&8)");
-  CheckStereorelative = Place<TCheckBox>(this, GroupStereo, "CheckStereorelative", 26, 138, 266, 17,
-                                         "Relative stereoconfiguration (&9)");
-  CheckStereorelative->SetChecked(true);
+  static_cast<twobase::TStructureOptions&>(*this) =
+      twobase::PlaceStructureOptions(this, Rect(276, 396, 576, 476), Rect(276, 480, 576, 644), 0,
+                                     [this](TObject* s) { RadioStereoNoneClick(s); });
   CheckStructureQuality = Place<TCheckBox>(this, this, "CheckStructureQuality", 276, 396, 300, 17,
                                            "Override structure if destination");
   CheckStructureQuality->SetChecked(true);
@@ -204,11 +194,12 @@ void TFormSelectedOverride::CreateControls() {
   Label7 = Place<TLabel>(this, this, "Label7", 294, 414, 282, 13, "structure has less quality than source ");
   Label7->SetAutoSize(false);
   Label7->SetWidth(282);
-  CheckSaltPart =
-      Place<TCheckBox>(this, this, "CheckSaltPart", 8, 540, 260, 17, "Maximal fragment compare (remove salt part)");
+  CheckSaltPart = Place<TCheckBox>(this, this, "CheckSaltPart", 8, 540, 260, 17,
+                                   "Maximal fragment compare (remove salt part)");
   CheckSaltPart->SetHint("Cannot be combined with Tautomer Compare or most options of Stereoisomer Compare ");
   CheckSaltPart->OnClick = [this](TObject* s) { CheckSaltPartClick(s); };
-  LabelWarning = Place<TLabel>(this, this, "LabelWarning", 8, 562, 260, 13, "The selected fields will be overwritten!");
+  LabelWarning =
+      Place<TLabel>(this, this, "LabelWarning", 8, 562, 260, 13, "The selected fields will be overwritten!");
   LabelWarning->Font()->SetColor(clRed);
   LabelWarning->SetVisible(false);
   BitOK = Place<TBitBtn>(this, this, "BitOK", 200, 592, 82, 27, "OK");
@@ -236,8 +227,9 @@ void TFormSelectedOverride::FormShow(TObject*) {
     for (TControl* control : {static_cast<TControl*>(ListDestination), static_cast<TControl*>(ListSource),
                               static_cast<TControl*>(GraphMatch1)})
       control->SetHeight(bottom - control->Top());
-    for (TControl* control : {static_cast<TControl*>(LabelResultDestination), static_cast<TControl*>(LabelResultSource),
-                              static_cast<TControl*>(ComboResultDestination), static_cast<TControl*>(ComboResultSource)})
+    for (TControl* control :
+         {static_cast<TControl*>(LabelResultDestination), static_cast<TControl*>(LabelResultSource),
+          static_cast<TControl*>(ComboResultDestination), static_cast<TControl*>(ComboResultSource)})
       control->SetVisible(true);
     LabelResultDestination->SetEnabled(FCanEditDestination);
     ComboResultDestination->SetEnabled(FCanEditDestination);
@@ -279,7 +271,8 @@ bool TFormSelectedOverride::CanConnect(int32_t Left, int32_t Right) const {
           destination->ArraySize == 0);
 }
 
-void TFormSelectedOverride::GraphMatch1DragNotify(TObject*, int32_t LeftPoint, int32_t RightPoint, bool& CanDrop) {
+void TFormSelectedOverride::GraphMatch1DragNotify(TObject*, int32_t LeftPoint, int32_t RightPoint,
+                                                  bool& CanDrop) {
   CanDrop = CanConnect(LeftPoint, RightPoint);
 }
 
@@ -355,7 +348,8 @@ bool TFormSelectedOverride::ResultFieldValid(TComboBox* Combo) {
 }
 
 void TFormSelectedOverride::BitOKClick(TObject*) {
-  if (FIsCompare && (!ResultFieldValid(ComboResultDestination) || !ResultFieldValid(ComboResultSource))) return;
+  if (FIsCompare && (!ResultFieldValid(ComboResultDestination) || !ResultFieldValid(ComboResultSource)))
+    return;
   SetModalResult(mrOk);
 }
 

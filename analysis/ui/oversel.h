@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/ui/dialogparts.h"
 #include "core/ui/graphmatch.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
@@ -26,7 +27,8 @@ class TSingleBase;
 // digits after it stays.
 AnsiString DecodeDelimiter(const AnsiString& Text);
 
-class TFormSelectedOverride : public TForm {
+// The structure options (tautomers, stereo group) are those every field comparison offers.
+class TFormSelectedOverride : public TForm, public twobase::TStructureOptions {
  public:
   // The field lists are the caller's; CanEditSource and CanEditDestination say whether a comparison
   // result may be stored in that database.
@@ -55,12 +57,6 @@ class TFormSelectedOverride : public TForm {
   TEdit* EditDelimiterCharacter;
   TCheckBox *CheckMergeCase, *CheckMergeAlfanumerical;
   TLabel* Label6;
-  TRadioGroup* RadioTautomers;
-  TGroupBox* GroupStereo;
-  TRadioButton *RadioStereoNone, *RadioStereoCompare, *RadioStereoHard;
-  TCheckBox* CheckAtomUnspecified;
-  TLabel* Label5;
-  TCheckBox *CheckDoubleBonds, *CheckStereorelative;
   TCheckBox* CheckStructureQuality;
   TLabel* Label7;
   TCheckBox* CheckSaltPart;

@@ -95,31 +95,12 @@ void TFormSelectCompare::CreateControls() {
   GroupCase->SetHint("Check the box to make case-sensitive compare");
   CheckCase = Place<TCheckBox>(this, GroupCase, "CheckCase", 10, 18, 190, 17, "&Case-Sensitive");
   CheckCase->SetEnabled(false);
-  RadioTautomers = Place<TRadioGroup>(this, this, "RadioTautomers", 224, 220, 208, 84, "Tautomers compare");
-  for (const char* item : {"All structures, including tautomers (&1)", "Exact structures (&2)", "Tautomers only (&3)"})
-    RadioTautomers->Items()->Add(item);
-  RadioTautomers->SetItemIndex(0);
-  GroupStereo = Place<TGroupBox>(this, this, "GroupStereo", 8, 272, 424, 92, "Stereomers compare");
+  static_cast<twobase::TStructureOptions&>(*this) =
+      twobase::PlaceStructureOptions(this, Rect(224, 220, 432, 304), Rect(8, 272, 432, 364), 200,
+                                     [this](TObject* s) { RadioStereoNoneClick(s); });
   GroupStereo->SetVisible(false);
-  RadioStereoNone =
-      Place<TRadioButton>(this, GroupStereo, "RadioStereoNone", 10, 18, 240, 19, "Do not take into consideration (&4)");
-  RadioStereoCompare = Place<TRadioButton>(this, GroupStereo, "RadioStereoCompare", 10, 42, 180, 19, "Make (&5)");
-  RadioStereoHard = Place<TRadioButton>(this, GroupStereo, "RadioStereoHard", 10, 66, 180, 19,
-                                        "Hard (differs single and either bonds) (&6)");
-  RadioStereoNone->SetChecked(true);
-  for (TRadioButton* button : {RadioStereoNone, RadioStereoCompare, RadioStereoHard})
-    button->OnClick = [this](TObject* s) { RadioStereoNoneClick(s); };
-  CheckAtomUnspecified = Place<TCheckBox>(this, GroupStereo, "CheckAtomUnspecified", 200, 18, 216, 17,
-                                          "Do not match atoms with known and");
-  CheckAtomUnspecified->SetChecked(true);
-  Label5 = Place<TLabel>(this, GroupStereo, "Label5", 216, 34, 200, 13, "unknown stereoconfigurations (&7)");
-  CheckDoubleBonds =
-      Place<TCheckBox>(this, GroupStereo, "CheckDoubleBonds", 200, 50, 216, 17, "Compare acyclic double bonds (&8)");
-  CheckStereorelative = Place<TCheckBox>(this, GroupStereo, "CheckStereorelative", 200, 68, 216, 17,
-                                         "Relative stereoconfiguration (&9)");
-  CheckStereorelative->SetChecked(true);
-  CheckSaltPart =
-      Place<TCheckBox>(this, this, "CheckSaltPart", 8, 370, 424, 17, "Maximal fragment compare (remove salt part)");
+  CheckSaltPart = Place<TCheckBox>(this, this, "CheckSaltPart", 8, 370, 424, 17,
+                                   "Maximal fragment compare (remove salt part)");
   BitOK = Place<TBitBtn>(this, this, "BitOK", 92, 396, 82, 27);
   BitOK->SetKind(bkOK);
   BitOK->SetHint("Press the button to start comparison");
@@ -133,11 +114,11 @@ void TFormSelectCompare::CreateControls() {
   };
   // Without a help file there is no page to open.
   BitHelp->SetVisible(Application && !Application->HelpFile().empty());
-  for (TControl* control : {static_cast<TControl*>(LabelSource), static_cast<TControl*>(LabelDestination),
-                            static_cast<TControl*>(ListSource), static_cast<TControl*>(ListDestination),
-                            static_cast<TControl*>(LabelSourceType), static_cast<TControl*>(LabelDestinationType),
-                            static_cast<TControl*>(GroupCase), static_cast<TControl*>(BitOK),
-                            static_cast<TControl*>(BitCancel)})
+  for (TControl* control :
+       {static_cast<TControl*>(LabelSource), static_cast<TControl*>(LabelDestination),
+        static_cast<TControl*>(ListSource), static_cast<TControl*>(ListDestination),
+        static_cast<TControl*>(LabelSourceType), static_cast<TControl*>(LabelDestinationType),
+        static_cast<TControl*>(GroupCase), static_cast<TControl*>(BitOK), static_cast<TControl*>(BitCancel)})
     control->SetShowHint(true);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "analysis/ui/dialogparts.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
 #include "platform/gui/forms.h"
@@ -15,7 +16,8 @@ class TControlStateSave;
 class TFullDBContent;
 class TSingleBase;
 
-class TFormSelectCompare : public TForm {
+// The structure options (tautomers, stereo group) are those every field comparison offers.
+class TFormSelectCompare : public TForm, public twobase::TStructureOptions {
  public:
   // The field lists are the caller's. When either database has no comparable field the dialog
   // closes as soon as it is shown.
@@ -28,12 +30,6 @@ class TFormSelectCompare : public TForm {
   TLabel *LabelSourceAtomAssigned, *LabelDestinationAtomAssigned;
   TGroupBox* GroupCase;
   TCheckBox* CheckCase;
-  TRadioGroup* RadioTautomers;
-  TGroupBox* GroupStereo;
-  TRadioButton *RadioStereoNone, *RadioStereoCompare, *RadioStereoHard;
-  TCheckBox* CheckAtomUnspecified;
-  TLabel* Label5;
-  TCheckBox *CheckDoubleBonds, *CheckStereorelative;
   TCheckBox* CheckSaltPart;
   TBitBtn *BitOK, *BitCancel, *BitHelp;
 

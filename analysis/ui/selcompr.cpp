@@ -6,7 +6,8 @@
 namespace {
 
 const char* const kDiversityText =
-    "Diversity sorting of #. The dataset $ is assumed to be already selected. This procedure may take a long time.";
+    "Diversity sorting of #. The dataset $ is assumed to be already selected. This procedure may take a long "
+    "time.";
 const char* const kDiversityIdenticalText = "Diversity sorting of #. This procedure may take a long time.";
 
 // The caption up to "#" followed by its part from the first ",": the diversity captions without
@@ -23,22 +24,26 @@ AnsiString WithoutRelativePart(const AnsiString& Caption) {
 TFormCompareSelection::TFormCompareSelection(TComponent* AOwner) : TFormDatasetChoice(AOwner) {
   SetName("FormCompareSelection");
   SetCaption("Comparison type selection");
-  RadioFields = AddChoice("RadioFields", 1, "&Identical data",
-                          "Comparison of dataset # with dataset $ in order to find records with identical data "
-                          "in a certain field.");
-  RadioData = AddChoice("RadioData", 2, "Database &content",
-                        "Comparison of dataset # with dataset $ record-by-record in order to find non-identical "
-                        "data. The number of records in both datasets must be equal and non-zero.");
-  RadioSortCompound = AddChoice("RadioSortCompound", 3, "&Similarity sorting of # relative to current compound in $",
-                                "Similarity sorting of # relative to current compound in $");
-  RadioSortDataset = AddChoice("RadioSortDataset", 4,
-                               "Similarity sor&ting of # relative to dataset $, average similarity being used as "
-                               "metric.",
-                               "Similarity sorting of # relative to dataset $. Datasets # and $ have to be different");
-  RadioMaximalSimilarity =
-      AddChoice("RadioMaximalSimilarity", 7,
-                "Similarity s&orting of # relative to dataset $, maximal similarity being used as metric.",
-                "Similarity sorting of # relative to dataset $. Datasets # and $ must differ from each other");
+  RadioFields =
+      AddChoice("RadioFields", 1, "&Identical data",
+                "Comparison of dataset # with dataset $ in order to find records with identical data "
+                "in a certain field.");
+  RadioData =
+      AddChoice("RadioData", 2, "Database &content",
+                "Comparison of dataset # with dataset $ record-by-record in order to find non-identical "
+                "data. The number of records in both datasets must be equal and non-zero.");
+  RadioSortCompound =
+      AddChoice("RadioSortCompound", 3, "&Similarity sorting of # relative to current compound in $",
+                "Similarity sorting of # relative to current compound in $");
+  RadioSortDataset =
+      AddChoice("RadioSortDataset", 4,
+                "Similarity sor&ting of # relative to dataset $, average similarity being used as "
+                "metric.",
+                "Similarity sorting of # relative to dataset $. Datasets # and $ have to be different");
+  RadioMaximalSimilarity = AddChoice(
+      "RadioMaximalSimilarity", 7,
+      "Similarity s&orting of # relative to dataset $, maximal similarity being used as metric.",
+      "Similarity sorting of # relative to dataset $. Datasets # and $ must differ from each other");
   RadioMatrixMaximization =
       AddChoice("RadioMatrixMaximization", 5,
                 "Diversity sorting of # relative to dataset $, matrix &maximization algorhithm will be used",
@@ -47,10 +52,10 @@ TFormCompareSelection::TFormCompareSelection(TComponent* AOwner) : TFormDatasetC
       AddChoice("RadioStepwiseElimination", 6,
                 "Diversity sorting of # relative to dataset $, stepwise &elimination algorhithm will be used",
                 kDiversityText);
-  RadioSubstructure = AddChoice("RadioSubstructure", 8,
-                                "S&ubstructure search in #, dataset $ being source of substructures",
-                                "Substructure search in #, dataset $ being source of substructures. Datasets # and $ "
-                                "have to be different");
+  RadioSubstructure =
+      AddChoice("RadioSubstructure", 8, "S&ubstructure search in #, dataset $ being source of substructures",
+                "Substructure search in #, dataset $ being source of substructures. Datasets # and $ "
+                "have to be different");
 
   CheckDouplicates = new TCheckBox(this);
   CheckDouplicates->SetName("CheckDouplicates");

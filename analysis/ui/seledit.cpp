@@ -8,12 +8,14 @@ TFormCompareEdit::TFormCompareEdit(TComponent* AOwner) : TFormDatasetChoice(AOwn
       AddChoice("RadioCopyDataset", 1, "Copy &dataset $ to #", "Copy @ records from dataset $ to dataset #.");
   RadioSingleCompound = AddChoice("RadioSingleCompound", 2, "Copy &single record from $ to #",
                                   "Copy current record from dataset $ to dataset #.");
-  RadioUnique = AddChoice("RadioUnique", 3, "Insert records with unique structures",
-                          "Copy records with unique structures from dataset $ to dataset #. Datasets $ and # must "
-                          "differ from each other");
-  RadioOverride = AddChoice("RadioOverride", 4, "&Overwrite or merge selected fields in database #",
-                            "Overwrite or merge selected fields in dataset #. The dataset $ will be used as a "
-                            "source. The number of records in both datasets must be identical");
+  RadioUnique =
+      AddChoice("RadioUnique", 3, "Insert records with unique structures",
+                "Copy records with unique structures from dataset $ to dataset #. Datasets $ and # must "
+                "differ from each other");
+  RadioOverride =
+      AddChoice("RadioOverride", 4, "&Overwrite or merge selected fields in database #",
+                "Overwrite or merge selected fields in dataset #. The dataset $ will be used as a "
+                "source. The number of records in both datasets must be identical");
   RadioCopyDataset->SetChecked(true);
   PlaceTermsAndButtons(FNextTop + 6);
 }

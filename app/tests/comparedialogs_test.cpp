@@ -84,7 +84,8 @@ TEST_F(CompareDialogsProgramTest, TheChoiceDialogsNameBothWindowsAndReturnTheCho
   EXPECT_EQ(comparison.ShowModal(), mrOk);
   EXPECT_EQ(comparison.GetSelection(), 3);
   EXPECT_EQ(comparison.GetSimilarityMetric(), 2);
-  EXPECT_EQ(comparison.RadioSortCompound->Caption(), "&Similarity sorting of stock relative to current compound in vendor");
+  EXPECT_EQ(comparison.RadioSortCompound->Caption(),
+            "&Similarity sorting of stock relative to current compound in vendor");
 
   TFormCompareEdit copy(MainZarnForm);
   copy.SetDocuments(*source, *target);
@@ -120,8 +121,8 @@ TEST_F(CompareDialogsProgramTest, TheFieldDialogsOfferTheFieldsOfBothWindows) {
     EXPECT_EQ(fields.GetIntegerValue(), 1);
   }
   for (bool compare : {false, true}) {
-    TFormSelectedOverride connect(MainZarnForm, vendor, stock, source->DatabaseName(), target->DatabaseName(), compare,
-                                  !source->Manager()->FIsReadOnly, !target->Manager()->FIsReadOnly);
+    TFormSelectedOverride connect(MainZarnForm, vendor, stock, source->DatabaseName(), target->DatabaseName(),
+                                  compare, !source->Manager()->FIsReadOnly, !target->Manager()->FIsReadOnly);
     OnNextModal([&](TForm*) {
       EXPECT_FALSE(connect.BitOK->Enabled());
       Click(connect.BitAutoMatch);
@@ -131,7 +132,8 @@ TEST_F(CompareDialogsProgramTest, TheFieldDialogsOfferTheFieldsOfBothWindows) {
       Click(connect.BitOK);
     });
     EXPECT_EQ(connect.ShowModal(), mrOk);
-    EXPECT_EQ(connect.Caption(), compare ? "Compare content of selected fields" : "Copy content of selected fields");
+    EXPECT_EQ(connect.Caption(),
+              compare ? "Compare content of selected fields" : "Copy content of selected fields");
     // Structure, SMILES and Index meet their namesakes.
     EXPECT_EQ(connect.ConnectedFields(), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {3, 3}, {4, 4}}));
   }

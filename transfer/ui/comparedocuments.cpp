@@ -43,7 +43,8 @@ void TMDIChildCompareDocument::ReplaceRecordList(const TInt32List& List) {
 }
 
 void TMDIChildCompareDocument::MoveTo(int32_t Record) {
-  if (Record >= 1 && Record <= FChild->DBNavigator()->RecordCount()) FChild->DBNavigator()->Clickulator(Record);
+  if (Record >= 1 && Record <= FChild->DBNavigator()->RecordCount())
+    FChild->DBNavigator()->Clickulator(Record);
 }
 
 void TMDIChildCompareDocument::BringToFront() {

@@ -20,7 +20,8 @@ class CompareListTest : public testing::Test {
     gui_test::ProcessEvents();
   }
   // The window over First and Second (the same double for one database).
-  void Make(const std::shared_ptr<TCompareDocumentDouble>& First, const std::shared_ptr<TCompareDocumentDouble>& Second,
+  void Make(const std::shared_ptr<TCompareDocumentDouble>& First,
+            const std::shared_ptr<TCompareDocumentDouble>& Second,
             std::initializer_list<std::pair<int32_t, int32_t>> Pairs) {
     window = new TFormCompareList(Application);
     window->SetDatabases(First, Second);
@@ -57,7 +58,9 @@ TEST_F(CompareListTest, PairsAreListedAndTwoDatabasesBecomeIdenticalSets) {
   EXPECT_EQ(window->ListMatched->Sections()->Items(1)->Text(), "first");
   EXPECT_EQ(window->ListMatched->Sections()->Items(2)->Text(), "second");
   EXPECT_EQ(window->ListMatched->Hint(), "Click an item to see records");
-  EXPECT_EQ(window->Label1->Caption().rfind("Warning! Database(s) first and/or second have internal duplicates!", 0), 0u);
+  EXPECT_EQ(window->Label1->Caption().rfind(
+                "Warning! Database(s) first and/or second have internal duplicates!", 0),
+            0u);
   EXPECT_FALSE(window->Label1->Visible());
   ASSERT_TRUE(window->BitMakeSet->Visible());
   EXPECT_FALSE(window->BitShowDoubly->Visible());
@@ -106,7 +109,8 @@ TEST_F(CompareListTest, AClickShowsBothRecordsOrForOneDatabaseTheOneOnItsSide) {
   Make(only, only, {{17, 230}, {40, 41}});
   EXPECT_FALSE(window->BitMakeSet->Visible());
   EXPECT_EQ(window->ListMatched->Hint(), "Click at left to see first entry, at right - to see second");
-  const int32_t split = window->ListMatched->Sections()->Items(0)->Width() + window->ListMatched->Sections()->Items(1)->Width();
+  const int32_t split =
+      window->ListMatched->Sections()->Items(0)->Width() + window->ListMatched->Sections()->Items(1)->Width();
   struct Case {
     int32_t Line, X, Shown;
   } cases[] = {{0, 5, 17}, {0, split - 1, 17}, {1, split, 41}, {0, split + 30, 230}, {1, 60, 40}};

@@ -67,7 +67,8 @@ TEST_F(CompareSelectionTest, ChoicesAreRefusedAsTheTwoDatasetsRequire) {
   };
   for (const Case& c : cases) {
     Open(c.Drop);
-    for (int32_t tag = 1; tag <= 8; ++tag) EXPECT_EQ(Choose(tag), !c.Refused.contains(tag)) << c.Name << ", choice " << tag;
+    for (int32_t tag = 1; tag <= 8; ++tag)
+      EXPECT_EQ(Choose(tag), !c.Refused.contains(tag)) << c.Name << ", choice " << tag;
   }
 }
 
@@ -83,7 +84,8 @@ TEST_F(CompareEditTest, ChoicesAreRefusedAsTheTwoDatasetsRequire) {
   };
   for (const Case& c : cases) {
     Open(c.Drop);
-    for (int32_t tag = 1; tag <= 4; ++tag) EXPECT_EQ(Choose(tag), !c.Refused.contains(tag)) << c.Name << ", choice " << tag;
+    for (int32_t tag = 1; tag <= 4; ++tag)
+      EXPECT_EQ(Choose(tag), !c.Refused.contains(tag)) << c.Name << ", choice " << tag;
   }
 }
 
@@ -97,18 +99,24 @@ TEST_F(CompareSelectionTest, CaptionsAndTextsNameBothDatasetsAsTheyStand) {
   } cases[] = {
       {"diversity between two databases", kTwoBases, 5,
        "Diversity sorting of beta relative to dataset alpha, matrix &maximization algorhithm will be used",
-       "Diversity sorting of beta. The dataset alpha is assumed to be already selected. This procedure may take a "
+       "Diversity sorting of beta. The dataset alpha is assumed to be already selected. This procedure may "
+       "take a "
        "long time."},
-      {"diversity of one database", kOneBase, 5, "Diversity sorting of alpha, matrix &maximization algorhithm will be used",
+      {"diversity of one database", kOneBase, 5,
+       "Diversity sorting of alpha, matrix &maximization algorhithm will be used",
        "Diversity sorting of alpha. This procedure may take a long time."},
       {"stepwise elimination of one database", kOneBase, 6,
        "Diversity sorting of alpha, stepwise &elimination algorhithm will be used",
        "Diversity sorting of alpha. This procedure may take a long time."},
-      {"names holding the placeholders", {"cost$#1", "#tar$get", 5, 5, false}, 3,
+      {"names holding the placeholders",
+       {"cost$#1", "#tar$get", 5, 5, false},
+       3,
        "&Similarity sorting of #tar$get relative to current compound in cost$#1",
        "Similarity sorting of #tar$get relative to current compound in cost$#1"},
-      {"substructure search", kTwoBases, 8, "S&ubstructure search in beta, dataset alpha being source of substructures",
-       "Substructure search in beta, dataset alpha being source of substructures. Datasets beta and alpha have to be "
+      {"substructure search", kTwoBases, 8,
+       "S&ubstructure search in beta, dataset alpha being source of substructures",
+       "Substructure search in beta, dataset alpha being source of substructures. Datasets beta and alpha "
+       "have to be "
        "different"},
   };
   for (const Case& c : cases) {
@@ -120,9 +128,10 @@ TEST_F(CompareSelectionTest, CaptionsAndTextsNameBothDatasetsAsTheyStand) {
   Open({"a#b", "c$d", 1, 1, false});
   EXPECT_EQ(dialog->CheckDouplicates->Caption(), "&Remove duplicated structures in c$d");
   // The first text shows from the start.
-  EXPECT_EQ(dialog->LabelTerms->Caption(),
-            "Comparison of dataset c$d with dataset a#b in order to find records with identical data in a certain "
-            "field.");
+  EXPECT_EQ(
+      dialog->LabelTerms->Caption(),
+      "Comparison of dataset c$d with dataset a#b in order to find records with identical data in a certain "
+      "field.");
 }
 
 TEST_F(CompareEditTest, TheCopyTextsShowTheSourceCountAndTheNamesAsTheyStand) {
@@ -131,7 +140,8 @@ TEST_F(CompareEditTest, TheCopyTextsShowTheSourceCountAndTheNamesAsTheyStand) {
   EXPECT_EQ(dialog->RadioCopyDataset->Caption(), "Copy &dataset cat@log# to stock$");
   Choose(4);
   EXPECT_EQ(dialog->LabelTerms->Caption(),
-            "Overwrite or merge selected fields in dataset stock$. The dataset cat@log# will be used as a source. The "
+            "Overwrite or merge selected fields in dataset stock$. The dataset cat@log# will be used as a "
+            "source. The "
             "number of records in both datasets must be identical");
 }
 

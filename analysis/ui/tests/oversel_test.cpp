@@ -1,5 +1,7 @@
 // The field copy, merge and compare dialog: connections and OK, the connections each mode allows,
 // the result fields, the delimiter, the structure options and the vendor-catalogue mode.
+#include "analysis/ui/oversel.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,7 +9,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "analysis/ui/oversel.h"
+#include "analysis/ui/tests/fieldlists.h"
 #include "core/int32list.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing/harness.h"
@@ -18,23 +20,12 @@
 
 namespace {
 
-std::unique_ptr<TFullDBContent> Fields(std::initializer_list<std::pair<const char*, int32_t>> User) {
-  auto content = std::make_unique<TFullDBContent>();
-  for (auto [name, type] : User) {
-    TSingleBase field;
-    field.FieldName = name;
-    field.FieldType = type;
-    content->Add(&field);
-  }
-  return content;
-}
-
 class SelectedOverrideTest : public testing::Test {
  protected:
   void Open(bool IsCompare, bool CanEditSource = true, bool CanEditDestination = true) {
     dialog.reset();
-    dialog = std::make_unique<TFormSelectedOverride>(Application, source.get(), destination.get(), "vendor", "stock",
-                                                     IsCompare, CanEditSource, CanEditDestination);
+    dialog = std::make_unique<TFormSelectedOverride>(Application, source.get(), destination.get(), "vendor",
+                                                     "stock", IsCompare, CanEditSource, CanEditDestination);
     dialog->Show();
     gui_test::ProcessEvents();
   }
@@ -71,16 +62,24 @@ class SelectedOverrideTest : public testing::Test {
     Qt::KeyboardModifiers keys;
     if (Shift.Contains(ssShift)) keys |= Qt::ShiftModifier;
     if (Shift.Contains(ssCtrl)) keys |= Qt::ControlModifier;
-    QMouseEvent press(QEvent::MouseButtonPress, at, client->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, keys);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, client->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, keys);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, at, client->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, keys);
+    QMouseEvent press(QEvent::MouseButtonPress, at, client->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      keys);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, client->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        keys);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, client->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, keys);
     for (QMouseEvent* event : {&press, &release, &twice, &release}) QApplication::sendEvent(client, event);
     gui_test::ProcessEvents();
   }
 
-  std::unique_ptr<TFullDBContent> destination =
-      Fields({{"CAS", 6}, {"MP", 3}, {"Price", 3}, {"Notes", 6}, {"Flag", 9}, {"Chem", 18}, {"MOLNAME", 6},
-              {"cas_registry", 6}});
+  std::unique_ptr<TFullDBContent> destination = Fields({{"CAS", 6},
+                                                        {"MP", 3},
+                                                        {"Price", 3},
+                                                        {"Notes", 6},
+                                                        {"Flag", 9},
+                                                        {"Chem", 18},
+                                                        {"MOLNAME", 6},
+                                                        {"cas_registry", 6}});
   std::unique_ptr<TFullDBContent> source =
       Fields({{"CAS", 6}, {"BP", 3}, {"Price", 6}, {"Notes", 6}, {"Done", 9}, {"Size", 5}});
   std::unique_ptr<TFormSelectedOverride> dialog;
@@ -131,7 +130,8 @@ TEST_F(SelectedOverrideTest, EachModeAllowsItsConnections) {
   source = Fields({{"Label", 6}, {"Count", 5}});
   for (bool compare : {false, true}) {
     Open(compare);
-    EXPECT_EQ(Allowed("Mass", "Label"), TSingleBase::ConversionWithoutLost(source->GetItem(3), destination->GetItem(3)) && !compare);
+    EXPECT_EQ(Allowed("Mass", "Label"),
+              TSingleBase::ConversionWithoutLost(source->GetItem(3), destination->GetItem(3)) && !compare);
     EXPECT_EQ(Allowed("Mass", "Count"), !compare);
   }
 }
@@ -146,7 +146,8 @@ TEST_F(SelectedOverrideTest, AResultFieldMustBeABooleanFieldOrNothing) {
   EXPECT_TRUE(dialog->ComboResultDestination->Enabled());
   EXPECT_FALSE(dialog->ComboResultSource->Enabled());
   EXPECT_EQ(dialog->ComboResultDestination->Items().Count(), 1);
-  EXPECT_LE(dialog->ListDestination->Top() + dialog->ListDestination->Height(), dialog->LabelResultDestination->Top() - 4);
+  EXPECT_LE(dialog->ListDestination->Top() + dialog->ListDestination->Height(),
+            dialog->LabelResultDestination->Top() - 4);
   Connect(Item(dialog->ListDestination, "Notes"), Item(dialog->ListSource, "Notes"));
   ASSERT_TRUE(dialog->BitOK->Enabled());
   struct Case {
@@ -171,8 +172,8 @@ TEST_F(SelectedOverrideTest, TheDelimiterDecodesCharacterCodes) {
   struct Case {
     const char* Text;
     const char* Decoded;
-  } cases[] = {{"#9", "\t"},       {"#", "#"},   {"#300", ","},       {"a#65b", "aAb"},
-               {"#13#10", "\r\n"}, {";", ";"},   {"x#y#", "x#y#"},    {"#0044", ","}};
+  } cases[] = {{"#9", "\t"},       {"#", "#"}, {"#300", ","},    {"a#65b", "aAb"},
+               {"#13#10", "\r\n"}, {";", ";"}, {"x#y#", "x#y#"}, {"#0044", ","}};
   for (const Case& c : cases) {
     dialog->EditDelimiterCharacter->SetText(c.Text);
     EXPECT_EQ(dialog->MergeDelimiter(), c.Decoded) << c.Text;
@@ -205,7 +206,8 @@ TEST_F(SelectedOverrideTest, TheStereoOptionAndTheSaltPartOption) {
   struct Case {
     bool Unknown, Relative, DoubleBonds;
     int32_t Value;
-  } cases[] = {{false, false, true, 4}, {true, true, true, 7}, {true, false, false, 2}, {false, true, false, 1}};
+  } cases[] = {
+      {false, false, true, 4}, {true, true, true, 7}, {true, false, false, 2}, {false, true, false, 1}};
   for (const Case& c : cases) {
     dialog->CheckAtomUnspecified->SetChecked(c.Unknown);
     dialog->CheckStereorelative->SetChecked(c.Relative);
@@ -215,10 +217,11 @@ TEST_F(SelectedOverrideTest, TheStereoOptionAndTheSaltPartOption) {
   EXPECT_EQ(dialog->saltPartSearch(), 0);
   gui_test::Click(dialog->CheckSaltPart);
   EXPECT_EQ(dialog->saltPartSearch(), 1);
-  for (TControl* control : {static_cast<TControl*>(dialog->RadioStereoHard), static_cast<TControl*>(dialog->RadioTautomers),
-                            static_cast<TControl*>(dialog->CheckAtomUnspecified), static_cast<TControl*>(dialog->Label5),
-                            static_cast<TControl*>(dialog->CheckDoubleBonds),
-                            static_cast<TControl*>(dialog->CheckStereorelative)})
+  for (TControl* control :
+       {static_cast<TControl*>(dialog->RadioStereoHard), static_cast<TControl*>(dialog->RadioTautomers),
+        static_cast<TControl*>(dialog->CheckAtomUnspecified), static_cast<TControl*>(dialog->Label5),
+        static_cast<TControl*>(dialog->CheckDoubleBonds),
+        static_cast<TControl*>(dialog->CheckStereorelative)})
     EXPECT_FALSE(control->Enabled()) << control->Name();
   EXPECT_TRUE(dialog->RadioStereoCompare->Enabled());
   gui_test::Click(dialog->CheckSaltPart);

@@ -6,6 +6,7 @@
 
 #include "analysis/ui/controlstatesave.h"
 #include "analysis/ui/rcompare.h"
+#include "analysis/ui/tests/fieldlists.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/settings.h"
@@ -14,25 +15,14 @@
 
 namespace {
 
-// The three fixed fields (structure, gross formula, molecular weight) and the user's fields.
-std::unique_ptr<TFullDBContent> Fields(std::initializer_list<std::pair<const char*, int32_t>> User) {
-  auto content = std::make_unique<TFullDBContent>();
-  for (auto [name, type] : User) {
-    TSingleBase field;
-    field.FieldName = name;
-    field.FieldType = type;
-    content->Add(&field);
-  }
-  return content;
-}
-
 class SelectCompareTest : public testing::Test {
  protected:
   void SetUp() override { TRegIniFile(TControlStateSave::SettingsKey()).EraseSection("FormSelectCompare"); }
   void TearDown() override { dialog.reset(); }
   void Open(const TFullDBContent& Source, const TFullDBContent& Destination) {
     dialog.reset();
-    dialog = std::make_unique<TFormSelectCompare>(Application, "source", "destination", &Source, &Destination);
+    dialog =
+        std::make_unique<TFormSelectCompare>(Application, "source", "destination", &Source, &Destination);
     dialog->Show();
     gui_test::ProcessEvents();
   }
@@ -58,7 +48,8 @@ TEST_F(SelectCompareTest, ADatabaseWithoutComparableFieldsClosesTheDialogByItsel
   text.FieldType = ftText;
   none->Add(&text);
   auto fields = Fields({{"Name", 6}});
-  for (auto [source, destination] : {std::pair{none.get(), fields.get()}, std::pair{fields.get(), none.get()}}) {
+  for (auto [source, destination] :
+       {std::pair{none.get(), fields.get()}, std::pair{fields.get(), none.get()}}) {
     TFormSelectCompare closing(Application, "a", "b", source, destination);
     EXPECT_EQ(closing.StateSave(), nullptr);
     bool shown = false;
@@ -69,7 +60,8 @@ TEST_F(SelectCompareTest, ADatabaseWithoutComparableFieldsClosesTheDialogByItsel
 }
 
 TEST_F(SelectCompareTest, OnlyComparableFieldsAreOfferedAndTheFirstOnesChosen) {
-  auto source = Fields({{"Weight", 3}, {"Range", 3}, {"Series", 5}, {"Notes", ftText}, {"Name", 6}, {"Found", 14}});
+  auto source =
+      Fields({{"Weight", 3}, {"Range", 3}, {"Series", 5}, {"Notes", ftText}, {"Name", 6}, {"Found", 14}});
   source->GetItem(4)->TypeFlag = tfRange;
   source->GetItem(5)->ArraySize = 3;
   source->GetItem(7)->TypeFlag = tfAtomAssigned;
@@ -77,8 +69,8 @@ TEST_F(SelectCompareTest, OnlyComparableFieldsAreOfferedAndTheFirstOnesChosen) {
   Open(*source, *destination);
   TListItems& items = dialog->ListSource->Items();
   ASSERT_EQ(items.Count(), 6);
-  for (auto [index, name, field] : {std::tuple{0, "Structure", 0}, std::tuple{3, "Weight", 3}, std::tuple{4, "Name", 7},
-                                    std::tuple{5, "Found", 8}}) {
+  for (auto [index, name, field] : {std::tuple{0, "Structure", 0}, std::tuple{3, "Weight", 3},
+                                    std::tuple{4, "Name", 7}, std::tuple{5, "Found", 8}}) {
     EXPECT_EQ(items.Strings(index), name);
     EXPECT_EQ(ObjToInt(items.Objects(index)), field) << name;
   }
@@ -102,10 +94,8 @@ TEST_F(SelectCompareTest, TheChosenTypesDecideOkAndTheOptions) {
     const char* Destination;
     bool Ok, Case, Stereo;
   } cases[] = {
-      {"Weight", "Count", false, false, false},
-      {"Weight", "Weight", true, false, false},
-      {"Name", "Name", true, true, false},
-      {"Name", "Count", false, false, false},
+      {"Weight", "Count", false, false, false},      {"Weight", "Weight", true, false, false},
+      {"Name", "Name", true, true, false},           {"Name", "Count", false, false, false},
       {"Structure", "Structure", true, false, true},
   };
   for (const Case& c : cases) {
@@ -121,9 +111,9 @@ TEST_F(SelectCompareTest, TheChosenTypesDecideOkAndTheOptions) {
   EXPECT_EQ(dialog->RadioStereoHard->Caption(), "Relative");
   EXPECT_FALSE(dialog->CheckAtomUnspecified->Visible());
   EXPECT_FALSE(dialog->RadioTautomers->Visible());
-  for (auto [button, value, unknown] : {std::tuple{dialog->RadioStereoCompare, 0, true},
-                                        std::tuple{dialog->RadioStereoHard, 1, false},
-                                        std::tuple{dialog->RadioStereoNone, -1, false}}) {
+  for (auto [button, value, unknown] :
+       {std::tuple{dialog->RadioStereoCompare, 0, true}, std::tuple{dialog->RadioStereoHard, 1, false},
+        std::tuple{dialog->RadioStereoNone, -1, false}}) {
     gui_test::Click(button);
     EXPECT_EQ(dialog->GetStereoSearchType(), value) << button->Caption();
     EXPECT_EQ(dialog->CheckAtomUnspecified->Enabled(), unknown) << button->Caption();
@@ -143,15 +133,16 @@ TEST_F(SelectCompareTest, TheIntegerValueIsTheCaseOptionElseTheSaltPartOption) {
     bool CaseChecked, SaltChecked;
     int32_t Value;
   } cases[] = {
-      {"Name", true, false, 1},      {"Name", false, true, 0},      {"Structure", false, true, 1},
-      {"Structure", true, false, 0}, {"Weight", false, true, 1},    {"Weight", false, false, 0},
+      {"Name", true, false, 1},      {"Name", false, true, 0},   {"Structure", false, true, 1},
+      {"Structure", true, false, 0}, {"Weight", false, true, 1}, {"Weight", false, false, 0},
   };
   for (const Case& c : cases) {
     Pick(dialog->ListSource, c.Field);
     Pick(dialog->ListDestination, c.Field);
     if (dialog->CheckCase->Checked() != c.CaseChecked) dialog->CheckCase->SetChecked(c.CaseChecked);
     dialog->CheckSaltPart->SetChecked(c.SaltChecked);
-    EXPECT_EQ(dialog->GetIntegerValue(), c.Value) << c.Field << " case " << c.CaseChecked << " salt " << c.SaltChecked;
+    EXPECT_EQ(dialog->GetIntegerValue(), c.Value)
+        << c.Field << " case " << c.CaseChecked << " salt " << c.SaltChecked;
     EXPECT_EQ(dialog->GetSaltPartSearch(), c.SaltChecked ? 1 : 0);
   }
   dialog->CheckSaltPart->SetEnabled(false);
@@ -203,8 +194,8 @@ TEST(ControlStateSaveTest, ValuesAreNamedByTheControlOrItsIndexAndWrongValuesCha
   EXPECT_EQ(key.rfind("Software\\Norvane\\", 0), 0u);
   EXPECT_EQ(key.find('.'), AnsiString::npos) << key;
   TRegIniFile(key).EraseSection("StateForm");
-  const auto make = [](std::unique_ptr<TForm>& form, TCheckBox*& unnamed, TRadioGroup*& group, TComboBox*& combo,
-                       TEdit*& edit) {
+  const auto make = [](std::unique_ptr<TForm>& form, TCheckBox*& unnamed, TRadioGroup*& group,
+                       TComboBox*& combo, TEdit*& edit) {
     form = std::make_unique<TForm>(Application);
     form->SetName("StateForm");
     unnamed = new TCheckBox(form.get());

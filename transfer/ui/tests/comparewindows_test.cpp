@@ -2,7 +2,6 @@
 // identical sets, its end when a window closes, and the text file of the pairs with the values the
 // engines hold, as Python's csv module reads it, with its refusals and failures.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,11 +99,13 @@ class CompareWindowsTest : public frame_window_test::FrameWindowTest {
   void SetUp() override {
     FrameWindowTest::SetUp();
     SetNowOverride([] { return EncodeDate(2026, 3, 14) + EncodeTime(9, 30, 0, 0); });
-    first = new TMDIChild(MakeBase(folder.Path(), "first", {{"aspirin", 180.16f, 3}, {"ethanol", 46.07f, 12},
-                                                             {"caf\xe9ine", 194.19f, 7}, {nullptr, 0, 0}}),
-                          520, 400, false);
-    second = new TMDIChild(MakeBase(folder.Path(), "second", {{"water", 18.02f, 1}, {"urea", 60.06f, 2},
-                                                              {"glycine", 75.07f, 5}}),
+    first = new TMDIChild(
+        MakeBase(
+            folder.Path(), "first",
+            {{"aspirin", 180.16f, 3}, {"ethanol", 46.07f, 12}, {"caf\xe9ine", 194.19f, 7}, {nullptr, 0, 0}}),
+        520, 400, false);
+    second = new TMDIChild(MakeBase(folder.Path(), "second",
+                                    {{"water", 18.02f, 1}, {"urea", 60.06f, 2}, {"glycine", 75.07f, 5}}),
                            520, 400, false);
     gui_test::ProcessEvents();
   }
@@ -134,8 +135,8 @@ class CompareWindowsTest : public frame_window_test::FrameWindowTest {
   }
   // Save: the fields of each database checked as given (positions in the field list), then the file.
   // Chosen runs once the file is chosen.
-  void Save(const std::vector<int32_t>& Fields1, const std::vector<int32_t>& Fields2, const AnsiString& FileName,
-            std::function<void()> Chosen = nullptr) {
+  void Save(const std::vector<int32_t>& Fields1, const std::vector<int32_t>& Fields2,
+            const AnsiString& FileName, std::function<void()> Chosen = nullptr) {
     gui_test::OnNextModal([=](TForm* Form) {
       auto* selection = dynamic_cast<TTwoDatabaseSelection*>(Form);
       ASSERT_NE(selection, nullptr) << Form->Caption();
@@ -193,7 +194,8 @@ TEST_F(CompareWindowsTest, AClickShowsThePairAndIdenticalSetsGiveBothWindowsTheP
 
 TEST_F(CompareWindowsTest, ForOneDatabaseTheClickPositionChoosesTheRecord) {
   MakeList({{1, 4}}, true);
-  const int32_t split = list->ListMatched->Sections()->Items(0)->Width() + list->ListMatched->Sections()->Items(1)->Width();
+  const int32_t split =
+      list->ListMatched->Sections()->Items(0)->Width() + list->ListMatched->Sections()->Items(1)->Width();
   ClickLine(0, split + 10);
   EXPECT_EQ(first->DBNavigator()->CurrentRecord(), 4);
   ClickLine(0, 10);
@@ -239,11 +241,13 @@ TEST_F(CompareWindowsTest, SavedPairsHoldTheValuesTheEnginesHold) {
                                        R"(["Name", "Mass", "Count"])"};
   const auto cell = [](TMDIChild* Child, int32_t Record, int32_t Field) {
     EXPECT_TRUE(Child->Manager()->ReadEntry(Record));
-    return std::string(Child->Manager()->FOneEntry->EntryContent(static_cast<uint32_t>(Field))->GridString(-1));
+    return std::string(
+        Child->Manager()->FOneEntry->EntryContent(static_cast<uint32_t>(Field))->GridString(-1));
   };
   const auto json = [](const std::string& Text) {
     std::string quoted = "\"";
-    for (char c : Text) quoted += static_cast<unsigned char>(c) == 0xE9 ? std::string("\\u00e9") : std::string(1, c);
+    for (char c : Text)
+      quoted += static_cast<unsigned char>(c) == 0xE9 ? std::string("\\u00e9") : std::string(1, c);
     return quoted + "\"";
   };
   for (auto [a, b] : {std::pair{1, 3}, std::pair{2, 1}, std::pair{3, 2}, std::pair{4, 1}})
@@ -276,7 +280,8 @@ TEST_F(CompareWindowsTest, DatabasesWithoutStorableFieldsAreRefused) {
   }
   // Through the window: the refusal is shown and no file is asked for.
   list = new TFormCompareList(Application);
-  list->SetDatabases(CompareDocumentOf(first), std::make_shared<TCompareDocumentDouble>("notes", 1, notes.get()));
+  list->SetDatabases(CompareDocumentOf(first),
+                     std::make_shared<TCompareDocumentDouble>("notes", 1, notes.get()));
   list->SetData(1, 1);
   list->Show();
   bool asked = false;
@@ -309,7 +314,8 @@ TEST_F(CompareWindowsTest, FailuresAndCancelKeepTheOlderFile) {
   const auto cancel = [this] {
     QueueMainThreadWork(TMainThreadWork::Message, nullptr, [this] {
       for (int32_t i = 0; i < list->ComponentCount(); ++i)
-        if (auto* progress = dynamic_cast<TFormShowProcess*>(list->Components(i))) gui_test::Click(progress->BitBtn1);
+        if (auto* progress = dynamic_cast<TFormShowProcess*>(list->Components(i)))
+          gui_test::Click(progress->BitBtn1);
     });
   };
   struct Case {
