@@ -12,6 +12,8 @@
 
 namespace twobase {
 
+// A control owned by the form whatever its parent, so that the form's components hold every control
+// (the remembered control states walk them).
 template <class T>
 T* Place(TForm* Form, TWinControl* Parent, const char* Name, int32_t Left, int32_t Top, int32_t Width,
          int32_t Height) {

@@ -48,6 +48,19 @@ class ChoiceDialogTest : public testing::Test {
     EXPECT_EQ(dialog->LabelTerms->Font()->Color(), accepted ? clBlue : clRed) << Tag;
     return accepted;
   }
+  struct TRefusals {
+    const char* Name;
+    TDrop Drop;
+    std::set<int32_t> Refused;
+  };
+  // For each drop, every choice from 1 to Last goes through unless it is refused.
+  void ExpectRefusals(std::initializer_list<TRefusals> Cases, int32_t Last) {
+    for (const TRefusals& c : Cases) {
+      Open(c.Drop);
+      for (int32_t tag = 1; tag <= Last; ++tag)
+        EXPECT_EQ(Choose(tag), !c.Refused.contains(tag)) << c.Name << ", choice " << tag;
+    }
+  }
   std::unique_ptr<TDialog> dialog;
 };
 
@@ -55,38 +68,18 @@ using CompareSelectionTest = ChoiceDialogTest<TFormCompareSelection>;
 using CompareEditTest = ChoiceDialogTest<TFormCompareEdit>;
 
 TEST_F(CompareSelectionTest, ChoicesAreRefusedAsTheTwoDatasetsRequire) {
-  struct Case {
-    const char* Name;
-    TDrop Drop;
-    std::set<int32_t> Refused;
-  } cases[] = {
-      {"two databases", kTwoBases, {}},
-      {"one database on two windows", kOneBase, {2, 4, 7, 8}},
-      {"120 source and 100 target records", kUnequal, {2}},
-      {"no records on either side", kEmpty, {2}},
-  };
-  for (const Case& c : cases) {
-    Open(c.Drop);
-    for (int32_t tag = 1; tag <= 8; ++tag)
-      EXPECT_EQ(Choose(tag), !c.Refused.contains(tag)) << c.Name << ", choice " << tag;
-  }
+  ExpectRefusals({{"two databases", kTwoBases, {}},
+                  {"one database on two windows", kOneBase, {2, 4, 7, 8}},
+                  {"120 source and 100 target records", kUnequal, {2}},
+                  {"no records on either side", kEmpty, {2}}},
+                 8);
 }
 
 TEST_F(CompareEditTest, ChoicesAreRefusedAsTheTwoDatasetsRequire) {
-  struct Case {
-    const char* Name;
-    TDrop Drop;
-    std::set<int32_t> Refused;
-  } cases[] = {
-      {"two databases", kTwoBases, {}},
-      {"one database on two windows", kOneBase, {3, 4}},
-      {"120 source and 100 target records", kUnequal, {4}},
-  };
-  for (const Case& c : cases) {
-    Open(c.Drop);
-    for (int32_t tag = 1; tag <= 4; ++tag)
-      EXPECT_EQ(Choose(tag), !c.Refused.contains(tag)) << c.Name << ", choice " << tag;
-  }
+  ExpectRefusals({{"two databases", kTwoBases, {}},
+                  {"one database on two windows", kOneBase, {3, 4}},
+                  {"120 source and 100 target records", kUnequal, {4}}},
+                 4);
 }
 
 TEST_F(CompareSelectionTest, CaptionsAndTextsNameBothDatasetsAsTheyStand) {
