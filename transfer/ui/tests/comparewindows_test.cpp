@@ -200,6 +200,10 @@ TEST_F(CompareWindowsTest, ForOneDatabaseTheClickPositionChoosesTheRecord) {
   EXPECT_EQ(first->DBNavigator()->CurrentRecord(), 4);
   ClickLine(0, 10);
   EXPECT_EQ(first->DBNavigator()->CurrentRecord(), 1);
+  // The fields are chosen once, for both records of each pair.
+  Save({kName}, {}, folder.Name("itself.lst"));
+  const std::string written = ReadFile(folder.Name("itself.lst"));
+  EXPECT_NE(written.find("\r\nName\tName\r\naspirin\t\r\n"), std::string::npos) << written;
 }
 
 TEST_F(CompareWindowsTest, AClosedDocumentWindowClosesTheListAtTheNextTick) {
