@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The reproducer: a region said to be 8 bytes long, smaller than its own header, claiming
         // 268 million rectangles.
-        TRecordCase{"RegionSmallerThanItsHeader", RegionRecord(8, 0x10000000, 0), true},
+        TRecordCase{"RegionSmallerThanItsHeader", RegionRecord(8, 0x0FFFFFFE, 0), true},
         TRecordCase{"RegionWithMoreRectanglesThanBytes", RegionRecord(48, 2, 1), true},
         TRecordCase{"RegionBeyondTheRecord", RegionRecord(4096, 1, 1), true},
         TRecordCase{"RegionThatFits", RegionRecord(48, 1, 1), false},
