@@ -46,20 +46,26 @@ class TListThread : public TExportThread {
  protected:
   void Transfer() override;
 
+  // Record EN into FEntry, from the index or the data files; false (posted) when it is not read.
+  bool ReadListed(int32_t EN);
+  // The cell of column Column appended to FLine.
+  void AppendCell(size_t Column, int32_t J, int32_t EN);
+
+  std::unique_ptr<TInt32List> FSelField;
+  // Read on the main thread at the start: the field names and the database's record count.
+  std::vector<AnsiString> FFieldNames;
+  int32_t FPhysicalCount = 0;
+  AnsiString FLine;  // reused for every line
+
  private:
   // The header lines; false when they could not be written.
   bool WriteHeader();
-  // Record EN into FEntry, from the index or the data files; false (posted) when it is not read.
-  bool ReadListed(int32_t EN);
   // The line of record EN at position J of the list into FLine; false when its cells are all empty.
   bool RecordLine(int32_t J, int32_t EN);
-  // The cell of column Column appended to FLine.
-  void AppendCell(size_t Column, int32_t J, int32_t EN);
   AnsiString RealCell(size_t Column, float Value) const;
   // A text's trimmed, non-empty lines, joined by the text separator, appended to FLine.
   void AppendText(TSingleEntry& Value);
 
-  std::unique_ptr<TInt32List> FSelField;
   std::unique_ptr<TInt32List> FRealStyle;
   std::unique_ptr<TFloatListar> FRFactors;
   AnsiString FDelimiter;
@@ -67,10 +73,6 @@ class TListThread : public TExportThread {
   char fDelimText;
   bool FSaveFieldNames;
   bool FIsMDLList;
-  // Read on the main thread at the start: the field names and the database's record count.
-  std::vector<AnsiString> FFieldNames;
-  int32_t FPhysicalCount = 0;
   TExportTarget FTarget;
   bool FDecodeStructures = false;
-  AnsiString FLine;  // reused for every line
 };

@@ -1,0 +1,93 @@
+#include "transfer/excelthread.h"
+
+#include "drawing/drawmolecule.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/pictures.h"
+#include "platform/rtl/exception.h"
+#include "transfer/exportitems.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/spreadsheet/workbook.h"
+#include "records/singleentry.h"
+#include "schema/fielddef.h"
+
+std::string StructurePicture(const TSimpleMolecule& Molecule) {
+  if (!Molecule.FAtom || Molecule.FAtom->NAtoms() == 0) return {};
+  TBitmap bitmap;
+  bitmap.SetSize(ExcelPictureWidth, ExcelPictureHeight);
+  DrawStructureInBitmap(Molecule, bitmap);
+  TPngImage png;
+  png.Assign(bitmap);
+  return png.SaveToBytes();
+}
+
+TExcelThread::TExcelThread(const AnsiString& AFileName, TDBManager* AManager, const TInt32List* AListEntries,
+                           TDataMoveWindow* AFormMove, std::unique_ptr<TInt32List> ASelField,
+                           std::unique_ptr<TInt32List> ARealStyle)
+    : TListThread(AFileName, AManager, AListEntries, AFormMove, std::move(ASelField), std::move(ARealStyle), nullptr,
+                  "\t", true, false, '.', '|') {}
+
+void TExcelThread::Transfer() {
+  if (!FSelField) return;
+  AnsiString sheetName;
+  Synchronize([this, &sheetName] {
+    FFieldNames = FieldNames(*FManagerBase);
+    sheetName = FManagerBase->DatabaseName();
+  });
+  TWorkbook book(TWorkbook::EmptyTag{});
+  TWorksheet& sheet = book.AddSheet(sheetName);
+  const int32_t columns = FSelField->Count();
+  for (int32_t c = 0; c < columns; ++c) {
+    const int32_t column = FSelField->AsLongint(c);
+    AnsiString name;
+    if (column == lcRecordNumber)
+      name = "<Entry number>";
+    else if (column == lcLikeness)
+      name = "MATCH";
+    else if (column >= 0 && static_cast<size_t>(column) < FFieldNames.size())
+      name = FFieldNames[static_cast<size_t>(column)];
+    sheet.SetText(1, c + 1, name);
+  }
+  for (int32_t j = 1; j <= FTotalNumber && !Terminated(); ++j) {
+    const int32_t en = FListEntries ? FListEntries->AsLongint(j - 1) : j;
+    if (!ReadListed(en)) {
+      FErrCode = -2;
+      break;
+    }
+    const int32_t row = j + 1;
+    for (int32_t c = 0; c < columns; ++c) {
+      const int32_t column = FSelField->AsLongint(c);
+      TSingleEntry* value = column >= 0 && column != lcRecordNumber && column != lcLikeness
+                                ? FEntry->GetEntryContent(static_cast<uint32_t>(column))
+                                : nullptr;
+      const int32_t type = value ? value->FFieldType : ftv::Integer;
+      if (value && (type == ftv::Structure || type == ftv::ChemStructure) && value->FMolecule) {
+        std::string picture;
+        Synchronize([&picture, value] { picture = StructurePicture(*value->FMolecule); });
+        if (!picture.empty()) sheet.AddPicture(row, c + 1, std::move(picture));
+      }
+      FLine.clear();
+      AppendCell(static_cast<size_t>(c), j, en);
+      if (FLine.empty()) continue;
+      const bool single = !value || (value->FArraySize == 0 && !value->FIsRange);
+      double number = 0;
+      if (value && type == ftv::Date && single)
+        sheet.SetDate(row, c + 1, value->FD);
+      else if (single && (type == ftv::Integer || type == ftv::Real || type == ftv::RealUnits ||
+                          type == ftv::Calculated) &&
+               TryStrToFloat(FLine, number))
+        sheet.SetNumber(row, c + 1, number);
+      else
+        sheet.SetText(row, c + 1, FLine);
+    }
+    FIndex = j;
+    if (j % 10 == 0) ShowProgress();
+  }
+  if (FErrCode != 0 || Terminated()) return;
+  try {
+    book.SaveAs(FFileName);
+  } catch (const EFCreateError&) {
+    FErrCode = -2;
+  } catch (const std::exception&) {
+    FErrCode = -1;
+  }
+}
