@@ -4,11 +4,11 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pictures.h"
 #include "platform/rtl/exception.h"
-#include "transfer/exportitems.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/spreadsheet/workbook.h"
 #include "records/singleentry.h"
 #include "schema/fielddef.h"
+#include "transfer/exportitems.h"
 
 std::string StructurePicture(const TSimpleMolecule& Molecule) {
   if (!Molecule.FAtom || Molecule.FAtom->NAtoms() == 0) return {};
@@ -25,6 +25,16 @@ TExcelThread::TExcelThread(const AnsiString& AFileName, TDBManager* AManager, co
                            std::unique_ptr<TInt32List> ARealStyle)
     : TListThread(AFileName, AManager, AListEntries, AFormMove, std::move(ASelField), std::move(ARealStyle), nullptr,
                   "\t", true, false, '.', '|') {}
+
+int32_t TExcelThread::RealFormat(TWorkbook& Book, int32_t Column) const {
+  const int32_t style = FRealStyle && Column < FRealStyle->Count() ? FRealStyle->AsLongint(Column) : -1;
+  return Book.FormatIndex(style > 0 ? "0." + AnsiString(static_cast<size_t>(style), '0') : AnsiString("0.0#####"));
+}
+
+void TExcelThread::SetNumber(TWorksheet& Sheet, int32_t Row, int32_t Column, double Value, int32_t Format) {
+  Sheet.SetNumber(Row, Column, Value);
+  Sheet.PutCell(Row, Column).Format = Format;
+}
 
 void TExcelThread::Transfer() {
   if (!FSelField) return;
@@ -47,6 +57,7 @@ void TExcelThread::Transfer() {
       name = FFieldNames[static_cast<size_t>(column)];
     sheet.SetText(1, c + 1, name);
   }
+  const int32_t integerFormat = book.FormatIndex("0");
   for (int32_t j = 1; j <= FTotalNumber && !Terminated(); ++j) {
     const int32_t en = FListEntries ? FListEntries->AsLongint(j - 1) : j;
     if (!ReadListed(en)) {
@@ -72,10 +83,13 @@ void TExcelThread::Transfer() {
       double number = 0;
       if (value && type == ftv::Date && single)
         sheet.SetDate(row, c + 1, value->FD);
+      else if (value && (type == ftv::Real || type == ftv::RealUnits) && single)
+        // The stored value itself: the list's text may be rounded to the shown decimals.
+        SetNumber(sheet, row, c + 1, value->AsSingle(), RealFormat(book, c));
       else if (single && (type == ftv::Integer || type == ftv::Real || type == ftv::RealUnits ||
                           type == ftv::Calculated) &&
                TryStrToFloat(FLine, number))
-        sheet.SetNumber(row, c + 1, number);
+        SetNumber(sheet, row, c + 1, number, type == ftv::Integer ? integerFormat : RealFormat(book, c));
       else
         sheet.SetText(row, c + 1, FLine);
     }

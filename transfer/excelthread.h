@@ -10,6 +10,8 @@
 #include "transfer/listthread.h"
 
 class TSimpleMolecule;
+class TWorkbook;
+class TWorksheet;
 
 // The picture of a structure in a workbook cell, in pixels.
 inline constexpr int32_t ExcelPictureWidth = 200, ExcelPictureHeight = 150;
@@ -28,4 +30,10 @@ class TExcelThread : public TListThread {
 
  protected:
   void Transfer() override;
+
+ private:
+  // The number format of a real column: the shown decimals, else up to six. A format that
+  // begins with "0" and holds "." reads back as a real field.
+  int32_t RealFormat(TWorkbook& Book, int32_t Column) const;
+  static void SetNumber(TWorksheet& Sheet, int32_t Row, int32_t Column, double Value, int32_t Format);
 };

@@ -52,6 +52,7 @@ class TListThread : public TExportThread {
   void AppendCell(size_t Column, int32_t J, int32_t EN);
 
   std::unique_ptr<TInt32List> FSelField;
+  std::unique_ptr<TInt32List> FRealStyle;
   // Read on the main thread at the start: the field names and the database's record count.
   std::vector<AnsiString> FFieldNames;
   int32_t FPhysicalCount = 0;
@@ -66,7 +67,6 @@ class TListThread : public TExportThread {
   // A text's trimmed, non-empty lines, joined by the text separator, appended to FLine.
   void AppendText(TSingleEntry& Value);
 
-  std::unique_ptr<TInt32List> FRealStyle;
   std::unique_ptr<TFloatListar> FRFactors;
   AnsiString FDelimiter;
   char FDecimalSeparator;

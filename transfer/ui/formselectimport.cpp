@@ -421,8 +421,7 @@ void TFormSelectImport::BitImportClick(TObject* /*Sender*/) {
     LogStampSummary(logName, Format("The number of records in the destination database:\r\nbefore the import: "
                                     "%d\r\nafter the import: %d",
                                     FNPhys, FNPhys + appended));
-    auto* results = new TFormTextEdit(Application && Application->MainForm() ? static_cast<TComponent*>(Application->MainForm())
-                                                                              : Application);
+    auto* results = new TFormTextEdit(Application);
     results->SetCaption("Import results");
     results->SetAutoFree(true);
     results->MemoText->Lines().LoadFromFile(LogFileFullName(logName));

@@ -57,12 +57,11 @@ void ImportableFields(const TFullDBContent& Content, TStringList& List) {
   }
 }
 
-// A new field list: the database's three fixed fields, then Names as fields of their Types, with
-// the identifiers 4, 5, ...
-std::unique_ptr<TFullDBContent> FieldListWith(const TFullDBContent& Current, const std::vector<AnsiString>& Names,
-                                              const std::vector<int32_t>& Types, const std::vector<int32_t>& IDs) {
+// The fields Names of their Types with their identifiers, for the engine to put behind the three
+// fixed fields.
+std::unique_ptr<TFullDBContent> FieldListWith(const std::vector<AnsiString>& Names, const std::vector<int32_t>& Types,
+                                              const std::vector<int32_t>& IDs) {
   auto content = std::make_unique<TFullDBContent>();
-  for (int32_t i = 0; i < 3 && i < Current.Count(); ++i) content->Add(Current.GetItem(i));
   for (size_t i = 0; i < Names.size(); ++i) {
     TSingleBase field;
     field.FieldName = Names[i];
@@ -190,7 +189,7 @@ void CreateFieldsFromColumns(TMDIChild& Child, const TStrings& FieldList) {
     types.push_back(static_cast<int32_t>(ObjToInt(FieldList.Objects(static_cast<int32_t>(i)))));
     ids.push_back(static_cast<int32_t>(i) + 4);
   }
-  const std::unique_ptr<TFullDBContent> content = FieldListWith(*manager->FDBContent, kept, types, ids);
+  const std::unique_ptr<TFullDBContent> content = FieldListWith(kept, types, ids);
   if (!manager->ChangeContent(*content)) throw EInOutError(sCannotAppend);
 }
 
@@ -264,7 +263,7 @@ bool importText(TMDIChild& Child, const AnsiString& FN, bool allFilesInFolder) {
   if (manager->NTotalPhysical() == 0 && manager->FDBContent->Count() <= 3) {
     std::vector<int32_t> types(columns.size(), ftv::ANSIString), ids;
     for (size_t i = 0; i < columns.size(); ++i) ids.push_back(static_cast<int32_t>(i) + 4);
-    manager->ChangeContent(*FieldListWith(*manager->FDBContent, columns, types, ids));
+    manager->ChangeContent(*FieldListWith(columns, types, ids));
   }
 
   // Columns that no field takes are named once at the end.
