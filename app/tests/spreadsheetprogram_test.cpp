@@ -260,7 +260,37 @@ TEST_F(ProgramSpreadsheetTest, AWorkbookExportedWithStructuresImportsIntoANewDat
   EXPECT_EQ(FieldNames(made), (std::vector<std::string>{"SMILES", "Index", "AMW"}));
   ASSERT_EQ(made.NTotalPhysical(), kRecords);
   for (int32_t f = 0; f < 3; ++f) EXPECT_EQ(Column(made, 3 + f), Column(*child->Manager(), 3 + f)) << f;
+  CloseImportResults();
   Shot("spreadsheet_7_imported_copy.png");
+}
+
+// Fumaric and maleic acid differ only in their double bond's geometry: with duplicates skipped by
+// their SMILES as key, both stay and only the repeated line is skipped.
+TEST_F(ProgramSpreadsheetTest, BothAcidsStayWhenDuplicatesAreSkipped) {
+  const AnsiString base = MakeDatabase(folder.Path(), "acids", {{"SMILES", ftv::ANSIString}, {"Name", ftv::ANSIString}}, 0,
+                                       [](TFullEntryContent&, int32_t) {});
+  MakeWorkbook(folder.Name("acids.xlsx"),
+               "ws.append(['SMILES', 'Name'])\n"
+               "for r in [['OC(=O)/C=C/C(=O)O', 'fumaric acid'], ['OC(=O)/C=C\\\\C(=O)O', 'maleic acid'], "
+               "['OC(=O)/C=C/C(=O)O', 'fumaric acid again']]:\n"
+               "    ws.append(r)\n");
+  ProgramOptions().ImportDouplicated = 3;
+  TMDIChild* child = StartWithDatabase(base + ".zov", folder.Path());
+  ASSERT_NE(child, nullptr);
+  child->rxSwitchUpdate->SetStateOn(true);
+  gui_test::ProcessEvents();
+  AnswerFileDialog(folder.Name("acids.xlsx"), "MS Excel", "");
+  gui_test::OnNextModal([](TForm* form) {
+    auto* dialog = dynamic_cast<TFormSelectImport*>(form);
+    ASSERT_NE(dialog, nullptr);
+    dialog->ComboIDField->SetItemIndex(dialog->ComboIDField->Items().IndexOf("SMILES"));
+    gui_test::Click(dialog->BitImport);
+  });
+  gui_test::PickMenuItem(MainZarnForm->FileImportItem);
+  gui_test::ProcessEvents();
+  TDBManager& db = *child->Manager();
+  EXPECT_EQ(Column(db, 3), (std::vector<std::string>{"OC(=O)/C=C/C(=O)O", "OC(=O)/C=C\\C(=O)O"}));
+  EXPECT_EQ(Column(db, 4), (std::vector<std::string>{"fumaric acid", "maleic acid"}));
 }
 
 }  // namespace
