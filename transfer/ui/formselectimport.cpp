@@ -1,5 +1,6 @@
 #include "transfer/ui/formselectimport.h"
 
+#include <chrono>
 #include <string>
 
 #include "core/int32list.h"
@@ -371,6 +372,7 @@ void TFormSelectImport::BitImportClick(TObject* /*Sender*/) {
     write("");
 
     int32_t appended = 0, overwritten = 0, skipped = 0, bad = 0;
+    std::chrono::steady_clock::time_point shown{};
     if (FModuleExcel) {
       do {
         row.Clear();
@@ -401,8 +403,13 @@ void TFormSelectImport::BitImportClick(TObject* /*Sender*/) {
             break;
         }
         ++handled;
-        cancelled = progress->Progress(total, handled);
-        if (Application) Application->ProcessMessages();
+        // A repaint costs more than a row: the window catches up a few times a second.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shown >= std::chrono::milliseconds(40) || FModuleExcel->CellCount() > total) {
+          shown = now;
+          cancelled = progress->Progress(total, handled);
+          if (Application) Application->ProcessMessages();
+        }
       } while (!cancelled && FModuleExcel->CellCount() <= total);
     }
 
