@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,14 @@ class ProgramSpreadsheetTest : public MainWindowWalkTest {
     TCommonDialog::SetExecuteHook(nullptr);
     gui_test::ProcessEvents();
   }
+  // The database Base opened from the command line, in update mode.
+  TMDIChild* StartForUpdate(const AnsiString& Base) const {
+    TMDIChild* child = StartWithDatabase(Base + ".zov", folder.Path());
+    if (!child) return nullptr;
+    child->rxSwitchUpdate->SetStateOn(true);
+    gui_test::ProcessEvents();
+    return child->UpdateEnable() ? child : nullptr;
+  }
   TProgramOptions saved;
 };
 
@@ -164,11 +173,8 @@ TEST_F(ProgramSpreadsheetTest, FileImportOfAWorkbookConnectsItsColumnsInImportDa
                "for r in [[1, 'first', 2.5, 10], [2, 'second', 3, 20], [None, None, None, None], [3, 'third', 4, 30]]:\n"
                "    ws.append(r)\n");
   ProgramOptions().ImportDouplicated = 3;
-  TMDIChild* child = StartWithDatabase(base + ".zov", folder.Path());
+  TMDIChild* child = StartForUpdate(base);
   ASSERT_NE(child, nullptr);
-  child->rxSwitchUpdate->SetStateOn(true);
-  gui_test::ProcessEvents();
-  ASSERT_TRUE(child->UpdateEnable());
 
   AnswerFileDialog(folder.Name("prices.xlsx"), "MS Excel", "spreadsheet_2_import_file.png");
   bool shown = false;
@@ -275,10 +281,8 @@ TEST_F(ProgramSpreadsheetTest, BothAcidsStayWhenDuplicatesAreSkipped) {
                "['OC(=O)/C=C/C(=O)O', 'fumaric acid again']]:\n"
                "    ws.append(r)\n");
   ProgramOptions().ImportDouplicated = 3;
-  TMDIChild* child = StartWithDatabase(base + ".zov", folder.Path());
+  TMDIChild* child = StartForUpdate(base);
   ASSERT_NE(child, nullptr);
-  child->rxSwitchUpdate->SetStateOn(true);
-  gui_test::ProcessEvents();
   AnswerFileDialog(folder.Name("acids.xlsx"), "MS Excel", "");
   gui_test::OnNextModal([](TForm* form) {
     auto* dialog = dynamic_cast<TFormSelectImport*>(form);
@@ -291,6 +295,23 @@ TEST_F(ProgramSpreadsheetTest, BothAcidsStayWhenDuplicatesAreSkipped) {
   TDBManager& db = *child->Manager();
   EXPECT_EQ(Column(db, 3), (std::vector<std::string>{"OC(=O)/C=C/C(=O)O", "OC(=O)/C=C\\C(=O)O"}));
   EXPECT_EQ(Column(db, 4), (std::vector<std::string>{"fumaric acid", "maleic acid"}));
+}
+
+TEST_F(ProgramSpreadsheetTest, FileOpenOfATextTableMakesADatabaseOfItsColumns) {
+  std::ofstream(folder.Name("acids.txt"), std::ios::binary)
+      << "Name\tSMILES\r\nfumaric acid\tOC(=O)/C=C/C(=O)O\r\nmaleic acid\tOC(=O)/C=C\\C(=O)O\r\n";
+  StartWithoutDatabase();
+  OpenImportFile(folder.Name("acids.txt"), 4);
+  TMDIChild* child = MainZarnForm->FindOpenDatabase(folder.Name("acids.zov"));
+  ASSERT_NE(child, nullptr);
+  TDBManager& db = *child->Manager();
+  EXPECT_EQ(FieldNames(db), (std::vector<std::string>{"FILENAME", "NAME", "SMILES"}));
+  EXPECT_EQ(Column(db, 3), (std::vector<std::string>{"acids.txt", "acids.txt"}));
+  EXPECT_EQ(Column(db, 5), (std::vector<std::string>{"OC(=O)/C=C/C(=O)O", "OC(=O)/C=C\\C(=O)O"}));
+  EXPECT_EQ(child->ENumerator()->Count(), 2);
+  EXPECT_FALSE(child->IsEmptyBase());
+  EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+  Shot("spreadsheet_8_opened_text_table.png");
 }
 
 }  // namespace

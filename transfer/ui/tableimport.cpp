@@ -320,6 +320,12 @@ bool importText(TMDIChild& Child, const AnsiString& FN, bool allFilesInFolder) {
   Child.FSM = nullptr;
   delete show;
   if (Screen) Screen->SetCursor(cursor);
+  // The window shows what came in, a new database with a form and table of its new fields.
+  Child.ExtractAllData();
+  if (Child.IsEmptyBase()) {
+    Child.ChangeDefaultFormTable();
+    Child.SetIsEmptyBase(false);
+  }
   AnsiString names;
   for (const AnsiString& name : unmatched) names += (names.empty() ? "" : ", ") + name;
   if (!names.empty() && Child.DisplayMessage())
