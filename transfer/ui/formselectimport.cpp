@@ -407,9 +407,10 @@ void TFormSelectImport::BitImportClick(TObject* /*Sender*/) {
         const auto now = std::chrono::steady_clock::now();
         if (now - shown >= std::chrono::milliseconds(40) || FModuleExcel->CellCount() > total) {
           shown = now;
-          cancelled = progress->Progress(total, handled);
+          progress->Progress(total, handled);
           if (Application) Application->ProcessMessages();
         }
+        cancelled = progress->IsCancelled();
       } while (!cancelled && FModuleExcel->CellCount() <= total);
     }
 
