@@ -58,6 +58,7 @@ void TExcelThread::Transfer() {
     sheet.SetText(1, c + 1, name);
   }
   const int32_t integerFormat = book.FormatIndex("0");
+  AnsiString cell;
   for (int32_t j = 1; j <= FTotalNumber && !Terminated(); ++j) {
     const int32_t en = FListEntries ? FListEntries->AsLongint(j - 1) : j;
     if (!ReadListed(en)) {
@@ -76,9 +77,9 @@ void TExcelThread::Transfer() {
         Synchronize([&picture, value] { picture = StructurePicture(*value->FMolecule); });
         if (!picture.empty()) sheet.AddPicture(row, c + 1, std::move(picture));
       }
-      FLine.clear();
-      AppendCell(static_cast<size_t>(c), j, en);
-      if (FLine.empty()) continue;
+      cell.clear();
+      AppendCell(*FEntry, cell, static_cast<size_t>(c), j, en);
+      if (cell.empty()) continue;
       const bool single = !value || (value->FArraySize == 0 && !value->FIsRange);
       double number = 0;
       if (value && type == ftv::Date && single)
@@ -88,10 +89,10 @@ void TExcelThread::Transfer() {
         SetNumber(sheet, row, c + 1, value->AsSingle(), RealFormat(book, c));
       else if (single && (type == ftv::Integer || type == ftv::Real || type == ftv::RealUnits ||
                           type == ftv::Calculated) &&
-               TryStrToFloat(FLine, number))
+               TryStrToFloat(cell, number))
         SetNumber(sheet, row, c + 1, number, type == ftv::Integer ? integerFormat : RealFormat(book, c));
       else
-        sheet.SetText(row, c + 1, FLine);
+        sheet.SetText(row, c + 1, cell);
     }
     FIndex = j;
     if (j % 10 == 0) ShowProgress();
