@@ -1,5 +1,8 @@
 #include "transfer/excelthread.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "drawing/drawmolecule.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pictures.h"
@@ -57,6 +60,9 @@ void TExcelThread::Transfer() {
       name = FFieldNames[static_cast<size_t>(column)];
     sheet.SetText(1, c + 1, name);
   }
+  // Each column as wide as its longest text, within limits, unless a picture widens it.
+  std::vector<size_t> widths(static_cast<size_t>(columns), 0);
+  for (int32_t c = 0; c < columns; ++c) widths[static_cast<size_t>(c)] = sheet.CellText(1, c + 1).size();
   const int32_t integerFormat = book.FormatIndex("0");
   AnsiString cell;
   for (int32_t j = 1; j <= FTotalNumber && !Terminated(); ++j) {
@@ -75,7 +81,12 @@ void TExcelThread::Transfer() {
       if (value && (type == ftv::Structure || type == ftv::ChemStructure) && value->FMolecule) {
         std::string picture;
         Synchronize([&picture, value] { picture = StructurePicture(*value->FMolecule); });
-        if (!picture.empty()) sheet.AddPicture(row, c + 1, std::move(picture));
+        if (!picture.empty()) {
+          sheet.AddPicture(row, c + 1, std::move(picture));
+          // The row and the column hold the whole picture.
+          sheet.SetRowHeight(row, ExcelPictureHeight * 0.75);
+          sheet.SetColumnWidth(c + 1, ExcelPictureWidth / 7.0);
+        }
       }
       cell.clear();
       AppendCell(*FEntry, cell, static_cast<size_t>(c), j, en);
@@ -93,11 +104,15 @@ void TExcelThread::Transfer() {
         SetNumber(sheet, row, c + 1, number, type == ftv::Integer ? integerFormat : RealFormat(book, c));
       else
         sheet.SetText(row, c + 1, cell);
+      widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], cell.size());
     }
     FIndex = j;
     if (j % 10 == 0) ShowProgress();
   }
   if (FErrCode != 0 || Terminated()) return;
+  for (int32_t c = 0; c < columns; ++c)
+    if (sheet.ColumnWidth(c + 1) == 0)
+      sheet.SetColumnWidth(c + 1, std::clamp(static_cast<double>(widths[static_cast<size_t>(c)]) + 2, 8.0, 60.0));
   try {
     book.SaveAs(FFileName);
   } catch (const EFCreateError&) {

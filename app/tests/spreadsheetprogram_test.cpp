@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -256,6 +258,10 @@ TEST_F(ProgramSpreadsheetTest, AWorkbookExportedWithStructuresImportsIntoANewDat
   std::string anchors = "[";
   for (int32_t row = 2; row <= kRecords + 1; ++row) anchors += (row > 2 ? ", (" : "(") + std::to_string(row) + ", 1)";
   EXPECT_EQ(lines[2], anchors + "]");
+  // Beside the screenshots, the workbook itself, to be looked at in a spreadsheet program.
+  if (const char* dir = std::getenv("ZARN_SCREENSHOT_DIR"))
+    std::filesystem::copy_file(book, std::string(dir) + "/spreadsheet_export.xlsx",
+                               std::filesystem::copy_options::overwrite_existing);
 
   AnswerFileDialog(book, "MS Excel", "spreadsheet_6_import_new.png");
   gui_test::PickMenuItem(MainZarnForm->ImporttoanewDB1);

@@ -63,6 +63,12 @@ TEST_F(ExcelExportTest, TheWorkbookHoldsTheListsCellsAndThePicturesInTheirRows) 
   const TProcessResult judged = RunProcess(options);
   ASSERT_EQ(judged.ExitCode, 0) << judged.Output << judged.Error;
   EXPECT_EQ(judged.Output, "rows 4 columns 9\npictures (2,1) (3,1)\n");
+  // The rows and the column of the pictures are made to hold them.
+  const TProcessResult sizes = RunOpenpyxl(
+      "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+      "print(ws.row_dimensions[2].height, ws.row_dimensions[4].height, round(ws.column_dimensions['A'].width))\n",
+      {folder.Name("book.xlsx")});
+  EXPECT_EQ(sizes.Output, "112.5 None 29\n") << sizes.Error;
 
   // Our own reader gives the list's cells back: numbers as numbers, text as text.
   const std::unique_ptr<TWorkbook> book = TWorkbook::Open(folder.Name("book.xlsx"));
