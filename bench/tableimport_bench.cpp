@@ -128,17 +128,17 @@ void BM_TableImportExport(benchmark::State& state) {
       break;
     }
     const double readRate = OpenpyxlRate({std::string(ZARN_BENCH_DIR) + "/read_xlsx_openpyxl.py", source});
-    const double writeRate = OpenpyxlRate(
-        {std::string(ZARN_BENCH_DIR) + "/write_xlsx_openpyxl.py", source, (scratch / "openpyxl.xlsx").string()});
+    const double writeRate = OpenpyxlRate({std::string(ZARN_BENCH_DIR) + "/write_xlsx_openpyxl.py", source,
+                                           (scratch / "openpyxl.xlsx").string()});
     const double importRate = rows / importSeconds, exportRate = rows / exportSeconds;
     state.counters["import_rows_per_s"] = importRate;
     state.counters["export_rows_per_s"] = exportRate;
     state.counters["openpyxl_read_rows_per_s"] = readRate;
     state.counters["openpyxl_write_rows_per_s"] = writeRate;
-    std::printf("import %d rows: %.2f s (%.0f/s), openpyxl read-only %.0f/s, ratio %.2f\n", rows, importSeconds,
-                importRate, readRate, readRate > 0 ? importRate / readRate : 0);
-    std::printf("export %d rows: %.2f s (%.0f/s), openpyxl write-only %.0f/s, ratio %.2f\n", rows, exportSeconds,
-                exportRate, writeRate, writeRate > 0 ? exportRate / writeRate : 0);
+    std::printf("import %d rows: %.2f s (%.0f/s), openpyxl read-only %.0f/s, ratio %.2f\n", rows,
+                importSeconds, importRate, readRate, readRate > 0 ? importRate / readRate : 0);
+    std::printf("export %d rows: %.2f s (%.0f/s), openpyxl write-only %.0f/s, ratio %.2f\n", rows,
+                exportSeconds, exportRate, writeRate, writeRate > 0 ? exportRate / writeRate : 0);
     delete child;
     Application->ProcessMessages();
   }

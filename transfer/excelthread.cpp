@@ -26,12 +26,13 @@ std::string StructurePicture(const TSimpleMolecule& Molecule) {
 TExcelThread::TExcelThread(const AnsiString& AFileName, TDBManager* AManager, const TInt32List* AListEntries,
                            TDataMoveWindow* AFormMove, std::unique_ptr<TInt32List> ASelField,
                            std::unique_ptr<TInt32List> ARealStyle)
-    : TListThread(AFileName, AManager, AListEntries, AFormMove, std::move(ASelField), std::move(ARealStyle), nullptr,
-                  "\t", true, false, '.', '|') {}
+    : TListThread(AFileName, AManager, AListEntries, AFormMove, std::move(ASelField), std::move(ARealStyle),
+                  nullptr, "\t", true, false, '.', '|') {}
 
 int32_t TExcelThread::RealFormat(TWorkbook& Book, int32_t Column) const {
   const int32_t style = FRealStyle && Column < FRealStyle->Count() ? FRealStyle->AsLongint(Column) : -1;
-  return Book.FormatIndex(style > 0 ? "0." + AnsiString(static_cast<size_t>(style), '0') : AnsiString("0.0#####"));
+  return Book.FormatIndex(style > 0 ? "0." + AnsiString(static_cast<size_t>(style), '0')
+                                    : AnsiString("0.0#####"));
 }
 
 void TExcelThread::SetNumber(TWorksheet& Sheet, int32_t Row, int32_t Column, double Value, int32_t Format) {
@@ -98,8 +99,9 @@ void TExcelThread::Transfer() {
       else if (value && (type == ftv::Real || type == ftv::RealUnits) && single)
         // The stored value itself: the list's text may be rounded to the shown decimals.
         SetNumber(sheet, row, c + 1, value->AsSingle(), RealFormat(book, c));
-      else if (single && (type == ftv::Integer || type == ftv::Real || type == ftv::RealUnits ||
-                          type == ftv::Calculated) &&
+      else if (single &&
+               (type == ftv::Integer || type == ftv::Real || type == ftv::RealUnits ||
+                type == ftv::Calculated) &&
                TryStrToFloat(cell, number))
         SetNumber(sheet, row, c + 1, number, type == ftv::Integer ? integerFormat : RealFormat(book, c));
       else
@@ -112,7 +114,8 @@ void TExcelThread::Transfer() {
   if (FErrCode != 0 || Terminated()) return;
   for (int32_t c = 0; c < columns; ++c)
     if (sheet.ColumnWidth(c + 1) == 0)
-      sheet.SetColumnWidth(c + 1, std::clamp(static_cast<double>(widths[static_cast<size_t>(c)]) + 2, 8.0, 60.0));
+      sheet.SetColumnWidth(c + 1,
+                           std::clamp(static_cast<double>(widths[static_cast<size_t>(c)]) + 2, 8.0, 60.0));
   try {
     book.SaveAs(FFileName);
   } catch (const EFCreateError&) {

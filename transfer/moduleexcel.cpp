@@ -93,7 +93,8 @@ bool TModuleExcel::GetData(TStrings& DataList, const TSheetPicture*& Picture) {
     columns.push_back(value);
   }
   if (!numbers)
-    for (int32_t i = 0; i < DataList.Count(); ++i) columns[static_cast<size_t>(i)] = FFieldNames.IndexOf(DataList.Strings(i));
+    for (int32_t i = 0; i < DataList.Count(); ++i)
+      columns[static_cast<size_t>(i)] = FFieldNames.IndexOf(DataList.Strings(i));
   ++FCellCount;
   const int32_t row = FCellCount;
   bool result = false;

@@ -17,8 +17,8 @@
 
 #include "app/tests/mainwindowwalk.h"
 #include "core/programoptions.h"
-#include "core/undef.h"
 #include "core/ui/graphmatch.h"
+#include "core/undef.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
@@ -104,8 +104,9 @@ class ProgramSpreadsheetTest : public MainWindowWalkTest {
   static void OpenImportFile(const AnsiString& FileName, int32_t FilterIndex) {
     TCommonDialog::SetExecuteHook([FileName, FilterIndex](TCommonDialog* dialog) {
       auto* open = static_cast<TOpenDialog*>(dialog);
-      EXPECT_TRUE(open->Filter().ends_with("|SD file (*.sdf)|*.sdf|MS Excel (*.xlsx)|*.xlsx|Tab-delimited text with "
-                                           "field names at first line (*.txt)|*.txt"))
+      EXPECT_TRUE(
+          open->Filter().ends_with("|SD file (*.sdf)|*.sdf|MS Excel (*.xlsx)|*.xlsx|Tab-delimited text with "
+                                   "field names at first line (*.txt)|*.txt"))
           << open->Filter();
       open->SetFileName(FileName);
       open->SetFilterIndex(FilterIndex);
@@ -129,7 +130,8 @@ class ProgramSpreadsheetTest : public MainWindowWalkTest {
 TEST_F(ProgramSpreadsheetTest, FileOpenOfAWorkbookMakesADatabaseOfItsColumnsAndRows) {
   MakeWorkbook(folder.Name("compounds.xlsx"),
                "ws.append(['Name', 'SMILES', 'Molecular weight', 'Price'])\n"
-               "for r in [['fumaric acid', 'OC(=O)/C=C/C(=O)O', 116.07, 12.5], ['maleic acid', 'OC(=O)/C=C\\\\C(=O)O', "
+               "for r in [['fumaric acid', 'OC(=O)/C=C/C(=O)O', 116.07, 12.5], ['maleic acid', "
+               "'OC(=O)/C=C\\\\C(=O)O', "
                "116.07, 8], ['ethanol', 'CCO', 46.07, 3.25]]:\n"
                "    ws.append(r)\n"
                "for row in ws.iter_rows(min_row=2, min_col=4, max_col=4):\n"
@@ -162,17 +164,20 @@ TEST_F(ProgramSpreadsheetTest, FileOpenOfAWorkbookMakesADatabaseOfItsColumnsAndR
 }
 
 TEST_F(ProgramSpreadsheetTest, FileImportOfAWorkbookConnectsItsColumnsInImportData) {
-  const AnsiString base =
-      MakeDatabase(folder.Path(), "stock",
-                   {{"ID", ftv::Integer}, {"Name", ftv::ANSIString}, {"MOLECULAR WEIGHT", ftv::Real},
-                    {"WEIGHT KG", ftv::Real}, {"Price", ftv::Real}},
-                   1, [](TFullEntryContent& e, int32_t) {
-                     e.EntryContent(3)->SetIntegerValue(1);
-                     e.EntryContent(4)->SetStringValue("old");
-                   });
+  const AnsiString base = MakeDatabase(folder.Path(), "stock",
+                                       {{"ID", ftv::Integer},
+                                        {"Name", ftv::ANSIString},
+                                        {"MOLECULAR WEIGHT", ftv::Real},
+                                        {"WEIGHT KG", ftv::Real},
+                                        {"Price", ftv::Real}},
+                                       1, [](TFullEntryContent& e, int32_t) {
+                                         e.EntryContent(3)->SetIntegerValue(1);
+                                         e.EntryContent(4)->SetStringValue("old");
+                                       });
   MakeWorkbook(folder.Name("prices.xlsx"),
                "ws.title = 'Prices'\nws.append(['ID', 'Name', 'WEIGHT', 'Price'])\n"
-               "for r in [[1, 'first', 2.5, 10], [2, 'second', 3, 20], [None, None, None, None], [3, 'third', 4, 30]]:\n"
+               "for r in [[1, 'first', 2.5, 10], [2, 'second', 3, 20], [None, None, None, None], [3, "
+               "'third', 4, 30]]:\n"
                "    ws.append(r)\n");
   ProgramOptions().ImportDouplicated = 3;
   TMDIChild* child = StartForUpdate(base);
@@ -189,7 +194,8 @@ TEST_F(ProgramSpreadsheetTest, FileImportOfAWorkbookConnectsItsColumnsInImportDa
     EXPECT_EQ(dialog->ComboIDField->Items().Strings(dialog->ComboIDField->ItemIndex()), "ID");
     // ID, Name and Price by their names; WEIGHT to the nearer "WEIGHT KG".
     const std::vector<int32_t> matches{0, 1, 3, 4};
-    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(dialog->GraphMatch->Match(static_cast<uint32_t>(i)), matches[i]) << i;
+    for (int32_t i = 0; i < 4; ++i)
+      EXPECT_EQ(dialog->GraphMatch->Match(static_cast<uint32_t>(i)), matches[i]) << i;
     Shot("spreadsheet_3_import_data.png");
     gui_test::Click(dialog->BitImport);
   });
@@ -205,23 +211,24 @@ TEST_F(ProgramSpreadsheetTest, FileImportOfAWorkbookConnectsItsColumnsInImportDa
   TFormTextEdit* results = ImportResults()[0];
   EXPECT_EQ(results->Caption(), "Import results");
   const std::string log = results->MemoText->Lines().Text();
-  for (const char* line : {"Record ID=1 was skipped", "Record ID=2 was appended", "Record ID=3 was appended",
-                           "skipped: 1", "appended: 2", "before the import: 1", "after the import: 3",
-                           "WEIGHT\tWEIGHT KG"})
+  for (const char* line :
+       {"Record ID=1 was skipped", "Record ID=2 was appended", "Record ID=3 was appended", "skipped: 1",
+        "appended: 2", "before the import: 1", "after the import: 3", "WEIGHT\tWEIGHT KG"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   Shot("spreadsheet_4_import_results.png");
 }
 
 TEST_F(ProgramSpreadsheetTest, AWorkbookExportedWithStructuresImportsIntoANewDatabaseWithTheSameValues) {
   constexpr int32_t kRecords = 12;
-  const AnsiString base = MakeDatabase(folder.Path(), "nci", {{"SMILES", ftv::ANSIString}, {"Index", ftv::Integer}, {"AMW", ftv::Real}},
-                                       kRecords, [](TFullEntryContent& e, int32_t k) {
-                                         const TNCIRecord& record = NCISampleRecord(k);
-                                         e.EntryContent(0)->FMolecule = NCIStructure(record);
-                                         e.EntryContent(3)->SetStringValue(record.Item("SMILES"));
-                                         e.EntryContent(4)->SetIntegerValue(k);
-                                         e.EntryContent(5)->SetSingleValue(std::stof(record.Item("AMW")));
-                                       });
+  const AnsiString base = MakeDatabase(
+      folder.Path(), "nci", {{"SMILES", ftv::ANSIString}, {"Index", ftv::Integer}, {"AMW", ftv::Real}},
+      kRecords, [](TFullEntryContent& e, int32_t k) {
+        const TNCIRecord& record = NCISampleRecord(k);
+        e.EntryContent(0)->FMolecule = NCIStructure(record);
+        e.EntryContent(3)->SetStringValue(record.Item("SMILES"));
+        e.EntryContent(4)->SetIntegerValue(k);
+        e.EntryContent(5)->SetSingleValue(std::stof(record.Item("AMW")));
+      });
   TMDIChild* child = StartWithDatabase(base + ".zov", folder.Path());
   ASSERT_NE(child, nullptr);
   AnswerFileDialog(folder.Name("nci_out"), "MS Excel", "spreadsheet_5_export_file.png");
@@ -256,7 +263,8 @@ TEST_F(ProgramSpreadsheetTest, AWorkbookExportedWithStructuresImportsIntoANewDat
   EXPECT_EQ(lines[0], "['Structure', 'Brutto-formula', 'Molecular weight', 'SMILES', 'Index', 'AMW']");
   EXPECT_EQ(lines[1].substr(0, 3), std::to_string(kRecords + 1) + " ");
   std::string anchors = "[";
-  for (int32_t row = 2; row <= kRecords + 1; ++row) anchors += (row > 2 ? ", (" : "(") + std::to_string(row) + ", 1)";
+  for (int32_t row = 2; row <= kRecords + 1; ++row)
+    anchors += (row > 2 ? ", (" : "(") + std::to_string(row) + ", 1)";
   EXPECT_EQ(lines[2], anchors + "]");
   // Beside the screenshots, the workbook itself, to be looked at in a spreadsheet program.
   if (const char* dir = std::getenv("ZARN_SCREENSHOT_DIR"))
@@ -279,8 +287,9 @@ TEST_F(ProgramSpreadsheetTest, AWorkbookExportedWithStructuresImportsIntoANewDat
 // Fumaric and maleic acid differ only in their double bond's geometry: with duplicates skipped by
 // their SMILES as key, both stay and only the repeated line is skipped.
 TEST_F(ProgramSpreadsheetTest, BothAcidsStayWhenDuplicatesAreSkipped) {
-  const AnsiString base = MakeDatabase(folder.Path(), "acids", {{"SMILES", ftv::ANSIString}, {"Name", ftv::ANSIString}}, 0,
-                                       [](TFullEntryContent&, int32_t) {});
+  const AnsiString base =
+      MakeDatabase(folder.Path(), "acids", {{"SMILES", ftv::ANSIString}, {"Name", ftv::ANSIString}}, 0,
+                   [](TFullEntryContent&, int32_t) {});
   MakeWorkbook(folder.Name("acids.xlsx"),
                "ws.append(['SMILES', 'Name'])\n"
                "for r in [['OC(=O)/C=C/C(=O)O', 'fumaric acid'], ['OC(=O)/C=C\\\\C(=O)O', 'maleic acid'], "

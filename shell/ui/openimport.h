@@ -15,7 +15,9 @@ inline AnsiString ExcelFileFilter() {
 
 class TAppendDuplicatesScope {
  public:
-  TAppendDuplicatesScope() : FSaved(ProgramOptions().ImportDouplicated) { ProgramOptions().ImportDouplicated = 1; }
+  TAppendDuplicatesScope() : FSaved(ProgramOptions().ImportDouplicated) {
+    ProgramOptions().ImportDouplicated = 1;
+  }
   ~TAppendDuplicatesScope() { ProgramOptions().ImportDouplicated = FSaved; }
   TAppendDuplicatesScope(const TAppendDuplicatesScope&) = delete;
   TAppendDuplicatesScope& operator=(const TAppendDuplicatesScope&) = delete;

@@ -55,18 +55,20 @@ TEST_F(ModuleExcelTest, EmptyHeadersAreNamedAndTrailingOnesDropped) {
 }
 
 TEST_F(ModuleExcelTest, TypesAreGuessedFromTheColumnsNumberFormats) {
-  Open("for col, fmt in enumerate(['0.00', '0', 'TEXT', 'DATE', 'General', 'time', '#,##0.0'], 1):\n"
-       "    ws.cell(1, col, 'c%d' % col)\n"
-       "    ws.cell(2, col, 1.5).number_format = fmt\n");
-  const std::vector<int32_t> expected{ftv::Real, ftv::Integer, ftv::Text, ftv::Date, ftv::ANSIString, ftv::Date,
-                                      ftv::ANSIString};
+  Open(
+      "for col, fmt in enumerate(['0.00', '0', 'TEXT', 'DATE', 'General', 'time', '#,##0.0'], 1):\n"
+      "    ws.cell(1, col, 'c%d' % col)\n"
+      "    ws.cell(2, col, 1.5).number_format = fmt\n");
+  const std::vector<int32_t> expected{ftv::Real,       ftv::Integer, ftv::Text,      ftv::Date,
+                                      ftv::ANSIString, ftv::Date,    ftv::ANSIString};
   EXPECT_EQ(std::vector<int32_t>(module.FieldTypes().begin(), module.FieldTypes().begin() + 7), expected);
 }
 
 TEST_F(ModuleExcelTest, FourDataRowsAreReadFromRowTwoToFiveAndAnEmptyRowGivesNothing) {
-  Open("ws.append(['Name', 'Mass'])\n"
-       "for r in [['a', 1], ['b\\r\\n', 2.5], [None, None], ['d', 4]]:\n"
-       "    ws.append(r)\n");
+  Open(
+      "ws.append(['Name', 'Mass'])\n"
+      "for r in [['a', 1], ['b\\r\\n', 2.5], [None, None], ['d', 4]]:\n"
+      "    ws.append(r)\n");
   EXPECT_EQ(module.GetRecordCount(), 4);
   std::vector<std::string> values;
   const TSheetPicture* picture = nullptr;
@@ -92,8 +94,10 @@ TEST_F(ModuleExcelTest, FourDataRowsAreReadFromRowTwoToFiveAndAnEmptyRowGivesNot
 }
 
 TEST_F(ModuleExcelTest, OnlyTheFirstPictureAnchoredAtAReadCellOfTheRowIsTaken) {
-  Open("ws.append(['Name', 'Structure', 'Other'])\nws.append(['a', None, 'x'])\nws.append(['b', None, 'y'])\n" +
-       PythonPicture("red", "B3") + PythonPicture("blue", "A3") + PythonPicture("green", "C2"));
+  Open(
+      "ws.append(['Name', 'Structure', 'Other'])\nws.append(['a', None, 'x'])\nws.append(['b', None, "
+      "'y'])\n" +
+      PythonPicture("red", "B3") + PythonPicture("blue", "A3") + PythonPicture("green", "C2"));
   ASSERT_EQ(module.ObjectCount(), 3);
   std::vector<std::string> values;
   const TSheetPicture* picture = nullptr;
@@ -110,7 +114,8 @@ TEST_F(ModuleExcelTest, OnlyTheFirstPictureAnchoredAtAReadCellOfTheRowIsTaken) {
 
 TEST_F(ModuleExcelTest, FilesThatAreNoWorkbooksRaiseTheReadersError) {
   const std::string xls = folder.Name("old.xls");
-  std::ofstream(xls, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(504, '\0');
+  std::ofstream(xls, std::ios::binary)
+      << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(504, '\0');
   EXPECT_THROW(module.ConnectToDatabase(xls, nullptr), ESpreadsheetError);
   const std::string book = folder.Name("book.xlsx");
   MakeWorkbook(book, "ws['A1'] = 'Name'");

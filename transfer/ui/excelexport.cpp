@@ -21,8 +21,9 @@ void ExportExcel(TMDIChild& Child, const AnsiString& FN) {
   TDBManager* manager = Child.Manager();
   if (!manager->FDBContent || manager->FDBContent->Count() == 0) return;
   auto fields = std::make_unique<TInt32List>();
-  const auto dialog = std::make_unique<TFormSelectField>(&Child, manager->FDBContent.get(), true, true, true, false,
-                                                         false, true, false, fields.get(), false, false, false, false);
+  const auto dialog =
+      std::make_unique<TFormSelectField>(&Child, manager->FDBContent.get(), true, true, true, false, false,
+                                         true, false, fields.get(), false, false, false, false);
   if (dialog->ShowModal() != mrOk) return;
   auto styles = std::make_unique<TInt32List>();
   ListRealStyles(Child, *fields, *styles);

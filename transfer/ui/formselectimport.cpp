@@ -35,7 +35,8 @@ T* Make(TWinControl* parent, int32_t left, int32_t top, int32_t width, int32_t h
   return control;
 }
 
-TLabel* MakeLabel(TWinControl* parent, const AnsiString& caption, int32_t left, int32_t top, int32_t width = 170) {
+TLabel* MakeLabel(TWinControl* parent, const AnsiString& caption, int32_t left, int32_t top,
+                  int32_t width = 170) {
   auto* label = Make<TLabel>(parent, left, top, width, 13);
   label->SetCaption(caption);
   return label;
@@ -139,9 +140,9 @@ void TFormSelectImport::CreateControls() {
   CheckLogFile->SetVisible(false);
 }
 
-void TFormSelectImport::SetData(const AnsiString& DBName, const AnsiString& FileName, const TStringList& FieldList,
-                                TSetCurrentRecordData SetData, bool IsExcel, TAutoCreateFields AutoCreate,
-                                int32_t NPhys) {
+void TFormSelectImport::SetData(const AnsiString& DBName, const AnsiString& FileName,
+                                const TStringList& FieldList, TSetCurrentRecordData SetData, bool IsExcel,
+                                TAutoCreateFields AutoCreate, int32_t NPhys) {
   const TCursor cursor = Screen ? Screen->Cursor() : crDefault;
   if (Screen) Screen->SetCursor(crHourGlass);
   FSetData = std::move(SetData);
@@ -189,8 +190,9 @@ void TFormSelectImport::ListTablesClick(TObject* /*Sender*/) {
   FModuleExcel->GetFieldNames(ListTables->Items().Strings(sheet), &names);
   const std::vector<int32_t>& types = FModuleExcel->FieldTypes();
   for (int32_t i = 0; i < names.Count(); ++i)
-    ListDBFields->Items().AddObject(names.Strings(i),
-                                    IntToObj(static_cast<size_t>(i) < types.size() ? types[static_cast<size_t>(i)] : 6));
+    ListDBFields->Items().AddObject(
+        names.Strings(i),
+        IntToObj(static_cast<size_t>(i) < types.size() ? types[static_cast<size_t>(i)] : 6));
   FFieldCopy.Assign(ListDBFields->Items());
   if (FAutoCreateFields) {
     TStringList columns;
@@ -228,7 +230,8 @@ void TFormSelectImport::BitAutoClick(TObject* /*Sender*/) {
       const AnsiString field = UpperCase(ListZarnFields->Items().Strings(j));
       if (field.empty() || column.empty()) continue;
       if (column.find(field) == AnsiString::npos && field.find(column) == AnsiString::npos) continue;
-      const size_t difference = column.size() > field.size() ? column.size() - field.size() : field.size() - column.size();
+      const size_t difference =
+          column.size() > field.size() ? column.size() - field.size() : field.size() - column.size();
       if (chosen < 0 || difference < chosenDifference) {
         chosen = j;
         chosenDifference = difference;
@@ -249,8 +252,9 @@ void TFormSelectImport::BitClearMatchClick(TObject* /*Sender*/) {
 void TFormSelectImport::CheckHeaderClick(TObject* /*Sender*/) {
   TListItems& items = ListDBFields->Items();
   for (int32_t i = 0; i < items.Count(); ++i)
-    items.SetStrings(i, CheckHeader->Checked() ? "Column" + IntToStr(i)
-                                               : (i < FFieldCopy.Count() ? FFieldCopy.Strings(i) : items.Strings(i)));
+    items.SetStrings(i, CheckHeader->Checked()
+                            ? "Column" + IntToStr(i)
+                            : (i < FFieldCopy.Count() ? FFieldCopy.Strings(i) : items.Strings(i)));
 }
 
 void TFormSelectImport::WndProc(TMessage& Message) {
@@ -286,7 +290,8 @@ void TFormSelectImport::CopyPicture(const std::string& Bytes) {
 void TFormSelectImport::BitImportClick(TObject* /*Sender*/) {
   const std::vector<TConnection> connected = Connections();
   if (connected.empty()) {
-    MessageDlg(Format("One should match %s and %s fields.", ExtractFileName(FFilename), FDBName), mtError, {mbOK});
+    MessageDlg(Format("One should match %s and %s fields.", ExtractFileName(FFilename), FDBName), mtError,
+               {mbOK});
     return;
   }
   AnsiString keyName;
@@ -420,15 +425,19 @@ void TFormSelectImport::BitImportClick(TObject* /*Sender*/) {
     write("Log file closed on " + FormatDateTime("ddd dd.mm.yyyy \"at\" hh:nn:ss", Now()));
     write("Elapsed time: " + FormatDateTime("h\"h\":nn\"m\":ss\"s\"", Now() - started));
     closeLog();
-    LogStampSummary(logName, bad > 0 ? Format("******************************        %d errors were detected!         "
-                                              "*********************************",
-                                              bad)
-                                     : AnsiString(" "));
-    LogStampSummary(logName, Format("Statistics: \r\nappended: %d\r\noverwritten: %d\r\nskipped: %d\r\nbad records: %d\r\n",
-                                    appended, overwritten, skipped, bad));
-    LogStampSummary(logName, Format("The number of records in the destination database:\r\nbefore the import: "
-                                    "%d\r\nafter the import: %d",
-                                    FNPhys, FNPhys + appended));
+    LogStampSummary(logName,
+                    bad > 0 ? Format("******************************        %d errors were detected!         "
+                                     "*********************************",
+                                     bad)
+                            : AnsiString(" "));
+    LogStampSummary(
+        logName,
+        Format("Statistics: \r\nappended: %d\r\noverwritten: %d\r\nskipped: %d\r\nbad records: %d\r\n",
+               appended, overwritten, skipped, bad));
+    LogStampSummary(logName,
+                    Format("The number of records in the destination database:\r\nbefore the import: "
+                           "%d\r\nafter the import: %d",
+                           FNPhys, FNPhys + appended));
     auto* results = new TFormTextEdit(Application);
     results->SetCaption("Import results");
     results->SetAutoFree(true);

@@ -25,8 +25,8 @@ class TModuleExcel;
 // duplicates option (1 append, 2 overwrite, 3 skip, 4 ask). -2 appended, -1 overwrote a record,
 // -3 skipped, any other value an error code.
 using TSetCurrentRecordData =
-    std::function<int32_t(const AnsiString& IDFieldName, const AnsiString& IDFieldValue, const TInt32List& List,
-                          const TStringList& Data, int32_t ImportType)>;
+    std::function<int32_t(const AnsiString& IDFieldName, const AnsiString& IDFieldValue,
+                          const TInt32List& List, const TStringList& Data, int32_t ImportType)>;
 // Creates database fields for the column names of FieldList, each with its guessed field type as
 // object.
 using TAutoCreateFields = std::function<void(TStrings& FieldList, TStrings& RealStyles)>;

@@ -18,8 +18,8 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
-#include "platform/rtl/strtable.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/spreadsheet/workbook.h"
 #include "records/fullentrycontent.h"
@@ -41,7 +41,8 @@ void EnableMainWindow(bool Value) {
 bool StructureColumn(const AnsiString& Name) {
   const AnsiString upper = UpperCase(Name);
   const auto holds = [&upper](const char* Part) { return upper.find(Part) != AnsiString::npos; };
-  return (holds("MOLECULAR") && holds("WEIGHT")) || (holds("BRUTTO") && holds("FORMULA")) || upper == "STRUCTURE";
+  return (holds("MOLECULAR") && holds("WEIGHT")) || (holds("BRUTTO") && holds("FORMULA")) ||
+         upper == "STRUCTURE";
 }
 
 // The fields that may take imported values, each with its number as object, negated for the key
@@ -59,7 +60,8 @@ void ImportableFields(const TFullDBContent& Content, TStringList& List) {
 
 // The fields Names of their Types with their identifiers, for the engine to put behind the three
 // fixed fields.
-std::unique_ptr<TFullDBContent> FieldListWith(const std::vector<AnsiString>& Names, const std::vector<int32_t>& Types,
+std::unique_ptr<TFullDBContent> FieldListWith(const std::vector<AnsiString>& Names,
+                                              const std::vector<int32_t>& Types,
                                               const std::vector<int32_t>& IDs) {
   auto content = std::make_unique<TFullDBContent>();
   for (size_t i = 0; i < Names.size(); ++i) {
@@ -134,12 +136,13 @@ bool ImportExcel(TMDIChild& Child, const AnsiString& FN, bool IsExcel) {
   const std::unique_ptr<TFormSelectImport> dialog = std::make_unique<TFormSelectImport>(&Child);
   bool done = false;
   try {
-    dialog->SetData(manager->DatabaseName(), FN, fields,
-                    [&Child](const AnsiString& IDName, const AnsiString& IDValue, const TInt32List& List,
-                             const TStringList& Data, int32_t ImportType) {
-                      return ImportRecordData(Child, IDName, IDValue, List, Data, ImportType);
-                    },
-                    IsExcel, autoCreate, manager->NTotalPhysical());
+    dialog->SetData(
+        manager->DatabaseName(), FN, fields,
+        [&Child](const AnsiString& IDName, const AnsiString& IDValue, const TInt32List& List,
+                 const TStringList& Data, int32_t ImportType) {
+          return ImportRecordData(Child, IDName, IDValue, List, Data, ImportType);
+        },
+        IsExcel, autoCreate, manager->NTotalPhysical());
   } catch (const ESpreadsheetError& e) {
     StoryAdd(&Child, e.Message());
     if (Child.DisplayMessage()) MessageDlg(e.Message(), mtError, {mbOK});
@@ -280,22 +283,26 @@ bool importText(TMDIChild& Child, const AnsiString& FN, bool allFilesInFolder) {
     for (size_t f = 0; f < texts.size() && !cancelled; ++f) {
       const TStringList* lines = texts[f].get();
       if (!lines || lines->Count() == 0) continue;
-      const int32_t estimate = static_cast<int32_t>((static_cast<int64_t>(lines->Count()) + done - 1) *
-                                                    static_cast<int64_t>(texts.size()) / static_cast<int64_t>(f + 1));
+      const int32_t estimate =
+          static_cast<int32_t>((static_cast<int64_t>(lines->Count()) + done - 1) *
+                               static_cast<int64_t>(texts.size()) / static_cast<int64_t>(f + 1));
       cancelled = show->Progress(estimate, done);
       const std::vector<AnsiString> header = SplitTabs(UpperCase(lines->Strings(0)));
       std::vector<int32_t> targets;
       for (const AnsiString& name : header) {
         const int32_t field = name.empty() ? -1 : FieldNamed(*manager->FDBContent, name);
         targets.push_back(field);
-        if (!name.empty() && field < 0 && std::find(unmatched.begin(), unmatched.end(), name) == unmatched.end())
+        if (!name.empty() && field < 0 &&
+            std::find(unmatched.begin(), unmatched.end(), name) == unmatched.end())
           unmatched.push_back(name);
       }
       const int32_t fileField = FieldNamed(*manager->FDBContent, "FILENAME");
       for (int32_t l = 1; l < lines->Count() && !cancelled; ++l) {
         for (int32_t i = 0; i < record.Count(); ++i)
-          if (TSingleEntry* value = record.GetEntryContent(static_cast<uint32_t>(i))) value->EntryZero(false, "");
-        if (TSingleEntry* value = fileField >= 0 ? record.GetEntryContent(static_cast<uint32_t>(fileField)) : nullptr)
+          if (TSingleEntry* value = record.GetEntryContent(static_cast<uint32_t>(i)))
+            value->EntryZero(false, "");
+        if (TSingleEntry* value =
+                fileField >= 0 ? record.GetEntryContent(static_cast<uint32_t>(fileField)) : nullptr)
           StoreText(*value, ExtractFileName(files[f]));
         const std::vector<AnsiString> values = SplitTabs(lines->Strings(l));
         for (size_t j = 0; j < values.size() && j < targets.size(); ++j)

@@ -2,8 +2,6 @@
 // cells of a tab-delimited list export of the same fields, as openpyxl and LibreOffice read it,
 // with each structure's picture in its row, and reads back through our own reader; a target
 // that cannot be created and a full disk end with their codes, an older workbook surviving.
-#include "transfer/excelthread.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/spreadsheet/workbook.h"
+#include "transfer/excelthread.h"
 #include "transfer/tests/openpyxlbook.h"
 #include "transfer/ui/tests/listdatabase.h"
 
@@ -24,8 +23,8 @@ namespace {
 
 using TWatchedExcel = TWatchedExport<TExcelThread>;
 
-const std::vector<int32_t> kColumns{0, kListFormula, kListWeight, kListValue, kListNotes,
-                                    kListCount, kListTwice, kListName, lcRecordNumber};
+const std::vector<int32_t> kColumns{0,          kListFormula, kListWeight, kListValue,    kListNotes,
+                                    kListCount, kListTwice,   kListName,   lcRecordNumber};
 
 class ExcelExportTest : public testing::Test {
  protected:
@@ -39,7 +38,8 @@ class ExcelExportTest : public testing::Test {
     auto columns = std::make_unique<TInt32List>();
     for (int32_t c : kColumns) columns->Add(c);
     TExportOutcome outcome;
-    RunExport(new TWatchedExcel(outcome, Target, db.get(), nullptr, nullptr, std::move(columns), nullptr), outcome);
+    RunExport(new TWatchedExcel(outcome, Target, db.get(), nullptr, nullptr, std::move(columns), nullptr),
+              outcome);
     EXPECT_EQ(outcome.EndCalls, 1);
     return outcome.ErrCode;
   }
@@ -66,7 +66,8 @@ TEST_F(ExcelExportTest, TheWorkbookHoldsTheListsCellsAndThePicturesInTheirRows) 
   // The rows and the column of the pictures are made to hold them.
   const TProcessResult sizes = RunOpenpyxl(
       "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-      "print(ws.row_dimensions[2].height, ws.row_dimensions[4].height, round(ws.column_dimensions['A'].width))\n",
+      "print(ws.row_dimensions[2].height, ws.row_dimensions[4].height, "
+      "round(ws.column_dimensions['A'].width))\n",
       {folder.Name("book.xlsx")});
   EXPECT_EQ(sizes.Output, "112.5 None 29\n") << sizes.Error;
 
@@ -82,7 +83,8 @@ TEST_F(ExcelExportTest, TheWorkbookHoldsTheListsCellsAndThePicturesInTheirRows) 
     size_t start = 0;
     for (int32_t c = 1; c <= static_cast<int32_t>(kColumns.size()); ++c) {
       const size_t end = line.find('\t', start);
-      const AnsiString expected = line.substr(start, end == AnsiString::npos ? AnsiString::npos : end - start);
+      const AnsiString expected =
+          line.substr(start, end == AnsiString::npos ? AnsiString::npos : end - start);
       start = end + 1;
       const AnsiString cell = sheet.CellText(r + 1, c);
       double a = 0, b = 0;
@@ -112,7 +114,8 @@ TEST_F(ExcelExportTest, ATargetThatCannotBeMadeOrADiskThatFillsUpKeepsTheOlderWo
   EXPECT_EQ(ScratchFolder::Read(old), before);
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-    if (entry.path().extension() == ".xlsx" || entry.path().extension() == ".tmp") left.push_back(entry.path().filename());
+    if (entry.path().extension() == ".xlsx" || entry.path().extension() == ".tmp")
+      left.push_back(entry.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"book.xlsx"});
   // Without chosen fields nothing is written.
   EXPECT_EQ(Export(folder.Name("none.xlsx")), 0);

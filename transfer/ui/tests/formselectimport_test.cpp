@@ -52,17 +52,18 @@ class FormSelectImportTest : public testing::Test {
     TStringList list;
     for (const auto& [name, object] : Fields) list.AddObject(name, IntToObj(object));
     dialog = new TFormSelectImport(Application);
-    dialog->SetData("target", folder.Name("book.xlsx"), list,
-                    [this](const AnsiString& Key, const AnsiString& Value, const TInt32List& List,
-                           const TStringList& Data, int32_t) {
-                      TCall call{Key, Value, {}, {}};
-                      for (int32_t i = 0; i < List.Count(); ++i) call.Fields.push_back(List.AsLongint(i));
-                      for (int32_t i = 0; i < Data.Count(); ++i) call.Data.push_back(Data.Strings(i));
-                      calls.push_back(call);
-                      if (OnCall) OnCall();
-                      return results.size() >= calls.size() ? results[calls.size() - 1] : -2;
-                    },
-                    true, nullptr, 10);
+    dialog->SetData(
+        "target", folder.Name("book.xlsx"), list,
+        [this](const AnsiString& Key, const AnsiString& Value, const TInt32List& List,
+               const TStringList& Data, int32_t) {
+          TCall call{Key, Value, {}, {}};
+          for (int32_t i = 0; i < List.Count(); ++i) call.Fields.push_back(List.AsLongint(i));
+          for (int32_t i = 0; i < Data.Count(); ++i) call.Data.push_back(Data.Strings(i));
+          calls.push_back(call);
+          if (OnCall) OnCall();
+          return results.size() >= calls.size() ? results[calls.size() - 1] : -2;
+        },
+        true, nullptr, 10);
   }
   std::string Key() const { return dialog->ComboIDField->Items().Strings(dialog->ComboIDField->ItemIndex()); }
   std::vector<int32_t> Matches() const {
@@ -98,7 +99,8 @@ class KeyPreselectionTest : public FormSelectImportTest, public testing::WithPar
 
 TEST_P(KeyPreselectionTest, TheKeyIsChosenByItsName) {
   std::vector<std::pair<std::string, int32_t>> fields;
-  for (const std::string& name : GetParam().Candidates) fields.push_back({name, -3 - static_cast<int32_t>(fields.size())});
+  for (const std::string& name : GetParam().Candidates)
+    fields.push_back({name, -3 - static_cast<int32_t>(fields.size())});
   fields.push_back({"IDENT REAL", 20});  // not a candidate: a real field
   Prepare("ws.append(['A'])", fields);
   EXPECT_EQ(Key(), GetParam().Chosen);
@@ -133,9 +135,10 @@ TEST_F(FormSelectImportTest, AutoMatchTakesTheNearestNameAndColumnNamesToggle) {
 }
 
 TEST_F(FormSelectImportTest, EveryRowsResultIsLoggedCountedAndSummed) {
-  Prepare("ws.append(['ID', 'Name'])\n"
-          "for r in [[7, 'a'], [8, 'b'], [None, None], [9, 'c'], [10, 'd']]:\n    ws.append(r)\n",
-          {{"ID", -3}, {"Name", -4}});
+  Prepare(
+      "ws.append(['ID', 'Name'])\n"
+      "for r in [[7, 'a'], [8, 'b'], [None, None], [9, 'c'], [10, 'd']]:\n    ws.append(r)\n",
+      {{"ID", -3}, {"Name", -4}});
   results = {-2, -1, -3, -7};
   dialog->BitImportClick(dialog->BitImport);
   ASSERT_EQ(calls.size(), 4u);
@@ -144,12 +147,13 @@ TEST_F(FormSelectImportTest, EveryRowsResultIsLoggedCountedAndSummed) {
   EXPECT_EQ(calls[0].Fields, (std::vector<int32_t>{3, 4}));
   EXPECT_EQ(calls[3].Data, (std::vector<std::string>{"10", "d"}));
   const std::string log = Log();
-  for (const char* line : {"Record ID=7 was appended", "Record ID=8 overwrote database record ", "Record ID=9 was skipped",
-                           "Error in processing of record: ID=10, code: -7", "1 errors were detected!",
-                           "appended: 1\r\noverwritten: 1\r\nskipped: 1\r\nbad records: 1",
-                           "before the import: 10\r\nafter the import: 11", "It has been imported 4 records.",
-                           "The number of records in the source file: 5", "Fields detected in Excel file:",
-                           "ID type of unknown", "book.xlsx\ttarget", "Name\tName", "duplicated records: skip"})
+  for (const char* line :
+       {"Record ID=7 was appended", "Record ID=8 overwrote database record ", "Record ID=9 was skipped",
+        "Error in processing of record: ID=10, code: -7", "1 errors were detected!",
+        "appended: 1\r\noverwritten: 1\r\nskipped: 1\r\nbad records: 1",
+        "before the import: 10\r\nafter the import: 11", "It has been imported 4 records.",
+        "The number of records in the source file: 5", "Fields detected in Excel file:", "ID type of unknown",
+        "book.xlsx\ttarget", "Name\tName", "duplicated records: skip"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   EXPECT_EQ(Boxes(), std::vector<std::string>{"It has been imported 4 records."});
   EXPECT_EQ(dialog->ModalResult(), mrOk);
@@ -172,8 +176,8 @@ TEST_F(FormSelectImportTest, WithoutAKeyRowsAreNumberedAndTheHeaderRowCanBeData)
 }
 
 TEST_F(FormSelectImportTest, ThePictureOfARowIsOnTheClipboardBeforeTheRowIsStored) {
-  Prepare("ws.append(['Name', 'Structure'])\nws.append(['a', None])\nws.append(['b', None])\n" + PythonPicture("red", "B3") +
-              PythonPicture("blue", "A3"),
+  Prepare("ws.append(['Name', 'Structure'])\nws.append(['a', None])\nws.append(['b', None])\n" +
+              PythonPicture("red", "B3") + PythonPicture("blue", "A3"),
           {{"Name", -3}, {"Structure", 4}});
   Clipboard()->Clear();
   std::vector<bool> pictures;
@@ -195,7 +199,8 @@ TEST_F(FormSelectImportTest, CancelInTheProgressWindowKeepsTheRowsStoredBefore) 
   OnCall = [this] {
     if (calls.size() != 2) return;
     for (int32_t i = 0; i < dialog->ComponentCount(); ++i)
-      if (auto* progress = dynamic_cast<TFormShowProcess*>(dialog->Components(i))) gui_test::Click(progress->BitBtn1);
+      if (auto* progress = dynamic_cast<TFormShowProcess*>(dialog->Components(i)))
+        gui_test::Click(progress->BitBtn1);
   };
   dialog->BitImportClick(dialog->BitImport);
   EXPECT_EQ(calls.size(), 2u);
@@ -212,8 +217,9 @@ TEST_F(FormSelectImportTest, NoConnectionOrAnUnconnectedKeyStopsBeforeTheImport)
   dialog->GraphMatch->SetMatch(0, 1);
   dialog->BitImportClick(dialog->BitImport);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"One should match book.xlsx and target fields.",
-                                               "ID field has to have corresponding match in database target"}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"One should match book.xlsx and target fields.",
+                                      "ID field has to have corresponding match in database target"}));
 }
 
 }  // namespace

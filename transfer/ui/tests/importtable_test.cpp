@@ -19,7 +19,8 @@ class ImportTableTest : public ImportWindowTest {
  protected:
   std::vector<std::string> FieldNames() const {
     std::vector<std::string> names;
-    for (int32_t i = 3; i < db()->FDBContent->Count(); ++i) names.push_back(db()->FDBContent->GetItem(i)->FieldName);
+    for (int32_t i = 3; i < db()->FDBContent->Count(); ++i)
+      names.push_back(db()->FDBContent->GetItem(i)->FieldName);
     return names;
   }
   std::vector<std::string> Values(const std::string& Field) const {
@@ -37,7 +38,8 @@ class ImportTableTest : public ImportWindowTest {
 TEST_F(ImportTableTest, ColumnsBecomeFieldsWithUniqueNamesAndWithoutComputedOnes) {
   OpenNew();
   TStringList columns;
-  for (const char* name : {"Name", " ", "name", "Mol Weight", "Molecular weight", "BruttoFormula", "structure", "Mass"})
+  for (const char* name :
+       {"Name", " ", "name", "Mol Weight", "Molecular weight", "BruttoFormula", "structure", "Mass"})
     columns.AddObject(name, IntToObj(6));
   columns.SetObjects(7, IntToObj(ftv::Real));
   CreateFieldsFromColumns(*child, columns);
@@ -51,7 +53,8 @@ TEST_F(ImportTableTest, ColumnsBecomeFieldsWithUniqueNamesAndWithoutComputedOnes
 TEST_F(ImportTableTest, AWorkbookFillsANewDatabaseWithoutTheDialog) {
   OpenNew();
   child->SetIsEmptyBase(true);
-  MakeWorkbook(folder.Name("book.xlsx"), "ws.append(['Name', None, 'Mass'])\nws.append(['a', 'x', 1.5])\nws.append(['b', 'y', 2])");
+  MakeWorkbook(folder.Name("book.xlsx"),
+               "ws.append(['Name', None, 'Mass'])\nws.append(['a', 'x', 1.5])\nws.append(['b', 'y', 2])");
   EXPECT_TRUE(ImportExcel(*child, folder.Name("book.xlsx"), true));
   EXPECT_EQ(FieldNames(), (std::vector<std::string>{"Name", "Noname1", "Mass"}));
   EXPECT_EQ(Values("Noname1"), (std::vector<std::string>{"x", "y"}));
@@ -85,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TBadBook{"RenamedXls",
                              [](const std::string& File, const std::string&) {
                                std::ofstream(File, std::ios::binary)
-                                   << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(1000, '\0');
+                                   << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)
+                                   << std::string(1000, '\0');
                              }},
                     TBadBook{"Truncated",
                              [](const std::string& File, const std::string& Good) {
@@ -101,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "for item in src.infolist():\n"
                                    "    data = src.read(item.filename)\n"
                                    "    if item.filename == 'xl/worksheets/sheet1.xml':\n"
-                                   "        data = data.replace(b'</worksheet>', b'<!--' + b' ' * (50 << 20) + b'--></worksheet>')\n"
+                                   "        data = data.replace(b'</worksheet>', b'<!--' + b' ' * (50 << 20) "
+                                   "+ b'--></worksheet>')\n"
                                    "    out.writestr(item, data)\nout.close()\n",
                                    {Good, File});
                                ASSERT_EQ(made.ExitCode, 0) << made.Error;
