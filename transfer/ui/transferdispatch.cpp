@@ -20,12 +20,14 @@
 #include "platform/rtl/threads.h"
 #include "schema/tableview.h"
 #include "schema/viewform.h"
+#include "transfer/ui/excelexport.h"
 #include "transfer/ui/exportcommands.h"
 #include "transfer/ui/identifierlists.h"
 #include "transfer/ui/importcommands.h"
 #include "transfer/ui/importeddefinition.h"
 #include "transfer/ui/listcommands.h"
 #include "transfer/ui/newbasecommands.h"
+#include "transfer/ui/tableimport.h"
 #include "transfer/ui/transfercodes.h"
 
 namespace {
@@ -139,6 +141,10 @@ void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
     case tcTable:
       SaveViewText(Child, Child.ViewTable(), FileName);
       break;
+    case tcExcel:
+      PrepareBackgroundExport(Child);
+      if (!Child.FThreadExcel) ExportExcel(Child, FileName);
+      break;
     case tcRDFile:
       if (!Child.FThreadRDF) ExportRDF(Child, FileName);
       break;
@@ -184,6 +190,9 @@ void ProcessImport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
     case tcTable:
       LoadViewText(Child, *manager->FDBTableContent, Child.ComboTable, &TMDIChild::ComboTableChange, "table",
                    FileName);
+      break;
+    case tcExcel:
+      ImportExcel(Child, FileName, true);
       break;
     case tcRDFile:
       if (!ImportRDF(Child, FileName)) StoryAdd(&Child, "RD failed");

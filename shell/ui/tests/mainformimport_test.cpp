@@ -63,7 +63,7 @@ TEST_P(ImportEntriesTest, TheDialogOffersWhatTheWindowCanTakeInNowInItsOrder) {
   EXPECT_EQ(form->FJCAMPEditIndexStore, c.jcamp);
 }
 
-const std::vector<int32_t> Everything = {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate};
+const std::vector<int32_t> Everything = {tcSDFile, tcRDFile, tcJCAMP, tcExcel, tcViewForm, tcTable, tcPrintTemplate};
 const std::vector<int32_t> ViewsOnly = {tcViewForm, tcTable, tcPrintTemplate};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,8 +106,8 @@ TEST_F(TransferDialogTest, TheLastImportsEntryIsPreselectedWhenOfferedAgain) {
       {nullptr, 1, 2, tcTable},
       // The table is the second of the two view entries.
       {nullptr, 2, 0, tcTable},
-      // With updates on the table stands fifth after the lists; the user takes the SD file.
-      {[&] { UpdatesOn(child); }, 5 + ListsOffered(), 1, tcSDFile},
+      // With updates on the table stands sixth after the lists; the user takes the SD file.
+      {[&] { UpdatesOn(child); }, 6 + ListsOffered(), 1, tcSDFile},
       {nullptr, 1, 0, tcSDFile},
       // With updates off again the SD file is not offered: the first entry.
       {[&] {

@@ -340,7 +340,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TImportCase{"Table", tcTable, "in.vtb", 0, 0, 1, nullptr, nullptr},
                     TImportCase{"SetFile", tcSetFile, "in.sdf", 0, 0, 0, nullptr, nullptr},
                     TImportCase{"PrintTemplate", tcPrintTemplate, "in.sdf", 0, 0, 0, nullptr, nullptr},
-                    TImportCase{"Excel", tcExcel, "in.sdf", 0, 0, 0, nullptr, nullptr},
                     TImportCase{"TextList", tcVersion2Copy, "in.sdf", 0, 0, 0, nullptr, nullptr},
                     TImportCase{"SMILES", tcSMILES, "in.smi", 2, 0, 0, nullptr, nullptr},
                     TImportCase{"InChIKey", tcInChIKey, "in.sdf", 0, 0, 0, nullptr, nullptr},
