@@ -59,8 +59,8 @@ void TDiversityCalculations::PrepareFromCompoundList(const TDiversityObject& AEx
 bool TDiversityCalculations::AddMolecularScreens(int32_t RecordNo, const void* StructureKey, int32_t Reserved,
                                                  int32_t NCodes, const void* Codes, bool IsReference,
                                                  int32_t& NScreens, bool& NewScreen) {
-  if (!TDiversityObject::AddMolecularScreens(RecordNo, StructureKey, Reserved, NCodes, Codes, IsReference, NScreens,
-                                             NewScreen))
+  if (!TDiversityObject::AddMolecularScreens(RecordNo, StructureKey, Reserved, NCodes, Codes, IsReference,
+                                             NScreens, NewScreen))
     return false;
   SetWeight(FNMolecules);
   return true;
@@ -70,6 +70,11 @@ bool TDiversityCalculations::CombineMolecules(const TInt32List& APlateNumbers) {
   if (!TDiversityObject::CombineMolecules(APlateNumbers)) return false;
   for (int32_t m = 1; m <= FNMolecules; ++m) SetWeight(m);
   return true;
+}
+
+void TDiversityCalculations::LoadFromStream(TStream& FS) {
+  TDiversityObject::LoadFromStream(FS);
+  for (int32_t m = 1; m <= FNMolecules; ++m) SetWeight(m);
 }
 
 double TDiversityCalculations::DotProduct(const TFloatListar& A, const TFloatListar& B) const {
@@ -136,9 +141,83 @@ float TDiversityCalculations::CalculateSimilarity(const TVirtArray& ScreenList) 
   return static_cast<float>(sum * w / FNMolecules);
 }
 
-float TDiversityCalculations::Matrix(int32_t Position) const {
-  return FMatrix.Data(static_cast<uint32_t>(Enumerator(Position)));
-}
+// The lists that the selection reads at every step, as plain arrays (1-based numbers).
+struct TSelectionArrays {
+  const int32_t* Addresses;
+  const int32_t* Screens;
+  const float* Weights;
+  int32_t* Enumerator;
+  float* Matrix;
+  // Per molecule: its last computed sum, a bound at least as tight as the stored value.
+  float* Bound;
+
+  double Dot(const float* List, int32_t M) const {
+    const int32_t* s = Screens + Addresses[M - 1] - 1;
+    const int32_t* end = Screens + Addresses[M] - 1;
+    double sum = 0;
+    for (; s < end; ++s) sum += List[*s - 1];
+    return sum * Weights[M - 1];
+  }
+  int32_t At(int32_t Position) const { return Enumerator[Position - 1]; }
+  int32_t Count(int32_t M) const { return Addresses[M] - Addresses[M - 1]; }
+  float Sum(const float* List, int32_t Position) const { return static_cast<float>(Dot(List, At(Position))); }
+  float& Stored(int32_t Position) const { return Matrix[At(Position) - 1]; }
+  void Store(const float* List, int32_t First, int32_t Last) const {
+    for (int32_t p = First; p <= Last; ++p) Stored(p) = Bound[At(p) - 1] = Sum(List, p);
+  }
+  // The current sum at a position, which also becomes its molecule's bound.
+  float Evaluate(const float* List, int32_t Position) const {
+    return Bound[At(Position) - 1] = Sum(List, Position);
+  }
+  // Each position keeps its stored value: the molecules swap places and values.
+  void Swap(int32_t P1, int32_t P2) const {
+    std::swap(Stored(P1), Stored(P2));
+    std::swap(Enumerator[P1 - 1], Enumerator[P2 - 1]);
+  }
+
+  // Quicksort of positions First .. Last by their stored values, ascending, the middle position's
+  // value as the pivot; the smaller part recursively, the larger one in the loop.
+  void SortByMatrix(int32_t First, int32_t Last) const {
+    while (First < Last) {
+      int32_t i = First, j = Last;
+      const float x = Stored((First + Last) / 2);
+      do {
+        while (Stored(i) < x) ++i;
+        while (x < Stored(j)) --j;
+        if (i <= j) {
+          std::swap(Enumerator[i - 1], Enumerator[j - 1]);
+          ++i;
+          --j;
+        }
+      } while (i <= j);
+      if (j - First < Last - i) {
+        SortByMatrix(First, j);
+        First = i;
+      } else {
+        SortByMatrix(i, Last);
+        Last = j;
+      }
+    }
+  }
+
+  // On positions Lo .. Hi sorted by their stored values: with Upper the first position past the
+  // bisection point whose value exceeds X (or Hi), else the last one before it whose value is
+  // below X (or Lo).
+  int32_t FindMatrixBound(int32_t Lo, int32_t Hi, float X, bool Upper) const {
+    int32_t lo = Lo, hi = Hi, mid;
+    for (;;) {
+      mid = (lo + hi) / 2;
+      const float v = Stored(mid);
+      if (v == X || hi - lo <= 2) break;
+      (v < X ? lo : hi) = mid;
+    }
+    if (Upper)
+      while (mid < Hi && Stored(mid) <= X) ++mid;
+    else
+      while (mid > Lo && Stored(mid) >= X) --mid;
+    return mid;
+  }
+};
 
 void TDiversityCalculations::SwapPositions(int32_t P1, int32_t P2) {
   const uint32_t a = static_cast<uint32_t>(P1), b = static_cast<uint32_t>(P2);
@@ -147,44 +226,13 @@ void TDiversityCalculations::SwapPositions(int32_t P1, int32_t P2) {
   FEnumerator.PutData(b, m1);
 }
 
-// Quicksort with the middle position's value as the pivot; the smaller part is sorted first, the
-// larger one in the loop, so that the depth stays logarithmic.
-void TDiversityCalculations::SortByMatrix(int32_t First, int32_t Last) {
-  while (First < Last) {
-    int32_t i = First, j = Last;
-    const float x = Matrix((First + Last) / 2);
-    do {
-      while (Matrix(i) < x) ++i;
-      while (x < Matrix(j)) --j;
-      if (i <= j) {
-        SwapPositions(i, j);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (j - First < Last - i) {
-      SortByMatrix(First, j);
-      First = i;
-    } else {
-      SortByMatrix(i, Last);
-      Last = j;
-    }
-  }
-}
-
-int32_t TDiversityCalculations::FindMatrixBound(int32_t Lo, int32_t Hi, float X, bool Upper) const {
-  int32_t lo = Lo, hi = Hi, mid;
-  for (;;) {
-    mid = (lo + hi) / 2;
-    const float v = Matrix(mid);
-    if (v == X || hi - lo <= 2) break;
-    (v < X ? lo : hi) = mid;
-  }
-  if (Upper)
-    while (mid < Hi && Matrix(mid) <= X) ++mid;
-  else
-    while (mid > Lo && Matrix(mid) >= X) --mid;
-  return mid;
+TSelectionArrays TDiversityCalculations::Arrays() {
+  return {reinterpret_cast<const int32_t*>(FScreenAddresses->Memory()),
+          reinterpret_cast<const int32_t*>(FScreenList->Memory()),
+          Floats(FWeights),
+          reinterpret_cast<int32_t*>(FEnumerator.Memory()),
+          Floats(FMatrix),
+          Floats(FBound)};
 }
 
 void TDiversityCalculations::Select(int32_t Molecule, int32_t Rank) {
@@ -204,6 +252,7 @@ void TDiversityCalculations::PrepareInitialSelection(bool IsStepwiseElimination)
     Resize(FEnumerator, n);
     for (uint32_t p = 1; p <= n; ++p) FEnumerator.PutData(p, static_cast<int32_t>(p));
     Resize(FMatrix, n);
+    Resize(FBound, n);
     Resize(FFullCentroid, screens);
     Resize(FSelectedVector, screens);
     step = 2;
@@ -244,10 +293,10 @@ void TDiversityCalculations::PrepareInitialSelection(bool IsStepwiseElimination)
       if (FOnCompoundSelection) FOnCompoundSelection(this, pick, cancel);
     }
     step = 9;
-    for (int32_t p = FNSelected + 1; p <= FNMolecules; ++p)
-      FMatrix.PutData(static_cast<uint32_t>(Enumerator(p)), SumOf(FSelectedVector, p));
+    const TSelectionArrays a = Arrays();
+    a.Store(Floats(FSelectedVector), FNSelected + 1, FNMolecules);
     step = 10;
-    SortByMatrix(FNSelected + 1, FNMolecules);
+    a.SortByMatrix(FNSelected + 1, FNMolecules);
   } catch (Exception& e) {
     e.SetMessage(e.Message() + " " + std::to_string(step));
     throw;
@@ -257,6 +306,8 @@ void TDiversityCalculations::PrepareInitialSelection(bool IsStepwiseElimination)
 bool TDiversityCalculations::MatrixMaximization(TInt32List* CompoundList, TFloatListar* DivCurve) {
   const int32_t k = std::max(FNInitiallySelected, 0);
   const int32_t n = FNMolecules;
+  const TSelectionArrays a = Arrays();
+  const float* selected = Floats(FSelectedVector);
   int32_t counter = 0;
   bool progressCancel = false, selectionCancel = false;
   for (;;) {
@@ -269,36 +320,30 @@ bool TDiversityCalculations::MatrixMaximization(TInt32List* CompoundList, TFloat
     if (FNSelected >= n - FullRange) {
       last = n;
     } else if (counter < RefreshSteps) {
-      last = FindMatrixBound(first, n, SumOf(FSelectedVector, first), true);
+      last = a.FindMatrixBound(first, n, a.Evaluate(selected, first), true);
     } else {
       counter = 0;
-      for (int32_t p = first; p <= n; ++p)
-        FMatrix.PutData(static_cast<uint32_t>(Enumerator(p)), SumOf(FSelectedVector, p));
-      SortByMatrix(first, n);
+      a.Store(selected, first, n);
+      a.SortByMatrix(first, n);
     }
-    const float firstSum = SumOf(FSelectedVector, first);
-    int32_t best = first, bestScreens = CountOf(Enumerator(first));
-    float bestSum = firstSum;
+    // A molecule whose last computed sum is already above the best one cannot win or tie: its
+    // sum is not computed again.
+    int32_t best = first, bestScreens = a.Count(a.At(first));
+    float bestSum = a.Evaluate(selected, first);
     for (int32_t p = first + 1; p <= last; ++p) {
-      const int32_t m = Enumerator(p);
-      const float sum = SumOf(FSelectedVector, p);
-      if (sum < bestSum || (sum == bestSum && CountOf(m) > bestScreens)) {
+      if (a.Bound[a.At(p) - 1] > bestSum) continue;
+      const float sum = a.Evaluate(selected, p);
+      if (sum < bestSum || (sum == bestSum && a.Count(a.At(p)) > bestScreens)) {
         best = p;
         bestSum = sum;
-        bestScreens = CountOf(m);
+        bestScreens = a.Count(a.At(p));
       }
     }
     ++FNSelected;
-    const int32_t pick = Enumerator(best);
-    Select(pick, FNSelected);
+    Select(a.At(best), FNSelected);
     FDiversityCurve.PutData(static_cast<uint32_t>(FNSelected), SetDiversity(FSelectedVector, FNSelected));
-    // Each position keeps its stored value, so the positions after the selection stay sorted.
-    const int32_t moved = Enumerator(FNSelected);
-    const float kept = FMatrix.Data(static_cast<uint32_t>(moved));
-    FMatrix.PutData(static_cast<uint32_t>(moved), FMatrix.Data(static_cast<uint32_t>(pick)));
-    FMatrix.PutData(static_cast<uint32_t>(pick), kept);
-    SwapPositions(FNSelected, best);
-    if (FOnCompoundSelection) FOnCompoundSelection(this, Enumerator(FNSelected), selectionCancel);
+    a.Swap(FNSelected, best);
+    if (FOnCompoundSelection) FOnCompoundSelection(this, a.At(FNSelected), selectionCancel);
     if (selectionCancel) break;
     if (FOnProgress) FOnProgress(this, n - k, FNSelected - k, progressCancel);
     if (progressCancel) break;
@@ -311,15 +356,13 @@ bool TDiversityCalculations::StepwiseElimination(TInt32List* CompoundList, TFloa
   const int32_t k = std::max(FNInitiallySelected, 0);
   const int32_t s0 = FNSelected;
   const int32_t n = FNMolecules;
+  const TSelectionArrays a = Arrays();
+  const float* centroid = Floats(FFullCentroid);
   FNSelected = n;
   int32_t removed = 0, counter = 0;
   bool cancelled = false;
-  const auto refresh = [&](int32_t hi) {
-    for (int32_t p = s0 + 1; p <= hi; ++p)
-      FMatrix.PutData(static_cast<uint32_t>(Enumerator(p)), SumOf(FFullCentroid, p));
-    SortByMatrix(s0 + 1, hi);
-  };
-  refresh(n);
+  a.Store(centroid, s0 + 1, n);
+  a.SortByMatrix(s0 + 1, n);
   for (;;) {
     const int32_t hi = n - removed;
     if (hi <= s0) break;
@@ -328,34 +371,34 @@ bool TDiversityCalculations::StepwiseElimination(TInt32List* CompoundList, TFloa
     int32_t start = s0 + 1;
     if (hi > s0 + FullRange) {
       if (counter < RefreshSteps) {
-        start = FindMatrixBound(s0 + 1, hi, SumOf(FFullCentroid, hi), false);
+        start = a.FindMatrixBound(s0 + 1, hi, a.Evaluate(centroid, hi), false);
       } else {
         counter = 0;
-        refresh(hi);
+        a.Store(centroid, s0 + 1, hi);
+        a.SortByMatrix(s0 + 1, hi);
         start = hi;
       }
     }
+    // The first position with the largest sum, found from the top down: a molecule whose last
+    // computed sum is below the largest one so far cannot win.
     int32_t worst = 0;
     float worstSum = 0;
-    for (int32_t p = start; p <= hi; ++p) {
-      const float sum = SumOf(FFullCentroid, p);
-      if (sum > worstSum) {
+    for (int32_t p = hi; p >= start; --p) {
+      if (a.Bound[a.At(p) - 1] < worstSum) continue;
+      const float sum = a.Evaluate(centroid, p);
+      if (sum > worstSum || (sum == worstSum && sum > 0)) {
         worst = p;
         worstSum = sum;
       }
     }
     if (worst == 0) break;
     ++removed;
-    const int32_t out = Enumerator(worst);
+    const int32_t out = a.At(worst);
     FSelectionOrder.PutData(static_cast<uint32_t>(out), FNSelected);
     FDiversityCurve.PutData(static_cast<uint32_t>(FNSelected),
                             std::min(1.0f, SetDiversity(FFullCentroid, FNSelected)));
     AddMoleculeToVector(FFullCentroid, out, true);
-    const int32_t moved = Enumerator(FNSelected);
-    const float kept = FMatrix.Data(static_cast<uint32_t>(moved));
-    FMatrix.PutData(static_cast<uint32_t>(moved), FMatrix.Data(static_cast<uint32_t>(out)));
-    FMatrix.PutData(static_cast<uint32_t>(out), kept);
-    SwapPositions(FNSelected, worst);
+    a.Swap(FNSelected, worst);
     --FNSelected;
     if (FOnProgress) FOnProgress(this, n - k, n - FNSelected, cancelled);
     if (cancelled) break;
@@ -375,7 +418,8 @@ bool TDiversityCalculations::StepwiseElimination(TInt32List* CompoundList, TFloa
   return true;
 }
 
-void TDiversityCalculations::BuildResult(TInt32List& CompoundList, TFloatListar& DivCurve, int32_t Count) const {
+void TDiversityCalculations::BuildResult(TInt32List& CompoundList, TFloatListar& DivCurve,
+                                         int32_t Count) const {
   const int32_t k = std::max(FNInitiallySelected, 0);
   std::vector<int32_t> order(static_cast<size_t>(std::max(Count, 0)), 0);
   for (int32_t m = k + 1; m <= FNMolecules; ++m) {

@@ -12,7 +12,10 @@
 
 #include "analysis/diversityobject.h"
 
-using TOnCompoundSelection = std::function<void(TObject* Sender, int32_t CompoundNumber, bool& CancelSelection)>;
+struct TSelectionArrays;
+
+using TOnCompoundSelection =
+    std::function<void(TObject* Sender, int32_t CompoundNumber, bool& CancelSelection)>;
 
 class TDiversityCalculations : public TDiversityObject {
  public:
@@ -28,6 +31,8 @@ class TDiversityCalculations : public TDiversityObject {
                            const void* Codes, bool IsReference, int32_t& NScreens, bool& NewScreen) override;
   // Also recomputes the weights of the pools.
   bool CombineMolecules(const TInt32List& APlateNumbers) override;
+  // The stream form holds no weights: they are computed from the loaded screens.
+  void LoadFromStream(TStream& FS) override;
 
   // The centroid of all molecules and Diversity (-1 without molecules).
   void CalculateFullCentroid();
@@ -74,16 +79,10 @@ class TDiversityCalculations : public TDiversityObject {
 
  private:
   void SetWeight(int32_t Molecule);
-  float Matrix(int32_t Position) const;
   void SwapPositions(int32_t P1, int32_t P2);
-  void SortByMatrix(int32_t First, int32_t Last);
-  int32_t FindMatrixBound(int32_t Lo, int32_t Hi, float X, bool Upper) const;
+  TSelectionArrays Arrays();
   // The diversity of K molecules whose vector sum is Sum.
   float SetDiversity(const TFloatListar& Sum, int32_t K) const;
-  float SumOf(const TFloatListar& List, int32_t Position) const {
-    return static_cast<float>(MoleculeDotVector(List, Enumerator(Position)));
-  }
-  int32_t Enumerator(int32_t Position) const { return FEnumerator.Data(static_cast<uint32_t>(Position)); }
   void Select(int32_t Molecule, int32_t Rank);
   // CompoundList and DivCurve from the ranks: K + 1 .. K + Count.
   void BuildResult(TInt32List& CompoundList, TFloatListar& DivCurve, int32_t Count) const;
@@ -93,6 +92,9 @@ class TDiversityCalculations : public TDiversityObject {
   TFloatListar FSelectedVector{0};
   TLongListar FEnumerator{0};
   TFloatListar FMatrix{0};
+  // Per molecule: its last computed sum. A tighter bound than FMatrix, so that a step computes the
+  // sums only of the molecules that may still win; the order stays the same.
+  TFloatListar FBound{0};
   double FDiversity = -1;
   TFloatListar FDiversityCurve{0};
   TLongListar FSelectionOrder{0};

@@ -40,7 +40,8 @@ class TScratchFile {
  public:
   TScratchFile() : FName(CreateTempFile("", "DaradEdu", ".bin")) {
     if (FName.empty())
-      throw EInOutError(Format("Can not create file %s", IncludeTrailingPathDelimiter(TempFolder()) + "DaradEdu.bin"));
+      throw EInOutError(
+          Format("Can not create file %s", IncludeTrailingPathDelimiter(TempFolder()) + "DaradEdu.bin"));
     FStream = std::make_unique<TFileStream>(FName, fmOpenReadWrite | fmShareExclusive);
   }
   ~TScratchFile() {
@@ -149,15 +150,16 @@ void TDiversityObject::AppendMolecule(const int32_t* Screens, int32_t Count) {
     FScreenAddresses->ReDim(FScreenAddresses->MaxIndex() + molecules / 8 + 100);
   const int32_t start = Address(FNMolecules + 1);
   const uint32_t end = static_cast<uint32_t>(start - 1) + static_cast<uint32_t>(Count);
-  if (end > FScreenList->MaxIndex()) FScreenList->ReDim(std::max(end, FScreenList->MaxIndex() + FScreenList->MaxIndex() / 8 + 10000));
+  if (end > FScreenList->MaxIndex())
+    FScreenList->ReDim(std::max(end, FScreenList->MaxIndex() + FScreenList->MaxIndex() / 8 + 10000));
   ++FNMolecules;
   FScreenAddresses->PutData(molecules + 2, start + Count);
   if (Count > 0) FScreenList->CopyFrom(Screens, static_cast<uint32_t>(start), static_cast<uint32_t>(Count));
 }
 
 bool TDiversityObject::AddMolecularScreens(int32_t RecordNo, const void* StructureKey, int32_t /*Reserved*/,
-                                           int32_t NCodes, const void* Codes, bool IsReference, int32_t& NScreens,
-                                           bool& NewScreen) {
+                                           int32_t NCodes, const void* Codes, bool IsReference,
+                                           int32_t& NScreens, bool& NewScreen) {
   NScreens = 0;
   NewScreen = false;
   if (NCodes <= 0) return false;
@@ -183,7 +185,8 @@ void TDiversityObject::GetNumberOfCommonBits(int32_t Str1, int32_t Str2, int32_t
   NS1 = NS2 = NCommon = 0;
   // Numbers past the last molecule have no screens either: their addresses hold nothing.
   const int64_t capacity = FScreenAddresses->MaxIndex();
-  if (Str1 < 1 || Str2 < 1 || Str1 >= capacity || Str2 >= capacity || Str1 > FNMolecules || Str2 > FNMolecules)
+  if (Str1 < 1 || Str2 < 1 || Str1 >= capacity || Str2 >= capacity || Str1 > FNMolecules ||
+      Str2 > FNMolecules)
     return;
   NS1 = CountOf(Str1);
   NS2 = CountOf(Str2);
@@ -266,7 +269,8 @@ void TDiversityObject::ClearMolecules() {
 bool TDiversityObject::CombineMolecules(const TInt32List& APlateNumbers) {
   if (FNInitiallySelected > 0) throw EAlgorithError("Number of initially selected molecules must be zero");
   if (FNMolecules == 0) return true;
-  if (APlateNumbers.Count() != FNMolecules) throw EAlgorithError("Plate count and number of molecules are disagree");
+  if (APlateNumbers.Count() != FNMolecules)
+    throw EAlgorithError("Plate count and number of molecules are disagree");
   TScratchFile scratch;
   TStream& file = scratch.Stream();
   // The molecules of each plate, plates ascending; plates without molecules are skipped, so that
@@ -328,7 +332,7 @@ void TDiversityObject::SavetoStream(TStream& FS) const {
   FS.WriteInt32(FNInitiallySelected);
   FS.WriteInt32(FNScreensSelected);
   for (const TNonreallocateSelect* store : {static_cast<const TNonreallocateSelect*>(FStructureList.get()),
-                                           static_cast<const TNonreallocateSelect*>(FCodesList)}) {
+                                            static_cast<const TNonreallocateSelect*>(FCodesList)}) {
     FS.WriteInt32(store ? 1 : 0);
     if (store) store->SaveToStream(FS);
   }
@@ -380,11 +384,13 @@ void TDiversityObject::LoadFromStream(TStream& FS) {
   // Every molecule's screens must lie in the screen list and name screens of the dictionary.
   const TNonreallocateSelect* codes = stores[1] ? stores[1].get() : FCodesList;
   const int64_t nScreens = codes ? codes->NTotalScreens() : 0;
-  if (newAddresses->MaxIndex() < static_cast<uint32_t>(molecules) + 1 || newAddresses->Data(1) != 1) IllegalStream();
+  if (newAddresses->MaxIndex() < static_cast<uint32_t>(molecules) + 1 || newAddresses->Data(1) != 1)
+    IllegalStream();
   for (int32_t m = 1; m <= molecules; ++m) {
     const int32_t from = newAddresses->Data(static_cast<uint32_t>(m));
     const int32_t to = newAddresses->Data(static_cast<uint32_t>(m) + 1);
-    if (to < from || static_cast<int64_t>(to) - 1 > static_cast<int64_t>(newScreens->MaxIndex())) IllegalStream();
+    if (to < from || static_cast<int64_t>(to) - 1 > static_cast<int64_t>(newScreens->MaxIndex()))
+      IllegalStream();
     for (int32_t k = from, previous = 0; k < to; ++k) {
       const int32_t s = newScreens->Data(static_cast<uint32_t>(k));
       if (s <= previous || s > nScreens) IllegalStream();

@@ -33,8 +33,9 @@ class TDiversityObject : public TObject {
   // Adds one molecule from its code list (NCodes 8-byte code records at Codes) and its 12-byte
   // StructureKey; Reserved has no effect. True when added; NScreens gets the screens stored for it
   // (0 when refused) and NewScreen whether a code brought a first part not seen before.
-  virtual bool AddMolecularScreens(int32_t RecordNo, const void* StructureKey, int32_t Reserved, int32_t NCodes,
-                                   const void* Codes, bool IsReference, int32_t& NScreens, bool& NewScreen);
+  virtual bool AddMolecularScreens(int32_t RecordNo, const void* StructureKey, int32_t Reserved,
+                                   int32_t NCodes, const void* Codes, bool IsReference, int32_t& NScreens,
+                                   bool& NewScreen);
   // Replaces the molecules by one pool per plate: APlateNumbers gives molecule i's plate at
   // position i - 1. False when cancelled through OnProgress; the molecules are then not usable.
   virtual bool CombineMolecules(const TInt32List& APlateNumbers);
@@ -49,8 +50,8 @@ class TDiversityObject : public TObject {
   // Adds the code list as a candidate with record number 0 and an all-zero key, then returns its
   // best similarity to molecules 1 .. NCompare and sets EN to the molecule that reached it (EN
   // unchanged when none exceeds 0). For objects without a structure-key store.
-  float CalculateMaxSimilarity(int32_t NCompare, int32_t NInputScreens, int32_t Metric, const void* ScreenList,
-                               int32_t& EN);
+  float CalculateMaxSimilarity(int32_t NCompare, int32_t NInputScreens, int32_t Metric,
+                               const void* ScreenList, int32_t& EN);
   // Clears the screen flags, then flags the screens of the reference molecules.
   void InitializeExistsScreens();
   // Flags the screens of molecule StrNo; the number of distinct screens flagged so far.
@@ -58,7 +59,7 @@ class TDiversityObject : public TObject {
 
   void SavetoStream(TStream& FS) const;
   // Reads the stream form; a stream that fails the checks raises and leaves the object as it was.
-  void LoadFromStream(TStream& FS);
+  virtual void LoadFromStream(TStream& FS);
 
   int32_t NMolecules() const { return FNMolecules; }
   int32_t NScreens() const { return GetNScreens(); }

@@ -77,15 +77,16 @@ double NumPyDiversity(const TDiversityCalculations& D) {
     }
     std::fclose(f);
   }
-  return std::stod(PythonOutput("import sys, numpy as np\n"
-                                "rows = [list(map(int, l.split())) for l in open(sys.argv[1])]\n"
-                                "x = np.zeros((len(rows), max(max(r) for r in rows) + 1))\n"
-                                "for i, r in enumerate(rows): x[i, r] = 1\n"
-                                "x /= np.sqrt(x.sum(axis=1))[:, None]\n"
-                                "g = x @ x.T\n"
-                                "n = len(rows)\n"
-                                "print(repr(1 - (g.sum() - np.trace(g)) / (n * (n - 1))))\n",
-                                path));
+  return std::stod(
+      PythonOutput("import sys, numpy as np\n"
+                   "rows = [list(map(int, l.split())) for l in open(sys.argv[1])]\n"
+                   "x = np.zeros((len(rows), max(max(r) for r in rows) + 1))\n"
+                   "for i, r in enumerate(rows): x[i, r] = 1\n"
+                   "x /= np.sqrt(x.sum(axis=1))[:, None]\n"
+                   "g = x @ x.T\n"
+                   "n = len(rows)\n"
+                   "print(repr(1 - (g.sum() - np.trace(g)) / (n * (n - 1))))\n",
+                   path));
 }
 
 TEST(DiversityCalculations, DiversityIsOneMinusTheMeanCosineOfNumPy) {
@@ -152,7 +153,8 @@ TEST(MatrixMaximization, TheCurveStartsWithTheReferenceSetsDiversity) {
     ASSERT_TRUE(d.MatrixMaximization(list.get(), &curve));
     EXPECT_EQ(curve.MaxIndex(), 2u);
     for (int32_t k = 1; k <= references; ++k)
-      EXPECT_NEAR(d.DiversityCurve().Data(static_cast<uint32_t>(k)), references == 1 ? 1.0 : 0.5, 1e-6) << references;
+      EXPECT_NEAR(d.DiversityCurve().Data(static_cast<uint32_t>(k)), references == 1 ? 1.0 : 0.5, 1e-6)
+          << references;
   }
 }
 
@@ -191,8 +193,8 @@ float Diversity(const std::vector<float>& V, int32_t K) {
 // Order (molecule numbers, in the order of selection or of removal) must take a candidate whose sum
 // is the extreme one (an exact tie may go either way), and the curve must hold the diversity of
 // each prefix of the result.
-void ExpectGreedy(const TDiversityCalculations& D, const std::vector<int32_t>& Order, const TFloatListar& Curve,
-                  bool Maximization) {
+void ExpectGreedy(const TDiversityCalculations& D, const std::vector<int32_t>& Order,
+                  const TFloatListar& Curve, bool Maximization) {
   const int32_t n = D.NMolecules();
   std::vector<float> v(static_cast<size_t>(D.NScreens()), 0.0f);
   for (int32_t m = 1; m <= n; ++m) Add(D, v, m, 1);
@@ -269,12 +271,15 @@ TEST(StepwiseElimination, RemovesADuplicateBeforeAUniqueMolecule) {
 
 TEST(StepwiseElimination, StraightensTheStartOfALongCurve) {
   std::mt19937 random(25);
-  // 25,000 molecules of a code they all share and two codes of a large dictionary.
-  std::uniform_int_distribution<int32_t> first(1, 300), second(1, 10);
+  // 25,000 molecules in 1,000 families: three codes of the family's own and one of a few shared
+  // first parts, so that the last molecules left still share screens.
+  std::uniform_int_distribution<int32_t> family(0, 999), code(1, 3), shared(1, 4);
   TDiversityCalculations d(nullptr, false, 25000);
-  for (int32_t m = 1; m <= 25000; ++m)
-    AddCodes(d, {{0, 0}, {first(random), second(random)}, {first(random), second(random)}}, m);
-  ASSERT_GT(d.NMolecules(), 24000);
+  for (int32_t m = 1; m <= 25000; ++m) {
+    const int32_t f = 10 + 100 * family(random);
+    AddCodes(d, {{f, code(random)}, {f + 1, code(random)}, {f + 2, code(random)}, {shared(random), 0}}, m);
+  }
+  ASSERT_EQ(d.NMolecules(), 25000);
   d.PrepareInitialSelection(true);
   auto list = Records(d.NMolecules());
   TFloatListar curve(0);
@@ -388,12 +393,13 @@ TEST(MatrixMaximization, PicksASubsetLessSimilarByRDKitThanRandomOnes) {
     std::fclose(f);
   };
   write(sample, {});
-  std::istringstream readable(PythonOutput("import sys\n"
-                                           "from rdkit import Chem, RDLogger\n"
-                                           "RDLogger.DisableLog('rdApp.*')\n"
-                                           "for s in open(sys.argv[1]).read().split('\\n')[:-2]:\n"
-                                           "    print(0 if Chem.MolFromSmiles(s) is None else 1)\n",
-                                           path));
+  std::istringstream readable(
+      PythonOutput("import sys\n"
+                   "from rdkit import Chem, RDLogger\n"
+                   "RDLogger.DisableLog('rdApp.*')\n"
+                   "for s in open(sys.argv[1]).read().split('\\n')[:-2]:\n"
+                   "    print(0 if Chem.MolFromSmiles(s) is None else 1)\n",
+                   path));
   std::vector<TRealStructure> structures;
   for (const auto& s : sample) {
     int flag = 0;
@@ -417,9 +423,11 @@ TEST(MatrixMaximization, PicksASubsetLessSimilarByRDKitThanRandomOnes) {
       "RDLogger.DisableLog('rdApp.*')\n"
       "lines = open(sys.argv[1]).read().split('\\n')\n"
       "picks = list(map(int, lines[-2].split()[1:]))\n"
-      "fps = [AllChem.GetMorganFingerprintAsBitVect(Chem.MolFromSmiles(s), 2, nBits=2048) for s in lines[:-2]]\n"
+      "fps = [AllChem.GetMorganFingerprintAsBitVect(Chem.MolFromSmiles(s), 2, nBits=2048) for s in "
+      "lines[:-2]]\n"
       "def mean(idx):\n"
-      "    s = [DataStructs.TanimotoSimilarity(fps[i], fps[j]) for a, i in enumerate(idx) for j in idx[a + 1:]]\n"
+      "    s = [DataStructs.TanimotoSimilarity(fps[i], fps[j]) for a, i in enumerate(idx) for j in idx[a + "
+      "1:]]\n"
       "    return sum(s) / len(s)\n"
       "rng = random.Random(157)\n"
       "rand = sum(mean(rng.sample(range(len(fps)), 100)) for _ in range(20)) / 20\n"
@@ -428,8 +436,10 @@ TEST(MatrixMaximization, PicksASubsetLessSimilarByRDKitThanRandomOnes) {
       path));
   double ours = 0, random = 0, maxmin = 0;
   out >> ours >> random >> maxmin;
-  std::printf("mean pairwise Tanimoto (RDKit Morgan r=2) of 100 of 2,000: ours %.4f, random %.4f, MaxMinPicker %.4f\n",
-              ours, random, maxmin);
+  std::printf(
+      "mean pairwise Tanimoto (RDKit Morgan r=2) of 100 of 2,000: ours %.4f, random %.4f, MaxMinPicker "
+      "%.4f\n",
+      ours, random, maxmin);
   EXPECT_GT(ours, 0);
   EXPECT_LT(ours, random);
 }

@@ -49,7 +49,8 @@ TEST_P(DiversityKeyCase, RefusesARepeatedKeyOnlyWithTheKeyStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DiversityKeyCase,
-                         ::testing::Values(TKeyCase{"WithKeyStore", true, 0}, TKeyCase{"WithoutKeyStore", false, 4}),
+                         ::testing::Values(TKeyCase{"WithKeyStore", true, 0},
+                                           TKeyCase{"WithoutKeyStore", false, 4}),
                          [](const auto& p) { return std::string(p.param.Name); });
 
 TEST(DiversityObject, NewScreenFlagTellsANewFirstPart) {
@@ -103,15 +104,17 @@ TEST_P(DiversitySimilarityCase, GivesTheIndices) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, DiversitySimilarityCase,
-    ::testing::Values(TSimilarityCase{"Identical", {{1, 5}, {2, 3}, {2, 4}}, {{1, 5}, {2, 3}, {2, 4}}, 5, 5, 5, 1, 1},
-                      TSimilarityCase{"SharedFirstPart", {{1, 5}}, {{1, 6}}, 2, 2, 1, 1.0f / 3, 0.5f},
-                      TSimilarityCase{"NothingShared", {{1, 5}}, {{2, 5}}, 2, 2, 0, 0, 0}),
+    ::testing::Values(
+        TSimilarityCase{"Identical", {{1, 5}, {2, 3}, {2, 4}}, {{1, 5}, {2, 3}, {2, 4}}, 5, 5, 5, 1, 1},
+        TSimilarityCase{"SharedFirstPart", {{1, 5}}, {{1, 6}}, 2, 2, 1, 1.0f / 3, 0.5f},
+        TSimilarityCase{"NothingShared", {{1, 5}}, {{2, 5}}, 2, 2, 0, 0, 0}),
     [](const auto& p) { return std::string(p.param.Name); });
 
 TEST(DiversityObject, RealMoleculesShareTheWeightsOfTheCommonCodes) {
   const auto structures = NciStructures(200);
   TDiversityObject d(nullptr, false, 200);
-  for (size_t k = 0; k < structures.size(); ++k) AddCodes(d, structures[k].Codes, static_cast<int32_t>(k + 1));
+  for (size_t k = 0; k < structures.size(); ++k)
+    AddCodes(d, structures[k].Codes, static_cast<int32_t>(k + 1));
   ASSERT_EQ(d.NMolecules(), 200);
   const auto list = [](const TCodes& c) {
     auto l = std::make_unique<TVirtArray>(static_cast<uint32_t>(c.size()), 8);
@@ -120,7 +123,8 @@ TEST(DiversityObject, RealMoleculesShareTheWeightsOfTheCommonCodes) {
   };
   for (int32_t i = 1; i <= 200; ++i) {
     const int32_t j = i % 200 + 1;
-    const auto a = list(structures[static_cast<size_t>(i - 1)].Codes), b = list(structures[static_cast<size_t>(j - 1)].Codes);
+    const auto a = list(structures[static_cast<size_t>(i - 1)].Codes),
+               b = list(structures[static_cast<size_t>(j - 1)].Codes);
     int32_t na, nb, common, ra, rb, rc;
     d.GetNumberOfCommonBits(i, j, na, nb, common);
     CountCommonCodes(*a, *b, ra, rb, rc, 1, static_cast<int32_t>(a->MaxIndex()));
@@ -249,11 +253,16 @@ TEST_F(DiversityPools, RefusalsGiveTheirMessages) {
     }
     return AnsiString("no exception");
   };
-  EXPECT_EQ(message([&] { withReference.CombineMolecules(*Plates({1, 1})); }),
+  EXPECT_EQ(message([&] {
+              withReference.CombineMolecules(*Plates({1, 1}));
+            }),
             "Number of initially selected molecules must be zero");
-  EXPECT_EQ(message([&] { two.CombineMolecules(*Plates({1})); }), "Plate count and number of molecules are disagree");
+  EXPECT_EQ(message([&] { two.CombineMolecules(*Plates({1})); }),
+            "Plate count and number of molecules are disagree");
   setenv("TMPDIR", FFolder.Name("missing").c_str(), 1);
-  EXPECT_EQ(message([&] { two.CombineMolecules(*Plates({1, 1})); }),
+  EXPECT_EQ(message([&] {
+              two.CombineMolecules(*Plates({1, 1}));
+            }),
             "Can not create file " + FFolder.Name("missing/DaradEdu.bin"));
   EXPECT_EQ(two.NMolecules(), 2);
   TDiversityObject empty(nullptr, false, 10);
@@ -304,8 +313,9 @@ TEST(DiversityStream, HasTheFieldsInOrder) {
   const std::string bytes = Bytes(*d);
   TStringStream codes;
   d->ScreenCodesList()->SaveToStream(codes);
-  std::string expected = std::string("\x6C\x7B\xAE\x04", 4) + Int32(1) + Int32(2) + Int32(1) + Int32(2) + Int32(0) +
-                         Int32(1) + codes.DataString() + Int32(101) + Int32(1) + Int32(3) + Int32(7);
+  std::string expected = std::string("\x6C\x7B\xAE\x04", 4) + Int32(1) + Int32(2) + Int32(1) + Int32(2) +
+                         Int32(0) + Int32(1) + codes.DataString() + Int32(101) + Int32(1) + Int32(3) +
+                         Int32(7);
   expected += std::string(98 * 4, '\0');  // the unused addresses
   expected += Int32(1000) + Int32(1) + Int32(2) + Int32(2) + Int32(3) + Int32(4) + Int32(5);
   expected += std::string(994 * 4, '\0');
@@ -333,8 +343,9 @@ TEST_P(DiversityStreamKeys, RoundTrips) {
   EXPECT_EQ(loaded.NScreens(), 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyStore, DiversityStreamKeys, ::testing::Bool(),
-                         [](const auto& p) { return std::string(p.param ? "WithKeyStore" : "WithoutKeyStore"); });
+INSTANTIATE_TEST_SUITE_P(KeyStore, DiversityStreamKeys, ::testing::Bool(), [](const auto& p) {
+  return std::string(p.param ? "WithKeyStore" : "WithoutKeyStore");
+});
 
 TEST(DiversityStream, AnExternalDictionaryIsLoadedInPlace) {
   const auto d = Small(false);
@@ -360,7 +371,9 @@ TEST(DiversityStream, BadStreamsRaiseAndChangeNothing) {
   const size_t flagsAt = screensAt + 4 + 1000 * 4;
   const size_t uniqueAt = flagsAt + 4 + 4;
   ASSERT_EQ(good.size(), uniqueAt + 8);
-  const auto patched = [&](size_t at, int32_t v) { return good.substr(0, at) + Int32(v) + good.substr(at + 4); };
+  const auto patched = [&](size_t at, int32_t v) {
+    return good.substr(0, at) + Int32(v) + good.substr(at + 4);
+  };
   struct TBad {
     std::string Name, Bytes;
   };
@@ -384,7 +397,8 @@ TEST(DiversityStream, BadStreamsRaiseAndChangeNothing) {
       {"HugeUniqueCount", patched(uniqueAt, 0x7FFFFFF0)},
       {"NegativeUniqueCount", patched(uniqueAt, -7)},
   };
-  for (size_t n = 0; n < good.size(); n += n < 64 ? 1 : 97) cases.push_back({"Truncated" + std::to_string(n), good.substr(0, n)});
+  for (size_t n = 0; n < good.size(); n += n < 64 ? 1 : 97)
+    cases.push_back({"Truncated" + std::to_string(n), good.substr(0, n)});
   cases.push_back({"TruncatedLastByte", good.substr(0, good.size() - 1)});
   for (const TBad& c : cases) {
     auto d = Small(true);

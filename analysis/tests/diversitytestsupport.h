@@ -55,15 +55,16 @@ inline int32_t AddCodes(TDiversityObject& Object, const TCodes& Codes, int32_t R
                         const std::array<int32_t, 3>& Key = {0, 0, 0}) {
   int32_t screens = -1;
   bool isNew = false;
-  Object.AddMolecularScreens(Record, Key.data(), 2, static_cast<int32_t>(Codes.size()), Codes.data(), Reference,
-                             screens, isNew);
+  Object.AddMolecularScreens(Record, Key.data(), 2, static_cast<int32_t>(Codes.size()), Codes.data(),
+                             Reference, screens, isNew);
   return screens;
 }
 
 // A diversity object of the structures as candidates, record number = molecule number.
 inline std::unique_ptr<TDiversityCalculations> CandidatesOf(const std::vector<TRealStructure>& Structures) {
   auto d = std::make_unique<TDiversityCalculations>(nullptr, false, static_cast<int32_t>(Structures.size()));
-  for (size_t k = 0; k < Structures.size(); ++k) AddCodes(*d, Structures[k].Codes, static_cast<int32_t>(k + 1));
+  for (size_t k = 0; k < Structures.size(); ++k)
+    AddCodes(*d, Structures[k].Codes, static_cast<int32_t>(k + 1));
   return d;
 }
 

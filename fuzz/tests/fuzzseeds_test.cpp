@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzSeeds,
                                            "smileslayout", "molrecord", "inchilist", "emf", "wmf", "pictures",
                                            "componenttext", "recordfile", "idscan", "importfields",
                                            "variantdata", "textreader", "jcampdx", "definition", "intentfile",
-                                           "fieldblocks", "indexfile"),
+                                           "fieldblocks", "indexfile", "diversitystream"),
                          [](const auto& p) { return p.param; });
 
 }  // namespace
