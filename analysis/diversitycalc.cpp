@@ -48,8 +48,10 @@ void TDiversityCalculations::PrepareFromCompoundList(const TDiversityObject& AEx
   ClearMolecules();
   FUniqueList.Clear();
   for (int32_t k = 0; k < ACompoundList.Count(); ++k) {
+    const int32_t m = ACompoundList.getAsLongint(k);
+    if (m < 1 || m > AExternalObject.NMolecules()) continue;
     const int32_t* screens = nullptr;
-    const int32_t n = AExternalObject.GetNumberOfScreens(ACompoundList.getAsLongint(k), screens);
+    const int32_t n = AExternalObject.GetNumberOfScreens(m, screens);
     AppendMolecule(screens, n);
     SetWeight(FNMolecules);
   }

@@ -67,6 +67,15 @@ TEST(DiversityObject, NewScreenFlagTellsANewFirstPart) {
   EXPECT_TRUE(isNew);
 }
 
+TEST(DiversityObject, AMoleculeMayBringMoreThan999Codes) {
+  TDiversityObject d(nullptr, false, 10);
+  TCodes codes;
+  for (int32_t k = 1; k <= 1500; ++k) codes.push_back({k, 0});
+  EXPECT_EQ(AddCodes(d, codes, 1), 3000);
+  EXPECT_EQ(AddCodes(d, codes, 2), 3000);
+  EXPECT_FLOAT_EQ(d.CalculateSimilarityIndex(1, 2, 0), 1.0f);
+}
+
 struct TSimilarityCase {
   const char* Name;
   TCodes A, B;
