@@ -94,14 +94,6 @@ void TDiversityCalculations::AddMoleculeToVector(TFloatListar& List, int32_t Mol
   for (int32_t k = 0, n = CountOf(Molecule); k < n; ++k) list[s[k] - 1] += w;
 }
 
-double TDiversityCalculations::MoleculeDotVector(const TFloatListar& List, int32_t Molecule) const {
-  const float* list = Floats(List);
-  const int32_t* s = ScreensOf(Molecule);
-  double sum = 0;
-  for (int32_t k = 0, n = CountOf(Molecule); k < n; ++k) sum += list[s[k] - 1];
-  return sum * Weight(Molecule);
-}
-
 double TDiversityCalculations::MoleculeDotRest(const TFloatListar& List, int32_t Molecule) const {
   const float* list = Floats(List);
   const double w = Weight(Molecule);
@@ -221,13 +213,6 @@ struct TSelectionArrays {
   }
 };
 
-void TDiversityCalculations::SwapPositions(int32_t P1, int32_t P2) {
-  const uint32_t a = static_cast<uint32_t>(P1), b = static_cast<uint32_t>(P2);
-  const int32_t m1 = FEnumerator.Data(a), m2 = FEnumerator.Data(b);
-  FEnumerator.PutData(a, m2);
-  FEnumerator.PutData(b, m1);
-}
-
 TSelectionArrays TDiversityCalculations::Arrays() {
   return {reinterpret_cast<const int32_t*>(FScreenAddresses->Memory()),
           reinterpret_cast<const int32_t*>(FScreenList->Memory()),
@@ -289,7 +274,7 @@ void TDiversityCalculations::PrepareInitialSelection(bool IsStepwiseElimination)
       step = 7;
       Resize(FSelectedVector, screens);
       Select(pick, 1);
-      SwapPositions(1, pick);
+      Arrays().Swap(1, pick);
       step = 8;
       bool cancel = false;
       if (FOnCompoundSelection) FOnCompoundSelection(this, pick, cancel);

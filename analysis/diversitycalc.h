@@ -69,17 +69,13 @@ class TDiversityCalculations : public TDiversityObject {
   const TFloatListar& DiversityCurve() const { return FDiversityCurve; }
   float Weight(int32_t Molecule) const { return FWeights.Data(static_cast<uint32_t>(Molecule)); }
 
+ private:
   // The vector model (lists per screen, 1-based).
   double DotProduct(const TFloatListar& A, const TFloatListar& B) const;
   void AddMoleculeToVector(TFloatListar& List, int32_t Molecule, bool Subtract) const;
-  // v(m) . List.
-  double MoleculeDotVector(const TFloatListar& List, int32_t Molecule) const;
   // v(m) . List without m's own contribution.
   double MoleculeDotRest(const TFloatListar& List, int32_t Molecule) const;
-
- private:
   void SetWeight(int32_t Molecule);
-  void SwapPositions(int32_t P1, int32_t P2);
   TSelectionArrays Arrays();
   // The diversity of K molecules whose vector sum is Sum.
   float SetDiversity(const TFloatListar& Sum, int32_t K) const;
