@@ -372,11 +372,9 @@ void TDiversityObject::LoadFromStream(TStream& FS) {
   numbers.Read(FS);
   const int32_t uniqueCount = FS.ReadInt32();
   if (uniqueCount < -1 || uniqueCount > TInt32List::MaxListSize) IllegalStream();
+  if (uniqueCount > 0) RequireRemaining(FS, uint64_t{static_cast<uint32_t>(uniqueCount)} * 4);
   std::vector<int32_t> unique(static_cast<size_t>(std::max(uniqueCount, 0)));
-  if (uniqueCount > 0) {
-    RequireRemaining(FS, uint64_t{static_cast<uint32_t>(uniqueCount)} * 4);
-    FS.ReadBuffer(unique.data(), static_cast<int64_t>(unique.size() * 4));
-  }
+  if (uniqueCount > 0) FS.ReadBuffer(unique.data(), static_cast<int64_t>(unique.size() * 4));
   const int64_t end = FS.Position();
 
   auto newAddresses = addresses.Merge(FScreenAddresses.get());
