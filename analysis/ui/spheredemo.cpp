@@ -203,6 +203,8 @@ void TFormSphereDemo::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
   if (k <= 0 || !FCodes) return;
   if (Key == VK_UP && static_cast<uint32_t>(k) < FCodes->MaxIndex()) rxFragmentNo->SetValue(k + 1);
   if (Key == VK_DOWN && k >= 2) rxFragmentNo->SetValue(k - 1);
+  // The spin edit would step once more on the same key.
+  Key = 0;
 }
 
 void TFormSphereDemo::FormResize(TObject*) {
