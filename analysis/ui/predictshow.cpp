@@ -197,15 +197,15 @@ void TFormPredictShow::BitPrintClick(TObject*) {
       PageCount(HeaderPredicted->Items().Count()), Application ? Application->HelpFile() : AnsiString(), 58);
 }
 
-TMetafile* TFormPredictShow::PredictionPage(int32_t PageNo, HDC RefDC) {
+TMetafile* TFormPredictShow::PredictionPage(int32_t PageNo, HDC) {
   const TPrintServices* services = PrintServices();
   const double dpi = ScreenPixelsPerInch;
   try {
     auto page = std::make_unique<TMetafile>();
-    page->SetWidth(RoundTo32(dpi * PageWidth));
-    page->SetHeight(RoundTo32(dpi * PageHeight));
+    page->SetMMWidth(RoundTo32(PageWidth * 2540));
+    page->SetMMHeight(RoundTo32(PageHeight * 2540));
     {
-      TMetafileCanvas canvas(page.get(), RefDC);
+      TMetafileCanvas canvas(page.get(), nullptr);
       SetMapMode(canvas.Handle(), MM_ANISOTROPIC);
       SetWindowExtEx(canvas.Handle(), RoundTo32(PageWidth * 2540), RoundTo32(PageHeight * 2540));
       SetViewportExtEx(canvas.Handle(), RoundTo32(dpi * PageWidth), RoundTo32(dpi * PageHeight));

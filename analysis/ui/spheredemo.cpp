@@ -26,6 +26,15 @@ TLabel* NewLabel(TForm* Form, const AnsiString& Caption, int32_t Left, int32_t T
   return label;
 }
 
+// A label of the right-hand column: a fixed box whose text keeps to its right edge.
+TLabel* NewColumnLabel(TForm* Form, const AnsiString& Caption, int32_t Top, bool Value) {
+  TLabel* label = NewLabel(Form, Caption, 392, Top, Value);
+  label->SetAutoSize(false);
+  label->SetAlignment(taRightJustify);
+  label->SetWidth(160);
+  return label;
+}
+
 // The spin edit's value rounded; 0 when it holds no number.
 int32_t FragmentValue(const TRxSpinEdit& Spin) {
   double v = 0;
@@ -86,13 +95,12 @@ TFormSphereDemo::TFormSphereDemo(TComponent* AOwner, TSpheresCodes* ACodes) : TF
                          &LabelMinimalCaption, &LabelMaximalCaption,      &LabelDispersionCaption};
   int32_t top = 8;
   for (size_t i = 0; i < std::size(column); ++i) {
-    *captions[i] = NewLabel(this, column[i].first, 392, top, false);
-    *column[i].second = NewLabel(this, "", 392, top + 16, true);
+    *captions[i] = NewColumnLabel(this, column[i].first, top, false);
+    *column[i].second = NewColumnLabel(this, "", top + 16, true);
     top += 40;
   }
-  LabelFlagsCaption = NewLabel(this, "Flags", 392, top, false);
-  StaticFlags = NewLabel(this, "", 392, top + 16, true);
-  StaticFlags->SetAutoSize(false);
+  LabelFlagsCaption = NewColumnLabel(this, "Flags", top, false);
+  StaticFlags = NewColumnLabel(this, "", top + 16, true);
   StaticFlags->SetWordWrap(true);
   StaticFlags->SetHeight(52);
   BitOK = new TBitBtn(this);
