@@ -88,6 +88,7 @@ void TSpheresCodes::InsertCodeRecord(int32_t Place, bool FirstChild, const TCode
   }
   Insert(bytes.data(), static_cast<uint32_t>(Place), 1);
   FIsModified = true;
+  FSound = -1;
 }
 
 void TSpheresCodes::AddObservation(TValueRecord& S, float Value) {

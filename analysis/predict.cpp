@@ -52,19 +52,6 @@ int Walk(const TSpheresCodes& Tree, int Limit, const TCodePath& Path, TWalkStop 
   return matched;
 }
 
-// Every group of children lies inside the records.
-bool TreeIsSound(const TSpheresCodes& Tree) {
-  const auto n = static_cast<int64_t>(Tree.MaxIndex());
-  if (Tree.NumberFirst() > n) return false;
-  for (uint32_t i = 1; i <= Tree.MaxIndex(); ++i) {
-    const uint8_t* p = Tree.ItemPtr(i);
-    const auto next = static_cast<int32_t>(LoadLe32(p + 4));
-    const uint16_t children = LoadLe16(p + 8);
-    if (children > 0 && (next < 1 || int64_t{next} + children - 1 > n)) return false;
-  }
-  return true;
-}
-
 // The prepared structure with the codes of every atom, computed once.
 class TCodeTable {
  public:
@@ -104,6 +91,21 @@ class TCodeTable {
 
 }  // namespace
 
+bool TSpheresCodes::TreeIsSound() const {
+  if (FSound < 0) {
+    const auto n = static_cast<int64_t>(MaxIndex());
+    bool sound = FNFirst <= n;
+    for (uint32_t i = 1; sound && i <= MaxIndex(); ++i) {
+      const uint8_t* p = ItemPtr(i);
+      const auto next = static_cast<int32_t>(LoadLe32(p + 4));
+      const uint16_t children = LoadLe16(p + 8);
+      sound = children == 0 || (next >= 1 && int64_t{next} + children - 1 <= n);
+    }
+    FSound = sound ? 1 : 0;
+  }
+  return FSound == 1;
+}
+
 void TSpheresCodes::GetValue(uint16_t& Depth, const TCodePath& Path, TCodeRecord& Rec) const {
   TCodePath records{};
   Depth = static_cast<uint16_t>(
@@ -142,7 +144,7 @@ int32_t TSpheresCodes::IndecesForCode(const TCodePath& Path, TCodePath& Indeces)
 int32_t TSpheresCodes::Predict(const TSimpleMolecule* Structure, TEditedMolecule* EM, TStream* Stream) {
   const int k = FAtomCount;
   if (!Stream || !Structure || !EM || !FHasValues || k < 1 || k > MaxGroupAtoms ||
-      Structure->FAtom->NAtoms() < static_cast<uint32_t>(k) || !TreeIsSound(*this))
+      Structure->FAtom->NAtoms() < static_cast<uint32_t>(k) || !TreeIsSound())
     return 0;
   int32_t written = 0;
   FExpandEnabled = false;
@@ -184,7 +186,7 @@ int32_t TSpheresCodes::Predict(const TSimpleMolecule* Structure, TEditedMolecule
 bool TSpheresCodes::PredictForConcreteAtoms(const TSimpleMolecule* Structure, TEditedMolecule* EM,
                                             std::span<const uint16_t> Atoms, TValueRecord& Value) {
   if (!Structure || !EM || Atoms.size() != FAtomCount || !FHasValues ||
-      Structure->FAtom->NAtoms() < FAtomCount || !TreeIsSound(*this))
+      Structure->FAtom->NAtoms() < FAtomCount || !TreeIsSound())
     return false;
   try {
     TCodeTable table(*Structure, *EM, *this);
@@ -202,7 +204,7 @@ bool TSpheresCodes::PredictForConcreteAtoms(const TSimpleMolecule* Structure, TE
 
 int32_t TSpheresCodes::CompareSpheres(TSpheresCodes& Sphere) {
   if (&Sphere == this) return static_cast<int32_t>(MaxIndex());
-  if (MaxIndex() == 0 || Sphere.MaxIndex() == 0 || !TreeIsSound(*this) || !TreeIsSound(Sphere)) return 0;
+  if (MaxIndex() == 0 || Sphere.MaxIndex() == 0 || !TreeIsSound() || !Sphere.TreeIsSound()) return 0;
   try {
     const int d = std::min(FMaxFileSphere, Sphere.FMaxFileSphere);
     const auto n = static_cast<int32_t>(Sphere.MaxIndex());

@@ -145,6 +145,9 @@ class TSpheresCodes : public TVirtArray {
                                std::span<const uint16_t> Atoms, TValueRecord& Value);
   // The records of this tree that lie on a path of Sphere.
   int32_t CompareSpheres(TSpheresCodes& Sphere);
+  // Every group of children lies inside the records (a damaged file predicts nothing). Worked out
+  // once after the tree changes through this class.
+  bool TreeIsSound() const;
 
   // --- Building (spheresbuild.cpp) ---
   // Takes every structure the read procedure delivers and writes the finished code file. False when
@@ -162,7 +165,10 @@ class TSpheresCodes : public TVirtArray {
                                TInt32List* AtomCodes) const;
 
   uint16_t NumberFirst() const { return FNFirst; }
-  void SetNumberFirst(uint16_t v) { FNFirst = v; }
+  void SetNumberFirst(uint16_t v) {
+    FNFirst = v;
+    FSound = -1;
+  }
   uint8_t MaxSphere() const { return FMaxFileSphere; }
   bool IsCancelled() const { return FIsCancelled; }
   bool isotopeFlag() const { return FIsotopeFlag; }
@@ -201,6 +207,7 @@ class TSpheresCodes : public TVirtArray {
   bool FShowLabelledAtom = false;
   bool FIsCancelled = false;
   std::vector<uint8_t> FIsIndexChecked;  // the marks of the last comparison, one a record
+  mutable int8_t FSound = -1;             // TreeIsSound: -1 not worked out yet
 };
 
 // The file-name rule of code files: the extension after the last "." behind the last "/", "cdg"
