@@ -73,7 +73,8 @@ void ScanPredictionFiles(const std::vector<AnsiString>& Folders) {
     if (seen) continue;
     scanned.push_back(folder);
     TSearchRec rec;
-    for (int found = FindFirst(folder + "*.cdg", faAnyFile & ~faDirectory, rec); found == 0; found = FindNext(rec)) {
+    for (int found = FindFirst(folder + "*.cdg", faAnyFile & ~faDirectory, rec); found == 0;
+         found = FindNext(rec)) {
       if ((rec.Attr & faDirectory) != 0) continue;
       AnsiString description;
       ReadDescription(folder + rec.Name, description);

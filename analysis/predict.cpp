@@ -16,10 +16,10 @@ namespace {
 const TValueRecord UndefValues{UndefReal, UndefReal, UndefReal, UndefReal, UndefInteger};
 
 enum class TWalkStop : uint8_t {
-  Observations,          // GetValue: at a record without observations, not counted
-  ObservationsAndZero,   // PredictValue: also before a 0 code
-  Never,                 // GetAllValues: every matched record counts
-  Zero,                  // IndexForCode, IndecesForCode: before a 0 code
+  Observations,         // GetValue: at a record without observations, not counted
+  ObservationsAndZero,  // PredictValue: also before a 0 code
+  Never,                // GetAllValues: every matched record counts
+  Zero,                 // IndexForCode, IndecesForCode: before a 0 code
 };
 
 // The records of the walk along Path: Records[i] the one of level i + 1; the levels matched. A
@@ -124,7 +124,8 @@ void TSpheresCodes::PredictValue(uint16_t& Depth, const TCodePath& Path, TValueR
 
 void TSpheresCodes::GetAllValues(uint16_t& Depth, const TCodePath& Path, TCodeRecord* Records) const {
   TCodePath records{};
-  Depth = static_cast<uint16_t>(Walk(*this, std::min<int>(Depth, FMaxFileSphere), Path, TWalkStop::Never, records));
+  Depth = static_cast<uint16_t>(
+      Walk(*this, std::min<int>(Depth, FMaxFileSphere), Path, TWalkStop::Never, records));
   for (uint16_t i = 0; Records && i < Depth; ++i) GetRecord(static_cast<uint32_t>(records[i]), Records[i]);
 }
 
@@ -165,7 +166,8 @@ int32_t TSpheresCodes::Predict(const TSimpleMolecule* Structure, TEditedMolecule
       if (depth >= least) {
         std::copy_n(rec.Data + (ValuesOffset() - CodeRecordBaseSize), ValueRecordSize, record);
         StoreLe16(record + ValueRecordSize, static_cast<uint16_t>(depth - (least - 1)));
-        for (int q = 0; q < k; ++q) StoreLe16(record + ValueRecordSize + 2 + 2 * q, atoms[static_cast<size_t>(q)]);
+        for (int q = 0; q < k; ++q)
+          StoreLe16(record + ValueRecordSize + 2 + 2 * q, atoms[static_cast<size_t>(q)]);
         const int size = ValueRecordSize + 2 + 2 * k;
         Stream->WriteBuffer(record, size);
         written += size;
@@ -174,7 +176,8 @@ int32_t TSpheresCodes::Predict(const TSimpleMolecule* Structure, TEditedMolecule
       while (q >= 0 && atoms[static_cast<size_t>(q)] == n - (k - 1 - q)) --q;
       if (q < 0) break;
       ++atoms[static_cast<size_t>(q)];
-      for (int r = q + 1; r < k; ++r) atoms[static_cast<size_t>(r)] = static_cast<uint16_t>(atoms[r - 1u] + 1);
+      for (int r = q + 1; r < k; ++r)
+        atoms[static_cast<size_t>(r)] = static_cast<uint16_t>(atoms[r - 1u] + 1);
     }
   } catch (const std::exception&) {
     // What was written so far stands.
@@ -238,7 +241,8 @@ int32_t TSpheresCodes::CompareSpheres(TSpheresCodes& Sphere) {
       }
       // NextPath.
       int lead = 0;
-      while (lead < d && codes[static_cast<size_t>(lead)] != 0 && positions[static_cast<size_t>(lead + 1)] != 0)
+      while (lead < d && codes[static_cast<size_t>(lead)] != 0 &&
+             positions[static_cast<size_t>(lead + 1)] != 0)
         ++lead;
       if (lead == 0) {
         if (positions[1] >= Sphere.FNFirst) break;

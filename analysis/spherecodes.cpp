@@ -87,7 +87,8 @@ void TSphereStructure::TabulateDistances() {
   FDistanceTable.assign(n * n, 0);
   for (size_t r = 0; r < n; ++r) {
     if (!FEM->CalculateTopoDistance(static_cast<uint16_t>(r + 1), &FDistances)) continue;
-    for (size_t q = 0; q < n; ++q) FDistanceTable[r * n + q] = FDistances.GetData(static_cast<uint32_t>(q + 1));
+    for (size_t q = 0; q < n; ++q)
+      FDistanceTable[r * n + q] = FDistances.GetData(static_cast<uint32_t>(q + 1));
   }
 }
 
@@ -104,10 +105,11 @@ bool TSphereStructure::GroupPath(std::span<const uint16_t> atoms, std::span<cons
   for (size_t q = 0; q < n; ++q) {
     distinct[q] = true;
     for (size_t r = 0; r < q && distinct[q]; ++r)
-      distinct[q] = forPrediction ? codes[r].Codes != codes[q].Codes
-                                  : codes[r].Depth != codes[q].Depth ||
-                                        !std::equal(codes[r].Codes.begin(), codes[r].Codes.begin() + codes[q].Depth,
-                                                    codes[q].Codes.begin());
+      distinct[q] = forPrediction
+                        ? codes[r].Codes != codes[q].Codes
+                        : codes[r].Depth != codes[q].Depth ||
+                              !std::equal(codes[r].Codes.begin(), codes[r].Codes.begin() + codes[q].Depth,
+                                          codes[q].Codes.begin());
   }
   // The topological distances inside the group, five bits a pair (wider ones overlap).
   const auto width = static_cast<size_t>(FN);
@@ -116,7 +118,8 @@ bool TSphereStructure::GroupPath(std::span<const uint16_t> atoms, std::span<cons
     const bool tabulated = !FDistanceTable.empty();
     if (!tabulated && !FEM->CalculateTopoDistance(atoms[r], &FDistances)) continue;
     for (size_t q = r + 1; q < n; ++q) {
-      word |= tabulated ? FDistanceTable[(atoms[r] - 1u) * width + (atoms[q] - 1u)] : FDistances.GetData(atoms[q]);
+      word |= tabulated ? FDistanceTable[(atoms[r] - 1u) * width + (atoms[q] - 1u)]
+                        : FDistances.GetData(atoms[q]);
       if (!(r + 2 == n && q + 1 == n)) word <<= 5;
     }
   }
@@ -124,7 +127,8 @@ bool TSphereStructure::GroupPath(std::span<const uint16_t> atoms, std::span<cons
   for (int s = 1; s <= depth; ++s) {
     int32_t x = 0;
     for (size_t q = 0; q < n; ++q)
-      if (distinct[q] && (forPrediction || s <= codes[q].Depth)) x ^= codes[q].Codes[static_cast<size_t>(s - 1)];
+      if (distinct[q] && (forPrediction || s <= codes[q].Depth))
+        x ^= codes[q].Codes[static_cast<size_t>(s - 1)];
     path.Codes[static_cast<size_t>(s)] = x;
   }
   for (int s = depth + 1; s < MaxCodeSpheres; ++s) path.Codes[static_cast<size_t>(s)] = 0;

@@ -207,7 +207,7 @@ class TSpheresCodes : public TVirtArray {
   bool FShowLabelledAtom = false;
   bool FIsCancelled = false;
   std::vector<uint8_t> FIsIndexChecked;  // the marks of the last comparison, one a record
-  mutable int8_t FSound = -1;             // TreeIsSound: -1 not worked out yet
+  mutable int8_t FSound = -1;            // TreeIsSound: -1 not worked out yet
 };
 
 // The file-name rule of code files: the extension after the last "." behind the last "/", "cdg"

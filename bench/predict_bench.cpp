@@ -41,7 +41,8 @@ void Learn(TSpheresCodes& codes, const std::vector<const TSimpleMolecule*>& stru
   auto reader = [&](TSimpleMolecule& m, std::vector<TAtomPropertyEntry>& entries, int32_t& nProp, int32_t) {
     m.MoleculeCopy(structures[next++]);
     nProp = 0;
-    for (uint32_t a = 1; a + k - 1 <= m.FAtom->NAtoms() && nProp < static_cast<int32_t>(entries.size()); ++a) {
+    for (uint32_t a = 1; a + k - 1 <= m.FAtom->NAtoms() && nProp < static_cast<int32_t>(entries.size());
+         ++a) {
       TAtomPropertyEntry& e = entries[static_cast<size_t>(nProp++)];
       for (int q = 0; q < k; ++q) e.Atoms[q] = static_cast<uint16_t>(a + q);
       e.Value = static_cast<float>(m.FAtom->NA(a)) + 0.25f * m.FAtom->NB(a);
@@ -94,8 +95,8 @@ void BM_PredictAtoms(benchmark::State& state) {
       if (line.rfind("$$$$", 0) == 0) ++record;
     }
   }
-  std::istringstream rdkit(
-      RunBenchPython({std::string(ZARN_BENCH_DIR) + "/predict_rdkit.py", slice, std::to_string(PredictedCount)}));
+  std::istringstream rdkit(RunBenchPython(
+      {std::string(ZARN_BENCH_DIR) + "/predict_rdkit.py", slice, std::to_string(PredictedCount)}));
   double rdkitCount = 0, rdkitAtoms = 0, rdkitSeconds = 0;
   rdkit >> rdkitCount >> rdkitAtoms >> rdkitSeconds;
   std::filesystem::remove_all(Folder());

@@ -1,10 +1,11 @@
 // The list of known code files: the start-up scan of the folders and the files added later.
 
+#include "analysis/predfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "analysis/predfiles.h"
 #include "analysis/spheres.h"
 #include "core/tests/scratchfolder.h"
 #include "platform/rtl/files.h"

@@ -147,8 +147,8 @@ TEST_F(PredictTest, WhatIsNotPredictedWritesNothingOrOnlyTheCount) {
 // The groups of two atoms whose prediction path walks past the distance level, ascending, with the
 // levels after it, as the tree's walk gives them.
 std::vector<std::pair<std::vector<uint16_t>, uint16_t>> GroupsPastTheDistance(const TSpheresCodes& t,
-                                                                               const TSimpleMolecule& m,
-                                                                               int& stoppedAtDistance) {
+                                                                              const TSimpleMolecule& m,
+                                                                              int& stoppedAtDistance) {
   TSphereStructure work;
   TEditedMolecule prepared;
   prepared.MoleculeCopy(&m);
@@ -223,8 +223,8 @@ TEST_F(PredictTest, WalksStopWhereTheTreeOrItsObservationsEnd) {
   struct TCase {
     const char* Name;
     TCodePath Path;
-    uint16_t Depth;        // GetValue's
-    int32_t Record;        // the record of the statistics, 0 for none
+    uint16_t Depth;  // GetValue's
+    int32_t Record;  // the record of the statistics, 0 for none
   };
   TCodePath firstMissing = known, secondMissing = known;
   firstMissing[0] ^= 0x5A5A5A5A;

@@ -156,12 +156,12 @@ int32_t TFormDefinePredict::NAtomsValue() const {
 
 void TFormDefinePredict::CheckExistingFileClick(TObject*) {
   const bool existing = CheckExistingFile->Checked();
-  for (TControl* c : std::initializer_list<TControl*>{BitBrowse, ComboExistingList, LabelFilename, LabelFileHeader,
-                                                      LabelFileDescription})
+  for (TControl* c : std::initializer_list<TControl*>{BitBrowse, ComboExistingList, LabelFilename,
+                                                      LabelFileHeader, LabelFileDescription})
     c->SetEnabled(existing);
-  for (TControl* c : std::initializer_list<TControl*>{LabelMaximalSphere, rxMaximalSphere, LabelTextDescription,
-                                                      LabelNAtoms, rxNAtoms, CheckIncludeCharge, Checkisotopes,
-                                                      CheckStructures})
+  for (TControl* c : std::initializer_list<TControl*>{LabelMaximalSphere, rxMaximalSphere,
+                                                      LabelTextDescription, LabelNAtoms, rxNAtoms,
+                                                      CheckIncludeCharge, Checkisotopes, CheckStructures})
     c->SetEnabled(!existing);
   if (CheckStructures->Enabled()) CheckStructures->SetEnabled(NAtomsValue() == 1);
 }
@@ -173,9 +173,8 @@ void TFormDefinePredict::rxNAtomsChange(TObject*) {
 void TFormDefinePredict::ComboExistingListClick(TObject*) {
   const int32_t index = ComboExistingList->ItemIndex();
   const TExistingPredData& known = ExistingPredData();
-  LabelFileDescription->SetCaption(index >= 0 && index < known.FDescriptionList.Count()
-                                       ? known.FDescriptionList[index]
-                                       : AnsiString());
+  LabelFileDescription->SetCaption(
+      index >= 0 && index < known.FDescriptionList.Count() ? known.FDescriptionList[index] : AnsiString());
 }
 
 void TFormDefinePredict::BitBrowseClick(TObject*) {
@@ -225,7 +224,8 @@ void TFormDefinePredict::BitOKClick(TObject*) {
   int32_t dataDescription = sdValues;
   if (CheckIncludeCharge->Checked()) dataDescription += sdTotalCharge;
   if (Checkisotopes->Checked()) dataDescription += sdIsotopes;
-  if (CheckStructures->Enabled() && CheckStructures->Checked() && NAtomsValue() == 1) dataDescription += sdStructures;
+  if (CheckStructures->Enabled() && CheckStructures->Checked() && NAtomsValue() == 1)
+    dataDescription += sdStructures;
   if (TSpheresCodes::PrepareFile(FNewFileName, EditTextDescription->Text(), dataDescription,
                                  static_cast<uint8_t>(sphere), static_cast<uint8_t>(NAtomsValue()))) {
     ExistingPredData().AddFile(FNewFileName);

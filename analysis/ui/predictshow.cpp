@@ -14,9 +14,9 @@
 #include "platform/graphics/printer.h"
 #include "platform/graphics/screenres.h"
 #include "platform/gui/application.h"
+#include "platform/rtl/messages.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/streams.h"
-#include "platform/rtl/messages.h"
 #include "platform/rtl/sysutils.h"
 #include "search/ui/queryservices.h"
 
@@ -44,8 +44,8 @@ std::vector<AnsiString> RowFields(const AnsiString& Row) {
 
 }  // namespace
 
-TFormPredictShow::TFormPredictShow(TComponent* AOwner, const TSimpleMolecule* AMol, const AnsiString& AFileName,
-                                   bool& IsClosed)
+TFormPredictShow::TFormPredictShow(TComponent* AOwner, const TSimpleMolecule* AMol,
+                                   const AnsiString& AFileName, bool& IsClosed)
     : TForm(AOwner), FFileName(AFileName) {
   SetCaption("Results of properties prediction");
   SetBorderStyle(bsSingle);
@@ -56,9 +56,9 @@ TFormPredictShow::TFormPredictShow(TComponent* AOwner, const TSimpleMolecule* AM
   HeaderPredicted->SetBounds(0, 0, 429, 113);
   HeaderPredicted->SetDelimChar('|');
   HeaderPredicted->SetMultiSelect(false);
-  const std::pair<const char*, int32_t> columns[] = {{"N", 30},         {"Sphere", 50},    {"Value", 65},
-                                                    {"Dispersion", 65}, {"Min.Value", 65}, {"Max.Value", 65},
-                                                    {"No.observations", 1000}};
+  const std::pair<const char*, int32_t> columns[] = {
+      {"N", 30},         {"Sphere", 50},           {"Value", 65}, {"Dispersion", 65}, {"Min.Value", 65},
+      {"Max.Value", 65}, {"No.observations", 1000}};
   for (const auto& [caption, width] : columns) {
     THeaderSection* section = HeaderPredicted->Sections()->Add();
     section->SetText(caption);
@@ -124,9 +124,10 @@ TFormPredictShow::TFormPredictShow(TComponent* AOwner, const TSimpleMolecule* AM
         FAtomList->PutData(FAtomList->MaxIndex(), stream.ReadUInt16());
       }
       ++row;
-      HeaderPredicted->Items().Add(IntToStr(row) + "|" + IntToStr(spheres) + "|" + RealToText(v.Middle) + "|" +
-                                   (v.Nobs < 2 ? AnsiString("-") : RealToText(v.Disp)) + "|" +
-                                   RealToText(v.MinValue) + "|" + RealToText(v.MaxValue) + "|" + IntToStr(v.Nobs));
+      HeaderPredicted->Items().Add(IntToStr(row) + "|" + IntToStr(spheres) + "|" + RealToText(v.Middle) +
+                                   "|" + (v.Nobs < 2 ? AnsiString("-") : RealToText(v.Disp)) + "|" +
+                                   RealToText(v.MinValue) + "|" + RealToText(v.MaxValue) + "|" +
+                                   IntToStr(v.Nobs));
     }
     HeaderPredicted->SetItemIndex(0);
     HeaderPredictedClick(HeaderPredicted);
@@ -214,8 +215,9 @@ TMetafile* TFormPredictShow::PredictionPage(int32_t PageNo, HDC) {
       const double W = PageWidth - 0.2 - L, s = (PageHeight - T) / 70;
       const int32_t F = -RoundTo32(30480 / dpi);
       if (services && services->DrawPageHeader)
-        services->DrawPageHeader(FTextDescription, true, UndefInteger, RoundTo32(L * 2540), RoundTo32(T * 2540),
-                                 RoundTo32((PageWidth - (L + 0.2)) * 2540), 1524, &canvas);
+        services->DrawPageHeader(FTextDescription, true, UndefInteger, RoundTo32(L * 2540),
+                                 RoundTo32(T * 2540), RoundTo32((PageWidth - (L + 0.2)) * 2540), 1524,
+                                 &canvas);
       double y = T + (landscape ? 6 : 4) * s;
       int32_t first = 0, last = 0;
       if (PageNo <= 1) {
@@ -223,8 +225,8 @@ TMetafile* TFormPredictShow::PredictionPage(int32_t PageNo, HDC) {
           TStringList labels;
           for (uint32_t a = 1; a <= w->Molecule()->FAtom->NAtoms(); ++a) labels.Add(IntToStr(a));
           w->Molecule()->MetafileSave(&canvas, static_cast<float>(L), static_cast<float>(y),
-                                      static_cast<float>(PageWidth - (L + 0.2)), static_cast<float>(y + 34 * s),
-                                      &labels, RoundTo32(F / 1.5), false, 0);
+                                      static_cast<float>(PageWidth - (L + 0.2)),
+                                      static_cast<float>(y + 34 * s), &labels, RoundTo32(F / 1.5), false, 0);
         }
         y = PageHeight - 31 * s;
         last = RowsOnFirstPage;

@@ -20,7 +20,8 @@ class TFormPredictShow : public TForm {
  public:
   // Runs the prediction of AFileName's code file on AMol. IsClosed comes back true when nothing
   // could be predicted: the window has said so and closes itself; the caller does not show it.
-  TFormPredictShow(TComponent* AOwner, const TSimpleMolecule* AMol, const AnsiString& AFileName, bool& IsClosed);
+  TFormPredictShow(TComponent* AOwner, const TSimpleMolecule* AMol, const AnsiString& AFileName,
+                   bool& IsClosed);
   ~TFormPredictShow() override;
 
   THeaderListbox* HeaderPredicted;

@@ -87,9 +87,9 @@ TFormSphereDemo::TFormSphereDemo(TComponent* AOwner, TSpheresCodes* ACodes) : TF
   LabelCanNotShow->Font()->SetHeight(-24);
   LabelCanNotShow->SetVisible(false);
   const std::pair<const char*, TLabel**> column[] = {
-      {"Max. sphere", &LabelSphereSize},       {"No. of observations", &LabelNoObservations},
-      {"Average value", &LabelAverageValue},   {"Minimal value", &LabelMinimalValue},
-      {"Maximal value", &LabelMaximalValue},   {"Dispersion", &LabelDispersion},
+      {"Max. sphere", &LabelSphereSize},     {"No. of observations", &LabelNoObservations},
+      {"Average value", &LabelAverageValue}, {"Minimal value", &LabelMinimalValue},
+      {"Maximal value", &LabelMaximalValue}, {"Dispersion", &LabelDispersion},
   };
   TLabel** captions[] = {&LabelSphereCaption,  &LabelObservationsCaption, &LabelAverageCaption,
                          &LabelMinimalCaption, &LabelMaximalCaption,      &LabelDispersionCaption};
@@ -218,9 +218,9 @@ void TFormSphereDemo::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
 void TFormSphereDemo::FormResize(TObject*) {
   const int32_t right = ClientWidth() - 4;
   int32_t leftmost = right;
-  TLabel* column[] = {LabelSphereCaption,  LabelSphereSize,     LabelObservationsCaption, LabelNoObservations,
-                      LabelAverageCaption, LabelAverageValue,   LabelMinimalCaption,      LabelMinimalValue,
-                      LabelMaximalCaption, LabelMaximalValue,   LabelDispersionCaption,   LabelDispersion,
+  TLabel* column[] = {LabelSphereCaption,  LabelSphereSize,   LabelObservationsCaption, LabelNoObservations,
+                      LabelAverageCaption, LabelAverageValue, LabelMinimalCaption,      LabelMinimalValue,
+                      LabelMaximalCaption, LabelMaximalValue, LabelDispersionCaption,   LabelDispersion,
                       LabelFlagsCaption,   StaticFlags};
   for (TLabel* l : column) {
     l->SetLeft(right - l->Width());

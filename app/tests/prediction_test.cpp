@@ -28,10 +28,10 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/testing/harness.h"
-#include "platform/rtl/process.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "printing/ui/printpreview.h"
+#include "printing/ui/tests/numberedpages.h"
 #include "shell/ui/mainform.h"
 
 using namespace gui_test;
@@ -39,17 +39,6 @@ using namespace gui_test;
 namespace {
 
 constexpr size_t Training = 3000, LeftOut = 200;
-
-std::string RunTool(const AnsiString& Program, const std::vector<AnsiString>& Arguments) {
-  TProcessOptions options;
-  options.Program = Program;
-  options.Arguments = Arguments;
-  options.CaptureOutput = true;
-  options.CaptureError = true;
-  const TProcessResult result = RunProcess(options);
-  EXPECT_EQ(result.ExitCode, 0) << Program << ": " << result.Error;
-  return result.Output;
-}
 
 // The rows of a prediction stream: statistics, spheres and the atom of each.
 struct TPredicted {
@@ -189,8 +178,8 @@ TEST_F(ProgramPredictionTest, ChargesLearntFromStructuresArePredictedShownPrinte
   RecordProperty("AtomsPredictedWithThreeSpheres", std::to_string(fractionDeep));
   RecordProperty("CorrelationAll", std::to_string(Correlation(all)));
   RecordProperty("CorrelationThreeSpheres", std::to_string(Correlation(deep)));
-  std::printf("predicted %.4f of %zu atoms (r = %.4f); with 3 or more spheres %.4f (r = %.4f)\n", fraction, atoms,
-              Correlation(all), fractionDeep, Correlation(deep));
+  std::printf("predicted %.4f of %zu atoms (r = %.4f); with 3 or more spheres %.4f (r = %.4f)\n", fraction,
+              atoms, Correlation(all), fractionDeep, Correlation(deep));
   EXPECT_GT(fractionDeep, 0.5);
   EXPECT_GE(Correlation(deep), 0.9);
 
@@ -228,13 +217,11 @@ TEST_F(ProgramPredictionTest, ChargesLearntFromStructuresArePredictedShownPrinte
   Click(results->BitPrint);
   TCommonDialog::SetExecuteHook(nullptr);
   EXPECT_TRUE(previewed);
-  const std::string info = RunTool("pdfinfo", {pdf});
-  const size_t at = info.find("Pages:");
-  ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(std::stoi(info.substr(at + 6)), TFormPredictShow::PageCount(rows));
-  RunTool("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdf, folder.Name("results-page")});
+  EXPECT_EQ(PdfPageCount(pdf), TFormPredictShow::PageCount(rows));
+  // The printed page, for a look.
   if (const char* dir = std::getenv("ZARN_SCREENSHOT_DIR"))
-    RunTool("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdf, std::string(dir) + "/prediction-page"});
+    RunTool("pdftoppm",
+            {"-png", "-r", "60", "-f", "1", "-l", "1", pdf, std::string(dir) + "/prediction-page"});
   results->Close();
   ProcessEvents();
 

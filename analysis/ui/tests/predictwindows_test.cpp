@@ -14,6 +14,7 @@
 #include "analysis/ui/definepredict.h"
 #include "analysis/ui/predictshow.h"
 #include "analysis/ui/spheredemo.h"
+#include "core/undef.h"
 #include "drawing/editedmolecule.h"
 #include "editor/ui/structw.h"
 #include "formats/smiles/smilesparser.h"
@@ -22,13 +23,12 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/testing/harness.h"
-#include "core/undef.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
-#include "platform/rtl/process.h"
 #include "printing/ui/printpreview.h"
 #include "printing/ui/printpreviewservices.h"
+#include "printing/ui/tests/numberedpages.h"
 #include "search/ui/tests/querydoubles.h"
 
 namespace {
@@ -44,7 +44,8 @@ std::unique_ptr<TSimpleMolecule> FromSmiles(const char* Smiles) {
 AnsiString LearnFile(const ScratchFolder& folder, const std::string& name, int32_t description, int atomCount,
                      const std::vector<const TSimpleMolecule*>& data) {
   const AnsiString file = folder.Name(name);
-  EXPECT_TRUE(TSpheresCodes::PrepareFile(file, "learnt " + name, description, 3, static_cast<uint8_t>(atomCount)));
+  EXPECT_TRUE(
+      TSpheresCodes::PrepareFile(file, "learnt " + name, description, 3, static_cast<uint8_t>(atomCount)));
   TSpheresCodes codes(file, true);
   size_t next = 0;
   TEditedMolecule em;
@@ -74,17 +75,6 @@ std::string Texts(const TScriptedMessageBoxPresenter& boxes) {
   std::string all;
   for (const TMessageBoxRequest& r : boxes.Requests()) all += r.Text + "\n";
   return all;
-}
-
-int32_t PdfPages(const AnsiString& Pdf) {
-  TProcessOptions options;
-  options.Program = "pdfinfo";
-  options.Arguments = {Pdf};
-  options.CaptureOutput = true;
-  const TProcessResult r = RunProcess(options);
-  EXPECT_EQ(r.ExitCode, 0);
-  const size_t at = r.Output.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(r.Output.substr(at + 6));
 }
 
 class PredictWindowsTest : public testing::Test {
@@ -148,7 +138,8 @@ TEST_F(PredictWindowsTest, CreationDialogChecksWhatItIsGiven) {
     const char* Message;
     TModalResult Result;
   } cases[] = {
-      {"blank description", "   ", 3, folder.Name("a.cdg"), "Non-empty text description should be defined", mrNone},
+      {"blank description", "   ", 3, folder.Name("a.cdg"), "Non-empty text description should be defined",
+       mrNone},
       {"sphere beyond ten", "ok", 11, folder.Name("b.cdg"), "Illegal maximal sphere value", mrNone},
       {"sphere zero", "ok", 0, folder.Name("c.cdg"), "Illegal maximal sphere value", mrNone},
       {"save cancelled", "ok", 3, "", "", mrCancel},
@@ -283,8 +274,9 @@ TEST_F(PredictShowTest, AStructureWithoutAKnownPathGivesOnlyTheMessage) {
   const AnsiString file = LearnFile(folder, "single.cdg", sdValues, 1, {propanol.get()});
   EXPECT_EQ(Open(*xenon, file), nullptr);
   EXPECT_EQ(Open(*propanol, folder.Name("missing.cdg")), nullptr);
-  EXPECT_EQ(Texts(*boxes), "Can not predict properties for given structure\n"
-                           "Can not predict properties for given structure\n");
+  EXPECT_EQ(Texts(*boxes),
+            "Can not predict properties for given structure\n"
+            "Can not predict properties for given structure\n");
 }
 
 TEST_F(PredictShowTest, ThePrintoutTakesOnePageForEighteenRowsAndFortyOnEachLaterOne) {
@@ -314,7 +306,7 @@ TEST_F(PredictShowTest, ThePrintoutTakesOnePageForEighteenRowsAndFortyOnEachLate
     gui_test::Click(w->BitPrint);
     EXPECT_TRUE(previewed);
     EXPECT_EQ(Printer()->Orientation(), poPortrait);
-    EXPECT_EQ(PdfPages(pdf), pages);
+    EXPECT_EQ(PdfPageCount(pdf), pages);
     w->Close();
     gui_test::ProcessEvents();
   }
@@ -324,7 +316,8 @@ class SphereDemoTest : public PredictWindowsTest {};
 
 TEST_F(SphereDemoTest, ArrowKeysStepThroughTheFragmentsWithinTheFile) {
   auto propanol = FromSmiles("CCCO");
-  const AnsiString file = LearnFile(folder, "browse.cdg", sdValues | sdStructures | sdIsotopes, 1, {propanol.get()});
+  const AnsiString file =
+      LearnFile(folder, "browse.cdg", sdValues | sdStructures | sdIsotopes, 1, {propanol.get()});
   TSpheresCodes codes(file, true);
   const auto n = static_cast<int32_t>(codes.MaxIndex());
   ASSERT_GT(n, 3);
@@ -351,7 +344,8 @@ TEST_F(SphereDemoTest, ArrowKeysStepThroughTheFragmentsWithinTheFile) {
     gui_test::PressKey(dialog.EditDescription, s.Key);
     EXPECT_EQ(dialog.rxFragmentNo->Value(), s.To) << s.From;
   }
-  EXPECT_EQ(dialog.LabelAverageValue->Caption(), RealToText(codes.GetData(static_cast<uint32_t>(n - 1)).Middle));
+  EXPECT_EQ(dialog.LabelAverageValue->Caption(),
+            RealToText(codes.GetData(static_cast<uint32_t>(n - 1)).Middle));
 }
 
 TEST_F(SphereDemoTest, AFileWithoutValuesOrCentresShowsEmptyStatisticsAndNoMark) {
@@ -419,7 +413,8 @@ TEST_F(SphereDemoTest, OkSavesTheDescriptionAndSaysWhenItCannot) {
   EXPECT_EQ(Texts(*boxes), "Can not create file: " + file + "\n");
   EXPECT_EQ(ScratchFolder::Read(file), saved);
   // Cancel saves nothing.
-  gui_test::OnNextModal([&](TForm* form) { gui_test::Click(dynamic_cast<TFormSphereDemo*>(form)->BitCancel); });
+  gui_test::OnNextModal(
+      [&](TForm* form) { gui_test::Click(dynamic_cast<TFormSphereDemo*>(form)->BitCancel); });
   EXPECT_FALSE(ShowSphereDemo(0, &codes));
 }
 
