@@ -7,6 +7,7 @@
 #include "analysis/ui/commonfragcommand.h"
 #include "core/int32list.h"
 #include "core/ui/showprocess.h"
+#include "docwindow/ui/mainwindowdisabled.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
@@ -23,22 +24,6 @@
 #include "recordsets/ui/singlefieldselect.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
-
-namespace {
-
-// While a long command runs, no other command of the main window may start.
-class TMainWindowDisabled {
- public:
-  TMainWindowDisabled() { Set(false); }
-  ~TMainWindowDisabled() { Set(true); }
-
- private:
-  static void Set(bool Value) {
-    if (Application && Application->MainForm()) Application->MainForm()->SetEnabled(Value);
-  }
-};
-
-}  // namespace
 
 void TMDIChild::Insertvalues1Click(TObject* /*Sender*/) {
   auto dialog = std::make_unique<TFormInsertValues>(this);
