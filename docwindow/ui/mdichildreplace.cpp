@@ -151,7 +151,9 @@ void TMDIChild::Replace1Click(TObject* /*Sender*/) {
     bool stopped = !ReplaceWalkTo(1);
     Repaint();
     int32_t current = 0;
-    for (int32_t j = 1; !stopped && state == mrOk && j <= count && !progress->IsCancelled(); ++j) {
+    // OK walks the records until an answer is Cancel or All.
+    const bool walk = state == mrOk;
+    for (int32_t j = 1; walk && !stopped && state != mrCancel && state != mrAll && j <= count && !progress->IsCancelled(); ++j) {
       if (j > 1 && !ReplaceWalkTo(j)) {
         stopped = true;
         break;
