@@ -72,3 +72,15 @@ void RemoveDuplicateRecords(TInt32List& Records, TDBManager& Manager, int32_t Fi
   for (int32_t position : kept) result.Add(Records.getAsLongint(position));
   Records.Assign(result);
 }
+
+std::vector<int32_t> DuplicateRecordPositions(const TInt32List& Records, TDBManager& Manager, int32_t FieldNo) {
+  TInt32List kept;
+  kept.Assign(Records);
+  RemoveDuplicateRecords(kept, Manager, FieldNo);
+  std::vector<int32_t> first(kept.List(), kept.List() + kept.Count());
+  std::sort(first.begin(), first.end());
+  std::vector<int32_t> positions;
+  for (int32_t k = 0; k < Records.Count(); ++k)
+    if (!std::binary_search(first.begin(), first.end(), Records.getAsLongint(k))) positions.push_back(k + 1);
+  return positions;
+}
