@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,6 +21,7 @@
 
 #include "bench/database/benchdatabase.h"
 #include "bench/support/repeatedbenchdatabase.h"
+#include "bench/support/scaledatabases.h"
 #include "bench/support/sdfstructures.h"
 #include "core/int32list.h"
 #include "core/virtarray.h"
@@ -33,13 +33,8 @@ namespace {
 
 constexpr size_t SampleCount = 100000, Rounds = 10;
 
-double Seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void Check(int rc) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) std::abort();
-}
+using scale::Check;
+using scale::Seconds;
 
 std::string ScratchRoot() {
   return "/tmp/zarn_findduplicates_bench_" + std::to_string(getpid());
@@ -57,7 +52,8 @@ sqlite3* BuildSqlite(TDBManager& ours, const TInt32List& all, const std::string&
   Check(sqlite3_open(path.c_str(), &db));
   Check(sqlite3_exec(db, "CREATE TABLE rec(name TEXT, structure BLOB)", nullptr, nullptr, nullptr));
   sqlite3_stmt* insert = nullptr;
-  Check(sqlite3_prepare_v2(db, "INSERT INTO rec(rowid, name, structure) VALUES(?,?,?)", -1, &insert, nullptr));
+  Check(
+      sqlite3_prepare_v2(db, "INSERT INTO rec(rowid, name, structure) VALUES(?,?,?)", -1, &insert, nullptr));
   Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
   std::array<int32_t, 3> key{};
   for (int32_t i = 0; i < all.Count(); ++i) {
@@ -105,9 +101,9 @@ void RunField(TDBManager& ours, sqlite3* sqlite, const TInt32List& all, int32_t 
   const std::vector<int32_t> marked = DuplicateRecordPositions(all, ours, Field);
   Mark.Ours += Seconds() - start;
   start = Seconds();
-  const std::vector<int32_t> repeated = Rows(sqlite, std::string("SELECT rowid FROM rec WHERE rowid NOT IN ") +
-                                                         "(SELECT min(rowid) FROM rec GROUP BY " + Group +
-                                                         ") ORDER BY rowid");
+  const std::vector<int32_t> repeated =
+      Rows(sqlite, std::string("SELECT rowid FROM rec WHERE rowid NOT IN ") +
+                       "(SELECT min(rowid) FROM rec GROUP BY " + Group + ") ORDER BY rowid");
   Mark.Sqlite += Seconds() - start;
 
   std::vector<int32_t> ourKept(kept.List(), kept.List() + kept.Count());

@@ -33,7 +33,8 @@ namespace {
 // Answers the program's message boxes by a function, which sees the window as it is then.
 class TAnswering : public IMessageBoxPresenter {
  public:
-  explicit TAnswering(std::function<TModalResult(const TMessageBoxRequest&)> Answer) : FAnswer(std::move(Answer)) {}
+  explicit TAnswering(std::function<TModalResult(const TMessageBoxRequest&)> Answer)
+      : FAnswer(std::move(Answer)) {}
   TModalResult Present(const TMessageBoxRequest& Request) override {
     texts.push_back(Request.Text);
     return FAnswer(Request);
@@ -93,7 +94,8 @@ class ReplaceCommandTest : public ValueCommandsProgramTest {
       EXPECT_TRUE(dialog->ComboReplace->Enabled());
       const int32_t index = dialog->ListFields->Items().IndexOf(Field);
       ASSERT_GE(index, 0) << Field;
-      for (int32_t i = 0; i < dialog->ListFields->Items().Count(); ++i) dialog->ListFields->SetSelected(i, i == index);
+      for (int32_t i = 0; i < dialog->ListFields->Items().Count(); ++i)
+        dialog->ListFields->SetSelected(i, i == index);
       dialog->ListFields->SetItemIndex(index);
       dialog->ComboFind->SetText(Find);
       dialog->ComboReplace->SetText(Put);
@@ -140,7 +142,8 @@ TEST_F(ReplaceCommandTest, RefusesIdenticalQueriesAndListTextsTheListLacks) {
 
   AnswerQuery("Colour", "Green", "Purple", true);
   PickMenuItem(Item(child->Edit1, "Replace1"));
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Search and replace queries are identical", "The specified ANSIString is absent in the list"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Search and replace queries are identical",
+                                               "The specified ANSIString is absent in the list"}));
   EXPECT_TRUE(MainZarnForm->Enabled());
   EXPECT_EQ(Reopened(child, "Index"), (std::vector<std::string>{"1", "2", "3"}));
 }

@@ -68,7 +68,8 @@ AnsiString TextOf(const Variant& Value) {
 TDataControl* TMDIChild::ReplaceElement(const TSingleBase& Field, int32_t& Page) const {
   for (uint32_t i = 1; FSelectedForm && i <= FSelectedForm->DataCount(); ++i) {
     const TSingleForm item = FSelectedForm->GetData(i);
-    if (item.FPictureStyle != 0 || (item.FFieldID != Field.ThisID && (Field.ParentID == 0 || item.FFieldID != Field.ParentID)))
+    if (item.FPictureStyle != 0 ||
+        (item.FFieldID != Field.ThisID && (Field.ParentID == 0 || item.FFieldID != Field.ParentID)))
       continue;
     if (auto* control = dynamic_cast<TDataControl*>(item.FControlStore)) {
       Page = item.FPageNumber;
@@ -132,7 +133,8 @@ void TMDIChild::Replace1Click(TObject* /*Sender*/) {
     const TListMain* list =
         DBManager->FAllList ? DBManager->FAllList->GetListFromName(fields.front()->ListName[1]) : nullptr;
     const AnsiString find = TextOf(search), put = TextOf(replace);
-    if (!list || (!find.empty() && list->GetNameID(find) <= 0) || (!put.empty() && list->GetNameID(put) <= 0)) {
+    if (!list || (!find.empty() && list->GetNameID(find) <= 0) ||
+        (!put.empty() && list->GetNameID(put) <= 0)) {
       if (FDisplayMessage) MessageDlg("The specified ANSIString is absent in the list", mtError, {mbOK});
       return;
     }
@@ -153,7 +155,9 @@ void TMDIChild::Replace1Click(TObject* /*Sender*/) {
     int32_t current = 0;
     // OK walks the records until an answer is Cancel or All.
     const bool walk = state == mrOk;
-    for (int32_t j = 1; walk && !stopped && state != mrCancel && state != mrAll && j <= count && !progress->IsCancelled(); ++j) {
+    for (int32_t j = 1;
+         walk && !stopped && state != mrCancel && state != mrAll && j <= count && !progress->IsCancelled();
+         ++j) {
       if (j > 1 && !ReplaceWalkTo(j)) {
         stopped = true;
         break;
@@ -190,8 +194,8 @@ void TMDIChild::Replace1Click(TObject* /*Sender*/) {
       for (int32_t k = current + 1; k <= count; ++k) records.Add(FEnumerator->LogicalToPhysical(k));
       TReplaceProgress engineProgress(*progress);
       engineProgress.NewPrepare("Replace data", records.Count());
-      engineResult = DBManager->ReplaceData(&records, &names, search, replace, isCase, isWord, &engineProgress,
-                                            replaceType);
+      engineResult = DBManager->ReplaceData(&records, &names, search, replace, isCase, isWord,
+                                            &engineProgress, replaceType);
       // Whatever the engine answered, the files hold each record in its old or its new form.
       for (int32_t r = 1; r <= GridDataRows(); ++r) FillGridRow(r);
       const int32_t shown = Navigator->CurrentRecord();

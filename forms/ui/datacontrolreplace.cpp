@@ -223,11 +223,13 @@ bool ReplaceInGrid(TCommonGrid* grid, const TGridSearch& s, const TTextWalk& wal
     if (yes) {
       const AnsiString text = inText ? walk.Replaced(cell, at, position) : walk.Put;
       if (record)
-        record->SetValue(col, row, s.Type == ftv::Integer || s.Type == ftv::Boolean ? s.ReplaceValue : Variant(text));
+        record->SetValue(col, row,
+                         s.Type == ftv::Integer || s.Type == ftv::Boolean ? s.ReplaceValue : Variant(text));
       // A list grid keeps its items by their IDs: the cell takes the replacement item.
       else if (s.Type == ftv::List)
         grid->SetObjects(col, row, TObjSlot::FromInt(s.ReplaceID));
-      if (!record) grid->SetCells(col, row, s.Type == ftv::List ? TListMain::GetIDName(s.List, s.ReplaceID) : text);
+      if (!record)
+        grid->SetCells(col, row, s.Type == ftv::List ? TListMain::GetIDName(s.List, s.ReplaceID) : text);
       grid->SetIsModified(true);
       replaced = true;
     } else if (inText) {
@@ -249,7 +251,8 @@ int32_t TDataControl::ReplaceData(const Variant& SearchValue, const Variant& Rep
   if (CanFocus()) SetFocus();
   if (Application) Application->ProcessMessages();
 
-  const TSingleBase* field = FManager && FManager->FDBContent ? FManager->FDBContent->SBFromID(FieldID) : nullptr;
+  const TSingleBase* field =
+      FManager && FManager->FDBContent ? FManager->FDBContent->SBFromID(FieldID) : nullptr;
   TListMain* list = nullptr;
   int32_t searchID = 0, replaceID = 0;
   if (field && field->FieldType == ftv::List) {
@@ -263,7 +266,8 @@ int32_t TDataControl::ReplaceData(const Variant& SearchValue, const Variant& Rep
                  (IsCase ? frMatchCase : 0u) | (IsWord ? frWholeWord : 0u), replaceType};
   // A long text is replaced occurrence by occurrence whatever the type, as the record value does.
   if (field && field->FieldType == ftv::Text) walk.Type = 0;
-  const bool trimFirst = walk.Type != 0 && field && field->FieldType == ftv::ANSIString && field->ArraySize == 0;
+  const bool trimFirst =
+      walk.Type != 0 && field && field->FieldType == ftv::ANSIString && field->ArraySize == 0;
 
   bool replaced = false;
   auto* grid = dynamic_cast<TCommonGrid*>(control);
@@ -294,7 +298,8 @@ int32_t TDataControl::ReplaceData(const Variant& SearchValue, const Variant& Rep
       replaced = yes;
     }
   } else if (grid && field) {
-    replaced = ReplaceInGrid(grid, {field->FieldType, FieldID, searchID, replaceID, list, ReplaceValue}, walk, ask);
+    replaced =
+        ReplaceInGrid(grid, {field->FieldType, FieldID, searchID, replaceID, list, ReplaceValue}, walk, ask);
   } else {
     MessageDlg(StrUnknownReplaceControl, mtError, {mbOK});
     ask.Cancel();

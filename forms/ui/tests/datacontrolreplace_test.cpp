@@ -83,8 +83,8 @@ TEST_P(ReplaceInText, AsksAtEachOccurrenceUpToTheEnd) {
   const TTextCase& c = GetParam();
   TDataControl* element = TextElement(c.Text);
   const TReplaceAnswers answers(c.Answers);
-  EXPECT_EQ(element->ReplaceData(Variant(AnsiString(c.Find)), Variant(AnsiString(c.Put)), false, c.WholeWord, true,
-                                 probe->ThisID, 0),
+  EXPECT_EQ(element->ReplaceData(Variant(AnsiString(c.Find)), Variant(AnsiString(c.Put)), false, c.WholeWord,
+                                 true, probe->ThisID, 0),
             c.Result);
   EXPECT_EQ(answers.Questions(), c.Questions);
   EXPECT_EQ(Stored(*element), c.Wanted);
@@ -93,18 +93,53 @@ TEST_P(ReplaceInText, AsksAtEachOccurrenceUpToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ReplaceInText,
-    testing::Values(
-        TTextCase{"AllReplacesEveryLaterOccurrenceUnasked", "a-b-a-b-a", "a", "x", false, {mrNo, mrAll},
-                  "a-b-x-b-x", mrAll, 2},
-        TTextCase{"CancelStopsAndKeepsWhatWasReplaced", "a a a", "a", "x", false, {mrYes, mrCancel}, "x a a",
-                  mrCancel, 2},
-        TTextCase{"ALongerTextHoldingTheSearchReplacesEachOriginalOnce", "a ba", "a", "aa", false,
-                  {mrYes, mrYes}, "aa baa", mrYes, 2},
-        TTextCase{"NoToEveryOccurrenceEndsAtTheEndOfTheText", "ab ab.", "ab", "x", false, {mrNo, mrNo}, "ab ab.",
-                  mrNo, 2},
-        TTextCase{"AWholeWordTouchingALetterOrDigitDoesNotMatch", "xab ab1 ab", "ab", "x", true, {mrYes},
-                  "xab ab1 x", mrYes, 1},
-        TTextCase{"NothingFoundAsksNothing", "none here", "zz", "x", false, {}, "none here", mrYes, 0}),
+    testing::Values(TTextCase{"AllReplacesEveryLaterOccurrenceUnasked",
+                              "a-b-a-b-a",
+                              "a",
+                              "x",
+                              false,
+                              {mrNo, mrAll},
+                              "a-b-x-b-x",
+                              mrAll,
+                              2},
+                    TTextCase{"CancelStopsAndKeepsWhatWasReplaced",
+                              "a a a",
+                              "a",
+                              "x",
+                              false,
+                              {mrYes, mrCancel},
+                              "x a a",
+                              mrCancel,
+                              2},
+                    TTextCase{"ALongerTextHoldingTheSearchReplacesEachOriginalOnce",
+                              "a ba",
+                              "a",
+                              "aa",
+                              false,
+                              {mrYes, mrYes},
+                              "aa baa",
+                              mrYes,
+                              2},
+                    TTextCase{"NoToEveryOccurrenceEndsAtTheEndOfTheText",
+                              "ab ab.",
+                              "ab",
+                              "x",
+                              false,
+                              {mrNo, mrNo},
+                              "ab ab.",
+                              mrNo,
+                              2},
+                    TTextCase{"AWholeWordTouchingALetterOrDigitDoesNotMatch",
+                              "xab ab1 ab",
+                              "ab",
+                              "x",
+                              true,
+                              {mrYes},
+                              "xab ab1 x",
+                              mrYes,
+                              1},
+                    TTextCase{
+                        "NothingFoundAsksNothing", "none here", "zz", "x", false, {}, "none here", mrYes, 0}),
     [](const testing::TestParamInfo<TTextCase>& param) { return std::string(param.param.Name); });
 
 // With the types that keep a part of the text, confirming the question gives the text that the
@@ -136,7 +171,9 @@ TEST_P(ReplaceTypes, GiveWhatTheRecordValueGives) {
 INSTANTIATE_TEST_SUITE_P(Types, ReplaceTypes,
                          testing::Values(TTypeCase{"TextBeforeAndTheReplacement", 1, "one 2"},
                                          TTypeCase{"TheReplacementAndTextAfter", 2, "2 three two"}),
-                         [](const testing::TestParamInfo<TTypeCase>& param) { return std::string(param.param.Name); });
+                         [](const testing::TestParamInfo<TTypeCase>& param) {
+                           return std::string(param.param.Name);
+                         });
 
 TEST_F(DataControlReplaceTest, AListElementHoldingTheItemGetsTheReplacementItem) {
   const TFixtureLists lists(*db);
@@ -154,8 +191,8 @@ TEST_F(DataControlReplaceTest, AListElementHoldingTheItemGetsTheReplacementItem)
   auto* label = dynamic_cast<TListLabel*>(element->MainControl());
   ASSERT_NE(label, nullptr);
   const TReplaceAnswers answers({mrYes});
-  EXPECT_EQ(element->ReplaceData(Variant(AnsiString("Green")), Variant(AnsiString("Blue")), false, false, true,
-                                 probe->ThisID, 0),
+  EXPECT_EQ(element->ReplaceData(Variant(AnsiString("Green")), Variant(AnsiString("Blue")), false, false,
+                                 true, probe->ThisID, 0),
             mrYes);
   EXPECT_EQ(answers.Questions(), 1u);
   EXPECT_EQ(label->Selection(), 3);
@@ -192,7 +229,8 @@ TEST_F(RecordGridReplaceTest, AnIntegerCellWithBlanksAroundMatchesTheNumber) {
   grid->SetCells(1, 1, " 12 ");
   grid->SetCells(2, 2, "12");  // the Note column is not the one looked in
   const TReplaceAnswers answers({mrYes});
-  EXPECT_EQ(element->ReplaceData(Variant(int32_t{12}), Variant(int32_t{13}), false, false, true, CountID, 0), mrYes);
+  EXPECT_EQ(element->ReplaceData(Variant(int32_t{12}), Variant(int32_t{13}), false, false, true, CountID, 0),
+            mrYes);
   EXPECT_EQ(answers.Questions(), 1u);
   EXPECT_EQ(grid->Cells(1, 1), "13");
   EXPECT_EQ(grid->Value(1, 1).AsInteger(), 13);
