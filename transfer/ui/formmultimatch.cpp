@@ -67,6 +67,7 @@ TFormMultiFieldsMatching::TFormMultiFieldsMatching(TComponent* AOwner, const Ans
   SetBorderStyle(bsDialog);
   SetClientWidth(560);
   CreateControls();
+  FillFileSide(first);
   if (FRequiredFieldsList && FRequiredFieldsList->Count() > 0) {
     AnsiString hint = "Matching required for";
     for (int32_t p = 0; p < FRequiredFieldsList->Count(); ++p)
@@ -74,7 +75,6 @@ TFormMultiFieldsMatching::TFormMultiFieldsMatching(TComponent* AOwner, const Ans
     ListFileContent->SetHint(hint);
     ListFileContent->SetShowHint(true);
   }
-  FillFileSide(first);
   int32_t key = 0;
   for (int32_t p = 0; p < ComboKeyField->Items().Count(); ++p)
     if (AnsiUpperCase(ComboKeyField->Items().Strings(p)).starts_with("ID")) key = p;
@@ -297,7 +297,7 @@ void TFormMultiFieldsMatching::GraphMatchDrop(TObject*) {
   // Only the newest connection stays.
   int32_t newest = -1;
   for (int32_t l = 0; l < GraphMatch->MatchCount(); ++l)
-    if (GraphMatch->Match(static_cast<uint32_t>(l)) >= 0 && (newest < 0 || l != FSingleConnected)) newest = l;
+    if (GraphMatch->Match(static_cast<uint32_t>(l)) >= 0 && (l != FSingleConnected || newest < 0)) newest = l;
   for (int32_t l = 0; l < GraphMatch->MatchCount(); ++l)
     if (l != newest && GraphMatch->Match(static_cast<uint32_t>(l)) >= 0) GraphMatch->SetMatch(static_cast<uint32_t>(l), -1);
   GraphMatch->Invalidate();
