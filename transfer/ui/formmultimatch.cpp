@@ -170,6 +170,8 @@ void TFormMultiFieldsMatching::CreateControls() {
   rxSpinStart->SetMaxValue(10000000);
   rxSpinStart->SetIncrement(1);
   rxSpinStart->SetDecimal(0);
+  // A set file's values begin after its two header lines.
+  rxSpinStart->SetValue(3);
   Label9 = MakeLabel(this, "Finish import at line", 432, 96);
   ComboEndLine = Make<TComboBox>(this, 432, 112, 120, 21);
   ComboEndLine->Items().Add("<last>");
