@@ -125,7 +125,7 @@ TLoadListThread::TLoadListThread(const AnsiString& AFileName, TDBManager* AManag
     : TExportThread(AFileName, AManager, AListEntries, AFormMove),
       FFieldNo(FieldNo),
       FColumnNo(std::max(ColumnNo, 0)),
-      FLineCount(LineCount),
+      FLineCount(std::max(0, std::min(LineEnd, LineCount) - std::max(LineStart, 1) + 1)),
       FIsFloat(IsFloat),
       FIsInteger(IsInteger),
       FIsCase(IsCase),
@@ -194,11 +194,11 @@ bool TLoadListThread::ReadList() {
     ++FLinesRead;
     const AnsiString value = ColumnValue(line, FColumnNo, FDelimChar);
     if (value.empty()) continue;
+    AddValue(value, number);
     if (FValueLines.size() % 400 == 0 && FFormMove) {
       const auto count = static_cast<int32_t>(FValueLines.size());
       Synchronize([&] { FFormMove->SetListCounts(count, FTotalNumber); });
     }
-    AddValue(value, number);
   }
   FLineCount = static_cast<int32_t>(FValueLines.size());
   return true;

@@ -34,7 +34,7 @@ using TEndLoadEvent = std::function<void(const TLongListar* Sender, char DelimCh
 class TLoadListThread : public TExportThread {
  public:
   // Created suspended. ColumnNo: the list's column (0 the first); FieldNo: the key field; LineCount:
-  // the lines the list is expected to hold (a capacity hint only). IsFloat and IsInteger must agree
+  // the lines the list holds (shown, and a capacity hint: the lines read decide). IsFloat and IsInteger must agree
   // with the key field's type (else the work ends with "Bad values", ErrCode -2). LineStart and
   // LineEnd: the range of lines (1-based, LineEnd past the end for all).
   TLoadListThread(const AnsiString& AFileName, TDBManager* AManager, const TInt32List* AListEntries,

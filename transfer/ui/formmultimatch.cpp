@@ -179,15 +179,15 @@ void TFormMultiFieldsMatching::CreateControls() {
   for (TControl* control :
        std::initializer_list<TControl*>{CheckRetainContent, Label7, ComboDelimiter, Label8, rxSpinStart, Label9, ComboEndLine})
     control->SetVisible(false);
-  BitAutoMatch = Make<TBitBtn>(this, 432, 148, 120, 25);
+  BitAutoMatch = Make<TBitBtn>(this, 432, 270, 120, 25);
   BitAutoMatch->SetCaption("Auto match");
   BitAutoMatch->SetVisible(false);
   BitAutoMatch->OnClick = [this](TObject* Sender) { BitAutoMatchClick(Sender); };
-  BitOK = Make<TBitBtn>(this, 432, 24, 120, 25);
+  BitOK = Make<TBitBtn>(this, 432, 332, 120, 25);
   BitOK->SetKind(bkOK);
   BitOK->SetEnabled(false);
   BitOK->OnClick = [this](TObject* Sender) { BitOKClick(Sender); };
-  BitCancel = Make<TBitBtn>(this, 432, 56, 120, 25);
+  BitCancel = Make<TBitBtn>(this, 432, 300, 120, 25);
   BitCancel->SetKind(bkCancel);
   ComboFileFields = Make<TComboBox>(this, 0, 0, 10, 21);
   ComboDBFields = Make<TComboBox>(this, 0, 0, 10, 21);
