@@ -93,12 +93,16 @@ TLoadBench& Bench() {
     std::atexit([] { std::filesystem::remove_all(ScratchRoot()); });
     AppendOurs(data, ScratchRoot() + "/bench", true);
     const auto id = [&data](size_t i) { return std::to_string(IdOf(data, i)); };
-    WriteSide(t.Numbers, "numbers", data.Records, id, [](size_t j) { return std::to_string(-1 - static_cast<int64_t>(j)); });
-    WriteSide(t.Names, "names", data.Records, [&](size_t i) { return "Compound " + id(i); },
-              [](size_t j) { return "Compound x" + std::to_string(j); });
+    WriteSide(t.Numbers, "numbers", data.Records, id,
+              [](size_t j) { return std::to_string(-1 - static_cast<int64_t>(j)); });
+    WriteSide(
+        t.Names, "names", data.Records, [&](size_t i) { return "Compound " + id(i); },
+        [](size_t j) { return "Compound x" + std::to_string(j); });
     data.Sample.clear();
-    t.DB = std::make_unique<TDBManager>(nullptr, nullptr, ScratchRoot() + "/bench", nullptr, "ID", true, false);
-    if (!t.DB->IndexManager() || !t.DB->IndexManager()->GetIsIndexField(kBenchID)) t.Error = "ID is not indexed";
+    t.DB =
+        std::make_unique<TDBManager>(nullptr, nullptr, ScratchRoot() + "/bench", nullptr, "ID", true, false);
+    if (!t.DB->IndexManager() || !t.DB->IndexManager()->GetIsIndexField(kBenchID))
+      t.Error = "ID is not indexed";
     return t;
   }();
   return b;

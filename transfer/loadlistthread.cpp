@@ -71,7 +71,8 @@ AnsiString ColumnValue(std::string_view Line, int32_t ColumnNo, char Delimiter) 
 // matched records splits the same file.
 class TListReader {
  public:
-  explicit TListReader(const AnsiString& FileName) : FHandle(FileOpen(FileName, fmOpenRead | fmShareDenyNone)) {}
+  explicit TListReader(const AnsiString& FileName)
+      : FHandle(FileOpen(FileName, fmOpenRead | fmShareDenyNone)) {}
   ~TListReader() {
     if (FHandle >= 0) FileClose(FHandle);
   }
@@ -93,7 +94,8 @@ class TListReader {
       }
       any = true;
       const char* start = FBuffer.data() + FAt;
-      const char* stop = std::find_if(start, static_cast<const char*>(FBuffer.data() + FEnd), [](char c) { return c == '\r' || c == '\n'; });
+      const char* stop = std::find_if(start, static_cast<const char*>(FBuffer.data() + FEnd),
+                                      [](char c) { return c == '\r' || c == '\n'; });
       Line.append(start, stop);
       FAt = static_cast<size_t>(stop - FBuffer.data());
       if (FAt == FEnd) continue;
@@ -120,8 +122,9 @@ class TListReader {
 
 TLoadListThread::TLoadListThread(const AnsiString& AFileName, TDBManager* AManager,
                                  const TInt32List* AListEntries, TDataMoveWindow* AFormMove, int32_t ColumnNo,
-                                 int32_t FieldNo, int32_t LineCount, bool IsFloat, bool IsInteger, bool IsCase,
-                                 char DelimChar, int32_t LineStart, int32_t LineEnd, bool RetainDBContent)
+                                 int32_t FieldNo, int32_t LineCount, bool IsFloat, bool IsInteger,
+                                 bool IsCase, char DelimChar, int32_t LineStart, int32_t LineEnd,
+                                 bool RetainDBContent)
     : TExportThread(AFileName, AManager, AListEntries, AFormMove),
       FFieldNo(FieldNo),
       FColumnNo(std::max(ColumnNo, 0)),
@@ -138,7 +141,8 @@ TLoadListThread::TLoadListThread(const AnsiString& AFileName, TDBManager* AManag
   FFieldName = field ? field->FieldName : AnsiString();
   FDatabaseName = AManager->DatabaseName();
   FTableDataNeeded = {false, false, false, false};
-  if (field && field->FTableIndex >= 0 && field->FTableIndex < MaxTables) FTableDataNeeded[field->FTableIndex] = true;
+  if (field && field->FTableIndex >= 0 && field->FTableIndex < MaxTables)
+    FTableDataNeeded[field->FTableIndex] = true;
   // The index holds text keys upper-cased: it serves a comparison without case only.
   const TIndexManager* index = AManager->IndexManager();
   const TKeyKind kind = KeyKind(FKeyType);
@@ -242,11 +246,11 @@ void TLoadListThread::AddValue(const AnsiString& Value, int32_t Line) {
 int TLoadListThread::CompareValue(int32_t A, int32_t B) const {
   switch (KeyKind(FKeyType)) {
     case kkInteger:
-      return CompareIntegerResult(FLongValues[static_cast<size_t>(A - 1)], FLongValues[static_cast<size_t>(B - 1)],
-                                  true);
+      return CompareIntegerResult(FLongValues[static_cast<size_t>(A - 1)],
+                                  FLongValues[static_cast<size_t>(B - 1)], true);
     case kkReal:
-      return CompareFloatResult(FRealValues[static_cast<size_t>(A - 1)], FRealValues[static_cast<size_t>(B - 1)],
-                                true);
+      return CompareFloatResult(FRealValues[static_cast<size_t>(A - 1)],
+                                FRealValues[static_cast<size_t>(B - 1)], true);
     default:
       return CompareNullStrings(FStringValues.data() + FStringAddresses[static_cast<size_t>(A - 1)],
                                 FStringValues.data() + FStringAddresses[static_cast<size_t>(B - 1)], FIsCase,
@@ -291,7 +295,8 @@ void TLoadListThread::SortValues() {
   for (size_t run = 0; run < n;) {
     size_t end = run + 1;
     while (end < n && CompareValue(FEnumerator[run], FEnumerator[end]) == 0) ++end;
-    std::sort(FEnumerator.begin() + static_cast<std::ptrdiff_t>(run), FEnumerator.begin() + static_cast<std::ptrdiff_t>(end));
+    std::sort(FEnumerator.begin() + static_cast<std::ptrdiff_t>(run),
+              FEnumerator.begin() + static_cast<std::ptrdiff_t>(end));
     run = end;
   }
   FNextFree.resize(n);
@@ -493,10 +498,10 @@ void TLoadListThread::WriteErrors() {
       text += value + "\r\n";
       const auto same = [&](size_t q) {
         return KeyKind(FKeyType) == kkText
-                   ? CompareNullStrings(FStringValues.data() + FStringAddresses[static_cast<size_t>(v - 1)],
-                                        FStringValues.data() +
-                                            FStringAddresses[static_cast<size_t>(FEnumerator[q] - 1)],
-                                        false, true) == 0
+                   ? CompareNullStrings(
+                         FStringValues.data() + FStringAddresses[static_cast<size_t>(v - 1)],
+                         FStringValues.data() + FStringAddresses[static_cast<size_t>(FEnumerator[q] - 1)],
+                         false, true) == 0
                    : CompareValue(v, FEnumerator[q]) == 0;
       };
       const bool repeated = (p > 0 && same(p - 1)) || (p + 1 < FEnumerator.size() && same(p + 1));
@@ -539,6 +544,7 @@ void TLoadListThread::FinalReport() {
       else if (FAssignedCount == 0)
         FFormMove->ReportListResult(Format(sListNothingMatched, FFileName, FFieldName, FDatabaseName), true);
     }
-    if (OnEndLoad) OnEndLoad(any ? FResult.get() : nullptr, FDelimChar, FLineStart, FLineEnd, FRetainDBContent);
+    if (OnEndLoad)
+      OnEndLoad(any ? FResult.get() : nullptr, FDelimChar, FLineStart, FLineEnd, FRetainDBContent);
   });
 }

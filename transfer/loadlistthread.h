@@ -34,8 +34,8 @@ using TEndLoadEvent = std::function<void(const TLongListar* Sender, char DelimCh
 class TLoadListThread : public TExportThread {
  public:
   // Created suspended. ColumnNo: the list's column (0 the first); FieldNo: the key field; LineCount:
-  // the lines the list holds (shown, and a capacity hint: the lines read decide). IsFloat and IsInteger must agree
-  // with the key field's type (else the work ends with "Bad values", ErrCode -2). LineStart and
+  // the lines the list holds (shown, and a capacity hint: the lines read decide). IsFloat and IsInteger must
+  // agree with the key field's type (else the work ends with "Bad values", ErrCode -2). LineStart and
   // LineEnd: the range of lines (1-based, LineEnd past the end for all).
   TLoadListThread(const AnsiString& AFileName, TDBManager* AManager, const TInt32List* AListEntries,
                   TDataMoveWindow* AFormMove, int32_t ColumnNo, int32_t FieldNo, int32_t LineCount,

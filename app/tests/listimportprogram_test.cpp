@@ -85,8 +85,10 @@ std::string MakeList() {
   for (size_t i = 0; i < 240; ++i) lines.push_back(IDOf(known[i]));
   for (size_t i = 0; i < 50; ++i) lines.push_back("NCI-" + std::to_string(9000 + i));
   std::shuffle(lines.begin(), lines.end(), random);
-  for (size_t i = 0; i < 10; ++i) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(100 + 20 * i), IDOf(known[i]));
-  for (size_t i = 0; i < lines.size(); i += 7) std::transform(lines[i].begin(), lines[i].end(), lines[i].begin(), ::tolower);
+  for (size_t i = 0; i < 10; ++i)
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(100 + 20 * i), IDOf(known[i]));
+  for (size_t i = 0; i < lines.size(); i += 7)
+    std::transform(lines[i].begin(), lines[i].end(), lines[i].begin(), ::tolower);
   std::string text = "Identifier\r\n";
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
@@ -147,11 +149,12 @@ TEST_F(ProgramListImportTest, FileImportShowsTheRecordsOfAnIdentifierListInItsOr
   EXPECT_EQ(progress->LabelListFilename->Caption(), "ids.txt");
   EXPECT_EQ(progress->ListNumberItems->Caption(), "300");
   EXPECT_EQ(progress->LabelErrorReport->Caption(),
-            "Displayed items cannot be matched with the ID field data. They are saved to the \"list_bad.lst\" file.");
+            "Displayed items cannot be matched with the ID field data. They are saved to the "
+            "\"list_bad.lst\" file.");
   Shot("listimport_4_finished.png");
 
-  const TProcessResult judged = Python({std::string(ZARN_TEST_DATA_DIR) + "/listimport_judge.py",
-                                        folder.Name("ids_db.txt"), list, "2"});
+  const TProcessResult judged = Python(
+      {std::string(ZARN_TEST_DATA_DIR) + "/listimport_judge.py", folder.Name("ids_db.txt"), list, "2"});
   ASSERT_EQ(judged.ExitCode, 0) << judged.Error;
   std::vector<int32_t> order;
   std::string bad, window;
@@ -178,7 +181,8 @@ TEST_F(ProgramListImportTest, FileImportShowsTheRecordsOfAnIdentifierListInItsOr
   EXPECT_EQ(badLines, 60);
   EXPECT_EQ(repeats, 10);
   std::vector<int32_t> shown;
-  for (int32_t i = 0; i < child->ENumerator()->Count(); ++i) shown.push_back(child->ENumerator()->AsLongint(i));
+  for (int32_t i = 0; i < child->ENumerator()->Count(); ++i)
+    shown.push_back(child->ENumerator()->AsLongint(i));
   EXPECT_EQ(shown, order);
   std::string listed;
   for (int32_t i = 0; i < progress->ListError->Items().Count(); ++i)
@@ -186,9 +190,10 @@ TEST_F(ProgramListImportTest, FileImportShowsTheRecordsOfAnIdentifierListInItsOr
   EXPECT_EQ(listed, window);
   EXPECT_EQ(ScratchFolder::Read(folder.Name("list_bad.lst")), "Identifier\r\n" + bad);
   ASSERT_FALSE(boxes->Requests().empty());
-  EXPECT_EQ(boxes->Requests().back().Text,
-            "The file ids.txt has successfully been loaded into the database compounds. Found records have been "
-            "selected and sorted.");
+  EXPECT_EQ(
+      boxes->Requests().back().Text,
+      "The file ids.txt has successfully been loaded into the database compounds. Found records have been "
+      "selected and sorted.");
   EXPECT_TRUE(child->Enabled());
 }
 

@@ -28,7 +28,8 @@ T* Make(TWinControl* Parent, int32_t Left, int32_t Top, int32_t Width, int32_t H
   return control;
 }
 
-TLabel* MakeLabel(TWinControl* Parent, const AnsiString& Caption, int32_t Left, int32_t Top, int32_t Width = 120) {
+TLabel* MakeLabel(TWinControl* Parent, const AnsiString& Caption, int32_t Left, int32_t Top,
+                  int32_t Width = 120) {
   auto* label = Make<TLabel>(Parent, Left, Top, Width, 13);
   label->SetCaption(Caption);
   return label;
@@ -44,13 +45,10 @@ AnsiString TypeName(const TSingleBase* Field) {
 
 }  // namespace
 
-TFormMultiFieldsMatching::TFormMultiFieldsMatching(TComponent* AOwner, const AnsiString& AFileName,
-                                                   std::unique_ptr<TFullDBContent>& AFileContent,
-                                                   const TFullDBContent* ADBContent, bool AIsSingleMatch,
-                                                   bool AHasStructure, bool AHasKeyField,
-                                                   const TInt32List* ARequiredFieldsList,
-                                                   int32_t AIsFileToDatabase, bool DisplayDelimiters,
-                                                   char Delimiter)
+TFormMultiFieldsMatching::TFormMultiFieldsMatching(
+    TComponent* AOwner, const AnsiString& AFileName, std::unique_ptr<TFullDBContent>& AFileContent,
+    const TFullDBContent* ADBContent, bool AIsSingleMatch, bool AHasStructure, bool AHasKeyField,
+    const TInt32List* ARequiredFieldsList, int32_t AIsFileToDatabase, bool DisplayDelimiters, char Delimiter)
     : TForm(AOwner),
       FIsSingleMatch(AIsSingleMatch),
       FHasKeyField(AHasKeyField),
@@ -84,7 +82,8 @@ TFormMultiFieldsMatching::TFormMultiFieldsMatching(TComponent* AOwner, const Ans
     bool offered = false;
     for (int32_t f = first; f < FStore->Count() && !offered; ++f) {
       const TSingleBase* from = FStore->GetItem(f);
-      offered = AIsSingleMatch ? TSingleBase::ConversionWithoutLost(from, to) : TSingleBase::ConversionEnabled(from, to);
+      offered = AIsSingleMatch ? TSingleBase::ConversionWithoutLost(from, to)
+                               : TSingleBase::ConversionEnabled(from, to);
     }
     if (!offered) continue;
     ListDBContent->Items().AddObject(to->FieldName, IntToObj(d));
@@ -109,9 +108,10 @@ TFormMultiFieldsMatching::TFormMultiFieldsMatching(TComponent* AOwner, const Ans
     for (TControl* control :
          std::initializer_list<TControl*>{Label7, ComboDelimiter, Label8, rxSpinStart, Label9, ComboEndLine})
       control->SetVisible(true);
-    BitCancel->SetBounds(BitAutoMatch->Left(), BitAutoMatch->Top() + BitAutoMatch->Height() + 4, BitCancel->Width(),
-                         BitCancel->Height());
-    BitOK->SetBounds(BitAutoMatch->Left(), BitCancel->Top() + BitCancel->Height() + 4, BitOK->Width(), BitOK->Height());
+    BitCancel->SetBounds(BitAutoMatch->Left(), BitAutoMatch->Top() + BitAutoMatch->Height() + 4,
+                         BitCancel->Width(), BitCancel->Height());
+    BitOK->SetBounds(BitAutoMatch->Left(), BitCancel->Top() + BitCancel->Height() + 4, BitOK->Width(),
+                     BitOK->Height());
     rxSpinStart->SetValue(2);
     BitAutoMatch->SetVisible(!FIsSingleMatch);
   }
@@ -157,7 +157,8 @@ void TFormMultiFieldsMatching::CreateControls() {
   Label5 = MakeLabel(this, "", 8, 320, 160);
   Label6 = MakeLabel(this, "", 260, 320, 160);
   CheckRetainContent = Make<TCheckBox>(this, 8, 340, 412, 17);
-  CheckRetainContent->SetCaption("Retain corresponding database content if empty data in the imported file occurs");
+  CheckRetainContent->SetCaption(
+      "Retain corresponding database content if empty data in the imported file occurs");
   CheckRetainContent->SetChecked(true);
   Label7 = MakeLabel(this, "Field delimiter", 432, 8);
   ComboDelimiter = Make<TComboBox>(this, 432, 24, 120, 21);
@@ -176,8 +177,8 @@ void TFormMultiFieldsMatching::CreateControls() {
   ComboEndLine = Make<TComboBox>(this, 432, 112, 120, 21);
   ComboEndLine->Items().Add("<last>");
   ComboEndLine->SetText("<last>");
-  for (TControl* control :
-       std::initializer_list<TControl*>{CheckRetainContent, Label7, ComboDelimiter, Label8, rxSpinStart, Label9, ComboEndLine})
+  for (TControl* control : std::initializer_list<TControl*>{CheckRetainContent, Label7, ComboDelimiter,
+                                                            Label8, rxSpinStart, Label9, ComboEndLine})
     control->SetVisible(false);
   BitAutoMatch = Make<TBitBtn>(this, 432, 270, 120, 25);
   BitAutoMatch->SetCaption("Auto match");
@@ -224,7 +225,8 @@ int32_t TFormMultiFieldsMatching::KeyPosition() const {
 }
 
 int32_t TFormMultiFieldsMatching::GetMatchIndex(int32_t Index) const {
-  return Index >= 0 && Index < GraphMatch->MatchCount() ? GraphMatch->Match(static_cast<uint32_t>(Index)) : -1;
+  return Index >= 0 && Index < GraphMatch->MatchCount() ? GraphMatch->Match(static_cast<uint32_t>(Index))
+                                                        : -1;
 }
 
 int32_t TFormMultiFieldsMatching::GetMatch(int32_t Index) const {
@@ -301,7 +303,8 @@ void TFormMultiFieldsMatching::GraphMatchDrop(TObject*) {
   for (int32_t l = 0; l < GraphMatch->MatchCount(); ++l)
     if (GraphMatch->Match(static_cast<uint32_t>(l)) >= 0 && (l != FSingleConnected || newest < 0)) newest = l;
   for (int32_t l = 0; l < GraphMatch->MatchCount(); ++l)
-    if (l != newest && GraphMatch->Match(static_cast<uint32_t>(l)) >= 0) GraphMatch->SetMatch(static_cast<uint32_t>(l), -1);
+    if (l != newest && GraphMatch->Match(static_cast<uint32_t>(l)) >= 0)
+      GraphMatch->SetMatch(static_cast<uint32_t>(l), -1);
   GraphMatch->Invalidate();
   FSingleConnected = newest;
   if (newest >= 0) ComboKeyField->SetItemIndex(newest);
@@ -327,7 +330,8 @@ void TFormMultiFieldsMatching::ComboDelimiterChange(TObject*) {
   GetDelimChar(delimiter, start, end, retain);
   // The connections stay by list position while the items are replaced.
   std::vector<int32_t> matches;
-  for (int32_t l = 0; l < GraphMatch->MatchCount(); ++l) matches.push_back(GraphMatch->Match(static_cast<uint32_t>(l)));
+  for (int32_t l = 0; l < GraphMatch->MatchCount(); ++l)
+    matches.push_back(GraphMatch->Match(static_cast<uint32_t>(l)));
   ListFileContent->Items().Clear();
   ComboKeyField->Items().Clear();
   ComboFileFields->Items().Clear();
@@ -347,7 +351,8 @@ void TFormMultiFieldsMatching::ComboDelimiterChange(TObject*) {
 
 void TFormMultiFieldsMatching::UpdateOK() {
   bool ok = false;
-  for (int32_t l = 0; l < GraphMatch->MatchCount() && !ok; ++l) ok = GraphMatch->Match(static_cast<uint32_t>(l)) >= 0;
+  for (int32_t l = 0; l < GraphMatch->MatchCount() && !ok; ++l)
+    ok = GraphMatch->Match(static_cast<uint32_t>(l)) >= 0;
   if (FHasKeyField) ok = ok && GetMatchIndex(KeyPosition()) >= 0;
   if (FRequiredFieldsList)
     for (int32_t p = 0; p < FRequiredFieldsList->Count() && ok; ++p)

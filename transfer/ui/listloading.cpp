@@ -13,17 +13,17 @@
 #include "engine/enumerator.h"
 #include "forms/ui/navigator.h"
 #include "platform/gui/application.h"
-#include "platform/rtl/guihooks.h"
 #include "platform/gui/rxctrls.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/guihooks.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
 #include "records/importfields.h"
 #include "records/singleentry.h"
+#include "recordsets/binlist.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
-#include "recordsets/binlist.h"
 #include "search/ui/sbuild.h"
 #include "transfer/loadlistthread.h"
 #include "transfer/ui/exportstart.h"
@@ -44,12 +44,13 @@ AnsiString ConvertedCopy(TMDIChild& Child, const AnsiString& FN) {
     TFormShowProcess progress(&Child);
     progress.SetCaption("File conversion to DOS format");
     progress.Show();
-    result = ConvertUnixLineEnds(FN, copy, [&progress](TObject*, int32_t NTotal, int32_t NCurrent, bool& Cancelled) {
-      progress.SetTotalItems(NTotal);
-      progress.SetCurrentItem(NCurrent);
-      if (Application) Application->ProcessMessages();
-      Cancelled = progress.IsCancelled();
-    });
+    result = ConvertUnixLineEnds(FN, copy,
+                                 [&progress](TObject*, int32_t NTotal, int32_t NCurrent, bool& Cancelled) {
+                                   progress.SetTotalItems(NTotal);
+                                   progress.SetCurrentItem(NCurrent);
+                                   if (Application) Application->ProcessMessages();
+                                   Cancelled = progress.IsCancelled();
+                                 });
   }
   if (result == 0) return copy;
   if (!copy.empty()) DeleteFile(copy);
@@ -88,9 +89,9 @@ void LoadList(TMDIChild& Child, const AnsiString& FN, int32_t ListResult, int32_
   {
     std::unique_ptr<TFormMultiFieldsMatching> dialog;
     try {
-      dialog = std::make_unique<TFormMultiFieldsMatching>(&Child, file, fields, manager->FDBContent.get(),
-                                                          !updating || manager->IsRemote(), false, true, nullptr, 0,
-                                                          FilterIndex == tcVersion2Copy, delimiter);
+      dialog = std::make_unique<TFormMultiFieldsMatching>(
+          &Child, file, fields, manager->FDBContent.get(), !updating || manager->IsRemote(), false, true,
+          nullptr, 0, FilterIndex == tcVersion2Copy, delimiter);
     } catch (const EMatchException&) {
       return;
     }
@@ -112,9 +113,10 @@ void LoadList(TMDIChild& Child, const AnsiString& FN, int32_t ListResult, int32_
     }
     editing = matched > 1;
     if (updating && matched < 2 && Child.DisplayMessage() &&
-        MessageDlg("Cannot edit the database since there is no field to edit specified. Would you like to load an "
-                   "extraction file and select records?",
-                   mtConfirmation, mbYesNo) == mrNo)
+        MessageDlg(
+            "Cannot edit the database since there is no field to edit specified. Would you like to load an "
+            "extraction file and select records?",
+            mtConfirmation, mbYesNo) == mrNo)
       return;
   }
   const TSingleBase* keyField = fieldNo >= 0 ? manager->FDBContent->GetItem(fieldNo) : nullptr;
@@ -123,7 +125,8 @@ void LoadList(TMDIChild& Child, const AnsiString& FN, int32_t ListResult, int32_
   const bool isFloat = keyField->FieldType == ftv::Real || keyField->FieldType == ftv::RealUnits;
   const bool isInteger = keyField->FieldType == ftv::Integer;
   TEnumerator* records = Child.ENumerator();
-  const TInt32List* list = records->Count() < manager->NTotalPhysical() || records->IsSorted() ? records : nullptr;
+  const TInt32List* list =
+      records->Count() < manager->NTotalPhysical() || records->IsSorted() ? records : nullptr;
   if (editing)
     Child.SetEnabled(false);
   else if (updating)
@@ -133,12 +136,14 @@ void LoadList(TMDIChild& Child, const AnsiString& FN, int32_t ListResult, int32_
   StartExport<TLoadListThread>(
       Child, Child.FThreadLoadList, "", sListLoadCaption,
       [&](TFormDataMove* progress) {
-        return new TLoadListThread(file, manager, list, progress, columnNo, fieldNo, lineCount, isFloat, isInteger,
-                                   false, delimChar, lineStart, lineEnd, retain);
+        return new TLoadListThread(file, manager, list, progress, columnNo, fieldNo, lineCount, isFloat,
+                                   isInteger, false, delimChar, lineStart, lineEnd, retain);
       },
       [&](TLoadListThread& thread) {
         thread.OnEndLoad = [child, state](const TLongListar* Sender, char Delim, int32_t Start, int32_t End,
-                                          bool Retain) { ListLoaded(*child, *state, Sender, Delim, Start, End, Retain); };
+                                          bool Retain) {
+          ListLoaded(*child, *state, Sender, Delim, Start, End, Retain);
+        };
         TLoadListThread* loader = &thread;
         // The end handler learns whether the report file could be written.
         const TNotifyEvent end = thread.OnTerminate;
@@ -169,14 +174,16 @@ void ListLoaded(TMDIChild& Child, TListLoadState& State, const TLongListar* Send
     if (n == 0) {
       // Nothing matched: the window keeps its set.
       if (Child.DisplayMessage())
-        MessageDlg(Format("No records from the file %s to import were matched to records from the database %s",
-                          listName, manager->DatabaseName()),
-                   mtInformation, {mbOK});
+        MessageDlg(
+            Format("No records from the file %s to import were matched to records from the database %s",
+                   listName, manager->DatabaseName()),
+            mtInformation, {mbOK});
     } else if (Child.rxSwitchUpdate->StateOn()) {
       TInt32List match;
       for (uint32_t i = 1; i <= Sender->MaxIndex(); ++i) match.Add(Sender->GetData(i));
-      const int32_t result = manager->OverrideDataFromExtraction(State.ExtractionFileName, &match, State.MatchData.get(),
-                                                                 DelimChar, LineStart, LineEnd, RetainDBContent);
+      const int32_t result =
+          manager->OverrideDataFromExtraction(State.ExtractionFileName, &match, State.MatchData.get(),
+                                              DelimChar, LineStart, LineEnd, RetainDBContent);
       if (result <= 1)
         Child.ReReadSet();
       else if (Child.DisplayMessage())
@@ -191,15 +198,17 @@ void ListLoaded(TMDIChild& Child, TListLoadState& State, const TLongListar* Send
       position.reserve(static_cast<size_t>(records.Count()));
       for (int32_t i = 0; i < records.Count(); ++i) position.emplace(records.AsLongint(i), i + 1);
       for (uint32_t i = 1; i <= Sender->MaxIndex(); ++i)
-        if (auto it = position.find(Sender->GetData(i)); it != position.end()) navigator->SetBookmark(it->second, true);
+        if (auto it = position.find(Sender->GetData(i)); it != position.end())
+          navigator->SetBookmark(it->second, true);
       navigator->OnBookmarkCountChange = counted;
       if (counted) counted(navigator->BookmarkCount());
       Child.SyncGridSelection();
       if (Child.DisplayMessage())
-        MessageDlg(Format("The file %s has successfully been loaded into the database %s. Found records have been "
-                          "marked.",
-                          listName, manager->DatabaseName()),
-                   mtInformation, {mbOK});
+        MessageDlg(
+            Format("The file %s has successfully been loaded into the database %s. Found records have been "
+                   "marked.",
+                   listName, manager->DatabaseName()),
+            mtInformation, {mbOK});
     } else {
       TInt32List found;
       found.SetCapacity(n);
@@ -207,10 +216,11 @@ void ListLoaded(TMDIChild& Child, TListLoadState& State, const TLongListar* Send
         if (Sender->GetData(i) > 0) found.Add(Sender->GetData(i));
       Child.SetList(found);
       if (Child.DisplayMessage())
-        MessageDlg(Format("The file %s has successfully been loaded into the database %s. Found records have been "
-                          "selected and sorted.",
-                          listName, manager->DatabaseName()),
-                   mtInformation, {mbOK});
+        MessageDlg(
+            Format("The file %s has successfully been loaded into the database %s. Found records have been "
+                   "selected and sorted.",
+                   listName, manager->DatabaseName()),
+            mtInformation, {mbOK});
     }
   } catch (const std::exception&) {
     // The load ends as it is; the window stays usable.

@@ -19,7 +19,7 @@ struct TListLoadState {
   AnsiString ListFileName;        // the file the user chose
   // Per field of the list file: the database field it was matched to, -1 for none.
   std::unique_ptr<TInt32List> MatchData;
-  int32_t ListResult = 0;  // 0 make a subset, 1 mark
+  int32_t ListResult = 0;    // 0 make a subset, 1 mark
   AnsiString TemporaryCopy;  // deleted with the state
   ~TListLoadState();
 };

@@ -41,11 +41,12 @@ class FieldsMatchingTest : public ::testing::Test {
  protected:
   void TearDown() override { dialog.reset(); }
   // The dialog for a file with FileFields against the database's fields, shown.
-  void Make(const TFieldSpecs& FileFields, bool SingleMatch, int32_t Mode = 0, const TInt32List* Required = nullptr,
-            bool HasKey = true, const AnsiString& FileName = "", bool Delimiters = false, char Delimiter = '\t') {
+  void Make(const TFieldSpecs& FileFields, bool SingleMatch, int32_t Mode = 0,
+            const TInt32List* Required = nullptr, bool HasKey = true, const AnsiString& FileName = "",
+            bool Delimiters = false, char Delimiter = '\t') {
     file = Content(FileFields);
-    dialog = std::make_unique<TFormMultiFieldsMatching>(Application, FileName, file, base.get(), SingleMatch, false,
-                                                        HasKey, Required, Mode, Delimiters, Delimiter);
+    dialog = std::make_unique<TFormMultiFieldsMatching>(Application, FileName, file, base.get(), SingleMatch,
+                                                        false, HasKey, Required, Mode, Delimiters, Delimiter);
     dialog->Show();
     gui_test::ProcessEvents();
   }
@@ -114,10 +115,13 @@ TEST_P(FieldsMatchingDragTest, ALossyPairConnectsInModeZeroOnlyAndNeverAsTheKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FieldsMatchingDragTest,
-                         ::testing::Values(TDragCase{"ModeZero", 0, 0, true}, TDragCase{"ModeOne", 1, 0, false},
+                         ::testing::Values(TDragCase{"ModeZero", 0, 0, true},
+                                           TDragCase{"ModeOne", 1, 0, false},
                                            TDragCase{"ModeTwoLooksFromTheDatabase", 2, 0, true},
                                            TDragCase{"TheKeyNeedsNoLoss", 0, 1, false}),
-                         [](const ::testing::TestParamInfo<TDragCase>& p) { return std::string(p.param.Name); });
+                         [](const ::testing::TestParamInfo<TDragCase>& p) {
+                           return std::string(p.param.Name);
+                         });
 
 TEST_F(FieldsMatchingTest, OKWaitsForTheKeyAndTheRequiredFields) {
   TInt32List required;

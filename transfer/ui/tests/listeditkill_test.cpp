@@ -73,7 +73,8 @@ TEST_F(ListEditKillTest, EveryRecordIsOldOrNewAfterAKill) {
   for (const TInterruptedRun& interrupted : InterruptedRuns(operations, 6)) {
     SCOPED_TRACE(DescribeRun(interrupted));
     const std::string base = FreshCopy();
-    const TChildEnd end = RunChild([&] { ArmInterruption(interrupted); }, [&](int32_t) { return Edit(base); }, 1);
+    const TChildEnd end =
+        RunChild([&] { ArmInterruption(interrupted); }, [&](int32_t) { return Edit(base); }, 1);
     ASSERT_GE(end.Confirmed, 0);
     auto db = OpenFixtureDatabase(AnsiString(base));
     ASSERT_NE(db, nullptr);
@@ -86,7 +87,8 @@ TEST_F(ListEditKillTest, EveryRecordIsOldOrNewAfterAKill) {
       if (end.Confirmed == 1)
         EXPECT_EQ(got, NewValues(k)) << "record " << k;
       else
-        EXPECT_TRUE(got == OldValues(k) || got == NewValues(k)) << "record " << k << ": " << got.Note << " " << got.Num;
+        EXPECT_TRUE(got == OldValues(k) || got == NewValues(k))
+            << "record " << k << ": " << got.Note << " " << got.Num;
     }
   }
 }

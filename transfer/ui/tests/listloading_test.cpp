@@ -16,10 +16,10 @@
 #include "core/int32list.h"
 #include "core/story.h"
 #include "core/tests/scratchfolder.h"
+#include "core/ui/graphmatch.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
-#include "core/ui/graphmatch.h"
 #include "forms/ui/navigator.h"
 #include "forms/ui/tests/mainwindowdouble.h"
 #include "platform/gui/application.h"
@@ -99,7 +99,8 @@ class ListLoadingTest : public testing::Test {
   }
   std::vector<int32_t> Shown() const {
     std::vector<int32_t> shown;
-    for (int32_t i = 0; i < child->ENumerator()->Count(); ++i) shown.push_back(child->ENumerator()->AsLongint(i));
+    for (int32_t i = 0; i < child->ENumerator()->Count(); ++i)
+      shown.push_back(child->ENumerator()->AsLongint(i));
     return shown;
   }
   void Show(std::initializer_list<int32_t> Records) {
@@ -141,8 +142,9 @@ TEST_F(ListLoadingTest, ASubsetFollowsTheListsOrder) {
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(Shown(), (std::vector<int32_t>{5, 1, 3}));
   EXPECT_TRUE(child->Enabled());
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"The file list.txt has successfully been loaded into the database "
-                                               "load. Found records have been selected and sorted."}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"The file list.txt has successfully been loaded into the database "
+                                      "load. Found records have been selected and sorted."}));
 }
 
 TEST_F(ListLoadingTest, MarksAreAddedAndTheOrderStays) {
@@ -155,8 +157,9 @@ TEST_F(ListLoadingTest, MarksAreAddedAndTheOrderStays) {
   for (int32_t i = 1; i <= 4; ++i) marks.push_back(child->DBNavigator()->GetBookmark(i));
   EXPECT_EQ(marks, (std::vector<bool>{true, false, true, true}));
   EXPECT_EQ(child->DBNavigator()->BookmarkCount(), 3);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"The file list.txt has successfully been loaded into the database "
-                                               "load. Found records have been marked."}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"The file list.txt has successfully been loaded into the database "
+                                      "load. Found records have been marked."}));
 }
 
 // With the update switch on, the list's other columns go into the matched records; an empty cell
@@ -176,9 +179,10 @@ TEST_F(ListLoadingTest, TheListsColumnsAreWrittenIntoTheMatchedRecords) {
   // The engine asks once whether empty cells keep the old values.
   boxes->Answer(mrYes);
   Load("ID\tNote\tNum\r\nB2\tnew two\t\r\nC3\t\t77\r\nX9\tnone\t1\r\n", 0);
-  EXPECT_EQ(Boxes().back(),
-            "Empty data were detected in the file list.txt. Would you like to retain the old database content in "
-            "such cases?");
+  EXPECT_EQ(
+      Boxes().back(),
+      "Empty data were detected in the file list.txt. Would you like to retain the old database content in "
+      "such cases?");
   EXPECT_TRUE(child->Enabled());
   EXPECT_EQ(Value(2, kLoadNote), "new two");
   EXPECT_EQ(Value(2, kLoadNum), "20");
@@ -277,7 +281,8 @@ TEST_F(ListLoadingTest, AnUnreadableDataFileEndsTheLoadAsAFailure) {
   EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Can not create file: " + folder.Name("list.txt") + "."),
             boxes.end());
   StoryClose();
-  EXPECT_NE(ScratchFolder::Read(folder.Name("story.txt")).find("List import:command fails"), std::string::npos);
+  EXPECT_NE(ScratchFolder::Read(folder.Name("story.txt")).find("List import:command fails"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ struct TLoadArgs {
 
 struct TLoadOutcome {
   int32_t ErrCode = 0;
-  bool Ended = false;     // OnEndLoad was called
-  bool Nothing = false;   // with nil
+  bool Ended = false;    // OnEndLoad was called
+  bool Nothing = false;  // with nil
   std::vector<int32_t> Entries;
   std::vector<std::string> Errors;  // the window's error list
   std::string Report;               // the window's final report, "" for none

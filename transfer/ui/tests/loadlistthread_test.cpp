@@ -65,9 +65,9 @@ TEST_P(LoadListCaseTest, LinesGetTheirRecordsAndTheRestIsReported) {
     EXPECT_TRUE(got.Report.starts_with("No one line in the list ")) << got.Report;
   else
     EXPECT_EQ(got.Report, c.Reported ? "Displayed items cannot be matched with the " +
-                                         db->FDBContent->GetItem(c.Args.Field)->FieldName +
-                                         " field data. They are saved to the \"list_bad.lst\" file."
-                                   : "");
+                                           db->FDBContent->GetItem(c.Args.Field)->FieldName +
+                                           " field data. They are saved to the \"list_bad.lst\" file."
+                                     : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,20 +82,42 @@ INSTANTIATE_TEST_SUITE_P(
                   "head\r\nX1\r\nX2\r\nX3\r\nX4\r\n",
                   true},
         // Column 1 of "A;B2;C" is B2; a line without a second cell has no value and no record.
-        TLoadCase{"ColumnOneIsTheSecondCell", "A;B2;C\r\nx;C3\r\ny\r\n", Args(kLoadCode, 1, ';'), {2, 3, 0}, {}, "",
+        TLoadCase{"ColumnOneIsTheSecondCell",
+                  "A;B2;C\r\nx;C3\r\ny\r\n",
+                  Args(kLoadCode, 1, ';'),
+                  {2, 3, 0},
+                  {},
+                  "",
                   false},
         TLoadCase{"AnEmptyCellIsSkipped", "A;B;C\r\n", Args(kLoadCode, 3, ';'), {}, {}, "", false},
         // The bad value is named by its own line, after an empty one; the matching goes on.
-        TLoadCase{"ABadIntegerIsReportedAtItsLine", "10\r\n\r\n12x\r\n30\r\n", Args(kLoadNum), {1, 0, -1, 3},
-                  {kBadLine3}, std::string(kBadLine3) + "\r\n", true},
-        TLoadCase{"ARepeatedKeyGetsOneRecord", "B2\r\nB2\r\nC3\r\n", Args(kLoadCode), {2, 0, 3},
-                  {"Key B2 occurs more, than one time in list file"}, "B2\r\n", true},
+        TLoadCase{"ABadIntegerIsReportedAtItsLine",
+                  "10\r\n\r\n12x\r\n30\r\n",
+                  Args(kLoadNum),
+                  {1, 0, -1, 3},
+                  {kBadLine3},
+                  std::string(kBadLine3) + "\r\n",
+                  true},
+        TLoadCase{"ARepeatedKeyGetsOneRecord",
+                  "B2\r\nB2\r\nC3\r\n",
+                  Args(kLoadCode),
+                  {2, 0, 3},
+                  {"Key B2 occurs more, than one time in list file"},
+                  "B2\r\n",
+                  true},
         TLoadCase{"TextsMatchWithoutCaseInTheIndex", "abc\r\n", Args(kLoadID), {1}, {}, "", false},
-        TLoadCase{"TextsMatchWithoutCaseInTheDataFiles", "abc\r\ne5\r\n", Args(kLoadCode), {1, 5}, {}, "", false},
+        TLoadCase{
+            "TextsMatchWithoutCaseInTheDataFiles", "abc\r\ne5\r\n", Args(kLoadCode), {1, 5}, {}, "", false},
         TLoadCase{"RealsMatch", "2.5\r\n1.5\r\n", Args(kLoadValue), {2, 1}, {}, "", false},
-        TLoadCase{"AFullMatchLeavesOnlyTheHeldLines", "head\r\nE5\r\nABC\r\n", Args(kLoadID, 0, '\t', 2), {5, 1}, {},
-                  "head\r\n", false},
-        TLoadCase{"LineFeedsAndCarriageReturnsEndLines", "ABC\nB2\rC3", Args(kLoadCode), {1, 2, 3}, {}, "", false}),
+        TLoadCase{"AFullMatchLeavesOnlyTheHeldLines",
+                  "head\r\nE5\r\nABC\r\n",
+                  Args(kLoadID, 0, '\t', 2),
+                  {5, 1},
+                  {},
+                  "head\r\n",
+                  false},
+        TLoadCase{
+            "LineFeedsAndCarriageReturnsEndLines", "ABC\nB2\rC3", Args(kLoadCode), {1, 2, 3}, {}, "", false}),
     [](const ::testing::TestParamInfo<TLoadCase>& p) { return std::string(p.param.Name); });
 
 // An indexed key is read from the index alone: a data file that cannot be read is never met; a key
@@ -150,7 +172,9 @@ TEST_F(LoadListTest, AKeyTypeThatDisagreesEndsWithAFailure) {
   bool nothing = false;
   auto* thread = new TWatchedLoad(outcome, folder.Write("list.txt", "ABC\r\n"), db.get(), nullptr, nullptr, 0,
                                   kLoadID, 1, false, true, false, '\t', 1, 100, true);
-  thread->OnEndLoad = [&](const TLongListar* Sender, char, int32_t, int32_t, bool) { nothing = Sender == nullptr; };
+  thread->OnEndLoad = [&](const TLongListar* Sender, char, int32_t, int32_t, bool) {
+    nothing = Sender == nullptr;
+  };
   RunExport(thread, outcome);
   EXPECT_EQ(outcome.ErrCode, -2);
   EXPECT_EQ(outcome.EndCalls, 1);
