@@ -1,5 +1,10 @@
 #include "transfer/listthread.h"
 
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <thread>
+
 #include "core/int32list.h"
 #include "core/undef.h"
 #include "core/virtarray.h"
@@ -17,6 +22,9 @@
 namespace {
 
 constexpr int32_t BufferSize = 65500;
+// Records decoded together, and the most threads that decode them besides the list's own.
+constexpr int32_t BatchSize = 1024;
+constexpr int32_t MaxWorkers = 7;
 
 bool IsField(int32_t Column) {
   return Column != lcRecordNumber && Column != lcLikeness && Column >= 0;
@@ -99,26 +107,151 @@ void TListThread::Transfer() {
     FErrCode = -1;
     return;
   }
+  const int32_t cores = static_cast<int32_t>(std::thread::hardware_concurrency());
+  const int32_t workers = std::clamp(cores - 1, 0, MaxWorkers);
+  if (FAllIndex || workers == 0 || FTotalNumber < 2 * BatchSize)
+    TransferInTurn();
+  else
+    TransferInBatches(workers);
+  if (FErrCode == 0 && !Terminated() && !FTarget.Complete()) FErrCode = -1;
+  // A cancelled or failed export leaves an older file of that name as it was.
+  FTarget.Abandon();
+}
+
+void TListThread::TransferInTurn() {
   for (int32_t j = 1; j <= FTotalNumber && !Terminated(); ++j) {
     const int32_t en = FListEntries ? FListEntries->AsLongint(j - 1) : j;
     if (!ReadListed(en)) {
       FErrCode = -2;
-      break;
+      return;
     }
-    if (RecordLine(j, en))
-      Writeln(FTarget.File(), FLine);
-    else
-      PostError(Format(sListRecordEmpty, en));
-    FIndex = j;
-    if (j % 10 == 0) ShowProgress();
-    if (!FTarget.WritesOk()) {
-      FErrCode = -1;
-      break;
-    }
+    const bool any = RecordLine(*FEntry, FLine, j, en);
+    if (!PutLine(j, en, any, FLine)) return;
   }
-  if (FErrCode == 0 && !Terminated() && !FTarget.Complete()) FErrCode = -1;
-  // A cancelled or failed export leaves an older file of that name as it was.
-  FTarget.Abandon();
+}
+
+void TListThread::TransferInBatches(int32_t Workers) {
+  // A record of the batch: its stored tables (Blocks[First, First + Count)), and what the decoding
+  // made of them. Undecoded records are read again here, from the files, as one at a time would be.
+  struct TRecord {
+    int32_t EN = 0;
+    size_t First = 0, Count = 0;
+    bool Stored = false, Decoded = false, Any = false;
+    AnsiString Line;
+  };
+  struct TBlock {
+    int32_t Table;
+    size_t Offset;
+    int32_t Size;
+  };
+  std::vector<TRecord> records(static_cast<size_t>(BatchSize));
+  std::vector<TBlock> blocks;
+  std::vector<uint8_t> bytes;
+  size_t batchCount = 0;
+  int32_t batchFirst = 1;
+  std::atomic<size_t> next{0};
+  std::atomic<bool> stop{false};
+
+  const auto decode = [&](TFullEntryContent& entry) {
+    for (size_t i = next++; i < batchCount; i = next++) {
+      TRecord& r = records[i];
+      r.Decoded = false;
+      if (!r.Stored) continue;
+      try {
+        bool ok = true;
+        for (size_t b = r.First; ok && b < r.First + r.Count; ++b)
+          ok = entry.LoadFromMemoryAt(bytes.data() + blocks[b].Offset, blocks[b].Size, FDecodeStructures,
+                                      FDecodeStructures, blocks[b].Table) >= 0;
+        if (ok) r.Any = RecordLine(entry, r.Line, batchFirst + static_cast<int32_t>(i), r.EN);
+        r.Decoded = ok;
+      } catch (...) {
+        r.Decoded = false;
+      }
+    }
+  };
+
+  std::vector<std::unique_ptr<TFullEntryContent>> entries;
+  for (int32_t w = 0; w < Workers; ++w)
+    entries.push_back(
+        std::make_unique<TFullEntryContent>(FManagerBase->FDBContent.get(), FManagerBase->FAllList, 0, 0));
+  std::barrier sync(Workers + 1);
+  std::vector<std::jthread> pool;
+  for (int32_t w = 0; w < Workers; ++w)
+    pool.emplace_back([&, w] {
+      for (;;) {
+        sync.arrive_and_wait();
+        if (stop) return;
+        decode(*entries[static_cast<size_t>(w)]);
+        sync.arrive_and_wait();
+      }
+    });
+  const auto release = [&] {
+    stop = true;
+    sync.arrive_and_wait();
+  };
+
+  try {
+    for (batchFirst = 1; batchFirst <= FTotalNumber && !Terminated(); batchFirst += BatchSize) {
+      batchCount = static_cast<size_t>(std::min(BatchSize, FTotalNumber - batchFirst + 1));
+      blocks.clear();
+      bytes.clear();
+      for (size_t i = 0; i < batchCount; ++i) {
+        const int32_t j = batchFirst + static_cast<int32_t>(i);
+        TRecord& r = records[i];
+        r.EN = FListEntries ? FListEntries->AsLongint(j - 1) : j;
+        r.First = blocks.size();
+        int32_t entry = 0;
+        r.Stored = LocateRecord(r.EN, entry);
+        for (int32_t t = 0; r.Stored && t < MaxTables; ++t) {
+          if (!FTableDataNeeded[t]) continue;
+          int32_t length = -1;
+          const uint8_t* block = ReadBlock(t, entry, length);
+          r.Stored = block != nullptr;
+          if (!r.Stored) break;
+          blocks.push_back({t, bytes.size(), length + 4});
+          bytes.insert(bytes.end(), block, block + length + 4);
+        }
+        r.Count = blocks.size() - r.First;
+      }
+      next = 0;
+      sync.arrive_and_wait();
+      decode(*FEntry);
+      sync.arrive_and_wait();
+      for (size_t i = 0; i < batchCount; ++i) {
+        const int32_t j = batchFirst + static_cast<int32_t>(i);
+        if (Terminated()) break;
+        TRecord& r = records[i];
+        if (!r.Decoded) {
+          if (!ReadRecord(*FEntry, r.EN)) {
+            FErrCode = -2;
+            release();
+            return;
+          }
+          r.Any = RecordLine(*FEntry, r.Line, j, r.EN);
+        }
+        if (!PutLine(j, r.EN, r.Any, r.Line)) {
+          release();
+          return;
+        }
+      }
+    }
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
+}
+
+bool TListThread::PutLine(int32_t J, int32_t EN, bool Any, const AnsiString& Line) {
+  if (Any)
+    Writeln(FTarget.File(), Line);
+  else
+    PostError(Format(sListRecordEmpty, EN));
+  FIndex = J;
+  if (J % 10 == 0) ShowProgress();
+  if (FTarget.WritesOk()) return true;
+  FErrCode = -1;
+  return false;
 }
 
 bool TListThread::WriteHeader() {
@@ -162,63 +295,64 @@ bool TListThread::ReadListed(int32_t EN) {
   return read || ReadRecord(*FEntry, EN);
 }
 
-bool TListThread::RecordLine(int32_t J, int32_t EN) {
-  FLine.clear();
+bool TListThread::RecordLine(TFullEntryContent& Entry, AnsiString& Line, int32_t J, int32_t EN) const {
+  Line.clear();
   bool anything = false;
   for (int32_t c = 0; c < FSelField->Count(); ++c) {
-    if (c > 0) FLine += FDelimiter;
-    const size_t before = FLine.size();
-    AppendCell(static_cast<size_t>(c), J, EN);
-    anything = anything || FLine.size() > before;
+    if (c > 0) Line += FDelimiter;
+    const size_t before = Line.size();
+    AppendCell(Entry, Line, static_cast<size_t>(c), J, EN);
+    anything = anything || Line.size() > before;
   }
   return anything;
 }
 
-void TListThread::AppendCell(size_t Column, int32_t J, int32_t EN) {
+void TListThread::AppendCell(TFullEntryContent& Entry, AnsiString& Line, size_t Column, int32_t J,
+                             int32_t EN) const {
   const int32_t column = FSelField->AsLongint(static_cast<int32_t>(Column));
   if (column == lcRecordNumber) {
-    FLine += IntToStr(EN);
+    Line += IntToStr(EN);
     return;
   }
   if (column == lcLikeness) {
     if (!FRFactors || J < 1 || static_cast<uint32_t>(J) > FRFactors->MaxIndex()) return;
     AnsiString text = RealToTextStyle(4, FRFactors->Data(static_cast<uint32_t>(J)));
     Replace(text, '.', FDecimalSeparator);
-    FLine += text;
+    Line += text;
     return;
   }
-  TSingleEntry* value = column >= 0 ? FEntry->GetEntryContent(static_cast<uint32_t>(column)) : nullptr;
+  TSingleEntry* value = column >= 0 ? Entry.GetEntryContent(static_cast<uint32_t>(column)) : nullptr;
   if (value == nullptr) return;
   switch (value->FFieldType) {
     case ftv::Calculated: {
       const AnsiString equation = value->FSingleField ? value->FSingleField->SimpleEquation : AnsiString();
       if (equation.find("BRUTTOFORMULA") != AnsiString::npos) {
         TFormula formula{};
-        CalculateFormulaField(equation, *FEntry, -1, formula);
-        FLine += FormulaToString(formula);
+        CalculateFormulaField(equation, Entry, -1, formula);
+        Line += FormulaToString(formula);
         return;
       }
-      FLine += RealCell(Column, CalculatedValue(*FEntry, *value));
+      Line += RealCell(Column, CalculatedValue(Entry, *value));
       return;
     }
     case ftv::Text:
-      AppendText(*value);
+      AppendText(Line, *value);
       return;
     case ftv::ANSIString:
       // A text line is its stored text, copied once.
       if (value->IsArrayValue() || value->FIsRange) break;
-      FLine += value->FS[0];
+      Line += value->FS[0];
       return;
     case ftv::Real:
     case ftv::RealUnits:
       if (!value->FIsRange && value->FArraySize == 0) {
-        FLine += RealCell(Column, value->AsSingle());
+        Line += RealCell(Column, value->AsSingle());
         return;
       }
       {
         AnsiString text = value->GridString(-1);
         Replace(text, '.', FDecimalSeparator);
-        FLine += text;
+        Line += text;
         return;
       }
     default:
@@ -226,7 +360,7 @@ void TListThread::AppendCell(size_t Column, int32_t J, int32_t EN) {
   }
   AnsiString text = value->GridString(-1);
   if (value->FFieldType == ftv::BruttoFormula) std::erase(text, ' ');
-  FLine += text;
+  Line += text;
 }
 
 AnsiString TListThread::RealCell(size_t Column, float Value) const {
@@ -239,17 +373,17 @@ AnsiString TListThread::RealCell(size_t Column, float Value) const {
   return text;
 }
 
-void TListThread::AppendText(TSingleEntry& Value) {
+void TListThread::AppendText(AnsiString& Line, TSingleEntry& Value) const {
   const AnsiString text = Value.AsText();
-  const size_t first = FLine.size();
+  const size_t first = Line.size();
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == AnsiString::npos) end = text.size();
     const AnsiString line = Trim(text.substr(start, end - start));
     if (!line.empty()) {
-      if (FLine.size() > first) FLine += fDelimText;
-      FLine += line;
+      if (Line.size() > first) Line += fDelimText;
+      Line += line;
     }
     start = end + 1;
   }

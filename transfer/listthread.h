@@ -13,6 +13,7 @@
 #include "transfer/exportthread.h"
 
 class TFloatListar;
+class TFullEntryContent;
 class TInt32List;
 class TSingleEntry;
 
@@ -49,15 +50,24 @@ class TListThread : public TExportThread {
  private:
   // The header lines; false when they could not be written.
   bool WriteHeader();
+  // One record after another, on this thread alone (lists filled from the index).
+  void TransferInTurn();
+  // Batches of records: their stored bytes are read here, decoded and made lines by Workers more
+  // threads and this one, and written here in the list's order.
+  void TransferInBatches(int32_t Workers);
   // Record EN into FEntry, from the index or the data files; false (posted) when it is not read.
   bool ReadListed(int32_t EN);
-  // The line of record EN at position J of the list into FLine; false when its cells are all empty.
-  bool RecordLine(int32_t J, int32_t EN);
-  // The cell of column Column appended to FLine.
-  void AppendCell(size_t Column, int32_t J, int32_t EN);
+  // The line of record EN at position J of the list from Entry into Line; false when its cells are
+  // all empty.
+  bool RecordLine(TFullEntryContent& Entry, AnsiString& Line, int32_t J, int32_t EN) const;
+  // The cell of column Column appended to Line.
+  void AppendCell(TFullEntryContent& Entry, AnsiString& Line, size_t Column, int32_t J, int32_t EN) const;
   AnsiString RealCell(size_t Column, float Value) const;
-  // A text's trimmed, non-empty lines, joined by the text separator, appended to FLine.
-  void AppendText(TSingleEntry& Value);
+  // A text's trimmed, non-empty lines, joined by the text separator, appended to Line.
+  void AppendText(AnsiString& Line, TSingleEntry& Value) const;
+  // Line J (record EN) written, or the warning for an empty one, and the progress; false when the
+  // file can no longer be written.
+  bool PutLine(int32_t J, int32_t EN, bool Any, const AnsiString& Line);
 
   std::unique_ptr<TInt32List> FSelField;
   std::unique_ptr<TInt32List> FRealStyle;

@@ -2,6 +2,7 @@
 // column, the set-file header, records left out, reading from the index alone, and its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/gui/application.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/filefaults.h"
+#include "schema/listmaintain.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/tests/copysource.h"
 #include "transfer/ui/tests/exportdatabase.h"
@@ -295,6 +297,72 @@ TEST_F(ListExportFailureTest, ARecordThatCannotBeReadEndsWithMinusTwoAndIsNamed)
   EXPECT_EQ(window->ListError->Items().Strings(0), "Record 1 could not be read");
   ClearFileFaults();
   ExpectOlderFileOnly();
+  delete window;
+}
+
+
+// Lists of a few thousand records are decoded by several threads at once, a batch at a time: the
+// lines keep the list's order, each record its own cells (the likeness by its position in the list,
+// the list item by its own record), and a record that cannot be read still ends the export there.
+class BigListExportTest : public ::testing::Test {
+ protected:
+  static constexpr int32_t kRecords = 2600;  // more than two batches, the last one short
+  void SetUp() override {
+    lists = MakeFixtureLists(folder.Path());
+    db = OpenFixtureDatabase(MakeFixtureDatabase(folder.Path(), "nci", kRecords, lists.get()), lists.get());
+    ASSERT_EQ(db->NTotalPhysical(), kRecords);
+  }
+  // Records Numbers in that order, each with the likeness (its position) / 4096.
+  TListArgs Listed(const std::vector<int32_t>& Numbers, TInt32List& Records) const {
+    TListArgs args = Columns({lcRecordNumber, lcLikeness, 1, 2, 3, 4, 5});
+    for (size_t i = 0; i < Numbers.size(); ++i) {
+      Records.Add(Numbers[i]);
+      args.Likeness.push_back(static_cast<float>(i + 1) / 4096);
+    }
+    args.Records = &Records;
+    return args;
+  }
+  std::string Export(const TListArgs& Args, const AnsiString& Target, int32_t Expected = 0) {
+    EXPECT_EQ(RunListExport(db.get(), Target, Args), Expected);
+    return ScratchFolder::Read(Target);
+  }
+
+  ScratchFolder folder;
+  std::unique_ptr<TListMaintain> lists;
+  std::unique_ptr<TDBManager> db;
+};
+
+TEST_F(BigListExportTest, TheLinesOfManyRecordsAreThoseOfOneRecordAtATime) {
+  std::vector<int32_t> reversed;
+  for (int32_t en = kRecords; en >= 1; --en) reversed.push_back(en);
+  TInt32List all;
+  const std::string together = Export(Listed(reversed, all), folder.Name("all.txt"));
+  // The same records in two lists short enough to be read one record at a time.
+  const std::vector<int32_t> front(reversed.begin(), reversed.begin() + 2000), back(reversed.begin() + 2000, reversed.end());
+  TInt32List first, second;
+  std::string inTurn = Export(Listed(front, first), folder.Name("front.txt"));
+  TListArgs rest = Listed(back, second);
+  for (size_t i = 0; i < back.size(); ++i) rest.Likeness[i] = static_cast<float>(2001 + i) / 4096;
+  inTurn += Export(rest, folder.Name("back.txt"));
+  EXPECT_EQ(std::count(together.begin(), together.end(), '\n'), kRecords);
+  EXPECT_EQ(together.substr(0, together.find('\t')), std::to_string(kRecords));
+  EXPECT_NE(together.find("\tBlue\r\n"), std::string::npos);
+  EXPECT_EQ(together, inTurn);
+}
+
+TEST_F(BigListExportTest, ARecordThatCannotBeReadEndsTheExportAndIsNamed) {
+  auto* window = new TFormDataMove(Application, "nci", "old.txt", kRecords);
+  const std::string older = "older content\r\n";
+  const AnsiString target = folder.Write("out/old.txt", older);
+  TListArgs args = Columns({lcRecordNumber, 3, 4});
+  args.Window = window;
+  TScopedFileFaults faults;
+  AddFileFault({TFileOperation::Read, "nci.*", EIO, 0, kFailAlways});
+  EXPECT_EQ(RunListExport(db.get(), target, args), -2);
+  ASSERT_GE(window->ListError->Items().Count(), 1);
+  EXPECT_EQ(window->ListError->Items().Strings(0), "Record 1 could not be read");
+  ClearFileFaults();
+  EXPECT_EQ(ScratchFolder::Read(target), older);
   delete window;
 }
 
