@@ -396,17 +396,7 @@ bool TLoadListThread::RecordValues(int32_t EN) {
   FRecordLongs.clear();
   FRecordReals.clear();
   FRecordTexts.clear();
-  int32_t entry = 0;
-  bool read = LocateRecord(EN, entry);
-  for (int32_t t = 0; read && t < MaxTables; ++t) {
-    if (!FTableDataNeeded[t]) continue;
-    int32_t length = -1;
-    const uint8_t* block = ReadBlock(t, entry, length);
-    read = block != nullptr && FEntry->LoadFromMemoryAt(block, length + 4, false, false, t) >= 0;
-  }
-  // A record the read-ahead cannot give (appended since its data file was opened) is read from the
-  // files as they are now.
-  if (!read && !ReadRecord(*FEntry, EN)) return false;
+  if (!ReadRecordAhead(*FEntry, EN, false)) return false;
   TSingleEntry* value = FEntry->EntryContent(static_cast<uint32_t>(FFieldNo));
   if (!value) return true;
   const TKeyKind kind = KeyKind(FKeyType);

@@ -26,15 +26,18 @@
 #include "forms/testing/fixturedatabase.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/classes.h"
+#include "platform/rtl/filehandles.h"
 #include "platform/rtl/threads.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
+#include "recordsets/binlist.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/mainform.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/formmultimatch.h"
+#include "transfer/ui/formselectfield.h"
 #include "transfer/ui/tests/matchdrag.h"
 
 namespace {
@@ -48,7 +51,7 @@ std::string IDOf(int32_t K) {
 }
 
 // The three fixed fields, then the indexed text "ID" (record k: "NCI-k") and "SMILES".
-AnsiString MakeCompounds(const AnsiString& Folder) {
+AnsiString MakeCompounds(const AnsiString& Folder, int32_t Records = kRecords) {
   std::vector<std::unique_ptr<TSingleBase>> defs;
   for (const char* name : {"ID", "SMILES"}) {
     defs.push_back(std::make_unique<TSingleBase>());
@@ -62,7 +65,7 @@ AnsiString MakeCompounds(const AnsiString& Folder) {
   auto db = CreateFixtureDatabase(Folder, "compounds", fields);
   const AnsiString base = db->BaseName();
   TFullEntryContent& e = *db->FOneEntry;
-  for (int32_t k = 1; k <= kRecords; ++k) {
+  for (int32_t k = 1; k <= Records; ++k) {
     const TNCIRecord& record = NCISampleRecord(k);
     for (int32_t i = 0; i < 5; ++i) e.EntryContent(i)->EntryZero(false, "");
     e.EntryContent(0)->FMolecule = NCIStructure(record);
@@ -195,6 +198,81 @@ TEST_F(ProgramListImportTest, FileImportShowsTheRecordsOfAnIdentifierListInItsOr
       "The file ids.txt has successfully been loaded into the database compounds. Found records have been "
       "selected and sorted.");
   EXPECT_TRUE(child->Enabled());
+}
+
+std::vector<int32_t> Shown(TMDIChild& Child) {
+  std::vector<int32_t> shown;
+  for (int32_t i = 0; i < Child.ENumerator()->Count(); ++i) shown.push_back(Child.ENumerator()->AsLongint(i));
+  return shown;
+}
+
+void ShowAll(TMDIChild& Child) {
+  TInt32List all;
+  for (int32_t k = 1; k <= Child.Manager()->NTotalPhysical(); ++k) all.Add(k);
+  Child.SetList(all);
+}
+
+// A set file written by File > Export and read by File > Import gives the set it was written from;
+// a record list file chosen as a set file becomes the set only when its numbers fit the database.
+TEST_F(ProgramListImportTest, SetFilesAndRecordListFilesComeBackThroughTheFileDialogs) {
+  const AnsiString base = MakeCompounds(folder.Path(), 200);
+  TMDIChild* child = StartWithDatabase(base + ".zov", folder.Path());
+  ASSERT_NE(child, nullptr);
+  TInt32List picked;
+  for (int32_t r : {7, 3, 150, 5}) picked.Add(r);
+  child->SetList(picked);
+
+  AnswerFileDialog(folder.Name("picked"), "set file", "");
+  gui_test::OnNextModal([](TForm* form) {
+    auto* dialog = dynamic_cast<TFormSelectField*>(form);
+    ASSERT_NE(dialog, nullptr);
+    for (int32_t i = 0; i < dialog->ListFields->Items().Count(); ++i)
+      if (dialog->ListFields->Items().Strings(i) == "ID") dialog->ListFields->SetItemIndex(i);
+    gui_test::Click(dialog->SpeedMoveRight);
+    gui_test::ClickModalButton(form, mrOk);
+  });
+  gui_test::PickMenuItem(MainZarnForm->FileExportItem);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (child->FThreadList != nullptr || Progress(*child) != nullptr) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    CheckSynchronize(10);
+    gui_test::ProcessEvents();
+  }
+  ASSERT_TRUE(FileExists(folder.Name("picked.lst")));
+
+  ShowAll(*child);
+  AnswerFileDialog(folder.Name("picked.lst"), "Set file", "", [] {
+    ASSERT_NE(MainZarnForm->FImportListRadio, nullptr);
+    MainZarnForm->FImportListRadio->RadioSelect->SetItemIndex(0);
+  });
+  gui_test::OnNextModal([](TForm* form) {
+    auto* dialog = dynamic_cast<TFormMultiFieldsMatching*>(form);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->ComboDelimiter->Visible());
+    EXPECT_EQ(dialog->GetKeyMatchedField(), 3);
+    gui_test::ClickModalButton(form, mrOk);
+  });
+  gui_test::PickMenuItem(MainZarnForm->FileImportItem);
+  while (child->FThreadLoadList != nullptr || Progress(*child) != nullptr) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    CheckSynchronize(10);
+    gui_test::ProcessEvents();
+  }
+  EXPECT_EQ(Shown(*child), (std::vector<int32_t>{7, 3, 150, 5}));
+
+  TInt32List fits, beyond;
+  for (int32_t r : {9, 2}) fits.Add(r);
+  for (int32_t r : {9, 201}) beyond.Add(r);
+  ASSERT_TRUE(WriteBinListFile(folder.Name("fits.bls"), "compounds", "", "", fits, nullptr));
+  ASSERT_TRUE(WriteBinListFile(folder.Name("beyond.bls"), "compounds", "", "", beyond, nullptr));
+  for (const char* name : {"beyond.bls", "fits.bls"}) {
+    AnswerFileDialog(folder.Name(name), "Set file", "");
+    gui_test::PickMenuItem(MainZarnForm->FileImportItem);
+    gui_test::ProcessEvents();
+    const std::vector<int32_t> expected =
+        name == std::string("fits.bls") ? std::vector<int32_t>{9, 2} : std::vector<int32_t>{7, 3, 150, 5};
+    EXPECT_EQ(Shown(*child), expected) << name;
+  }
 }
 
 }  // namespace
