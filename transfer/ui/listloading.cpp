@@ -125,8 +125,8 @@ void LoadList(TMDIChild& Child, const AnsiString& FN, int32_t ListResult, int32_
   const bool isFloat = keyField->FieldType == ftv::Real || keyField->FieldType == ftv::RealUnits;
   const bool isInteger = keyField->FieldType == ftv::Integer;
   TEnumerator* records = Child.ENumerator();
-  const TInt32List* list =
-      records->Count() < manager->NTotalPhysical() || records->IsSorted() ? records : nullptr;
+  // A list of every record is walked in physical order.
+  const TInt32List* list = records->Count() < manager->NTotalPhysical() ? records : nullptr;
   if (editing)
     Child.SetEnabled(false);
   else if (updating)
