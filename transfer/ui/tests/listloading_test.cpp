@@ -79,11 +79,6 @@ class ListLoadingTest : public testing::Test {
       gui_test::ClickModalButton(form, mrOk);
     });
   }
-  TFormDataMove* Progress() const {
-    for (int32_t i = 0; i < child->ComponentCount(); ++i)
-      if (auto* window = dynamic_cast<TFormDataMove*>(child->Components(i))) return window;
-    return nullptr;
-  }
   void WaitForTheEnd() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (child->FThreadLoadList != nullptr || child->FThreadList != nullptr) {
