@@ -280,4 +280,18 @@ TEST_F(ListLoadingTest, AnUnreadableDataFileEndsTheLoadAsAFailure) {
             std::string::npos);
 }
 
+// A database folder that cannot take the report file: the report stays in the window, and the
+// history log says that no file was written.
+TEST_F(ListLoadingTest, AReportFileThatCannotBeWrittenIsLogged) {
+  TScopedFileFaults faults;
+  AddFileFault({TFileOperation::Any, sListBadFile, EACCES, 0, kFailAlways});
+  AnswerMatching();
+  Load("ID\r\nC3\r\nX7\r\n", 0);
+  EXPECT_EQ(Shown(), (std::vector<int32_t>{3}));
+  EXPECT_FALSE(FileExists(child->Manager()->FDir + sListBadFile));
+  StoryClose();
+  EXPECT_NE(ScratchFolder::Read(folder.Name("story.txt")).find("list_bad.lst could not be written"),
+            std::string::npos);
+}
+
 }  // namespace
