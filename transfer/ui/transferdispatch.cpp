@@ -26,6 +26,7 @@
 #include "transfer/ui/importcommands.h"
 #include "transfer/ui/importeddefinition.h"
 #include "transfer/ui/listcommands.h"
+#include "transfer/ui/listloading.h"
 #include "transfer/ui/newbasecommands.h"
 #include "transfer/ui/tableimport.h"
 #include "transfer/ui/transfercodes.h"
@@ -163,8 +164,7 @@ void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
   }
 }
 
-void ProcessImport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterIndex,
-                   int32_t /*ListResult*/) {
+void ProcessImport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterIndex, int32_t ListResult) {
   const bool allFiles = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0;
   if (!Child.SaveModifications()) return;
   if ((Child.DBNavigator()->BookmarkCount() > 0 || Child.ENumerator()->IsSorted()) &&
@@ -200,6 +200,10 @@ void ProcessImport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
     case tcSMILES:
     case tcInChI:
       ImportSmiles(Child, FileName, FilterIndex);
+      break;
+    case tcSetFile:
+    case tcVersion2Copy:  // the text file entry
+      if (!Child.FThreadLoadList) LoadList(Child, FileName, ListResult, FilterIndex);
       break;
     default:
       break;
