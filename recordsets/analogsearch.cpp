@@ -66,16 +66,23 @@ void ReadAnalogQueries(TAnalogQueries& Q, const AnsiString& FileName, int32_t ID
   Reset(f);
   int32_t unread = 0;
   while (!Eof(f)) {
+    // One record at a time, so that a damaged molfile cannot run into the records behind it.
+    AnsiString record;
+    ReadSDRecord(f, record);
+    TextFile r;
+    AssignText(r, &record);
+    Reset(r);
     auto s = std::make_unique<TSimilarStructuresStorage>();
     AnsiString name, comment;
-    if (!SDFLoad(*s->fSm, f, name, comment, nullptr, false, nullptr, false)) {
+    if (!SDFLoad(*s->fSm, r, name, comment, nullptr, false, nullptr, false)) {
       ++unread;
-      s->fSm->FAtom->ReDim(0);
+      CloseFile(r);
+      continue;
     }
     int32_t position = 0;
-    while (!Eof(f)) {
+    while (!Eof(r)) {
       AnsiString line;
-      Readln(f, line);
+      Readln(r, line);
       if (line.starts_with("$$$$")) break;
       if (line.empty() || line[0] != '>') continue;
       const size_t lt = line.find('<');
@@ -83,7 +90,7 @@ void ReadAnalogQueries(TAnalogQueries& Q, const AnsiString& FileName, int32_t ID
       if (gt == AnsiString::npos) continue;
       const AnsiString item = line.substr(lt + 1, gt - lt - 1);
       AnsiString value;
-      if (!Eof(f)) Readln(f, value);
+      if (!Eof(r)) Readln(r, value);
       if (Q.IDName.empty() && position == IDPosition) Q.IDName = item;
       ++position;
       if (!Q.IDName.empty() && item == Q.IDName) s->fMolID = value;
@@ -94,6 +101,7 @@ void ReadAnalogQueries(TAnalogQueries& Q, const AnsiString& FileName, int32_t ID
       }
       if (column >= 0) s->fSDFdata[static_cast<size_t>(column)] = value;
     }
+    CloseFile(r);
     if (s->fMolID.empty() || s->fSm->FAtom->NAtoms() == 0) continue;
     s->fSm->DefineConn();
     s->fSm->DetermineFormula();
