@@ -11,6 +11,7 @@
 #include "core/virtarray.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/filefaults.h"
+#include "platform/rtl/msgbox.h"
 #include "recordsets/analogreport.h"
 #include "recordsets/tests/catalogue.h"
 
@@ -186,6 +187,8 @@ TEST(AnalogSearchRights, WithoutTheExportRightNothingIsWritten) {
   TCatalogue c;
   c.BuildNci(3);
   c.db->SetPassword(TPasswordKind::Export, "secret");
+  c.db->FExportAccess = false;
+  TMessageBoxSilencer automation;  // no face to ask for the password
   const std::string queries = c.Path("queries.sdf");
   WriteText(queries, QueryRecord(MolfileBlocks(kNciSample, 1)[0], "Q1"));
   TAnalogOperation op;
