@@ -2,6 +2,7 @@
 // and the records whose supplier texts hold the texts of a list (mode 3).
 
 #include <memory>
+#include <string>
 
 #include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
@@ -9,11 +10,31 @@
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/pascalfile.h"
+#include "core/virtarray.h"
 #include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "recordsets/recordloop.h"
 #include "recordsets/suppliertext.h"
+
+namespace {
+
+// The codes a record keeps of its structure: the screens, the fragment codes and, WithStructureCodes,
+// the structure codes (which only older data versions store; newer ones read them as 0).
+std::string StoredCodes(const TDrawMolecule& Mol, bool WithStructureCodes) {
+  std::string codes;
+  const auto add = [&codes](const void* p, size_t n) { codes.append(static_cast<const char*>(p), n); };
+  const int32_t unc[2] = {Mol.UnC1(), Mol.UnC2()};
+  if (WithStructureCodes) add(unc, sizeof unc);
+  for (int k = 1; k <= 5; ++k) {
+    const uint32_t screen = Mol.Screens(k);
+    add(&screen, sizeof screen);
+  }
+  if (const TVirtArray* list = Mol.FragmentCodeList()) add(list->Memory(), list->MemSize());
+  return codes;
+}
+
+}  // namespace
 
 int32_t StructureCodePass(TDBManager& Database, const TEnumerator& List, int32_t Start,
                           const TDisplayRecCancelEvent& Progress, const TSetRecordBookmark& SetBookmark) {
@@ -23,9 +44,10 @@ int32_t StructureCodePass(TDBManager& Database, const TEnumerator& List, int32_t
     TSingleEntry* structure = Database.FOneEntry->EntryContent(0);
     if (structure == nullptr || !structure->FMolecule) return;
     TDrawMolecule& mol = *structure->FMolecule;
-    const int32_t old1 = mol.UnC1(), old2 = mol.UnC2();
+    const bool stored = mol.UnC1() != 0 || mol.UnC2() != 0;
+    const std::string before = StoredCodes(mol, stored);
     DrawingServices().CalculateAllIndeces(mol);
-    if (mol.UnC1() == old1 && mol.UnC2() == old2) return;
+    if (StoredCodes(mol, stored) == before) return;
     if (!Database.EditEntry(pe)) return;
     if (SetBookmark) SetBookmark(index + 1, true);
     ++changed;
