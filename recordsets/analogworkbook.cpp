@@ -93,12 +93,13 @@ std::unique_ptr<TWorkbook> AnalogWorkbook(const TAnalogArguments& A, const TAnal
   for (const auto& q : Q.Items) {
     if (!(q->fSimilarity[0] > 0) && !A.ListEmptyQueries) continue;
     ++row;
+    sheet.SetRowHeight(row, ph * 115 / 150);
     sheet.SetText(row, 1, q->fMolID);
     if (std::string png = StructurePicture(*q->fSm, pw, ph); !png.empty()) sheet.AddPicture(row, 2, png);
     for (size_t c = 0; c < Q.Columns.size(); ++c)
       if (dataColumn[c] > 0 && !q->fSDFdata[c].empty()) sheet.SetText(row, dataColumn[c], q->fSDFdata[c]);
     for (size_t k = 0; k < kMaxAnalogs && q->fSimilarity[k] > 0; ++k) {
-      if (k > 0) ++row;
+      if (k > 0) sheet.SetRowHeight(++row, ph * 115 / 150);
       sheet.SetText(row, analogColumn, q->fIds[k]);
       sheet.SetNumber(row, analogColumn + 4, Rounded(q->fSimilarity[k], 3));
       if (!Database.ReadEntry(q->fPhysicalRecNo[k])) continue;

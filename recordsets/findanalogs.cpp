@@ -8,6 +8,8 @@ int32_t FindAnalogsWithSuppliers(const TAnalogOperation& Op, TDBManager& Databas
                                  const TSetRecordBookmark& SetBookmark) {
   const int32_t current = CurrentPosition > 0 ? CurrentPosition - 1 : 0;
   switch (Op.Operation) {
+    case 0:
+      return SpreadsheetReplacement(Op, Progress);
     case 1:
       return StructureCodePass(Database, List, current, Progress, SetBookmark);
     case 2:

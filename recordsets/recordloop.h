@@ -23,6 +23,8 @@ std::vector<int32_t> RequireFields(const TDBManager& Database, const std::vector
 void WriteOutputFiles(const std::vector<std::pair<AnsiString, AnsiString>>& Files,
                       const std::function<void()>& BeforeCommit = {});
 
+// Mode 0; raises the workbook's errors.
+int32_t SpreadsheetReplacement(const TAnalogOperation& Op, const TDisplayRecCancelEvent& Progress);
 int32_t StructureCodePass(TDBManager& Database, const TEnumerator& List, int32_t Start,
                           const TDisplayRecCancelEvent& Progress, const TSetRecordBookmark& SetBookmark);
 int32_t SupplierTextPass(const TAnalogOperation& Op, TDBManager& Database, const TEnumerator& List,

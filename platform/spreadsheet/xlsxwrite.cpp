@@ -92,6 +92,8 @@ class TWriter {
       const auto c = static_cast<lxw_col_t>(column - 1);
       Check(worksheet_set_column(ws, c, c, setting.first, CellFormat(setting.second)));
     }
+    for (const auto& [row, height] : sheet.RowHeights())
+      Check(worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), height, nullptr));
     for (const TSheetPicture& picture : sheet.Pictures()) {
       // libxlsxwriter places PNG, JPEG, GIF and BMP pictures; others cannot be carried over.
       if (picture.ImageType != "png" && picture.ImageType != "jpeg" && picture.ImageType != "gif" &&
