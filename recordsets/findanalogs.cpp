@@ -20,6 +20,9 @@ int32_t FindAnalogsWithSuppliers(const TAnalogOperation& Op, TDBManager& Databas
     case 5:
       AnalogSearch(Op, Database, List, Progress, SetBookmark);
       return -1;
+    case 6:
+      SupplierSpreadsheet(Op, Database, List, Progress);
+      return -1;
     default:
       // Any other code reads the records and changes nothing.
       RunRecordLoop(Database, List, current, Progress, [](int32_t, int32_t) {});

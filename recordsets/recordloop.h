@@ -25,6 +25,9 @@ void WriteOutputFiles(const std::vector<std::pair<AnsiString, AnsiString>>& File
 
 // Mode 0; raises the workbook's errors.
 int32_t SpreadsheetReplacement(const TAnalogOperation& Op, const TDisplayRecCancelEvent& Progress);
+// Mode 6; EInOutError for a record list above 65,500 records.
+void SupplierSpreadsheet(const TAnalogOperation& Op, TDBManager& Database, const TEnumerator& List,
+                         const TDisplayRecCancelEvent& Progress);
 int32_t StructureCodePass(TDBManager& Database, const TEnumerator& List, int32_t Start,
                           const TDisplayRecCancelEvent& Progress, const TSetRecordBookmark& SetBookmark);
 int32_t SupplierTextPass(const TAnalogOperation& Op, TDBManager& Database, const TEnumerator& List,

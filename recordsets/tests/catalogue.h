@@ -112,6 +112,31 @@ class TCatalogue {
     List = std::make_unique<TEnumerator>(db.get());
   }
 
+  // A database of "CompoundID", "CompoundOld" and the one-column text arrays "SupplierName" and
+  // "SupplierIDs", a record for each item of Suppliers (rows of name and identifiers).
+  void BuildSupplierArrays(const std::vector<std::vector<std::pair<AnsiString, AnsiString>>>& Suppliers) {
+    auto content = std::make_unique<TFullDBContent>();
+    AddField(*content, "CompoundID");
+    AddField(*content, "CompoundOld");
+    AddField(*content, "SupplierName", 1);
+    AddField(*content, "SupplierIDs", 1);
+    db = std::make_unique<TDBManager>(nullptr, nullptr, Path("catalogue"), std::move(content), "", false, false);
+    for (size_t r = 0; r < Suppliers.size(); ++r) {
+      db->ResetRecordBuffer();
+      db->FOneEntry->EntryContent(3)->FS[0] = "C" + std::to_string(r + 1);
+      db->FOneEntry->EntryContent(4)->FS[0] = "old " + std::to_string(r + 1);
+      for (const auto& [name, ids] : Suppliers[r]) {
+        for (uint32_t f : {5u, 6u}) {
+          TSingleEntry* e = db->FOneEntry->EntryContent(f);
+          e->AddEmptyRow();
+          e->SetPropValue(e->NRow(), 1, f == 5 ? name : ids, 0);
+        }
+      }
+      ASSERT_GT(db->AppendEntry(true), 0);
+    }
+    List = std::make_unique<TEnumerator>(db.get());
+  }
+
   // The NCI sample's first Count structures as records "NCI-1", "NCI-2", ...
   void BuildNci(size_t Count) {
     std::vector<TCatalogueRecord> records;
@@ -145,10 +170,11 @@ class TCatalogue {
   std::vector<std::pair<int32_t, int32_t>> Progress;
 
  private:
-  static void AddField(TFullDBContent& Content, const char* Name) {
+  static void AddField(TFullDBContent& Content, const char* Name, uint8_t ArraySize = 0) {
     TSingleBase field;
     field.FieldName = Name;
     field.FieldType = ftv::ANSIString;
+    field.ArraySize = ArraySize;
     Content.Add(&field);
   }
 };
