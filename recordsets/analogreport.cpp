@@ -15,7 +15,9 @@
 
 namespace {
 
-AnsiString Similarity3(float s) { return FormatFloat("0.000", s); }
+AnsiString Similarity3(float s) {
+  return FormatFloat("0.000", s);
+}
 
 void WriteItem(TextFile& f, const AnsiString& Name, const AnsiString& Value) {
   Writeln(f, ">  <" + Name + ">");

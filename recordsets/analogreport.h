@@ -34,8 +34,8 @@ class TSimilarStructuresStorage {
 };
 
 struct TAnalogQueries {
-  AnsiString IDName;                 // the identifier item's name
-  std::vector<AnsiString> Columns;   // names of the SD data columns, in order of first appearance
+  AnsiString IDName;                // the identifier item's name
+  std::vector<AnsiString> Columns;  // names of the SD data columns, in order of first appearance
   std::vector<std::unique_ptr<TSimilarStructuresStorage>> Items;
 };
 
@@ -59,5 +59,4 @@ void WriteAnalogReports(const TAnalogArguments& A, const TAnalogQueries& Q, cons
 
 // The workbook of the queries and their analogs with structure pictures.
 std::unique_ptr<TWorkbook> AnalogWorkbook(const TAnalogArguments& A, const TAnalogQueries& Q,
-                                          const TAnalogOperation& Op,
-                          TDBManager& Database);
+                                          const TAnalogOperation& Op, TDBManager& Database);

@@ -31,7 +31,8 @@ float AnalogSimilarity(int32_t a, int32_t b, int32_t c) {
   return static_cast<float>(c) / static_cast<float>(a + b - c);
 }
 
-void TSimilarStructuresStorage::Insert(float Similarity, const AnsiString& ID, int32_t PhysicalRecNo, int32_t N) {
+void TSimilarStructuresStorage::Insert(float Similarity, const AnsiString& ID, int32_t PhysicalRecNo,
+                                       int32_t N) {
   int32_t i = 0;
   while (i < N && !(fSimilarity[i] < Similarity)) ++i;
   if (i >= N) return;
@@ -146,7 +147,8 @@ void AnalogSearch(const TAnalogOperation& Op, TDBManager& Database, const TEnume
     bool marked = false;
     for (auto& q : Q.Items) {
       int32_t na = 0, nb = 0, nc = 0;
-      CountCommonCodes(*codes, *q->fSm->FragmentCodeList(), na, nb, nc, 1, static_cast<int32_t>(codes->MaxIndex()));
+      CountCommonCodes(*codes, *q->fSm->FragmentCodeList(), na, nb, nc, 1,
+                       static_cast<int32_t>(codes->MaxIndex()));
       const float similarity = AnalogSimilarity(na, nb, nc);
       if (!(similarity >= a.Threshold)) continue;
       TSingleEntry* id = Database.FOneEntry->EntryContent(static_cast<uint32_t>(a.IDField));

@@ -42,8 +42,8 @@ std::string StructurePicture(TDrawMolecule& Mol, int32_t Width, int32_t Height) 
     SetWindowExtEx(canvas.Handle(), static_cast<int32_t>(std::lround(2540.0 * Width / ppi)),
                    static_cast<int32_t>(std::lround(2540.0 * Height / ppi)));
     SetViewportExtEx(canvas.Handle(), Width, Height);
-    Mol.MetafileSave(&canvas, 0, 0, static_cast<float>(Width / ppi), static_cast<float>(Height / ppi), nullptr,
-                     static_cast<int>(std::lround(2540.0 * 14 / ppi)), false, 0);
+    Mol.MetafileSave(&canvas, 0, 0, static_cast<float>(Width / ppi), static_cast<float>(Height / ppi),
+                     nullptr, static_cast<int>(std::lround(2540.0 * 14 / ppi)), false, 0);
   }
   TBitmap bitmap;
   bitmap.SetSize(Width, Height);
@@ -109,7 +109,8 @@ std::unique_ptr<TWorkbook> AnalogWorkbook(const TAnalogArguments& A, const TAnal
       mol.DefineConn();
       sheet.SetText(row, analogColumn + 2, mol.DetermineFormula());
       sheet.SetNumber(row, analogColumn + 3, Rounded(mol.MolWeight(), 2));
-      if (std::string png = StructurePicture(mol, pw, ph); !png.empty()) sheet.AddPicture(row, analogColumn + 1, png);
+      if (std::string png = StructurePicture(mol, pw, ph); !png.empty())
+        sheet.AddPicture(row, analogColumn + 1, png);
     }
   }
   return book;

@@ -10,7 +10,8 @@
 #include "schema/dbcontent.h"
 
 bool RunRecordLoop(TDBManager& Database, const TEnumerator& List, int32_t Start,
-                   const TDisplayRecCancelEvent& Progress, const std::function<void(int32_t, int32_t)>& Apply) {
+                   const TDisplayRecCancelEvent& Progress,
+                   const std::function<void(int32_t, int32_t)>& Apply) {
   const int32_t count = List.Count();
   for (int32_t i = Start < 0 ? 0 : Start; i < count; ++i) {
     const int32_t pe = List.getAsLongint(i);

@@ -13,7 +13,8 @@
 // The progress hears of each index that is a multiple of 100, counted from Start. True when the
 // user cancelled.
 bool RunRecordLoop(TDBManager& Database, const TEnumerator& List, int32_t Start,
-                   const TDisplayRecCancelEvent& Progress, const std::function<void(int32_t, int32_t)>& Apply);
+                   const TDisplayRecCancelEvent& Progress,
+                   const std::function<void(int32_t, int32_t)>& Apply);
 
 // The position of each named field; Exception naming the missing ones.
 std::vector<int32_t> RequireFields(const TDBManager& Database, const std::vector<const char*>& Names);
@@ -31,7 +32,8 @@ void SupplierSpreadsheet(const TAnalogOperation& Op, TDBManager& Database, const
 int32_t StructureCodePass(TDBManager& Database, const TEnumerator& List, int32_t Start,
                           const TDisplayRecCancelEvent& Progress, const TSetRecordBookmark& SetBookmark);
 int32_t SupplierTextPass(const TAnalogOperation& Op, TDBManager& Database, const TEnumerator& List,
-                         int32_t Start, const TDisplayRecCancelEvent& Progress, const TSetRecordBookmark& SetBookmark);
+                         int32_t Start, const TDisplayRecCancelEvent& Progress,
+                         const TSetRecordBookmark& SetBookmark);
 int32_t SupplierSearchPass(const TAnalogOperation& Op, TDBManager& Database, const TEnumerator& List,
                            int32_t Start, const TDisplayRecCancelEvent& Progress,
                            const TSetRecordBookmark& SetBookmark);

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "core/virtarray.h"
 #include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
 #include "molecule/drawingservices.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/pascalfile.h"
-#include "core/virtarray.h"
 #include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
@@ -56,9 +56,11 @@ int32_t StructureCodePass(TDBManager& Database, const TEnumerator& List, int32_t
 }
 
 int32_t SupplierTextPass(const TAnalogOperation& Op, TDBManager& Database, const TEnumerator& List,
-                         int32_t Start, const TDisplayRecCancelEvent& Progress, const TSetRecordBookmark& SetBookmark) {
+                         int32_t Start, const TDisplayRecCancelEvent& Progress,
+                         const TSetRecordBookmark& SetBookmark) {
   const int32_t field = RequireFields(Database, {"Supplier_String"})[0];
-  const std::vector<AnsiString> remove = SupplierNameList(Op.StringData1), first = SupplierNameList(Op.StringData2);
+  const std::vector<AnsiString> remove = SupplierNameList(Op.StringData1),
+                                first = SupplierNameList(Op.StringData2);
   if (Database.FIsReadOnly || (Op.IntData1 & 7) == 0 || !Database.EditAccess()) return -1;
   int32_t changed = 0;
   RunRecordLoop(Database, List, Start, Progress, [&](int32_t index, int32_t pe) {
@@ -92,7 +94,8 @@ int32_t SupplierSearchPass(const TAnalogOperation& Op, TDBManager& Database, con
   std::vector<AnsiString> results(lines.size());
   int32_t marked = 0;
   const bool cancelled = RunRecordLoop(Database, List, Start, Progress, [&](int32_t index, int32_t) {
-    const AnsiString text = AnsiUpperCase(Database.FOneEntry->EntryContent(static_cast<uint32_t>(fields[0]))->AsStringText());
+    const AnsiString text =
+        AnsiUpperCase(Database.FOneEntry->EntryContent(static_cast<uint32_t>(fields[0]))->AsStringText());
     for (size_t k = 2; k < lines.size(); ++k)
       if (text.find(lines[k]) != AnsiString::npos) {
         results[k] = Database.FOneEntry->EntryContent(static_cast<uint32_t>(fields[1]))->AsStringText();

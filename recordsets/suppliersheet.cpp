@@ -76,7 +76,8 @@ void SupplierSpreadsheet(const TAnalogOperation& Op, TDBManager& Database, const
     for (int32_t k = 1; k <= rows; ++k) {
       const AnsiString name = Cell(names, k), identifiers = Cell(ids, k);
       if (AnsiUpperCase(name).find("ETHYL") != AnsiString::npos || identifiers.empty() ||
-          std::any_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+          std::any_of(name.begin(), name.end(),
+                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         continue;
       auto known = std::find_if(suppliers.begin(), suppliers.end(),
                                 [&name](const AnsiString& s) { return AnsiSameText(s, name); });

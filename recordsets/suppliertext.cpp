@@ -56,7 +56,8 @@ bool Duplicates(const TSupplierEntries& E, int32_t i, int32_t j, int32_t Flags) 
   const bool sameName = AnsiSameText(E.Names[i], E.Names[j]);
   const bool sameIDs = AnsiSameText(E.IDs[i], E.IDs[j]);
   if ((Flags & 12) == 0) return sameIDs;
-  return ((Flags & 8) != 0 && sameName && E.Names[i].size() >= 2) || ((Flags & 4) != 0 && sameName && sameIDs);
+  return ((Flags & 8) != 0 && sameName && E.Names[i].size() >= 2) ||
+         ((Flags & 4) != 0 && sameName && sameIDs);
 }
 
 }  // namespace

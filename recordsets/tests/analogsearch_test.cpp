@@ -57,8 +57,9 @@ class AnalogSearch : public testing::Test {
     c.BuildNci(200);
     blocks = MolfileBlocks(kNciSample, 200);
     queries = c.Path("queries.sdf");
-    WriteText(queries, QueryRecord(blocks[0], "Q1") + QueryRecord(blocks[6], "") + QueryRecord(blocks[49], "Q2") +
-                           QueryRecord(kXenon, "QX") + QueryRecord(blocks[119], "Q3"));
+    WriteText(queries, QueryRecord(blocks[0], "Q1") + QueryRecord(blocks[6], "") +
+                           QueryRecord(blocks[49], "Q2") + QueryRecord(kXenon, "QX") +
+                           QueryRecord(blocks[119], "Q3"));
   }
   TAnalogOperation Search(float Threshold, int32_t Kept, int32_t Outputs = 7) {
     TAnalogOperation op;
@@ -100,7 +101,11 @@ TEST_F(AnalogSearch, ListSdFileAndWorkbookAgreeWithTheReferenceAndTheJudges) {
   std::string codes;
   for (size_t q : {0u, 49u, 119u}) {
     static const char* ids[] = {"Q1", "Q2", "Q3"};
-    codes += std::string("Q ") + ids[q == 0 ? 0 : q == 49 ? 1 : 2] + CodesText(BlockMolecule(blocks[q])->FragmentCodeList()) + "\n";
+    codes += std::string("Q ") +
+             ids[q == 0    ? 0
+                 : q == 49 ? 1
+                           : 2] +
+             CodesText(BlockMolecule(blocks[q])->FragmentCodeList()) + "\n";
   }
   codes += "Q QX" + CodesText(BlockMolecule(kXenon)->FragmentCodeList()) + "\n";
   for (int32_t r = 1; r <= 200; ++r) {
@@ -112,14 +117,15 @@ TEST_F(AnalogSearch, ListSdFileAndWorkbookAgreeWithTheReferenceAndTheJudges) {
   int code = 0;
   const std::string verdict =
       RunTool("/usr/bin/python3",
-              {ZARN_RECORDSETS_DATA "/analogs_judge.py", c.Path("codes.txt"), c.Path("out.lst"), c.Path("out.sdf"),
-               c.Path("out.xlsx"), "0.5", "3", kNciSample},
+              {ZARN_RECORDSETS_DATA "/analogs_judge.py", c.Path("codes.txt"), c.Path("out.lst"),
+               c.Path("out.sdf"), c.Path("out.xlsx"), "0.5", "3", kNciSample},
               code);
   EXPECT_EQ(code, 0) << verdict;
   EXPECT_EQ(verdict, "OK\n") << ReadText(c.Path("out.lst"));
   // Each query is its own best analog; a record is marked once however many queries it serves.
   const std::string list = ReadText(c.Path("out.lst"));
-  EXPECT_TRUE(list.starts_with("*E*\r\nQID\tCompoundID\tTanimoto Similarity\r\nQ1\tNCI-1\t1.000\r\n")) << list;
+  EXPECT_TRUE(list.starts_with("*E*\r\nQID\tCompoundID\tTanimoto Similarity\r\nQ1\tNCI-1\t1.000\r\n"))
+      << list;
   EXPECT_EQ(list.find("QX"), std::string::npos);
   for (const auto& [position, times] : c.Marks) EXPECT_EQ(times, 1) << position;
   EXPECT_TRUE(c.Marks.count(1) && c.Marks.count(50) && c.Marks.count(120));
@@ -136,7 +142,8 @@ TEST_F(AnalogSearch, BadQueryFilesAreSkippedWithoutACrash) {
   std::string bytes(20000, '\0');
   for (char& b : bytes) b = static_cast<char>(random());
   const std::string truncated = blocks[0].substr(0, blocks[0].size() / 2);
-  const std::string cases[] = {bytes, truncated, std::string(10 * 1024 * 1024, 'C') + "\n" + QueryRecord(blocks[0], "Q1"),
+  const std::string cases[] = {bytes, truncated,
+                               std::string(10 * 1024 * 1024, 'C') + "\n" + QueryRecord(blocks[0], "Q1"),
                                QueryRecord(truncated, "T1") + QueryRecord(blocks[0], "Q1")};
   for (const std::string& text : cases) {
     WriteText(queries, text);
@@ -149,7 +156,8 @@ TEST_F(AnalogSearch, BadQueryFilesAreSkippedWithoutACrash) {
 TEST_F(AnalogSearch, FailuresCancelAndARefusedRightWriteNothing) {
   // A folder that cannot be written: the error names the file.
   std::filesystem::create_directories(c.Path("locked"));
-  std::filesystem::permissions(c.Path("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(c.Path("locked"),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   TAnalogOperation op = Search(0.5f, 3);
   op.StringData2 = c.Path("locked/out.txt");
   if (::geteuid() != 0) {

@@ -101,7 +101,8 @@ class TCatalogue {
     AddField(*content, "CompoundID");
     if (WithSupplier) AddField(*content, "Supplier_String");
     AddField(*content, "CompoundOld");
-    db = std::make_unique<TDBManager>(nullptr, nullptr, Path("catalogue"), std::move(content), "", false, false);
+    db = std::make_unique<TDBManager>(nullptr, nullptr, Path("catalogue"), std::move(content), "", false,
+                                      false);
     for (const TCatalogueRecord& r : Records) {
       db->ResetRecordBuffer();
       db->FOneEntry->EntryContent(0)->FMolecule = r.Molfile.empty() ? nullptr : BlockMolecule(r.Molfile);
@@ -120,7 +121,8 @@ class TCatalogue {
     AddField(*content, "CompoundOld");
     AddField(*content, "SupplierName", 1);
     AddField(*content, "SupplierIDs", 1);
-    db = std::make_unique<TDBManager>(nullptr, nullptr, Path("catalogue"), std::move(content), "", false, false);
+    db = std::make_unique<TDBManager>(nullptr, nullptr, Path("catalogue"), std::move(content), "", false,
+                                      false);
     for (size_t r = 0; r < Suppliers.size(); ++r) {
       db->ResetRecordBuffer();
       db->FOneEntry->EntryContent(3)->FS[0] = "C" + std::to_string(r + 1);

@@ -74,7 +74,9 @@ class RecordPasses : public testing::Test {
  protected:
   void SetUp() override {
     blocks = MolfileBlocks(kNciSample, 4);
-    c.Build({{blocks[0], "C1", kClean}, {blocks[1], "C2", kDirty}, {blocks[2], "C3", "ACME:12;"},
+    c.Build({{blocks[0], "C1", kClean},
+             {blocks[1], "C2", kDirty},
+             {blocks[2], "C3", "ACME:12;"},
              {blocks[3], "C4", "BETA:9; beta:9;"}});
   }
   void ReopenAfterKill() {
