@@ -160,39 +160,73 @@ TEST(RecordPassFields, ADatabaseWithoutTheFieldsIsRefusedByName) {
   EXPECT_FALSE(std::filesystem::exists(c.Path("wanted.txt.lst")));
 }
 
-// Killed while the passes save records back and forth: every record is whole, in its old or its new
-// form.
-TEST_F(RecordPasses, KilledWhileSavingEveryRecordIsOldOrNew) {
+// A child process cleans the supplier texts (mode 2) and then recomputes the structure codes
+// (mode 1), killed at a seeded file operation or meeting a failing write there. The database then
+// opens with every record in its old or its new form, and with the new form of every returned step.
+TEST_F(RecordPasses, KilledAtASeededMomentEveryRecordIsOldOrNew) {
   for (int32_t r = 1; r <= 4; ++r) {
     ASSERT_TRUE(c.db->ReadEntry(r));
     c.db->FOneEntry->EntryContent(kSupplier)->FS[0] = kDirty;
     ASSERT_TRUE(c.db->EditEntry(r));
   }
-  const uint32_t good = Codes(2);
-  int status = 0;
-  const int32_t confirmed = KillAfterSteps(
-      [this](int32_t k) {
-        if (k % 2 == 1) {
-          SpoilCodes(2);
-          return c.Run(Mode(2, 2)) == 4;
-        }
-        for (int32_t r = 1; r <= 4; ++r) {
-          if (!c.db->ReadEntry(r)) return false;
-          c.db->FOneEntry->EntryContent(kSupplier)->FS[0] = kDirty;
-          if (!c.db->EditEntry(r)) return false;
-        }
-        return c.Run(Mode(1)) == 1;
-      },
-      status);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-  ASSERT_GE(confirmed, 40);
-  ReopenAfterKill();
-  for (int32_t r = 1; r <= 4; ++r) {
-    const AnsiString text = c.Field(r, kSupplier);
-    EXPECT_TRUE(text == kDirty || text == kClean) << r << ": " << text;
+  const uint32_t good = SpoilCodes(2);
+  c.List.reset();
+  c.db.reset();
+  const auto original = FolderBytes(c.Folder);
+  const std::string run = c.Folder + "_run";
+  const auto freshCopy = [&] {
+    std::filesystem::remove_all(run);
+    std::filesystem::create_directories(run);
+    for (const auto& [name, bytes] : original) std::ofstream(run + "/" + name, std::ios::binary) << bytes;
+    return run + "/catalogue";
+  };
+  std::unique_ptr<TDBManager> db;
+  std::unique_ptr<TEnumerator> list;
+  const auto open = [&](const std::string& Base) {
+    list.reset();
+    db = std::make_unique<TDBManager>(nullptr, nullptr, Base, nullptr, "", false, false);
+    list = std::make_unique<TEnumerator>(db.get());
+  };
+  const auto step = [&](int32_t s) {
+    return FindAnalogsWithSuppliers(s == 1 ? Mode(2, 2) : Mode(1), *db, *list, 1, {}, {}) == (s == 1 ? 4 : 1);
+  };
+  open(freshCopy());
+  const int32_t operations = CountFileOperations([&] {
+    ASSERT_TRUE(step(1));
+    ASSERT_TRUE(step(2));
+  });
+  list.reset();
+  db.reset();
+  ASSERT_GT(operations, 2);
+
+  for (const TInterruptedRun& interruption : InterruptedRuns(operations, 12)) {
+    SCOPED_TRACE(DescribeRun(interruption));
+    const std::string base = freshCopy();
+    const TChildEnd end = RunChild(
+        [&] {
+          open(base);
+          ArmInterruption(interruption);
+        },
+        step, 2);
+    ASSERT_GE(end.Confirmed, 0);
+    const bool stopped = interruption.Kill
+                             ? WIFSIGNALED(end.Status)
+                             : WIFEXITED(end.Status) && (WEXITSTATUS(end.Status) == 1 || end.Confirmed == 2);
+    ASSERT_TRUE(stopped) << end.Status << " after step " << end.Confirmed;
+    open(base);
+    for (int32_t r = 1; r <= 4; ++r) {
+      ASSERT_TRUE(db->ReadEntry(r)) << r;
+      const AnsiString text = db->FOneEntry->EntryContent(kSupplier)->FS[0];
+      EXPECT_TRUE(end.Confirmed >= 1 ? text == kClean : text == kDirty || text == kClean)
+          << r << ": " << text;
+    }
+    ASSERT_TRUE(db->ReadEntry(2));
+    const uint32_t codes = db->FOneEntry->EntryContent(0)->FMolecule->FragmentCodeList()->MaxIndex();
+    EXPECT_TRUE(end.Confirmed >= 2 ? codes == good : codes == good || codes == 0) << codes;
+    list.reset();
+    db.reset();
   }
-  const uint32_t codes = Codes(2);
-  EXPECT_TRUE(codes == good || codes == 0) << codes;
+  std::filesystem::remove_all(run);
 }
 
 }  // namespace
