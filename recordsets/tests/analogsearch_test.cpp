@@ -122,6 +122,15 @@ TEST_F(AnalogSearch, ListSdFileAndWorkbookAgreeWithTheReferenceAndTheJudges) {
               code);
   EXPECT_EQ(code, 0) << verdict;
   EXPECT_EQ(verdict, "OK\n") << ReadText(c.Path("out.lst"));
+  // LibreOffice lays the workbook out as pages with the pictures in their rows.
+  RunTool("soffice",
+          {"-env:UserInstallation=file://" + c.Path("lo_profile"), "--headless", "--norestore",
+           "--convert-to", "pdf", "--outdir", c.Folder, c.Path("out.xlsx")},
+          code);
+  ASSERT_EQ(code, 0);
+  RunTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", c.Path("out.pdf"), c.Path("page")}, code);
+  EXPECT_EQ(code, 0);
+  EXPECT_GT(std::filesystem::file_size(c.Path("page-1.png")), 1000u);
   // Each query is its own best analog; a record is marked once however many queries it serves.
   const std::string list = ReadText(c.Path("out.lst"));
   EXPECT_TRUE(list.starts_with("*E*\r\nQID\tCompoundID\tTanimoto Similarity\r\nQ1\tNCI-1\t1.000\r\n"))
