@@ -146,6 +146,20 @@ TEST_F(AnalogSearch, TheListMatchesItsGoldenText) {
   EXPECT_FALSE(std::filesystem::exists(c.Path("out.sdf")));
 }
 
+TEST_F(AnalogSearch, AQueryWithoutAnalogsHasAWorkbookRowOnlyWithBit27) {
+  const char* firstColumn =
+      "import sys; from openpyxl import load_workbook\n"
+      "print(' '.join(str(r[0].value) for r in load_workbook(sys.argv[1]).worksheets[0].iter_rows()))";
+  int code = 0;
+  for (const auto& [outputs, expected] :
+       {std::pair{4, "QID Q1 None Q2 Q3 None"}, {4 | 8, "QID Q1 None Q2 QX Q3 None"}}) {
+    c.Run(Search(0.5f, 2, outputs));
+    EXPECT_EQ(RunTool("/usr/bin/python3", {"-c", firstColumn, c.Path("out.xlsx")}, code),
+              std::string(expected) + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(c.Path("out.lst")));
+}
+
 TEST_F(AnalogSearch, BadQueryFilesAreSkippedWithoutACrash) {
   std::mt19937 random(7);
   std::string bytes(20000, '\0');
