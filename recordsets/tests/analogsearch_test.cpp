@@ -51,6 +51,54 @@ std::string QueryRecord(const std::string& Block, const std::string& ID) {
   return Block + ">  <QID>\n" + ID + "\n\n>  <SOURCE>\nsource of " + ID + "\n\n$$$$\n";
 }
 
+// Mode 4 with the identifier the first item of the queries and "CompoundID" of the records;
+// Outputs: bit 0 the SD file, bit 1 the list, bit 2 the workbook, bit 3 queries without analogs.
+TAnalogOperation AnalogOperation(const std::string& Queries, const std::string& Out, float Threshold,
+                                 int32_t Kept, int32_t Outputs) {
+  TAnalogOperation op;
+  op.Operation = 4;
+  op.StringData1 = Queries;
+  op.StringData2 = Out;
+  op.IntData1 = 0 | (kCompoundID << 8) | (Kept << 16) | (Outputs << 24);
+  op.intData2 = 150 | (120 << 16);
+  op.intData3 = FloatBits(Threshold);
+  return op;
+}
+
+// The Python reference computes the similarities of every query and record from their two code
+// lists and judges the list, the SD file (with RDKit and Open Babel, whose InChIKeys of the analogs
+// must be those of Source's records) and the workbook (openpyxl) of the run's "out" files;
+// LibreOffice then lays the workbook out as pages with the pictures in their rows.
+void ExpectJudged(TCatalogue& c, const std::vector<std::pair<std::string, std::string>>& Queries,
+                  int32_t Records, const std::string& Threshold, const std::string& Kept,
+                  const std::string& Source) {
+  std::string codes;
+  for (const auto& [id, block] : Queries)
+    codes += "Q " + id + CodesText(BlockMolecule(block)->FragmentCodeList()) + "\n";
+  for (int32_t r = 1; r <= Records; ++r) {
+    ASSERT_TRUE(c.db->ReadEntry(r));
+    codes += "R " + std::to_string(r) + " NCI-" + std::to_string(r) +
+             CodesText(c.db->FOneEntry->EntryContent(0)->FMolecule->FragmentCodeList()) + "\n";
+  }
+  WriteText(c.Path("codes.txt"), codes);
+  int code = 0;
+  const std::string verdict =
+      RunTool("/usr/bin/python3",
+              {ZARN_RECORDSETS_DATA "/analogs_judge.py", c.Path("codes.txt"), c.Path("out.lst"),
+               c.Path("out.sdf"), c.Path("out.xlsx"), Threshold, Kept, Source},
+              code);
+  EXPECT_EQ(code, 0) << verdict;
+  EXPECT_EQ(verdict, "OK\n") << ReadText(c.Path("out.lst"));
+  RunTool("soffice",
+          {"-env:UserInstallation=file://" + c.Path("lo_profile"), "--headless", "--norestore",
+           "--convert-to", "pdf", "--outdir", c.Folder, c.Path("out.xlsx")},
+          code);
+  ASSERT_EQ(code, 0);
+  RunTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", c.Path("out.pdf"), c.Path("page")}, code);
+  EXPECT_EQ(code, 0);
+  EXPECT_GT(std::filesystem::file_size(c.Path("page-1.png")), 1000u);
+}
+
 class AnalogSearch : public testing::Test {
  protected:
   void SetUp() override {
@@ -62,14 +110,7 @@ class AnalogSearch : public testing::Test {
                            QueryRecord(blocks[119], "Q3"));
   }
   TAnalogOperation Search(float Threshold, int32_t Kept, int32_t Outputs = 7) {
-    TAnalogOperation op;
-    op.Operation = 4;
-    op.StringData1 = queries;
-    op.StringData2 = c.Path("out.txt");
-    op.IntData1 = 0 | (kCompoundID << 8) | (Kept << 16) | (Outputs << 24);
-    op.intData2 = 150 | (120 << 16);
-    op.intData3 = FloatBits(Threshold);
-    return op;
+    return AnalogOperation(queries, c.Path("out.txt"), Threshold, Kept, Outputs);
   }
   bool AnyOutput() const {
     for (const auto& entry : std::filesystem::directory_iterator(c.Folder))
@@ -97,40 +138,8 @@ TEST(SimilarStructuresStorage, KeepsTheBestInOrderAndTheFirstOfEqualOnes) {
 
 TEST_F(AnalogSearch, ListSdFileAndWorkbookAgreeWithTheReferenceAndTheJudges) {
   EXPECT_EQ(c.Run(Search(0.5f, 3)), -1);
-  // The Python reference computes the similarities from the two code lists of every pair.
-  std::string codes;
-  for (size_t q : {0u, 49u, 119u}) {
-    static const char* ids[] = {"Q1", "Q2", "Q3"};
-    codes += std::string("Q ") +
-             ids[q == 0    ? 0
-                 : q == 49 ? 1
-                           : 2] +
-             CodesText(BlockMolecule(blocks[q])->FragmentCodeList()) + "\n";
-  }
-  codes += "Q QX" + CodesText(BlockMolecule(kXenon)->FragmentCodeList()) + "\n";
-  for (int32_t r = 1; r <= 200; ++r) {
-    ASSERT_TRUE(c.db->ReadEntry(r));
-    codes += "R " + std::to_string(r) + " NCI-" + std::to_string(r) +
-             CodesText(c.db->FOneEntry->EntryContent(0)->FMolecule->FragmentCodeList()) + "\n";
-  }
-  WriteText(c.Path("codes.txt"), codes);
-  int code = 0;
-  const std::string verdict =
-      RunTool("/usr/bin/python3",
-              {ZARN_RECORDSETS_DATA "/analogs_judge.py", c.Path("codes.txt"), c.Path("out.lst"),
-               c.Path("out.sdf"), c.Path("out.xlsx"), "0.5", "3", kNciSample},
-              code);
-  EXPECT_EQ(code, 0) << verdict;
-  EXPECT_EQ(verdict, "OK\n") << ReadText(c.Path("out.lst"));
-  // LibreOffice lays the workbook out as pages with the pictures in their rows.
-  RunTool("soffice",
-          {"-env:UserInstallation=file://" + c.Path("lo_profile"), "--headless", "--norestore",
-           "--convert-to", "pdf", "--outdir", c.Folder, c.Path("out.xlsx")},
-          code);
-  ASSERT_EQ(code, 0);
-  RunTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", c.Path("out.pdf"), c.Path("page")}, code);
-  EXPECT_EQ(code, 0);
-  EXPECT_GT(std::filesystem::file_size(c.Path("page-1.png")), 1000u);
+  ExpectJudged(c, {{"Q1", blocks[0]}, {"Q2", blocks[49]}, {"QX", kXenon}, {"Q3", blocks[119]}}, 200, "0.5",
+               "3", kNciSample);
   // Each query is its own best analog; a record is marked once however many queries it serves.
   const std::string list = ReadText(c.Path("out.lst"));
   EXPECT_TRUE(list.starts_with("*E*\r\nQID\tCompoundID\tTanimoto Similarity\r\nQ1\tNCI-1\t1.000\r\n"))
@@ -230,6 +239,55 @@ TEST(AnalogSearchRights, WithoutTheExportRightNothingIsWritten) {
   c.Run(op);
   EXPECT_FALSE(std::filesystem::exists(c.Path("out.lst")));
   EXPECT_TRUE(c.Marks.empty());
+}
+
+}  // namespace
+namespace {
+
+// The first Count structures of Debian's NCI SMILES file that RDKit reads, written by RDKit as an SD
+// file with 2D coordinates.
+const char* const kNciToSdf = R"(
+import sys
+from rdkit import Chem, RDLogger
+from rdkit.Chem import AllChem
+RDLogger.DisableLog("rdApp.*")
+writer, count = Chem.SDWriter(sys.argv[2]), 0
+for line in open(sys.argv[1]):
+    m = Chem.MolFromSmiles(line.split()[0])
+    if m is None:
+        continue
+    AllChem.Compute2DCoords(m)
+    writer.write(m)
+    count += 1
+    if count == int(sys.argv[3]):
+        break
+writer.close()
+print(count)
+)";
+
+// Three queries over 3,000 structures at the threshold 0.7: record 381 has the similarity 0.75 (33
+// of 44) to the first query (record 280) and below 0.1 to the others.
+TEST(AnalogSearchAtScale, ThreeThousandStructuresAgreeWithTheReferenceAndTheJudges) {
+  TCatalogue c;
+  int code = 0;
+  const std::string sdf = c.Path("nci3000.sdf");
+  ASSERT_EQ(RunTool("/usr/bin/python3",
+                    {"-c", kNciToSdf, "/usr/share/RDKit/Data/NCI/first_5K.smi", sdf, "3000"}, code),
+            "3000\n");
+  c.BuildNci(3000, sdf);
+  const std::vector<std::string> blocks = MolfileBlocks(sdf, 3000);
+  const std::vector<std::pair<std::string, std::string>> queries = {
+      {"Q1", blocks[279]}, {"Q2", blocks[2499]}, {"Q3", blocks[1999]}};
+  std::string text;
+  for (const auto& [id, block] : queries) text += QueryRecord(block, id);
+  WriteText(c.Path("queries.sdf"), text);
+  EXPECT_EQ(c.Run(AnalogOperation(c.Path("queries.sdf"), c.Path("out.txt"), 0.7f, 20, 7)), -1);
+  ExpectJudged(c, queries, 3000, "0.7", "20", sdf);
+  const std::string list = ReadText(c.Path("out.lst"));
+  EXPECT_NE(list.find("Q1\tNCI-381\t0.750\r\n"), std::string::npos) << list;
+  EXPECT_EQ(list.find("NCI-381"), list.rfind("NCI-381")) << list;
+  EXPECT_EQ(c.Marks[381], 1);
+  for (const auto& [position, times] : c.Marks) EXPECT_EQ(times, 1) << position;
 }
 
 }  // namespace

@@ -139,10 +139,10 @@ class TCatalogue {
     List = std::make_unique<TEnumerator>(db.get());
   }
 
-  // The NCI sample's first Count structures as records "NCI-1", "NCI-2", ...
-  void BuildNci(size_t Count) {
+  // The first Count structures of an SD file (the NCI sample) as records "NCI-1", "NCI-2", ...
+  void BuildNci(size_t Count, const std::string& Sdf = kNciSample) {
     std::vector<TCatalogueRecord> records;
-    for (const std::string& block : MolfileBlocks(kNciSample, Count))
+    for (const std::string& block : MolfileBlocks(Sdf, Count))
       records.push_back({block, "NCI-" + std::to_string(records.size() + 1), ""});
     Build(records);
   }
