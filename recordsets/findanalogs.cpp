@@ -1,6 +1,7 @@
 #include "recordsets/findanalogs.h"
 
 #include "engine/enumerator.h"
+#include "platform/rtl/files.h"
 #include "recordsets/recordloop.h"
 
 int32_t FindAnalogsWithSuppliers(const TAnalogOperation& Op, TDBManager& Database, const TEnumerator& List,
@@ -21,7 +22,10 @@ int32_t FindAnalogsWithSuppliers(const TAnalogOperation& Op, TDBManager& Databas
       AnalogSearch(Op, Database, List, Progress, SetBookmark);
       return -1;
     case 6:
-      SupplierSpreadsheet(Op, Database, List, Progress);
+      // The supplier columns of "suppliers.txt" in the program folder, else where written files go.
+      SupplierSpreadsheet(
+          Op, Database, List, Progress,
+          KnownSuppliers(ProgramFolder(), ExtractFilePath(WritableProgramFileName("suppliers.txt"))));
       return -1;
     default:
       // Any other code reads the records and changes nothing.

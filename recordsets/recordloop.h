@@ -26,9 +26,13 @@ void WriteOutputFiles(const std::vector<std::pair<AnsiString, AnsiString>>& File
 
 // Mode 0; raises the workbook's errors.
 int32_t SpreadsheetReplacement(const TAnalogOperation& Op, const TDisplayRecCancelEvent& Progress);
-// Mode 6; EInOutError for a record list above 65,500 records.
+// The supplier names of "suppliers.txt" (one a line, blank lines left out) in ProgramFolder, else
+// in WrittenFolder, where the program's written files go; none when neither holds the file.
+std::vector<AnsiString> KnownSuppliers(const AnsiString& ProgramFolder, const AnsiString& WrittenFolder);
+// Mode 6, the Suppliers its first supplier columns; EInOutError for a record list above 65,500
+// records.
 void SupplierSpreadsheet(const TAnalogOperation& Op, TDBManager& Database, const TEnumerator& List,
-                         const TDisplayRecCancelEvent& Progress);
+                         const TDisplayRecCancelEvent& Progress, std::vector<AnsiString> Suppliers);
 int32_t StructureCodePass(TDBManager& Database, const TEnumerator& List, int32_t Start,
                           const TDisplayRecCancelEvent& Progress, const TSetRecordBookmark& SetBookmark);
 int32_t SupplierTextPass(const TAnalogOperation& Op, TDBManager& Database, const TEnumerator& List,

@@ -23,12 +23,19 @@ namespace {
 
 constexpr int32_t kMaxRecords = 65500;
 
-// The supplier columns known before the run: "suppliers.txt" of the program folder, else of the
-// folder where the program's written files go.
-std::vector<AnsiString> KnownSuppliers() {
+AnsiString Cell(const TSingleEntry* Entry, int32_t Row) {
+  AnsiString text;
+  float number = 0;
+  Entry->GetPropValue(Row, 1, text, number);
+  return Trim(text);
+}
+
+}  // namespace
+
+std::vector<AnsiString> KnownSuppliers(const AnsiString& ProgramFolder, const AnsiString& WrittenFolder) {
   std::vector<AnsiString> names;
-  AnsiString file = ProgramFolder() + "suppliers.txt";
-  if (!FileExists(file)) file = WritableProgramFileName("suppliers.txt");
+  AnsiString file = IncludeTrailingPathDelimiter(ProgramFolder) + "suppliers.txt";
+  if (!FileExists(file)) file = IncludeTrailingPathDelimiter(WrittenFolder) + "suppliers.txt";
   if (!FileExists(file)) return names;
   TextFile f;
   AssignFile(f, file);
@@ -43,17 +50,8 @@ std::vector<AnsiString> KnownSuppliers() {
   return names;
 }
 
-AnsiString Cell(const TSingleEntry* Entry, int32_t Row) {
-  AnsiString text;
-  float number = 0;
-  Entry->GetPropValue(Row, 1, text, number);
-  return Trim(text);
-}
-
-}  // namespace
-
 void SupplierSpreadsheet(const TAnalogOperation& Op, TDBManager& Database, const TEnumerator& List,
-                         const TDisplayRecCancelEvent& Progress) {
+                         const TDisplayRecCancelEvent& Progress, std::vector<AnsiString> Suppliers) {
   if (List.Count() > kMaxRecords)
     throw EInOutError(Format("Number of records: %d is greater maximal(65500).", List.Count()));
   const std::vector<int32_t> f =
@@ -63,8 +61,7 @@ void SupplierSpreadsheet(const TAnalogOperation& Op, TDBManager& Database, const
   TWorksheet& sheet = book.Sheet(1);
   sheet.SetText(1, 1, "CompoundID");
   sheet.SetText(1, 2, "CompoundOld");
-  std::vector<AnsiString> suppliers = KnownSuppliers();
-  for (size_t k = 0; k < suppliers.size(); ++k) sheet.SetText(1, static_cast<int32_t>(k) + 3, suppliers[k]);
+  for (size_t k = 0; k < Suppliers.size(); ++k) sheet.SetText(1, static_cast<int32_t>(k) + 3, Suppliers[k]);
   const bool cancelled = RunRecordLoop(Database, List, 0, Progress, [&](int32_t index, int32_t) {
     const int32_t row = index + 2;
     TFullEntryContent& e = *Database.FOneEntry;
@@ -79,14 +76,14 @@ void SupplierSpreadsheet(const TAnalogOperation& Op, TDBManager& Database, const
           std::any_of(name.begin(), name.end(),
                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         continue;
-      auto known = std::find_if(suppliers.begin(), suppliers.end(),
+      auto known = std::find_if(Suppliers.begin(), Suppliers.end(),
                                 [&name](const AnsiString& s) { return AnsiSameText(s, name); });
-      if (known == suppliers.end()) {
-        suppliers.push_back(name);
-        known = suppliers.end() - 1;
-        sheet.SetText(1, static_cast<int32_t>(suppliers.size()) + 2, name);
+      if (known == Suppliers.end()) {
+        Suppliers.push_back(name);
+        known = Suppliers.end() - 1;
+        sheet.SetText(1, static_cast<int32_t>(Suppliers.size()) + 2, name);
       }
-      sheet.SetText(row, static_cast<int32_t>(known - suppliers.begin()) + 3, identifiers);
+      sheet.SetText(row, static_cast<int32_t>(known - Suppliers.begin()) + 3, identifiers);
     }
   });
   if (!cancelled) book.SaveAs(Op.StringData1);

@@ -1,9 +1,12 @@
-// Mode 6: the supplier workbook read by openpyxl, and a record list too long for it.
+// Mode 6: the supplier workbook read by openpyxl, the supplier columns of "suppliers.txt", and a
+// record list too long for it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/rtl/exception.h"
+#include "recordsets/recordloop.h"
 #include "recordsets/tests/catalogue.h"
 
 namespace {
@@ -35,6 +38,28 @@ TEST(SupplierSheet, ListsEachSuppliersIdentifiersInItsColumn) {
             "C1|old 1|12, 13|7|\n"
             "C2|old 2||8|\n"
             "C3|old 3|||9\n");
+}
+
+TEST(SupplierSheet, TheSuppliersOfSuppliersTxtAreTheFirstColumns) {
+  TCatalogue c;
+  c.BuildSupplierArrays({{{"ACME", "12"}, {"Beta", "7"}}, {{"zeta", "3"}}});
+  std::filesystem::create_directories(c.Path("program"));
+  std::filesystem::create_directories(c.Path("written"));
+  std::ofstream(c.Path("written/suppliers.txt")) << "Zeta\n\n  Gamma \nacme\n";
+  // The program folder's file comes first; without it the one where written files go is read.
+  const std::vector<AnsiString> written = KnownSuppliers(c.Path("program"), c.Path("written"));
+  EXPECT_EQ(written, (std::vector<AnsiString>{"Zeta", "Gamma", "acme"}));
+  std::ofstream(c.Path("program/suppliers.txt")) << "Omega\n";
+  EXPECT_EQ(KnownSuppliers(c.Path("program"), c.Path("written")), std::vector<AnsiString>{"Omega"});
+  EXPECT_TRUE(KnownSuppliers(c.Path("none"), c.Path("none")).empty());
+  // Their names head the columns in their order, a record's supplier found whatever its case; a
+  // supplier the file does not name gets the next column.
+  SupplierSpreadsheet(SupplierSheet(c.Path("suppliers.xlsx")), *c.db, *c.List, {}, written);
+  int code = 0;
+  EXPECT_EQ(RunTool("/usr/bin/python3", {"-c", kDump, c.Path("suppliers.xlsx")}, code),
+            "CompoundID|CompoundOld|Zeta|Gamma|acme|Beta\n"
+            "C1|old 1|||12|7\n"
+            "C2|old 2|3|||\n");
 }
 
 TEST(SupplierSheet, RefusesMoreThan65500RecordsAndWritesNothing) {
