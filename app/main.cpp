@@ -12,6 +12,7 @@
 #include "platform/rtl/strtable.h"
 #include "shell/startguard.h"
 #include "shell/ui/mainform.h"
+#include "shell/ui/zarnapp.h"
 
 int main(int argc, char** argv) {
   // Plug-ins find the program by its name: an executable whose path has no component "zarn" ends
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   RegisterProgramServices();
   InstallGuiMessageBoxes();
   RegisterShellServices();
+  // Started for a client, the program ends when the client releases its last object.
+  SetAutomationMode(mode == TStartMode::Automation);
   RunStartupCode(executable, mode);
   int exitCode = 0;
   try {
