@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/dispatch.h"
 #include "platform/rtl/dynlib.h"
+#include "platform/rtl/process.h"
+#include "platform/rtl/stringsdispatch.h"
 #include "plugins/plugincache.h"
 #include "plugins/servicecontrol.h"
 #include "records/singleentry.h"
@@ -368,6 +372,84 @@ TEST_F(AutomationProgramTest, WindowsClosedBetweenCallsLeaveNoDanglingObject) {
   }
   // The object of the last closed window is still held: it answers as a closed database.
   EXPECT_EQ(FieldCount(held), 0);
+}
+
+// Open Babel's InChIKeys of the records of an SD file, in order.
+std::vector<std::string> OpenBabelKeys(const AnsiString& SdFile) {
+  TProcessOptions options;
+  options.Program = "obabel";
+  options.Arguments = {SdFile, "-oinchikey"};
+  options.CaptureOutput = true;
+  options.CaptureError = true;
+  const TProcessResult result = RunProcess(options);
+  EXPECT_EQ(result.ExitCode, 0) << result.Error;
+  std::vector<std::string> keys;
+  std::istringstream in(result.Output);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) keys.push_back(line.substr(0, line.find_first_of(" \t\r")));
+  return keys;
+}
+
+// A molfile of real structures against two databases, one of them open already: the identifiers
+// of exactly the records whose structure has the molfile's InChIKey, as Open Babel computes the
+// keys; a molfile that cannot be read gives false and nothing. Then moveUnique of two databases
+// that open gives 0 and appends nothing, and 1 for a database that does not exist.
+TEST_F(AutomationProgramTest, SingleStructureDoublesAndMoveUniqueOverOpenAndClosedDatabases) {
+  const AnsiString first = MakeFixtureDatabase(folder.Path(), "first", 4, nullptr, true);
+  const AnsiString second = MakeFixtureDatabase(folder.Path(), "second", 3, nullptr, true);
+  ASSERT_NE(OpenFromFileMenu(second + ".zov"), nullptr);
+  const AnsiString molfile = folder.Name("query.mol");
+  std::ofstream(molfile.c_str()) << NCISampleRecord(2).Molfile;
+  const AnsiString records = folder.Name("records.sdf");
+  {
+    std::ofstream sd(records.c_str());
+    for (int32_t k = 1; k <= 4; ++k) sd << NCISampleRecord(k).Molfile << "\n$$$$\n";
+  }
+  const std::vector<std::string> keys = OpenBabelKeys(records);
+  const std::vector<std::string> queryKey = OpenBabelKeys(molfile);
+  ASSERT_EQ(keys.size(), 4u);
+  ASSERT_EQ(queryKey.size(), 1u);
+  std::multiset<std::string> expected;
+  for (int32_t k = 1; k <= 4; ++k)
+    if (keys[static_cast<size_t>(k - 1)] == queryKey[0]) {
+      expected.insert(std::to_string(k));             // first: records 1 to 4
+      if (k <= 3) expected.insert(std::to_string(k));  // second: records 1 to 3
+    }
+  ASSERT_FALSE(expected.empty());
+
+  auto list = [](std::vector<AnsiString> Items) {
+    auto strings = std::make_shared<TStringsDispatch>();
+    strings->Items = std::move(Items);
+    return Variant::FromDispatch(strings);
+  };
+  auto found = std::make_shared<TStringsDispatch>();
+  auto unread = std::make_shared<TStringsDispatch>();
+  auto ids1 = std::make_shared<TStringsDispatch>();
+  auto ids2 = std::make_shared<TStringsDispatch>();
+  const std::vector<TAutomationCall> done = Run({
+      ByName("getSingleStructDouble", Method,
+             {Variant(molfile), Variant(AnsiString("Index")), list({first, second}), Variant::FromDispatch(found)}),
+      ByName("getSingleStructDouble", Method,
+             {Variant(folder.Name("missing.mol")), Variant(AnsiString("Index")), list({first, second}),
+              Variant::FromDispatch(unread)}),
+      ByName("moveUnique", Method,
+             {Variant(first), Variant(second), Variant(AnsiString("Index")), Variant(AnsiString("Index")),
+              Variant::FromDispatch(ids1), Variant::FromDispatch(ids2)}),
+      ById(230, Method,
+           {Variant(first), Variant(folder.Name("nothing")), Variant(AnsiString("Index")), Variant(AnsiString("Index")),
+            Variant(), Variant()}),
+  });
+  ASSERT_EQ(done.size(), 4u);
+  for (const TAutomationCall& call : done) EXPECT_EQ(call.Error, "") << call.Name << call.DispID;
+  EXPECT_EQ(Text(done[0].Result), "True");
+  EXPECT_EQ(std::multiset<std::string>(found->Items.begin(), found->Items.end()), expected);
+  EXPECT_EQ(Text(done[1].Result), "False");
+  EXPECT_TRUE(unread->Items.empty());
+  EXPECT_EQ(Text(done[2].Result), "0");
+  EXPECT_TRUE(ids1->Items.empty() && ids2->Items.empty());
+  EXPECT_EQ(Text(done[3].Result), "1");
+  // Both databases were used in their one window each.
+  EXPECT_EQ(MainZarnForm->MDIChildCount(), 2);
 }
 
 }  // namespace

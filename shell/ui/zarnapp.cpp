@@ -9,13 +9,21 @@
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
 #include "engine/engineservices.h"
+#include "engine/importlist.h"
+#include "formats/inchikey.h"
+#include "formats/sdfread.h"
 #include "forms/ui/metapaintbox.h"
+#include "molecule/drawingservices.h"
+#include "molecule/simplemolecule.h"
 #include "platform/gui/application.h"
 #include "platform/gui/helpservice.h"
 #include "platform/gui/statusbar.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/pascalfile.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/stringsdispatch.h"
 #include "platform/rtl/sysutils.h"
 #include "plugins/zarnobject.h"
 #include "schema/fielddef.h"
@@ -324,14 +332,54 @@ bool TZarnApp::getDBStructDoubles(const AnsiString&, const AnsiString&, const st
   NotAvailable();
 }
 
-bool TZarnApp::getSingleStructDouble(const AnsiString&, const AnsiString&, const std::shared_ptr<IDispatch>&,
-                                     const std::shared_ptr<IDispatch>&) {
-  NotAvailable();
+// The listed databases are found or opened as OpenDocument does, so one the user has open serves
+// too; a database whose export right is refused contributes nothing.
+bool TZarnApp::getSingleStructDouble(const AnsiString& MolName, const AnsiString& idFieldName,
+                                     const std::shared_ptr<IDispatch>& dbList,
+                                     const std::shared_ptr<IDispatch>& dupListSingle) {
+  std::vector<TMDIChild*> windows;
+  for (const AnsiString& name : DispatchStrings(dbList.get())) {
+    TMDIChild* child = FindOrOpenDocument(name, "");
+    if (!child) return false;
+    windows.push_back(child);
+  }
+  TSimpleMolecule mol;
+  {
+    TIOCheckScope noChecks(false);
+    TextFile f;
+    AssignFile(f, MolName);
+    SetTextBuf(f, 65500);
+    Reset(f);
+    if (IOResult() != 0) return false;
+    AnsiString name, comment;
+    const bool read = SDFLoad(mol, f, name, comment, nullptr, false, nullptr, false);
+    CloseFile(f);
+    IOResult();
+    if (!read) return false;
+  }
+  if (DrawingServices().CalculateAllIndeces) DrawingServices().CalculateAllIndeces(mol);
+  AnsiString key;
+  GetInChIKey(mol, key, false);
+  TStringList found;
+  for (TMDIChild* child : windows)
+    if (!key.empty() && IsChildWindow(child) && child->Manager() && child->Manager()->ExportAccess())
+      child->Manager()->FindStructure(key, idFieldName, &found);
+  for (int32_t i = 0; i < found.Count(); ++i) AddDispatchString(dupListSingle.get(), found[i]);
+  return true;
 }
 
-int32_t TZarnApp::moveUnique(const AnsiString&, const AnsiString&, const AnsiString&, const AnsiString&,
-                             const std::shared_ptr<IDispatch>&, const std::shared_ptr<IDispatch>&) {
-  NotAvailable();
+int32_t TZarnApp::moveUnique(const AnsiString& DB1Name, const AnsiString& DB2Name, const AnsiString& ID1Name,
+                             const AnsiString& ID2Name, const std::shared_ptr<IDispatch>& ID1ListAll,
+                             const std::shared_ptr<IDispatch>& ID2ListAll) {
+  TMDIChild* first = FindOrOpenDocument(DB1Name, "");
+  if (!first) return 1;
+  TMDIChild* second = FindOrOpenDocument(DB2Name, "");
+  if (!second || !IsChildWindow(first) || !first->Manager() || !second->Manager()) return 1;
+  TStringList list1, list2;
+  const int32_t result = CompareAndMove(*first->Manager(), *second->Manager(), ID1Name, ID2Name, list1, list2);
+  for (int32_t i = 0; i < list1.Count(); ++i) AddDispatchString(ID1ListAll.get(), list1[i]);
+  for (int32_t i = 0; i < list2.Count(); ++i) AddDispatchString(ID2ListAll.get(), list2[i]);
+  return result;
 }
 
 int32_t TZarnApp::Get_WinHandle() {
