@@ -250,6 +250,10 @@ TEST_F(AutomationProgramTest, EachGetZarnObjectCallGivesANewObjectAndReleasesWha
   EXPECT_EQ(MainZarnForm->MDIChildCount(), 1);
   EXPECT_EQ(Read(first, "Count").AsInteger(), 1);
   EXPECT_EQ(Read(second, "Count").AsInteger(), 1);
+  // The child window is not a document window: no object at its position, none outside the list.
+  EXPECT_TRUE(Read(first, "Document", {Variant(int32_t{0})}).IsEmpty());
+  EXPECT_TRUE(Read(first, "Document", {Variant(int32_t{1})}).IsEmpty());
+  EXPECT_TRUE(Read(first, "ActiveDocument").IsEmpty());
 }
 
 TEST_F(AutomationProgramTest, DocumentsAreFoundOpenedAndMadeForThePlugin) {
@@ -296,6 +300,7 @@ TEST_F(AutomationProgramTest, DocumentsAreFoundOpenedAndMadeForThePlugin) {
   TMDIChild* madeWindow = MainZarnForm->FindOpenDatabase(made);
   ASSERT_NE(madeWindow, nullptr);
   EXPECT_TRUE(madeWindow->FromAutomation());
+  EXPECT_NE(madeWindow->FApplicationObject, nullptr);
   const TFullDBContent& content = *madeWindow->Manager()->FDBContent;
   ASSERT_EQ(content.Count(), 6);
   for (int32_t i = 3; i < 6; ++i) {

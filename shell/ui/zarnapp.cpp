@@ -97,8 +97,9 @@ TMDIChild* FindOrOpenDocument(const AnsiString& FileName, const AnsiString& KeyF
   return child;
 }
 
-Variant MarkedForClient(TMDIChild* Child) {
+Variant MarkedForClient(TMDIChild* Child, const std::shared_ptr<TZarnApp>& Opener) {
   if (!Child) return {};
+  Child->FApplicationObject = Opener;
   Child->SetFromAutomation(true);
   return DocumentObject(Child);
 }
@@ -278,11 +279,11 @@ void TZarnApp::Quit() {
 
 Variant TZarnApp::OpenDocument(const AnsiString& DocFileName, const AnsiString& DocKeyFieldName) {
   if (DocFileName.empty()) return {};
-  return MarkedForClient(FindOrOpenDocument(DocFileName, DocKeyFieldName));
+  return MarkedForClient(FindOrOpenDocument(DocFileName, DocKeyFieldName), shared_from_this());
 }
 
 Variant TZarnApp::NewDocument(const AnsiString& DocFileName) {
-  return MarkedForClient(Main().CreateMDIChild(DocFileName, "", true, true, nullptr));
+  return MarkedForClient(Main().CreateMDIChild(DocFileName, "", true, true, nullptr), shared_from_this());
 }
 
 int32_t TZarnApp::Get_Cursor() {
@@ -320,7 +321,7 @@ Variant TZarnApp::NewDocumentFields(const AnsiString& DocFileName, const Variant
   const std::vector<std::unique_ptr<TSingleBase>> fields = FieldsOf(DocFieldData);
   TList list;
   for (const auto& field : fields) list.Add(field.get());
-  return MarkedForClient(Main().CreateMDIChild(DocFileName, "", true, true, &list));
+  return MarkedForClient(Main().CreateMDIChild(DocFileName, "", true, true, &list), shared_from_this());
 }
 
 void TZarnApp::DisplayMatch(const AnsiString&, const AnsiString&, const Variant&, const Variant&) {

@@ -1,7 +1,5 @@
 #include "shell/ui/zarndocobject.h"
 
-#include "docwindow/ui/mdichild.h"
-#include "engine/dbmanager.h"
 #include "shell/automationinvoke.h"
 #include "shell/ui/zarnapp.h"
 
@@ -9,11 +7,6 @@ namespace {
 
 [[noreturn]] void NotAvailable() {
   throw EOleSysError("Member not available");
-}
-
-const TFullDBContent* Fields(const TZarnDoc& Doc) {
-  if (Doc.FDataBase == nullptr || Doc.FDataBase->Manager() == nullptr) return nullptr;
-  return Doc.FDataBase->Manager()->FDBContent.get();
 }
 
 }  // namespace
@@ -36,16 +29,11 @@ Variant TZarnDocObject::Invoke(TDispID DispID, std::uint16_t Flags, std::vector<
 }
 
 int32_t TZarnDocObject::Get_DataFieldCount() {
-  const TFullDBContent* fields = Fields(*this);
-  return fields ? fields->Count() : 0;
+  return FieldCount();
 }
 
 AnsiString TZarnDocObject::Get_DataFieldName(int32_t DataFieldIndex) {
-  const TFullDBContent* fields = Fields(*this);
-  const TSingleBase* field = fields && DataFieldIndex >= 0 && DataFieldIndex < fields->Count()
-                                 ? fields->GetItem(DataFieldIndex)
-                                 : nullptr;
-  return field ? field->FieldName : AnsiString();
+  return FieldName(DataFieldIndex);
 }
 
 AnsiString TZarnDocObject::Get_Caption() {
