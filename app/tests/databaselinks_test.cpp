@@ -47,7 +47,16 @@ constexpr int32_t LinkField = 4;
 constexpr int32_t TargetRecords = 3;
 const int32_t TargetIDs[TargetRecords] = {101, 102, 103};
 // The reference list's items.
-enum : int32_t { itemID = 1, itemName, itemStructure, itemNoField, itemOwn, itemMoved, itemProgram, itemMissing };
+enum : int32_t {
+  itemID = 1,
+  itemName,
+  itemStructure,
+  itemNoField,
+  itemOwn,
+  itemMoved,
+  itemProgram,
+  itemMissing
+};
 
 std::string LongName() {
   std::string name;
@@ -71,7 +80,8 @@ class DatabaseLinksTest : public MainWindowWalkTest {
     folder.Write("program/readme.txt", "");
     SetProgramFilesFolder(folder.Name("program"));
     MakeFixtureDatabase(folder.Name("program"), "other", 3);
-    folder.Write("lists/TARGETS.lrf", "1 target.zov\tID\r\n2 target.zov\tName\r\n3 target.zov\t" + structureName +
+    folder.Write("lists/TARGETS.lrf", "1 target.zov\tID\r\n2 target.zov\tName\r\n3 target.zov\t" +
+                                          structureName +
                                           "\r\n4 target.zov\tNoSuchField\r\n5 source.zov\tID\r\n"
                                           "6 moved/target.zov\tID\r\n7 gone/other.zov\t<Entry number>\r\n"
                                           "8 nowhere.zov\t<Entry number>\r\n");
@@ -107,7 +117,8 @@ class DatabaseLinksTest : public MainWindowWalkTest {
     TFullEntryContent& entry = *db->FOneEntry;
     for (int32_t k = 0; k < TargetRecords; ++k) {
       std::unique_ptr<TDrawMolecule> structure = FixtureStructure(k + 10);
-      codes[k] = static_cast<uint32_t>(structure->UnC1()) | (uint64_t{static_cast<uint32_t>(structure->UnC2())} << 32);
+      codes[k] = static_cast<uint32_t>(structure->UnC1()) |
+                 (uint64_t{static_cast<uint32_t>(structure->UnC2())} << 32);
       entry.EntryContent(0)->FMolecule = std::move(structure);
       entry.ContentFromID(4)->FL[0] = TargetIDs[k];
       entry.ContentFromID(5)->FS[0] = names[k];
@@ -156,24 +167,27 @@ class DatabaseLinksTest : public MainWindowWalkTest {
   }
   // The main window's File, Edit, Tools and Window menus and its toolbar show.
   static bool MainCommandsShown() {
-    return MainZarnForm->File1->Visible() && MainZarnForm->Edit1->Visible() && MainZarnForm->Tools1->Visible() &&
-           MainZarnForm->Window1->Visible() && MainZarnForm->PanelTool->Visible();
+    return MainZarnForm->File1->Visible() && MainZarnForm->Edit1->Visible() &&
+           MainZarnForm->Tools1->Visible() && MainZarnForm->Window1->Visible() &&
+           MainZarnForm->PanelTool->Visible();
   }
   static bool MainCommandsHidden() {
-    return !MainZarnForm->File1->Visible() && !MainZarnForm->Edit1->Visible() && !MainZarnForm->Tools1->Visible() &&
-           !MainZarnForm->Window1->Visible() && !MainZarnForm->PanelTool->Visible();
+    return !MainZarnForm->File1->Visible() && !MainZarnForm->Edit1->Visible() &&
+           !MainZarnForm->Tools1->Visible() && !MainZarnForm->Window1->Visible() &&
+           !MainZarnForm->PanelTool->Visible();
   }
   // The link request of the target database through key field KeyField, answered into Answer.
   void Request(const std::string& KeyField, std::string& Answer, bool& Called) {
     Called = false;
-    MainZarnForm->LinkRequest(folder.Name("target.zov"), KeyField, source, [&Answer, &Called](TObject* Stream) {
-      Called = true;
-      Answer = "none";
-      if (auto* memory = dynamic_cast<TMemoryStream*>(Stream)) {
-        Answer.assign(static_cast<size_t>(memory->Size()), '\0');
-        memory->ReadBuffer(Answer.data(), memory->Size());
-      }
-    });
+    MainZarnForm->LinkRequest(folder.Name("target.zov"), KeyField, source,
+                              [&Answer, &Called](TObject* Stream) {
+                                Called = true;
+                                Answer = "none";
+                                if (auto* memory = dynamic_cast<TMemoryStream*>(Stream)) {
+                                  Answer.assign(static_cast<size_t>(memory->Size()), '\0');
+                                  memory->ReadBuffer(Answer.data(), memory->Size());
+                                }
+                              });
     ProcessEvents();
   }
 
@@ -189,9 +203,8 @@ TEST_F(DatabaseLinksTest, TheUserDefinesALinkInTheOtherWindowAndFollowsItWithOne
   // Alone, the window gets no link at once: no window to pick in, nothing hidden.
   std::string answer;
   bool called = false;
-  MainZarnForm->LinkRequest(folder.Name("source.zov"), "ID", source, [&called](TObject* Stream) {
-    called = Stream == nullptr;
-  });
+  MainZarnForm->LinkRequest(folder.Name("source.zov"), "ID", source,
+                            [&called](TObject* Stream) { called = Stream == nullptr; });
   EXPECT_TRUE(called);
   EXPECT_TRUE(MainCommandsShown());
   EXPECT_TRUE(source->Enabled());
@@ -275,7 +288,7 @@ TEST_F(DatabaseLinksTest, EachKeyKindGivesItsBytesAndFindsItsRecord) {
   } kinds[] = {
       {"integer", "ID", 3, "\x04" + LittleEndian(103, 4), "ID"},
       {"structure", structureName, 2, "\x08" + LittleEndian(codes[1], 8), structureName.c_str()},
-      {"text", "Name", 2, "\x04" "beta", "Name"},
+      {"text", "Name", 2, std::string(1, '\x04') + "beta", "Name"},
       {"text of 300 characters", "Name", 3, "\xFF" + longName.substr(0, 255), "Name"},
       {"no such field", "NoSuchField", 3, "\x04" + LittleEndian(3, 4), "<Entry number>"},
   };
@@ -352,7 +365,8 @@ TEST_F(DatabaseLinksTest, AMovedDatabaseIsFoundBesideTheDatabaseOrTheProgramAndA
   boxes->Answer(mrNo);
   jump(itemMissing, LittleEndian(3, 4));
   ASSERT_EQ(boxes->Requests().size(), 1u);
-  EXPECT_EQ(boxes->Requests()[0].Text, "Database nowhere.zov was not found. Would you like to find it manually?");
+  EXPECT_EQ(boxes->Requests()[0].Text,
+            "Database nowhere.zov was not found. Would you like to find it manually?");
   EXPECT_EQ(CurrentPhysical(*other), 2);
   // Yes, and the file chosen replaces the list's entry: the next jump goes there without asking.
   boxes->Answer(mrYes);

@@ -45,8 +45,8 @@ bool LinkValueOfRecord(TDBManager& DB, const AnsiString& KeyFieldName, int32_t P
       return true;
     case ftv::Structure:
     case ftv::ChemStructure:
-      Value = LittleEndian(static_cast<uint32_t>(key.Codes[0]) | (uint64_t{static_cast<uint32_t>(key.Codes[1])} << 32),
-                           8);
+      Value = LittleEndian(
+          static_cast<uint32_t>(key.Codes[0]) | (uint64_t{static_cast<uint32_t>(key.Codes[1])} << 32), 8);
       return true;
     case ftv::ANSIString:
       Value = key.Text.substr(0, Str8MaxLength);

@@ -88,8 +88,8 @@ void TMainZarnForm::WMLinkRequest(intptr_t LParam) {
   });
 }
 
-void TMainZarnForm::LinkRequest(const AnsiString& DatabaseName, const AnsiString& FieldName, TMDIChild* FromDatabase,
-                                std::function<void(TObject* Stream)> AOnLinkEnd) {
+void TMainZarnForm::LinkRequest(const AnsiString& DatabaseName, const AnsiString& FieldName,
+                                TMDIChild* FromDatabase, std::function<void(TObject* Stream)> AOnLinkEnd) {
   // One request at a time: one still running ends as cancelled.
   if (!FLinkList.empty()) LinkEnd(nullptr, true);
   FLinkSender = nullptr;
@@ -98,7 +98,8 @@ void TMainZarnForm::LinkRequest(const AnsiString& DatabaseName, const AnsiString
   SetLinkDatabaseFile(DatabaseName);
   SetLinkKeyFieldName(FieldName);
   if (!FromDatabase) return;
-  if (!SameFileName(DatabaseName, DefinitionFile(*FromDatabase)) && !DatabaseName.empty() && !FieldName.empty())
+  if (!SameFileName(DatabaseName, DefinitionFile(*FromDatabase)) && !DatabaseName.empty() &&
+      !FieldName.empty())
     CreateMDIChild(DatabaseName);
   const std::vector<TForm*> children = ChildWindows();
   // CreateMDIChild may have run modal questions meanwhile.
@@ -111,7 +112,8 @@ void TMainZarnForm::LinkRequest(const AnsiString& DatabaseName, const AnsiString
     FLinkList.push_back(active);
   } else {
     for (TForm* form : children)
-      if (auto* child = dynamic_cast<TMDIChild*>(form); child && child != FromDatabase) FLinkList.push_back(child);
+      if (auto* child = dynamic_cast<TMDIChild*>(form); child && child != FromDatabase)
+        FLinkList.push_back(child);
   }
   if (FLinkList.empty()) {
     const std::function<void(TObject*)> answer = std::move(FOnLinkEnd);
@@ -149,8 +151,10 @@ void TMainZarnForm::LinkEnd(TObject* Window, bool Cancelled) {
     } else {
       TDBManager& db = *window->Manager();
       SetLinkDatabaseFile(db.FullName());
-      if (!db.FDBContent || db.FDBContent->FindField(LinkKeyFieldName(), -1) < 0) SetLinkKeyFieldName(EntryNumberKey);
-      const int32_t physical = window->ENumerator()->LogicalToPhysical(window->DBNavigator()->CurrentRecord());
+      if (!db.FDBContent || db.FDBContent->FindField(LinkKeyFieldName(), -1) < 0)
+        SetLinkKeyFieldName(EntryNumberKey);
+      const int32_t physical =
+          window->ENumerator()->LogicalToPhysical(window->DBNavigator()->CurrentRecord());
       TMemoryStream stream;
       if (AnsiString value; LinkValueOfRecord(db, LinkKeyFieldName(), physical, value))
         WriteStr8Stream(stream, value);
@@ -226,7 +230,8 @@ void TMainZarnForm::JumpToLinkedRecord(const AnsiString& LinkFile, const AnsiStr
           Application->ProcessMessages();
         }
       for (TForm* form : ChildWindows())
-        if (auto* child = dynamic_cast<TMDIChild*>(form); child && SameFileName(DefinitionFile(*child), LinkFile)) {
+        if (auto* child = dynamic_cast<TMDIChild*>(form);
+            child && SameFileName(DefinitionFile(*child), LinkFile)) {
           target = child;
           break;
         }
