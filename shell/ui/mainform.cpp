@@ -59,10 +59,6 @@ AnsiString& FilesFolderSetting() {
   return folder;
 }
 
-AnsiString FilesFolder() {
-  return FilesFolderSetting().empty() ? ProgramFolder() : IncludeTrailingPathDelimiter(FilesFolderSetting());
-}
-
 std::function<bool()>& InChILoader() {
   static std::function<bool()> loader;
   return loader;
@@ -94,6 +90,10 @@ void RegisterToolOptionsHandler(std::function<void(TForm* Owner)> Handler) {
 
 void SetProgramFilesFolder(const AnsiString& Folder) {
   FilesFolderSetting() = Folder;
+}
+
+AnsiString ProgramFilesFolder() {
+  return FilesFolderSetting().empty() ? ProgramFolder() : IncludeTrailingPathDelimiter(FilesFolderSetting());
 }
 
 void SetInChILibraryLoader(std::function<bool()> Loader) {
@@ -140,7 +140,7 @@ void TMainZarnForm::ApplyMinimumSize() {
 void TMainZarnForm::LoadBackground() {
   try {
     auto picture = std::make_unique<TBitmap>();
-    picture->LoadFromFile(FilesFolder() + "zarn.bmp");
+    picture->LoadFromFile(ProgramFilesFolder() + "zarn.bmp");
     FBkgr = std::move(picture);
   } catch (...) {
     return;
@@ -178,7 +178,7 @@ void TMainZarnForm::FormCreate(TObject*) {
   AboutBoxDlg1->SetCopyright(GetVersionString("LegalCopyright"));
   AboutBoxDlg1->SetProductName(GetVersionString("InternalName"));
   AboutBoxDlg1->SetVersion(GetVersionString("FileVersion"));
-  LoadPlugins(*FHelpObject, ProgramArguments(), FilesFolder());
+  LoadPlugins(*FHelpObject, ProgramArguments(), ProgramFilesFolder());
   AddPluginMenuItems();
   Commonlistmanagement1->SetVisible(true);
   ASearch->SetVisible(ASearch->Count() > 0);
@@ -261,6 +261,14 @@ void TMainZarnForm::WndProc(TMessage& Message) {
     FReopenNames.clear();
     for (const AnsiString& name : names)
       CreateMDIChild(name + "." + ProgramOptions().DBExtension, "", false, false, nullptr);
+  } else if (Message.Msg == WM_DEFINELINK) {
+    WMLinkRequest(Message.LParam);
+  } else if (Message.Msg == WM_FOLLOWLINK) {
+    WMLinkJump(Message.LParam);
+  } else if (Message.Msg == WM_SEARCHSTRUCTURE) {
+    WMStructureToQuery(static_cast<intptr_t>(Message.WParam));
+  } else if (Message.Msg == WM_SHOWDOCUMENT) {
+    WMShowForm(Message.LParam);
   } else if (Message.Msg == WM_DEFERREDOPEN) {
     OpenFirstDatabase(ProgramArguments(), ProgramFolder());
   } else {

@@ -223,6 +223,30 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
 
   void WndProc(TMessage& Message) override;
 
+  // Database links between document windows (mainformlinks.cpp). LinkRequest offers the document
+  // windows the target may be (DatabaseName: the target's definition file; FieldName: its key
+  // field) for the user to pick a record in; AOnLinkEnd hears the link value as a memory stream
+  // holding one length-prefixed string, an empty stream when the key field cannot be linked, or
+  // nil when nothing was picked. Every other window is hidden, FromDatabase disabled, the main
+  // menus and the toolbar hidden until LinkEnd.
+  void LinkRequest(const AnsiString& DatabaseName, const AnsiString& FieldName, TMDIChild* FromDatabase,
+                   std::function<void(TObject* Stream)> AOnLinkEnd);
+  // A link button of an offered window: Window's current record is linked unless Cancelled; every
+  // window, menu and the toolbar show again.
+  void LinkEnd(TObject* Window, bool Cancelled);
+  // Moves the window of LinkFile, opened when needed, to the record that LinkValue (the stored
+  // bytes) names through the field KeyFieldName, beside SourceWindow.
+  void JumpToLinkedRecord(const AnsiString& LinkFile, const AnsiString& KeyFieldName, TMDIChild* SourceWindow,
+                          const AnsiString& LinkValue);
+  // The windows offered by the running link request.
+  const std::vector<TMDIChild*>& LinkList() const { return FLinkList; }
+  // The hand-over messages; each names its control or window by its handle and is ignored when
+  // that is gone.
+  void WMLinkRequest(intptr_t LParam);
+  void WMLinkJump(intptr_t LParam);
+  void WMStructureToQuery(intptr_t WParam);
+  void WMShowForm(intptr_t LParam);
+
   int32_t DocumentWidth() const { return FPlace.DocumentWidth; }
   int32_t DocumentHeight() const { return FPlace.DocumentHeight; }
   const TShowedFileList& ShowedFileList() const { return FPlace.ShowedFileList; }
@@ -316,12 +340,23 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   std::unique_ptr<TBitmap> FBkgr;
   // The file selected in an open dialog that shows the preview.
   AnsiString FHintFileName;
+  // The running link request: the offered windows, the editor's answer and the window that asked.
+  std::vector<TMDIChild*> FLinkList;
+  std::function<void(TObject*)> FOnLinkEnd;
+  TMDIChild* FLinkSender = nullptr;
+  // The database file a link names where it is found: as named, beside the active database, beside
+  // the program, in the current folder (Stored: the file as the field's list keeps it); empty when
+  // it is nowhere.
+  AnsiString FindLinkedDatabase(const AnsiString& FileName, const AnsiString& Stored) const;
   // Databases (paths without extension) the engine asked to open again.
   std::vector<AnsiString> FReopenNames;
 };
 
 // The one main window while it exists.
 extern TMainZarnForm* MainZarnForm;
+
+// The open dialogs' entry of database definition files.
+AnsiString DatabaseFilter();
 
 // What Tools > Options shows (the start-up registers the Options dialog, owner the main window);
 // without one the entry is disabled.
@@ -330,6 +365,8 @@ void RegisterToolOptionsHandler(std::function<void(TForm* Owner)> Handler);
 // Where the main window takes what lies beside the program, its plug-ins and its background
 // picture "zarn.bmp": the program folder unless a test names another (an empty text restores it).
 void SetProgramFilesFolder(const AnsiString& Folder);
+// That folder, with a trailing separator.
+AnsiString ProgramFilesFolder();
 
 // Loads the InChI library for the creation handler's check; the start-up and tests may replace it
 // (an empty function restores the real loader).
