@@ -138,6 +138,7 @@ TEST_F(AgreementTest, ATitleLineThatWrapsTwiceCountsThreeLinesAndUtf8LettersShow
   EXPECT_EQ(one.Title, "Vereinbarung\xFC\r\n");
   EXPECT_EQ(one.Text, std::vector<AnsiString>{"Caf\xE9 na\xEFve"});
   const int32_t lineHeight = one.TitleHeight - 4;
+  EXPECT_GE(lineHeight, 10);  // one line of the label's font
   StartedProgramTest::TearDown();
   started = false;
 

@@ -84,10 +84,15 @@ TEST_F(CASMonitorTest, ShiftCtrlDoubleClickSwitchesItOnAndCopiedNumbersShowTheir
   EXPECT_EQ(ShownAtoms(), 2u);
   EXPECT_EQ(Screen->ActiveForm(), MainZarnForm);  // the focus stays where it was
   EXPECT_FALSE(FormDisplayStructure->Active());
-  // Its lower right corner stands at that of the screen's available area.
+  // Its lower right corner stands at that of the screen's available area, less the frame that a
+  // desktop draws around it.
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_EQ(FormDisplayStructure->Left() + FormDisplayStructure->Width(), area.x() + area.width());
-  EXPECT_EQ(FormDisplayStructure->Top() + FormDisplayStructure->Height(), area.y() + area.height());
+  const int32_t right = FormDisplayStructure->Left() + FormDisplayStructure->Width();
+  const int32_t bottom = FormDisplayStructure->Top() + FormDisplayStructure->Height();
+  EXPECT_LE(right, area.x() + area.width());
+  EXPECT_GE(right, area.x() + area.width() - 8);
+  EXPECT_LE(bottom, area.y() + area.height());
+  EXPECT_GE(bottom, area.y() + area.height() - 8);
   Shot("cas_monitor_formaldehyde.png");
 
   // Benzene's key as the independent tool gives it, with a trailing blank.

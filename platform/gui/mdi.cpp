@@ -3,7 +3,6 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
@@ -62,11 +61,6 @@ void TMDIClient::scrollContentsBy(int dx, int dy) {
 void TMDIClient::resizeEvent(QResizeEvent* event) {
   QMdiArea::resizeEvent(event);
   if (FFrame->OnClientPaint) viewport()->update();
-}
-
-void TMDIClient::mouseDoubleClickEvent(QMouseEvent* event) {
-  QMdiArea::mouseDoubleClickEvent(event);
-  if (event->button() == Qt::LeftButton) Guarded(FFrame, [&] { FFrame->DblClick(); });
 }
 
 int TMDIClient::CascadeStep() const {

@@ -26,8 +26,6 @@ class TMDIClient : public QMdiArea {
   void paintEvent(QPaintEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* event) override;
-  // A double-click on the area between the children is one on the frame.
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   TForm* FFrame;

@@ -105,6 +105,7 @@ void TFormLicense::ShowFile(const AnsiString& FileName) {
 
 int32_t TFormLicense::TitleHeight(const std::vector<AnsiString>& Title) {
   TBitmap measure;
+  measure.SetSize(1, 1);
   TCanvas* canvas = measure.Canvas();
   canvas->Font()->Assign(*LabelTitle->Font());
   const int32_t width = std::max(1, LabelTitle->ClientWidth());
