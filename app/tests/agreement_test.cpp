@@ -82,6 +82,14 @@ class AgreementTest : public StartedProgramTest {
     StartedProgramTest::SetUp();
     started = true;
     if (!seen.Shown) ClearModalHooks();
+    // The program's close request is noted and refused here: a terminated application would
+    // cancel the modal windows of the tests that follow.
+    closeAsked = false;
+    if (MainZarnForm)
+      MainZarnForm->OnCloseQuery = [this](TObject*, bool& CanClose) {
+        closeAsked = true;
+        CanClose = false;
+      };
     gui_test::ProcessEvents();
     return seen;
   }
@@ -96,6 +104,7 @@ class AgreementTest : public StartedProgramTest {
   ScopedVariable config{"XDG_CONFIG_HOME", settings.Path()};
   ScopedVariable share{"XDG_DATA_HOME", data.Path()};
   bool started = false;
+  bool closeAsked = false;
 };
 
 TEST_F(AgreementTest, TheLinesBeforeTheFirstHashLineAreACentredTitleAboveTheText) {
@@ -110,6 +119,7 @@ TEST_F(AgreementTest, TheLinesBeforeTheFirstHashLineAreACentredTitleAboveTheText
   EXPECT_EQ(seen.TextTop, seen.TitleHeight + 4);
   EXPECT_EQ(seen.TextBottom, 88 + 265);
   ASSERT_NE(MainZarnForm, nullptr);
+  EXPECT_FALSE(closeAsked);
   EXPECT_EQ(StoredDisplay(), "none");  // accepted without the tick: asked again next time
   EXPECT_TRUE(std::filesystem::exists(DatabaseEntry()));
 }
@@ -161,7 +171,7 @@ TEST_F(AgreementTest, TickingAndAcceptingStoresTheSwitchAndTheNextStartShowsNoth
 
 TEST_F(AgreementTest, WithoutTheFileNoWindowShows) {
   EXPECT_FALSE(Start(nullptr, mrOk).Shown);
-  EXPECT_NE(MainZarnForm, nullptr);
+  EXPECT_FALSE(closeAsked);
 }
 
 TEST_F(AgreementTest, CancellingStoresNothingAndClosesBeforeAnythingIsLeftBehind) {
@@ -170,10 +180,7 @@ TEST_F(AgreementTest, CancellingStoresNothingAndClosesBeforeAnythingIsLeftBehind
   std::vector<AnsiString> loaded;
   SetLibraryLoadObserver([&](const AnsiString& Name) { loaded.push_back(Name); });
   ASSERT_TRUE(Start(&lines, mrCancel, true).Shown);
-  // The close request ended the program.
-  EXPECT_TRUE(Application->Terminated());
-  ASSERT_NE(MainZarnForm, nullptr);
-  EXPECT_FALSE(MainZarnForm->Visible());
+  EXPECT_TRUE(closeAsked);  // the program closes
   EXPECT_EQ(StoredDisplay(), "none");
   for (const AnsiString& name : loaded) EXPECT_EQ(name.find("tp_formsdialog"), std::string::npos) << name;
   EXPECT_FALSE(std::filesystem::exists(DatabaseEntry()));
