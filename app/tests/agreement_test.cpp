@@ -108,13 +108,19 @@ class AgreementTest : public StartedProgramTest {
 };
 
 TEST_F(AgreementTest, TheLinesBeforeTheFirstHashLineAreACentredTitleAboveTheText) {
-  const std::vector<std::string> lines{"Zarn demonstration licence", "Laboratory edition", "2026", "#",
-                                       "You may use this copy for evaluation.", "", "# not a separator"};
+  const std::vector<std::string> lines{"Zarn demonstration licence",
+                                       "Laboratory edition",
+                                       "2026",
+                                       "#",
+                                       "You may use this copy for evaluation.",
+                                       "",
+                                       "# not a separator"};
   const TShownAgreement seen = Start(&lines, mrOk, false, "agreement_title.png");
   ASSERT_TRUE(seen.Shown);
   EXPECT_TRUE(seen.TitleVisible);
   EXPECT_EQ(seen.Title, "Zarn demonstration licence\r\nLaboratory edition\r\n2026\r\n");
-  EXPECT_EQ(seen.Text, (std::vector<AnsiString>{"You may use this copy for evaluation.", "", "# not a separator"}));
+  EXPECT_EQ(seen.Text,
+            (std::vector<AnsiString>{"You may use this copy for evaluation.", "", "# not a separator"}));
   // The text starts below the title and keeps its bottom edge.
   EXPECT_EQ(seen.TextTop, seen.TitleHeight + 4);
   EXPECT_EQ(seen.TextBottom, 88 + 265);
@@ -125,8 +131,8 @@ TEST_F(AgreementTest, TheLinesBeforeTheFirstHashLineAreACentredTitleAboveTheText
 }
 
 TEST_F(AgreementTest, WithoutATitleAllLinesAreTextOverTheTitleArea) {
-  for (const std::vector<std::string>& lines :
-       {std::vector<std::string>{"# Licence", "Use it well.", "#"}, std::vector<std::string>{"Use it well.", "Thanks."}}) {
+  for (const std::vector<std::string>& lines : {std::vector<std::string>{"# Licence", "Use it well.", "#"},
+                                                std::vector<std::string>{"Use it well.", "Thanks."}}) {
     const TShownAgreement seen = Start(&lines, mrOk);
     ASSERT_TRUE(seen.Shown);
     EXPECT_FALSE(seen.TitleVisible);

@@ -54,7 +54,8 @@ class TUpDownWidget : public QWidget {
     const QRect all = rect();
     if (FOwner->Orientation() == udHorizontal) {
       const int half = all.width() / 2;
-      return d == updDown ? QRect(0, 0, half, all.height()) : QRect(half, 0, all.width() - half, all.height());
+      return d == updDown ? QRect(0, 0, half, all.height())
+                          : QRect(half, 0, all.width() - half, all.height());
     }
     const int half = all.height() / 2;
     return d == updUp ? QRect(0, 0, all.width(), half) : QRect(0, half, all.width(), all.height() - half);

@@ -12,8 +12,8 @@ enum TUpDownDirection : uint8_t { updNone, updUp, updDown };
 
 class TUpDown;
 // Before a step: the value it would give and its direction; AllowChange false keeps the position.
-using TUDChangingEventEx = std::function<void(TObject* Sender, bool& AllowChange, int16_t NewValue,
-                                              TUpDownDirection Direction)>;
+using TUDChangingEventEx =
+    std::function<void(TObject* Sender, bool& AllowChange, int16_t NewValue, TUpDownDirection Direction)>;
 
 class TUpDown : public TWinControl {
  public:

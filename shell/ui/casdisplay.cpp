@@ -74,7 +74,8 @@ void TFormDisplayStructure::setCASConfirmed(const AnsiString& CAS, bool isConfir
   SetCaption(isConfirmed ? CAS + " confirmed" : CAS);
 }
 
-void TFormDisplayStructure::UpDownChangingEx(TObject*, bool& AllowChange, int16_t, TUpDownDirection Direction) {
+void TFormDisplayStructure::UpDownChangingEx(TObject*, bool& AllowChange, int16_t,
+                                             TUpDownDirection Direction) {
   AllowChange = true;
   int32_t step = 0;
   if (Direction == updUp && fPosition < static_cast<int32_t>(fCASList.size()) - 1) step = 1;

@@ -90,7 +90,8 @@ void TFormLicense::ShowFile(const AnsiString& FileName) {
   if (separator == 0 || separator == lines.size()) {
     MemoText->SetBounds(MemoText->Left(), 4, MemoText->Width(), textBottom - 4);
   } else {
-    const std::vector<AnsiString> title(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(separator));
+    const std::vector<AnsiString> title(lines.begin(),
+                                        lines.begin() + static_cast<std::ptrdiff_t>(separator));
     AnsiString caption;
     for (const AnsiString& line : title) caption += line + "\r\n";
     LabelTitle->SetCaption(caption);

@@ -84,7 +84,8 @@ void TMainZarnForm::LookUpCAS(const AnsiString& Text) {
     // The whole answer is read before anything shows: a damaged one leaves the window as it was.
     TCASAnswer answer;
     TSimpleMolecule molecule;
-    if (!ReadCASAnswer(reinterpret_cast<const uint8_t*>(buffer.data()), buffer.size(), answer, molecule)) return;
+    if (!ReadCASAnswer(reinterpret_cast<const uint8_t*>(buffer.data()), buffer.size(), answer, molecule))
+      return;
     window.EditName->SetText(answer.Name);
     window.StructureWindow->Clear();
     window.StructureWindow->ReadMolecule(&molecule);

@@ -1,5 +1,7 @@
 // Up-down arrows, the clipboard's change event, windows shown without taking the focus and
 // double-clicks on a frame's document area between its children.
+#include "platform/gui/updown.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -13,7 +15,6 @@
 #include "platform/gui/forms.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/testing/harness.h"
-#include "platform/gui/updown.h"
 
 using namespace gui_test;
 
@@ -93,7 +94,9 @@ TEST(MDIFrame, ADoubleClickOnTheDocumentAreaIsOneOnTheFrame) {
   frame.SetBounds(0, 0, 400, 300);
   frame.Show();
   std::vector<bool> withKeys;
-  frame.OnDblClick = [&](TObject*) { withKeys.push_back(GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0); };
+  frame.OnDblClick = [&](TObject*) {
+    withKeys.push_back(GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0);
+  };
   DblClick(&frame, 200, 150, {ssShift, ssCtrl});
   DblClick(&frame, 200, 150);
   DblClick(tools, 10, 10, {ssShift, ssCtrl});  // the tool bar is no part of the area

@@ -68,7 +68,7 @@ TEST_F(NumorelTest, KnowsCommonCompoundsByCASNumberAndInChIKey) {
   EXPECT_EQ(benzene.CAS, "71-43-2");
   EXPECT_EQ(benzene.Atoms, 6u);
   EXPECT_EQ(Ask("58-08-2").Atoms, 14u);  // caffeine
-  EXPECT_EQ(Ask("67-66-3").Flag, 0);    // chloroform, not confirmed
+  EXPECT_EQ(Ask("67-66-3").Flag, 0);     // chloroform, not confirmed
 }
 
 TEST_F(NumorelTest, AnswersFalseForUnknownQueriesAndSmallBuffers) {
@@ -76,7 +76,7 @@ TEST_F(NumorelTest, AnswersFalseForUnknownQueriesAndSmallBuffers) {
   EXPECT_FALSE(Ask("100-00-5").Found);
   EXPECT_FALSE(Ask("").Found);
   EXPECT_FALSE(Ask("uhovqnzjysornb-uhfffaoysa-n").Found);
-  EXPECT_FALSE(Ask("50-00-0", 20).Found);  // the answer would not fit
+  EXPECT_FALSE(Ask("50-00-0", 20).Found);   // the answer would not fit
   EXPECT_TRUE(Ask("50-00-0", 1000).Found);  // the switch-on's first call
 }
 
