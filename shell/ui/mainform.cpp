@@ -21,8 +21,8 @@
 #include "engine/engineservices.h"
 #include "formats/inchiintf.h"
 #include "formats/structfiles/exchangeformats.h"
-#include "platform/graphics/bitmap.h"
 #include "platform/gui/application.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/helpservice.h"
 #include "platform/gui/menus.h"
@@ -106,8 +106,7 @@ void SetInChILibraryLoader(std::function<bool()> Loader) {
   InChILoader() = std::move(Loader);
 }
 
-TMainZarnForm::TMainZarnForm(TComponent* AOwner)
-    : TForm(AOwner), FHelpObject(std::make_unique<THelpObject>()) {
+TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner), FHelpObject(std::make_unique<THelpObject>()) {
   MainZarnForm = this;
   SetCaption("Zarn");
   SetKeyPreview(true);
@@ -154,9 +153,7 @@ void TMainZarnForm::LoadBackground() {
   } catch (...) {
     return;
   }
-  OnClientPaint = [this](TObject*, TCanvas* Canvas, const TRect& Rect) {
-    Canvas->StretchDraw(Rect, FBkgr.get());
-  };
+  OnClientPaint = [this](TObject*, TCanvas* Canvas, const TRect& Rect) { Canvas->StretchDraw(Rect, FBkgr.get()); };
 }
 
 void TMainZarnForm::FormCreate(TObject*) {
