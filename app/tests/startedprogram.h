@@ -29,6 +29,7 @@
 #include "recordsets/ui/querystring.h"
 #include "schema/viewform.h"
 #include "search/ui/sbuild.h"
+#include "shell/ui/casdisplay.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/tests/shownfiledialog.h"
 #include "transfer/ui/formdatamove.h"
@@ -44,6 +45,7 @@ class StartedProgramTest : public testing::Test {
     delete FormQueryString;
     delete FormSearch;
     delete MainZarnForm;
+    delete FormDisplayStructure;
     gui_test::ProcessEvents();
   }
   // The whole screen, when a screenshot folder is given and the platform can grab it (run under a

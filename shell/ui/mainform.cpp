@@ -29,6 +29,7 @@
 #include "platform/gui/qtconv.h"
 #include "platform/gui/statusbar.h"
 #include "platform/gui/sysmetrics.h"
+#include "platform/rtl/dynlib.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
@@ -37,6 +38,7 @@
 #include "schema/listmaintain.h"
 #include "shell/exceptionfilter.h"
 #include "shell/fileassociation.h"
+#include "shell/ui/license.h"
 #include "shell/ui/pluginmenus.h"
 
 TMainZarnForm* MainZarnForm = nullptr;
@@ -121,6 +123,8 @@ TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner), FHelpObject(st
   OnDropFiles = [this](TObject*, const std::vector<AnsiString>& Files, TPoint) { WMDropFiles(Files); };
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+  OnDblClick = [this](TObject* Sender) { FormDblClick(Sender); };
+  PanelTool->OnDblClick = [this](TObject* Sender) { PanelToolDblClick(Sender); };
   RegisterMainWindowServices(this);
   UpdateMenuItems(this);
 }
@@ -168,6 +172,12 @@ void TMainZarnForm::FormCreate(TObject*) {
   ReadMainPlaceSettings(FPlace);
   const TWindowPlace place = FitOnScreen(FPlace.MainPosition, Screen->Width(), Screen->Height());
   SetBounds(place.Left, place.Top, place.Width, place.Height);
+  // The agreement comes before anything the program leaves behind: a refusal writes no desktop
+  // entry, loads no plug-in and opens no database.
+  if (!AgreementAccepted()) {
+    ::PostMessage(Handle(), WM_CLOSE);
+    return;
+  }
   AssociateDatabaseFiles(ProgramOptions().DBExtension, Application->ExeName());
   RegisterExchangeFormats();
   Application->OnException = [this](TObject* Sender, const std::exception& E) {
@@ -193,6 +203,17 @@ void TMainZarnForm::FormCreate(TObject*) {
   SpeedCopyInChIKey->SetVisible(false);
   ShowRecentFiles();
   if (inchi) ::PostMessage(Handle(), WM_DEFERREDOPEN);
+}
+
+bool TMainZarnForm::AgreementAccepted() {
+  const AnsiString fileName = ProgramFilesFolder() + "License.txt";
+  if (!FPlace.LicenseDisplay || !FileExists(fileName)) return true;
+  try {
+    const auto form = std::make_unique<TFormLicense>(Application, fileName);
+    return form->ShowModal() == mrOk;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void TMainZarnForm::FormClose(TObject*, TCloseAction& Action) {
@@ -227,6 +248,7 @@ bool TMainZarnForm::CloseQuery() {
 
 void TMainZarnForm::FormDestroy(TObject*) {
   FGlobalClose = true;
+  StopCASMonitor();
   if (MainZarnForm == this) MainZarnForm = nullptr;
   // The handlers point into this window.
   if (Application) {

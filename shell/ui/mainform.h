@@ -21,6 +21,7 @@ class TBitmap;
 class TCanvas;
 class TDBManager;
 class TDropHighlight;
+class TDynLibrary;
 class TFormRadioGroup;
 class TGraphHintWindow;
 class THelpObject;
@@ -60,6 +61,16 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // The application's exception and hint handlers while the window lives.
   void AppExceptionFilter(TObject* Sender, const std::exception& E);
   void AppHint(TObject* Sender);
+  // A double-click on the document area with Shift and Ctrl held switches the clipboard's CAS
+  // monitor on for the run when the CAS lookup library "Numorel.so" lies beside the program.
+  void FormDblClick(TObject* Sender);
+  void PanelToolDblClick(TObject*) {}
+  // The clipboard changed: a CAS number with a correct check digit or a text of an InChIKey's
+  // shape is looked up while the monitor is on.
+  void WMClipboardUpdate();
+  // The CAS structure window's arrows: the compound of the CAS number Text.
+  void BrowseCASNumber(const AnsiString& Text);
+  bool CASMonitorOn() const { return FCASPresent != nullptr; }
 
   // Every way into a database ends here. Opens the database FileName (any extension; a name
   // without folder lies in the program folder), or creates it when IsNew (with the fields of
@@ -298,6 +309,14 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // a readable one the document area keeps its plain colour.
   void LoadBackground();
   void ReadPlace();
+  // The agreement text beside the program, while the settings still show it: true when the user
+  // accepted it (or there is none to show).
+  bool AgreementAccepted();
+  // Asks the CAS lookup library for Text and shows its answer in the CAS structure window, which
+  // hides when the library does not know the compound; a damaged answer changes nothing.
+  void LookUpCAS(const AnsiString& Text);
+  // The monitor ends with the window: the library goes and the clipboard is no longer heard.
+  void StopCASMonitor();
   void HelpContentItemClick(TObject* Sender);
   void HelpAboutItemClick(TObject* Sender);
   void ToolOptionsItemClick(TObject* Sender);
@@ -348,6 +367,10 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // the program, in the current folder (Stored: the file as the field's list keeps it); empty when
   // it is nowhere.
   AnsiString FindLinkedDatabase(const AnsiString& FileName, const AnsiString& Stored) const;
+  // The CAS lookup library and its export while the monitor is on.
+  using TCASPresent = bool (*)(char* Buffer, int32_t Size);
+  std::unique_ptr<TDynLibrary> FCASLibrary;
+  TCASPresent FCASPresent = nullptr;
   // Databases (paths without extension) the engine asked to open again.
   std::vector<AnsiString> FReopenNames;
 };
