@@ -1,12 +1,15 @@
 // Sort keys and raw values of one field for a list of records: from the index when the field has
 // one, else read from the data files into the shared record buffer.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "analysis/nonreallocateselect.h"
 #include "core/virtarray.h"
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
 #include "engine/enginewindows.h"
+#include "engine/readahead.h"
 #include "engine/sortkeys.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/filehandles.h"
@@ -17,12 +20,14 @@
 namespace {
 
 // The records of a list read one after another into the record buffer, with the "Data copy"
-// window; the data file of consecutive records stays open.
+// window; the data file of consecutive records stays open, and a list in ascending order (every
+// record when there is no list) is read ahead in large blocks.
 class TRecordRun {
  public:
   TRecordRun(TDBManager& DB, const TInt32List* SortedEntries, int32_t Table, int32_t Total, bool Visual,
              bool Windowed)
       : FDB(DB), FEntries(SortedEntries), FTable(Table), FRestoreFocus(SaveEngineFocus()) {
+    ExpectAscending(Total);
     if (Windowed) FWindow = CreateEngineDataMove(DB.FOwner, Total, "", DB.DatabaseName());
     if (FWindow && Visual) {
       FWindow->SetCaption(GetResString(sReadDataCaption));
@@ -46,7 +51,7 @@ class TRecordRun {
     if (en < 0) return true;
     FDB.GetSO(en, n, k);
     if (n < 0) return true;
-    Read = FDB.ReadQuickEntryInExternal(FDB.FOneEntry.get(), FFile, en, FLast, false, FTable);
+    Read = FAhead.Read(FDB, *FDB.FOneEntry, FFile, en, FLast, false, FTable, false);
     return Read || FFile < 0;
   }
   // Entry I was stored: false when the user cancelled.
@@ -59,11 +64,22 @@ class TRecordRun {
   }
 
  private:
+  // A list out of order is read record by record: the read-ahead passes only forwards.
+  void ExpectAscending(int32_t Total) {
+    std::vector<int32_t> records(static_cast<size_t>(std::max(Total, 0)));
+    for (int32_t i = 0; i < Total; ++i) {
+      records[static_cast<size_t>(i)] = FEntries != nullptr ? FEntries->getAsLongint(i) : i + 1;
+      if (i > 0 && records[static_cast<size_t>(i)] <= records[static_cast<size_t>(i) - 1]) return;
+    }
+    FAhead.Expect(records.data(), records.size());
+  }
+
   TDBManager& FDB;
   const TInt32List* FEntries;
   int32_t FTable;
   std::function<void()> FRestoreFocus;
   std::unique_ptr<TEngineDataMoveWindow> FWindow;
+  TQuickReadAhead FAhead;
   int FFile = -1;
   int32_t FLast = -1;
 };

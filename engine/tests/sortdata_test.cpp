@@ -9,6 +9,8 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/nonreallocateselect.h"
 #include "core/undef.h"
@@ -210,6 +212,30 @@ TEST_F(FillSortDataTest, StartIndexWritesOnlyTheItemsFromThere) {
   for (uint32_t i = 1; i <= 5; ++i) EXPECT_EQ(keys.Data(i), (TSortData{7, 7, 7})) << i;
   for (uint32_t i = 6; i <= 10; ++i)
     EXPECT_EQ(Bytes(keys.Data(i)), Bytes(KeyOfText("NOTE " + std::to_string(11 - i)))) << i;
+}
+
+// Read ahead or record by record, every list gives each record's own key and one read a record; the
+// edits of SetUp moved some records, so the records do not lie in the order of their numbers.
+TEST_F(FillSortDataTest, EveryListReadFromTheDataFilesGivesEachRecordsOwnKey) {
+  const std::vector<std::pair<const char*, std::vector<int32_t>>> lists = {
+      {"every record", {}}, {"ascending with gaps", {1, 2, 4, 5, 9, 10}}, {"out of order", {3, 1, 2, 10, 7}}};
+  for (const auto& [name, records] : lists) {
+    TInt32List list;
+    for (const int32_t r : records) list.Add(r);
+    const TInt32List* entries = records.empty() ? nullptr : &list;
+    const int32_t count = records.empty() ? 10 : list.Count();
+    TSortArray keys(0);
+    TStringList names;
+    const int64_t reads = db->FRecordReads;
+    ASSERT_TRUE(db->FillSortData(entries, &keys, kNameField, 0, true, false, 0)) << name;
+    ASSERT_TRUE(db->FillStringsInteger(entries, &names, kNoteField, true, false)) << name;
+    EXPECT_EQ(db->FRecordReads - reads, 2 * count) << name;
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t r = records.empty() ? i + 1 : records[static_cast<size_t>(i)];
+      EXPECT_EQ(Bytes(keys.Data(static_cast<uint32_t>(i + 1))), Bytes(KeyOfText(Name(r)))) << name << ", " << r;
+      EXPECT_EQ(names.Strings(i), "NOTE " + std::to_string(r)) << name << ", " << r;
+    }
+  }
 }
 
 TEST_F(FillSortDataTest, CancelGivesFalse) {
