@@ -93,7 +93,8 @@ class TRecordRun {
       failed.assign(static_cast<size_t>(count), 0);
       const auto slice = [&](size_t r) {
         const auto parts = static_cast<int32_t>(readers.size());
-        const int32_t a = count * static_cast<int32_t>(r) / parts, b = count * static_cast<int32_t>(r + 1) / parts;
+        const int32_t a = count * static_cast<int32_t>(r) / parts,
+                      b = count * static_cast<int32_t>(r + 1) / parts;
         ReadSlice(*readers[r], first, a, b, Take, read, failed);
       };
       {
@@ -197,7 +198,9 @@ bool TDBManager::FillSortData(const TInt32List* SortedEntries, TObject* SortData
   if (FEditBatch && !WriteEditBatch()) return false;
   const TSortKeyKind kind = continuesFill ? TSortKeyKind::FillThread : TSortKeyKind::Record;
   std::vector<TSortData> keys(static_cast<size_t>(std::min(n - StartIndex, BatchSize)));
-  const auto slot = [&](int32_t I) -> TSortData& { return keys[static_cast<size_t>((I - StartIndex) % BatchSize)]; };
+  const auto slot = [&](int32_t I) -> TSortData& {
+    return keys[static_cast<size_t>((I - StartIndex) % BatchSize)];
+  };
   TRecordRun run(*this, SortedEntries, t, n, IsVisual, true);
   bool cancelled = false;
   const bool result = run.Run(

@@ -233,7 +233,8 @@ TEST_F(FillSortDataTest, EveryListReadFromTheDataFilesGivesEachRecordsOwnKey) {
     EXPECT_EQ(db->FRecordReads - reads, 2 * count) << name;
     for (int32_t i = 0; i < count; ++i) {
       const int32_t r = records.empty() ? i + 1 : records[static_cast<size_t>(i)];
-      EXPECT_EQ(Bytes(keys.Data(static_cast<uint32_t>(i + 1))), Bytes(KeyOfText(Name(r)))) << name << ", " << r;
+      EXPECT_EQ(Bytes(keys.Data(static_cast<uint32_t>(i + 1))), Bytes(KeyOfText(Name(r))))
+          << name << ", " << r;
       EXPECT_EQ(names.Strings(i), "NOTE " + std::to_string(r)) << name << ", " << r;
     }
   }
@@ -272,7 +273,9 @@ TEST(FillManyRecordsTest, ThreadedRunsGiveWhatEachRecordHolds) {
     for (int32_t i = 0; i < count; ++i) {
       const int32_t r = record(i);
       ASSERT_EQ(notes.Strings(i), note[static_cast<size_t>(r)]) << i;
-      ASSERT_EQ(Bytes(keys.Data(static_cast<uint32_t>(i + 1))), Bytes(KeyOfText(name[static_cast<size_t>(r)]))) << i;
+      ASSERT_EQ(Bytes(keys.Data(static_cast<uint32_t>(i + 1))),
+                Bytes(KeyOfText(name[static_cast<size_t>(r)])))
+          << i;
     }
     EXPECT_EQ(db->FOneEntry->EntryContent(kNameField)->FS[0], name[static_cast<size_t>(record(count - 1))]);
   }

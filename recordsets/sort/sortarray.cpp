@@ -51,7 +51,8 @@ void TSortArray::SortEnumerator(int32_t NEntries) {
     int32_t Item;
   };
   std::vector<TKeyed> keyed(static_cast<size_t>(NEntries));
-  for (int32_t i = 0; i < NEntries; ++i) keyed[static_cast<size_t>(i)] = {GetData(static_cast<uint32_t>(i + 1)), i + 1};
+  for (int32_t i = 0; i < NEntries; ++i)
+    keyed[static_cast<size_t>(i)] = {GetData(static_cast<uint32_t>(i + 1)), i + 1};
   std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
     const int c = KeyOrder(a.Key, b.Key);
     return c != 0 ? c < 0 : a.Item < b.Item;
