@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "core/programoptions.h"
 #include "core/tests/scratchfolder.h"
 #include "docwindow/ui/mdichild.h"
 #include "editor/ui/sedial.h"
@@ -24,6 +25,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/threads.h"
 #include "recordsets/ui/querystring.h"
@@ -39,6 +41,9 @@ class StartedProgramTest : public testing::Test {
   void SetUp() override {
     RegisterShellServices();
     StartMainBlock(*Application, TStartMode::Standalone, ProgramStartupForms(*Application));
+    // Each test program keeps its import log in its own temporary folder: beside the program,
+    // test programs running side by side would write one log.
+    ProgramOptions().ImportLogFileName = TempFolder() + "DataImport.log";
   }
   void TearDown() override {
     delete FormSEDialog;
