@@ -12,17 +12,12 @@ where self_hits counts the query's own copies that came out at similarity 1.
 import sys
 import time
 
-from rdkit import Chem, DataStructs, RDLogger
-from rdkit.Chem import AllChem
+from rdkit import DataStructs
 
-RDLogger.DisableLog("rdApp.*")
+from morgan_fingerprints import load
+
 start = time.perf_counter()
-ids, fingerprints = [], []
-for m in Chem.SDMolSupplier(sys.argv[1]):
-    if m is None:
-        continue
-    ids.append(int(m.GetProp("ID")) if m.HasProp("ID") else 0)
-    fingerprints.append(AllChem.GetMorganFingerprintAsBitVect(m, 2, nBits=2048))
+ids, fingerprints = load(sys.argv[1])
 rounds, threshold = int(sys.argv[2]), float(sys.argv[3])
 database = fingerprints * rounds
 print(time.perf_counter() - start, len(database))
