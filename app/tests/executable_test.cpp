@@ -1,4 +1,5 @@
-// The program as a process: which executables may start, and the switches that end at once.
+// The program as a process: which executables may start, the switches that end at once, and the
+// start for automation, which ends with its client's objects.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,11 +8,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/tests/scratchfolder.h"
+#include "forms/testing/fixturedatabase.h"
 
 extern char** environ;
 
@@ -25,9 +28,10 @@ struct TRun {
 };
 
 // Runs the program with a settings folder of its own and no display, so that any attempt to open
-// a window fails it; waits up to Wait for its end.
+// a window fails it; waits up to Wait for its end. Extra holds further environment entries.
 TRun RunProgram(const std::string& path, const std::vector<std::string>& arguments, const std::string& config,
-                const std::string& platform, std::chrono::milliseconds wait) {
+                const std::string& platform, std::chrono::milliseconds wait,
+                const std::vector<std::string>& extra = {}) {
   std::vector<std::string> env;
   for (char** e = environ; *e; e++) {
     const std::string entry = *e;
@@ -38,6 +42,7 @@ TRun RunProgram(const std::string& path, const std::vector<std::string>& argumen
   }
   env.push_back("XDG_CONFIG_HOME=" + config);
   env.push_back("QT_QPA_PLATFORM=" + platform);
+  env.insert(env.end(), extra.begin(), extra.end());
   std::vector<char*> envp, argv{const_cast<char*>(path.c_str())};
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -115,5 +120,57 @@ TEST_F(ExecutableTest, RegisteringEndsAtOnceAndWritesNothing) {
   }
   EXPECT_TRUE(ConfigEmpty());
 }
+
+struct ClientCase {
+  const char* Name;
+  const char* Script;
+  std::vector<std::string> Report;
+};
+
+class AutomationStartTest : public ExecutableTest, public testing::WithParamInterface<ClientCase> {};
+
+// Started for a client inside it (the client plug-in beside the program, found by its scan): no
+// window shows; the program ends with 0 once the client has released its last object, and on
+// Quit, after which the objects the client still holds answer without their windows and release
+// cleanly (the sanitizers watch the whole process, its end included).
+TEST_P(AutomationStartTest, TheProgramStaysHiddenAndEndsWithItsClient) {
+  const std::string program = Copy("zarn/zarn");
+  fs::copy_file(ZARN_AUTOMATION_CLIENT, FFolder.Path() + "/zarn/tp_automationclient.so");
+  const AnsiString database = MakeFixtureDatabase(FFolder.Path(), "held", 2);
+  const std::string report = FFolder.Path() + "/report.txt";
+  const TRun run = RunProgram(program, {"/AUTOMATION"}, FConfig.Path(), "offscreen", std::chrono::seconds(60),
+                              {std::string("ZARN_CLIENT_SCRIPT=") + GetParam().Script,
+                               "ZARN_CLIENT_REPORT=" + report, "ZARN_CLIENT_DATABASE=" + database + ".zov"});
+  ASSERT_TRUE(run.Ended) << "still running after a minute";
+  EXPECT_EQ(run.ExitCode, 0);
+  std::vector<std::string> lines;
+  std::ifstream in(report);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines, GetParam().Report);
+}
+
+const std::vector<std::string> kQuitEnd = {
+    "visible False, windows shown 0",
+    "document fields 5",
+    "quit empty",
+    "at the end, document fields 0",
+    "at the end, application count error: The main window does not exist",
+    "released",
+};
+
+std::vector<std::string> Lines(const char* First, std::vector<std::string> Rest) {
+  Rest.insert(Rest.begin(), First);
+  return Rest;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, AutomationStartTest,
+    testing::Values(ClientCase{"ReleasesItsObjects",
+                               "release",
+                               {"script release", "visible False, windows shown 0",
+                                "after the first release, count 0", "released"}},
+                    ClientCase{"QuitsByName", "quit", Lines("script quit", kQuitEnd)},
+                    ClientCase{"QuitsByDispatchIdentifier", "quitid", Lines("script quitid", kQuitEnd)}),
+    [](const testing::TestParamInfo<ClientCase>& param) { return std::string(param.param.Name); });
 
 }  // namespace
