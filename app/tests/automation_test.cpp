@@ -16,9 +16,11 @@
 #include "app/tests/automationscript.h"
 #include "app/tests/startedprogram.h"
 #include "docwindow/ui/mdichild.h"
+#include "docwindow/ui/zarndoc.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/metapaintbox.h"
+#include "platform/gui/helpservice.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/ansi.h"
@@ -33,6 +35,8 @@
 #include "schema/fielddef.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/zarnapp.h"
+#include "transfer/sdfthread.h"
+#include "transfer/ui/exportcommands.h"
 
 namespace {
 
@@ -65,12 +69,30 @@ std::string Text(const Variant& V) {
   return V.AsString();
 }
 
+// Open Babel's InChIKeys of the records of an SD file, in order.
+std::vector<std::string> OpenBabelKeys(const AnsiString& SdFile) {
+  TProcessOptions options;
+  options.Program = "obabel";
+  options.Arguments = {SdFile, "-oinchikey"};
+  options.CaptureOutput = true;
+  options.CaptureError = true;
+  const TProcessResult result = RunProcess(options);
+  EXPECT_EQ(result.ExitCode, 0) << result.Error;
+  std::vector<std::string> keys;
+  std::istringstream in(result.Output);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) keys.push_back(line.substr(0, line.find_first_of(" \t\r")));
+  return keys;
+}
+
 class AutomationProgramTest : public StartedProgramTransferTest {
  protected:
   void SetUp() override {
     fs::create_directories(PluginFolder());
     fs::copy_file(ZARN_AUTOMATION_PLUGIN, PluginFolder() + "tp_automation.so");
     SetProgramFilesFolder(PluginFolder());
+    // The program's dialogs: the password prompt, the field dialog of a new database.
+    RegisterProgramServices();
     StartedProgramTransferTest::SetUp();
     MainZarnForm->Show();
     // The test holds the library loaded to hand it its script and read the answers.
@@ -118,7 +140,27 @@ class AutomationProgramTest : public StartedProgramTransferTest {
     std::shared_ptr<IDispatch> d = Object(Object_);
     return d ? DispatchByName(*d, Name, Get, Args) : Variant();
   }
-  static int32_t FieldCount(const Variant& Doc) { return Object(Doc) ? Read(Doc, "DataFieldCount").AsInteger() : -1; }
+  static int32_t FieldCount(const Variant& Doc) {
+    return Object(Doc) ? Read(Doc, "DataFieldCount").AsInteger() : -1;
+  }
+
+  // Open Babel's InChIKey and the Index value of each record of the window's SD export, in order.
+  std::vector<std::pair<std::string, std::string>> ExportedKeys(TMDIChild& Child, const AnsiString& Target) {
+    gui_test::OnNextModal([](TForm* Form) { gui_test::ClickModalButton(Form, mrOk); });
+    ExportSDF(Child, Target, false, false, false, sdfNoSplit);
+    WaitForSDExport(Child, std::chrono::seconds(60));
+    const std::vector<std::string> keys = OpenBabelKeys(Target);
+    std::vector<std::string> indexes;
+    std::ifstream in(Target.c_str());
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with(">") && line.find("<Index>") != std::string::npos && std::getline(in, line))
+        indexes.push_back(line.substr(0, line.find_first_of("\r")));
+    EXPECT_EQ(keys.size(), indexes.size());
+    EXPECT_FALSE(keys.empty());
+    std::vector<std::pair<std::string, std::string>> records;
+    for (size_t i = 0; i < keys.size() && i < indexes.size(); ++i) records.emplace_back(keys[i], indexes[i]);
+    return records;
+  }
 
   HMODULE FPlugin = nullptr;
   TAutomationScript* Script = nullptr;
@@ -206,8 +248,8 @@ TEST_F(AutomationProgramTest, FailuresReachThePluginAsErrorsWithTextsAndTheProgr
   const std::vector<TAutomationCall> done = Run({
       ByName("NoSuchMember"),
       ById(9999),
-      ById(201, Put, {Variant(int32_t{3})}),            // Count cannot be written
-      ByName("Document"),                                // its index is missing
+      ById(201, Put, {Variant(int32_t{3})}),                  // Count cannot be written
+      ByName("Document"),                                     // its index is missing
       ByName("Document", Get, {Variant(AnsiString("abc"))}),  // not an I4
       ByName("PerformOperation", Method,
              {Variant(int32_t{1}), Variant(AnsiString()), Variant(AnsiString()), Variant(int32_t{0}),
@@ -324,6 +366,97 @@ TEST_F(AutomationProgramTest, DocumentsAreFoundOpenedAndMadeForThePlugin) {
   Shot("automation_two_databases.png");
 }
 
+// The members that open, make and show documents, each by name and by dispatch identifier with
+// the same arguments (new files apart, as each makes one): the same answers, the same help
+// request.
+TEST_F(AutomationProgramTest, DocumentMembersAnswerAlikeByNameAndByDispatchIdentifier) {
+  const AnsiString open = MakeFixtureDatabase(folder.Path(), "open", 2);
+  Variant fields = VarArrayCreate({0, 0}, varVariant);
+  Variant field = VarArrayCreate({0, 4}, varVariant);
+  for (int32_t i = 0; i < 5; ++i)
+    VarArrayPut(field,
+                i == 0   ? Variant(AnsiString("Supplier"))
+                : i == 1 ? Variant(int32_t{ftv::ANSIString})
+                         : Variant(int32_t{0}),
+                {i});
+  VarArrayPut(fields, field, {0});
+  std::vector<THelpRequest> help;
+  SetHelpRequestObserver([&help](const THelpRequest& Request) { help.push_back(Request); });
+  // Each new database's field dialog is confirmed as it comes: the fields every database begins with.
+  for (int i = 0; i < 2; ++i)
+    gui_test::OnNextModal([](TForm* Dialog) { gui_test::ClickModalButton(Dialog, mrOk); });
+  const std::vector<Variant> helpArgs = {Variant(folder.Name("guide.hlp")), Variant(AnsiString("unused")),
+                                         Variant(int32_t{42})};
+  Script->KeepObject = true;
+  const std::vector<TAutomationCall> done = Run({
+      ByName("OpenDocument", Method, {Variant(open + ".zov"), Variant(AnsiString())}),
+      ById(218, Method, {Variant(open + ".zov"), Variant(AnsiString())}),
+      ByName("Document", Get, {Variant(int32_t{0})}),
+      ById(202, Get, {Variant(int32_t{0})}),
+      ByName("NewDocumentFields", Method, {Variant(folder.Name("fieldsbyname")), fields}),
+      ById(226, Method, {Variant(folder.Name("fieldsbyid")), fields}),
+      ByName("NewDocument", Method, {Variant(folder.Name("newbyname"))}),
+      ById(219, Method, {Variant(folder.Name("newbyid"))}),
+      // A database that is open already gives no new window: nothing.
+      ByName("NewDocument", Method, {Variant(open + ".zov")}),
+      ById(219, Method, {Variant(open + ".zov")}),
+      ByName("Help", Method, helpArgs),
+      ById(216, Method, helpArgs),
+      ById(209, Put, {Variant(folder.Name("data.zov"))}),
+      ById(209),
+  });
+  SetHelpRequestObserver(nullptr);
+  ASSERT_EQ(done.size(), 14u);
+  for (const TAutomationCall& call : done) EXPECT_EQ(call.Error, "") << call.Name << call.DispID;
+  ASSERT_NE(Object(done[0].Result), nullptr);
+  EXPECT_EQ(Object(done[0].Result), Object(done[1].Result));
+  EXPECT_EQ(Object(done[2].Result), Object(done[3].Result));
+  for (size_t i : {4, 5}) EXPECT_EQ(FieldCount(done[i].Result), 4) << i;
+  EXPECT_EQ(Read(done[5].Result, "DataFieldName", {Variant(int32_t{3})}).AsString(), "Supplier");
+  for (size_t i : {6, 7}) EXPECT_EQ(FieldCount(done[i].Result), 3) << i;
+  EXPECT_NE(Object(done[6].Result), Object(done[7].Result));
+  EXPECT_TRUE(done[8].Result.IsEmpty());
+  EXPECT_TRUE(done[9].Result.IsEmpty());
+  for (const char* name : {"newbyname", "newbyid"}) {
+    TMDIChild* made = MainZarnForm->FindOpenDatabase(folder.Name(name) + ".zov");
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_TRUE(made->FromAutomation());
+    EXPECT_NE(made->FApplicationObject, nullptr);
+  }
+  EXPECT_EQ(MainZarnForm->MDIChildCount(), 5);
+  ASSERT_EQ(help.size(), 2u);
+  for (const THelpRequest& request : help) {
+    EXPECT_EQ(request.HelpFile, folder.Name("guide.hlp"));
+    EXPECT_EQ(request.Command, HELP_CONTEXT);
+    EXPECT_EQ(request.Data, 42u);
+  }
+  // No page stands for the help file: the user is told, once for each call.
+  std::vector<AnsiString> told;
+  for (const TMessageBoxRequest& box : boxes->Requests()) told.push_back(box.Text);
+  EXPECT_EQ(told, (std::vector<AnsiString>(2, "No help is installed for guide.hlp.")));
+  EXPECT_EQ(done[13].Result.AsString(), folder.Path() + "/");
+}
+
+// Without an active child window the last child in the main window's order gives the object; the
+// active database's name is then empty.
+TEST_F(AutomationProgramTest, ActiveDocumentWithoutAnActiveChildIsTheLastChild) {
+  TMDIChild* first = OpenFromFileMenu(MakeFixtureDatabase(folder.Path(), "first", 2) + ".zov");
+  TMDIChild* second = OpenFromFileMenu(MakeFixtureDatabase(folder.Path(), "second", 2) + ".zov");
+  ASSERT_TRUE(first && second);
+  for (TMDIChild* child : {first, second}) child->SetVisible(false);
+  ProcessEvents();
+  ASSERT_EQ(MainZarnForm->ActiveMDIChild(), nullptr);
+  auto* last = dynamic_cast<TMDIChild*>(MainZarnForm->MDIChildren(1));
+  ASSERT_NE(last, nullptr);
+  const std::vector<TAutomationCall> done =
+      Run({ByName("ActiveDocument"), ById(207), ByName("ActiveDocumentName"), ByName("Count")});
+  ASSERT_EQ(done.size(), 4u);
+  EXPECT_EQ(Object(done[0].Result), Object(Variant::FromDispatch(last->OleObject())));
+  EXPECT_EQ(Object(done[1].Result), Object(Variant::FromDispatch(last->OleObject())));
+  EXPECT_EQ(Text(done[2].Result), "");
+  EXPECT_EQ(Text(done[3].Result), "2");
+}
+
 TEST_F(AutomationProgramTest, DefaultFilePathKeepsTheFolderOfTheFileWritten) {
   const AnsiString folderPath = folder.Path();
   const std::vector<TAutomationCall> done = Run({
@@ -379,48 +512,20 @@ TEST_F(AutomationProgramTest, WindowsClosedBetweenCallsLeaveNoDanglingObject) {
   EXPECT_EQ(FieldCount(held), 0);
 }
 
-// Open Babel's InChIKeys of the records of an SD file, in order.
-std::vector<std::string> OpenBabelKeys(const AnsiString& SdFile) {
-  TProcessOptions options;
-  options.Program = "obabel";
-  options.Arguments = {SdFile, "-oinchikey"};
-  options.CaptureOutput = true;
-  options.CaptureError = true;
-  const TProcessResult result = RunProcess(options);
-  EXPECT_EQ(result.ExitCode, 0) << result.Error;
-  std::vector<std::string> keys;
-  std::istringstream in(result.Output);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) keys.push_back(line.substr(0, line.find_first_of(" \t\r")));
-  return keys;
-}
-
 // A molfile of real structures against two databases, one of them open already: the identifiers
 // of exactly the records whose structure has the molfile's InChIKey, as Open Babel computes the
-// keys; a molfile that cannot be read gives false and nothing. Then moveUnique of two databases
-// that open gives 0 and appends nothing, and 1 for a database that does not exist.
+// keys from each database's SD export; a molfile that cannot be read gives false and nothing. Then moveUnique
+// of two databases that open gives 0 and appends nothing, and 1 for a database that does not exist; each by
+// name and by dispatch identifier alike. Last, a database whose export password is not given contributes
+// nothing.
 TEST_F(AutomationProgramTest, SingleStructureDoublesAndMoveUniqueOverOpenAndClosedDatabases) {
   const AnsiString first = MakeFixtureDatabase(folder.Path(), "first", 4, nullptr, true);
   const AnsiString second = MakeFixtureDatabase(folder.Path(), "second", 3, nullptr, true);
   ASSERT_NE(OpenFromFileMenu(second + ".zov"), nullptr);
   const AnsiString molfile = folder.Name("query.mol");
   std::ofstream(molfile.c_str()) << NCISampleRecord(2).Molfile;
-  const AnsiString records = folder.Name("records.sdf");
-  {
-    std::ofstream sd(records.c_str());
-    for (int32_t k = 1; k <= 4; ++k) sd << NCISampleRecord(k).Molfile << "\n$$$$\n";
-  }
-  const std::vector<std::string> keys = OpenBabelKeys(records);
   const std::vector<std::string> queryKey = OpenBabelKeys(molfile);
-  ASSERT_EQ(keys.size(), 4u);
   ASSERT_EQ(queryKey.size(), 1u);
-  std::multiset<std::string> expected;
-  for (int32_t k = 1; k <= 4; ++k)
-    if (keys[static_cast<size_t>(k - 1)] == queryKey[0]) {
-      expected.insert(std::to_string(k));             // first: records 1 to 4
-      if (k <= 3) expected.insert(std::to_string(k));  // second: records 1 to 3
-    }
-  ASSERT_FALSE(expected.empty());
 
   auto list = [](std::vector<AnsiString> Items) {
     auto strings = std::make_shared<TStringsDispatch>();
@@ -428,31 +533,77 @@ TEST_F(AutomationProgramTest, SingleStructureDoublesAndMoveUniqueOverOpenAndClos
     return Variant::FromDispatch(strings);
   };
   auto found = std::make_shared<TStringsDispatch>();
+  auto foundById = std::make_shared<TStringsDispatch>();
   auto unread = std::make_shared<TStringsDispatch>();
   auto ids1 = std::make_shared<TStringsDispatch>();
   auto ids2 = std::make_shared<TStringsDispatch>();
+  auto structureArgs = [&](const AnsiString& Molfile, const std::shared_ptr<TStringsDispatch>& Found) {
+    return std::vector<Variant>{Variant(Molfile), Variant(AnsiString("Index")), list({first, second}),
+                                Variant::FromDispatch(Found)};
+  };
+  auto moveArgs = [&](const AnsiString& Second, const std::shared_ptr<TStringsDispatch>& Ids1,
+                      const std::shared_ptr<TStringsDispatch>& Ids2) {
+    return std::vector<Variant>{Variant(first),
+                                Variant(Second),
+                                Variant(AnsiString("Index")),
+                                Variant(AnsiString("Index")),
+                                Ids1 ? Variant::FromDispatch(Ids1) : Variant(),
+                                Ids2 ? Variant::FromDispatch(Ids2) : Variant()};
+  };
   const std::vector<TAutomationCall> done = Run({
-      ByName("getSingleStructDouble", Method,
-             {Variant(molfile), Variant(AnsiString("Index")), list({first, second}), Variant::FromDispatch(found)}),
-      ByName("getSingleStructDouble", Method,
-             {Variant(folder.Name("missing.mol")), Variant(AnsiString("Index")), list({first, second}),
-              Variant::FromDispatch(unread)}),
-      ByName("moveUnique", Method,
-             {Variant(first), Variant(second), Variant(AnsiString("Index")), Variant(AnsiString("Index")),
-              Variant::FromDispatch(ids1), Variant::FromDispatch(ids2)}),
-      ById(230, Method,
-           {Variant(first), Variant(folder.Name("nothing")), Variant(AnsiString("Index")), Variant(AnsiString("Index")),
-            Variant(), Variant()}),
+      ByName("getSingleStructDouble", Method, structureArgs(molfile, found)),
+      ById(229, Method, structureArgs(molfile, foundById)),
+      ByName("getSingleStructDouble", Method, structureArgs(folder.Name("missing.mol"), unread)),
+      ByName("moveUnique", Method, moveArgs(second, ids1, ids2)),
+      ById(230, Method, moveArgs(second, ids1, ids2)),
+      ByName("moveUnique", Method, moveArgs(folder.Name("nothing"), nullptr, nullptr)),
+      ById(230, Method, moveArgs(folder.Name("nothing"), nullptr, nullptr)),
   });
-  ASSERT_EQ(done.size(), 4u);
+  ASSERT_EQ(done.size(), 7u);
   for (const TAutomationCall& call : done) EXPECT_EQ(call.Error, "") << call.Name << call.DispID;
+  // The records that hold the molfile's structure, as Open Babel sees each database's SD export.
+  std::multiset<std::string> expected, fromFirst;
+  for (const AnsiString& database : {first, second}) {
+    TMDIChild* child = MainZarnForm->FindOpenDatabase(database + ".zov");
+    ASSERT_NE(child, nullptr);
+    for (const auto& [key, index] : ExportedKeys(*child, database + "_export.sdf"))
+      if (key == queryKey[0]) {
+        expected.insert(index);
+        if (database == first) fromFirst.insert(index);
+      }
+  }
+  ASSERT_FALSE(fromFirst.empty());
+  ASSERT_GT(expected.size(), fromFirst.size());
   EXPECT_EQ(Text(done[0].Result), "True");
   EXPECT_EQ(std::multiset<std::string>(found->Items.begin(), found->Items.end()), expected);
-  EXPECT_EQ(Text(done[1].Result), "False");
+  EXPECT_EQ(Text(done[1].Result), "True");
+  EXPECT_EQ(foundById->Items, found->Items);
+  EXPECT_EQ(Text(done[2].Result), "False");
   EXPECT_TRUE(unread->Items.empty());
-  EXPECT_EQ(Text(done[2].Result), "0");
+  EXPECT_EQ(Text(done[3].Result), "0");
+  EXPECT_EQ(Text(done[4].Result), "0");
   EXPECT_TRUE(ids1->Items.empty() && ids2->Items.empty());
-  EXPECT_EQ(Text(done[3].Result), "1");
+  EXPECT_EQ(Text(done[5].Result), "1");
+  EXPECT_EQ(Text(done[6].Result), "1");
+
+  // The open database gets an export password that is not given (its prompt is cancelled): it
+  // contributes nothing, the other database still does.
+  TMDIChild* guarded = MainZarnForm->FindOpenDatabase(second + ".zov");
+  ASSERT_NE(guarded, nullptr);
+  guarded->Manager()->SetPassword(TPasswordKind::Export, "secret");
+  guarded->Manager()->FExportAccess = false;
+  bool asked = false;
+  gui_test::OnNextModal([&asked](TForm* Prompt) {
+    asked = true;
+    gui_test::ClickModalButton(Prompt, mrCancel);
+  });
+  auto refused = std::make_shared<TStringsDispatch>();
+  const TAutomationCall withPassword =
+      RunOne(ByName("getSingleStructDouble", Method, structureArgs(molfile, refused)));
+  EXPECT_EQ(withPassword.Error, "");
+  EXPECT_EQ(Text(withPassword.Result), "True");
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(std::multiset<std::string>(refused->Items.begin(), refused->Items.end()), fromFirst);
   // Both databases were used in their one window each.
   EXPECT_EQ(MainZarnForm->MDIChildCount(), 2);
 }
