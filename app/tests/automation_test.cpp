@@ -219,7 +219,9 @@ TEST_F(AutomationProgramTest, EveryMemberAnswersAlikeByNameAndByDispatchIdentifi
     answers[done[i].Name] = Text(done[i].Result);
   }
   EXPECT_EQ(answers["Left"], "40");
+  EXPECT_EQ(answers["Top"], "30");
   EXPECT_EQ(answers["Width"], "900");
+  EXPECT_EQ(answers["Height"], "700");
   EXPECT_EQ(answers["Caption"], "Zarn driven");
   EXPECT_EQ(answers["StatusBar"], "Working for a plug-in");
   EXPECT_EQ(answers["Cursor"], "-11");
