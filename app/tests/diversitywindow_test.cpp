@@ -199,6 +199,7 @@ TEST_F(DiversityWindowProgramTest, TheSortingsCurveShowsItsRecordsFlagsAndProfil
   ASSERT_GT(sorted.Count(), kRecords - kShared - 50);
   document->ReplaceRecordList(sorted);
 
+  // As the drop handler makes it: owned by the sorted window.
   auto* window = new TFormDiversityDemo(target, document);
   window->SetCaption(window->Caption() + " - matrix maximization algorithm");
   window->Plot->AddSpectrum(DiversityCurveSpectrum(curve).get());
@@ -281,6 +282,18 @@ TEST_F(DiversityWindowProgramTest, TheSortingsCurveShowsItsRecordsFlagsAndProfil
   Click(window->BitPrint);
   EXPECT_TRUE(previewed);
   EXPECT_EQ(PdfPageCount(pdf), 1);
+
+  // The window goes with the sorted window that owns it.
+  auto shown = [window] {
+    for (int32_t i = 0; i < Screen->FormCount(); ++i)
+      if (Screen->Forms(i) == window) return true;
+    return false;
+  };
+  ASSERT_TRUE(shown());
+  target->Close();
+  ProcessEvents();
+  EXPECT_FALSE(document->Alive());
+  EXPECT_FALSE(shown());
 }
 
 }  // namespace
