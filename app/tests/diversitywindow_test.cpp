@@ -73,7 +73,8 @@ std::vector<std::string> SampleSmiles(size_t Count) {
 }
 
 // A database Folder/Name whose record k holds structure k and its SMILES; its path without extension.
-AnsiString MakeBase(const AnsiString& Folder, const AnsiString& Name, const std::vector<std::string>& Smiles) {
+AnsiString MakeBase(const AnsiString& Folder, const AnsiString& Name,
+                    const std::vector<std::string>& Smiles) {
   TSingleBase field;
   field.FieldName = "SMILES";
   field.FieldType = ftv::ANSIString;
@@ -210,11 +211,13 @@ TEST_F(DiversityWindowProgramTest, TheSortingsCurveShowsItsRecordsFlagsAndProfil
   window->Show();
   ProcessEvents();
   EXPECT_EQ(window->Caption(), "Diversity selection - matrix maximization algorithm");
-  EXPECT_EQ(window->LabelTwo->Caption(), "Dataset compounds, sorted relative to dataset  reference by diversity");
+  EXPECT_EQ(window->LabelTwo->Caption(),
+            "Dataset compounds, sorted relative to dataset  reference by diversity");
   EXPECT_EQ(window->LabelScreens->Caption(),
             "The number of screens in dataset compounds: " + std::to_string(screens));
   EXPECT_GT(screens, 0);
-  EXPECT_EQ(window->LabelRemoved->Caption(), "It was removed 10 duplicated structures from database compounds");
+  EXPECT_EQ(window->LabelRemoved->Caption(),
+            "It was removed 10 duplicated structures from database compounds");
   EXPECT_TRUE(window->LabelRemoved->Visible());
   EXPECT_EQ(window->LabelDateTime->Caption().substr(0, 4), "0h:0");
   EXPECT_TRUE(window->UpDownError->Visible());
