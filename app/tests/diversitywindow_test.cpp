@@ -237,6 +237,8 @@ TEST_F(DiversityWindowProgramTest, TheSortingsCurveShowsItsRecordsFlagsAndProfil
   const TPoint at100 = window->Plot->PointFromXY(100, curve[99]);
   Click(window->Plot, at100.X, at100.Y);
   EXPECT_EQ(target->DBNavigator()->CurrentRecord(), 100);
+  window->BringToFront();
+  Shot("diversity_window_zoomed.png");
   // The arrows step to the next flagged record.
   int32_t next = 101;
   while (next <= sorted.Count() && window->ErrorList()[static_cast<size_t>(next - 1)] == 0) ++next;
