@@ -1,8 +1,9 @@
 #pragma once
-// What the matching-records window needs of a document window: its database, its record list and
+// What the comparison windows need of a document window: its database, its record list and
 // the replacement of that list, moving its navigator, bringing it to the front, and whether it still
 // exists. The document windows' own library implements it; a window of matching records holds one
-// for each of its two windows and asks Alive before every other call.
+// for each of its two windows, the diversity window one for the sorted window, and each asks Alive
+// before every other call.
 
 #include <cstdint>
 
@@ -27,5 +28,7 @@ class TCompareDocument {
   virtual void ReplaceRecordList(const TInt32List& List) = 0;
   // The navigator moves to logical record Record (from 1).
   virtual void MoveTo(int32_t Record) = 0;
+  // The navigator's current logical record (from 1).
+  virtual int32_t CurrentRecord() const = 0;
   virtual void BringToFront() = 0;
 };

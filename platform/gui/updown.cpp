@@ -85,5 +85,7 @@ void TUpDown::ClickButton(TUpDownDirection Direction) {
   const auto next = static_cast<int16_t>(std::clamp(FPosition + step, int{FMin}, int{FMax}));
   bool allow = true;
   if (OnChangingEx) OnChangingEx(this, allow, next, Direction);
-  if (allow) FPosition = next;
+  if (!allow) return;
+  FPosition = next;
+  if (OnClick && Direction != updNone) OnClick(this, Direction == updUp ? btNext : btPrev);
 }

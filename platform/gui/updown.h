@@ -9,6 +9,7 @@
 enum TUDOrientation : uint8_t { udHorizontal, udVertical };
 enum TUDAlignButton : uint8_t { udLeft, udRight };
 enum TUpDownDirection : uint8_t { updNone, updUp, updDown };
+enum TUDBtnType : uint8_t { btNext, btPrev };
 
 class TUpDown;
 // Before a step: the value it would give and its direction; AllowChange false keeps the position.
@@ -33,6 +34,8 @@ class TUpDown : public TWinControl {
   // A click on the button of Direction.
   void ClickButton(TUpDownDirection Direction);
   TUDChangingEventEx OnChangingEx;
+  // After a step that was allowed: btNext for the up button, btPrev for the down one.
+  std::function<void(TObject* Sender, TUDBtnType Button)> OnClick;
 
  private:
   TUDOrientation FOrientation = udVertical;

@@ -47,6 +47,10 @@ void TMDIChildCompareDocument::MoveTo(int32_t Record) {
     FChild->DBNavigator()->Clickulator(Record);
 }
 
+int32_t TMDIChildCompareDocument::CurrentRecord() const {
+  return FChild->DBNavigator()->CurrentRecord();
+}
+
 void TMDIChildCompareDocument::BringToFront() {
   FChild->BringToFront();
 }

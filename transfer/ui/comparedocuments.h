@@ -22,6 +22,7 @@ class TMDIChildCompareDocument : public TComponent, public TCompareDocument {
   const TInt32List& RecordList() const override;
   void ReplaceRecordList(const TInt32List& List) override;
   void MoveTo(int32_t Record) override;
+  int32_t CurrentRecord() const override;
   void BringToFront() override;
 
  protected:

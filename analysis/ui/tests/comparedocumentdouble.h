@@ -1,6 +1,7 @@
 #pragma once
-// A document window as the matching-records window sees it, standing alone: a record list that
-// replacements change, the moves of its navigator and its turns at the front, and its end.
+// A document window as the comparison windows see it, standing alone: a record list that
+// replacements change, the moves of its navigator (which set its current record) and its turns at
+// the front, and its end.
 
 #include <string>
 #include <vector>
@@ -22,7 +23,11 @@ class TCompareDocumentDouble : public TCompareDocument {
   TDBManager* Manager() const override { return FManager; }
   const TInt32List& RecordList() const override { return FList; }
   void ReplaceRecordList(const TInt32List& List) override { FList.Assign(List); }
-  void MoveTo(int32_t Record) override { Moves.push_back(Record); }
+  void MoveTo(int32_t Record) override {
+    Moves.push_back(Record);
+    Current = Record;
+  }
+  int32_t CurrentRecord() const override { return Current; }
   void BringToFront() override { ++Fronts; }
 
   std::vector<int32_t> List() const {
@@ -31,6 +36,7 @@ class TCompareDocumentDouble : public TCompareDocument {
   void Close() { FAlive = false; }
 
   std::vector<int32_t> Moves;
+  int32_t Current = 1;
   int32_t Fronts = 0;
 
  private:

@@ -35,7 +35,9 @@ TEST(UpDown, HorizontalArrowsStepDownOnTheLeftAndUpOnTheRight) {
   arrows->SetPosition(5);
   form.Show();
   std::vector<TStep> steps;
+  std::vector<TUDBtnType> clicks;
   bool allow = true;
+  arrows->OnClick = [&](TObject*, TUDBtnType Button) { clicks.push_back(Button); };
   arrows->OnChangingEx = [&](TObject*, bool& Allow, int16_t Value, TUpDownDirection Direction) {
     steps.push_back({Allow, Value, Direction});
     Allow = allow;
@@ -53,6 +55,8 @@ TEST(UpDown, HorizontalArrowsStepDownOnTheLeftAndUpOnTheRight) {
   EXPECT_EQ(steps[2].Value, 6);
   EXPECT_TRUE(steps[3].Allowed);
   EXPECT_EQ(arrows->Position(), 6);  // the refused step kept the position
+  // The click event follows each step taken, after the position changed; not the refused one.
+  EXPECT_EQ(clicks, (std::vector<TUDBtnType>{btPrev, btNext, btNext}));
 }
 
 TEST(ClipboardChange, EveryChangeReachesTheListenerUntilItGoes) {
