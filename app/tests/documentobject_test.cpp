@@ -573,4 +573,195 @@ TEST_F(DocumentObjectTest, AStructureWrittenShowsInTheFormAndMarksTheRecordModif
   EXPECT_TRUE(boxes->Requests().empty());
 }
 
+// Field definitions for valid and invalid indices, the items of the three kinds of lists, names
+// added to a simple list only, the greatest value of a field, the record's flag and the switches.
+TEST_F(DocumentObjectTest, DefinitionsListsGreatestValuesAndSwitches) {
+  const AnsiString base = MakeKindsDatabase();
+  const Variant doc = OpenDocument(base);
+  TMDIChild* child = WindowOf(base);
+  ASSERT_NE(child, nullptr);
+  const Variant i0(int32_t{0}), f(false), s0{AnsiString()};
+  {
+    std::vector<Variant> valid{Variant(int32_t{fCount}), i0, i0, f, f, f};
+    EXPECT_TRUE(CallOut(doc, "GetFieldInfo", Method, valid).AsBoolean());
+    EXPECT_EQ(valid[1].AsInteger(), ftv::Integer);
+    // Outside the list the outputs stay as they came.
+    for (const int32_t index : {-1, int32_t{FieldTotal}}) {
+      std::vector<Variant> invalid{Variant(index), Variant(int32_t{77}), Variant(int32_t{88}), Variant(true), f, f};
+      EXPECT_FALSE(CallOut(doc, "GetFieldInfo", Method, invalid).AsBoolean());
+      EXPECT_EQ(invalid[1].AsInteger(), 77);
+      EXPECT_EQ(invalid[2].AsInteger(), 88);
+      EXPECT_TRUE(invalid[3].AsBoolean());
+    }
+    std::vector<Variant> ex{Variant(int32_t{fColour}), i0, i0, s0, s0};
+    EXPECT_TRUE(CallOut(doc, "GetFieldInfoEx", Method, ex).AsBoolean());
+    EXPECT_EQ(ex[1].AsInteger(), fColour + 1);
+    EXPECT_EQ(ex[2].AsInteger(), 0);
+    EXPECT_EQ(ex[3].AsString(), "{00000000-0000-0000-0000-000000000000}");
+    EXPECT_EQ(ex[4].AsString(), "");
+    for (const int32_t index : {-1, int32_t{FieldTotal}}) {
+      std::vector<Variant> none{Variant(index), Variant(int32_t{5}), Variant(int32_t{5}), Variant(AnsiString("x")),
+                                Variant(AnsiString("y"))};
+      EXPECT_FALSE(CallOut(doc, "GetFieldInfoEx", Method, none).AsBoolean());
+      EXPECT_EQ(none[1].AsInteger(), UndefInteger);
+      EXPECT_EQ(none[2].AsInteger(), UndefInteger);
+      EXPECT_EQ(none[3].AsString(), "");
+      EXPECT_EQ(none[4].AsString(), "");
+    }
+  }
+  // The first and last items of each kind of list, as the list itself holds them.
+  struct TListCase {
+    const char* List;
+    int32_t Kind;
+  };
+  for (const TListCase& c : {TListCase{"COLOURS", 1}, TListCase{"SHAPES", 2}, TListCase{"TEMP", 3}}) {
+    const TListMain* list = child->Manager()->FAllList->GetListFromName(c.List);
+    ASSERT_NE(list, nullptr) << c.List;
+    ASSERT_EQ(Call(doc, "ListItemCount", {Variant(AnsiString(c.List))}).AsInteger(), list->NumberItems());
+    for (const int32_t item : {1, list->NumberItems()}) {
+      SCOPED_TRACE(std::string(c.List) + " " + std::to_string(item));
+      std::vector<Variant> args{Variant(AnsiString(c.List)), Variant(item), i0, i0, i0, Variant(0.0f), Variant(0.0f), s0};
+      CallOut(doc, "GetListItemInfo", Method, args);
+      const int32_t id = list->GetContentID(item - 1);
+      EXPECT_EQ(args[2].AsInteger(), c.Kind);
+      EXPECT_EQ(args[3].AsInteger(), id);
+      EXPECT_EQ(args[7].AsString(), list->GetContentName(item));
+      EXPECT_EQ(args[4].AsInteger(), c.Kind == 2 ? list->GetParentID(id) : UndefInteger);
+      float a = UndefReal, b = UndefReal;
+      if (c.Kind == 3) list->GetABValue(id, a, b);
+      EXPECT_FLOAT_EQ(static_cast<float>(args[5].AsDouble()), a);
+      EXPECT_FLOAT_EQ(static_cast<float>(args[6].AsDouble()), b);
+    }
+    for (const int32_t outside : {0, list->NumberItems() + 1}) {
+      std::vector<Variant> args{Variant(AnsiString(c.List)), Variant(outside), Variant(int32_t{9}), i0, i0,
+                                Variant(0.0f), Variant(0.0f), Variant(AnsiString("x"))};
+      CallOut(doc, "GetListItemInfo", Method, args);
+      EXPECT_EQ(args[2].AsInteger(), 0);
+      EXPECT_EQ(args[3].AsInteger(), UndefInteger);
+      EXPECT_EQ(args[7].AsString(), "");
+    }
+  }
+  EXPECT_EQ(Call(doc, "ListItemName", {Variant(int32_t{fShape}), Variant(int32_t{2})}).AsString(), "Ball");
+  EXPECT_EQ(Call(doc, "ListItemName", {Variant(int32_t{fCount}), Variant(int32_t{2})}).AsString(), "");
+  EXPECT_NE(Call(doc, "ListName", {Variant(int32_t{fColour})}).AsString().find("COLOURS"), std::string::npos);
+  EXPECT_EQ(Call(doc, "ListName", {Variant(int32_t{fCount})}).AsString(), "");
+  // A new name joins a simple list; a hierarchy and a field without a list take none.
+  const int32_t colours = Call(doc, "ListItemCount", {Variant(AnsiString("COLOURS"))}).AsInteger();
+  const int32_t violet = Call(doc, "GetListItemID", {Variant(int32_t{fColour}), Variant(AnsiString("Violet"))}, Method).AsInteger();
+  EXPECT_GT(violet, 3);
+  EXPECT_EQ(Call(doc, "ListItemCount", {Variant(AnsiString("COLOURS"))}).AsInteger(), colours + 1);
+  EXPECT_EQ(Call(doc, "ListItemName", {Variant(int32_t{fColour}), Variant(violet)}).AsString(), "Violet");
+  EXPECT_EQ(Call(doc, "GetListItemID", {Variant(int32_t{fShape}), Variant(AnsiString("Cube"))}, Method).AsInteger(),
+            UndefInteger);
+  EXPECT_EQ(Call(doc, "ListItemCount", {Variant(AnsiString("SHAPES"))}).AsInteger(), 3);
+  EXPECT_EQ(Call(doc, "GetListItemID", {Variant(int32_t{fCount}), Variant(AnsiString("Red"))}, Method).AsInteger(),
+            UndefInteger);
+  // The greatest values: none above 0 among 0, -1 and -2; the greatest text; no such field.
+  EXPECT_EQ(Call(doc, "maxFieldValue", {Variant(AnsiString("Count"))}, Method).AsString(), "");
+  EXPECT_EQ(Call(doc, "maxFieldValue", {Variant(AnsiString("smiles"))}, Method).AsString(),
+            std::max({NCISampleRecord(1).Item("SMILES"), NCISampleRecord(2).Item("SMILES"),
+                      NCISampleRecord(3).Item("SMILES")}));
+  EXPECT_EQ(Call(doc, "maxFieldValue", {Variant(AnsiString("Nothing"))}, Method).AsString(), "");
+  // modified written true clears the flag.
+  child->SetEntryModified(true);
+  EXPECT_TRUE(Call(doc, "modified").AsBoolean());
+  Call(doc, "modified", {Variant(true)}, Put);
+  EXPECT_FALSE(child->EntryModified());
+  // AutomationWarning false leaves the switch off through a member that leaves it alone, until the
+  // next member that turns it on returns.
+  Call(doc, "AutomationWarning", {Variant(false)}, Put);
+  EXPECT_FALSE(child->DisplayMessage());
+  EXPECT_FALSE(child->AutomationWarning());
+  Call(doc, "DisplayProgress");
+  Call(doc, "LockVisualUpdates", {Variant(false)}, Method);
+  EXPECT_FALSE(child->DisplayMessage());
+  Call(doc, "RecordCount");
+  EXPECT_TRUE(child->DisplayMessage());
+  // EditDate written changes nothing.
+  const double edited = Call(doc, "EditDate").AsDouble();
+  EXPECT_NO_THROW(Call(doc, "EditDate", {Variant::FromDate(1000.0)}, Put));
+  EXPECT_EQ(Call(doc, "EditDate").AsDouble(), edited);
+  EXPECT_TRUE(boxes->Requests().empty());
+}
+
+// The show numbers on the window's states; hiding the active window hands the focus on.
+TEST_F(DocumentObjectTest, ShowNumbersSetTheWindowStates) {
+  const AnsiString first = MakeFixtureDatabase(folder.Path(), "first", 2);
+  const AnsiString second = MakeFixtureDatabase(folder.Path(), "second", 2);
+  const Variant other = OpenDocument(first);
+  const Variant doc = OpenDocument(second);
+  TMDIChild* child = WindowOf(second);
+  ASSERT_NE(child, nullptr);
+  struct TShow {
+    int32_t Number;
+    bool Visible;
+    TWindowState State;
+  };
+  const TShow table[] = {{0, false, wsNormal},    {1, true, wsNormal},  {2, true, wsMinimized},
+                         {3, true, wsMaximized},  {4, true, wsNormal},  {5, true, wsNormal},
+                         {6, true, wsMinimized},  {7, true, wsMinimized}, {8, true, wsNormal},
+                         {9, true, wsNormal},     {10, true, wsNormal}, {-1, true, wsNormal}};
+  for (const TShow& show : table) {
+    SCOPED_TRACE(show.Number);
+    child->SetWindowState(wsNormal);
+    child->Show();
+    ProcessEvents();
+    Call(doc, "ChangeVisibleState", {Variant(show.Number)}, Method);
+    ProcessEvents();
+    EXPECT_EQ(child->Visible(), show.Visible);
+    EXPECT_EQ(Call(doc, "Visible").AsBoolean(), show.Visible);
+    if (show.Visible) {
+      EXPECT_EQ(child->WindowState(), show.State);
+    }
+  }
+  child->SetWindowState(wsNormal);
+  Call(doc, "Activate", {}, Method);
+  ProcessEvents();
+  ASSERT_EQ(MainZarnForm->ActiveMDIChild(), child);
+  Call(doc, "Visible", {Variant(false)}, Put);
+  ProcessEvents();
+  EXPECT_FALSE(child->Visible());
+  EXPECT_EQ(MainZarnForm->ActiveMDIChild(), WindowOf(first));
+  Call(doc, "Visible", {Variant(true)}, Put);
+  EXPECT_TRUE(child->Visible());
+  EXPECT_TRUE(boxes->Requests().empty());
+}
+
+// A document object whose caption read raises, as a member that fails.
+class TRaisingDoc : public TZarnDocObject {
+ public:
+  AnsiString Get_Caption() override { throw EOleSysError("The caption cannot be read"); }
+};
+
+// After a member that fails (one that raises, and a write whose pending record cannot be saved)
+// the window shows its next message box again; during the members none is shown.
+TEST_F(DocumentObjectTest, AFailedMemberLeavesTheWindowShowingItsMessages) {
+  RegisterZarnDocFactory([] { return std::make_shared<TRaisingDoc>(); });
+  const AnsiString base = MakeFixtureDatabase(folder.Path(), "failing", 2);
+  const Variant doc = OpenDocument(base);
+  RegisterAutomationObjects();
+  TMDIChild* child = WindowOf(base);
+  ASSERT_NE(child, nullptr);
+  const TAutomationCall raised = Run({ByName("OpenDocument", Method, {Variant(base + ".zov"), Variant(AnsiString())}),
+                                      ByName("Caption", Get, {}, 0)})[1];
+  EXPECT_EQ(raised.Error, "EOleSysError: The caption cannot be read");
+  EXPECT_TRUE(child->DisplayMessage());
+  child->SpeedMakeSetClick(nullptr);  // no marked record: the window says so
+  ASSERT_EQ(boxes->Requests().size(), 1u);
+  // A record whose pending edit cannot be written: the write changes nothing and shows nothing.
+  Call(doc, "ReadOnly", {Variant(false)}, Put);
+  ASSERT_FALSE(Call(doc, "ReadOnly").AsBoolean());
+  const Variant before = Call(doc, "Data", {Variant(int32_t{3})});
+  child->WriteModified(true);
+  child->Manager()->FChangeUnfinished = true;
+  Call(doc, "Data", {Variant(int32_t{3}), Call(doc, "Data", {Variant(int32_t{4})})}, Put);
+  EXPECT_EQ(boxes->Requests().size(), 1u);
+  EXPECT_TRUE(child->DisplayMessage());
+  child->SpeedMakeSetClick(nullptr);
+  EXPECT_EQ(boxes->Requests().size(), 2u);
+  child->Manager()->FChangeUnfinished = false;
+  child->WriteModified(false);
+  EXPECT_EQ(Bytes(Call(doc, "Data", {Variant(int32_t{3})})), Bytes(before));
+}
+
 }  // namespace
