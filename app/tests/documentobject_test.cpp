@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "app/tests/automationprogram.h"
 #include "app/tests/mainwindowwalk.h"
 #include "core/undef.h"
@@ -22,6 +23,8 @@
 #include "drawing/drawmolecule.h"
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
+#include "engine/passwords.h"
+#include "engine/ui/passwordinput.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/navigator.h"
@@ -76,6 +79,7 @@ std::string Bytes(const Variant& V) {
 class DocumentObjectTest : public AutomationProgramTest {
  protected:
   void SetUp() override {
+    RegisterProgramServices();
     AutomationProgramTest::SetUp();
     folder.Write("COLOURS.lds", "1 Red\r\n2 Green\r\n3 Blue\r\n");
     folder.Write("SHAPES.ldp", "1 0 Round\r\n2 1 Ball\r\n3 1 Disc\r\n");
@@ -762,6 +766,73 @@ TEST_F(DocumentObjectTest, AFailedMemberLeavesTheWindowShowingItsMessages) {
   child->Manager()->FChangeUnfinished = false;
   child->WriteModified(false);
   EXPECT_EQ(Bytes(Call(doc, "Data", {Variant(int32_t{3})})), Bytes(before));
+}
+
+// A database with an export and an edit password not given yet: the reads of record data answer
+// nothing and ask nothing; once the client asks for the export right and the user types the
+// password, they answer. Without the edit password the update switch stays off and writes change
+// nothing.
+TEST_F(DocumentObjectTest, RecordDataGoesOutOnlyWithTheExportRightAndComesInOnlyWithTheEditRight) {
+  const AnsiString base = MakeFixtureDatabase(folder.Path(), "guarded", 2);
+  {
+    std::unique_ptr<TDBManager> db = OpenFixtureDatabase(base);
+    ASSERT_NE(db, nullptr);
+    db->SetPassword(TPasswordKind::Export, "Out");
+    db->SetPassword(TPasswordKind::Edit, "In");
+    ASSERT_TRUE(db->SaveDBFile("", db->FCurrentDataVersion));
+  }
+  const Variant doc = OpenDocument(base);
+  TMDIChild* child = WindowOf(base);
+  ASSERT_NE(child, nullptr);
+  const std::string smiles = NCISampleRecord(1).Item("SMILES");
+  EXPECT_TRUE(Call(doc, "Data", {Variant(int32_t{3})}).IsEmpty());
+  EXPECT_EQ(Call(doc, "AsText", {Variant(int32_t{3})}).AsString(), "");
+  EXPECT_TRUE(Call(doc, "Structure").IsEmpty());
+  EXPECT_TRUE(boxes->Requests().empty());
+  // Without the edit password the switch does not turn on, and a write changes nothing.
+  Call(doc, "ReadOnly", {Variant(false)}, Put);
+  EXPECT_TRUE(Call(doc, "ReadOnly").AsBoolean());
+  Call(doc, "AsText", {Variant(int32_t{3}), Variant(AnsiString("CCO"))}, Put);
+  Call(doc, "Data", {Variant(int32_t{3}), Variant()}, Put);
+  EXPECT_TRUE(boxes->Requests().empty());
+  bool asked = false;
+  gui_test::OnNextModal([&asked](TForm* Form) {
+    auto* prompt = dynamic_cast<TFormPasswordInput*>(Form);
+    ASSERT_NE(prompt, nullptr) << Form->Caption();
+    asked = true;
+    gui_test::TypeText(prompt->EditPassword, "Out");
+    gui_test::Click(prompt->BitOK);
+  });
+  EXPECT_TRUE(Call(doc, "ExportProtection").AsBoolean());
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(Call(doc, "Data", {Variant(int32_t{3})}).IsEmpty());
+  EXPECT_EQ(Call(doc, "AsText", {Variant(int32_t{3})}).AsString().substr(0, smiles.size()), smiles);
+  EXPECT_FALSE(Call(doc, "Structure").IsEmpty());
+  TFullEntryContent stored(child->Manager()->FDBContent.get(), child->Manager()->FAllList, 0, 0);
+  ASSERT_TRUE(child->Manager()->ReadExternalContent(1, &stored));
+  EXPECT_EQ(stored.EntryContent(3)->AsString(), smiles);
+  EXPECT_TRUE(boxes->Requests().empty());
+}
+
+// The program's own clients of the document object, the reference field dialog and the print
+// field object, list and find the fields of a real open database through it.
+TEST_F(DocumentObjectTest, TheProgramsOwnClientsReadTheFieldsOfAnOpenDatabase) {
+  const AnsiString base = MakeFixtureDatabase(folder.Path(), "listed", 2);
+  ASSERT_NE(OpenFromFileMenu(base + ".zov"), nullptr);
+  auto* dialog = new TFormDBReference(MainZarnForm);
+  dialog->SetDatabaseName(base + ".zov");
+  std::vector<std::string> listed;
+  for (int32_t i = 0; i < dialog->ListFields->Items().Count(); ++i)
+    listed.push_back(dialog->ListFields->Items().Strings(i));
+  delete dialog;
+  EXPECT_EQ(listed, (std::vector<std::string>{"<Entry number>", "Structure", "SMILES", "Index"}));
+  EXPECT_EQ(MainZarnForm->MDIChildCount(), 1);
+  TZarnFieldGraphicObject field;
+  field.SetFieldName("Index");
+  field.ResolveField();
+  EXPECT_EQ(field.FieldNo(), 4);
+  EXPECT_EQ(field.FieldType(), ftv::Integer);
+  EXPECT_TRUE(boxes->Requests().empty());
 }
 
 }  // namespace
