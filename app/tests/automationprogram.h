@@ -23,24 +23,26 @@ namespace automation_program {
 constexpr std::uint16_t Get = DISPATCH_METHOD | DISPATCH_PROPERTYGET, Put = DISPATCH_PROPERTYPUT,
                         Method = DISPATCH_METHOD;
 
-inline TAutomationCall ByName(const std::string& Name, std::uint16_t Flags = Get, std::vector<Variant> Args = {},
-                              int32_t On = -1) {
+// A call of the member Name, or of DispID when Name is empty.
+inline TAutomationCall MakeCall(const std::string& Name, TDispID DispID, std::uint16_t Flags, std::vector<Variant> Args,
+                                int32_t On) {
   TAutomationCall call;
   call.Name = Name;
+  call.DispID = DispID;
   call.Flags = Flags;
   call.Args = std::move(Args);
   call.On = On;
   return call;
 }
 
+inline TAutomationCall ByName(const std::string& Name, std::uint16_t Flags = Get, std::vector<Variant> Args = {},
+                              int32_t On = -1) {
+  return MakeCall(Name, 0, Flags, std::move(Args), On);
+}
+
 inline TAutomationCall ById(TDispID DispID, std::uint16_t Flags = Get, std::vector<Variant> Args = {},
                             int32_t On = -1) {
-  TAutomationCall call;
-  call.DispID = DispID;
-  call.Flags = Flags;
-  call.Args = std::move(Args);
-  call.On = On;
-  return call;
+  return MakeCall("", DispID, Flags, std::move(Args), On);
 }
 
 // A result as text, so that answers compare plainly ("<object>" for an object, "<empty>").
