@@ -24,8 +24,8 @@ constexpr std::uint16_t Get = DISPATCH_METHOD | DISPATCH_PROPERTYGET, Put = DISP
                         Method = DISPATCH_METHOD;
 
 // A call of the member Name, or of DispID when Name is empty.
-inline TAutomationCall MakeCall(const std::string& Name, TDispID DispID, std::uint16_t Flags, std::vector<Variant> Args,
-                                int32_t On) {
+inline TAutomationCall MakeCall(const std::string& Name, TDispID DispID, std::uint16_t Flags,
+                                std::vector<Variant> Args, int32_t On) {
   TAutomationCall call;
   call.Name = Name;
   call.DispID = DispID;
@@ -35,8 +35,8 @@ inline TAutomationCall MakeCall(const std::string& Name, TDispID DispID, std::ui
   return call;
 }
 
-inline TAutomationCall ByName(const std::string& Name, std::uint16_t Flags = Get, std::vector<Variant> Args = {},
-                              int32_t On = -1) {
+inline TAutomationCall ByName(const std::string& Name, std::uint16_t Flags = Get,
+                              std::vector<Variant> Args = {}, int32_t On = -1) {
   return MakeCall(Name, 0, Flags, std::move(Args), On);
 }
 
@@ -85,7 +85,8 @@ class AutomationProgramTest : public StartedProgramTransferTest {
     Script->Calls = std::move(Calls);
     TMenuItem* entry = nullptr;
     for (int32_t i = 0; i < MainZarnForm->Tools1->Count(); ++i)
-      if (MainZarnForm->Tools1->Items(i)->Caption() == "Automation test") entry = MainZarnForm->Tools1->Items(i);
+      if (MainZarnForm->Tools1->Items(i)->Caption() == "Automation test")
+        entry = MainZarnForm->Tools1->Items(i);
     EXPECT_NE(entry, nullptr) << "no Tools entry of the automation plug-in";
     if (!entry) return {};
     const int32_t runs = Script->Runs;

@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "app/tests/automationprogram.h"
 #include "app/tests/mainwindowwalk.h"
+#include "core/ui/sgsel.h"
 #include "core/undef.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
@@ -25,12 +26,11 @@
 #include "engine/dbmanager.h"
 #include "engine/passwords.h"
 #include "engine/ui/passwordinput.h"
+#include "formats/sdfwrite.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/navigator.h"
-#include "formats/sdfwrite.h"
 #include "molecule/simplemolecule.h"
-#include "core/ui/sgsel.h"
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/ansi.h"
@@ -96,11 +96,17 @@ class DocumentObjectTest : public AutomationProgramTest {
       const char* Equation;
     };
     const TKind kinds[] = {
-        {"SMILES", ftv::ANSIString, "", ""},        {"Count", ftv::Integer, "", ""},
-        {"Yield", ftv::Real, "", ""},               {"Temperature", ftv::RealUnits, "TEMP", ""},
-        {"Colour", ftv::List, "COLOURS", ""},       {"Shape", ftv::List, "SHAPES", ""},
-        {"Notes", ftv::Text, "", ""},               {"Pure", ftv::Boolean, "", ""},
-        {"Measured", ftv::Date, "", ""},            {"Gross", ftv::Calculated, "", "BRUTTOFORMULA[0]"}, {"Scaled", ftv::Calculated, "", "Count*1.1+0.3"},
+        {"SMILES", ftv::ANSIString, "", ""},
+        {"Count", ftv::Integer, "", ""},
+        {"Yield", ftv::Real, "", ""},
+        {"Temperature", ftv::RealUnits, "TEMP", ""},
+        {"Colour", ftv::List, "COLOURS", ""},
+        {"Shape", ftv::List, "SHAPES", ""},
+        {"Notes", ftv::Text, "", ""},
+        {"Pure", ftv::Boolean, "", ""},
+        {"Measured", ftv::Date, "", ""},
+        {"Gross", ftv::Calculated, "", "BRUTTOFORMULA[0]"},
+        {"Scaled", ftv::Calculated, "", "Count*1.1+0.3"},
     };
     std::vector<std::unique_ptr<TSingleBase>> fields;
     TList list;
@@ -218,7 +224,9 @@ TEST_F(DocumentObjectTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheTo
       {"Enabled", 234, Get, {}},
       {"ListName", 235, Get, {Variant(int32_t{fColour})}},
       {"ListItemCount", 236, Get, {Variant(AnsiString("COLOURS"))}},
-      {"GetListItemInfo", 237, Method,
+      {"GetListItemInfo",
+       237,
+       Method,
        {Variant(AnsiString("TEMP")), Variant(int32_t{2}), i0, i0, i0, Variant(0.0f), Variant(0.0f), s0}},
       {"ListItemName", 238, Get, {Variant(int32_t{fShape}), Variant(int32_t{3})}},
       {"GetListItemID", 239, Method, {Variant(int32_t{fColour}), Variant(AnsiString("Blue"))}},
@@ -238,7 +246,8 @@ TEST_F(DocumentObjectTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheTo
       {"modified", 303, Get, {}},
       {"Close", 242, Method, {}},
   };
-  std::vector<TAutomationCall> calls = {ByName("OpenDocument", Method, {Variant(base), Variant(AnsiString())})};
+  std::vector<TAutomationCall> calls = {
+      ByName("OpenDocument", Method, {Variant(base), Variant(AnsiString())})};
   for (const TMember& m : members) {
     calls.push_back(ByName(m.Name, m.Flags, m.Args, 0));
     if (!SameText(m.Name, "Close")) calls.push_back(ById(m.DispID, m.Flags, m.Args, 0));
@@ -285,7 +294,8 @@ TEST_F(DocumentObjectTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheTo
   EXPECT_EQ(answers["DataFieldName"], "Count");
   EXPECT_EQ(answers["GetFieldInfo"], "True");
   EXPECT_EQ(outputs["GetFieldInfo"], " " + std::to_string(fColour) + " 7 0 False False False");
-  EXPECT_EQ(outputs["GetFieldInfoEx"].substr(0, 6), " " + std::to_string(fShape) + " " + std::to_string(fShape + 1) + " 0");
+  EXPECT_EQ(outputs["GetFieldInfoEx"].substr(0, 6),
+            " " + std::to_string(fShape) + " " + std::to_string(fShape + 1) + " 0");
   EXPECT_EQ(answers["GetListItemInfo"], "<empty>");
   EXPECT_EQ(outputs["GetListItemInfo"], " TEMP 2 3 2 " + std::to_string(UndefInteger) + " 1 273.15 Kelvin");
   // A simple list counts its "undefined" entry too.
@@ -294,8 +304,9 @@ TEST_F(DocumentObjectTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheTo
   EXPECT_EQ(answers["GetListItemID"], "3");
   EXPECT_EQ(answers["ExportProtection"], "True");
   EXPECT_EQ(answers["AsText"].substr(0, 1), "C");
-  EXPECT_EQ(answers["maxFieldValue"], std::max({NCISampleRecord(1).Item("SMILES"), NCISampleRecord(2).Item("SMILES"),
-                                                NCISampleRecord(3).Item("SMILES")}));
+  EXPECT_EQ(answers["maxFieldValue"],
+            std::max({NCISampleRecord(1).Item("SMILES"), NCISampleRecord(2).Item("SMILES"),
+                      NCISampleRecord(3).Item("SMILES")}));
   EXPECT_EQ(answers["modified"], "False");
   // The window closed at the client's Close, asking nothing.
   EXPECT_EQ(WindowOf(base), nullptr);
@@ -360,8 +371,10 @@ TEST_F(DocumentObjectTest, AnObjectWhoseWindowHasGoneGivesItsClosedAnswers) {
       {"ListItemName", Get, {i0, Variant(int32_t{1})}, ""},
       {"GetListItemID", Method, {i0, Variant(AnsiString("Red"))}, undefined.c_str()},
       {"maxFieldValue", Method, {Variant(AnsiString("Index"))}, ""},
-      {"GetListItemInfo", Method,
-       {Variant(AnsiString("COLOURS")), Variant(int32_t{1}), i0, i0, i0, Variant(0.0f), Variant(0.0f), s0}, "<empty>"},
+      {"GetListItemInfo",
+       Method,
+       {Variant(AnsiString("COLOURS")), Variant(int32_t{1}), i0, i0, i0, Variant(0.0f), Variant(0.0f), s0},
+       "<empty>"},
       {"Caption", Put, {Variant(AnsiString("gone"))}, "<empty>"},
       {"DatabaseCursor", Put, {Variant(int32_t{1})}, "<empty>"},
       {"Data", Put, {i0, Variant()}, "<empty>"},
@@ -421,7 +434,7 @@ TEST_F(DocumentObjectTest, TheCursorAndTheButtonsFollowTheNavigator) {
     bool Eof, Bof;
   };
   // Prior on the first record and Next on the last are disabled buttons: nothing happens.
-  const TStep steps[] = {{"First", 1, false, true}, {"Prior", 1, false, true}, {"Last", 3, true, false},
+  const TStep steps[] = {{"First", 1, false, true}, {"Prior", 1, false, true},  {"Last", 3, true, false},
                          {"Next", 3, true, false},  {"Prior", 2, false, false}, {"Next", 3, true, false}};
   for (const TStep& step : steps) {
     SCOPED_TRACE(step.Button);
@@ -479,7 +492,8 @@ TEST_F(DocumentObjectTest, ValuesWrittenReadBackAndTheFormAndTheGridShowThem) {
   EXPECT_EQ(Call(doc, "AsText", {Variant(int32_t{fSmiles})}).AsString().substr(0, smiles.size()), smiles);
   // The form's elements show the values written.
   TDBManager& engine = *child->Manager();
-  TFullEntryContent shown(engine.FDBContent.get(), engine.FAllList, 0, 0), written(engine.FDBContent.get(), engine.FAllList, 0, 0);
+  TFullEntryContent shown(engine.FDBContent.get(), engine.FAllList, 0, 0),
+      written(engine.FDBContent.get(), engine.FAllList, 0, 0);
   int32_t elements = 0;
   for (int32_t i = fSmiles; i <= fMeasured; ++i) {
     TDataControl* element = FormElement(*child, i + 1);
@@ -488,7 +502,8 @@ TEST_F(DocumentObjectTest, ValuesWrittenReadBackAndTheFormAndTheGridShowThem) {
     ++elements;
     ASSERT_TRUE(element->GetData(shown.EntryContent(static_cast<uint32_t>(i))));
     written.EntryContent(static_cast<uint32_t>(i))->SetVariantData(second[static_cast<size_t>(i)]);
-    EXPECT_EQ(shown.EntryContent(static_cast<uint32_t>(i))->AsText(), written.EntryContent(static_cast<uint32_t>(i))->AsText());
+    EXPECT_EQ(shown.EntryContent(static_cast<uint32_t>(i))->AsText(),
+              written.EntryContent(static_cast<uint32_t>(i))->AsText());
   }
   EXPECT_GT(elements, 0);
   // The grid's rows of records 1 and 2 both show it.
@@ -531,8 +546,8 @@ TEST_F(DocumentObjectTest, StructuresAndGrossFormulasAgreeWithRDKit) {
     EXPECT_NEAR(std::stod(scaled), static_cast<float>((1 - k) * 1.1 + 0.3), 1e-5) << scaled;
   }
   checks.close();
-  const TProcessResult judged = Python({std::string(ZARN_TEST_DATA_DIR) + "/documentobject_judge.py",
-                                        folder.Name("checks.tsv")});
+  const TProcessResult judged =
+      Python({std::string(ZARN_TEST_DATA_DIR) + "/documentobject_judge.py", folder.Name("checks.tsv")});
   EXPECT_EQ(judged.ExitCode, 0) << judged.Error;
   EXPECT_EQ(judged.Output, "checked 6\n");
 }
@@ -591,7 +606,8 @@ TEST_F(DocumentObjectTest, DefinitionsListsGreatestValuesAndSwitches) {
     EXPECT_EQ(valid[1].AsInteger(), ftv::Integer);
     // Outside the list the outputs stay as they came.
     for (const int32_t index : {-1, int32_t{FieldTotal}}) {
-      std::vector<Variant> invalid{Variant(index), Variant(int32_t{77}), Variant(int32_t{88}), Variant(true), f, f};
+      std::vector<Variant> invalid{
+          Variant(index), Variant(int32_t{77}), Variant(int32_t{88}), Variant(true), f, f};
       EXPECT_FALSE(CallOut(doc, "GetFieldInfo", Method, invalid).AsBoolean());
       EXPECT_EQ(invalid[1].AsInteger(), 77);
       EXPECT_EQ(invalid[2].AsInteger(), 88);
@@ -604,8 +620,8 @@ TEST_F(DocumentObjectTest, DefinitionsListsGreatestValuesAndSwitches) {
     EXPECT_EQ(ex[3].AsString(), "{00000000-0000-0000-0000-000000000000}");
     EXPECT_EQ(ex[4].AsString(), "");
     for (const int32_t index : {-1, int32_t{FieldTotal}}) {
-      std::vector<Variant> none{Variant(index), Variant(int32_t{5}), Variant(int32_t{5}), Variant(AnsiString("x")),
-                                Variant(AnsiString("y"))};
+      std::vector<Variant> none{Variant(index), Variant(int32_t{5}), Variant(int32_t{5}),
+                                Variant(AnsiString("x")), Variant(AnsiString("y"))};
       EXPECT_FALSE(CallOut(doc, "GetFieldInfoEx", Method, none).AsBoolean());
       EXPECT_EQ(none[1].AsInteger(), UndefInteger);
       EXPECT_EQ(none[2].AsInteger(), UndefInteger);
@@ -624,7 +640,8 @@ TEST_F(DocumentObjectTest, DefinitionsListsGreatestValuesAndSwitches) {
     ASSERT_EQ(Call(doc, "ListItemCount", {Variant(AnsiString(c.List))}).AsInteger(), list->NumberItems());
     for (const int32_t item : {1, list->NumberItems()}) {
       SCOPED_TRACE(std::string(c.List) + " " + std::to_string(item));
-      std::vector<Variant> args{Variant(AnsiString(c.List)), Variant(item), i0, i0, i0, Variant(0.0f), Variant(0.0f), s0};
+      std::vector<Variant> args{
+          Variant(AnsiString(c.List)), Variant(item), i0, i0, i0, Variant(0.0f), Variant(0.0f), s0};
       CallOut(doc, "GetListItemInfo", Method, args);
       const int32_t id = list->GetContentID(item - 1);
       EXPECT_EQ(args[2].AsInteger(), c.Kind);
@@ -637,8 +654,14 @@ TEST_F(DocumentObjectTest, DefinitionsListsGreatestValuesAndSwitches) {
       EXPECT_FLOAT_EQ(static_cast<float>(args[6].AsDouble()), b);
     }
     for (const int32_t outside : {0, list->NumberItems() + 1}) {
-      std::vector<Variant> args{Variant(AnsiString(c.List)), Variant(outside), Variant(int32_t{9}), i0, i0,
-                                Variant(0.0f), Variant(0.0f), Variant(AnsiString("x"))};
+      std::vector<Variant> args{Variant(AnsiString(c.List)),
+                                Variant(outside),
+                                Variant(int32_t{9}),
+                                i0,
+                                i0,
+                                Variant(0.0f),
+                                Variant(0.0f),
+                                Variant(AnsiString("x"))};
       CallOut(doc, "GetListItemInfo", Method, args);
       EXPECT_EQ(args[2].AsInteger(), 0);
       EXPECT_EQ(args[3].AsInteger(), UndefInteger);
@@ -651,15 +674,19 @@ TEST_F(DocumentObjectTest, DefinitionsListsGreatestValuesAndSwitches) {
   EXPECT_EQ(Call(doc, "ListName", {Variant(int32_t{fCount})}).AsString(), "");
   // A new name joins a simple list; a hierarchy and a field without a list take none.
   const int32_t colours = Call(doc, "ListItemCount", {Variant(AnsiString("COLOURS"))}).AsInteger();
-  const int32_t violet = Call(doc, "GetListItemID", {Variant(int32_t{fColour}), Variant(AnsiString("Violet"))}, Method).AsInteger();
+  const int32_t violet =
+      Call(doc, "GetListItemID", {Variant(int32_t{fColour}), Variant(AnsiString("Violet"))}, Method)
+          .AsInteger();
   EXPECT_GT(violet, 3);
   EXPECT_EQ(Call(doc, "ListItemCount", {Variant(AnsiString("COLOURS"))}).AsInteger(), colours + 1);
   EXPECT_EQ(Call(doc, "ListItemName", {Variant(int32_t{fColour}), Variant(violet)}).AsString(), "Violet");
-  EXPECT_EQ(Call(doc, "GetListItemID", {Variant(int32_t{fShape}), Variant(AnsiString("Cube"))}, Method).AsInteger(),
-            UndefInteger);
+  EXPECT_EQ(
+      Call(doc, "GetListItemID", {Variant(int32_t{fShape}), Variant(AnsiString("Cube"))}, Method).AsInteger(),
+      UndefInteger);
   EXPECT_EQ(Call(doc, "ListItemCount", {Variant(AnsiString("SHAPES"))}).AsInteger(), 3);
-  EXPECT_EQ(Call(doc, "GetListItemID", {Variant(int32_t{fCount}), Variant(AnsiString("Red"))}, Method).AsInteger(),
-            UndefInteger);
+  EXPECT_EQ(
+      Call(doc, "GetListItemID", {Variant(int32_t{fCount}), Variant(AnsiString("Red"))}, Method).AsInteger(),
+      UndefInteger);
   // The greatest values: none above 0 among 0, -1 and -2; the greatest text; no such field.
   EXPECT_EQ(Call(doc, "maxFieldValue", {Variant(AnsiString("Count"))}, Method).AsString(), "");
   EXPECT_EQ(Call(doc, "maxFieldValue", {Variant(AnsiString("smiles"))}, Method).AsString(),
@@ -701,10 +728,10 @@ TEST_F(DocumentObjectTest, ShowNumbersSetTheWindowStates) {
     bool Visible;
     TWindowState State;
   };
-  const TShow table[] = {{0, false, wsNormal},    {1, true, wsNormal},  {2, true, wsMinimized},
-                         {3, true, wsMaximized},  {4, true, wsNormal},  {5, true, wsNormal},
-                         {6, true, wsMinimized},  {7, true, wsMinimized}, {8, true, wsNormal},
-                         {9, true, wsNormal},     {10, true, wsNormal}, {-1, true, wsNormal}};
+  const TShow table[] = {{0, false, wsNormal},   {1, true, wsNormal},    {2, true, wsMinimized},
+                         {3, true, wsMaximized}, {4, true, wsNormal},    {5, true, wsNormal},
+                         {6, true, wsMinimized}, {7, true, wsMinimized}, {8, true, wsNormal},
+                         {9, true, wsNormal},    {10, true, wsNormal},   {-1, true, wsNormal}};
   for (const TShow& show : table) {
     SCOPED_TRACE(show.Number);
     child->SetWindowState(wsNormal);
@@ -746,8 +773,9 @@ TEST_F(DocumentObjectTest, AFailedMemberLeavesTheWindowShowingItsMessages) {
   RegisterAutomationObjects();
   TMDIChild* child = WindowOf(base);
   ASSERT_NE(child, nullptr);
-  const TAutomationCall raised = Run({ByName("OpenDocument", Method, {Variant(base + ".zov"), Variant(AnsiString())}),
-                                      ByName("Caption", Get, {}, 0)})[1];
+  const TAutomationCall raised =
+      Run({ByName("OpenDocument", Method, {Variant(base + ".zov"), Variant(AnsiString())}),
+           ByName("Caption", Get, {}, 0)})[1];
   EXPECT_EQ(raised.Error, "EOleSysError: The caption cannot be read");
   EXPECT_TRUE(child->DisplayMessage());
   child->SpeedMakeSetClick(nullptr);  // no marked record: the window says so

@@ -3,15 +3,15 @@
 // and come in only with its edit right, and a refusal gives the member's empty answer.
 #include "core/undef.h"
 #include "docwindow/ui/mdichild.h"
+#include "drawing/drawmolecule.h"
 #include "editor/ui/structw.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/navigator.h"
-#include "molecule/drawingservices.h"
-#include "drawing/drawmolecule.h"
 #include "molecule/atomarray.h"
+#include "molecule/drawingservices.h"
 #include "molecule/formula.h"
 #include "platform/gui/comctrls.h"
 #include "platform/rtl/ansi.h"
@@ -54,14 +54,15 @@ TSingleEntry* TZarnDocObject::ShownValue(int32_t Index) {
   TDBManager* engine = Engine();
   if (!engine || Index < 0 || Index >= engine->FOneEntry->Count()) return nullptr;
   int32_t physical = FDataBase->ShownRecord();
-  if (physical == 0 && FDataBase->ENumerator()->Count() > 0) physical = FDataBase->ENumerator()->LogicalToPhysical(1);
+  if (physical == 0 && FDataBase->ENumerator()->Count() > 0)
+    physical = FDataBase->ENumerator()->LogicalToPhysical(1);
   if (physical <= 0) return nullptr;
   if (engine->FLastReadEntry != physical && !engine->ReadEntry(physical)) return nullptr;
   return engine->FOneEntry->EntryContent(static_cast<uint32_t>(Index));
 }
 
-bool TZarnDocObject::GetFieldInfo(int32_t Index, int32_t& DataType, int32_t& ArraySize, bool& IsAssignedToAtom,
-                                  bool& IsRange, bool& IsAutoIncrementedField) {
+bool TZarnDocObject::GetFieldInfo(int32_t Index, int32_t& DataType, int32_t& ArraySize,
+                                  bool& IsAssignedToAtom, bool& IsRange, bool& IsAutoIncrementedField) {
   if (Index < 0 || Index >= FieldCount()) return false;
   const TSingleBase& field = *Engine()->FDBContent->GetItem(Index);
   DataType = field.FieldType;
@@ -124,7 +125,8 @@ AnsiString TZarnDocObject::Get_AsText(int32_t RecordIndex) {
 }
 
 void TZarnDocObject::Set_AsText(int32_t RecordIndex, const AnsiString& Value) {
-  if (!FDataBase || RecordIndex < 0 || RecordIndex >= Engine()->FOneEntry->Count() || !CurrentRecordValid()) return;
+  if (!FDataBase || RecordIndex < 0 || RecordIndex >= Engine()->FOneEntry->Count() || !CurrentRecordValid())
+    return;
   TDBManager& engine = *Engine();
   if (engine.FIsReadOnly || !FDataBase->UpdateEnable() || !engine.EditAccess()) return;
   // The text goes into the current record as it is stored: the pending edit is saved and the
@@ -133,7 +135,8 @@ void TZarnDocObject::Set_AsText(int32_t RecordIndex, const AnsiString& Value) {
   const int32_t record = FDataBase->DBNavigator()->CurrentRecord();
   const int32_t physical = FDataBase->ENumerator()->LogicalToPhysical(record);
   if (!engine.ReadEntry(physical)) return;
-  if (!engine.FOneEntry->EntryContent(static_cast<uint32_t>(RecordIndex))->ContentFromText(Value.c_str())) return;
+  if (!engine.FOneEntry->EntryContent(static_cast<uint32_t>(RecordIndex))->ContentFromText(Value.c_str()))
+    return;
   FDataBase->SetEntryModified(true);
   TFormDescription* form = FDataBase->ExchangeViewForm(nullptr);
   const bool saved = FDataBase->SaveModifications();
@@ -155,7 +158,8 @@ Variant TZarnDocObject::Get_Structure() {
 }
 
 void TZarnDocObject::Set_Structure(const Variant& Value) {
-  if (!FDataBase || !FDataBase->CurrentStructure() || !FDataBase->UpdateEnable() || !Engine()->EditAccess()) return;
+  if (!FDataBase || !FDataBase->CurrentStructure() || !FDataBase->UpdateEnable() || !Engine()->EditAccess())
+    return;
   TDrawMolecule& molecule = *FDataBase->CurrentStructure();
   molecule.VariantToMolecule(Value);
   if (DrawingServices().CalculateAllIndeces) DrawingServices().CalculateAllIndeces(molecule);
@@ -177,7 +181,8 @@ void TZarnDocObject::Set_Structure(const Variant& Value) {
 }
 
 void TZarnDocObject::ShowField(int32_t FieldIndex, int32_t ValueIndex, int32_t AtomIndex) {
-  if (!FDataBase || !FDataBase->ViewForm() || FieldIndex < 0 || FieldIndex >= Engine()->FOneEntry->Count()) return;
+  if (!FDataBase || !FDataBase->ViewForm() || FieldIndex < 0 || FieldIndex >= Engine()->FOneEntry->Count())
+    return;
   FDataBase->FindData(FieldIndex, ValueIndex);
   const TSingleBase* field = Engine()->FDBContent->GetItem(FieldIndex);
   const TFormDescription& form = *FDataBase->ViewForm();

@@ -21,7 +21,8 @@ AnsiString TZarnDocObject::Get_ListName(int32_t ListIndex) {
 }
 
 int32_t TZarnDocObject::Get_ListItemCount(const AnsiString& ListItemIndex) {
-  const TListMain* list = Engine() && Engine()->FAllList ? Engine()->FAllList->GetListFromName(ListItemIndex) : nullptr;
+  const TListMain* list =
+      Engine() && Engine()->FAllList ? Engine()->FAllList->GetListFromName(ListItemIndex) : nullptr;
   return list ? list->NumberItems() : 0;
 }
 
@@ -34,7 +35,8 @@ void TZarnDocObject::GetListItemInfo(const AnsiString& ListName, int32_t ItemInd
   ACoeff = UndefReal;
   BCoeff = UndefReal;
   ItemName.clear();
-  const TListMain* list = Engine() && Engine()->FAllList ? Engine()->FAllList->GetListFromName(ListName) : nullptr;
+  const TListMain* list =
+      Engine() && Engine()->FAllList ? Engine()->FAllList->GetListFromName(ListName) : nullptr;
   if (!list || ItemIndex < 1 || ItemIndex > list->NumberItems()) return;
   ItemName = list->GetContentName(ItemIndex);
   ItemID = list->GetContentID(ItemIndex - 1);
@@ -67,5 +69,6 @@ int32_t TZarnDocObject::GetListItemID(int32_t ListItemIndex, const AnsiString& L
   if (!list) return UndefInteger;
   const int32_t id = list->GetNameID(ListItemName);
   if (id > 0) return id;
-  return list->ListType() == ltSimple ? list->SetName(ListItemName, UndefReal, UndefReal, true) : UndefInteger;
+  return list->ListType() == ltSimple ? list->SetName(ListItemName, UndefReal, UndefReal, true)
+                                      : UndefInteger;
 }

@@ -19,18 +19,19 @@ namespace {
 
 // What a member does with the window's message switch.
 enum class TSwitchRule {
-  OffThenOn,    // off for the call, on again when it ends
-  Alone,        // neither off nor on
-  AsWritten,    // off for the call, then at the value the member wrote
-  LeftOff,      // off, and left off (the window is closing)
+  OffThenOn,  // off for the call, on again when it ends
+  Alone,      // neither off nor on
+  AsWritten,  // off for the call, then at the value the member wrote
+  LeftOff,    // off, and left off (the window is closing)
 };
 
 TSwitchRule SwitchRuleOf(const TAutoMember& Member) {
   const AnsiString name = Member.Name;
   if (SameText(name, "AutomationWarning") && Member.Kind == TMemberKind::Put) return TSwitchRule::AsWritten;
   if (SameText(name, "Close")) return TSwitchRule::LeftOff;
-  if (SameText(name, "DisplayProgress") || SameText(name, "LockVisualUpdates") || SameText(name, "modified") ||
-      SameText(name, "maxFieldValue") || (SameText(name, "EditDate") && Member.Kind == TMemberKind::Put))
+  if (SameText(name, "DisplayProgress") || SameText(name, "LockVisualUpdates") ||
+      SameText(name, "modified") || SameText(name, "maxFieldValue") ||
+      (SameText(name, "EditDate") && Member.Kind == TMemberKind::Put))
     return TSwitchRule::Alone;
   return TSwitchRule::OffThenOn;
 }
@@ -50,27 +51,28 @@ bool TZarnDocObject::GetIDsOfNames(const AnsiString& Name, TDispID& DispID) {
 }
 
 Variant TZarnDocObject::Invoke(TDispID DispID, std::uint16_t Flags, std::vector<Variant>& Args) {
-  return InvokeAutoMember(ZarnDocInterface(), DispID, Flags, Args, [this](int Index, std::vector<Variant>& A) {
-    TMDIChild* window = FDataBase;
-    if (!window) return CallZarnDocMember(*this, Index, A);
-    const TAutoMember& member = ZarnDocInterface().Members[static_cast<size_t>(Index)];
-    const TSwitchRule rule = SwitchRuleOf(member);
-    // The engine's boxes and prompts do not read the switch: they are silenced for the call. Only
-    // the export password is asked for on purpose, since that is how a client gets the right.
-    std::optional<TMessageBoxSilencer> silencer;
-    if (!SameText(member.Name, "ExportProtection")) silencer.emplace();
-    if (rule != TSwitchRule::Alone) window->SetDisplayMessage(false);
-    // The switch comes back also when the member fails: a window left without its boxes would drop
-    // the user's next error without a word.
-    struct TSwitchBack {
-      TZarnDocObject& Self;
-      TSwitchRule Rule;
-      ~TSwitchBack() {
-        if (Rule == TSwitchRule::OffThenOn && Self.FDataBase) Self.FDataBase->SetDisplayMessage(true);
-      }
-    } back{*this, rule};
-    return CallZarnDocMember(*this, Index, A);
-  });
+  return InvokeAutoMember(
+      ZarnDocInterface(), DispID, Flags, Args, [this](int Index, std::vector<Variant>& A) {
+        TMDIChild* window = FDataBase;
+        if (!window) return CallZarnDocMember(*this, Index, A);
+        const TAutoMember& member = ZarnDocInterface().Members[static_cast<size_t>(Index)];
+        const TSwitchRule rule = SwitchRuleOf(member);
+        // The engine's boxes and prompts do not read the switch: they are silenced for the call. Only
+        // the export password is asked for on purpose, since that is how a client gets the right.
+        std::optional<TMessageBoxSilencer> silencer;
+        if (!SameText(member.Name, "ExportProtection")) silencer.emplace();
+        if (rule != TSwitchRule::Alone) window->SetDisplayMessage(false);
+        // The switch comes back also when the member fails: a window left without its boxes would drop
+        // the user's next error without a word.
+        struct TSwitchBack {
+          TZarnDocObject& Self;
+          TSwitchRule Rule;
+          ~TSwitchBack() {
+            if (Rule == TSwitchRule::OffThenOn && Self.FDataBase) Self.FDataBase->SetDisplayMessage(true);
+          }
+        } back{*this, rule};
+        return CallZarnDocMember(*this, Index, A);
+      });
 }
 
 TDBManager* TZarnDocObject::Engine() const {
@@ -303,7 +305,8 @@ void TZarnDocObject::EditTableRealStyle(const AnsiString&, int32_t) {
   NotAvailable();
 }
 
-int32_t TZarnDocObject::PerformOperation(int32_t, const AnsiString&, const AnsiString&, int32_t, int32_t, int32_t) {
+int32_t TZarnDocObject::PerformOperation(int32_t, const AnsiString&, const AnsiString&, int32_t, int32_t,
+                                         int32_t) {
   NotAvailable();
 }
 
@@ -314,4 +317,3 @@ void TZarnDocObject::reReadSet() {
 void TZarnDocObject::addRecord(bool, const Variant&) {
   NotAvailable();
 }
-
