@@ -12,6 +12,9 @@
 struct TAutomationCall {
   std::string Name;     // the member by name when given, else by DispID
   TDispID DispID = 0;
+  // The object called: -1 the application object, else the object an earlier call of the script
+  // gave (its position in Calls).
+  int32_t On = -1;
   std::uint16_t Flags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
   std::vector<Variant> Args;  // by-reference arguments come back here
   Variant Result;

@@ -212,8 +212,14 @@ TMDIChild::~TMDIChild() {
   FreeEngine();
   // The document object loses its window; clients that still hold it find a closed database.
   if (FZarnDoc) FZarnDoc->FDataBase = nullptr;
+  if (const std::shared_ptr<TZarnDoc> forgotten = FForgottenZarnDoc.lock()) forgotten->FDataBase = nullptr;
   FZarnDoc.reset();
   Screen->SetCursor(cursor == crHourGlass ? crDefault : cursor);
+}
+
+void TMDIChild::ForgetZarnDoc() {
+  if (FZarnDoc) FForgottenZarnDoc = FZarnDoc;
+  FZarnDoc.reset();
 }
 
 void TMDIChild::FreeEngine() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/forms.h"
@@ -95,6 +96,18 @@ class TMDIChild : public TForm {
   TDrawMolecule* CurrentStructure() const { return FMolecule.get(); }
   // The window's document object; nil when there is none.
   const std::shared_ptr<TZarnDoc>& OleObject() const { return FZarnDoc; }
+  // The window lets go of its document object (a client closes it), so that closing does not ask
+  // about automation references; the object still loses its window when the window goes.
+  void ForgetZarnDoc();
+  // What the document object reads and sets of the window: the flag of edits made outside the
+  // data controls, the lock of the form controls, the physical number of the shown record (0:
+  // none yet) and the selected view form, which a client's text write sets aside for its save.
+  bool EntryModified() const { return FEntryModified; }
+  void SetEntryModified(bool Value) { FEntryModified = Value; }
+  bool LockedControls() const { return FIsLockedControls; }
+  void SetLockedControls(bool Value) { FIsLockedControls = Value; }
+  int32_t ShownRecord() const { return LabelEntrySettled; }
+  TFormDescription* ExchangeViewForm(TFormDescription* Form) { return std::exchange(FSelectedForm, Form); }
 
   // The navigator asks before every move: the record is read and the caption and scroll bar
   // follow; false refuses the move.
@@ -634,6 +647,7 @@ class TMDIChild : public TForm {
   std::vector<THighlightStructure*> StructureControlsOf(const AnsiString& FieldName) const;
 
   std::shared_ptr<TZarnDoc> FZarnDoc;
+  std::weak_ptr<TZarnDoc> FForgottenZarnDoc;  // let go of by ForgetZarnDoc
   std::unique_ptr<TDBManager> DBManager;
   std::unique_ptr<TEnumerator> FEnumerator;
   TTableDescription* FSelectedTable = nullptr;  // the engine's

@@ -1,5 +1,13 @@
 #include "shell/ui/zarndocobject.h"
 
+#include <optional>
+
+#include "docwindow/ui/mdichild.h"
+#include "engine/dbmanager.h"
+#include "engine/enumerator.h"
+#include "forms/ui/navigator.h"
+#include "platform/rtl/ansi.h"
+#include "platform/rtl/msgbox.h"
 #include "shell/automationinvoke.h"
 #include "shell/ui/zarnapp.h"
 
@@ -7,6 +15,25 @@ namespace {
 
 [[noreturn]] void NotAvailable() {
   throw EOleSysError("Member not available");
+}
+
+// What a member does with the window's message switch.
+enum class TSwitchRule {
+  OffThenOn,  // off for the call, on again when it ends
+  Alone,      // neither off nor on
+  AsWritten,  // off for the call, then at the value the member wrote
+  LeftOff,    // off, and left off (the window is closing)
+};
+
+TSwitchRule SwitchRuleOf(const TAutoMember& Member) {
+  const AnsiString name = Member.Name;
+  if (SameText(name, "AutomationWarning") && Member.Kind == TMemberKind::Put) return TSwitchRule::AsWritten;
+  if (SameText(name, "Close")) return TSwitchRule::LeftOff;
+  if (SameText(name, "DisplayProgress") || SameText(name, "LockVisualUpdates") ||
+      SameText(name, "modified") || SameText(name, "maxFieldValue") ||
+      (SameText(name, "EditDate") && Member.Kind == TMemberKind::Put))
+    return TSwitchRule::Alone;
+  return TSwitchRule::OffThenOn;
 }
 
 }  // namespace
@@ -24,8 +51,38 @@ bool TZarnDocObject::GetIDsOfNames(const AnsiString& Name, TDispID& DispID) {
 }
 
 Variant TZarnDocObject::Invoke(TDispID DispID, std::uint16_t Flags, std::vector<Variant>& Args) {
-  return InvokeAutoMember(ZarnDocInterface(), DispID, Flags, Args,
-                          [this](int Index, std::vector<Variant>& A) { return CallZarnDocMember(*this, Index, A); });
+  return InvokeAutoMember(
+      ZarnDocInterface(), DispID, Flags, Args, [this](int Index, std::vector<Variant>& A) {
+        TMDIChild* window = FDataBase;
+        if (!window) return CallZarnDocMember(*this, Index, A);
+        const TAutoMember& member = ZarnDocInterface().Members[static_cast<size_t>(Index)];
+        const TSwitchRule rule = SwitchRuleOf(member);
+        // The engine's boxes and prompts do not read the switch: they are silenced for the call. Only
+        // the export password is asked for on purpose, since that is how a client gets the right.
+        std::optional<TMessageBoxSilencer> silencer;
+        if (!SameText(member.Name, "ExportProtection")) silencer.emplace();
+        if (rule != TSwitchRule::Alone) window->SetDisplayMessage(false);
+        // The switch comes back also when the member fails: a window left without its boxes would drop
+        // the user's next error without a word.
+        struct TSwitchBack {
+          TZarnDocObject& Self;
+          TSwitchRule Rule;
+          ~TSwitchBack() {
+            if (Rule == TSwitchRule::OffThenOn && Self.FDataBase) Self.FDataBase->SetDisplayMessage(true);
+          }
+        } back{*this, rule};
+        return CallZarnDocMember(*this, Index, A);
+      });
+}
+
+TDBManager* TZarnDocObject::Engine() const {
+  return FDataBase ? FDataBase->Manager() : nullptr;
+}
+
+bool TZarnDocObject::CurrentRecordValid() const {
+  const TZOVNavigator* navigator = FDataBase ? FDataBase->DBNavigator() : nullptr;
+  return navigator && Engine() && navigator->CurrentRecord() >= 1 &&
+         navigator->CurrentRecord() <= navigator->RecordCount();
 }
 
 int32_t TZarnDocObject::Get_DataFieldCount() {
@@ -34,94 +91,6 @@ int32_t TZarnDocObject::Get_DataFieldCount() {
 
 AnsiString TZarnDocObject::Get_DataFieldName(int32_t DataFieldIndex) {
   return FieldName(DataFieldIndex);
-}
-
-AnsiString TZarnDocObject::Get_Caption() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_Caption(const AnsiString&) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::Get_Width() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_Width(int32_t) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::Get_Height() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_Height(int32_t) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::Get_Left() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_Left(int32_t) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::Get_Top() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_Top(int32_t) {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::Get_Application() {
-  NotAvailable();
-}
-
-AnsiString TZarnDocObject::Get_FullName() {
-  NotAvailable();
-}
-
-AnsiString TZarnDocObject::Get_Name() {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::Get_Parent() {
-  NotAvailable();
-}
-
-AnsiString TZarnDocObject::Get_Path() {
-  NotAvailable();
-}
-
-bool TZarnDocObject::Get_ReadOnly() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_ReadOnly(bool) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::Get_Saved() {
-  NotAvailable();
-}
-
-bool TZarnDocObject::DisplayRecord(const AnsiString&, const AnsiString&) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::NewRecord() {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::Get_DatabaseCursor() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_DatabaseCursor(int32_t) {
-  NotAvailable();
 }
 
 void TZarnDocObject::Print() {
@@ -136,107 +105,7 @@ void TZarnDocObject::PrintPreview() {
   NotAvailable();
 }
 
-void TZarnDocObject::Save() {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::Get_Structure() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_Structure(const Variant&) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::Get_EOF() {
-  NotAvailable();
-}
-
-bool TZarnDocObject::Get_BOF() {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::Get_RecordCount() {
-  NotAvailable();
-}
-
-void TZarnDocObject::First() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Prior() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Next() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Last() {
-  NotAvailable();
-}
-
-bool TZarnDocObject::Get_Locked() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_Locked(bool) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::GetFieldInfo(int32_t, int32_t&, int32_t&, bool&, bool&, bool&) {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::Get_Data(int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_Data(int32_t, const Variant&) {
-  NotAvailable();
-}
-
-void TZarnDocObject::ShowField(int32_t, int32_t, int32_t) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::Get_Enabled() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_Enabled(bool) {
-  NotAvailable();
-}
-
-AnsiString TZarnDocObject::Get_ListName(int32_t) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::Get_ListItemCount(const AnsiString&) {
-  NotAvailable();
-}
-
-void TZarnDocObject::GetListItemInfo(const AnsiString&, int32_t, int32_t&, int32_t&, int32_t&, float&, float&, AnsiString&) {
-  NotAvailable();
-}
-
-AnsiString TZarnDocObject::Get_ListItemName(int32_t, int32_t) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::GetListItemID(int32_t, const AnsiString&) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::Get_ExportProtection() {
-  NotAvailable();
-}
-
 int32_t TZarnDocObject::OverrideDataID(const Variant&, const Variant&, int32_t, bool, bool) {
-  NotAvailable();
-}
-
-void TZarnDocObject::Close() {
   NotAvailable();
 }
 
@@ -268,30 +137,6 @@ void TZarnDocObject::RetrieveAll() {
   NotAvailable();
 }
 
-TDateTime TZarnDocObject::Get_EditDate() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_EditDate(TDateTime) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::Get_LoadState() {
-  NotAvailable();
-}
-
-bool TZarnDocObject::Get_Visible() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_Visible(bool) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::Get_WinHandle() {
-  NotAvailable();
-}
-
 bool TZarnDocObject::Get_Bookmark(int32_t) {
   NotAvailable();
 }
@@ -301,18 +146,6 @@ void TZarnDocObject::Set_Bookmark(int32_t, bool) {
 }
 
 int32_t TZarnDocObject::GetMetafile(int32_t, int32_t, int32_t, int32_t, bool, bool, bool, int32_t) {
-  NotAvailable();
-}
-
-AnsiString TZarnDocObject::Get_AsText(int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_AsText(int32_t, const AnsiString&) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::GetFieldInfoEx(int32_t, int32_t&, int32_t&, AnsiString&, AnsiString&) {
   NotAvailable();
 }
 
@@ -361,22 +194,6 @@ AnsiString TZarnDocObject::GetIDForEntry(int32_t) {
 }
 
 void TZarnDocObject::StructureSearch(const Variant&, int32_t, bool) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::Get_AutomationWarning() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_AutomationWarning(bool) {
-  NotAvailable();
-}
-
-void TZarnDocObject::Activate() {
-  NotAvailable();
-}
-
-void TZarnDocObject::ChangeVisibleState(int32_t) {
   NotAvailable();
 }
 
@@ -448,23 +265,11 @@ bool TZarnDocObject::DeleteRecord(int32_t) {
   NotAvailable();
 }
 
-bool TZarnDocObject::Get_DisplayProgress() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_DisplayProgress(bool) {
-  NotAvailable();
-}
-
 int32_t TZarnDocObject::GetAllData(int32_t, Variant&) {
   NotAvailable();
 }
 
 int32_t TZarnDocObject::SetAllData(int32_t, Variant&) {
-  NotAvailable();
-}
-
-void TZarnDocObject::LockVisualUpdates(bool) {
   NotAvailable();
 }
 
@@ -500,7 +305,8 @@ void TZarnDocObject::EditTableRealStyle(const AnsiString&, int32_t) {
   NotAvailable();
 }
 
-int32_t TZarnDocObject::PerformOperation(int32_t, const AnsiString&, const AnsiString&, int32_t, int32_t, int32_t) {
+int32_t TZarnDocObject::PerformOperation(int32_t, const AnsiString&, const AnsiString&, int32_t, int32_t,
+                                         int32_t) {
   NotAvailable();
 }
 
@@ -508,19 +314,6 @@ void TZarnDocObject::reReadSet() {
   NotAvailable();
 }
 
-AnsiString TZarnDocObject::maxFieldValue(const AnsiString&) {
-  NotAvailable();
-}
-
 void TZarnDocObject::addRecord(bool, const Variant&) {
   NotAvailable();
 }
-
-bool TZarnDocObject::Get_modified() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_modified(bool) {
-  NotAvailable();
-}
-

@@ -1,11 +1,22 @@
 #pragma once
 // The automation document object of a document window, as the program registers it: every member
-// of the document interface answers by name or by dispatch identifier. The members that give and
-// change records, views and searches come with their own work; until then they raise "Member not
-// available", so that clients see the whole interface at once.
+// of the document interface answers by name or by dispatch identifier. Through it a client moves
+// and shows the window, walks its records, and reads and writes values, field definitions and
+// value lists. Without a window every member gives its closed-database answer. The members on
+// record sets, searches, transfers and printing come with their own work; until then they raise
+// "Member not available", so that clients see the whole interface at once.
+//
+// Each call through the dispatch interface runs with the window's message switch off and message
+// boxes silenced, and turns the switch on again when it ends, also when it fails, so that a failed
+// call never leaves the user's window without its error boxes.
 
 #include "docwindow/ui/zarndoc.h"
+#include "platform/rtl/types.h"
 #include "platform/rtl/zarnautomation.h"
+
+class TDBManager;
+class TListMain;
+class TSingleEntry;
 
 class TZarnDocObject : public TZarnDoc, public IZarnDoc {
  public:
@@ -139,4 +150,16 @@ class TZarnDocObject : public TZarnDoc, public IZarnDoc {
   virtual void addRecord(bool clearContent, const Variant& dataToChange) override;
   virtual bool Get_modified() override;
   virtual void Set_modified(bool Value) override;
+
+ private:
+  // The window's engine; nil without a window.
+  TDBManager* Engine() const;
+  // Value Index of the engine's record after the shown record was read into it (the first
+  // record of the window's list when none is shown yet); nil for an index outside the values or a
+  // record that cannot be read.
+  TSingleEntry* ShownValue(int32_t Index);
+  // The value list of the field at Index of the field list; nil when it has none.
+  TListMain* FieldList(int32_t Index) const;
+  // The window's current record lies within its list.
+  bool CurrentRecordValid() const;
 };

@@ -51,10 +51,16 @@ AP_EXPORT ZarnBool InvokeService(int32_t Command, HGLOBAL* Data) {
   if (get) get(&app);
   auto* dispatch = dynamic_cast<IDispatch*>(app.AsInterface().get());
   for (TAutomationCall& call : gScript.Calls) {
-    if (dispatch) {
-      Run(call, *dispatch);
+    IDispatch* target = dispatch;
+    if (call.On >= 0) {
+      const Variant& held = gScript.Calls.at(static_cast<size_t>(call.On)).Result;
+      const bool object = held.VType() == varUnknown || held.VType() == varDispatch;
+      target = object ? dynamic_cast<IDispatch*>(held.AsInterface().get()) : nullptr;
+    }
+    if (target) {
+      Run(call, *target);
     } else {
-      call.Error = "no application object";
+      call.Error = "no object to call";
     }
   }
   if (gScript.KeepObject) gScript.Held = app;
