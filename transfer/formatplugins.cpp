@@ -5,7 +5,6 @@
 
 #include "core/int32list.h"
 #include "drawing/drawmolecule.h"
-#include "molecule/drawingservices.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
@@ -129,14 +128,19 @@ HGLOBAL BlockFromStream(const TMemoryStream& Stream) {
 }
 
 void RecordToBlocks(TFullEntryContent& Record, TMemoryStream& Stream, HGLOBAL& Structure, HGLOBAL& Data) {
-  Stream.Clear();
-  if (Record.Count() > 0 && Record.GetEntryContent(0)->SaveToStream(Stream) < 0)
-    throw EWriteError("Stream write error");
+  // Empty values still have stored bytes: a block of nothing but empty values is not made.
+  const auto write = [&Record, &Stream](int32_t From, int32_t To) {
+    Stream.Clear();
+    bool content = false;
+    for (int32_t k = From; k <= To; ++k) content = content || !Record.GetEntryContent(static_cast<uint32_t>(k))->IsEmpty();
+    if (!content) return;
+    for (int32_t k = From; k <= To; ++k)
+      if (Record.GetEntryContent(static_cast<uint32_t>(k))->SaveToStream(Stream) < 0)
+        throw EWriteError("Stream write error");
+  };
+  write(0, std::min(0, Record.Count() - 1));
   Structure = BlockFromStream(Stream);
-  Stream.Clear();
-  for (int32_t k = 3; k < Record.Count(); ++k)
-    if (Record.GetEntryContent(static_cast<uint32_t>(k))->SaveToStream(Stream) < 0)
-      throw EWriteError("Stream write error");
+  write(3, Record.Count() - 1);
   Data = BlockFromStream(Stream);
 }
 
@@ -153,8 +157,9 @@ bool RecordFromBlocks(TFullEntryContent& Record, TMemoryStream& Stream, HGLOBAL 
         return false;
       }
       TDrawMolecule* molecule = value->FMolecule.get();
+      // The structure stays as the block holds it (its stored keys included); the formula and the
+      // weight are computed from it.
       if (molecule && Record.Count() >= 3) {
-        if (DrawingServices().CalculateAllIndeces) DrawingServices().CalculateAllIndeces(*molecule);
         if (TFormula* formula = Record.GetEntryContent(1)->FFormula.get()) *formula = molecule->BFormula();
         Record.GetEntryContent(2)->FR[0] = molecule->MolWeight();
       }

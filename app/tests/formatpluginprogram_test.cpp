@@ -16,6 +16,7 @@
 #include "forms/testing/fixturedatabase.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/menus.h"
+#include "platform/gui/rxctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/streams.h"

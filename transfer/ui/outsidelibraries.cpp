@@ -114,7 +114,9 @@ HGLOBAL PictureBlock(TFullEntryContent& Record, int32_t Field) {
       molecule->SaveToStream(stream);
       return SharedBlock(std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())));
     }
-    const std::unique_ptr<TMetafile> picture = FieldToMetafile(Record, Field, 100, 0, 1, 1, false, false, true, 100);
+    // A square of 100 pixels: a height of 0 would draw nothing.
+    const std::unique_ptr<TMetafile> picture =
+        FieldToMetafile(Record, Field, 100, 100, 1, 1, false, false, true, 100);
     return picture ? SharedBlock(picture->SaveToBytes()) : nullptr;
   } catch (const std::exception&) {
     return nullptr;

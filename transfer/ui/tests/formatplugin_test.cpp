@@ -101,7 +101,6 @@ class FormatPluginTest : public ImportWindowTest {
   TMDIChild* OpenTarget() {
     TMDIChild* source = child;
     OpenNew();
-    std::swap(source, child);
     return source;
   }
   static std::string StructureBytes(TFullEntryContent& Record) {
@@ -238,22 +237,22 @@ TEST_F(FormatPluginTest, ARoundTripIntoANewDatabaseGivesTheSameRecords) {
     EXPECT_EQ(target.FOneEntry->ContentFromName("Index")->AsString(), index);
     EXPECT_GT(target.FOneEntry->GetEntryContent(2)->FR[0], 0.0f);  // the weight recomputed
   }
-  // RDKit: the file's molfiles against the source's SMILES texts, by canonical SMILES.
+  // RDKit: the file's molfiles against the NCI sample's molfiles of the same records, by canonical
+  // SMILES.
+  std::string reference;
+  for (int32_t k = 1; k <= 12; ++k) reference += NCISDRecord(k);
+  WriteImportFile(folder.Name("reference.sdf"), reference);
   TProcessOptions options;
   options.Program = "/usr/bin/python3";
   options.Arguments = {"-c",
                        "import sys\n"
                        "from rdkit import Chem\n"
                        "mols = list(Chem.SDMolSupplier(sys.argv[1]))\n"
-                       "refs = sys.argv[2:]\n"
-                       "same = sum(1 for m, r in zip(mols, refs) if m is not None and "
-                       "Chem.MolToSmiles(m) == Chem.MolToSmiles(Chem.MolFromSmiles(r)))\n"
+                       "refs = list(Chem.SDMolSupplier(sys.argv[2]))\n"
+                       "same = sum(1 for m, r in zip(mols, refs) if m is not None and r is not None and "
+                       "Chem.MolToSmiles(m) == Chem.MolToSmiles(r))\n"
                        "print(len(mols), same)\n",
-                       file};
-  for (int32_t k = 1; k <= 12; ++k) {
-    ASSERT_TRUE(from.ReadEntry(k));
-    options.Arguments.push_back(from.FOneEntry->ContentFromName("SMILES")->AsString());
-  }
+                       file, folder.Name("reference.sdf")};
   options.CaptureOutput = true;
   options.CaptureError = true;
   const TProcessResult judged = RunProcess(options);
@@ -320,8 +319,9 @@ TEST_F(FormatPluginTest, CodesWithoutAFormatDoNothing) {
 // A required plug-in field keeps OK disabled until it is connected.
 TEST_F(FormatPluginTest, ARequiredFieldKeepsOKDisabledUntilConnected) {
   OpenFilled(2);
+  // "SMILES" connects by its name; "Number" must be connected by hand.
   TTestFormatConfig config = FixtureFields();
-  config.Fields[1].Required = true;
+  config.Fields[1] = {"Number", ftv::Integer, 0, false, false, true};
   Configure(config);
   bool before = true, after = false;
   PushModalHook([&](TForm* form) {
@@ -363,10 +363,10 @@ TEST_P(FormatPluginHostileTest, BadAnswersAreReportedAndSkipped) {
   ClearModalHooks();
   EXPECT_EQ(db()->NTotalPhysical(), 2 + c.Records);
   EXPECT_NE(Story().find(c.Logged), std::string::npos) << Story();
-  const AnsiString base = db()->FullName();
+  const AnsiString base = db()->BaseName();
   delete child;
   child = nullptr;
-  const auto reopened = OpenFixtureDatabase(ChangeFileExt(base, ""));
+  const auto reopened = OpenFixtureDatabase(base);
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->NTotalPhysical(), 2 + c.Records);
   for (int32_t k = 1; k <= reopened->NTotalPhysical(); ++k) EXPECT_TRUE(reopened->ReadEntry(k)) << k;

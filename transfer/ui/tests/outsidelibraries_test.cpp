@@ -19,6 +19,7 @@
 #include "platform/rtl/hostabi.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
