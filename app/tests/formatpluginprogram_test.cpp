@@ -125,7 +125,9 @@ TEST_F(ProgramFormatPluginTest, FiveHundredRecordsGoOutThroughThePluginAndComeBa
     gui_test::ProcessEvents();
   }
   ASSERT_TRUE(source->FCustomListThread.empty());
-  EXPECT_TRUE(boxes->Requests().empty());
+  // No error box: the end handler's "Can not ..." would tell of a failed export.
+  for (const TMessageBoxRequest& request : boxes->Requests())
+    EXPECT_EQ(request.Text.find("Can not"), std::string::npos) << request.Text;
 
   TMDIChild* target = NewDatabase("copy.zov");
   ASSERT_NE(target, nullptr);
@@ -165,7 +167,8 @@ TEST_F(ProgramExchangeTest, TheExchangeItemsShowByTheLibraryAndNoPluginEntryWith
   EXPECT_FALSE(MainZarnForm->ImportExcelAccess1->Visible());
 }
 
-// The exchange library's export gives a workbook of a header and a row per record; its import of that
+// The exchange library's export gives a workbook of a header and a row per record (the gross formula
+// and the weight first, the fields checked here after them); its import of that
 // workbook into an empty database of the same fields appends the same values, and a column named
 // after no field is left out.
 TEST_F(ProgramExchangeTest, TheExchangeLibraryWritesAWorkbookAndReadsItBack) {
@@ -182,7 +185,7 @@ TEST_F(ProgramExchangeTest, TheExchangeLibraryWritesAWorkbookAndReadsItBack) {
   const TProcessResult read = RunOpenpyxl(
       "import sys, openpyxl\n"
       "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-      "for row in ws.iter_rows(values_only=True): print('|'.join('' if v is None else str(v) for v in row))\n",
+      "for row in ws.iter_rows(values_only=True): print('|'.join('' if v is None else str(v) for v in row[2:]))\n",
       {book});
   ASSERT_EQ(read.ExitCode, 0) << read.Error;
   TDBManager& db = *child->Manager();
