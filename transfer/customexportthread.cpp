@@ -56,7 +56,8 @@ bool TCustomExportThread::WriteRecords(TFormatPluginLibrary& Library, TFullEntry
     // A cancel by the user ends the export without an error.
     if (Terminated()) return true;
     if (!ReadRecord(*FEntry, number)) return false;
-    for (int32_t k = 0; k < Record.Count(); ++k) Record.GetEntryContent(static_cast<uint32_t>(k))->EntryZero(false, "");
+    for (int32_t k = 0; k < Record.Count(); ++k)
+      Record.GetEntryContent(static_cast<uint32_t>(k))->EntryZero(false, "");
     Record.CopyContent(FEntry.get(), &Inverse, nullptr);
     // The blocks go however the plug-in's call ends.
     TOwnedGlobalBlock structure, data;

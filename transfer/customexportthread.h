@@ -17,7 +17,8 @@ class TCustomExportThread : public TExportThread {
   // WriteToFile or FinalizeDataTransfer or a record could not be read, -2 when the library did not
   // load or lacks an export.
   TCustomExportThread(const AnsiString& AFileName, const AnsiString& ADLLName, TDBManager* AManager,
-                      const TInt32List* AListEntries, TDataMoveWindow* AFormMove, const TInt32List& AFieldMatch);
+                      const TInt32List* AListEntries, TDataMoveWindow* AFormMove,
+                      const TInt32List& AFieldMatch);
   ~TCustomExportThread() override;
 
   const AnsiString& DLLName() const { return FDLLName; }

@@ -80,12 +80,13 @@ TFormatPluginLibrary::~TFormatPluginLibrary() {
   if (FHandle) FreeLibrary(FHandle);
 }
 
-std::unique_ptr<TFullDBContent> PluginFieldList(const TFormatPluginLibrary& Library, const AnsiString& FileName,
-                                                bool ForImport, TInt32List* Required) {
+std::unique_ptr<TFullDBContent> PluginFieldList(const TFormatPluginLibrary& Library,
+                                                const AnsiString& FileName, bool ForImport,
+                                                TInt32List* Required) {
   const int32_t count = Library.GetFieldCount(FileName.c_str(), 1);
   if (count > MaxPluginFields)
-    throw EInOutError(Format("The format plug-in declares %d fields; at most %d are accepted", count,
-                             MaxPluginFields));
+    throw EInOutError(
+        Format("The format plug-in declares %d fields; at most %d are accepted", count, MaxPluginFields));
   auto fields = std::make_unique<TFullDBContent>();
   for (int32_t i = 1; i <= count; ++i) {
     // One byte more than the plug-in is told, so that a name without its zero still ends.
@@ -132,7 +133,8 @@ void RecordToBlocks(TFullEntryContent& Record, TMemoryStream& Stream, HGLOBAL& S
   const auto write = [&Record, &Stream](int32_t From, int32_t To) {
     Stream.Clear();
     bool content = false;
-    for (int32_t k = From; k <= To; ++k) content = content || !Record.GetEntryContent(static_cast<uint32_t>(k))->IsEmpty();
+    for (int32_t k = From; k <= To; ++k)
+      content = content || !Record.GetEntryContent(static_cast<uint32_t>(k))->IsEmpty();
     if (!content) return;
     for (int32_t k = From; k <= To; ++k)
       if (Record.GetEntryContent(static_cast<uint32_t>(k))->SaveToStream(Stream) < 0)

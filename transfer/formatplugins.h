@@ -79,8 +79,9 @@ class TFormatPluginLibrary {
 // field for which GetFieldInfo answers, in plug-in order. ForImport: each gets ThisID = its 1-based
 // plug-in index + 3. Required (may be nil) gets 1 or 0 per accepted field. Raises EInOutError when
 // the plug-in declares more than MaxPluginFields fields.
-std::unique_ptr<TFullDBContent> PluginFieldList(const TFormatPluginLibrary& Library, const AnsiString& FileName,
-                                                bool ForImport, TInt32List* Required);
+std::unique_ptr<TFullDBContent> PluginFieldList(const TFormatPluginLibrary& Library,
+                                                const AnsiString& FileName, bool ForImport,
+                                                TInt32List* Required);
 
 // The match list handed to CopyContent (indexed by source field, holding the destination field) from
 // a list indexed by destination field and holding the source field (or a negative value): for each

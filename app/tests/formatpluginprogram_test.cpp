@@ -120,7 +120,8 @@ TEST_F(ProgramFormatPluginTest, FiveHundredRecordsGoOutThroughThePluginAndComeBa
   });
   gui_test::PickMenuItem(MainZarnForm->FileExportItem);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-  while ((!source->FCustomListThread.empty() || Progress(*source)) && std::chrono::steady_clock::now() < deadline) {
+  while ((!source->FCustomListThread.empty() || Progress(*source)) &&
+         std::chrono::steady_clock::now() < deadline) {
     CheckSynchronize(10);
     gui_test::ProcessEvents();
   }
@@ -185,7 +186,8 @@ TEST_F(ProgramExchangeTest, TheExchangeLibraryWritesAWorkbookAndReadsItBack) {
   const TProcessResult read = RunOpenpyxl(
       "import sys, openpyxl\n"
       "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-      "for row in ws.iter_rows(values_only=True): print('|'.join('' if v is None else str(v) for v in row[2:]))\n",
+      "for row in ws.iter_rows(values_only=True): print('|'.join('' if v is None else str(v) for v in "
+      "row[2:]))\n",
       {book});
   ASSERT_EQ(read.ExitCode, 0) << read.Error;
   TDBManager& db = *child->Manager();
@@ -197,10 +199,10 @@ TEST_F(ProgramExchangeTest, TheExchangeLibraryWritesAWorkbookAndReadsItBack) {
   EXPECT_EQ(read.Output, expected);
 
   // The same workbook, with a column of no field, into an empty database of the same fields.
-  MakeWorkbook(folder.Name("more.xlsx"),
-               "src = openpyxl.load_workbook('" + book + "').active\n"
-               "for i, row in enumerate(src.iter_rows(values_only=True)):\n"
-               "    ws.append(list(row) + ['Colour' if i == 0 else 'red'])\n");
+  MakeWorkbook(folder.Name("more.xlsx"), "src = openpyxl.load_workbook('" + book +
+                                             "').active\n"
+                                             "for i, row in enumerate(src.iter_rows(values_only=True)):\n"
+                                             "    ws.append(list(row) + ['Colour' if i == 0 else 'red'])\n");
   TMDIChild* empty = OpenFromFileMenu(MakeFixtureDatabase(folder.Path(), "empty", 0) + ".zov");
   ASSERT_NE(empty, nullptr);
   empty->rxSwitchUpdate->SetStateOn(true);

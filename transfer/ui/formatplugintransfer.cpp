@@ -51,8 +51,9 @@ std::unique_ptr<TInt32List> AskMatch(TMDIChild& Child, std::unique_ptr<TFullDBCo
                                      const TInt32List* Required, int32_t Direction) {
   std::unique_ptr<TFormMultiFieldsMatching> dialog;
   try {
-    dialog = std::make_unique<TFormMultiFieldsMatching>(&Child, "", Fields, Child.Manager()->FDBContent.get(),
-                                                        false, false, false, Required, Direction, false, '\t');
+    dialog =
+        std::make_unique<TFormMultiFieldsMatching>(&Child, "", Fields, Child.Manager()->FDBContent.get(),
+                                                   false, false, false, Required, Direction, false, '\t');
   } catch (const EMatchException& e) {
     StoryAdd(&Child, e.what());
     return nullptr;
@@ -73,7 +74,8 @@ struct TImportWindows {
 
 }  // namespace
 
-TCustomExportThread* ExportWithFormatPlugin(TMDIChild& Child, int32_t FilterIndex, const AnsiString& FileName) {
+TCustomExportThread* ExportWithFormatPlugin(TMDIChild& Child, int32_t FilterIndex,
+                                            const AnsiString& FileName) {
   const TImportExportRecord* format = FormatOf(FilterIndex);
   if (!format) return nullptr;
   std::unique_ptr<TInt32List> match;
@@ -95,7 +97,8 @@ TCustomExportThread* ExportWithFormatPlugin(TMDIChild& Child, int32_t FilterInde
     progress->SetCaption(Format("Export to %s", format->FFormatName));
     progress->SetConfirmCancel(true);
     progress->Show();
-    thread = new TCustomExportThread(FileName, format->FDLLName, manager, RecordList(Child), progress, *match);
+    thread =
+        new TCustomExportThread(FileName, format->FDLLName, manager, RecordList(Child), progress, *match);
     thread->OnTerminate = Child.WorkerEnd();
     Child.FCustomListThread.push_back(thread);
     thread->Start();

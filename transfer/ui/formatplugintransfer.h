@@ -17,7 +17,8 @@ class TMDIChild;
 // The started thread, already in the window's list of plug-in export threads with the window's
 // worker end as its end handler; nil when nothing was started (no such format, library not loaded,
 // exports missing, the matching cancelled), silently.
-TCustomExportThread* ExportWithFormatPlugin(TMDIChild& Child, int32_t FilterIndex, const AnsiString& FileName);
+TCustomExportThread* ExportWithFormatPlugin(TMDIChild& Child, int32_t FilterIndex,
+                                            const AnsiString& FileName);
 
 // The records are in the database when it returns. With update mode off the user is told so and
 // nothing happens.

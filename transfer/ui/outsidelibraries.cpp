@@ -18,8 +18,8 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/hostabi.h"
 #include "platform/rtl/msgbox.h"
-#include "platform/rtl/stringlist.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/stringlist.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/standins/quorvel/quorvel.h"
@@ -65,7 +65,8 @@ int32_t PushRecord(void* Context, const AnsiString& IDFieldName, const AnsiStrin
                    const std::vector<int32_t>& Fields, const TStringList& Data, int32_t ImportType) {
   TInt32List list;
   for (const int32_t field : Fields) list.Add(field);
-  return ImportRecordData(*static_cast<TMDIChild*>(Context), IDFieldName, IDFieldValue, list, Data, ImportType);
+  return ImportRecordData(*static_cast<TMDIChild*>(Context), IDFieldName, IDFieldValue, list, Data,
+                          ImportType);
 }
 
 bool IsRealType(int32_t Type) {
@@ -112,7 +113,8 @@ HGLOBAL PictureBlock(TFullEntryContent& Record, int32_t Field) {
       if (!molecule) return nullptr;
       TMemoryStream stream;
       molecule->SaveToStream(stream);
-      return SharedBlock(std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())));
+      return SharedBlock(
+          std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())));
     }
     // A square of 100 pixels: a height of 0 would draw nothing.
     const std::unique_ptr<TMetafile> picture =
@@ -223,9 +225,9 @@ void ExportAccessExcelJet(TMDIChild& Child, const AnsiString& FN) {
   if (!Child.SaveModifications() || Child.DBNavigator()->RecordCount() < 1) return;
   const bool access = UpperCase(FN).find(".MDB") != AnsiString::npos;
   TInt32List chosen;
-  const auto dialog = std::make_unique<TFormSelectField>(&Child, Child.Manager()->FDBContent.get(), true, true, true,
-                                                         false, false, !access, access, &chosen, false, false,
-                                                         false, true);
+  const auto dialog =
+      std::make_unique<TFormSelectField>(&Child, Child.Manager()->FDBContent.get(), true, true, true, false,
+                                         false, !access, access, &chosen, false, false, false, true);
   if (dialog->ShowModal() != mrOk) return;
   // No library on this platform writes these targets: the command ends after its dialog.
 }

@@ -45,7 +45,6 @@ bool StructureColumn(const AnsiString& Name) {
          upper == "STRUCTURE";
 }
 
-
 // The fields Names of their Types with their identifiers, for the engine to put behind the three
 // fixed fields.
 std::unique_ptr<TFullDBContent> FieldListWith(const std::vector<AnsiString>& Names,

@@ -28,8 +28,8 @@
 #include "transfer/ui/importeddefinition.h"
 #include "transfer/ui/listcommands.h"
 #include "transfer/ui/listloading.h"
-#include "transfer/ui/outsidelibraries.h"
 #include "transfer/ui/newbasecommands.h"
+#include "transfer/ui/outsidelibraries.h"
 #include "transfer/ui/tableimport.h"
 #include "transfer/ui/transfercodes.h"
 

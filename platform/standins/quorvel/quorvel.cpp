@@ -4,6 +4,8 @@
 // first sheet or the text, connects its columns to the fields by name (letter case ignored) and
 // pushes each row to the program as an append. Columns named after no field are left out.
 
+#include "platform/standins/quorvel/quorvel.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,6 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/spreadsheet/workbook.h"
-#include "platform/standins/quorvel/quorvel.h"
 
 #define QV_EXPORT extern "C" __attribute__((visibility("default")))
 

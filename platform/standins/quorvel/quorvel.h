@@ -31,4 +31,5 @@ struct TImportRecordDataCallback {
 using TExportToSQLProc = void (*)(const char* DBName, TStringList* FieldList, int32_t RecordCount,
                                   TGetRecordDataCallback Callback);
 // FieldList objects: the field number, negated for integer and text-line fields.
-using TImportDataProc = void (*)(const char* DBName, TStringList* FieldList, TImportRecordDataCallback Callback);
+using TImportDataProc = void (*)(const char* DBName, TStringList* FieldList,
+                                 TImportRecordDataCallback Callback);

@@ -181,7 +181,8 @@ TEST_P(FormatPluginExportTest, TheThreadEndsAsThePluginAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, FormatPluginExportTest,
                          testing::Values(TExportCase{"AllWritten", 0, false, false, 5, 0},
-                                         TExportCase{"WriteRefusedStopsAfterThatRecord", 2, false, false, 2, -1},
+                                         TExportCase{"WriteRefusedStopsAfterThatRecord", 2, false, false, 2,
+                                                     -1},
                                          TExportCase{"PrepareRefusedWritesNothing", 0, true, false, 0, -1},
                                          TExportCase{"FinalizeRefused", 0, false, true, 5, -1}),
                          [](const testing::TestParamInfo<TExportCase>& p) { return p.param.Name; });
@@ -203,8 +204,8 @@ TEST_F(FormatPluginTest, AnEmptyRecordIsWrittenWithZeroHandles) {
   TInt32List match;
   for (int32_t k = 0; k < 4; ++k) match.Add(k < 3 ? k : -1);
   TExportOutcome outcome;
-  auto* thread = new TWatchedExport<TCustomExportThread>(outcome, folder.Name("empty.trx"), ZARN_TEST_FORMAT_PLUGIN,
-                                                         db(), &list, nullptr, match);
+  auto* thread = new TWatchedExport<TCustomExportThread>(
+      outcome, folder.Name("empty.trx"), ZARN_TEST_FORMAT_PLUGIN, db(), &list, nullptr, match);
   RunExport(thread, outcome);
   EXPECT_EQ(outcome.ErrCode, 0);
   EXPECT_EQ(Stats().WriteCalls, 1);

@@ -1,6 +1,8 @@
 // The record data callback through which the outside exchange library reads a document window's
 // records.
 
+#include "transfer/ui/outsidelibraries.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,14 +19,13 @@
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/hostabi.h"
-#include "platform/rtl/stringlist.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
-#include "transfer/ui/outsidelibraries.h"
 #include "transfer/ui/tests/importwindow.h"
 
 namespace {

@@ -58,7 +58,8 @@ std::string Hex(const std::string& Bytes) {
 
 std::string FromHex(const std::string& Text) {
   std::string bytes;
-  for (size_t i = 0; i + 1 < Text.size(); i += 2) bytes += static_cast<char>(std::stoi(Text.substr(i, 2), nullptr, 16));
+  for (size_t i = 0; i + 1 < Text.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(Text.substr(i, 2), nullptr, 16));
   return bytes;
 }
 
@@ -82,7 +83,10 @@ HGLOBAL HostileBlock(size_t Record) {
     case 0:  // one byte of a text field's two-byte length
       return NewBlock(std::string("\x05", 1));
     case 1:  // a length far beyond the block
-      return NewBlock(std::string("\xFF\x7F" "abc", 5));
+      return NewBlock(
+          std::string("\xFF\x7F"
+                      "abc",
+                      5));
     case 2:  // a whole text "ok" (length word 2, then the bytes)
       return NewBlock(std::string("\x02\x00ok", 4));
     default:
@@ -112,8 +116,9 @@ TP_EXPORT int32_t GetFieldCount(const char*, int32_t) {
   return gConfig.Hostile == kHostileFieldCount ? 1000000 : gConfig.FieldCount;
 }
 
-TP_EXPORT ZarnBool GetFieldInfo(int32_t Index, int32_t BufLen, char* Name, int32_t* FieldType, int32_t* ArraySize,
-                                int32_t* AtomValue, int32_t* RangeValue, int32_t* Reserved, ZarnBool* Required) {
+TP_EXPORT ZarnBool GetFieldInfo(int32_t Index, int32_t BufLen, char* Name, int32_t* FieldType,
+                                int32_t* ArraySize, int32_t* AtomValue, int32_t* RangeValue,
+                                int32_t* Reserved, ZarnBool* Required) {
   ++gStats.FieldInfoCalls;
   if (Index < 1 || Index > gConfig.FieldCount || Index == gConfig.RefusedField) return 0;
   const TTestFormatField& field = gConfig.Fields[Index - 1];
@@ -179,7 +184,8 @@ TP_EXPORT ZarnBool ReadFromFile(HGLOBAL* Structure, HGLOBAL* Data) {
   }
   if (gNext + 1 >= gRecords.size()) return 0;
   *Structure = NewBlock(FromHex(gRecords[gNext]));
-  *Data = gConfig.DropDataOf == static_cast<int32_t>(gNext / 2) + 1 ? nullptr : NewBlock(FromHex(gRecords[gNext + 1]));
+  *Data = gConfig.DropDataOf == static_cast<int32_t>(gNext / 2) + 1 ? nullptr
+                                                                    : NewBlock(FromHex(gRecords[gNext + 1]));
   gNext += 2;
   return 1;
 }
