@@ -25,6 +25,7 @@
 #include "transfer/customexportthread.h"
 #include "transfer/formatplugins.h"
 #include "transfer/ui/formatplugintransfer.h"
+#include "transfer/ui/formdatamove.h"
 #include "transfer/ui/formmultimatch.h"
 #include "transfer/ui/tests/exportrun.h"
 #include "transfer/ui/tests/formatplugin/testformatconfig.h"
@@ -210,6 +211,24 @@ TEST_F(FormatPluginTest, AnEmptyRecordIsWrittenWithZeroHandles) {
   EXPECT_EQ(outcome.ErrCode, 0);
   EXPECT_EQ(Stats().WriteCalls, 1);
   EXPECT_EQ(Stats().EmptyWrites, 1);
+}
+
+// A cancel in the progress window ends the export after the records written, without an error.
+TEST_F(FormatPluginTest, ACancelledExportEndsWithoutAnError) {
+  OpenFilled(25);
+  TInt32List match;
+  for (int32_t k = 0; k < 5; ++k) match.Add(k);  // SMILES and Index to themselves
+  auto* progress = new TFormDataMove(child, "work", "cancel.trx", 25);
+  progress->SetConfirmCancel(false);
+  progress->BitCancelClick(progress->BitCancel);
+  TExportOutcome outcome;
+  auto* thread = new TWatchedExport<TCustomExportThread>(outcome, folder.Name("cancel.trx"), ZARN_TEST_FORMAT_PLUGIN,
+                                                         db(), nullptr, progress, match);
+  RunExport(thread, outcome);
+  EXPECT_EQ(outcome.ErrCode, 0);
+  EXPECT_EQ(Stats().WriteCalls, 10);  // the progress is shown, and the cancel seen, every 10 records
+  EXPECT_EQ(Stats().FinalizeCalls, 1);
+  delete progress;
 }
 
 // Export and import again into a new database: it takes the plug-in's fields without a dialog and
