@@ -14,6 +14,7 @@
 #include "shell/ui/mainform.h"
 #include "shell/ui/zarnapp.h"
 #include "transfer/importcopies.h"
+#include "transfer/ui/outsidelibraries.h"
 
 int main(int argc, char** argv) {
   // Plug-ins find the program by its name: an executable whose path has no component "zarn" ends
@@ -49,5 +50,6 @@ int main(int argc, char** argv) {
   delete FormSEDialog;
   EndProgram();
   FreeLayoutTemplates();
+  FreeSqlExportLibrary();
   return exitCode;
 }

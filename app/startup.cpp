@@ -32,6 +32,7 @@
 #include "transfer/ui/datamoveregistration.h"
 #include "transfer/ui/documentcommands.h"
 #include "transfer/ui/identicalregistration.h"
+#include "transfer/ui/outsidelibraries.h"
 #include "transfer/ui/recordclipboard.h"
 
 void RegisterProgramServices() {
@@ -62,6 +63,8 @@ void RegisterProgramServices() {
   RegisterEntryStreamsForPlugins();
   // The code files of atom-property prediction beside the program and in the user's data folder.
   ScanPredictionFiles();
+  // The outside exchange library beside the program, until the program ends.
+  LoadSqlExportLibrary();
 }
 
 void RegisterShellServices() {

@@ -145,6 +145,20 @@ typedef uint16_t(ZARN_STDCALL* TPutStructureDataProc)(const char* FileName, TStr
 typedef ZarnBool(ZARN_STDCALL* TGetMultiFormatNameProc)(char* Name, char* Ext, int32_t MaxLen,
                                                         int32_t* FormatType);
 
+/* Record-transfer exports of import and export plug-ins. Mode: 1 for GetFieldCount; 0 export, 1 import
+ * for PrepareFile. Name is a buffer of BufLen + 1 bytes. A record travels as two blocks (0 for an
+ * empty one): the structure value and the values of the plug-in's own fields one after another, each
+ * in the program's stored value layout. WriteToFile answers 0 to stop the export; ReadFromFile
+ * answers non-zero when it returned a record, whose blocks the program frees. */
+typedef int32_t(ZARN_STDCALL* TGetFieldCountProc)(const char* FileName, int32_t Mode);
+typedef ZarnBool(ZARN_STDCALL* TGetFieldInfoProc)(int32_t Index, int32_t BufLen, char* Name, int32_t* FieldType,
+                                                  int32_t* ArraySize, int32_t* AtomValue, int32_t* RangeValue,
+                                                  int32_t* Reserved, ZarnBool* Required);
+typedef ZarnBool(ZARN_STDCALL* TPrepareFileProc)(const char* FileName, int32_t Mode, int32_t* RecordCount);
+typedef ZarnBool(ZARN_STDCALL* TWriteToFileProc)(HGLOBAL* Structure, HGLOBAL* Data);
+typedef ZarnBool(ZARN_STDCALL* TReadFromFileProc)(HGLOBAL* Structure, HGLOBAL* Data);
+typedef ZarnBool(ZARN_STDCALL* TFinalizeDataTransferProc)(void);
+
 /* Dialog plug-ins: the three texts are zero-filled buffers of 1000 bytes. */
 typedef ZarnBool(ZARN_STDCALL* TGetDialogParametersProc)(char* DatabaseName, char* FieldName,
                                                          char* ButtonCaption, int32_t* FieldType,

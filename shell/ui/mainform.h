@@ -106,6 +106,9 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // now, with an options panel below its file list; the chosen file and transfer code go to the
   // window's ProcessExport or ProcessImport.
   void FileExportItemClick(TObject* Sender);
+  // The outside exchange library's two commands for the active document window.
+  void ImportExcelAccess1Click(TObject* Sender);
+  void ExporttoExcelAccess1Click(TObject* Sender);
   void FileImportItemClick(TObject* Sender);
   // The export target of Code as the dialog left it: the entry's extension appended when the name has
   // another, the overwrite question when the file exists and will not be split, the extension cut

@@ -19,7 +19,9 @@
 #include "printing/printform.h"
 #include "shell/ui/formradiogroup.h"
 #include "shell/ui/mainform.h"
+#include "transfer/ui/formatplugintransfer.h"
 #include "transfer/ui/openbabel.h"
+#include "transfer/ui/outsidelibraries.h"
 #include "transfer/ui/transfercodes.h"
 #include "transfer/ui/transferdispatch.h"
 
@@ -68,7 +70,7 @@ const TExportRow ExportRows[] = {
      [](const TExportSituation& s) { return s.Main->GetSelectedTemplate(s.Child) != nullptr; }},
     {tcExcel, [](const TExportSituation& s) { return s.Set; }},
     {tcAccess,
-     [](const TExportSituation& s) { return s.Records && FileExists(ProgramFolder() + "Tabrix.dll"); }},
+     [](const TExportSituation& s) { return s.Records && FileExists(ProgramFolder() + "Tabrix.so"); }},
     {tcVersion1Copy, [](const TExportSituation& s) { return s.Set && !s.Child->FThreadCopy; }},
     {tcVersion2Copy, [](const TExportSituation& s) { return s.Set && !s.Child->FThreadCopy; }},
     {tcVersion3Copy, [](const TExportSituation& s) { return s.Set && !s.Child->FThreadCopy; }},
@@ -106,7 +108,7 @@ TMDIChild* ExportWindow(const TMainZarnForm& Main) {
 
 bool TMainZarnForm::ExportTargetAccepted(TMDIChild& Child, AnsiString& FileName, int32_t Code) {
   const TTransferEntry* entry = ExportEntry(Code);
-  const AnsiString extension = entry ? TransferExtension(*entry) : AnsiString();
+  const AnsiString extension = entry ? TransferExtension(*entry) : FormatPluginExtension(Code);
   const AnsiString typed = ExtractFileExt(FileName);
   if (!SameText(typed.empty() ? typed : typed.substr(1), extension)) FileName += "." + extension;
   // With a smaller limit the export writes numbered part files under other names.
@@ -148,6 +150,7 @@ void TMainZarnForm::FileExportItemClick(TObject* Sender) {
     FExportCodes.push_back(row.Code);
     if (row.Position) this->*row.Position = static_cast<int32_t>(FExportCodes.size());
   }
+  if (situation.Set) AddFormatPluginEntries(true, filter, FExportCodes);
   if (FExportCodes.empty()) return;
   if (!SaveDialog1) SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->SetFilter(filter);
@@ -172,4 +175,8 @@ void TMainZarnForm::FileExportItemClick(TObject* Sender) {
   }
   ProcessExport(*child, fileName, code, FSDFChembaseCompartible, fAddSDFHydrogens, fAddIDNumber,
                 FNExportedMax);
+}
+
+void TMainZarnForm::ExporttoExcelAccess1Click(TObject*) {
+  if (auto* child = dynamic_cast<TMDIChild*>(ActiveMDIChild())) ExportExcelAccess(*child);
 }

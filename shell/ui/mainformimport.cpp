@@ -17,8 +17,10 @@
 #include "platform/rtl/sysutils.h"
 #include "printing/printform.h"
 #include "shell/ui/mainform.h"
+#include "transfer/ui/formatplugintransfer.h"
 #include "transfer/ui/listloading.h"
 #include "transfer/ui/openbabel.h"
+#include "transfer/ui/outsidelibraries.h"
 #include "transfer/ui/printcommands.h"
 #include "transfer/ui/transfercodes.h"
 #include "transfer/ui/transferdispatch.h"
@@ -101,6 +103,7 @@ void TMainZarnForm::FileImportItemClick(TObject* Sender) {
     if (row.Position) this->*row.Position = position;
     if (row.ReadOnlyPosition && !situation.Child->UpdateEnable()) this->*row.ReadOnlyPosition = position;
   }
+  if (situation.Editable) AddFormatPluginEntries(false, filter, FImportCodes);
   if (FImportCodes.empty()) return;
   TMDIChild* child = situation.Child;
   const auto dialog = std::make_unique<TOpenDialog>(Application);
@@ -129,6 +132,10 @@ void TMainZarnForm::FileImportItemClick(TObject* Sender) {
     return;
   }
   ProcessImport(*child, fileName, FImportEnum, FRadioIndexStore);
+}
+
+void TMainZarnForm::ImportExcelAccess1Click(TObject*) {
+  if (auto* child = dynamic_cast<TMDIChild*>(ActiveMDIChild())) ImportExcelAccess(*child);
 }
 
 void TMainZarnForm::ImportTemplateFile(TMDIChild& Child, const AnsiString& FileName) {

@@ -51,14 +51,16 @@ void TMainZarnForm::BuildMainMenu() {
   AddLine(File1);
   FileImportItem = AddItem(File1, "&Import...", "FileImportItem", ShortCut('I', {ssCtrl}),
                            [this](TObject* Sender) { FileImportItemClick(Sender); });
-  ImportExcelAccess1 = AddItem(File1, "Import Excel/Access files", "ImportExcelAccess1");
+  ImportExcelAccess1 = AddItem(File1, "Import Excel/Access files", "ImportExcelAccess1", scNone,
+                               [this](TObject* Sender) { ImportExcelAccess1Click(Sender); });
   ImportExcelAccess1->SetVisible(false);
   ImporttoanewDB1 = AddItem(File1, "Import to a new DB", "ImporttoanewDB1", scNone,
                             [this](TObject* Sender) { ImporttoanewDB1Click(Sender); });
   ImporttoanewDB1->SetVisible(false);
   FileExportItem = AddItem(File1, "&Export...", "FileExportItem", ShortCut('E', {ssCtrl}),
                            [this](TObject* Sender) { FileExportItemClick(Sender); });
-  ExporttoExcelAccess1 = AddItem(File1, "Export to Excel/Access", "ExporttoExcelAccess1");
+  ExporttoExcelAccess1 = AddItem(File1, "Export to Excel/Access", "ExporttoExcelAccess1", scNone,
+                                 [this](TObject* Sender) { ExporttoExcelAccess1Click(Sender); });
   ExporttoExcelAccess1->SetVisible(false);
   AddLine(File1);
   FilePrintItem = AddItem(File1, "&Print...", "FilePrintItem", ShortCut('P', {ssCtrl}),

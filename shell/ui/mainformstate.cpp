@@ -23,6 +23,7 @@
 #include "search/ui/sbuild.h"
 #include "shell/ui/mainform.h"
 #include "transfer/exportthread.h"
+#include "transfer/ui/outsidelibraries.h"
 
 namespace {
 
@@ -118,9 +119,9 @@ void TMainZarnForm::UpdateMenuItems(TObject*) {
   LabelContact->SetCaption("");
   LabelServer->SetCaption("");
   LabelDescription->SetCaption("");
-  // The outside spreadsheet and database transfer library is not there.
-  ImportExcelAccess1->SetVisible(false);
-  ExporttoExcelAccess1->SetVisible(false);
+  // The outside exchange library's items show while it is there.
+  ImportExcelAccess1->SetVisible(SqlExportAvailable());
+  ExporttoExcelAccess1->SetVisible(SqlExportAvailable());
   SetDataValidity(DatabaseValid(ActiveMDIChild()));
   if (FIsBadData) return;
   const TMenuSituation s = MenuSituation();

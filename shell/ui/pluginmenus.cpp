@@ -10,6 +10,7 @@
 #include "plugins/ui/helpobject.h"
 #include "records/loadsave.h"
 #include "schema/plugintypes.h"
+#include "transfer/formatplugins.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void LoadPlugins(THelpObject& HelpObject, const std::vector<AnsiString>& Argumen
   RegisterGraphicPlugins();
   RegisterSearchPlugins();
   RegisterCustomFormats();
+  LoadFormatPlugins();
 }
 
 int32_t CompareMenuCaptions(const AnsiString& First, const AnsiString& Second) {

@@ -45,19 +45,6 @@ bool StructureColumn(const AnsiString& Name) {
          upper == "STRUCTURE";
 }
 
-// The fields that may take imported values, each with its number as object, negated for the key
-// candidates (integer and text-line fields).
-void ImportableFields(const TFullDBContent& Content, TStringList& List) {
-  for (int32_t i = 3; i < Content.Count(); ++i) {
-    const TSingleBase* field = Content.GetItem(i);
-    if (!field || field->ArraySize != 0 || (field->TypeFlag & 2) != 0) continue;
-    const int32_t type = field->FieldType;
-    if (!((type >= 1 && type <= 9) || type == ftv::Calculated || type == ftv::Date)) continue;
-    const bool key = type == ftv::Integer || type == ftv::ANSIString;
-    List.AddObject(field->FieldName, IntToObj(key ? -i : i));
-  }
-}
-
 // The fields Names of their Types with their identifiers, for the engine to put behind the three
 // fixed fields.
 std::unique_ptr<TFullDBContent> FieldListWith(const std::vector<AnsiString>& Names,
@@ -118,6 +105,22 @@ void StoreText(TSingleEntry& Value, const AnsiString& Text) {
 }
 
 }  // namespace
+
+bool ExchangedField(const TSingleBase* Field) {
+  if (!Field || Field->ArraySize != 0 || (Field->TypeFlag & 2) != 0) return false;
+  const int32_t type = Field->FieldType;
+  return (type >= ftv::BruttoFormula && type <= ftv::Boolean) || type == ftv::Calculated || type == ftv::Date;
+}
+
+void ImportableFields(const TFullDBContent& Content, TStringList& List) {
+  for (int32_t i = 3; i < Content.Count(); ++i) {
+    const TSingleBase* field = Content.GetItem(i);
+    if (!ExchangedField(field)) continue;
+    const int32_t type = field->FieldType;
+    const bool key = type == ftv::Integer || type == ftv::ANSIString;
+    List.AddObject(field->FieldName, IntToObj(key ? -i : i));
+  }
+}
 
 bool ImportExcel(TMDIChild& Child, const AnsiString& FN, bool IsExcel) {
   TDBManager* manager = Child.Manager();

@@ -8,11 +8,19 @@
 
 #include "platform/rtl/types.h"
 
+class TFullDBContent;
 class TInt32List;
 class TMDIChild;
+class TSingleBase;
 class TStringList;
 class TStrings;
 
+// A field that the table exchanges carry: not an array, not a range, of type gross formula to
+// Boolean, calculated or date.
+bool ExchangedField(const TSingleBase* Field);
+// The fields that may take imported values (scalar, not arrays, not ranges, from number 3 on), each
+// with its number as object, negated for the key candidates (integer and text-line fields).
+void ImportableFields(const TFullDBContent& Content, TStringList& List);
 // True when the import ran. Raises EInOutError for a temporary database; a workbook that cannot be
 // read shows the reader's error and imports nothing.
 bool ImportExcel(TMDIChild& Child, const AnsiString& FN, bool IsExcel);

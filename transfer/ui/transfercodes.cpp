@@ -41,7 +41,7 @@ const std::array<TTransferCode, 18> kCodes{{
     {tcVersion2Copy,
      {.Text = " 2.xx", .AfterProgramName = true, .Option = &O::DBExtension, .Wired = true},
      {.Text = "text file", .Fixed = "txt", .MorePatterns = "*.csv", .PatternsInText = true, .Wired = true}},
-    {tcAccess, {.Text = "MS Access", .Fixed = "mdb"}, {}},
+    {tcAccess, {.Text = "MS Access", .Fixed = "mdb", .Wired = true}, {}},
     {tcTabText, {.Text = "tab delimited text", .Fixed = "txt", .Wired = true}, {}},
     {tcCommaText, {.Text = "comma-delimited text", .Fixed = "csv", .Wired = true}, {}},
     {tcRDFile,

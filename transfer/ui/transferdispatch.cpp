@@ -22,12 +22,14 @@
 #include "schema/viewform.h"
 #include "transfer/ui/excelexport.h"
 #include "transfer/ui/exportcommands.h"
+#include "transfer/ui/formatplugintransfer.h"
 #include "transfer/ui/identifierlists.h"
 #include "transfer/ui/importcommands.h"
 #include "transfer/ui/importeddefinition.h"
 #include "transfer/ui/listcommands.h"
 #include "transfer/ui/listloading.h"
 #include "transfer/ui/newbasecommands.h"
+#include "transfer/ui/outsidelibraries.h"
 #include "transfer/ui/tableimport.h"
 #include "transfer/ui/transfercodes.h"
 
@@ -117,7 +119,7 @@ void ImportFolderSD(TMDIChild& Child, const AnsiString& FileName) {
 
 void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterIndex,
                    bool ChembaseCompartible, bool AddHydrogens, bool AddIDNumber, int32_t NRecordsMax) {
-  if (!ExportWired(FilterIndex)) return;
+  if (FilterIndex < tcFirstPlugin && !ExportWired(FilterIndex)) return;
   if (!Child.SaveModifications()) return;
   if (WritesRecords(FilterIndex) && !Child.Manager()->ExportAccess()) return;
   switch (FilterIndex) {
@@ -149,6 +151,9 @@ void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
     case tcRDFile:
       if (!Child.FThreadRDF) ExportRDF(Child, FileName);
       break;
+    case tcAccess:
+      ExportAccessExcelJet(Child, FileName);
+      break;
     case tcSMILES:
     case tcInChI:
     case tcInChIKey:
@@ -160,6 +165,7 @@ void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
       if (!Child.FThreadList) SaveList(Child, FileName, FilterIndex);
       break;
     default:
+      if (FilterIndex >= tcFirstPlugin) ExportWithFormatPlugin(Child, FilterIndex, FileName);
       break;
   }
 }
@@ -206,6 +212,7 @@ void ProcessImport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
       if (!Child.FThreadLoadList) LoadList(Child, FileName, ListResult, FilterIndex);
       break;
     default:
+      if (FilterIndex >= tcFirstPlugin) ImportWithFormatPlugin(Child, FilterIndex, FileName);
       break;
   }
   Child.Edit1Click(&Child);

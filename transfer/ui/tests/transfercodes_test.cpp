@@ -66,7 +66,7 @@ TEST(TransferCodesTest, OnlyTheCodesWithCommandsAreWired) {
   // The copies into a new database, in the current layout and in the three older ones, the set
   // file, the delimited lists and the InChIKey list go one way.
   EXPECT_EQ(exports, (std::vector<int32_t>{tcNewDatabase, tcSDFile, tcJCAMP, tcSetFile, tcViewForm, tcTable,
-                                           tcPrintTemplate, tcExcel, tcVersion1Copy, tcVersion2Copy, tcTabText,
+                                           tcPrintTemplate, tcExcel, tcVersion1Copy, tcVersion2Copy, tcAccess, tcTabText,
                                            tcCommaText, tcRDFile, tcSMILES, tcInChI, tcInChIKey,
                                            tcVersion3Copy}));
   EXPECT_EQ(imports, wired);

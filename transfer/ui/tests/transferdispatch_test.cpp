@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TExportCase{"Code18", 18, "out.18", false, false, nullptr, nullptr},
                     TExportCase{"Code19", 19, "out.19", false, false, nullptr, nullptr},
                     TExportCase{"UnknownCode", -1, "out.x", false, false, nullptr, nullptr},
-                    TExportCase{"FormatPlugin", tcFirstPlugin, "out.plugin", false, false, nullptr, nullptr}),
+                    TExportCase{"FormatPlugin", tcFirstPlugin, "out.plugin", true, false, nullptr, nullptr}),
     [](const testing::TestParamInfo<TExportCase>& p) { return std::string(p.param.Name); });
 
 TEST_F(TransferDispatchTest, AnSDExportTurnsUpdateModeOffAndAnRDExportLeavesIt) {
