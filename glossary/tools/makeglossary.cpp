@@ -79,6 +79,30 @@ bool ReadCml(const std::string& FileName, TCmlStructure& S) {
   return !S.Name.empty() && !S.Atoms.empty();
 }
 
+// A few files leave charges out: an uncharged nitrogen with four bonds (nitro groups, an iminium)
+// is N+, and the singly bonded oxygen of such a nitrogen that has no other neighbour is O-.
+void PutMissingCharges(TCmlStructure& S) {
+  std::map<std::string, int> valence;
+  std::map<std::string, std::vector<std::pair<std::string, int>>> bonds;
+  for (const TCmlBond& b : S.Bonds) {
+    valence[b.A1] += b.Order;
+    valence[b.A2] += b.Order;
+    bonds[b.A1].push_back({b.A2, b.Order});
+    bonds[b.A2].push_back({b.A1, b.Order});
+  }
+  std::map<std::string, TCmlAtom*> byId;
+  for (TCmlAtom& a : S.Atoms) byId[a.Id] = &a;
+  for (TCmlAtom& n : S.Atoms) {
+    if (n.Element != "N" || n.Charge != 0 || valence[n.Id] != 4) continue;
+    n.Charge = 1;
+    for (const auto& [id, order] : bonds[n.Id])
+      if (TCmlAtom* o = byId[id]; o && o->Element == "O" && o->Charge == 0 && order == 1 && bonds[id].size() == 1) {
+        o->Charge = -1;
+        break;
+      }
+  }
+}
+
 // The heavy-atom molfile of a structure: a hydrogen with one neighbour that is no hydrogen, and
 // with no charge and no isotope, is left to the model's implicit hydrogens.
 std::string Molfile(const TCmlStructure& S) {
@@ -227,8 +251,13 @@ int main(int argc, char** argv) {
   for (const std::string& file : files) {
     TCmlStructure s;
     TSimpleMolecule m;
-    if (!ReadCml(file, s) || !MolfileToStructure(&m, Molfile(s), nullptr)) {
+    if (!ReadCml(file, s)) {
       std::fprintf(stderr, "zarn_makeglossary: cannot read %s\n", file.c_str());
+      return 1;
+    }
+    PutMissingCharges(s);
+    if (!MolfileToStructure(&m, Molfile(s), nullptr)) {
+      std::fprintf(stderr, "zarn_makeglossary: cannot take the structure of %s\n", file.c_str());
       return 1;
     }
     if (m.FAtom->NAtoms() > 1) GenerateCoordinates(m);

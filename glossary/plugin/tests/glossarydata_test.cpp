@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -57,14 +56,14 @@ TEST(GlossaryData, EveryNamedStructureOfThePackageIsListedWithItsConnectivity) {
     if (entry.path().extension() == ".cml") cml.push_back(entry.path().string());
   std::sort(cml.begin(), cml.end());
   ASSERT_EQ(cml.size(), 568u);
-  const std::regex nameElement("<name[^>]*>([^<]*)</name>");
   std::multiset<std::string> packageNames;
   for (const AnsiString& file : cml) {
     std::ifstream in(file);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, nameElement)) << file;
-    packageNames.insert(m[1]);
+    // The text of the first name element.
+    const size_t element = text.find("<name"), start = text.find('>', element), end = text.find("</name>", start);
+    ASSERT_TRUE(element != std::string::npos && end != std::string::npos) << file;
+    packageNames.insert(text.substr(start + 1, end - start - 1));
   }
   std::multiset<std::string> listed;
   for (int32_t k = 0; k < names.Count(); ++k) listed.insert(names.Strings(k));
@@ -87,9 +86,27 @@ TEST(GlossaryData, EveryNamedStructureOfThePackageIsListedWithItsConnectivity) {
   const auto ours = ConnectivityByTitle({"-isdf", sdf});
   std::vector<AnsiString> theirArguments{"-icml"};
   theirArguments.insert(theirArguments.end(), cml.begin(), cml.end());
-  const auto theirs = ConnectivityByTitle(theirArguments);
+  auto theirs = ConnectivityByTitle(theirArguments);
   ASSERT_EQ(ours.size(), names.Count() + 0u);
   ASSERT_EQ(theirs.size(), cml.size());
+  // Five files leave out charges (a four-bonded nitrogen written uncharged): the generator puts
+  // them in, and these structures are judged by their SMILES.
+  const std::map<std::string, std::string> charged = {
+      {"Nitromethane", "C[N+](=O)[O-]"},
+      {"Nitroethane", "CC[N+](=O)[O-]"},
+      {"Nitrobenzene", "c1ccc(cc1)[N+](=O)[O-]"},
+      {"2-Chloro-4-nitroaniline", "Nc1ccc(cc1Cl)[N+](=O)[O-]"},
+      {"4-[Bis(4-dimethylaminophenyl)methylene]-2,5-cyclohexadien-1-iminium",
+       "CN(C)c1ccc(cc1)C(=C1C=CC(=[NH2+])C=C1)c1ccc(cc1)N(C)C"}};
+  std::string smiles;
+  for (const auto& [name, text] : charged) smiles += text + " " + name + "\n";
+  const AnsiString smilesFile = folder.Name("charged.smi");
+  std::ofstream(smilesFile.c_str()) << smiles;
+  for (const auto& [name, key] : ConnectivityByTitle({"-ismi", smilesFile})) {
+    ASSERT_EQ(theirs.count(name), 1u) << name;
+    EXPECT_NE(theirs.find(name)->second, key) << name << " has its charges in the package now";
+    theirs.find(name)->second = key;
+  }
   for (const auto& [name, key] : theirs) {
     // A name two files share has the same structure in both.
     auto [from, to] = ours.equal_range(name);
