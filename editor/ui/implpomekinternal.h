@@ -15,7 +15,7 @@
 #include "editor/toolfiles.h"
 #include "editor/ui/editorcommands.h"
 #include "platform/gui/forms.h"
-#include "platform/rtl/hostabi.h"
+#include "platform/rtl/glossaryabi.h"
 
 class TBevel;
 class TBitBtn;

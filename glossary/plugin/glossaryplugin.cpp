@@ -15,6 +15,7 @@
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/dispatch.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/glossaryabi.h"
 #include "platform/rtl/hostabi.h"
 #include "platform/rtl/variant.h"
 #include "plugins/appobject.h"

@@ -128,18 +128,6 @@ typedef ZarnBool(ZARN_STDCALL* TLoadCustomFormatProc)(const char* FileName, HGLO
 /* Writing: the program's block of rows in the same layout, freed by the program after the call. */
 typedef void(ZARN_STDCALL* TSaveCustomFormatProc)(const char* FileName, HGLOBAL Data);
 
-/* The glossary library's name browser, which the structure editor opens. A method pointer is its
- * code and the object it runs on; the selection callback gets that object, the sender, the picked
- * atom and bond and the address of the shown molecule's Variant (valid during the call, owned by
- * the library). AppHandle is the application window's handle (ZarnWidgetFromHandle). */
-typedef struct TMethod {
-  void* Code;
-  void* Data;
-} TMethod;
-typedef void(ZARN_STDCALL* TChemGlosOnSelectionProc)(void* Data, void* Sender, int32_t SelAtom, int32_t SelBond,
-                                                     const void* Molecule);
-typedef void(ZARN_STDCALL* TDisplayGlossary)(int32_t AppHandle, TMethod Callback);
-
 /* Help plug-ins: Title and FileName are buffers of 1001 bytes. */
 typedef void(ZARN_STDCALL* TGetHelpDescriptionProc)(char* Title, char* FileName);
 

@@ -19,6 +19,7 @@
 #include "platform/gui/stdctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/dynlib.h"
+#include "platform/rtl/glossaryabi.h"
 #include "platform/rtl/hostabi.h"
 #include "platform/rtl/variant.h"
 

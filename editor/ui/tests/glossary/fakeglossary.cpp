@@ -3,7 +3,7 @@
 // FakeGlossaryAnswer, and remembers the window handle it was given.
 #include <cstdint>
 
-#include "platform/rtl/hostabi.h"
+#include "platform/rtl/glossaryabi.h"
 
 namespace {
 
