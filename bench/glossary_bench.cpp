@@ -38,6 +38,11 @@ const TData& Data() {
     const char* env = std::getenv("ZARN_EXPORT_DIR");
     d.Folder = std::string(env && *env ? env : "/tmp") + "/zarn_glossary_bench_" + std::to_string(getpid()) + "/";
     std::filesystem::create_directories(d.Folder);
+    static const std::string folder = d.Folder;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    });
     std::string pieces;
     for (int k = 1; k <= 255; ++k) pieces += std::string(1, static_cast<char>(k >= 32 && k < 127 ? k : '#')) + "\n";
     Write(d.Folder + "comp.dat", pieces);
@@ -129,6 +134,6 @@ void BM_SQLiteNames(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GlossaryRebuild)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_GlossaryFromIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SQLiteNames)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GlossaryRebuild)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_GlossaryFromIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_SQLiteNames)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -40,9 +40,11 @@ int TGlossaryMolecule::LoadFromFileHandle(int F, TReadFast* RFastObject, bool Is
     if (FAtom->NAtoms() < n) FAtom->ReDim(n);
     if (FBond->NBonds() < m) FBond->ReDim(m);
   }
-  uint8_t b[8];
+  // Each block in one read: a short one gives its code as a read atom by atom would.
+  uint8_t block[8 * 255];
+  if (!read(block, static_cast<int32_t>(8 * n))) return GlossaryShortAtoms;
   for (uint32_t i = 1; i <= n; ++i) {
-    if (!read(b, 8)) return GlossaryShortAtoms;
+    const uint8_t* b = block + 8 * (i - 1);
     TSingleAtom atom;
     TAtomArray::AtomZero(atom);
     atom.NA = b[0];
@@ -56,8 +58,9 @@ int TGlossaryMolecule::LoadFromFileHandle(int F, TReadFast* RFastObject, bool Is
     atom.RY = static_cast<int16_t>(b[6] | b[7] << 8);
     FAtom->SetData(i, atom);
   }
+  if (!read(block, static_cast<int32_t>(4 * m))) return GlossaryShortBonds;
   for (uint32_t i = 1; i <= m; ++i) {
-    if (!read(b, 4)) return GlossaryShortBonds;
+    const uint8_t* b = block + 4 * (i - 1);
     if (b[1] < 1 || b[1] > n || b[2] < 1 || b[2] > n) return GlossaryShortBonds;
     TSingleBond bond;
     TBondArray::BondZero(bond);
@@ -68,8 +71,9 @@ int TGlossaryMolecule::LoadFromFileHandle(int F, TReadFast* RFastObject, bool Is
     bond.DB = b[3];
     FBond->SetData(i, bond);
   }
+  if (!read(block, static_cast<int32_t>(6 * n))) return GlossaryShortLabels;
   for (uint32_t i = 1; i <= n; ++i) {
-    if (!read(b, 6)) return GlossaryShortLabels;
+    const uint8_t* b = block + 6 * (i - 1);
     TSingleAtom atom = FAtom->Data(i);
     // A length byte, then up to five characters; a longer length is cut to what was stored.
     atom.ANum.Len = b[0] > 5 ? 5 : b[0];
