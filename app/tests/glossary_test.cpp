@@ -76,7 +76,6 @@ class GlossaryProgramTest : public DocumentMenusTest {
   void TearDown() override {
     DocumentMenusTest::TearDown();
     SetProgramFilesFolder("");
-    SetHelpRequestObserver(nullptr);
     FreeServiceControls();
     ClearPluginRegistries();
   }
@@ -158,6 +157,7 @@ TEST_F(GlossaryProgramTest, AboutShowsTheLibrarysVersionTextsAndTheHelpTitleReac
   SetHelpRequestObserver([&requests](const THelpRequest& r) { requests.push_back(r); });
   boxes->Answer(mrOk);
   PickMenuItem(help);
+  SetHelpRequestObserver(nullptr);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].HelpFile, folder.Name("plugins/GLOSSARY.hlp"));
 }
@@ -175,7 +175,7 @@ TEST_F(GlossaryProgramTest, TheEditorTakesTheStructurePickedInItsGlossary) {
   ASSERT_NE(shown, nullptr);
 
   int picks = 0;
-  uint32_t picked = 0, placed = 0, armed = 0;
+  uint32_t picked = 0, placed = 0, armed = 0, recordAtoms = 0;
   int command = 0;
   OnNextModal([&](TForm* dialog) {
     ProcessEvents();
@@ -203,8 +203,15 @@ TEST_F(GlossaryProgramTest, TheEditorTakesTheStructurePickedInItsGlossary) {
     ProcessEvents();
     command = editor.Selection().CommandNo;
     armed = editor.Selection().TempMol ? editor.Selection().TempMol->FAtom->NAtoms() : 0;
-    // A click in the empty drawing puts the picked structure there.
-    Click(editor.StructureWindow1, editor.StructureWindow1->Width() / 2, editor.StructureWindow1->Height() / 2);
+    // A click on empty space beside the record's structure puts the picked one there (the press
+    // starts the drag that would turn it; the release ends it where it was pressed).
+    TSimpleMolecule before;
+    before.VariantToMolecule(FormSEDialog->Molecule());
+    recordAtoms = before.FAtom->NAtoms();
+    TEditStructure* canvas = editor.StructureWindow1;
+    const int32_t x = canvas->Width() * 7 / 8, y = canvas->Height() * 3 / 4;
+    OnNextMouseLoop([canvas, x, y] { MouseUp(canvas, x, y); });
+    Click(canvas, x, y);
     ProcessEvents();
     TSimpleMolecule result;
     result.VariantToMolecule(FormSEDialog->Molecule());
@@ -219,6 +226,6 @@ TEST_F(GlossaryProgramTest, TheEditorTakesTheStructurePickedInItsGlossary) {
   EXPECT_EQ(picked, 9u);  // benzoic acid's heavy atoms
   EXPECT_EQ(command, 799);
   EXPECT_EQ(armed, picked);
-  EXPECT_GE(placed, picked);
+  EXPECT_EQ(placed, recordAtoms + picked);
   EXPECT_EQ(GlossaryWindow(), nullptr);
 }
