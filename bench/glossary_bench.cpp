@@ -36,7 +36,8 @@ const TData& Data() {
   static const TData data = [] {
     TData d;
     const char* env = std::getenv("ZARN_EXPORT_DIR");
-    d.Folder = std::string(env && *env ? env : "/tmp") + "/zarn_glossary_bench_" + std::to_string(getpid()) + "/";
+    d.Folder =
+        std::string(env && *env ? env : "/tmp") + "/zarn_glossary_bench_" + std::to_string(getpid()) + "/";
     std::filesystem::create_directories(d.Folder);
     static const std::string folder = d.Folder;
     std::atexit([] {
@@ -44,12 +45,14 @@ const TData& Data() {
       std::filesystem::remove_all(folder, ec);
     });
     std::string pieces;
-    for (int k = 1; k <= 255; ++k) pieces += std::string(1, static_cast<char>(k >= 32 && k < 127 ? k : '#')) + "\n";
+    for (int k = 1; k <= 255; ++k)
+      pieces += std::string(1, static_cast<char>(k >= 32 && k < 127 ? k : '#')) + "\n";
     Write(d.Folder + "comp.dat", pieces);
     std::mt19937 random(177);
     std::string record{static_cast<char>(Atoms), static_cast<char>(Atoms - 1)};
     for (int a = 0; a < Atoms; ++a) record += std::string{6, 0, 0, 0, static_cast<char>(a * 30), 0, 0, 0};
-    for (int b = 1; b < Atoms; ++b) record += std::string{1, static_cast<char>(b), static_cast<char>(b + 1), 0};
+    for (int b = 1; b < Atoms; ++b)
+      record += std::string{1, static_cast<char>(b), static_cast<char>(b + 1), 0};
     record += std::string(6 * Atoms, '\0');
     for (int s = 0; s < Sets; ++s) {
       std::string offsets{1, 0}, bytes, structures;
@@ -74,7 +77,8 @@ const TData& Data() {
 }
 
 void Report(benchmark::State& state, int64_t names) {
-  if (names != static_cast<int64_t>(Data().Names.size())) state.SkipWithError("not every name was handed back");
+  if (names != static_cast<int64_t>(Data().Names.size()))
+    state.SkipWithError("not every name was handed back");
   state.SetItemsProcessed(state.iterations() * names);
 }
 
@@ -121,10 +125,12 @@ void BM_SQLiteNames(benchmark::State& state) {
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name, locator FROM names ORDER BY name COLLATE NOCASE", -1, &select, nullptr);
+    sqlite3_prepare_v2(db, "SELECT name, locator FROM names ORDER BY name COLLATE NOCASE", -1, &select,
+                       nullptr);
     std::vector<std::pair<std::string, int32_t>> read;
     while (sqlite3_step(select) == SQLITE_ROW)
-      read.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)), sqlite3_column_int(select, 1));
+      read.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                        sqlite3_column_int(select, 1));
     sqlite3_finalize(select);
     sqlite3_close(db);
     names = static_cast<int64_t>(read.size());

@@ -37,7 +37,8 @@ ZARN_FUZZ_TARGET(glossary) {
   size_t lengths[3], at = 6;
   for (int k = 0; k < 3; ++k) lengths[k] = data[2 * k] | data[2 * k + 1] << 8;
   std::string pieces;
-  for (int k = 1; k <= 255; ++k) pieces += std::string(1, static_cast<char>(k >= 32 && k < 127 ? k : '#')) + "\n";
+  for (int k = 1; k <= 255; ++k)
+    pieces += std::string(1, static_cast<char>(k >= 32 && k < 127 ? k : '#')) + "\n";
   WriteFile(folder + "comp.dat", pieces.data(), pieces.size());
   const char* names[3] = {"glos1.an", "glos1.nam", "glos1.str"};
   for (int k = 0; k < 3; ++k) {

@@ -126,7 +126,8 @@ bool ReadSet(const AnsiString& Stem, int32_t Set, const TGlossaryPieces& Pieces,
   if (structures.Handle < 0) return false;
   TReadFast reader;
   auto offset = [&](int32_t k) {
-    return static_cast<int32_t>(static_cast<uint8_t>(offsets[2 * k]) | static_cast<uint8_t>(offsets[2 * k + 1]) << 8);
+    return static_cast<int32_t>(static_cast<uint8_t>(offsets[2 * k]) |
+                                static_cast<uint8_t>(offsets[2 * k + 1]) << 8);
   };
   const auto usable = static_cast<int32_t>(std::min<size_t>(bytes.size(), GlossaryMaxNameBytes));
   int32_t record = 0;

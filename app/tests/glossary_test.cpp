@@ -17,8 +17,8 @@
 #include "editor/ui/sedial.h"
 #include "editor/ui/structed.h"
 #include "forms/testing/fixturedatabase.h"
-#include "forms/ui/highlightstructure.h"
 #include "forms/ui/datacontrol.h"
+#include "forms/ui/highlightstructure.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/clipbrd.h"
 #include "platform/gui/helpservice.h"
@@ -37,7 +37,8 @@ namespace {
 // The glossary's window while it shows: a form captioned "Trivial names".
 TForm* GlossaryWindow() {
   for (int32_t i = 0; i < Application->ComponentCount(); ++i)
-    if (auto* form = dynamic_cast<TForm*>(Application->Components(i)); form && form->Caption() == "Trivial names")
+    if (auto* form = dynamic_cast<TForm*>(Application->Components(i));
+        form && form->Caption() == "Trivial names")
       return form;
   return nullptr;
 }

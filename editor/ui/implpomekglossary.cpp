@@ -8,7 +8,8 @@
 namespace {
 
 // The callback the library calls: (data, sender, selected atom, selected bond, molecule).
-extern "C" void GlossaryCallback(void* Data, void* Sender, int32_t SelAtom, int32_t SelBond, const void* Mol) {
+extern "C" void GlossaryCallback(void* Data, void* Sender, int32_t SelAtom, int32_t SelBond,
+                                 const void* Mol) {
   auto* form = static_cast<TStructureEditorForm*>(Data);
   if (!form || !Mol) return;
   form->GlossarySelection(static_cast<TObject*>(Sender), SelAtom, SelBond, *static_cast<const Variant*>(Mol));

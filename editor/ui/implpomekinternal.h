@@ -47,7 +47,6 @@ class TEditedMolecule;
 class TSimpleMolecule;
 class TVirtArray;
 
-
 enum TxEditType : uint8_t { etNone, etInplaceStructure, etInplaceQuery };
 enum TxActivateType : uint8_t { atxNone, atxClick, atxDblClk };
 // The text formats CopyToClipboard can put on the clipboard besides the structure window's own.

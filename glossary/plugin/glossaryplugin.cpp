@@ -115,7 +115,8 @@ extern "C" {
 
 ZARN_PLUGIN_EXPORT int32_t GetMenuItemName(char* Buffer, int32_t MaxLen) {
   if (!Buffer || MaxLen <= 0) return 0;
-  const auto count = static_cast<int32_t>(std::min<size_t>(std::strlen(MenuName), static_cast<size_t>(MaxLen)));
+  const auto count =
+      static_cast<int32_t>(std::min<size_t>(std::strlen(MenuName), static_cast<size_t>(MaxLen)));
   std::memcpy(Buffer, MenuName, static_cast<size_t>(count));
   return count;
 }
@@ -151,8 +152,10 @@ ZARN_PLUGIN_EXPORT void DisplayFromAX(int32_t AppHandle, TMethod Callback) {
   try {
     window = new TFormDisplayGlossary(Application, DataFolder());
     if (Callback.Code)
-      window->OnSelectionNotify = [Callback](TObject* Sender, int32_t SelAtom, int32_t SelBond, const Variant& Mol) {
-        reinterpret_cast<TChemGlosOnSelectionProc>(Callback.Code)(Callback.Data, Sender, SelAtom, SelBond, &Mol);
+      window->OnSelectionNotify = [Callback](TObject* Sender, int32_t SelAtom, int32_t SelBond,
+                                             const Variant& Mol) {
+        reinterpret_cast<TChemGlosOnSelectionProc>(Callback.Code)(Callback.Data, Sender, SelAtom, SelBond,
+                                                                  &Mol);
       };
     window->CloseAfterSelection = true;
     window->ShowModal();

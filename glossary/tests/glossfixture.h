@@ -33,8 +33,9 @@ inline std::string RecordBytes(const TFixRecord& R) {
   if (R.Atoms.empty()) return s;
   s += static_cast<char>(R.Bonds.size());
   for (const TFixAtom& a : R.Atoms) {
-    const char b[8] = {static_cast<char>(a.NA), static_cast<char>(a.NV), static_cast<char>(a.Packed),
-                       static_cast<char>(a.IZ), static_cast<char>(a.X & 0xFF), static_cast<char>(a.X >> 8 & 0xFF),
+    const char b[8] = {static_cast<char>(a.NA),       static_cast<char>(a.NV),
+                       static_cast<char>(a.Packed),   static_cast<char>(a.IZ),
+                       static_cast<char>(a.X & 0xFF), static_cast<char>(a.X >> 8 & 0xFF),
                        static_cast<char>(a.Y & 0xFF), static_cast<char>(a.Y >> 8 & 0xFF)};
     s.append(b, 8);
   }
@@ -56,7 +57,8 @@ inline std::string RecordBytes(const TFixRecord& R) {
 // One piece a printable character; the others "#".
 inline std::string OneCharacterPieces() {
   std::string text;
-  for (int k = 1; k <= 255; ++k) text += (k >= 32 && k < 127 ? std::string(1, static_cast<char>(k)) : "#") + "\n";
+  for (int k = 1; k <= 255; ++k)
+    text += (k >= 32 && k < 127 ? std::string(1, static_cast<char>(k)) : "#") + "\n";
   return text;
 }
 
@@ -71,8 +73,8 @@ inline std::string Offsets(const std::vector<uint16_t>& Values) {
 
 // A set of the names with their records under Stem ("glos1." and so on): the name bytes are the
 // names' characters. Returns the structure file's bytes.
-inline std::string WriteSet(const ScratchFolder& Folder, const std::string& Stem, const std::vector<std::string>& Names,
-                            const std::vector<TFixRecord>& Records) {
+inline std::string WriteSet(const ScratchFolder& Folder, const std::string& Stem,
+                            const std::vector<std::string>& Names, const std::vector<TFixRecord>& Records) {
   std::vector<uint16_t> offsets{1};
   std::string bytes, structures;
   for (const std::string& name : Names) {

@@ -1,15 +1,16 @@
+#include "glossary/glossnames.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/story.h"
 #include "core/tests/scratchfolder.h"
 #include "glossary/glossmolecule.h"
-#include "glossary/glossnames.h"
 #include "glossary/tests/glossfixture.h"
 #include "platform/rtl/filehandles.h"
 
@@ -106,7 +107,11 @@ TEST(GlossaryNames, NameBytesJoinTheirPiecesAndAreTrimmed) {
   ScratchFolder f;
   f.Write("comp.dat", "ab\nx\n ab\n   \n0123456789XYZ\n");
   f.Write("glos1.an", Offsets({1, 3, 4, 6, 7}));
-  f.Write("glos1.nam", std::string("\0\3" "\4" "\5\5" "\6", 6));
+  f.Write("glos1.nam", std::string("\0\3"
+                                   "\4"
+                                   "\5\5"
+                                   "\6",
+                                   6));
   f.Write("glos1.str", std::string(4, '\0'));
   TLoaded l = Load(f);
   // Piece 0 and pieces past the table are empty, a piece is its line's first ten characters, and
@@ -174,8 +179,8 @@ TEST(GlossaryNames, TheIndexHoldsTheGoldenBytesUnderEveryLocale) {
   f.Write("glos1.str", std::string(1, '\0') + RecordBytes(Ethane()));
   const std::string stem = f.Path() + "/glos1.";
   const std::string golden = std::string("\1\0\0\0", 4) + text(stem) + std::string("\x23\0\0\0", 4) +
-                             std::string("\2\0\0\0", 4) + text("Alpha") + std::string("\1\0\0\0", 4) + text("beta") +
-                             std::string("\0\0\0\0", 4);
+                             std::string("\2\0\0\0", 4) + text("Alpha") + std::string("\1\0\0\0", 4) +
+                             text("beta") + std::string("\0\0\0\0", 4);
   const std::string before = std::setlocale(LC_ALL, nullptr);
   for (const char* locale : {"C", "tr_TR.UTF-8", "de_DE.UTF-8"}) {
     if (!std::setlocale(LC_ALL, locale)) continue;
@@ -245,7 +250,8 @@ TEST(GlossaryNames, TheMeasuringAndDirectReadsGiveThePartsCodes) {
       const int handle = FileOpen(name, 0);
       TReadFast reader;
       TGlossaryMolecule m;
-      EXPECT_EQ(m.LoadFromFileHandle(handle, buffered ? &reader : nullptr, buffered), buffered ? c.Buffered : c.Direct)
+      EXPECT_EQ(m.LoadFromFileHandle(handle, buffered ? &reader : nullptr, buffered),
+                buffered ? c.Buffered : c.Direct)
           << c.What << (buffered ? " buffered" : " direct");
       FileClose(handle);
     }
@@ -262,9 +268,7 @@ class GlossaryLimits : public testing::Test {
     StoryFinalize();
     return ScratchFolder::Read(f.Name("PSTORY.TXT"));
   }
-  static std::string Numbered(int K) {
-    return "N" + std::to_string(100000 + K);
-  }
+  static std::string Numbered(int K) { return "N" + std::to_string(100000 + K); }
   ScratchFolder f;
 };
 
@@ -289,7 +293,8 @@ TEST_F(GlossaryLimits, NameBytesPast65500AreCutWithAHistoryLine) {
 TEST_F(GlossaryLimits, RecordsPast24BitsAreCutWithAHistoryLine) {
   TFixRecord big;
   for (int k = 0; k < 255; ++k) big.Atoms.push_back({6, 0, 0, 0, 0, 0, ""});
-  for (int k = 0; k < 255; ++k) big.Bonds.push_back({1, static_cast<uint8_t>(k % 254 + 1), static_cast<uint8_t>(k % 254 + 2), 0});
+  for (int k = 0; k < 255; ++k)
+    big.Bonds.push_back({1, static_cast<uint8_t>(k % 254 + 1), static_cast<uint8_t>(k % 254 + 2), 0});
   const int32_t length = GlossaryRecordLength(255, 255);
   const int32_t fit = (GlossaryMaxRecordOffset + length - 1) / length;
   std::vector<std::string> names;
@@ -301,7 +306,8 @@ TEST_F(GlossaryLimits, RecordsPast24BitsAreCutWithAHistoryLine) {
 }
 
 TEST_F(GlossaryLimits, SetsPastThe256thAreLeftOutWithAHistoryLine) {
-  for (int k = 0; k < 258; ++k) WriteSet(f, "glos" + std::to_string(1000 + k) + ".", {Numbered(k)}, {TFixRecord{}});
+  for (int k = 0; k < 258; ++k)
+    WriteSet(f, "glos" + std::to_string(1000 + k) + ".", {Numbered(k)}, {TFixRecord{}});
   TLoaded l = Load(f);
   EXPECT_EQ(l.Files.Count(), 256);
   EXPECT_EQ(l.Names.Count(), 256);
@@ -320,7 +326,8 @@ TEST(GlossaryNames, TruncatedAndCorruptedFilesReadSafely) {
   const std::string structures = WriteSet(f, "glos1.", names, records);
   Load(f);
   const std::string index = ScratchFolder::Read(f.Name("gloss.inx"));
-  const std::string an = ScratchFolder::Read(f.Name("glos1.an")), nam = ScratchFolder::Read(f.Name("glos1.nam"));
+  const std::string an = ScratchFolder::Read(f.Name("glos1.an")),
+                    nam = ScratchFolder::Read(f.Name("glos1.nam"));
   uint32_t seed = 7;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
   for (int round = 0; round < 60; ++round) {

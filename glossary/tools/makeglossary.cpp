@@ -65,14 +65,16 @@ void Collect(xmlNode* Node, TCmlStructure& S) {
       const std::string refs = Attribute(n, "atomRefs2");
       const size_t blank = refs.find(' ');
       const std::string order = Attribute(n, "order");
-      S.Bonds.push_back({refs.substr(0, blank), refs.substr(blank + 1), order.empty() ? 1 : std::stoi(order)});
+      S.Bonds.push_back(
+          {refs.substr(0, blank), refs.substr(blank + 1), order.empty() ? 1 : std::stoi(order)});
     }
     Collect(n->children, S);
   }
 }
 
 bool ReadCml(const std::string& FileName, TCmlStructure& S) {
-  xmlDoc* doc = xmlReadFile(FileName.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDoc* doc =
+      xmlReadFile(FileName.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) return false;
   Collect(xmlDocGetRootElement(doc), S);
   xmlFreeDoc(doc);
@@ -96,7 +98,8 @@ void PutMissingCharges(TCmlStructure& S) {
     if (n.Element != "N" || n.Charge != 0 || valence[n.Id] != 4) continue;
     n.Charge = 1;
     for (const auto& [id, order] : bonds[n.Id])
-      if (TCmlAtom* o = byId[id]; o && o->Element == "O" && o->Charge == 0 && order == 1 && bonds[id].size() == 1) {
+      if (TCmlAtom* o = byId[id];
+          o && o->Element == "O" && o->Charge == 0 && order == 1 && bonds[id].size() == 1) {
         o->Charge = -1;
         break;
       }
@@ -116,7 +119,8 @@ std::string Molfile(const TCmlStructure& S) {
     if (byId[b.A1] && byId[b.A1]->Element != "H") ++heavyNeighbours[b.A2];
   }
   auto implicit = [&](const TCmlAtom& a) {
-    return a.Element == "H" && a.Charge == 0 && a.Isotope == 0 && neighbours[a.Id] == 1 && heavyNeighbours[a.Id] == 1;
+    return a.Element == "H" && a.Charge == 0 && a.Isotope == 0 && neighbours[a.Id] == 1 &&
+           heavyNeighbours[a.Id] == 1;
   };
   std::map<std::string, int> number;
   std::vector<const TCmlAtom*> kept;
@@ -135,8 +139,8 @@ std::string Molfile(const TCmlStructure& S) {
   for (const TCmlAtom* a : kept) {
     // Charges in the atom block's codes; the layout gives the coordinates.
     const int code = a->Charge == 0 ? 0 : 4 - a->Charge;
-    std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0%3d  0  0  0  0  0  0  0  0  0  0\n", 0.0, 0.0, 0.0,
-                  a->Element.c_str(), code >= 1 && code <= 7 ? code : 0);
+    std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0%3d  0  0  0  0  0  0  0  0  0  0\n", 0.0, 0.0,
+                  0.0, a->Element.c_str(), code >= 1 && code <= 7 ? code : 0);
     text += line;
   }
   for (const TCmlBond* b : bonds) {
@@ -202,7 +206,8 @@ std::vector<std::string> Pieces(const std::vector<std::string>& Names) {
     for (size_t i = 0; i < name.size(); ++i) {
       const std::string one = name.substr(i, 1);
       if (std::find(pieces.begin(), pieces.end(), one) == pieces.end()) pieces.push_back(one);
-      for (size_t len = 2; len <= 10 && i + len <= name.size(); ++len) saving[name.substr(i, len)] += long(len) - 1;
+      for (size_t len = 2; len <= 10 && i + len <= name.size(); ++len)
+        saving[name.substr(i, len)] += long(len) - 1;
     }
   std::sort(pieces.begin(), pieces.end());
   std::vector<std::pair<long, std::string>> ranked;
@@ -290,7 +295,7 @@ int main(int argc, char** argv) {
   RebuildGlossaryNames(folder, fileList, list);
   std::filesystem::remove(folder + "gloss.inx");
   WriteGlossaryIndex(folder, fileList, list);
-  std::printf("zarn_makeglossary: %zu names, %zu name bytes, %zu structure bytes\n", names.size(), bytes.size(),
-              structures.size());
+  std::printf("zarn_makeglossary: %zu names, %zu name bytes, %zu structure bytes\n", names.size(),
+              bytes.size(), structures.size());
   return list.Count() == static_cast<int32_t>(names.size()) ? 0 : 1;
 }

@@ -106,8 +106,10 @@ TFormDisplayGlossary::TFormDisplayGlossary(TComponent* AOwner, const AnsiString&
   StructureWindow1->SetColor_R_E(clFuchsia);
   StructureWindow1->SetColor_S_Z(clLime);
   StructureWindow1->SetColorUndefined(clAqua);
-  StructureWindow1->OnSelection = [this](TObject*, uint16_t, TShiftState, int32_t, int32_t, uint16_t SelectedAtom,
-                                         uint16_t SelectedBond) { StructureWindow1Selection(SelectedAtom, SelectedBond); };
+  StructureWindow1->OnSelection = [this](TObject*, uint16_t, TShiftState, int32_t, int32_t,
+                                         uint16_t SelectedAtom, uint16_t SelectedBond) {
+    StructureWindow1Selection(SelectedAtom, SelectedBond);
+  };
   OnResize = [this](TObject*) { FormResize(); };
   Panel1Resize();
   LoadNameList();
@@ -127,7 +129,8 @@ void TFormDisplayGlossary::LoadNameList() {
   }
   ListNames->Items().BeginUpdate();
   ListNames->Items().Clear();
-  for (int32_t k = 0; k < names.Count(); ++k) ListNames->Items().AddObject(names.Strings(k), names.Objects(k));
+  for (int32_t k = 0; k < names.Count(); ++k)
+    ListNames->Items().AddObject(names.Strings(k), names.Objects(k));
   ListNames->Items().EndUpdate();
   if (ListNames->Items().Count() > 0) {
     ListNames->SetItemIndex(0);
@@ -140,7 +143,8 @@ void TFormDisplayGlossary::ListNamesClick() {
   const int32_t k = ListNames->ItemIndex();
   if (k >= 0 && k < ListNames->Items().Count()) {
     TGlossaryMolecule molecule;
-    if (ReadGlossaryStructure(FFileList, static_cast<int32_t>(ObjToInt(ListNames->Items().Objects(k))), molecule)) {
+    if (ReadGlossaryStructure(FFileList, static_cast<int32_t>(ObjToInt(ListNames->Items().Objects(k))),
+                              molecule)) {
       StructureWindow1->Molecule()->MoleculeCopy(&molecule);
       StructureWindow1->RescaleStructure();
     }
@@ -185,7 +189,8 @@ void TFormDisplayGlossary::BitSearchClick() {
       ListNamesClick();
     }
   }
-  if (!found && !refused) MessageDlg(Format("Can not find substring %s", EditSubstring->Text()), mtInformation, {mbOK}, 0);
+  if (!found && !refused)
+    MessageDlg(Format("Can not find substring %s", EditSubstring->Text()), mtInformation, {mbOK}, 0);
 }
 
 void TFormDisplayGlossary::StructureWindow1Selection(uint16_t SelectedAtom, uint16_t SelectedBond) {
@@ -211,7 +216,8 @@ void TFormDisplayGlossary::FormResize() {
 
 void TFormDisplayGlossary::Panel1Resize() {
   const int32_t top = ListNames->Top();
-  ListNames->SetBounds(4, top, std::max(0, Panel1->ClientWidth() - 8), std::max(0, Panel1->ClientHeight() - top - 4));
+  ListNames->SetBounds(4, top, std::max(0, Panel1->ClientWidth() - 8),
+                       std::max(0, Panel1->ClientHeight() - top - 4));
 }
 
 void TFormDisplayGlossary::GrabBar1Move() {

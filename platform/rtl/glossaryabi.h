@@ -18,8 +18,8 @@ typedef struct TMethod {
   void* Code;
   void* Data;
 } TMethod;
-typedef void(ZARN_STDCALL* TChemGlosOnSelectionProc)(void* Data, void* Sender, int32_t SelAtom, int32_t SelBond,
-                                                     const void* Molecule);
+typedef void(ZARN_STDCALL* TChemGlosOnSelectionProc)(void* Data, void* Sender, int32_t SelAtom,
+                                                     int32_t SelBond, const void* Molecule);
 typedef void(ZARN_STDCALL* TDisplayGlossary)(int32_t AppHandle, TMethod Callback);
 
 #ifdef __cplusplus

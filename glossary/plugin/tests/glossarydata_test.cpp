@@ -61,7 +61,8 @@ TEST(GlossaryData, EveryNamedStructureOfThePackageIsListedWithItsConnectivity) {
     std::ifstream in(file);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     // The text of the first name element.
-    const size_t element = text.find("<name"), start = text.find('>', element), end = text.find("</name>", start);
+    const size_t element = text.find("<name"), start = text.find('>', element),
+                 end = text.find("</name>", start);
     ASSERT_TRUE(element != std::string::npos && end != std::string::npos) << file;
     packageNames.insert(text.substr(start + 1, end - start - 1));
   }
@@ -75,7 +76,8 @@ TEST(GlossaryData, EveryNamedStructureOfThePackageIsListedWithItsConnectivity) {
     std::ofstream out(sdf.c_str(), std::ios::binary);
     for (int32_t k = 0; k < names.Count(); ++k) {
       TGlossaryMolecule m;
-      ASSERT_TRUE(ReadGlossaryStructure(files, static_cast<int32_t>(ObjToInt(names.Objects(k))), m)) << names.Strings(k);
+      ASSERT_TRUE(ReadGlossaryStructure(files, static_cast<int32_t>(ObjToInt(names.Objects(k))), m))
+          << names.Strings(k);
       AnsiString molfile;
       TStringList titles;
       titles.Add(names.Strings(k));
@@ -112,6 +114,7 @@ TEST(GlossaryData, EveryNamedStructureOfThePackageIsListedWithItsConnectivity) {
     auto [from, to] = ours.equal_range(name);
     bool same = false;
     for (auto it = from; it != to; ++it) same = same || it->second == key;
-    EXPECT_TRUE(same) << name << ": " << key << " by the package, " << (from == to ? "none" : from->second) << " shown";
+    EXPECT_TRUE(same) << name << ": " << key << " by the package, " << (from == to ? "none" : from->second)
+                      << " shown";
   }
 }

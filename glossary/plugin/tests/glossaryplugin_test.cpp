@@ -46,7 +46,8 @@ class GlossaryPluginTest : public testing::Test {
     getMenuItemName = reinterpret_cast<TGetMenuItemNameProc>(GetProcAddress(library, "GetMenuItemName"));
     invokeService = reinterpret_cast<TInvokeServiceProc>(GetProcAddress(library, "InvokeService"));
     displayFromAX = reinterpret_cast<TDisplayGlossary>(GetProcAddress(library, "DisplayFromAX"));
-    getHelpDescription = reinterpret_cast<TGetHelpDescriptionProc>(GetProcAddress(library, "GetHelpDescription"));
+    getHelpDescription =
+        reinterpret_cast<TGetHelpDescriptionProc>(GetProcAddress(library, "GetHelpDescription"));
     ASSERT_TRUE(getMenuItemName && invokeService && displayFromAX && getHelpDescription);
   }
   void TearDown() override {

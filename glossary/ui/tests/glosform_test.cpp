@@ -1,3 +1,5 @@
+#include "glossary/ui/glosform.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "core/ui/combsize.h"
 #include "editor/ui/structw.h"
 #include "glossary/tests/glossfixture.h"
-#include "glossary/ui/glosform.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/clipbrd.h"
@@ -139,7 +140,8 @@ TEST_F(GlossaryWindowTest, APickCallsBackOnceWithTheShownStructureAndEndsTheModa
   int calls = 0;
   int32_t atom = 0, bond = 0;
   uint32_t atoms = 0;
-  window->OnSelectionNotify = [&](TObject* Sender, int32_t SelAtom, int32_t SelBond, const Variant& Molecule) {
+  window->OnSelectionNotify = [&](TObject* Sender, int32_t SelAtom, int32_t SelBond,
+                                  const Variant& Molecule) {
     ++calls;
     EXPECT_EQ(Sender, window.get());
     atom = SelAtom;
