@@ -33,15 +33,22 @@ int TGlossaryMolecule::LoadFromFileHandle(int F, TReadFast* RFastObject, bool Is
   }
   if (!read(counts + 1, 1)) return RFastObject ? GlossaryNoAtomCount : GlossaryNoBondCount;
   const uint32_t m = counts[1];
-  if (IsConnection) {
-    FAtom->ReDim(n);
-    FBond->ReDim(m);
-  } else {
-    if (FAtom->NAtoms() < n) FAtom->ReDim(n);
-    if (FBond->NBonds() < m) FBond->ReDim(m);
-  }
   // Each block in one read: a short one gives its code as a read atom by atom would.
   uint8_t block[8 * 255];
+  if (!IsConnection) {
+    // Measuring: the blocks are read and the bonds checked; the tables keep what they hold.
+    if (FAtom->NAtoms() < n) FAtom->ReDim(n);
+    if (FBond->NBonds() < m) FBond->ReDim(m);
+    if (!read(block, static_cast<int32_t>(8 * n))) return GlossaryShortAtoms;
+    if (!read(block, static_cast<int32_t>(4 * m))) return GlossaryShortBonds;
+    for (uint32_t i = 0; i < m; ++i)
+      if (const uint8_t* b = block + 4 * i; b[1] < 1 || b[1] > n || b[2] < 1 || b[2] > n)
+        return GlossaryShortBonds;
+    if (!read(block, static_cast<int32_t>(6 * n))) return GlossaryShortLabels;
+    return GlossaryRecordLength(static_cast<int32_t>(n), static_cast<int32_t>(m));
+  }
+  FAtom->ReDim(n);
+  FBond->ReDim(m);
   if (!read(block, static_cast<int32_t>(8 * n))) return GlossaryShortAtoms;
   for (uint32_t i = 1; i <= n; ++i) {
     const uint8_t* b = block + 8 * (i - 1);
@@ -81,9 +88,7 @@ int TGlossaryMolecule::LoadFromFileHandle(int F, TReadFast* RFastObject, bool Is
     std::memcpy(atom.ANum.Chars, b + 1, atom.ANum.Len);
     FAtom->SetData(i, atom);
   }
-  if (IsConnection) {
-    DefineConn();
-    DetermineFormula();
-  }
+  DefineConn();
+  DetermineFormula();
   return GlossaryRecordLength(static_cast<int32_t>(n), static_cast<int32_t>(m));
 }

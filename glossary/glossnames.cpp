@@ -109,9 +109,11 @@ int32_t SizeOf(const AnsiString& FileName) {
   return size < 0 || size > INT32_MAX ? -1 : static_cast<int32_t>(size);
 }
 
+using TNameEntries = std::vector<std::pair<AnsiString, int32_t>>;
+
 // Reads the names of one set into Names with set index Set; false when the set is to be left out.
 bool ReadSet(const AnsiString& Stem, int32_t Set, const TGlossaryPieces& Pieces, TGlossaryMolecule& Measure,
-             TStringList& Names) {
+             TNameEntries& Names) {
   AnsiString offsets, bytes;
   if (!ReadWholeFile(Stem + "an", offsets)) return false;
   int64_t count = static_cast<int64_t>(offsets.size() / 2);
@@ -146,7 +148,7 @@ bool ReadSet(const AnsiString& Stem, int32_t Set, const TGlossaryPieces& Pieces,
     AnsiString name;
     if (length >= 1 && length <= 255 && from >= 1 && to - 1 <= usable)
       name = GlossaryName(Pieces, reinterpret_cast<const uint8_t*>(bytes.data()) + from - 1, length);
-    Names.AddObject(name, TObjSlot::FromInt(GlossaryLocator(Set, record)));
+    Names.emplace_back(name, GlossaryLocator(Set, record));
     const int taken = Measure.LoadFromFileHandle(structures.Handle, &reader, false);
     if (taken < 0) break;
     record += taken;
@@ -211,19 +213,23 @@ void RebuildGlossaryNames(const AnsiString& Folder, TStringList& FileList, TStri
   const TGlossaryPieces pieces = ReadGlossaryPieces(Folder + "comp.dat");
   if (pieces.Lines == 0) return;
   TGlossaryMolecule measure;
+  TNameEntries names;
   for (const AnsiString& stem : FindSetStems(Folder)) {
     if (FileList.Count() == GlossaryMaxSets) {
       StoryAdd(nullptr, "Glossary set " + stem + "str is not read: the glossary holds at most 256 sets");
       continue;
     }
-    const int32_t before = Names.Count();
-    if (!ReadSet(stem, FileList.Count(), pieces, measure, Names)) {
-      while (Names.Count() > before) Names.Delete(Names.Count() - 1);
+    const size_t before = names.size();
+    if (!ReadSet(stem, FileList.Count(), pieces, measure, names)) {
+      names.resize(before);
       continue;
     }
     FileList.AddObject(stem, TObjSlot::FromInt(SizeOf(stem + "str")));
   }
-  Names.Sort();
+  // Case-insensitive; names that compare equal keep the order of their sets and records.
+  std::stable_sort(names.begin(), names.end(),
+                   [](const auto& a, const auto& b) { return AnsiCompareText(a.first, b.first) < 0; });
+  for (const auto& [name, locator] : names) Names.AddObject(name, TObjSlot::FromInt(locator));
 }
 
 void WriteGlossaryIndex(const AnsiString& Folder, const TStringList& FileList, const TStringList& Names) {
