@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   locales-all
   xvfb xauth openbox fontconfig fonts-liberation2 fonts-dejavu-core
-  python3 python3-rdkit rdkit-data python3-numpy
+  python3 python3-rdkit rdkit-data python3-numpy chemical-structures-data
   python3-openpyxl python3-pil libreoffice-calc libreoffice-draw poppler-utils
   desktop-file-utils shared-mime-info
 )

@@ -9,10 +9,10 @@ namespace {
 
 // The callback the library calls: (data, sender, selected atom, selected bond, molecule).
 extern "C" void GlossaryCallback(void* Data, void* Sender, int32_t SelAtom, int32_t SelBond,
-                                 const Variant* Mol) {
+                                 const void* Mol) {
   auto* form = static_cast<TStructureEditorForm*>(Data);
   if (!form || !Mol) return;
-  form->GlossarySelection(static_cast<TObject*>(Sender), SelAtom, SelBond, *Mol);
+  form->GlossarySelection(static_cast<TObject*>(Sender), SelAtom, SelBond, *static_cast<const Variant*>(Mol));
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ void TStructureEditorForm::ShowGlossary() {
   // Window handles cross the library boundary as 32-bit integers; the platform never reuses one.
   const auto handle = static_cast<int32_t>(main ? main->Handle() : 0);
   TMethod method;
-  method.Code = reinterpret_cast<void*>(&GlossaryCallback);
+  method.Code = reinterpret_cast<void*>(static_cast<TChemGlosOnSelectionProc>(&GlossaryCallback));
   method.Data = this;
   fGlossaryDisplay(handle, method);
 }

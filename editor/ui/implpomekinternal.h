@@ -15,6 +15,7 @@
 #include "editor/toolfiles.h"
 #include "editor/ui/editorcommands.h"
 #include "platform/gui/forms.h"
+#include "platform/rtl/glossaryabi.h"
 
 class TBevel;
 class TBitBtn;
@@ -45,14 +46,6 @@ class TComboScaled;
 class TEditedMolecule;
 class TSimpleMolecule;
 class TVirtArray;
-
-// A method pointer as the glossary library takes it: code and the object it runs on.
-struct TMethod {
-  void* Code = nullptr;
-  void* Data = nullptr;
-};
-// The glossary library's export "DisplayFromAX".
-using TDisplayGlossary = void (*)(int32_t N, TMethod C);
 
 enum TxEditType : uint8_t { etNone, etInplaceStructure, etInplaceQuery };
 enum TxActivateType : uint8_t { atxNone, atxClick, atxDblClk };

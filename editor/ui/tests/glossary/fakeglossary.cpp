@@ -3,16 +3,9 @@
 // FakeGlossaryAnswer, and remembers the window handle it was given.
 #include <cstdint>
 
-#include "platform/rtl/hostabi.h"
+#include "platform/rtl/glossaryabi.h"
 
 namespace {
-
-struct TMethod {
-  void* Code;
-  void* Data;
-};
-// (data, sender, selected atom, selected bond, the molecule's variant)
-using TGlossaryCallback = void (*)(void*, void*, int32_t, int32_t, const void*);
 
 const void* gMolecule = nullptr;
 int32_t gAtom = 0, gBond = 0, gWindow = -1;
@@ -32,5 +25,5 @@ extern "C" ZARN_PLUGIN_EXPORT int32_t FakeGlossaryWindow() {
 extern "C" ZARN_PLUGIN_EXPORT void DisplayFromAX(int32_t N, TMethod C) {
   gWindow = N;
   if (C.Code && gMolecule)
-    reinterpret_cast<TGlossaryCallback>(C.Code)(C.Data, nullptr, gAtom, gBond, gMolecule);
+    reinterpret_cast<TChemGlosOnSelectionProc>(C.Code)(C.Data, nullptr, gAtom, gBond, gMolecule);
 }
