@@ -24,6 +24,7 @@
 #include "engine/readhandles.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/filelock.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/types.h"
 #include "records/fullentrycontent.h"
@@ -419,6 +420,13 @@ class TDBManager : public TObject {
   // fields they read for every record must not move between processors with it.
   alignas(64) mutable std::atomic<int64_t> FRecordReads{0};
   alignas(64) bool FIsReadOnly = false;
+  // Why a database that could be written was opened read-only (another writer, a damaged file);
+  // empty otherwise.
+  AnsiString FReadOnlyReason;
+  // Held while this engine may write: one writer per database (".<name>.lock" beside it).
+  TFileLock FWriterLock;
+  // The files of the set that the open found damaged, each with what is wrong ("is empty", ...).
+  std::vector<std::pair<AnsiString, AnsiString>> FDamagedFiles;
   TPasswordStore PasswordOpen{}, PasswordEdit{}, PasswordImport{};
   // Handles of the data-type plug-in libraries of the fields; handed on, never freed here.
   std::unique_ptr<TList> FListLibraries = std::make_unique<TList>();
@@ -471,6 +479,13 @@ class TDBManager : public TObject {
   void OpenExistingDatabase(const AnsiString& AIDFieldName, bool createOnlyContent);
   void AskOpenPassword(bool createOnlyContent);
   void TestWritable();
+  // Takes the writer's lock; another writer makes the open read-only, with a message.
+  void TakeWriterLock();
+  // Every file the definition names must be there and read as it says; otherwise the open goes on
+  // read-only and says which file is wrong.
+  void CheckFileSet();
+  // Opens read-only from here on for Reason, shown to the user once.
+  void OpenReadOnlyFor(const AnsiString& Reason);
   void PrepareFields();
   // The one-pass build of the address cache; true when it ran and the open is repeated.
   bool BuildAddressCacheOnce();

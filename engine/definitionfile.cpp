@@ -192,12 +192,27 @@ void TDBManager::LoadSubTables(const AnsiString& Path, int32_t DataVersion) {
   for (int32_t t = 1; t < MaxTables; ++t) {
     const AnsiString name = TableFileName(Path, t, "dbp");
     TMemoryStream data;
-    if (!FileExists(name) || !ReadWholeFile(name, data)) continue;
+    if (!FileExists(name)) continue;
+    // A sub-table definition that does not read whole leaves its table out; the open then goes on
+    // read-only, since its records would slide against the main table's.
+    if (!ReadWholeFile(name, data)) {
+      FDamagedFiles.emplace_back(name, "cannot be read");
+      continue;
+    }
+    if (data.Size() == 0) {
+      FDamagedFiles.emplace_back(name, "is empty");
+      continue;
+    }
     TFullDBContent fields;
     fields.Clear();
+    bool whole;
     try {
-      if (fields.LoadFromStream(data, DataVersion) < 0 || data.Position() != data.Size()) continue;
+      whole = fields.LoadFromStream(data, DataVersion) >= 0 && data.Position() == data.Size();
     } catch (const Exception&) {
+      whole = false;
+    }
+    if (!whole) {
+      FDamagedFiles.emplace_back(name, "is damaged");
       continue;
     }
     if (!FFileList[t]) FFileList[t] = std::make_unique<TAddressLists>();

@@ -145,6 +145,7 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
     }
     OpenExistingDatabase(AIDFieldName, createOnlyContent);
     if (createOnlyContent) return;
+    CheckFileSet();
   }
   PrepareFields();
   FIM = std::make_unique<TIndexManager>();
@@ -228,6 +229,7 @@ void TDBManager::TestWritable() {
   const AnsiString probe = CreateTempFile(FDir, FName + "SD", ".tmp");
   FIsReadOnly = probe.empty();
   if (!probe.empty()) DeleteFile(probe);
+  if (!FIsReadOnly) TakeWriterLock();
 }
 
 void TDBManager::PrepareFields() {
@@ -264,7 +266,7 @@ void TDBManager::PrepareFields() {
 
 bool TDBManager::BuildAddressCacheOnce() {
   const auto& build = BuildAddressCacheHook();
-  if (!build || FileExists(DataFileName(1, 0))) return false;
+  if (!build || FIsReadOnly || FileExists(DataFileName(1, 0))) return false;
   for (const AnsiString& name : BuiltInRun())
     if (SameFileName(name, BaseName())) return false;
   BuiltInRun().push_back(ExpandFileName(BaseName()));

@@ -1,0 +1,196 @@
+// A database is written only while its file set is whole and no one else writes it: a damaged or
+// missing file, or another writer (another process or another engine of this one), makes the open
+// read-only with a message, and nothing of the set changes; the writer's lock goes with its process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "engine/tests/killharness.h"
+#include "engine/tests/namedforms.h"
+#include "engine/tests/testdatabase.h"
+#include "platform/rtl/classes.h"
+#include "platform/rtl/msgbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kRecords = 6;
+constexpr char kLockFile[] = ".chem.lock";
+
+class FileSetTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
+    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
+    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
+    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    d.db.FCreateDate = 46000.5;
+    ASSERT_TRUE(d.db.SaveDBFile("", 11));
+    d.WriteFile(0, 0, 1, kRecords, true);
+    d.WriteFile(1, 0, 1, kRecords, true);
+    // The first open writes the address caches and the index: the set as a user has it.
+    Open().reset();
+  }
+  void TearDown() override { RegisterPrintFormStore(nullptr); }
+
+  std::unique_ptr<TDBManager> Open() {
+    return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
+  }
+  // The files of the set with their bytes; the lock file holds none and belongs to no set.
+  std::map<std::string, std::string> Set() const {
+    auto files = d.Files();
+    files.erase(kLockFile);
+    return files;
+  }
+  void Restore(const std::map<std::string, std::string>& Files) {
+    for (const auto& entry : fs::directory_iterator(d.Folder()))
+      if (entry.path().filename() != kLockFile) fs::remove(entry.path());
+    for (const auto& [name, bytes] : Files) WriteBytes(d.Folder() + "/" + name, bytes);
+  }
+  // Every record as "name|count|note|atoms", its sub-table note and its structure included.
+  static std::string Records(TDBManager& DB) {
+    std::string text;
+    for (int32_t r = 1; r <= DB.NTotalPhysical(); ++r) {
+      if (!DB.ReadEntry(r)) return text + "unreadable " + std::to_string(r);
+      const TFullEntryContent& c = *DB.FOneEntry;
+      const TDrawMolecule* mol = c.EntryContent(kStructureField)->FMolecule.get();
+      text += c.EntryContent(kNameField)->FS[0] + "|" + std::to_string(c.EntryContent(kCountField)->FL[0]) +
+              "|" + c.EntryContent(kNoteField)->FS[0] + "|" + std::to_string(mol ? mol->FAtom->NAtoms() : 0u) + "\n";
+    }
+    return text;
+  }
+  std::vector<AnsiString> Boxes() const {
+    std::vector<AnsiString> texts;
+    for (const TMessageBoxRequest& r : boxes->Requests()) texts.push_back(r.Text);
+    return texts;
+  }
+
+  std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter scope{boxes};
+  TTestDatabase d;
+};
+
+struct DamageCase {
+  const char* Name;
+  const char* File;  // the file damaged, named in the message
+  const char* What;  // what the message says of it; "" where the open offers the repair instead
+  std::function<void(const std::string& Path, const std::string& Bytes)> Damage;
+};
+
+class DamagedSetTest : public FileSetTest, public testing::WithParamInterface<DamageCase> {};
+
+// The open names the file and either stays read-only, refusing a delete and an append, or does not
+// open; every file of the set stays as it was, and the set restored reads back as it was made.
+TEST_P(DamagedSetTest, OpensReadOnlyNamingTheFileAndWritesNothing) {
+  const DamageCase& c = GetParam();
+  const auto pristine = Set();
+  const std::string records = Records(*Open());
+  ASSERT_EQ(records.substr(0, 18), "record 1-|1|note 1");
+  const std::string path = d.Folder() + "/" + c.File;
+  c.Damage(path, pristine.at(c.File));
+  const auto damaged = Set();
+  // The user declines the repair that the open offers for a damaged data file.
+  for (int i = 0; i < 4; ++i) boxes->Answer(mrNo);
+  {
+    std::unique_ptr<TDBManager> db;
+    try {
+      db = Open();
+    } catch (const Exception&) {
+    }
+    ASSERT_FALSE(Boxes().empty());
+    std::string messages;
+    for (const AnsiString& text : Boxes()) messages += text + "\n";
+    // The repair question names the database, the other refusals the file.
+    const std::string named = *c.What != 0 ? path + " " + c.What : path;
+    EXPECT_TRUE(messages.find(named) != std::string::npos ||
+                (*c.What == 0 && messages.find(d.db.BaseName() + ". Repair") != std::string::npos))
+        << messages;
+    if (db) {
+      EXPECT_TRUE(db->FIsReadOnly);
+      EXPECT_FALSE(db->FReadOnlyReason.empty());
+      TInt32List list;
+      list.Add(1);
+      if (db->NTotalPhysical() > 0) {
+        EXPECT_FALSE(db->DeleteEntries(list));
+      }
+      // Without the sub-table's fields the buffer holds the main table's only.
+      db->FOneEntry->EntryContent(kNameField)->FS[0] = "record 99";
+      EXPECT_EQ(db->AppendEntry(true), 0);
+    }
+  }
+  EXPECT_TRUE(Set() == damaged);
+  Restore(pristine);
+  const auto again = Open();
+  EXPECT_FALSE(again->FIsReadOnly);
+  EXPECT_EQ(Records(*again), records);
+}
+
+void Empty(const std::string& Path, const std::string&) { WriteBytes(Path, ""); }
+void CutInHalf(const std::string& Path, const std::string& Bytes) { WriteBytes(Path, Bytes.substr(0, Bytes.size() / 2)); }
+void Remove(const std::string& Path, const std::string&) { fs::remove(Path); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedSetTest,
+    testing::Values(DamageCase{"SubTableDefinitionEmpty", "chem_1.dbp", "is empty", Empty},
+                    DamageCase{"SubTableDefinitionCutInHalf", "chem_1.dbp", "is damaged", CutInHalf},
+                    DamageCase{"SubTableDefinitionMissing", "chem_1.dbp", "is missing", Remove},
+                    DamageCase{"MainDataFileMissing", "chem.000", "is missing", Remove},
+                    DamageCase{"MainDataFileEmpty", "chem.000", "", Empty},
+                    DamageCase{"MainDataFileCut", "chem.000", "", CutInHalf},
+                    DamageCase{"SubTableDataFileCut", "chem_1.000", "", CutInHalf},
+                    DamageCase{"DefinitionCut", "chem.zov", "", CutInHalf}),
+    [](const auto& c) { return std::string(c.param.Name); });
+
+// Another engine of this process or another process that writes the database makes a second open
+// read-only with the in-use message; once the writer is gone (closed, or killed with SIGKILL), the
+// next open writes again.
+TEST_F(FileSetTest, OneWriterAtATime) {
+  const auto inUse = [this](TDBManager& DB) {
+    return DB.FIsReadOnly && DB.FReadOnlyReason.find("in use by another program or window") != std::string::npos;
+  };
+  {
+    const auto writer = Open();
+    ASSERT_FALSE(writer->FIsReadOnly);
+    const auto second = Open();
+    EXPECT_TRUE(inUse(*second));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes().front(), second->FReadOnlyReason);
+    EXPECT_EQ(Records(*second), Records(*writer));
+    // The child, another process, is refused too.
+    const TChildEnd child = RunChild(nullptr, [&](int32_t) { return inUse(*Open()); }, 1);
+    EXPECT_EQ(child.Confirmed, 1);
+  }
+  EXPECT_FALSE(Open()->FIsReadOnly);
+  // A writer killed while it holds the database leaves it free.
+  std::unique_ptr<TDBManager> held;
+  const TChildEnd killed = RunChild(nullptr,
+                                    [&](int32_t k) {
+                                      if (k == 1) held = Open();
+                                      if (k == 2) pause();
+                                      return !held->FIsReadOnly;
+                                    },
+                                    2, 1);
+  EXPECT_EQ(killed.Confirmed, 1);
+  EXPECT_TRUE(WIFSIGNALED(killed.Status));
+  const auto after = Open();
+  EXPECT_FALSE(after->FIsReadOnly);
+  EXPECT_TRUE(after->FReadOnlyReason.empty());
+}
+
+// The lock file is never followed through a link: one planted there makes the open read-only and
+// leaves the file it points to alone.
+TEST_F(FileSetTest, ALinkInPlaceOfTheLockFileIsNotFollowed) {
+  const std::string target = d.Folder() + "/elsewhere";
+  WriteBytes(target, "kept");
+  fs::remove(d.Folder() + "/" + kLockFile);
+  fs::create_symlink(target, d.Folder() + "/" + kLockFile);
+  const auto db = Open();
+  EXPECT_TRUE(db->FIsReadOnly);
+  EXPECT_NE(db->FReadOnlyReason.find(kLockFile), std::string::npos) << db->FReadOnlyReason;
+  EXPECT_EQ(ReadBytes(target), "kept");
+}
+
+}  // namespace
