@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 
 #include "engine/tests/killharness.h"
 #include "engine/tests/namedforms.h"
@@ -39,11 +40,10 @@ class FileSetTest : public testing::Test {
   std::unique_ptr<TDBManager> Open() {
     return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
   }
-  // The files of the set with their bytes; the lock file holds none and belongs to no set.
-  std::map<std::string, std::string> Set() const {
-    auto files = d.Files();
-    files.erase(kLockFile);
-    return files;
+  std::map<std::string, std::string> Set() const { return d.Files(); }
+  static std::map<std::string, std::string> WithoutCaches(std::map<std::string, std::string> Files) {
+    std::erase_if(Files, [](const auto& f) { return f.first.ends_with(".adb") || f.first.ends_with(".idx"); });
+    return Files;
   }
   void Restore(const std::map<std::string, std::string>& Files) {
     for (const auto& entry : fs::directory_iterator(d.Folder()))
@@ -191,6 +191,85 @@ TEST_F(FileSetTest, ALinkInPlaceOfTheLockFileIsNotFollowed) {
   EXPECT_TRUE(db->FIsReadOnly);
   EXPECT_NE(db->FReadOnlyReason.find(kLockFile), std::string::npos) << db->FReadOnlyReason;
   EXPECT_EQ(ReadBytes(target), "kept");
+}
+
+// A seeded series of damaged file sets: a file of the set has bytes flipped, is cut, has a range
+// zeroed, or is replaced by another database's file of that name. Each open runs in a child that
+// answers No to the repair and reads every record; it must neither crash nor take over 10 s, and
+// no file of the set may change. CI runs a short series; ZARN_MUTATION_SEED and ZARN_MUTATION_RUNS
+// choose a longer one.
+TEST_F(FileSetTest, DamagedFilesNeitherCrashNorAreWritten) {
+  const auto pristine = Set();
+  const std::string records = Records(*Open());
+  // Another database of the same fields, with other records.
+  TTestDatabase other;
+  other.db.FDBFormContent = std::make_unique<TFullFormContent>();
+  other.db.FDBTableContent = std::make_unique<TFullTableContent>();
+  other.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+  other.db.FCreateDate = 46100.25;
+  ASSERT_TRUE(other.db.SaveDBFile("", 11));
+  other.WriteFile(0, 0, 40, 3, true);
+  other.WriteFile(1, 0, 40, 3, true);
+  // Opened once, so that it has its address caches and index too.
+  std::make_unique<TDBManager>(nullptr, nullptr, other.db.BaseName(), nullptr, "", false, false).reset();
+  const std::map<std::string, std::string> foreign = other.Files();
+
+  const char* seedText = std::getenv("ZARN_MUTATION_SEED");
+  const char* runsText = std::getenv("ZARN_MUTATION_RUNS");
+  const uint32_t first = seedText ? static_cast<uint32_t>(std::strtoul(seedText, nullptr, 10)) : 1;
+  const int32_t runs = runsText ? static_cast<int32_t>(std::strtol(runsText, nullptr, 10)) : 12;
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : pristine) names.push_back(name);
+  for (int32_t i = 0; i < runs; ++i) {
+    const uint32_t seed = first + static_cast<uint32_t>(i);
+    std::mt19937 random(seed);
+    const std::string name = names[random() % names.size()];
+    std::string bytes = pristine.at(name);
+    const int kind = static_cast<int>(random() % 4);
+    const size_t at = bytes.empty() ? 0 : random() % bytes.size();
+    if (kind == 0) {
+      for (int k = 0, flips = 1 + static_cast<int>(random() % 4); k < flips && !bytes.empty(); ++k)
+        bytes[random() % bytes.size()] ^= static_cast<char>(1 << (random() % 8));
+    } else if (kind == 1) {
+      bytes.erase(at, 1 + random() % 64);
+    } else if (kind == 2) {
+      bytes.replace(at, std::min<size_t>(bytes.size() - at, 1 + random() % 32), std::string(1 + random() % 32, '\0'));
+    } else {
+      const auto swapped = foreign.find(name);
+      bytes = swapped != foreign.end() ? swapped->second : std::string();
+    }
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + name + " damaged by way " + std::to_string(kind));
+    Restore(pristine);
+    WriteBytes(d.Folder() + "/" + name, bytes);
+    const auto damaged = Set();
+    const TChildEnd end = RunChild(
+        [&] {
+          alarm(10);
+          for (int k = 0; k < 8; ++k) boxes->Answer(mrNo);
+        },
+        [&](int32_t) {
+          try {
+            const auto db = Open();
+            Records(*db);
+          } catch (const Exception&) {
+          }
+          return true;
+        },
+        1);
+    EXPECT_TRUE(WIFEXITED(end.Status) && WEXITSTATUS(end.Status) == 0) << "status " << end.Status;
+    // The address caches and the index are rebuilt from the data files when they disagree with
+    // them; every other file stays as it was, and with sound data files the records do too.
+    EXPECT_TRUE(WithoutCaches(Set()) == WithoutCaches(damaged));
+    if (name.ends_with(".adb") || name.ends_with(".idx")) {
+      for (int k = 0; k < 4; ++k) boxes->Answer(mrNo);
+      try {
+        EXPECT_EQ(Records(*Open()), records);
+      } catch (const Exception& e) {
+        // The rejected cache closed the window; the next open rebuilds it.
+        EXPECT_EQ(Records(*Open()), records) << e.Message();
+      }
+    }
+  }
 }
 
 }  // namespace
