@@ -88,6 +88,7 @@ void TSpheresCodes::InsertCodeRecord(int32_t Place, bool FirstChild, const TCode
   }
   Insert(bytes.data(), static_cast<uint32_t>(Place), 1);
   FIsModified = true;
+  FSound = -1;
 }
 
 void TSpheresCodes::AddObservation(TValueRecord& S, float Value) {
@@ -102,9 +103,10 @@ void TSpheresCodes::AddObservation(TValueRecord& S, float Value) {
   const float spread = middle - Value;
   const float sum = (m - 1.0f) * (S.Disp * S.Disp) + spread * spread;
   S.Disp = std::sqrt(sum / m);
-  S.Middle = middle;
   if (Value < S.MinValue) S.MinValue = Value;
   if (Value > S.MaxValue) S.MaxValue = Value;
+  // The mean of the values lies within their range; rounding in Single may step just outside it.
+  S.Middle = std::clamp(middle, S.MinValue, S.MaxValue);
   S.Nobs += 1;
 }
 

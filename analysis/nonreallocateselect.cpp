@@ -108,13 +108,19 @@ std::vector<int32_t> TNonreallocateSelect::FindAllData(const void* Data) const {
 }
 
 int32_t TNonreallocateSelect::Append(const void* Data, bool Sorted) {
-  const int32_t n = ++FNDataAllocated;
+  const int32_t n = FNDataAllocated + 1;
   const bool full = static_cast<uint32_t>(n) > FData->MaxIndex();
   if (full) {
     // A growing store first takes every record it holds into the enumerator.
     if (Sorted && FData->MaxIndex() > 0) ResortData();
-    FData->ReDim(FData->MaxIndex() + static_cast<uint32_t>(std::max(FReallocIncrement, 1)));
+    // The increment may come from a stream: one step at most doubles the store (plus 1024), and a
+    // store that cannot grow refuses the record.
+    const uint64_t capacity = FData->MaxIndex();
+    const uint64_t step = std::clamp<int64_t>(FReallocIncrement, 1, static_cast<int64_t>(capacity) + 1024);
+    if (capacity + step > FData->MaxCount() || !FData->ReDim(static_cast<uint32_t>(capacity + step)))
+      throw EListError("Record store is full");
   }
+  FNDataAllocated = n;
   FData->PutItem(static_cast<uint32_t>(n), Data);
   if (FTailSorted && Sorted) {
     // n is the highest number, so it goes behind the records equal to it.

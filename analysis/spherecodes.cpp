@@ -17,6 +17,7 @@ TSphereStructure::TSphereStructure() : FA(1), FB(1), FDistances(1), FBK(1), FBuf
 
 void TSphereStructure::Prepare(TEditedMolecule& EM, bool isotopeFlag, bool totalChargeFlag) {
   FEM = &EM;
+  FDistanceTable.clear();
   FTotalChargeFlag = totalChargeFlag;
   TAtomArray& atoms = *EM.FAtom;
   TBondArray& bonds = *EM.FBond;
@@ -81,40 +82,56 @@ TSpherePath TSphereStructure::AtomPath(const TAtomSphereCodes& codes) {
   return path;
 }
 
+void TSphereStructure::TabulateDistances() {
+  const auto n = static_cast<size_t>(FN);
+  FDistanceTable.assign(n * n, 0);
+  for (size_t r = 0; r < n; ++r) {
+    if (!FEM->CalculateTopoDistance(static_cast<uint16_t>(r + 1), &FDistances)) continue;
+    for (size_t q = 0; q < n; ++q)
+      FDistanceTable[r * n + q] = FDistances.GetData(static_cast<uint32_t>(q + 1));
+  }
+}
+
 bool TSphereStructure::GroupPath(std::span<const uint16_t> atoms, std::span<const TAtomSphereCodes> codes,
-                                 TSpherePath& path) {
+                                 TSpherePath& path, bool forPrediction) {
   const size_t n = atoms.size();
   for (uint16_t a : atoms)
     if (a < 1 || a > FN) return false;
   int depth = 0;
   for (const TAtomSphereCodes& c : codes) depth = std::max(depth, c.Depth);
-  if (depth == MaxCodeSpheres) depth = MaxCodeSpheres - 1;
+  if (depth == MaxCodeSpheres || forPrediction) depth = MaxCodeSpheres - 1;
   // Of several atoms with the same surroundings only the first counts: their codes would cancel.
   std::array<bool, MaxGroupAtoms> distinct{};
   for (size_t q = 0; q < n; ++q) {
     distinct[q] = true;
     for (size_t r = 0; r < q && distinct[q]; ++r)
-      distinct[q] = codes[r].Depth != codes[q].Depth ||
-                    !std::equal(codes[r].Codes.begin(), codes[r].Codes.begin() + codes[q].Depth,
-                                codes[q].Codes.begin());
+      distinct[q] = forPrediction
+                        ? codes[r].Codes != codes[q].Codes
+                        : codes[r].Depth != codes[q].Depth ||
+                              !std::equal(codes[r].Codes.begin(), codes[r].Codes.begin() + codes[q].Depth,
+                                          codes[q].Codes.begin());
   }
   // The topological distances inside the group, five bits a pair (wider ones overlap).
+  const auto width = static_cast<size_t>(FN);
   uint32_t word = 0;
   for (size_t r = 0; r + 1 < n; ++r) {
-    if (!FEM->CalculateTopoDistance(atoms[r], &FDistances)) continue;
+    const bool tabulated = !FDistanceTable.empty();
+    if (!tabulated && !FEM->CalculateTopoDistance(atoms[r], &FDistances)) continue;
     for (size_t q = r + 1; q < n; ++q) {
-      word |= FDistances.GetData(atoms[q]);
+      word |= tabulated ? FDistanceTable[(atoms[r] - 1u) * width + (atoms[q] - 1u)]
+                        : FDistances.GetData(atoms[q]);
       if (!(r + 2 == n && q + 1 == n)) word <<= 5;
     }
   }
-  path = TSpherePath();
   path.Codes[0] = static_cast<int32_t>(word);
   for (int s = 1; s <= depth; ++s) {
     int32_t x = 0;
     for (size_t q = 0; q < n; ++q)
-      if (distinct[q] && s <= codes[q].Depth) x ^= codes[q].Codes[static_cast<size_t>(s - 1)];
+      if (distinct[q] && (forPrediction || s <= codes[q].Depth))
+        x ^= codes[q].Codes[static_cast<size_t>(s - 1)];
     path.Codes[static_cast<size_t>(s)] = x;
   }
+  for (int s = depth + 1; s < MaxCodeSpheres; ++s) path.Codes[static_cast<size_t>(s)] = 0;
   path.Length = depth + 1;
   return true;
 }

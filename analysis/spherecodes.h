@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/virtarray.h"
 #include "molecule/auxarrays.h"
@@ -50,8 +51,14 @@ class TSphereStructure {
   static TSpherePath AtomPath(const TAtomSphereCodes& codes);
   // The path of a group in its given order from its atoms' codes (positions behind an atom's depth
   // count as 0): the distance word of the group, then the XOR of the codes of the distinct atoms,
-  // sphere by sphere. False when an atom lies outside 1 .. AtomCount().
-  bool GroupPath(std::span<const uint16_t> atoms, std::span<const TAtomSphereCodes> codes, TSpherePath& path);
+  // sphere by sphere. False when an atom lies outside 1 .. AtomCount(). A path to look up for a
+  // prediction takes all ten cells of every atom instead (atoms distinct by all ten, nine levels
+  // after the distance word).
+  bool GroupPath(std::span<const uint16_t> atoms, std::span<const TAtomSphereCodes> codes, TSpherePath& path,
+                 bool forPrediction = false);
+  // Keeps the distances between the atoms 1 .. AtomCount() for the groups that follow, which then
+  // need no search of their own; until the next Prepare.
+  void TabulateDistances();
   // Shifts the first element left by the charge shift (5 plus the total charge, taken mod 32) unless
   // the total charge is ignored.
   void ShiftPath(TSpherePath& path) const;
@@ -59,6 +66,7 @@ class TSphereStructure {
  private:
   TEditedMolecule* FEM = nullptr;
   TListar FA, FB, FDistances;
+  std::vector<uint16_t> FDistanceTable;  // AtomCount() x AtomCount(), row r - 1 from atom r
   TBondConnection FBK;
   TLongListar FBuffer;
   int FN = 0;

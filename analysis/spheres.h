@@ -9,9 +9,11 @@
 // path), NumObsNext (Word: its children), then the structure address (Int32) when the file has
 // structures and the statistics (TValueRecord, 20 bytes) when it has values.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "analysis/spherecodes.h"
@@ -24,6 +26,7 @@ class TEditedMolecule;
 class TSimpleMolecule;
 class TInt32List;
 class TextFile;
+class TStream;
 struct TCodeFileContent;
 
 // DataDescription bits.
@@ -37,6 +40,9 @@ constexpr int32_t CodeRecordBaseSize = 10;
 constexpr int32_t CodeRecordAddressSize = 4;
 constexpr int32_t ValueRecordSize = 20;
 constexpr int MaxPropertyEntries = 999;
+
+// A path of codes, or the record numbers along one: element i for level i + 1.
+using TCodePath = std::array<int32_t, MaxCodeSpheres>;
 
 // Statistics of the values seen along a path.
 struct TValueRecord {
@@ -115,6 +121,34 @@ class TSpheresCodes : public TVirtArray {
   void AnalizeCode(float Value, int PathLength, const int32_t* Path, TEditedMolecule& EM, File* StructFile,
                    const TListar& Spheres, int Centre);
 
+  // --- Walks and prediction (predict.cpp); they never add records ---
+  // Follows Path (code i of level i + 1) down the tree, at most Depth levels and the maximal sphere:
+  // Depth returns the levels matched up to the first record without observations, Rec the deepest
+  // of them (unspecified for depth 0).
+  void GetValue(uint16_t& Depth, const TCodePath& Path, TCodeRecord& Rec) const;
+  // As GetValue, also stopping before a 0 code; Value the statistics reached (undefined when none;
+  // in a file without values Depth is left as it is).
+  void PredictValue(uint16_t& Depth, const TCodePath& Path, TValueRecord& Value) const;
+  // Every matched record, level by level, into Records (room for Depth records).
+  void GetAllValues(uint16_t& Depth, const TCodePath& Path, TCodeRecord* Records) const;
+  // The record reached by the whole path up to its first 0 code; -1 when a level is missing or the
+  // first code is 0.
+  int32_t IndexForCode(const TCodePath& Path) const;
+  // Indeces[i] the record matched at level i + 1 (0 beyond); the levels matched.
+  int32_t IndecesForCode(const TCodePath& Path, TCodePath& Indeces) const;
+  // Writes the atom count, then for every atom (or ascending group of atom-count atoms) of
+  // Structure that the tree knows, its statistics, the spheres matched and its atoms. The bytes
+  // written: 0 for nothing, 1 when nothing was predicted. EM is the working structure.
+  int32_t Predict(const TSimpleMolecule* Structure, TEditedMolecule* EM, TStream* Stream);
+  // The prediction for the atoms given (as many as the atom count, in their order).
+  bool PredictForConcreteAtoms(const TSimpleMolecule* Structure, TEditedMolecule* EM,
+                               std::span<const uint16_t> Atoms, TValueRecord& Value);
+  // The records of this tree that lie on a path of Sphere.
+  int32_t CompareSpheres(TSpheresCodes& Sphere);
+  // Every group of children lies inside the records (a damaged file predicts nothing). Worked out
+  // once after the tree changes through this class.
+  bool TreeIsSound() const;
+
   // --- Building (spheresbuild.cpp) ---
   // Takes every structure the read procedure delivers and writes the finished code file. False when
   // a structure or the code file could not be written or building failed; the code file then keeps
@@ -131,7 +165,10 @@ class TSpheresCodes : public TVirtArray {
                                TInt32List* AtomCodes) const;
 
   uint16_t NumberFirst() const { return FNFirst; }
-  void SetNumberFirst(uint16_t v) { FNFirst = v; }
+  void SetNumberFirst(uint16_t v) {
+    FNFirst = v;
+    FSound = -1;
+  }
   uint8_t MaxSphere() const { return FMaxFileSphere; }
   bool IsCancelled() const { return FIsCancelled; }
   bool isotopeFlag() const { return FIsotopeFlag; }
@@ -169,6 +206,8 @@ class TSpheresCodes : public TVirtArray {
   bool FExpandEnabled = false;
   bool FShowLabelledAtom = false;
   bool FIsCancelled = false;
+  std::vector<uint8_t> FIsIndexChecked;  // the marks of the last comparison, one a record
+  mutable int8_t FSound = -1;            // TreeIsSound: -1 not worked out yet
 };
 
 // The file-name rule of code files: the extension after the last "." behind the last "/", "cdg"

@@ -223,6 +223,7 @@ void TSpheresCodes::GetRecord(uint32_t Index, TCodeRecord& Rec) const {
 }
 
 void TSpheresCodes::SetRecord(uint32_t Index, const TCodeRecord& Rec) {
+  FSound = -1;
   if (!ValidIndex(Index)) return;
   uint8_t* p = ItemPtr(Index);
   StoreLe32(p, static_cast<uint32_t>(Rec.Code));

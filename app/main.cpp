@@ -12,6 +12,7 @@
 #include "platform/rtl/strtable.h"
 #include "shell/startguard.h"
 #include "shell/ui/mainform.h"
+#include "transfer/importcopies.h"
 
 int main(int argc, char** argv) {
   // Plug-ins find the program by its name: an executable whose path has no component "zarn" ends
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   InstallGuiMessageBoxes();
   RegisterShellServices();
   RunStartupCode(executable, mode);
+  // Import copies left by a program of this user that was killed.
+  RemoveStaleImportCopies();
   int exitCode = 0;
   try {
     StartMainBlock(app, mode, ProgramStartupForms(app));

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "analysis/predfiles.h"
 #include "docwindow/ui/queryhighlight.h"
 #include "drawing/layerservices.h"
 #include "editor/ui/sedial.h"
@@ -58,6 +59,8 @@ void RegisterProgramServices() {
   RegisterProgressWindow();
   RegisterAddressCacheBuild();
   RegisterEntryStreamsForPlugins();
+  // The code files of atom-property prediction beside the program and in the user's data folder.
+  ScanPredictionFiles();
 }
 
 void RegisterShellServices() {

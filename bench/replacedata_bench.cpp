@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/database/benchdatabase.h"
+#include "bench/support/repeatedbenchdatabase.h"
 #include "bench/support/sdfstructures.h"
 #include "core/int32list.h"
 #include "drawing/layerservices.h"
@@ -40,19 +41,6 @@ void Check(int rc) {
 
 std::string ScratchRoot() {
   return "/tmp/zarn_replacedata_bench_" + std::to_string(getpid());
-}
-
-std::unique_ptr<TDBManager> BuildOurs(std::vector<TBenchRecord>& records, const std::string& folder) {
-  auto db = BuildBenchDatabase(folder + "/bench", records);
-  if (!db) std::abort();
-  for (size_t round = 1; round < Rounds; ++round)
-    for (TBenchRecord& r : records) {
-      SwapBenchRecord(*db->FOneEntry, r);
-      const int32_t appended = db->AppendEntry(true);
-      SwapBenchRecord(*db->FOneEntry, r);
-      if (appended == 0) std::abort();
-    }
-  return db;
 }
 
 sqlite3* BuildSqlite(const std::vector<TBenchRecord>& records, const std::string& folder) {
@@ -104,7 +92,7 @@ void BM_ReplaceAndSubstitute(benchmark::State& state) {
   std::filesystem::remove_all(ScratchRoot());
   std::filesystem::create_directories(ScratchRoot() + "/ours");
   std::filesystem::create_directories(ScratchRoot() + "/sqlite");
-  auto ours = BuildOurs(records, ScratchRoot() + "/ours");
+  auto ours = BuildRepeatedBenchDatabase(records, ScratchRoot() + "/ours/bench", Rounds);
   sqlite3* sqlite = BuildSqlite(records, ScratchRoot() + "/sqlite");
   std::vector<int32_t> rows;
   for (int32_t r = Step; r <= ours->NTotalPhysical(); r += Step) rows.push_back(r);

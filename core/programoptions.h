@@ -32,6 +32,8 @@ struct TProgramOptions {
   // Stereo comparison: -1 none, 8 hard, else a sum of 1 (relative), 2 (known against unknown
   // configurations do not match) and 4 (acyclic double bonds).
   int32_t ImportStereo = -1;
+  // Where the supplier lists of catalogue databases are written; empty: SupplierDataFolder()'s default.
+  AnsiString SupplierDirectory;
 
   // Not stored: the folder the database file dialogs show first, and the import log's name.
   AnsiString CurrentDatabaseFolder;
@@ -39,6 +41,11 @@ struct TProgramOptions {
 };
 
 TProgramOptions& ProgramOptions();
+
+// The folder of the supplier lists (SupplierDirectory), by default "supplier-data" in the per-user
+// data folder, with a trailing delimiter: a folder of the user's own, where no one else can put
+// files under the lists' fixed names.
+AnsiString SupplierDataFolder();
 
 // The application's hint pause for the ShowHints option, in milliseconds.
 constexpr int32_t HintPauseFor(bool ShowHints) {

@@ -220,7 +220,7 @@ bool TDBManager::ConvertDatabase(int32_t ConvertType, int32_t CopyRequest, int32
       if (!failed && !cancelled) {
         SetIndexFlags(*FDBContent);
         if (intoCopy) {
-          for (const TCopiedFile& file : copies) failed = failed || !RenameFileOver(file.Temp, file.Target);
+          for (const TCopiedFile& file : copies) failed = failed || !ReplaceFileWith(file.Temp, file.Target);
           if (!failed) {
             copies.clear();
             const AnsiString oldName = FName;

@@ -192,7 +192,7 @@ bool TDataFileChange::Commit() {
     struct stat st {};
     if (::stat(OsFileName(file.Target).c_str(), &st) == 0)
       ::chmod(OsFileName(file.Temp).c_str(), st.st_mode & 07777);
-    if (!RenameFileOver(file.Temp, file.Target)) return Abandon(FWrites.size(), !anyPlaced);
+    if (!ReplaceFileWith(file.Temp, file.Target)) return Abandon(FWrites.size(), !anyPlaced);
     file.Placed = anyPlaced = true;
     // A handle kept open would still reach the replaced file.
     if (FDB.FEditBatch && !file.Definition) FDB.FEditBatch->Forget(file.FileNumber);

@@ -2,11 +2,13 @@
 
 #include "core/readfast.h"
 #include "engine/keystore.h"
+#include "engine/opendatabases.h"
 #include "engine/scanwindows.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/stringlist.h"
 
 TDBManager::~TDBManager() {
+  NoteDatabaseClosed(*this);
   StopLoader();
   if (FEditBatch) EndEditBatch();
   EndAppends(*this);

@@ -11,6 +11,7 @@
 #include "engine/enginewindows.h"
 #include "engine/grantedrights.h"
 #include "engine/keystore.h"
+#include "engine/opendatabases.h"
 #include "engine/recovery.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/datetime.h"
@@ -147,6 +148,8 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
     if (createOnlyContent) return;
     CheckFileSet();
   }
+  // Listed until the engine is freed, also when the rest of the open raises.
+  NoteDatabaseOpen(*this);
   PrepareFields();
   FIM = std::make_unique<TIndexManager>();
   FIM->EmptyIndexFields(FDBContent.get());

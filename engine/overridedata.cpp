@@ -267,8 +267,8 @@ int32_t TDBManager::OverrideDataFromExtraction(const AnsiString& FileName, const
       for (int32_t c = 0;; ++c) {
         const size_t delimiter = rest.find(DelimChar);
         const AnsiString cell = Trim(std::string_view(rest).substr(0, delimiter));
-        AnsiString after =
-            delimiter == AnsiString::npos ? AnsiString() : Trim(std::string_view(rest).substr(delimiter + 1));
+        // The rest is not trimmed: with a blank or a tab as the delimiter, an empty cell must stay a cell.
+        AnsiString after = delimiter == AnsiString::npos ? AnsiString() : rest.substr(delimiter + 1);
         const int32_t d = 3 + c < FieldMatch->Count() ? FieldMatch->getAsLongint(3 + c) : -1;
         const TSingleBase* field = d >= 0 && d < fieldCount ? FDBContent->GetItem(d) : nullptr;
         TSingleEntry* D = field != nullptr ? Buffer.EntryContent(static_cast<uint32_t>(d)) : nullptr;
@@ -277,7 +277,7 @@ int32_t TDBManager::OverrideDataFromExtraction(const AnsiString& FileName, const
           const bool keep = cell.empty() && retainEmpty();
           if (field->FTableIndex == Table && !keep) D->ContentFromText(cell.c_str());
         }
-        if (after.empty()) break;
+        if (delimiter == AnsiString::npos) break;
         rest = std::move(after);
       }
       return true;

@@ -72,11 +72,11 @@ bool Apply(const TDBManager& DB, const TIntentNote& Note, size_t& Cut) {
   }
   for (const TIntentNote::TReplacement& r : Note.Replacements) {
     const AnsiString newFile = NewFilePath(DB, r);
-    if (FileExists(newFile)) ok = RenameFileOver(newFile, DB.DataFileName(r.Table, r.FileNumber)) && ok;
+    if (FileExists(newFile)) ok = ReplaceFileWith(newFile, DB.DataFileName(r.Table, r.FileNumber)) && ok;
   }
   for (const TIntentNote::TDefinition& d : Note.Definitions) {
     const AnsiString newFile = DB.FDir + d.NewFile;
-    if (FileExists(newFile)) ok = RenameFileOver(newFile, DefinitionFilePath(DB)) && ok;
+    if (FileExists(newFile)) ok = ReplaceFileWith(newFile, DefinitionFilePath(DB)) && ok;
   }
   const int folder = ::open(OsFileName(DB.FDir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {

@@ -52,6 +52,12 @@ class TCustomGraphics {
   int32_t FLoadCount = 0;
 };
 
+// Whether a plug-in's range or atom rule admits a field: -1 any field, 0 one with the field's bit
+// set, 1 one with it clear.
+inline bool GraphicRuleFits(int32_t Rule, bool BitSet) {
+  return Rule == -1 || (Rule == 0 && BitSet) || (Rule == 1 && !BitSet);
+}
+
 // The first node; null while there is none. The list owns its nodes.
 extern TCustomGraphics* CustomGraphicsList;
 

@@ -14,6 +14,7 @@
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/streams.h"
+#include "recordsets/catalogue.h"
 
 namespace {
 
@@ -30,21 +31,14 @@ void Put(TStream& S, const void* Data, int64_t Count) {
 std::vector<int32_t> ReadDataFile(const AnsiString& Name, TDBManager& DB, TIndexManager& Index,
                                   TReadFast& Reader) {
   std::vector<int32_t> addresses{0};
-  const int handle = FileOpen(Name, fmOpenRead | fmShareDenyNone);
-  if (handle < 0) return addresses;
-  const int64_t size = FileSeek(handle, 0, 2);
-  FileSeek(handle, 0, 0);
-  Reader.SetCP(1);
-  Reader.SetNT(0);
   int64_t offset = 0;
-  while (offset < size) {
-    const int32_t length = DB.FOneEntry->LoadFromShareFile(handle, false, false, &Reader, 0);
-    if (length < 0 || offset + length > INT32_MAX) break;
-    offset += length;
+  ScanDataFile(Name, *DB.FOneEntry, Reader, [&](int32_t Bytes) {
+    if (offset + Bytes > INT32_MAX) return false;
+    offset += Bytes;
     addresses.push_back(static_cast<int32_t>(offset));
     Index.ReadEntry(0, DB.FOneEntry.get());
-  }
-  FileClose(handle);
+    return true;
+  });
   return addresses;
 }
 
@@ -56,9 +50,8 @@ void DeleteIfThere(const AnsiString& Name) {
 
 bool WriteAllIndexFile(const AnsiString& DatabaseName, const TDisplayRecCancelEvent& Progress) {
   const AnsiString base = RemoveFileExt(DatabaseName);
-  const auto dataFile = [&base](int32_t n) { return TableFileName(base, 0, DataFileExtension(n)); };
-  int32_t files = 0;
-  while (files <= MaxDataFileCount && FileExists(dataFile(files))) ++files;
+  const auto dataFile = [&base](int32_t n) { return CatalogueDataFile(base, n); };
+  const int32_t files = CountDataFiles(base);
   if (files == 0) return true;
 
   TDBManager db(nullptr, nullptr, base, nullptr, "", false, true);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <string_view>
 #include <vector>
 
 #include "core/int32list.h"
@@ -51,10 +52,12 @@ void RemoveDuplicateRecords(TInt32List& Records, TDBManager& Manager, int32_t Fi
   } else if (type == ftv::ANSIString) {
     TStringList values;
     if (!Manager.FillStringsInteger(&Records, &values, FieldNo, false, true)) return;
-    const auto text = [&values](int32_t i) { return values.Strings(i); };
+    // The texts are compared in place, never copied.
+    std::vector<std::string_view> text(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) text[static_cast<size_t>(i)] = values.Strings(i);
+    const std::string_view* t = text.data();
     kept = FirstOfEachValue(
-        n, [&](int32_t a, int32_t b) { return text(a) < text(b); },
-        [&](int32_t a, int32_t b) { return text(a) == text(b); });
+        n, [t](int32_t a, int32_t b) { return t[a] < t[b]; }, [t](int32_t a, int32_t b) { return t[a] == t[b]; });
   } else {
     TVirtArray values(0, 12);
     if (!Manager.FillStringsInteger(&Records, &values, FieldNo, false, true)) return;
@@ -71,4 +74,16 @@ void RemoveDuplicateRecords(TInt32List& Records, TDBManager& Manager, int32_t Fi
   result.SetCapacity(static_cast<int32_t>(kept.size()));
   for (int32_t position : kept) result.Add(Records.getAsLongint(position));
   Records.Assign(result);
+}
+
+std::vector<int32_t> DuplicateRecordPositions(const TInt32List& Records, TDBManager& Manager, int32_t FieldNo) {
+  TInt32List kept;
+  kept.Assign(Records);
+  RemoveDuplicateRecords(kept, Manager, FieldNo);
+  std::vector<int32_t> first(kept.List(), kept.List() + kept.Count());
+  std::sort(first.begin(), first.end());
+  std::vector<int32_t> positions;
+  for (int32_t k = 0; k < Records.Count(); ++k)
+    if (!std::binary_search(first.begin(), first.end(), Records.getAsLongint(k))) positions.push_back(k + 1);
+  return positions;
 }

@@ -33,6 +33,7 @@ void VisitOptions(TProgramOptions& o, TVisitor&& Visit) {
   Visit.FieldDelimiter();
   Visit.Switch(Common, "ShowGridHint", o.ShowGridHint);
   Visit.Integer(Common, "ImportStereo", o.ImportStereo);
+  Visit.Text(Common, "SupplierDirectory", o.SupplierDirectory);
 }
 
 struct TReader {

@@ -43,6 +43,10 @@ class TDataMoveWindow {
   virtual void SetStatus(const AnsiString& /*ProgramStatus*/) {}
   virtual void SetListNumberTitle(const AnsiString& /*Caption*/) {}
   virtual void SetListCounts(int32_t /*NListEntries*/, int32_t /*NDatabaseEntries*/) {}
+  // In the list layout: the number of records scanned so far.
+  virtual void SetListIndex(int32_t /*Index*/) {}
+  // The list's final report in place of the groups, in red for a failure, else in black.
+  virtual void ReportListResult(const AnsiString& /*Text*/, bool /*Failure*/) {}
 
   // Called by a worker before it reports: returns at once unless the window is asking whether to
   // cancel, and then when the question has been answered.

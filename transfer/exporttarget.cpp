@@ -49,7 +49,7 @@ bool TExportTarget::Complete() {
     ok = handle >= 0 && FileFlush(handle);
     if (handle >= 0) FileClose(handle);
   }
-  ok = ok && RenameFileOver(FTempName, FTarget);
+  ok = ok && ReplaceFileWith(FTempName, FTarget);
   if (!ok) DeleteFile(FTempName);
   FTempName.clear();
   return ok;

@@ -129,6 +129,18 @@ int TExportThread::SourceHandle(int32_t Table) {
   return FSources[Table];
 }
 
+bool TExportThread::ReadRecordAhead(TFullEntryContent& EC, int32_t EN, bool Decode) {
+  int32_t entry = 0;
+  bool read = LocateRecord(EN, entry);
+  for (int32_t t = 0; read && t < MaxTables; ++t) {
+    if (!FTableDataNeeded[t]) continue;
+    int32_t length = -1;
+    const uint8_t* block = ReadBlock(t, entry, length);
+    read = block != nullptr && EC.LoadFromMemoryAt(block, length + 4, Decode, Decode, t) >= 0;
+  }
+  return read || ReadRecord(EC, EN);
+}
+
 void TExportThread::CloseSourceFiles() {
   for (int& handle : FSources) {
     if (handle >= 0) FileClose(handle);

@@ -75,6 +75,11 @@ class TExportThread : public TThread {
   // Length bytes of values), read through a read-ahead buffer of the table, since records lie one
   // after another; nil when it cannot be read. Valid until the next read of that table.
   const uint8_t* ReadBlock(int32_t Table, int32_t Entry, int32_t& Length);
+  // Physical record EN into EC through the read-ahead buffers of the needed tables, for records taken
+  // in their files' order; a record the read-ahead cannot give (one appended since its data file
+  // was opened) is read from the files as they are now (ReadRecord). Decode: structures' atoms and
+  // bonds are decoded.
+  bool ReadRecordAhead(TFullEntryContent& EC, int32_t EN, bool Decode);
   // Closes the handles and frees the read-ahead buffers.
   void CloseSourceFiles();
 

@@ -281,18 +281,7 @@ bool TListThread::WriteHeader() {
 bool TListThread::ReadListed(int32_t EN) {
   if (FAllIndex) return ReadRecord(*FEntry, EN);
   // The records lie in the data files in the order they are read: through the read-ahead buffers.
-  int32_t entry = 0;
-  bool read = LocateRecord(EN, entry);
-  for (int32_t t = 0; read && t < MaxTables; ++t) {
-    if (!FTableDataNeeded[t]) continue;
-    int32_t length = -1;
-    const uint8_t* block = ReadBlock(t, entry, length);
-    read = block != nullptr &&
-           FEntry->LoadFromMemoryAt(block, length + 4, FDecodeStructures, FDecodeStructures, t) >= 0;
-  }
-  // A record that the read-ahead cannot give (one appended since its data file was opened) is
-  // read from the files as they are now.
-  return read || ReadRecord(*FEntry, EN);
+  return ReadRecordAhead(*FEntry, EN, FDecodeStructures);
 }
 
 bool TListThread::RecordLine(TFullEntryContent& Entry, AnsiString& Line, int32_t J, int32_t EN) const {

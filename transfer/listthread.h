@@ -47,6 +47,17 @@ class TListThread : public TExportThread {
  protected:
   void Transfer() override;
 
+  // Record EN into FEntry, from the index or the data files; false (posted) when it is not read.
+  bool ReadListed(int32_t EN);
+  // The cell of column Column appended to Line.
+  void AppendCell(TFullEntryContent& Entry, AnsiString& Line, size_t Column, int32_t J, int32_t EN) const;
+
+  std::unique_ptr<TInt32List> FSelField;
+  std::unique_ptr<TInt32List> FRealStyle;
+  // Read on the main thread at the start: the field names and the database's record count.
+  std::vector<AnsiString> FFieldNames;
+  int32_t FPhysicalCount = 0;
+
  private:
   // The header lines; false when they could not be written.
   bool WriteHeader();
@@ -55,13 +66,9 @@ class TListThread : public TExportThread {
   // Batches of records: their stored bytes are read here, decoded and made lines by Workers more
   // threads and this one, and written here in the list's order.
   void TransferInBatches(int32_t Workers);
-  // Record EN into FEntry, from the index or the data files; false (posted) when it is not read.
-  bool ReadListed(int32_t EN);
   // The line of record EN at position J of the list from Entry into Line; false when its cells are
   // all empty.
   bool RecordLine(TFullEntryContent& Entry, AnsiString& Line, int32_t J, int32_t EN) const;
-  // The cell of column Column appended to Line.
-  void AppendCell(TFullEntryContent& Entry, AnsiString& Line, size_t Column, int32_t J, int32_t EN) const;
   AnsiString RealCell(size_t Column, float Value) const;
   // A text's trimmed, non-empty lines, joined by the text separator, appended to Line.
   void AppendText(AnsiString& Line, TSingleEntry& Value) const;
@@ -69,17 +76,12 @@ class TListThread : public TExportThread {
   // file can no longer be written.
   bool PutLine(int32_t J, int32_t EN, bool Any, const AnsiString& Line);
 
-  std::unique_ptr<TInt32List> FSelField;
-  std::unique_ptr<TInt32List> FRealStyle;
   std::unique_ptr<TFloatListar> FRFactors;
   AnsiString FDelimiter;
   char FDecimalSeparator;
   char fDelimText;
   bool FSaveFieldNames;
   bool FIsMDLList;
-  // Read on the main thread at the start: the field names and the database's record count.
-  std::vector<AnsiString> FFieldNames;
-  int32_t FPhysicalCount = 0;
   TExportTarget FTarget;
   bool FDecodeStructures = false;
   AnsiString FLine;  // reused for every line

@@ -153,6 +153,20 @@ TEST(CodeTreeStatistics, DispersionIsTheSinglePrecisionRecurrence) {
   EXPECT_EQ(s.MaxValue, 1e3f);
 }
 
+// Repeated and close values: the Single recurrence may round the mean just outside the range of
+// the values, where it is kept.
+TEST(CodeTreeStatistics, TheMeanStaysWithinTheRangeOfTheValues) {
+  for (const float value : {-0.05617f, 0.077507f, -0.388712f, 0.1f}) {
+    TValueRecord s{};
+    int outside = 0;
+    for (int k = 0; k < 500; ++k) {
+      TSpheresCodes::AddObservation(s, value + (k % 3 == 0 ? 0.0f : 1e-7f));
+      outside += s.Middle < s.MinValue || s.Middle > s.MaxValue;
+    }
+    EXPECT_EQ(outside, 0) << value;
+  }
+}
+
 std::string RecordBytes(const TSpheresCodes& t) {
   return std::string(reinterpret_cast<const char*>(t.Memory()), t.MemSize()) + "/" +
          std::to_string(t.NumberFirst());

@@ -177,6 +177,17 @@ TEST(NonreallocateSelect, DeleteRenumbersTheRecordsAbove) {
   EXPECT_EQ(store.InternalFindData(&extra), -1);
 }
 
+TEST(NonreallocateSelect, AHugeIncrementGrowsAtMostByTheStoresSize) {
+  // Increments come from streams too; this one would not fit the record array.
+  TNonreallocateSelect store(8, CompareScreenCodes);
+  store.SetReallocIncrement(0x7FFFFFFF);
+  for (int32_t k = 1; k <= 1025; ++k) {
+    const int32_t code[2] = {k, 0};
+    EXPECT_EQ(store.AddData(code), -k);
+  }
+  EXPECT_EQ(store.Data().MaxIndex(), 1024u + 2048u);
+}
+
 TEST(NonreallocateSelect, StoredFormGolden) {
   TNonreallocateSelect store(4, CompareInts);
   store.SetReallocIncrement(3);

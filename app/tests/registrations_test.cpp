@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "analysis/predfiles.h"
 #include "app/startup.h"
 #include "app/tests/startedprogram.h"
 #include "docwindow/mainservices.h"
@@ -229,6 +230,26 @@ TEST_F(RegistrationTest, TheStartUpRegistersWhatTheListSays) {
       EXPECT_TRUE(entry.Present()) << name << " after the program's start-up";
     }
   }
+}
+
+// The start-up lists the prediction code files of the program folder and of the per-user data
+// folder, which the creation dialog and the Tools menu's prediction entries show.
+TEST_F(RegistrationTest, TheStartUpListsThePredictionFiles) {
+  const std::string startup = ReadText(fs::path(ZARN_SOURCE_DIR) / "app/startup.cpp");
+  EXPECT_NE(startup.find("ScanPredictionFiles()"), std::string::npos);
+  ASSERT_TRUE(PredictionFilesScanned());
+  size_t files = 0;
+  std::set<fs::path> folders;
+  for (const AnsiString& folder : PredictionFolders()) {
+    std::error_code ec;
+    if (!folders.insert(fs::weakly_canonical(folder.c_str(), ec)).second) continue;
+    for (auto it = fs::directory_iterator(folder.c_str(), ec); !ec && it != fs::directory_iterator(); ++it) {
+      std::string ext = it->path().extension().string();
+      for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      files += it->is_regular_file() && ext == ".cdg";
+    }
+  }
+  EXPECT_EQ(static_cast<size_t>(ExistingPredData().FFileList.Count()), files);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // With ZARN_SCREENSHOT_DIR set, the dialogs are saved as pictures.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -11,8 +13,9 @@
 #include <vector>
 
 #include "analysis/ui/commonfragopt.h"
-#include "app/tests/documentmenus.h"
+#include "app/tests/valuecommands.h"
 #include "core/int32list.h"
+#include "core/ui/showprocess.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
@@ -34,57 +37,6 @@ using namespace gui_test;
 
 namespace {
 
-class ValueCommandsProgramTest : public DocumentMenusTest {
- protected:
-  // The fixture database of Count records; Smiles, when given, are the records' SMILES values.
-  AnsiString MakeBase(int32_t Count, const std::vector<AnsiString>& Smiles = {}) {
-    std::filesystem::create_directory(std::string(folder.Name("base")));
-    base = MakeFixtureDatabase(folder.Name("base"), "compounds", Count);
-    if (!Smiles.empty()) {
-      std::unique_ptr<TDBManager> db = OpenFixtureDatabase(base);
-      for (size_t k = 0; k < Smiles.size(); ++k) {
-        TInt32List one;
-        one.Add(static_cast<int32_t>(k + 1));
-        EXPECT_EQ(db->SubstituteValues("SMILES", Smiles[k], 0, &one, nullptr), 0);
-      }
-    }
-    return base + ".zov";
-  }
-  // The values of field Name of every record as the window's engine reads them from disk.
-  static std::vector<std::string> StoredValues(TMDIChild& Child, const char* Name) {
-    TDBManager* db = Child.Manager();
-    const int32_t field = db->FDBContent->FindField(Name, -1);
-    std::vector<std::string> values;
-    for (int32_t r = 1; r <= db->NTotalPhysical(); ++r) {
-      if (!db->ReadEntry(r)) {
-        values.push_back("unreadable");
-        continue;
-      }
-      const TSingleEntry& e = *db->FOneEntry->EntryContent(static_cast<uint32_t>(field));
-      values.push_back(e.FFieldType == ftv::Integer ? std::to_string(e.FL[0]) : std::string(e.FS[0]));
-    }
-    return values;
-  }
-  static bool TurnUpdateOn(TMDIChild& Child) {
-    Child.rxSwitchUpdate->SetStateOn(true);
-    ProcessEvents();
-    return Child.UpdateEnable();
-  }
-  // The duplicates dialog chooses field Name and the way to treat the duplicates.
-  static void ChooseDuplicates(const AnsiString& Name, bool Mark, const std::string& ShotName = "") {
-    OnNextModal([=](TForm* Form) {
-      auto* dialog = dynamic_cast<TFormSelectSingleField*>(Form);
-      ASSERT_NE(dialog, nullptr) << Form->Caption();
-      EXPECT_EQ(dialog->Caption(), "Select a database field");
-      dialog->ComboFields->SetItemIndex(dialog->ComboFields->Items().IndexOf(Name));
-      (Mark ? dialog->RadioMarkAll : dialog->RadioSubset)->SetChecked(true);
-      ProcessEvents();
-      if (!ShotName.empty()) Shot(ShotName);
-      Click(dialog->BitOK);
-    });
-  }
-  AnsiString base;
-};
 
 TEST_F(ValueCommandsProgramTest, InsertValuesWritesTheFieldOfEveryRecordInUpdateMode) {
   TMDIChild* child = OpenThroughFileMenu(MakeBase(4));
@@ -110,6 +62,39 @@ TEST_F(ValueCommandsProgramTest, InsertValuesWritesTheFieldOfEveryRecordInUpdate
   EXPECT_TRUE(shown);
   EXPECT_EQ(Boxes(before), (std::vector<std::string>{"Success"}));
   EXPECT_EQ(StoredValues(*child, "Index"), (std::vector<std::string>{"40", "41", "42", "43"}));
+}
+
+// A user's Cancel in the progress window stops the writing and is reported. (A field that does not
+// exist, the engine's answer 4, cannot be reached from the window: the dialog offers only the fields
+// of the open database's definition, which cannot change while it is shown.)
+TEST_F(ValueCommandsProgramTest, InsertValuesReportsACancelInItsProgressWindow) {
+  TMDIChild* child = OpenThroughFileMenu(MakeBase(25));
+  ASSERT_NE(child, nullptr);
+  ASSERT_TRUE(TurnUpdateOn(*child));
+  OnNextModal([child](TForm* Form) {
+    auto* dialog = dynamic_cast<TFormInsertValues*>(Form);
+    ASSERT_NE(dialog, nullptr) << Form->Caption();
+    dialog->ListFields->SetItemIndex(dialog->ListFields->Items().IndexOf("Index"));
+    dialog->EditValue->SetText("7");
+    dialog->RadioReplaceType->SetItemIndex(0);
+    Click(dialog->BitOK);
+  });
+  // The user presses Cancel as soon as the progress window shows.
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [child, &watch] {
+    if (!child->FSM) return;
+    watch.stop();
+    Click(child->FSM->BitBtn1);
+  });
+  watch.start();
+  const size_t before = Boxes().size();
+  PickMenuItem(Item(child->Edit1, "Insertvalues1"));
+  EXPECT_EQ(Boxes(before), (std::vector<std::string>{"Cancelled by user"}));
+  const std::vector<std::string> stored = StoredValues(*child, "Index");
+  EXPECT_EQ(stored.back(), "25") << "the last records keep their values";
+  EXPECT_EQ(child->FSM, nullptr);
+  EXPECT_TRUE(MainZarnForm->Enabled());
 }
 
 TEST_F(ValueCommandsProgramTest, FindDuplicatesMarksTheRepeatsAndKeepsTheSet) {

@@ -31,10 +31,11 @@ void ReadItems(TextFile& F, TBenchRecord& Record) {
   }
 }
 
-void AddField(TFullDBContent& Content, const char* Name, int32_t Type) {
+void AddField(TFullDBContent& Content, const char* Name, int32_t Type, uint8_t Flags = 0) {
   TSingleBase field;
   field.FieldName = Name;
   field.FieldType = Type;
+  field.TypeFlag = Flags;
   Content.Add(&field);
 }
 
@@ -72,12 +73,13 @@ void SwapBenchRecord(TFullEntryContent& Entry, TBenchRecord& Record) {
   Entry.EntryContent(kBenchWeight)->FR[0] = structure ? structure->MolWeight() : 0;
 }
 
-std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records) {
+std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records,
+                                               bool IndexID) {
   if (FileExists(Base + "." + DefinitionFileExtension)) return nullptr;
   if (!CreatePrintFormStore()) RegisterPrintForms();
   auto content = std::make_unique<TFullDBContent>();
   AddField(*content, "InChIKey", ftv::ANSIString);
-  AddField(*content, "ID", ftv::Integer);
+  AddField(*content, "ID", ftv::Integer, IndexID ? tfIndex : 0);
   AddField(*content, "Name", ftv::ANSIString);
   AddField(*content, "Weight", ftv::Real);
   std::unique_ptr<TDBManager> db;

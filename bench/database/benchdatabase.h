@@ -39,4 +39,6 @@ void SwapBenchRecord(TFullEntryContent& Entry, TBenchRecord& Record);
 // fields and appends every record through AppendEntry. The open engine with "ID" as its key field,
 // or nil when the database could not be created or an append failed (nothing more is appended then).
 // The records are unchanged afterwards.
-std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records);
+// With IndexID the "ID" field also has an index.
+std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records,
+                                               bool IndexID = false);

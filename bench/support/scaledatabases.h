@@ -82,11 +82,11 @@ inline void LoadScaleData(TScaleData& t, size_t records) {
   }
 }
 
-// Every record appended through AppendEntry into the new database Base; the engine is closed
-// afterwards (writing its cache). The seconds taken.
-inline double AppendOurs(TScaleData& s, const std::string& Base) {
+// Every record appended through AppendEntry into the new database Base (with IndexID, "ID" also
+// indexed); the engine is closed afterwards (writing its cache). The seconds taken.
+inline double AppendOurs(TScaleData& s, const std::string& Base, bool IndexID = false) {
   const double start = Seconds();
-  auto db = BuildBenchDatabase(Base, s.Sample);
+  auto db = BuildBenchDatabase(Base, s.Sample, IndexID);
   if (!db) std::abort();
   const size_t rounds = s.Records / s.Sample.size();
   for (size_t round = 1; round < rounds; ++round)

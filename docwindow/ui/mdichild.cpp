@@ -342,6 +342,7 @@ void TMDIChild::CreateControls() {
   Lists1 = NewItem("&Lists...", scNone, false, true, nullptr, "Lists1");
   Edit1->Add(Lists1);
   item(Edit1, "&Fields...", &TMDIChild::Records1Click, "Records1");
+  item(Edit1, "R&eplace...", &TMDIChild::Replace1Click, "Replace1");
   item(Edit1, "Insert values...", &TMDIChild::Insertvalues1Click, "Insertvalues1");
   item(Search1, "&Find...", &TMDIChild::Search2Click, "Search2", ShortCut('F', {ssCtrl}));
   item(Search1, "Retrieve &all", &TMDIChild::Retrieveall1Click, "Retrieveall1");

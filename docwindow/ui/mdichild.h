@@ -48,6 +48,8 @@ class TTimer;
 class TZOVNavigator;
 class TZarnDoc;
 class TSingleEntry;
+class TSingleBase;
+class TDataControl;
 struct TSingleForm;
 class TrxSlider;
 class TrxSwitch;
@@ -421,6 +423,11 @@ class TMDIChild : public TForm {
   // The hidden navigation items (Tag 1 to 4): prior and next record, prior and next page.
   void ArrowUp1Click(TObject* Sender);
   // The commands on the values of the set's records (mdichildvalues.cpp).
+  // Edit > Replace... (update mode): finds a value in chosen fields of the set's records and
+  // replaces it, record by record asking at each occurrence the form's element shows (OK), or in
+  // the data files at once (All, from the dialog or answered to a question). The walk stops when
+  // the shown record cannot be saved.
+  void Replace1Click(TObject* Sender);
   // Edit > Insert values... (update mode): one field of every record of the set gets a value.
   void Insertvalues1Click(TObject* Sender);
   // Search > Find duplicates...: the records with a value of a field seen before are marked or
@@ -598,6 +605,10 @@ class TMDIChild : public TForm {
   std::unique_ptr<TInt32List> LoadStoredSet(int32_t SetIndex);
   void ShowSetLoadProblems(const AnsiString& Caption, const TStrings& Values);
   void ApplyRecordList(const TInt32List& List);
+  // Replace...: the element of the selected form that shows Field (as a text, the field's own or its
+  // Record's); nil when none does. The steps of the walk and of the engine's replace.
+  TDataControl* ReplaceElement(const TSingleBase& Field, int32_t& Page) const;
+  bool ReplaceWalkTo(int32_t Record);
   std::unique_ptr<TFloatListar> FRFStore;
   bool FRFInserted = false;
   std::unique_ptr<TStringList> fCompoundDescription;

@@ -1,12 +1,12 @@
 // The window's commands on the values of its set's records: a value written into one field of every
 // record, the records that repeat a value, and the fragments the set's structures share.
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "analysis/ui/commonfragcommand.h"
 #include "core/int32list.h"
 #include "core/ui/showprocess.h"
+#include "docwindow/ui/mainwindowdisabled.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
@@ -23,22 +23,6 @@
 #include "recordsets/ui/singlefieldselect.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
-
-namespace {
-
-// While a long command runs, no other command of the main window may start.
-class TMainWindowDisabled {
- public:
-  TMainWindowDisabled() { Set(false); }
-  ~TMainWindowDisabled() { Set(true); }
-
- private:
-  static void Set(bool Value) {
-    if (Application && Application->MainForm()) Application->MainForm()->SetEnabled(Value);
-  }
-};
-
-}  // namespace
 
 void TMDIChild::Insertvalues1Click(TObject* /*Sender*/) {
   auto dialog = std::make_unique<TFormInsertValues>(this);
@@ -83,18 +67,10 @@ void TMDIChild::Removedublicates1Click(TObject* /*Sender*/) {
   if (field < 0) return;
   const AnsiString fieldName = DBManager->FDBContent->GetItem(field)->FieldName;
   if (dialog->RadioMarkAll->Checked()) {
-    TInt32List kept;
-    kept.Assign(*FEnumerator);
-    RemoveDuplicateRecords(kept, *DBManager, field);
+    const std::vector<int32_t> repeated = DuplicateRecordPositions(*FEnumerator, *DBManager, field);
     const TBusyCursor busy;
     Navigator->SetAllBookmarks(false);
-    std::vector<int32_t> first;
-    first.reserve(static_cast<size_t>(kept.Count()));
-    for (int32_t k = 0; k < kept.Count(); ++k) first.push_back(kept.getAsLongint(k));
-    std::sort(first.begin(), first.end());
-    for (int32_t k = 1; k <= FEnumerator->Count(); ++k)
-      if (!std::binary_search(first.begin(), first.end(), FEnumerator->LogicalToPhysical(k)))
-        SetRecordBookmark(k, true);
+    for (const int32_t k : repeated) SetRecordBookmark(k, true);
     ShowRowNumbersAndMarks();
     return;
   }

@@ -6,6 +6,7 @@
 #include "core/virtarray.h"
 #include "engine/dbmanager.h"
 #include "forms/fieldclipboard.h"
+#include "forms/ui/fieldcontrols.h"
 #include "platform/gui/clipbrd.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
@@ -215,4 +216,21 @@ void TCommonGrid::DoExit() {
   TStringGrid::DoExit();
   SetShowSelection(FGlobalSelection);
   Invalidate();
+}
+
+void TCommonGrid::SetFoundText(int32_t ACol, int32_t ARow, int32_t MatchStart, int32_t MatchLength) {
+  FFound = {ACol, ARow, MatchStart, MatchLength};
+  Invalidate();
+}
+
+void TCommonGrid::ClearFoundText() {
+  if (FFound.Col < 0) return;
+  FFound = {};
+  Invalidate();
+}
+
+void TCommonGrid::Paint() {
+  TStringGrid::Paint();
+  if (FFound.Col >= 0 && FFound.Col < ColCount() && FFound.Row >= 0 && FFound.Row < RowCount())
+    PaintFoundText(this, FFound.Col, FFound.Row, FFound.Length, FFound.Start);
 }

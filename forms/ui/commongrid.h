@@ -59,11 +59,17 @@ class TCommonGrid : public TStringGrid {
   // "Copy &table": TableText replaces the clipboard's content once the database grants export.
   void CopyTableClick(TObject* Sender);
 
+  // A found part of a cell, painted highlighted over the cell at every paint until cleared: from
+  // MatchStart, MatchLength characters; a negative length or an empty cell highlights the whole cell.
+  void SetFoundText(int32_t ACol, int32_t ARow, int32_t MatchStart, int32_t MatchLength);
+  void ClearFoundText();
+
   TWindowRequired OnWindowRequired;
   TChangeAssignment CellChange;
   TNotifyEvent OnFormChange;
 
  protected:
+  void Paint() override;
   // The shared array-grid menu works on the rows and the database of its grid.
   friend class TArrayGridCommands;
 
@@ -86,4 +92,9 @@ class TCommonGrid : public TStringGrid {
   bool FOptionsStore = false;
   bool FShowSelection = false;
   bool FGlobalSelection = false;
+
+ private:
+  struct TFoundText {
+    int32_t Col = -1, Row = -1, Start = 0, Length = 0;
+  } FFound;
 };

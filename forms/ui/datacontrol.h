@@ -24,6 +24,7 @@ class TMultipletList;
 class TSingleBase;
 class TSingleEntry;
 class TSpeedButton;
+class Variant;
 class THighlightStructure;
 
 // Asks the owner for the structure of the current record.
@@ -86,6 +87,17 @@ class TDataControl : public TGroupBox {
   float RealStore1() const { return FRealStore1; }
   float RealStore2() const { return FRealStore2; }
   int32_t RealStoreList() const { return FRealStoreList; }
+
+  // Find and replace in the shown value (datacontrolreplace.cpp): each occurrence of SearchValue in
+  // the element's control, from the start to the end of the value, is marked and the user asked
+  // "Replace this occurence?" (Yes, No, Cancel, All; after All no more questions); a confirmed one
+  // is replaced in the control and the element marked modified. FieldID: the field, for a Record
+  // grid the sub-field whose column is walked. Text searches heed IsCase and IsWord; replaceType
+  // works as the record value's own replace (1: the text before the occurrence and the
+  // replacement, 2: the replacement and the text after it; either ends the walk of that text).
+  // Gives the last answer: mrYes (also when nothing was asked), mrNo, mrCancel or mrAll.
+  int32_t ReplaceData(const Variant& SearchValue, const Variant& ReplaceValue, bool IsCase, bool IsWord,
+                      bool IsShowDialog, int32_t FieldID, int32_t replaceType);
 
   TNotifyEvent OnChange;
   TNotifyEvent OnFormModify;
@@ -293,4 +305,6 @@ inline constexpr const char* StrCanNotCalculate = "Can not calculate";
 inline constexpr const char* StrEditList = "        Edit list...";
 inline constexpr const char* StrCanNotCopy =
     "Can not copy - different controls. Please contact with supplier.";
+inline constexpr const char* StrReplaceOccurence = "Replace this occurence?";
+inline constexpr const char* StrUnknownReplaceControl = "Unknown data control. Please, contact the supplier";
 inline constexpr const char* StrObserveFrequency = "Observe frequency (MHz): ";

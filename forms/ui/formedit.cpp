@@ -12,6 +12,7 @@
 #include "core/story.h"
 #include "core/undef.h"
 #include "engine/formeditors.h"
+#include "forms/ui/msgdlgcheck.h"
 #include "forms/ui/staticcontrols.h"
 #include "platform/gui/application.h"
 #include "platform/gui/keys.h"
@@ -19,14 +20,12 @@
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
+#include "records/singleentry.h"
 #include "printing/ui/dialogcontrols.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 
 namespace {
-
-constexpr int32_t ftReal = 3, ftRealUnits = 4, ftInteger = 5, ftANSIString = 6, ftCalculated = 11,
-                  ftPackedArray = 17, ftNMRMultiplets = 24;
 
 // Halves go to the even multiple.
 int32_t SnapToGrid(int32_t v) {
@@ -36,19 +35,6 @@ int32_t SnapToGrid(int32_t v) {
 void ShowDrawingHint(TControl* Control) {
   Control->SetHint(GetResString(4363));
   Control->SetShowHint(true);
-}
-
-// The number style means something only for these fields.
-bool UsesRealStyle(int32_t FieldType) {
-  return FieldType == ftNMRMultiplets || FieldType == ftReal || FieldType == ftRealUnits ||
-         FieldType == ftCalculated || FieldType == ftANSIString;
-}
-
-// Fields drawn as a picture.
-bool UsesPicture(const TSingleBase& Field) {
-  if (Field.FieldType >= ftReal && Field.FieldType <= ftInteger)
-    return Field.ArraySize >= 1 && Field.ArraySize <= 3;
-  return Field.FieldType == ftPackedArray || Field.FieldType == ftNMRMultiplets;
 }
 
 class TElementShape : public TShape {
@@ -80,6 +66,9 @@ TDataGroupBox::TDataGroupBox(TComponent* AOwner) : TGroupBox(AOwner) {
   shape->OnMouseUp = [this](TObject*, TMouseButton B, TShiftState S, int32_t X, int32_t Y) {
     if (OnMouseUp) OnMouseUp(this, B, S, X, Y);
   };
+  shape->OnDblClick = [this](TObject*) {
+    if (OnDblClick) OnDblClick(this);
+  };
   QPalette palette = Widget()->palette();
   palette.setColor(QPalette::WindowText, Qt::blue);
   Widget()->setPalette(palette);
@@ -93,7 +82,7 @@ TFormCreate::TFormCreate(TComponent* AOwner, TFullDBContent* DBContent, TFormDes
   SetBorderStyle(bsSizeable);
   SetPosition(poScreenCenter);
   SetClientWidth(860);
-  SetClientHeight(520);
+  SetClientHeight(690);
   FormEditorActive = true;
   BuildControls();
   // 2.-4.
@@ -110,10 +99,17 @@ TFormCreate::TFormCreate(TComponent* AOwner, TFullDBContent* DBContent, TFormDes
     FListAdded.push_back(i);
     FUses.push_back(0);
   }
+  ListSpectrumFields();
   for (const TStaticControlKind& kind : StaticControlKinds) ComboFields->Items().Add(kind.Name);
   // 5.
   ComboFields->SetEnabled(FDescr->DataCount() > 0);
-  for (TEdit* e : {EditLeft, EditTop, EditWidth, EditHeight}) e->SetEnabled(false);
+  for (TControl* c : std::initializer_list<TControl*>{EditLeft, EditTop, EditWidth, EditHeight, ComboRealStyle,
+                                                      BitProperties, CheckScroll})
+    c->SetEnabled(false);
+  CheckDisplayAsMemo->SetVisible(false);
+  LabelSpectrumName->SetVisible(false);
+  ComboSpectrumField->SetVisible(false);
+  GroupPicture->SetVisible(false);
   // 6.
   EditFormName->SetText(FDescr->FormName());
   if (FDescr->PageCount() == 0)
@@ -189,7 +185,7 @@ void TFormCreate::BuildControls() {
   AddLabel(this, panel, 8, 124, "Find &control", ComboControls);
   ComboControls->OnChange = [this](TObject* Sender) { ComboControlsChange(Sender); };
 
-  auto* group = Place(new TGroupBox(this), panel, 8, 172, 212, 170);
+  auto* group = Place(new TGroupBox(this), panel, 8, 172, 212, 254);
   group->SetCaption("Selected control");
   LabelType = AddLabel(this, group, 8, 18, "");
   ComboFields = Place(new TComboBox(this), group, 8, 36, 196, 22);
@@ -202,15 +198,17 @@ void TFormCreate::BuildControls() {
     e->OnChange = [this, e](TObject*) { EditPlaceChange(e); };
     return e;
   };
-  EditLeft = edit(8, 66, "Left");
-  EditTop = edit(114, 66, "Top");
-  EditWidth = edit(8, 108, "Width");
-  EditHeight = edit(114, 108, "Height");
+  EditLeft = edit(8, 106, "Left");
+  EditTop = edit(114, 106, "Top");
+  EditWidth = edit(8, 148, "Width");
+  EditHeight = edit(114, 148, "Height");
 
-  BitOK = Place(new TBitBtn(this), panel, 8, 486, 102, 27);
+  StretchHandle1 = new TStretchHandle(this);
+  const int32_t settingsBottom = BuildSettingsControls(group, panel, group->Top() + group->Height() + 6);
+  BitOK = Place(new TBitBtn(this), panel, 8, settingsBottom + 12, 102, 27);
   BitOK->SetKind(bkOK);
   BitOK->OnClick = [this](TObject* Sender) { BitOKClick(Sender); };
-  BitCancel = Place(new TBitBtn(this), panel, 118, 486, 102, 27);
+  BitCancel = Place(new TBitBtn(this), panel, 118, settingsBottom + 12, 102, 27);
   BitCancel->SetKind(bkCancel);
   BitCancel->OnClick = [this](TObject* Sender) { BitCancelClick(Sender); };
 
@@ -226,7 +224,6 @@ void TFormCreate::BuildControls() {
     EditPageName->SetText(page ? page->Caption() : AnsiString());
   };
 
-  StretchHandle1 = new TStretchHandle(this);
   StretchHandle1->SetVisible(false);
   StretchHandle1->SetGridX(GridStep);
   StretchHandle1->SetGridY(GridStep);
@@ -398,6 +395,7 @@ void TFormCreate::SurfaceMouseUp(TObject*, TMouseButton Button, TShiftState, int
   // 4.
   FIsModified = true;
   TDataGroupBox* e = NewElement(surface, r);
+  e->OnDblClick = [this](TObject*) { FTimerProperties->SetEnabled(true); };
   ComboFields->SetItemIndex(-1);
   // 5. The first field no element shows yet.
   int32_t row = 0;
@@ -422,7 +420,7 @@ void TFormCreate::Bind(TDataGroupBox* Element, int32_t Row) {
   const TSingleBase* f = FieldOfRow(Row);
   AddUse(Row, 1);
   Element->SetCaption(f->FieldName);
-  Element->FRealStyle = f->FieldType == ftNMRMultiplets ? -1 : 2;
+  Element->FRealStyle = f->FieldType == ftv::NMRMultiplets ? -1 : 2;
   Element->FPictureStyle = 0;
   Element->FPictureID = TGUID{};
   Element->FFitPage = false;
@@ -454,7 +452,8 @@ void TFormCreate::SelectElement(TDataGroupBox* Element) {
   const int32_t row = RowOfField(Element->FFieldID);
   if (row >= 0) {
     ComboFields->SetItemIndex(row);
-    ShowFieldSettings(FieldOfRow(row));
+    // 3. with the picture row.
+    ShowElementSettings(Element, *FieldOfRow(row));
   } else if (Element->FFieldID < 0 && !StaticControlKindName(Element->FFieldID).empty()) {
     ComboFields->SetItemIndex(FieldRowCount() - 1 - Element->FFieldID);
     ShowFieldSettings(nullptr);
@@ -469,13 +468,6 @@ void TFormCreate::SelectElement(TDataGroupBox* Element) {
   if (it != FListed.end()) ComboControls->SetItemIndex(static_cast<int32_t>(it - FListed.begin()));
 }
 
-void TFormCreate::ShowFieldSettings(const TSingleBase* Field) {
-  LabelType->SetCaption(Field ? Field->FieldInfo().Name : GetResString(4361));
-  const bool attached = StretchHandle1->Attached();
-  ComboFields->SetEnabled(attached);
-  for (TEdit* e : {EditLeft, EditTop, EditWidth, EditHeight}) e->SetEnabled(attached);
-}
-
 void TFormCreate::ComboFieldsChange(TObject*) {
   const int32_t row = ComboFields->ItemIndex();
   if (row < 0) return;
@@ -486,14 +478,24 @@ void TFormCreate::ComboFieldsChange(TObject*) {
   FIsModified = true;
   AddUse(RowOfField(e->FFieldID), -1);
   if (field) {
+    // The element takes the field's own defaults, as a new one does: no setting of the field it
+    // showed before is stored for this one.
     Bind(e, row);
   } else {
     const TStaticControlKind& kind = StaticControlKinds.at(static_cast<size_t>(row - FieldRowCount()));
     e->FFieldID = kind.Code;
     e->SetCaption(GetResString(4361) + " " + kind.Name);
+    e->FPropertyString.clear();
+    if (FDisplayHelpDialog) {
+      bool checked = false;
+      MessageDlgDoNotShowAgain(Format(GetResString(4364), AnsiString(kind.Name), AnsiString(kind.ContentProperty)),
+                               mtInformation, {mbOK}, checked, mbHelp);
+      if (checked) FDisplayHelpDialog = false;
+    }
   }
   ComboFields->SetItemIndex(row);
   RenameListed(e);
+  if (field) ShowElementSettings(e, *field);
   ShowPlace(e->Left(), e->Top(), e->Width(), e->Height());
 }
 
@@ -627,8 +629,8 @@ void TFormCreate::BitOKClick(TObject*) {
       rec.FHasRuler = e->FHasRuler;
       rec.FIsDescendent = e->FIsDescendent;
       if (const TSingleBase* f = FieldOfRow(RowOfField(e->FFieldID))) {
-        if (!UsesRealStyle(f->FieldType)) rec.FRealStyle = 2;
-        if (!UsesPicture(*f)) {
+        if (!KeepsRealStyle(f->FieldType)) rec.FRealStyle = 2;
+        if (!ShowsPicture(*f)) {
           rec.FPictureStyle = 0;
           rec.FPictureID = TGUID{};
           rec.FHasRuler = false;

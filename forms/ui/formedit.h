@@ -72,9 +72,24 @@ class TFormCreate : public TForm {
   TComboBox *ComboFields, *ComboControls;
   TLabel* LabelType;
   TEdit *EditLeft, *EditTop, *EditWidth, *EditHeight;
-  TBitBtn *BitNewPage, *BitDeletePage, *BitOK, *BitCancel;
+  TLabel *LabelRealStyle, *LabelSpectrumName;
+  TComboBox *ComboRealStyle, *ComboSpectrumField;
+  TCheckBox *CheckDisplayAsMemo, *CheckScroll;
+  TGroupBox* GroupPicture;
+  TComboBox* ComboPicture;
+  TImage* Image1;
+  TCheckBox *CheckScale, *CheckAxes;
+  TBitBtn *BitProperties, *BitNewPage, *BitDeletePage, *BitOK, *BitCancel;
   TPageControl* PageControl1;
   TStretchHandle* StretchHandle1;
+  // Opens the properties dialog once the mouse action that asked for it has ended.
+  TTimer* FTimerProperties;
+  // The hint on static elements is still shown when one is chosen.
+  bool DisplayHelpDialog() const { return FDisplayHelpDialog; }
+
+  // Fields drawn as a picture, and those whose number style is stored.
+  static bool ShowsPicture(const TSingleBase& Field);
+  static bool KeepsRealStyle(int32_t FieldType);
 
   // What the user's actions do (the controls' events call these).
   void BitNewPageClick(TObject* Sender);
@@ -85,6 +100,16 @@ class TFormCreate : public TForm {
   void SelectElement(TDataGroupBox* Element);
   void ComboFieldsChange(TObject* Sender);
   void ComboControlsChange(TObject* Sender);
+  void ComboRealStyleChange(TObject* Sender);
+  void CheckDisplayAsMemoClick(TObject* Sender);
+  void ComboSpectrumFieldChange(TObject* Sender);
+  void CheckScrollClick(TObject* Sender);
+  void ComboPictureChange(TObject* Sender);
+  void CheckScaleClick(TObject* Sender);
+  void CheckAxesClick(TObject* Sender);
+  // The stretch handle's double click and the Properties button: the dialog is asked for.
+  void StretchHandle1DblClick(TObject* Sender);
+  void TimerPropertiesTimer(TObject* Sender);
   void DeleteSelectedElement();
   void BitOKClick(TObject* Sender);
   void BitCancelClick(TObject* Sender);
@@ -95,12 +120,23 @@ class TFormCreate : public TForm {
 
  private:
   void BuildControls();
+  // The settings of the selected element; returns the bottom of what it placed.
+  int32_t BuildSettingsControls(TWinControl* Group, TWinControl* Panel, int32_t PictureTop);
+  void ListSpectrumFields();
+  void AddPictureRow(int32_t Kind);
+  void AddPluginPictureRows(const TSingleBase& Field);
+  // The panel shows the element's own settings.
+  void ShowElementSettings(TDataGroupBox* Element, const TSingleBase& Field);
+  void SelectPictureRow(const TDataGroupBox& Element);
+  void ShowPreview(int32_t Kind);
   TTabSheet* NewPage(const AnsiString& Caption);
   TDataGroupBox* NewElement(TGridGraphicControl* Surface, const TRect& Bounds);
   void ListElement(TDataGroupBox* Element);
   // The field row of a ThisID, else -1.
   int32_t RowOfField(int32_t FieldID) const;
   const TSingleBase* FieldOfRow(int32_t Row) const;
+  // The field the element shows; nullptr for static and unassigned ones.
+  const TSingleBase* FieldOf(const TDataGroupBox* Element) const;
   void AddUse(int32_t Row, int32_t Delta);
   void Bind(TDataGroupBox* Element, int32_t Row);
   void RenameListed(TDataGroupBox* Element);
@@ -123,6 +159,7 @@ class TFormCreate : public TForm {
   std::vector<int32_t> FUses;           // the elements bound to each field row
   std::vector<TDataGroupBox*> FListed;  // the element list's elements, in its order
   TDBManager* FManager = nullptr;
+  bool FDisplayHelpDialog = true;
   bool FClosing = false;  // Cancel has asked already
 };
 

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzzregistry.h"
 
@@ -44,12 +46,28 @@ TEST_P(FuzzSeeds, TargetComesThroughItsSeedsAndFormerFaults) {
   EXPECT_GT(inputs, 0) << "no seed for " << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzSeeds,
-                         ::testing::Values("sdfload", "molfiletext", "jcampcs", "jme", "smiles",
-                                           "smileslayout", "molrecord", "inchilist", "emf", "wmf", "pictures",
-                                           "componenttext", "recordfile", "idscan", "importfields",
-                                           "variantdata", "textreader", "jcampdx", "definition", "intentfile",
-                                           "fieldblocks", "indexfile"),
+// Every target of the fuzz folder: one named <target>_fuzz.cpp there.
+std::vector<std::string> TargetsOfTheFolder() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& file : fs::directory_iterator(ZARN_FUZZ_SOURCE_DIR)) {
+    const std::string name = file.path().filename().string();
+    if (name.ends_with("_fuzz.cpp")) names.push_back(name.substr(0, name.size() - 9));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzSeeds, ::testing::ValuesIn(TargetsOfTheFolder()),
                          [](const auto& p) { return p.param; });
+
+// The folder's targets are the ones the test program has: none is left out of the series.
+TEST(FuzzTargetList, EveryTargetOfTheFolderIsRegistered) {
+  std::vector<std::string> registered;
+  for (const auto& [name, entry] : FuzzTargets()) registered.push_back(name);
+  std::sort(registered.begin(), registered.end());
+  const std::vector<std::string> folder = TargetsOfTheFolder();
+  EXPECT_GE(folder.size(), 24u);
+  EXPECT_EQ(registered, folder);
+}
 
 }  // namespace

@@ -157,12 +157,16 @@ class TPlayer {
     }
     return pts;
   }
-  void SetClipFromRegion(const TLeReader& r, uint32_t mode);
+  // False when the region's sizes do not fit the record: a damaged record.
+  bool SetClipFromRegion(const TLeReader& r, uint32_t mode);
   std::optional<QImage> Dib(const TLeReader& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
                             uint32_t cbBits) const;
-  void Record(uint32_t type, const TLeReader& r);
-  // Records between the start and the end of a path add figures to it instead of drawing.
-  bool PathRecord(uint32_t type, const TLeReader& r);
+  // Plays one record; false when its counts or sizes do not fit its bytes: the record is damaged
+  // and nothing after it is played.
+  bool Record(uint32_t type, const TLeReader& r);
+  // Records between the start and the end of a path add figures to it instead of drawing; false
+  // when the type is not one of them. Damaged is set for a record whose counts do not fit.
+  bool PathRecord(uint32_t type, const TLeReader& r, bool& Damaged);
   void AddBezier(std::vector<TPoint>& figure, const std::vector<TPoint>& controls) const;
   void UsePath(uint32_t type);
 
@@ -192,7 +196,7 @@ void TPlayer::AddBezier(std::vector<TPoint>& figure, const std::vector<TPoint>& 
   }
 }
 
-bool TPlayer::PathRecord(uint32_t type, const TLeReader& r) {
+bool TPlayer::PathRecord(uint32_t type, const TLeReader& r, bool& Damaged) {
   auto current = [&]() -> std::vector<TPoint>& {
     if (Figures.empty()) Figures.push_back({T->CurrentPosition()});
     return Figures.back();
@@ -224,7 +228,11 @@ bool TPlayer::PathRecord(uint32_t type, const TLeReader& r) {
       const bool small = type == EMR_POLYLINETO16 || type == EMR_POLYBEZIERTO16 || type == EMR_POLYLINE16 ||
                          type == EMR_POLYGON16 || type == EMR_POLYBEZIER16;
       const uint32_t count = r.U32(24);
-      if (count == 0 || count > r.Room(28) / (small ? 4 : 8)) return true;
+      if (count > r.Room(28) / (small ? 4 : 8)) {
+        Damaged = true;
+        return true;
+      }
+      if (count == 0) return true;
       const std::vector<TPoint> pts = Points(r, 28, count, small);
       const bool to = type == EMR_POLYLINETO || type == EMR_POLYLINETO16 || type == EMR_POLYBEZIERTO ||
                       type == EMR_POLYBEZIERTO16;
@@ -319,15 +327,18 @@ void TPlayer::Run() {
     if (size < 8 || size % 4 != 0 || size > Emf.size() - at) break;
     if (type == EMR_EOF) break;
     TLeReader rec(Emf.data() + at, size);
-    Record(type, rec);
+    if (!Record(type, rec)) break;
     at += size;
   }
   T->RestoreDC(-1);
 }
 
-void TPlayer::SetClipFromRegion(const TLeReader& r, uint32_t mode) {
+bool TPlayer::SetClipFromRegion(const TLeReader& r, uint32_t mode) {
+  // The region's bytes: a header of 32 bytes, then 16 bytes per rectangle.
+  constexpr uint32_t kRegionHeader = 32, kRectangle = 16;
   const uint32_t cb = r.U32(8);
-  if (cb == 0 || !r.Has(16, cb)) {
+  if (cb != 0 && (cb < kRegionHeader || !r.Has(16, cb))) return false;
+  if (cb == 0) {
     if (mode == RGN_COPY) {
       if (BaseClip) {
         TRegion base{*BaseClip};
@@ -336,10 +347,10 @@ void TPlayer::SetClipFromRegion(const TLeReader& r, uint32_t mode) {
         T->SelectClipRgn(nullptr);
       }
     }
-    return;
+    return true;
   }
   const uint32_t count = r.U32(16 + 8);
-  if (count > (cb - 32) / 16) return;
+  if (count > (cb - kRegionHeader) / kRectangle) return false;
   QRegion region;
   for (uint32_t i = 0; i < count; ++i) {
     const size_t o = 16 + 32 + 16 * static_cast<size_t>(i);
@@ -351,6 +362,7 @@ void TPlayer::SetClipFromRegion(const TLeReader& r, uint32_t mode) {
   if (mode == RGN_COPY && BaseClip) region = region.intersected(*BaseClip);
   TRegion reg{region};
   T->SelectClipRgn(&reg, static_cast<int>(mode));
+  return true;
 }
 
 std::optional<QImage> TPlayer::Dib(const TLeReader& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
@@ -373,8 +385,9 @@ std::optional<QImage> TPlayer::Dib(const TLeReader& r, uint32_t offBmi, uint32_t
   return image;
 }
 
-void TPlayer::Record(uint32_t type, const TLeReader& r) {
-  if (InPath && PathRecord(type, r)) return;
+bool TPlayer::Record(uint32_t type, const TLeReader& r) {
+  bool damaged = false;
+  if (InPath && PathRecord(type, r, damaged)) return !damaged;
   switch (type) {
     case EMR_BEGINPATH:
       InPath = true;
@@ -459,8 +472,7 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       T->ExcludeClipRect(MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)));
       break;
     case EMR_EXTSELECTCLIPRGN:
-      SetClipFromRegion(r, r.U32(12));
-      break;
+      return SetClipFromRegion(r, r.U32(12));
     case EMR_CREATEPEN: {
       const uint32_t h = r.U32(8);
       if (h < Objects.size()) {
@@ -487,6 +499,7 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
     }
     case EMR_CREATEDIBPATTERNBRUSHPT: {
       const uint32_t h = r.U32(8);
+      if (!r.Has(r.U32(16), r.U32(20)) || !r.Has(r.U32(24), r.U32(28))) return false;
       const auto image = Dib(r, r.U32(16), r.U32(20), r.U32(24), r.U32(28));
       if (h < Objects.size() && image) {
         Objects[h] = TObject{};
@@ -593,7 +606,7 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       const bool small = type == EMR_POLYLINE16 || type == EMR_POLYGON16 || type == EMR_POLYBEZIER16 ||
                          type == EMR_POLYLINETO16 || type == EMR_POLYBEZIERTO16;
       const uint32_t count = r.U32(24);
-      if (count > r.Room(28) / (small ? 4 : 8)) break;
+      if (count > r.Room(28) / (small ? 4 : 8)) return false;
       std::vector<TPoint> pts = Points(r, 28, count, small);
       PushPen();
       if (type == EMR_POLYGON || type == EMR_POLYGON16) {
@@ -625,15 +638,15 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       const bool small = type == EMR_POLYPOLYGON16 || type == EMR_POLYPOLYLINE16;
       const uint32_t polys = r.U32(24);
       const uint32_t total = r.U32(28);
-      if (polys > r.Room(32) / 4) break;
+      if (polys > r.Room(32) / 4) return false;
       const size_t ptsAt = 32 + 4 * static_cast<size_t>(polys);
-      if (total > r.Room(ptsAt) / (small ? 4 : 8)) break;
+      if (total > r.Room(ptsAt) / (small ? 4 : 8)) return false;
       const std::vector<TPoint> all = Points(r, ptsAt, total, small);
       std::vector<std::vector<TPoint>> groups;
       size_t used = 0;
       for (uint32_t i = 0; i < polys; ++i) {
         const uint32_t n = r.U32(32 + 4 * static_cast<size_t>(i));
-        if (n > all.size() - used) break;
+        if (n > all.size() - used) return false;
         groups.emplace_back(all.begin() + static_cast<long>(used), all.begin() + static_cast<long>(used + n));
         used += n;
       }
@@ -681,7 +694,7 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
       const bool wide = type == EMR_EXTTEXTOUTW;
       const uint32_t chars = r.U32(44);
       const uint32_t offString = r.U32(48);
-      if (chars > r.Size() || !r.Has(offString, (wide ? 2 : 1) * static_cast<size_t>(chars))) break;
+      if (chars > r.Size() || !r.Has(offString, (wide ? 2 : 1) * static_cast<size_t>(chars))) return false;
       std::u16string text;
       if (wide) {
         for (uint32_t i = 0; i < chars; ++i) text.push_back(static_cast<char16_t>(r.U16(offString + 2 * i)));
@@ -712,6 +725,7 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
         T->PatBlt(dest, rop);
         break;
       }
+      if (!r.Has(r.U32(84), cbBmi) || !r.Has(r.U32(92), r.U32(96))) return false;
       auto image = Dib(r, r.U32(84), cbBmi, r.U32(92), r.U32(96));
       if (!image) break;
       const int32_t xs = r.I32(44), ys = r.I32(48);
@@ -730,19 +744,21 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
           }
         }
       }
-      T->StretchBlt(dest, *image, TRect{xs, ys, xs + cxs, ys + cys}, rop);
+      T->StretchBlt(dest, *image, TRect{xs, ys, Saturated(int64_t{xs} + cxs), Saturated(int64_t{ys} + cys)}, rop);
       break;
     }
     case EMR_STRETCHDIBITS: {
+      if (!r.Has(r.U32(48), r.U32(52)) || !r.Has(r.U32(56), r.U32(60))) return false;
       const auto image = Dib(r, r.U32(48), r.U32(52), r.U32(56), r.U32(60));
       if (!image) break;
       const int32_t xs = r.I32(32), ys = r.I32(36), cxs = r.I32(40), cys = r.I32(44);
       // Rows of a bottom-up bitmap are counted from its bottom.
       const bool bottomUp = r.U32(52) < 40 || r.I32(r.U32(48) + 8) > 0;
-      const int32_t top = bottomUp ? image->height() - ys - cys : ys;
+      const int32_t top = bottomUp ? Saturated(int64_t{image->height()} - ys - cys) : ys;
       const TRect dest = MapRect(r.I32(24), r.I32(28), Saturated(int64_t{r.I32(24)} + r.I32(72)),
                                  Saturated(int64_t{r.I32(28)} + r.I32(76)));
-      T->StretchBlt(dest, *image, TRect{xs, top, xs + cxs, top + cys}, r.U32(68));
+      T->StretchBlt(dest, *image, TRect{xs, top, Saturated(int64_t{xs} + cxs), Saturated(int64_t{top} + cys)},
+                    r.U32(68));
       break;
     }
     case EMR_SETPIXELV: {
@@ -759,6 +775,7 @@ void TPlayer::Record(uint32_t type, const TLeReader& r) {
     default:
       break;
   }
+  return true;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/rtl/ansi.h"
@@ -290,7 +292,7 @@ AnsiString CreateTempFile(const AnsiString& folder, const AnsiString& prefix, co
   const AnsiString dir = IncludeTrailingPathDelimiter(folder.empty() ? TempFolder() : folder);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const AnsiString name = dir + prefix + RandomHex(6) + extension;
-    const int fd = ::open(OsFileName(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(OsFileName(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ::close(fd);
       return name;
@@ -298,6 +300,30 @@ AnsiString CreateTempFile(const AnsiString& folder, const AnsiString& prefix, co
     if (errno != EEXIST) break;
   }
   return AnsiString();
+}
+
+namespace {
+
+// The process's file mode mask, read without changing it (umask() would, for every thread).
+mode_t FileModeMask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  }
+  return 022;
+}
+
+void GiveReplacementMode(const std::string& Temp, const std::string& Target) {
+  struct stat st {};
+  const mode_t mode = ::stat(Target.c_str(), &st) == 0 ? st.st_mode & 07777 : 0666 & ~FileModeMask();
+  ::chmod(Temp.c_str(), mode);
+}
+
+}  // namespace
+
+bool ReplaceFileWith(const AnsiString& Temp, const AnsiString& Target) {
+  GiveReplacementMode(OsFileName(Temp), OsFileName(Target));
+  return RenameFileOver(Temp, Target);
 }
 
 // ---- atomic replacement ----
@@ -342,8 +368,7 @@ void TAtomicFile::Commit() {
   }
   const std::string temp = OsFileName(FTempName);
   const std::string target = OsFileName(FTarget);
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
+  GiveReplacementMode(temp, target);
   const bool renamed =
       !filefaults::RenameFails(FTempName, FTarget) && ::rename(temp.c_str(), target.c_str()) == 0;
   NoteFileNamesChange();

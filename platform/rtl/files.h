@@ -52,9 +52,15 @@ AnsiString WritableProgramFileName(const AnsiString& name);
 // $TMPDIR or /tmp, with a trailing delimiter.
 AnsiString TempFolder();
 // Creates a new empty file with a name no other file has (prefix, random part, extension) in
-// folder ("" for the temp folder); returns its name, or "" when it could not be created.
+// folder ("" for the temp folder), readable and writable by its owner alone; returns its name, or
+// "" when it could not be created.
 AnsiString CreateTempFile(const AnsiString& folder = "", const AnsiString& prefix = "zarn",
                           const AnsiString& extension = ".tmp");
+
+// Gives Temp the permission bits of the file it is to replace, Target, or, when there is no such
+// file, those of a newly created file (0666 less the process's file mode mask); then renames it
+// over Target. False when the rename fails.
+bool ReplaceFileWith(const AnsiString& Temp, const AnsiString& Target);
 
 // ---- atomic replacement ----
 // New content for fileName written to a fresh file beside it; Commit flushes it to the disk

@@ -143,6 +143,11 @@ void TWorksheet::SetColumnWidth(int32_t column, double width) {
   FWidths[column] = width;
 }
 
+void TWorksheet::SetRowHeight(int32_t row, double points) {
+  CheckCell(row, 1);
+  FHeights[row] = points;
+}
+
 void TWorksheet::AddPicture(int32_t row, int32_t column, std::string pngBytes) {
   CheckCell(row, column);
   FPictures.push_back(TSheetPicture{row, column, std::move(pngBytes), "png"});

@@ -68,12 +68,15 @@ class TWorksheet {
   void SetBoolean(int32_t row, int32_t column, bool value);
   void SetDate(int32_t row, int32_t column, TDateTime value);
   void SetColumnWidth(int32_t column, double width);
+  // The row's height in points, for the writer (the reader does not keep it).
+  void SetRowHeight(int32_t row, double points);
   // Anchors a picture (PNG bytes) with its top-left corner at the cell.
   void AddPicture(int32_t row, int32_t column, std::string pngBytes);
 
   // For the reader and writer: the cells row by row, columns ascending.
   const std::map<int32_t, std::map<int32_t, TSheetCell>>& Rows() const { return FRows; }
   const std::map<int32_t, double>& ColumnWidths() const { return FWidths; }
+  const std::map<int32_t, double>& RowHeights() const { return FHeights; }
   const std::map<int32_t, int32_t>& ColumnFormats() const { return FColumnFormats; }
   TSheetCell& PutCell(int32_t row, int32_t column);
   void SetColumnFormat(int32_t column, int32_t format) { FColumnFormats[column] = format; }
@@ -86,6 +89,7 @@ class TWorksheet {
   int32_t FFirstColumn = 0;  // the used columns, kept as cells are put
   int32_t FLastColumn = 0;
   std::map<int32_t, double> FWidths;
+  std::map<int32_t, double> FHeights;
   std::map<int32_t, int32_t> FColumnFormats;  // number format of the column's style
   std::vector<TSheetPicture> FPictures;
 };

@@ -1,5 +1,5 @@
 // Writing a workbook anew with libxlsxwriter: sheets, cell values with their number formats, column
-// widths and styles, and the pictures at their cells. Other formatting is not kept.
+// widths and styles, row heights, and the pictures at their cells. Other formatting is not kept.
 
 #include <xlsxwriter.h>
 
@@ -59,6 +59,8 @@ class TWriter {
   void WriteSheet(const TWorksheet& sheet) {
     lxw_worksheet* ws = workbook_add_worksheet(FWorkbook, AnsiToUtf8(sheet.Name()).c_str());
     if (ws == nullptr) Fail(Format("the sheet name \"%s\" is not allowed", sheet.Name()));
+    for (const auto& [row, height] : sheet.RowHeights())
+      Check(worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), height, nullptr));
     for (const auto& [row, cells] : sheet.Rows()) {
       for (const auto& [column, cell] : cells) {
         const auto r = static_cast<lxw_row_t>(row - 1);

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "core/story.h"
-#include "platform/graphics/bitmapresources.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/gdidevice.h"
 #include "platform/graphics/screenres.h"
@@ -19,6 +18,7 @@
 #include "platform/rtl/sysutils.h"
 #include "plugins/customgraphics.h"
 #include "printing/ui/dialogcontrols.h"
+#include "printing/ui/picturekinds.h"
 #include "printing/ui/spinvalue.h"
 #include "schema/fielddef.h"
 #include "schema/fieldtypes.h"
@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int32_t ftReal = 3, ftRealUnits = 4, ftInteger = 5, ftChemStructure = 18;
-constexpr int32_t StyleTable = 0, StyleSpline = 1, StylePeaks = 2, StyleHistogram = 5, StyleContours = 6;
 
 TCheckBox* AddCheck(TForm* Owner, TWinControl* Parent, int32_t X, int32_t Y, int32_t W,
                     const AnsiString& Text, const AnsiString& Hint = {}) {
@@ -48,10 +47,6 @@ TRadioGroup* AddRadio(TForm* Owner, TWinControl* Parent, int32_t X, int32_t Y, i
 
 bool IsNumberType(int32_t type) {
   return type == ftReal || type == ftRealUnits || type == ftInteger;
-}
-
-bool RuleFits(int32_t rule, bool set) {
-  return rule == -1 || (rule == 0 && set) || (rule == 1 && !set);
 }
 
 }  // namespace
@@ -213,7 +208,7 @@ void TFormPrintControl::BuildDiagramPage() {
   ComboPicture->OnChange = [this](TObject* Sender) { ComboPictureChange(Sender); };
   CheckScale->OnClick = [this](TObject*) {
     Modified();
-    CheckAxes->SetEnabled(SelectedStyle() != StyleTable && CheckScale->Checked());
+    CheckAxes->SetEnabled(SelectedStyle() != PictureTable && CheckScale->Checked());
   };
   CheckAxes->OnClick = [this](TObject*) { Modified(); };
   SpinHistoStep->OnChange = [this](TObject*) { Modified(); };
@@ -367,72 +362,45 @@ void TFormPrintControl::FillControls() {
 
 void TFormPrintControl::FillPictureTypes() {
   ComboPicture->Clear();
-  auto add = [this](int32_t id, int32_t code) {
-    ComboPicture->Items().AddObject(GetResString(id), TObjSlot::FromInt(code));
+  auto add = [this](int32_t kind) {
+    ComboPicture->Items().AddObject(PictureKindName(kind), TObjSlot::FromInt(kind));
   };
   const int32_t type = FBase->FieldType;
   if (type == ftPackedArray) {
-    add(4355, StyleSpline);
+    add(PictureSpline);
     return;
   }
-  switch (FBase->ArraySize) {
-    case 1:
-      add(4354, StyleTable);
-      add(4359, StyleHistogram);
-      break;
-    case 2:
-      add(4354, StyleTable);
-      add(4355, StyleSpline);
-      add(4356, StylePeaks);
-      add(4357, 3);
-      add(4358, 4);
-      break;
-    default:
-      add(4354, StyleTable);
-      add(4360, StyleContours);
-      break;
-  }
+  for (const int32_t kind : ArrayPictureKinds(FBase->ArraySize)) add(kind);
   int32_t position = 0;
   for (TCustomGraphics* g = CustomGraphicsList; g; g = g->NextGraphics()) {
     ++position;
     if (g->FieldType() == type && g->ArraySize() == FBase->ArraySize &&
-        RuleFits(g->RangeFlag(), (FBase->TypeFlag & tfRange) != 0) &&
-        RuleFits(g->AtomAssigned(), (FBase->TypeFlag & tfAtomAssigned) != 0) && g->IsMetafile())
+        GraphicRuleFits(g->RangeFlag(), (FBase->TypeFlag & tfRange) != 0) &&
+        GraphicRuleFits(g->AtomAssigned(), (FBase->TypeFlag & tfAtomAssigned) != 0) && g->IsMetafile())
       ComboPicture->Items().AddObject(g->FieldName(), TObjSlot::FromInt(PrintPluginPictureStyle + position));
   }
 }
 
 int32_t TFormPrintControl::SelectedStyle() const {
   const int32_t i = ComboPicture->ItemIndex();
-  return i < 0 ? StyleTable : static_cast<int32_t>(ComboPicture->Items().Objects(i).AsInt());
+  return i < 0 ? PictureTable : static_cast<int32_t>(ComboPicture->Items().Objects(i).AsInt());
 }
 
 void TFormPrintControl::ApplyPictureRules() {
   const int32_t style = SelectedStyle();
   const bool packed = FBase && FBase->FieldType == ftPackedArray;
-  CheckScale->SetEnabled(style != StyleTable || packed);
+  CheckScale->SetEnabled(style != PictureTable || packed);
   CheckAxes->SetEnabled(CheckScale->Enabled() && CheckScale->Checked());
-  GroupHisto->SetVisible(style == StyleHistogram);
-  RadioSpline->SetVisible(style == StyleSpline);
-  GroupContours->SetVisible(style == StyleContours);
-  CheckLabels->SetVisible(style == StylePeaks);
+  GroupHisto->SetVisible(style == PictureHistogram);
+  RadioSpline->SetVisible(style == PictureSpline);
+  GroupContours->SetVisible(style == PictureContours);
+  CheckLabels->SetVisible(style == PicturePeaks);
   if (style >= PrintPluginPictureStyle) {
-    TCustomGraphics* g = FindCustomGraphics(CustomGraphicID(style - PrintPluginPictureStyle));
-    if (g && g->ABitmap())
-      Image1->Picture()->SetGraphic(g->ABitmap());
-    else
-      Image1->Picture()->SetGraphic(nullptr);
+    const TCustomGraphics* g = FindCustomGraphics(CustomGraphicID(style - PrintPluginPictureStyle));
+    ShowGraphicPreview(Image1, g);
     Image1->SetHint(g ? g->FieldName() : AnsiString());
   } else {
-    QImage image;
-    if (FindBitmapResource("BPICTURE" + IntToStr(style), image)) {
-      TBitmap bitmap;
-      bitmap.SetImage(image);
-      Image1->Picture()->SetGraphic(&bitmap);
-    } else {
-      Image1->Picture()->SetGraphic(nullptr);
-    }
-    Image1->SetHint(GetResString(4365 + style));
+    ShowPictureKindPreview(Image1, style);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/datafolders.h"
+#include "core/programoptions.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/guihooks.h"
 #include "platform/rtl/settings.h"
 #include "shell/tests/optionsfixture.h"
@@ -51,6 +53,8 @@ TEST_F(OptionsTest, AnEmptyStoreGivesTheDefaults) {
   EXPECT_EQ(FieldDelimiter(), "");
   EXPECT_TRUE(o.ShowGridHint);
   EXPECT_EQ(o.ImportStereo, -1);
+  EXPECT_EQ(o.SupplierDirectory, "");
+  EXPECT_EQ(SupplierDataFolder(), UserDataFolder() + "supplier-data/");
   EXPECT_EQ(o.CurrentDatabaseFolder, "");
   EXPECT_EQ(LastDataFolder(), "");
   EXPECT_EQ(o.ImportLogFileName, "DataImport.log");
@@ -78,6 +82,7 @@ TEST_F(OptionsTest, SavedOptionsLoadBackFromTheirSectionsAndNames) {
   o.ShowHints = false;
   o.ShowGridHint = false;
   o.ImportStereo = 6;
+  o.SupplierDirectory = "/data/suppliers";
   SetFieldDelimiter(";");
   SaveOptions();
   const TProgramOptions saved = o;
@@ -95,6 +100,7 @@ TEST_F(OptionsTest, SavedOptionsLoadBackFromTheirSectionsAndNames) {
     EXPECT_EQ(ini.ReadString("COMMON_OPTIONS", "FieldDelimiter", ""), ";");
     EXPECT_FALSE(ini.ReadBool("COMMON_OPTIONS", "ShowGridHint", true));
     EXPECT_EQ(ini.ReadInteger("COMMON_OPTIONS", "ImportStereo", -9), 6);
+    EXPECT_EQ(ini.ReadString("COMMON_OPTIONS", "SupplierDirectory", ""), "/data/suppliers");
   }
 
   o = TProgramOptions{};
@@ -108,13 +114,14 @@ TEST_F(OptionsTest, SavedOptionsLoadBackFromTheirSectionsAndNames) {
         &TProgramOptions::ListExtension, &TProgramOptions::SDFExtension, &TProgramOptions::RDFExtension,
         &TProgramOptions::JCAMPExtension, &TProgramOptions::PrintFormExtension,
         &TProgramOptions::ViewFormExtension, &TProgramOptions::TableExtension,
-        &TProgramOptions::ExcelExtension})
+        &TProgramOptions::ExcelExtension, &TProgramOptions::SupplierDirectory})
     EXPECT_EQ(o.*member, saved.*member);
   EXPECT_EQ(o.ImportDouplicated, 2);
   EXPECT_TRUE(o.createGroups);
   EXPECT_FALSE(o.ShowHints);
   EXPECT_FALSE(o.ShowGridHint);
   EXPECT_EQ(o.ImportStereo, 6);
+  EXPECT_EQ(SupplierDataFolder(), "/data/suppliers/");
   EXPECT_EQ(FieldDelimiter(), ";");
   EXPECT_EQ(o.CurrentDatabaseFolder, "/data/bases");
   EXPECT_EQ(LastDataFolder(), "/data/files");

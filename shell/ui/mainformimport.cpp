@@ -11,11 +11,13 @@
 #include "forms/ui/navigator.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 #include "printing/printform.h"
 #include "shell/ui/mainform.h"
+#include "transfer/ui/listloading.h"
 #include "transfer/ui/openbabel.h"
 #include "transfer/ui/printcommands.h"
 #include "transfer/ui/transfercodes.h"
@@ -118,6 +120,10 @@ void TMainZarnForm::FileImportItemClick(TObject* Sender) {
   FImportEnum = FImportCodes[static_cast<size_t>(index - 1)];
   FImportDirectory = ExtractFilePath(fileName);
   StoryAdd(child, Format("content of file %s will be imported to the database.", fileName));
+  if (FImportEnum == tcSetFile && SameText(ExtractFileExt(fileName), ".bls")) {
+    ApplyRecordListFile(*child, fileName);
+    return;
+  }
   if (FImportEnum == tcPrintTemplate) {
     ImportTemplateFile(*child, fileName);
     return;

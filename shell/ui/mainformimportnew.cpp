@@ -1,4 +1,4 @@
-// File > Import to a new DB: a new database named after an SD or RD file, beside it, filled from
+// File > Import to a new DB: a new database named after an SD or RD file or a workbook, beside it, filled from
 // it in one step. An old database of that name is overwritten only after the user agreed, and
 // then only its own files go.
 #include "core/programoptions.h"
@@ -13,7 +13,9 @@
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 #include "shell/ui/mainform.h"
+#include "shell/ui/openimport.h"
 #include "transfer/ui/importcommands.h"
+#include "transfer/ui/tableimport.h"
 
 namespace {
 
@@ -44,27 +46,13 @@ AnsiString AskDatabaseName(TComponent* Owner, TOpenOptions Options, const AnsiSt
   return dialog.Execute() ? dialog.FileName() : AnsiString();
 }
 
-// The duplicates option is "append all" while the new database fills.
-class TAppendDuplicatesScope {
- public:
-  TAppendDuplicatesScope() : FSaved(ProgramOptions().ImportDouplicated) {
-    ProgramOptions().ImportDouplicated = 1;
-  }
-  ~TAppendDuplicatesScope() { ProgramOptions().ImportDouplicated = FSaved; }
-  TAppendDuplicatesScope(const TAppendDuplicatesScope&) = delete;
-  TAppendDuplicatesScope& operator=(const TAppendDuplicatesScope&) = delete;
-
- private:
-  int32_t FSaved;
-};
-
 }  // namespace
 
 void TMainZarnForm::ImporttoanewDB1Click(TObject* Sender) {
   const TProgramOptions& options = ProgramOptions();
   TOpenDialog dialog(this);
   dialog.SetFilter(FileTypeFilter(SDFileText, options.SDFExtension) + "|" +
-                   FileTypeFilter(RDFileText, options.RDFExtension));
+                   FileTypeFilter(RDFileText, options.RDFExtension) + "|" + ExcelFileFilter());
   dialog.SetOptions(ofHideReadOnly | ofFileMustExist);
   dialog.SetTitle("Open");
   AnsiString& folder = ProgramOptions().CurrentDatabaseFolder;
@@ -104,6 +92,8 @@ void TMainZarnForm::ImporttoanewDB1Click(TObject* Sender) {
   TAppendDuplicatesScope appendAll;
   if (dialog.FilterIndex() == 2)
     ImportRDF(*child, source);
+  else if (dialog.FilterIndex() == 3)
+    ImportExcel(*child, source, true);
   else
     ImportSDF(*child, source, true);
 }

@@ -15,6 +15,7 @@
 #include "forms/ui/navigator.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/menus.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
@@ -28,6 +29,9 @@
 #include "schema/fielddef.h"
 #include "schema/listmaintain.h"
 #include "shell/ui/mainform.h"
+#include "shell/ui/openimport.h"
+#include "transfer/ui/importcommands.h"
+#include "transfer/ui/tableimport.h"
 
 namespace {
 
@@ -38,6 +42,7 @@ constexpr int32_t NotDocuments = 4526;  // "Can not make Database Documents for 
 constexpr int32_t OpenedLog = 25003;    // "Database %s was openeded successfully"
 constexpr int32_t CommandLog = 25004;   // "- command executed"
 constexpr int32_t ClosingLog = 25005;   // "Window %s is about to be closed."
+constexpr int32_t SDFileText = 5544;   // "SD file"
 
 AnsiString DatabaseFileName(const AnsiString& FileName) {
   return ChangeFileExt(FileName, "." + ProgramOptions().DBExtension);
@@ -314,7 +319,9 @@ void TMainZarnForm::FileNewItemClick(TObject* Sender) {
 
 void TMainZarnForm::FileOpenItemClick(TObject* Sender) {
   TOpenDialog dialog(this);
-  dialog.SetFilter(DatabaseFilter());
+  dialog.SetFilter(DatabaseFilter() + "|" + GetResString(SDFileText) + " (*." + ProgramOptions().SDFExtension +
+                   ")|*." + ProgramOptions().SDFExtension + "|" + ExcelFileFilter() +
+                   "|Tab-delimited text with field names at first line (*.txt)|*.txt");
   dialog.SetOptions(ofHideReadOnly | ofFileMustExist);
   dialog.SetTitle("Open");
   AnsiString& folder = ProgramOptions().CurrentDatabaseFolder;
@@ -326,9 +333,33 @@ void TMainZarnForm::FileOpenItemClick(TObject* Sender) {
   const bool chosen = dialog.Execute();
   dialog.OnSelectionChange = nullptr;
   MenuHint.reset();
-  if (!chosen || dialog.FilterIndex() != 1) return;
-  folder = ExtractFilePath(dialog.FileName());
-  CreateMDIChild(dialog.FileName());
+  // Shift held makes an SD file's import quick and its database temporary, and imports every
+  // text table of the folder.
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  if (!chosen) return;
+  const AnsiString file = dialog.FileName();
+  if (dialog.FilterIndex() == 1) {
+    folder = ExtractFilePath(file);
+    CreateMDIChild(file);
+    return;
+  }
+  QuickTemporaryImport = shift;
+  try {
+    TMDIChild* child = CreateMDIChild(DatabaseFileName(file), "", true, false, nullptr);
+    if (child) {
+      TAppendDuplicatesScope appendAll;
+      if (dialog.FilterIndex() == 2)
+        ImportSDF(*child, file, true);
+      else if (dialog.FilterIndex() == 3)
+        ImportExcel(*child, file, true);
+      else
+        importText(*child, file, shift);
+    }
+  } catch (...) {
+    QuickTemporaryImport = false;
+    throw;
+  }
+  QuickTemporaryImport = false;
 }
 
 void TMainZarnForm::FileCloseItemClick(TObject* Sender) {

@@ -289,6 +289,15 @@ void TFormDataMove::SetListCounts(int32_t NListEntries, int32_t NDatabaseEntries
   DatabaseNumberItems->SetCaption(IntToStr(NDatabaseEntries));
 }
 
+void TFormDataMove::SetListIndex(int32_t Index) {
+  LabelFIndex->SetCaption(IntToStr(Index));
+}
+
+void TFormDataMove::ReportListResult(const AnsiString& Text, bool Failure) {
+  ReportError(Text, Failure ? clRed : clBlack);
+  LabelFIndex->SetVisible(false);
+}
+
 void TFormDataMove::ReportError(const AnsiString& ErrorName, TColor ErrColor) {
   GroupCopy->SetVisible(false);
   GroupList->SetVisible(false);

@@ -49,6 +49,9 @@ class TFormDataMove : public TForm, public TDataMoveWindow {
   void SetStatus(const AnsiString& ProgramStatus) override;
   void SetListNumberTitle(const AnsiString& Caption) override;
   void SetListCounts(int32_t NListEntries, int32_t NDatabaseEntries) override;
+  void SetListIndex(int32_t Index) override;
+  // ReportError in red or black, the scanned count hidden.
+  void ReportListResult(const AnsiString& Text, bool Failure) override;
   // A fatal error text in place of the groups, in the colour ErrColor.
   void ReportError(const AnsiString& ErrorName, TColor ErrColor);
 

@@ -35,6 +35,7 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "transfer/importcopies.h"
 #include "transfer/importkeys.h"
 #include "transfer/importlog.h"
 #include "transfer/sdrdread.h"
@@ -129,7 +130,7 @@ bool TImportRun::Prepare() {
   }
   if (IsUnixTextFile(FPassedName, false)) {
     // A copy of its own in the temporary folder: nothing beside the source is touched.
-    FCopyName = CreateTempFile(TempFolder(), "zarnimport", ".sdf");
+    FCopyName = CreateImportCopyFile();
     if (FCopyName.empty()) {
       if (FChild.DisplayMessage()) ShowFileMessage(3, FPassedName);
       return false;

@@ -20,12 +20,15 @@
 #include "platform/rtl/threads.h"
 #include "schema/tableview.h"
 #include "schema/viewform.h"
+#include "transfer/ui/excelexport.h"
 #include "transfer/ui/exportcommands.h"
 #include "transfer/ui/identifierlists.h"
 #include "transfer/ui/importcommands.h"
 #include "transfer/ui/importeddefinition.h"
 #include "transfer/ui/listcommands.h"
+#include "transfer/ui/listloading.h"
 #include "transfer/ui/newbasecommands.h"
+#include "transfer/ui/tableimport.h"
 #include "transfer/ui/transfercodes.h"
 
 namespace {
@@ -139,6 +142,10 @@ void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
     case tcTable:
       SaveViewText(Child, Child.ViewTable(), FileName);
       break;
+    case tcExcel:
+      PrepareBackgroundExport(Child);
+      if (!Child.FThreadExcel) ExportExcel(Child, FileName);
+      break;
     case tcRDFile:
       if (!Child.FThreadRDF) ExportRDF(Child, FileName);
       break;
@@ -157,8 +164,7 @@ void ProcessExport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
   }
 }
 
-void ProcessImport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterIndex,
-                   int32_t /*ListResult*/) {
+void ProcessImport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterIndex, int32_t ListResult) {
   const bool allFiles = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0;
   if (!Child.SaveModifications()) return;
   if ((Child.DBNavigator()->BookmarkCount() > 0 || Child.ENumerator()->IsSorted()) &&
@@ -185,12 +191,19 @@ void ProcessImport(TMDIChild& Child, const AnsiString& FileName, int32_t FilterI
       LoadViewText(Child, *manager->FDBTableContent, Child.ComboTable, &TMDIChild::ComboTableChange, "table",
                    FileName);
       break;
+    case tcExcel:
+      ImportExcel(Child, FileName, true);
+      break;
     case tcRDFile:
       if (!ImportRDF(Child, FileName)) StoryAdd(&Child, "RD failed");
       break;
     case tcSMILES:
     case tcInChI:
       ImportSmiles(Child, FileName, FilterIndex);
+      break;
+    case tcSetFile:
+    case tcVersion2Copy:  // the text file entry
+      if (!Child.FThreadLoadList) LoadList(Child, FileName, ListResult, FilterIndex);
       break;
     default:
       break;

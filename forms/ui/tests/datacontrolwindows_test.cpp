@@ -26,6 +26,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pictures.h"
 #include "platform/gui/buttons.h"
+#include "platform/gui/clipbrd.h"
 #include "platform/gui/desktopopener.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/extctrls.h"
@@ -432,6 +433,8 @@ TEST_F(DataControlWindowsTest, ThePictureMenuTurnsLoadsAndPastesPictures) {
   bitmap.Canvas()->SetPixels(0, 0, clRed);
   image->Picture()->SetGraphic(&bitmap);
   element->SetIsModified(false);
+  // An earlier test may have left a picture on the clipboard.
+  Clipboard()->Clear();
   EXPECT_FALSE(open()->Items(piPicturePaste)->Enabled());
   ASSERT_TRUE(open()->Items(piPictureRotate)->Enabled());
   PickMenuItem(menu->Items()->Items(piPictureRotate));

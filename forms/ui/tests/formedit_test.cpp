@@ -21,21 +21,9 @@ class FormEditTest : public testing::Test {
   // After the fixed Structure, Brutto-formula and Molecular weight: a text line, a number pair
   // array and an integer.
   void SetUp() override {
-    const struct {
-      const char* Name;
-      int32_t Type;
-      int32_t ID;
-      uint8_t Array;
-    } fields[] = {{"Name", 6, 10, 0}, {"Shifts", 3, 11, 2}, {"Count", 5, 12, 0}};
-    for (const auto& f : fields) {
-      TSingleBase field;
-      field.ZeroData();
-      field.FieldName = f.Name;
-      field.FieldType = f.Type;
-      field.ThisID = f.ID;
-      field.ArraySize = f.Array;
-      content.Add(&field);
-    }
+    AddField(content, "Name", 6, 10);
+    AddField(content, "Shifts", 3, 11, 2);
+    AddField(content, "Count", 5, 12);
   }
   std::unique_ptr<TFormCreate> Open() {
     std::unique_ptr<TFormCreate> d(CreateForm<TFormCreate>(Application, &content, &form));
@@ -121,7 +109,8 @@ TEST_F(FormEditTest, WithEveryFieldInUseANewElementStaysUnassigned) {
   EXPECT_TRUE(d->ComboFields->Enabled());
   EXPECT_TRUE(d->ComboFields->DroppedDown());
   d->ComboFields->SetDroppedDown(false);
-  // A static kind binds with its name.
+  // A static kind binds with its name, and a hint says where its content is edited.
+  AnswerNextMessageBox(mrOk);
   d->ComboFields->SetItemIndex(6);
   d->ComboFieldsChange(d->ComboFields);
   EXPECT_EQ(e->FFieldID, seLabel);

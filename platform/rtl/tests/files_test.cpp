@@ -192,6 +192,39 @@ TEST(Files, AtomicReplaceThatFailsHalfwayLeavesTheOriginal) {
   EXPECT_EQ(ReadFileBytes(name), "by name");
 }
 
+// A temporary file is its owner's alone; a file that replaces another takes that file's rights, and
+// one under a new name those of any new file, so that the owner-only rights of the file being
+// written never reach the result.
+TEST(Files, TemporaryFilesAreTheOwnersAloneAndReplacementsKeepTheirRights) {
+  ScratchDir dir;
+  auto mode = [](const AnsiString& Name) {
+    struct stat st {};
+    return ::stat(Name.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+  };
+  const mode_t mask = ::umask(022);
+  const AnsiString temp = CreateTempFile(dir.Folder());
+  EXPECT_EQ(mode(temp), 0600u);
+  const AnsiString shared = dir.Path("shared.db");
+  WriteFileBytes(shared, "old");
+  ::chmod(shared.c_str(), 0664);
+  {
+    TAtomicFile file(shared);
+    EXPECT_EQ(mode(file.TempFileName()), 0600u);
+    file.Stream().WriteBytes("new");
+    file.Commit();
+  }
+  EXPECT_EQ(mode(shared), 0664u);
+  AtomicReplace(dir.Path("fresh.db"), [](TStream& s) { s.WriteBytes("x"); });
+  EXPECT_EQ(mode(dir.Path("fresh.db")), 0644u);
+  const AnsiString other = CreateTempFile(dir.Folder());
+  ASSERT_TRUE(ReplaceFileWith(other, dir.Path("renamed.db")));
+  EXPECT_EQ(mode(dir.Path("renamed.db")), 0644u);
+  const AnsiString again = CreateTempFile(dir.Folder());
+  ASSERT_TRUE(ReplaceFileWith(again, shared));
+  EXPECT_EQ(mode(shared), 0664u);
+  ::umask(mask);
+}
+
 TEST(Files, FindFirstHonoursAttributesAndMasks) {
   ScratchDir dir;
   WriteFileBytes(dir.Path("a.mol"), "12345");

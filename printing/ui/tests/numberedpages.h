@@ -56,11 +56,16 @@ inline std::string RunTool(const std::string& Program, const std::vector<std::st
   return result.Output;
 }
 
-// The text of each page of a PDF, trimmed ("Page 1", ...).
-inline std::vector<std::string> PdfPageTexts(const std::string& Pdf) {
+// The number of pages pdfinfo reports for a PDF (0 when it reports none).
+inline int PdfPageCount(const std::string& Pdf) {
   const std::string info = RunTool("pdfinfo", {Pdf});
   const size_t at = info.find("Pages:");
-  const int pages = at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+  return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
+
+// The text of each page of a PDF, trimmed ("Page 1", ...).
+inline std::vector<std::string> PdfPageTexts(const std::string& Pdf) {
+  const int pages = PdfPageCount(Pdf);
   std::vector<std::string> texts;
   for (int p = 1; p <= pages; ++p) {
     std::string text = RunTool("pdftotext", {"-f", std::to_string(p), "-l", std::to_string(p), Pdf, "-"});

@@ -15,6 +15,7 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/strtable.h"
 #include "plugins/custgraf.h"
+#include "plugins/tests/graphicrecords.h"
 #include "plugins/customgraphics.h"
 #include "schema/fielddef.h"
 
@@ -63,24 +64,9 @@ class PrintControlTest : public testing::Test {
   void SetUp() override {
     // Three graphic plug-ins: one for two-column integer arrays, one of the same kind that draws
     // only into windows, and one for one-column real ranges.
-    auto graphic = [](const TGUID& id, const char* name, int32_t type, int32_t columns, int32_t range,
-                      bool metafile) {
-      TCustomGraphicRecord g;
-      g.FDataID = id;
-      g.FDLLName = "none.so";
-      g.FFieldName = name;
-      g.FDataDescription = AnsiString(name) + "\r\n";
-      g.FFieldType = type;
-      g.FArraySize = columns;
-      g.FRangeFlag = range;
-      g.FAtomAssigned = -1;
-      g.FIsMetafile = metafile;
-      g.FIsWindow = !metafile;
-      CustomGraphicRegistry->Append(g);
-    };
-    graphic(kWindowOnly, "Window plot", 5, 2, -1, false);
-    graphic(kPlot, "Fancy plot", 5, 2, -1, true);
-    graphic(kRangeBars, "Range bars", 3, 1, 0, true);
+    AddTestGraphic(kWindowOnly, "Window plot", 5, 2, -1, false);
+    AddTestGraphic(kPlot, "Fancy plot", 5, 2, -1, true);
+    AddTestGraphic(kRangeBars, "Range bars", 3, 1, 0, true);
     RegisterGraphicPlugins();
     SetPrintSampleStructureFile(folder.Name("teststr.tpl"));
   }

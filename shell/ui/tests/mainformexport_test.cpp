@@ -73,10 +73,10 @@ TEST_P(ExportEntriesTest, TheDialogOffersWhatTheWindowCanExportNowInItsOrder) {
   }
 }
 
-const std::vector<int32_t> Everything = {tcNewDatabase, tcSDFile,  tcRDFile,        tcJCAMP,
-                                         tcSetFile,     tcTabText, tcCommaText,     tcViewForm,
-                                         tcTable,       tcPrintTemplate, tcVersion1Copy, tcVersion2Copy,
-                                         tcVersion3Copy};
+const std::vector<int32_t> Everything = {tcNewDatabase,  tcSDFile,       tcRDFile,        tcJCAMP,
+                                         tcSetFile,      tcTabText,      tcCommaText,     tcViewForm,
+                                         tcTable,        tcPrintTemplate, tcExcel,        tcVersion1Copy,
+                                         tcVersion2Copy, tcVersion3Copy};
 // The copies into another database, offered while no copy runs.
 const std::vector<int32_t> Copies = {tcVersion1Copy, tcVersion2Copy, tcVersion3Copy};
 
@@ -91,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ExportCase{"NoRecords", 0, true, true, nullptr, {tcViewForm, tcTable, tcPrintTemplate}},
                     ExportCase{"NoRecordsNorFormsNorTables", 0, false, false, nullptr, {tcPrintTemplate}},
                     ExportCase{"NoViewForm", 3, false, true, nullptr,
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcTable, tcPrintTemplate}, Copies)},
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcTable, tcPrintTemplate, tcExcel}, Copies)},
                     ExportCase{"NoTable", 3, true, false, nullptr,
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcPrintTemplate}, Copies)},
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcPrintTemplate, tcExcel}, Copies)},
                     ExportCase{"NoRecordsNoTable", 0, true, false, nullptr, {tcViewForm, tcPrintTemplate}},
                     ExportCase{"SDExportRunning",
                                3,
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadSDF);
                                },
-                               Join({tcNewDatabase, tcRDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+                               Join({tcNewDatabase, tcRDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate, tcExcel}, Copies)},
                     ExportCase{"RDExportRunning",
                                3,
                                true,
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadRDF);
                                },
-                               Join({tcNewDatabase, tcSDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+                               Join({tcNewDatabase, tcSDFile, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate, tcExcel}, Copies)},
                     ExportCase{"SDAndRDExportsRunning",
                                3,
                                true,
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  Test.Busy(Child, &TMDIChild::FThreadSDF);
                                  Test.Busy(Child, &TMDIChild::FThreadRDF);
                                },
-                               Join({tcNewDatabase, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+                               Join({tcNewDatabase, tcJCAMP, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate, tcExcel}, Copies)},
                     ExportCase{"JCAMPExportRunning",
                                3,
                                true,
@@ -127,14 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadJCAMP);
                                },
-                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate}, Copies)},
+                               Join({tcNewDatabase, tcSDFile, tcRDFile, tcSetFile, tcTabText, tcCommaText, tcViewForm, tcTable, tcPrintTemplate, tcExcel}, Copies)},
                     // A running copy takes the copy entries away, a running list export the list entries.
                     ExportCase{"CopyAndListRunning", 3, true, true,
                                [](TransferDialogTest& Test, TMDIChild* Child) {
                                  Test.Busy(Child, &TMDIChild::FThreadCopy);
                                  Test.Busy(Child, &TMDIChild::FThreadList);
                                },
-                               {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate}},
+                               {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate, tcExcel}},
                     ExportCase{"InChILibraryLoaded", 3, true, true,
                                [](TransferDialogTest&, TMDIChild*) { ASSERT_TRUE(LoadInChILibrary()); },
                                Everything}),

@@ -55,7 +55,11 @@ TEST_P(ImportEntriesTest, TheDialogOffersWhatTheWindowCanTakeInNowInItsOrder) {
   PickMenuItem(form->FileImportItem);
   EXPECT_EQ(seen.Shown, !codes.empty());
   if (!codes.empty()) {
-    EXPECT_EQ(seen.Filter, FilterOf(codes, ImportEntry));
+    // With the update switch on the set file's entry reads "set".
+    AnsiString filter = FilterOf(codes, ImportEntry);
+    if (const size_t at = filter.find("Set file ("); child->UpdateEnable() && at != AnsiString::npos)
+      filter.replace(at, 8, "set");
+    EXPECT_EQ(seen.Filter, filter);
   }
   EXPECT_EQ(form->FImportCodes, codes);
   EXPECT_EQ(form->FSDFEditIndexStore, c.sd);
@@ -63,15 +67,20 @@ TEST_P(ImportEntriesTest, TheDialogOffersWhatTheWindowCanTakeInNowInItsOrder) {
   EXPECT_EQ(form->FJCAMPEditIndexStore, c.jcamp);
 }
 
-const std::vector<int32_t> Everything = {tcSDFile, tcRDFile, tcJCAMP, tcViewForm, tcTable, tcPrintTemplate};
+const std::vector<int32_t> Everything = {tcSDFile, tcRDFile, tcJCAMP, tcExcel, tcViewForm, tcTable, tcPrintTemplate};
 const std::vector<int32_t> ViewsOnly = {tcViewForm, tcTable, tcPrintTemplate};
+// Shown records can also be matched with a set file or a text list.
+const std::vector<int32_t> EverythingAndLists = {tcSDFile,  tcRDFile,   tcJCAMP, tcSetFile,      tcVersion2Copy,
+                                                 tcExcel,   tcViewForm, tcTable, tcPrintTemplate};
+const std::vector<int32_t> ListsAndViews = {tcSetFile, tcVersion2Copy, tcViewForm, tcTable, tcPrintTemplate};
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, ImportEntriesTest,
     testing::Values(
-        // A database with records opens for reading: only its views can come in.
-        ImportCase{"RecordsUpdateOff", 3, nullptr, ViewsOnly, -1, -1, -1},
-        ImportCase{"RecordsUpdateOn", 3, TransferDialogTest::UpdatesOn, Everything, 1, 2, 3},
+        // A database with records opens for reading: only lists that pick records and its views
+        // can come in.
+        ImportCase{"RecordsUpdateOff", 3, nullptr, ListsAndViews, -1, -1, -1},
+        ImportCase{"RecordsUpdateOn", 3, TransferDialogTest::UpdatesOn, EverythingAndLists, 1, 2, 3},
         // An empty one opens for update.
         ImportCase{"NoRecords", 0, nullptr, Everything, 1, 2, 3},
         ImportCase{"ReadOnlyDatabase", 0, [](TMDIChild* c) { c->Manager()->FIsReadOnly = true; }, ViewsOnly,
@@ -102,12 +111,12 @@ TEST_F(TransferDialogTest, TheLastImportsEntryIsPreselectedWhenOfferedAgain) {
     int32_t chosen;   // the position the user chooses (0: cancels)
     int32_t lastCode;
   } steps[] = {
-      // First time: the first entry.
-      {nullptr, 1, 2, tcTable},
-      // The table is the second of the two view entries.
-      {nullptr, 2, 0, tcTable},
-      // With updates on the table stands fifth after the lists; the user takes the SD file.
-      {[&] { UpdatesOn(child); }, 5 + ListsOffered(), 1, tcSDFile},
+      // First time: the first entry; the table is the fourth, after the two lists and the view form.
+      {nullptr, 1, 4, tcTable},
+      {nullptr, 4, 0, tcTable},
+      // With updates on the table stands eighth after the identifier lists; the user takes the SD
+      // file.
+      {[&] { UpdatesOn(child); }, 8 + ListsOffered(), 1, tcSDFile},
       {nullptr, 1, 0, tcSDFile},
       // With updates off again the SD file is not offered: the first entry.
       {[&] {

@@ -97,7 +97,7 @@ TEST_F(ImportNewDatabaseTest, TheSourceFillsANewDatabaseOfItsNameWithEveryRecord
 
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Title, "Open");
-  EXPECT_EQ(shown[0].Filter, "SD file (*.sdf)|*.sdf|RD file (*.rdf)|*.rdf");
+  EXPECT_EQ(shown[0].Filter, "SD file (*.sdf)|*.sdf|RD file (*.rdf)|*.rdf|MS Excel (*.xlsx)|*.xlsx");
   EXPECT_EQ(shown[0].Options, TOpenOptions{ofHideReadOnly | ofFileMustExist});
   EXPECT_EQ(shown[0].InitialDir, folder.Path() + "/");
   EXPECT_TRUE(Questions().empty());

@@ -239,9 +239,9 @@ TEST_F(TransferDialogTest, AnImportDialogOpenedAtTheViewFormHasNoPanel) {
   form->FImportEnum = tcViewForm;
   ProgramOptions().ImportDouplicated = 2;
   Script([&](TOpenDialog& d) {
-    // After the SD, RD and JCAMP-LINK files and the lists whose tools are there.
+    // After the SD, RD and JCAMP-LINK files, the lists whose tools are there and the workbook.
     EXPECT_EQ(d.FilterIndex(),
-              4 + static_cast<int32_t>(OpenBabelAvailable()) + static_cast<int32_t>(InChILibraryLoaded()));
+              5 + static_cast<int32_t>(OpenBabelAvailable()) + static_cast<int32_t>(InChILibraryLoaded()));
     d.DoShow();
     EXPECT_EQ(form->FImportListRadio, nullptr);
     d.DoTypeChange(1);

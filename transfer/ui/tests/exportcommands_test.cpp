@@ -26,12 +26,15 @@
 #include "platform/gui/modal.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/filefaults.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/threads.h"
 #include "transfer/sdfthread.h"
+#include "transfer/ui/excelexport.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/formsdfexport.h"
+#include "transfer/ui/formselectfield.h"
 
 namespace {
 
@@ -231,6 +234,34 @@ TEST_F(ExportCommandsTest, AFailedExportIsToldWhenItsThreadEnds) {
   WaitForTheEnd(child->FThreadSDF);
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"Can not create file: " + target + "."}));
   EXPECT_FALSE(FileExists(target));
+}
+
+TEST_F(ExportCommandsTest, AWorkbookThatCannotBeMadeOrWrittenIsToldAndTheOlderOneStays) {
+  const auto chooseAll = [] {
+    gui_test::OnNextModal([](TForm* form) {
+      auto* dialog = dynamic_cast<TFormSelectField*>(form);
+      ASSERT_NE(dialog, nullptr);
+      gui_test::Click(dialog->SpeedSelectAll);
+      gui_test::ClickModalButton(form, mrOk);
+    });
+  };
+  const AnsiString missing = folder.Name("missing/out.xlsx");
+  chooseAll();
+  ExportExcel(*child, missing);
+  ASSERT_NE(child->FThreadExcel, nullptr);
+  WaitForTheEnd(child->FThreadExcel);
+  const AnsiString old = Target("old.xlsx");
+  std::ofstream(old, std::ios::binary) << "older workbook";
+  {
+    TScopedFileFaults faults;
+    AddFileFault({TFileOperation::Flush, "old.xlsx", ENOSPC, 0, kFailAlways, 0});
+    chooseAll();
+    ExportExcel(*child, old);
+    WaitForTheEnd(child->FThreadExcel);
+  }
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"Can not create file: " + missing + ".", "Can not save to disk. Disk full?"}));
+  EXPECT_EQ(ReadFile(old), "older workbook");
 }
 
 // Once the thread runs, what the menu refresh raises goes no further and the export goes on.

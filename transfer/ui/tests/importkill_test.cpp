@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -28,6 +29,7 @@
 #include "records/structurekeys.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "transfer/importcopies.h"
 #include "transfer/ui/tests/importwindow.h"
 
 namespace {
@@ -132,6 +134,46 @@ TEST(ImportKillTest, EveryRecordWhoseAppendReturnedSurvivesAKillOrAFailingWrite)
     EXPECT_LE(stored, child.Stored + 1);
     for (int32_t r = 1; r <= stored; ++r) EXPECT_EQ(Mismatch(*reopened, r), "") << "record " << r;
   }
+}
+
+
+// A source with Unix line ends is imported from a converted copy in the temporary folder: a killed
+// import leaves that copy, its owner's alone and named after the killed program, and the copies of
+// programs that no longer run are what the next start removes.
+TEST(ImportKillTest, AKilledImportLeavesItsCopyForTheNextStartToRemove) {
+  ScratchFolder folder, temporary;
+  std::string text;
+  for (int32_t k = 1; k <= kRecords; ++k) text += NCISDRecord(k);
+  const AnsiString source = folder.Write("source.sdf", text);
+  const char* old = std::getenv("TMPDIR");
+  const std::string oldTemporary = old ? old : "";
+  ::setenv("TMPDIR", temporary.Path().c_str(), 1);
+  ScratchFolder counting;
+  const TChildReport whole = RunImportChild(NewDatabase(counting.Path()), source, {"count"});
+  ASSERT_EQ(whole.Process.ExitCode, 0) << whole.Process.Error;
+  ASSERT_EQ(whole.Stored, kRecords) << whole.Process.Output;
+  // A whole import removes its copy.
+  for (const auto& e : std::filesystem::directory_iterator(temporary.Path()))
+    EXPECT_FALSE(e.path().filename().string().starts_with("zarnimport")) << e.path();
+
+  ScratchFolder place;
+  const TChildReport killed =
+      RunImportChild(NewDatabase(place.Path()), source, {IntToStr(whole.Operations / 2), "0", "kill"});
+  ::setenv("TMPDIR", oldTemporary.c_str(), 1);
+  ASSERT_EQ(killed.Process.Signal, SIGKILL) << killed.Process.Output << killed.Process.Error;
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(temporary.Path()))
+    if (e.path().filename().string().starts_with("zarnimport")) left.push_back(e.path().filename());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].rfind("zarnimport", 0), 0u) << left[0];
+  EXPECT_TRUE(left[0].ends_with(".sdf")) << left[0];
+  EXPECT_EQ(std::filesystem::status(temporary.Name(left[0])).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ::setenv("TMPDIR", temporary.Path().c_str(), 1);
+  EXPECT_EQ(RemoveStaleImportCopies(), 1);
+  ::setenv("TMPDIR", oldTemporary.c_str(), 1);
+  for (const auto& e : std::filesystem::directory_iterator(temporary.Path()))
+    EXPECT_FALSE(e.path().filename().string().starts_with("zarnimport")) << e.path();
 }
 
 }  // namespace

@@ -60,12 +60,13 @@ TEST(TransferCodesTest, OnlyTheCodesWithCommandsAreWired) {
     if (ExportWired(code)) exports.push_back(code);
     if (ImportWired(code)) imports.push_back(code);
   }
-  const std::vector<int32_t> wired{tcSDFile,        tcJCAMP,  tcViewForm, tcTable,
-                                   tcPrintTemplate, tcRDFile, tcSMILES,   tcInChI};
+  // The set file and the text file (code 9) load lists.
+  const std::vector<int32_t> wired{tcSDFile, tcJCAMP,        tcSetFile, tcViewForm, tcTable,  tcPrintTemplate,
+                                   tcExcel,  tcVersion2Copy, tcRDFile,  tcSMILES,   tcInChI};
   // The copies into a new database, in the current layout and in the three older ones, the set
   // file, the delimited lists and the InChIKey list go one way.
   EXPECT_EQ(exports, (std::vector<int32_t>{tcNewDatabase, tcSDFile, tcJCAMP, tcSetFile, tcViewForm, tcTable,
-                                           tcPrintTemplate, tcVersion1Copy, tcVersion2Copy, tcTabText,
+                                           tcPrintTemplate, tcExcel, tcVersion1Copy, tcVersion2Copy, tcTabText,
                                            tcCommaText, tcRDFile, tcSMILES, tcInChI, tcInChIKey,
                                            tcVersion3Copy}));
   EXPECT_EQ(imports, wired);
