@@ -50,15 +50,23 @@ class FileSetTest : public testing::Test {
       if (entry.path().filename() != kLockFile) fs::remove(entry.path());
     for (const auto& [name, bytes] : Files) WriteBytes(d.Folder() + "/" + name, bytes);
   }
-  // Every record as "name|count|note|atoms", its sub-table note and its structure included.
+  // Every record as "name|count|note|atoms", its sub-table note and its structure included; "-"
+  // for a field the open left out.
   static std::string Records(TDBManager& DB) {
     std::string text;
     for (int32_t r = 1; r <= DB.NTotalPhysical(); ++r) {
       if (!DB.ReadEntry(r)) return text + "unreadable " + std::to_string(r);
       const TFullEntryContent& c = *DB.FOneEntry;
-      const TDrawMolecule* mol = c.EntryContent(kStructureField)->FMolecule.get();
-      text += c.EntryContent(kNameField)->FS[0] + "|" + std::to_string(c.EntryContent(kCountField)->FL[0]) +
-              "|" + c.EntryContent(kNoteField)->FS[0] + "|" + std::to_string(mol ? mol->FAtom->NAtoms() : 0u) + "\n";
+      const auto field = [&c](int32_t Field, const std::function<std::string(const TSingleEntry&)>& Value) {
+        const TSingleEntry* e = c.EntryContent(static_cast<uint32_t>(Field));
+        return e ? Value(*e) : std::string("-");
+      };
+      const auto firstText = [](const TSingleEntry& e) { return e.FS[0]; };
+      text += field(kNameField, firstText) + "|" +
+              field(kCountField, [](const TSingleEntry& e) { return std::to_string(e.FL[0]); }) +
+              "|" + field(kNoteField, firstText) + "|" + field(kStructureField, [](const TSingleEntry& e) {
+                return std::to_string(e.FMolecule ? e.FMolecule->FAtom->NAtoms() : 0u);
+              }) + "\n";
     }
     return text;
   }
