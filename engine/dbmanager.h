@@ -559,10 +559,14 @@ class TDBManager : public TObject {
 // are all tried; beyond, the first main-table file that is missing or stays ends the deletion.
 void DeleteDataFiles(const AnsiString& Base);
 
+// True, after telling the user, when another program or window writes the database Base.
+bool DatabaseInUse(const AnsiString& Base);
+
 // Opens the database FileName (the program's folder when it names none), or creates it with the
 // field list Fields (TSingleBase items, copied) or, when AskFields, with the fields the user defines.
-// Nil when the name is empty, the user declines overwriting an existing database, or no field list
-// was obtained; raises what the engine's constructor raises.
+// Nil when the name is empty, the user declines overwriting an existing database, another program
+// writes the database to be overwritten, or no field list was obtained; raises what the engine's
+// constructor raises.
 std::unique_ptr<TDBManager> OpenOrCreateDatabase(TObject* AOwner, TListMaintain* CommonList,
                                                  const AnsiString& FileName, const AnsiString& AIDFieldName,
                                                  bool CreateNew, bool AskFields, const TList* Fields);

@@ -235,7 +235,8 @@ void TDBManager::LoadSubTables(const AnsiString& Path, int32_t DataVersion) {
         break;
       }
   }
-  for (int32_t t = 1; t < MaxTables; ++t)
+  // A read-only open (another program may be writing) keeps the new IDs in memory only.
+  for (int32_t t = 1; t < MaxTables && !FIsReadOnly; ++t)
     if (rewrite[static_cast<size_t>(t)])
       SaveTableDefinition(TableFileName(Path, t, "dbp"), t, FCurrentDataVersion);
 }

@@ -5,6 +5,7 @@
 #include "engine/datafiles.h"
 #include "engine/dbmanager.h"
 #include "platform/rtl/filehandles.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
 
@@ -13,6 +14,8 @@ namespace {
 constexpr char InUseText[] =
     "The database %s is in use by another program or window. It is opened read-only: nothing can be "
     "changed in it until the other one closes it.";
+constexpr char InUseReplaceText[] =
+    "The database %s is in use by another program or window and cannot be replaced now.";
 constexpr char DamagedText[] =
     "The database %s is opened read-only: nothing is written into it until its files are whole "
     "again.";
@@ -22,6 +25,14 @@ AnsiString LockFileName(const AnsiString& Dir, const AnsiString& Name) {
 }
 
 }  // namespace
+
+bool DatabaseInUse(const AnsiString& Base) {
+  TFileLock probe;
+  if (probe.Take(LockFileName(ExtractFilePath(Base), ExtractFileName(Base))) != TFileLock::TResult::Busy)
+    return false;
+  MessageDlg(Format(InUseReplaceText, Base), mtError, {mbOK}, 0);
+  return true;
+}
 
 void TDBManager::TakeWriterLock() {
   const TFileLock::TResult taken = FWriterLock.Take(LockFileName(FDir, FName));

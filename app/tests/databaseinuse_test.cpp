@@ -17,6 +17,7 @@
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
+#include "platform/gui/rxctrls.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/filelock.h"
 #include "platform/rtl/files.h"
@@ -108,7 +109,8 @@ TEST_F(DatabaseInUseTest, ASecondProgramOpensReadOnlyUntilTheFirstIsKilled) {
   gui_test::ProcessEvents();
   EXPECT_TRUE(again->UpdateEnable());
   Shot("program_database_writable_again.png");
-  EXPECT_EQ(boxes->Requests().size(), 2u);
+  ASSERT_EQ(boxes->Requests().size(), 3u);
+  EXPECT_EQ(boxes->Requests().back().Text, "Update flag for database compounds is set to ON");
 }
 
 }  // namespace

@@ -25,17 +25,23 @@ class FileSetTest : public testing::Test {
  protected:
   void SetUp() override {
     RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
-    d.db.FDBFormContent = std::make_unique<TFullFormContent>();
-    d.db.FDBTableContent = std::make_unique<TFullTableContent>();
-    d.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
-    d.db.FCreateDate = 46000.5;
-    ASSERT_TRUE(d.db.SaveDBFile("", 11));
-    d.WriteFile(0, 0, 1, kRecords, true);
-    d.WriteFile(1, 0, 1, kRecords, true);
+    Make(d, 46000.5, 1, kRecords);
     // The first open writes the address caches and the index: the set as a user has it.
     Open().reset();
   }
   void TearDown() override { RegisterPrintFormStore(nullptr); }
+
+  // The definition of a test database made on Created and Count records from First on in both
+  // tables.
+  static void Make(TTestDatabase& D, double Created, int32_t First, int32_t Count) {
+    D.db.FDBFormContent = std::make_unique<TFullFormContent>();
+    D.db.FDBTableContent = std::make_unique<TFullTableContent>();
+    D.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    D.db.FCreateDate = Created;
+    ASSERT_TRUE(D.db.SaveDBFile("", 11));
+    D.WriteFile(0, 0, First, Count, true);
+    D.WriteFile(1, 0, First, Count, true);
+  }
 
   std::unique_ptr<TDBManager> Open() {
     return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
@@ -167,6 +173,13 @@ TEST_F(FileSetTest, OneWriterAtATime) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes().front(), second->FReadOnlyReason);
     EXPECT_EQ(Records(*second), Records(*writer));
+    // Nor can the database be replaced by a new one of its name.
+    const auto files = Set();
+    EXPECT_EQ(OpenOrCreateDatabase(nullptr, nullptr, d.db.BaseName(), "", true, false, nullptr), nullptr);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes().back(),
+              "The database " + d.db.BaseName() + " is in use by another program or window and cannot be replaced now.");
+    EXPECT_TRUE(Set() == files);
     // The child, another process, is refused too.
     const TChildEnd child = RunChild(nullptr, [&](int32_t) { return inUse(*Open()); }, 1);
     EXPECT_EQ(child.Confirmed, 1);
@@ -211,13 +224,7 @@ TEST_F(FileSetTest, DamagedFilesNeitherCrashNorAreWritten) {
   const std::string records = Records(*Open());
   // Another database of the same fields, with other records.
   TTestDatabase other;
-  other.db.FDBFormContent = std::make_unique<TFullFormContent>();
-  other.db.FDBTableContent = std::make_unique<TFullTableContent>();
-  other.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
-  other.db.FCreateDate = 46100.25;
-  ASSERT_TRUE(other.db.SaveDBFile("", 11));
-  other.WriteFile(0, 0, 40, 3, true);
-  other.WriteFile(1, 0, 40, 3, true);
+  Make(other, 46100.25, 40, 3);
   // Opened once, so that it has its address caches and index too.
   std::make_unique<TDBManager>(nullptr, nullptr, other.db.BaseName(), nullptr, "", false, false).reset();
   const std::map<std::string, std::string> foreign = other.Files();
