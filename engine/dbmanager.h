@@ -423,8 +423,9 @@ class TDBManager : public TObject {
   // Why a database that could be written was opened read-only (another writer, a damaged file);
   // empty otherwise.
   AnsiString FReadOnlyReason;
-  // Held while this engine may write: one writer per database (".<name>.lock" beside it).
-  TFileLock FWriterLock;
+  // Held while this engine may write: one writing program per database (".<name>.lock" beside
+  // it); the engines of one program share it.
+  std::shared_ptr<TFileLock> FWriterLock;
   // The files of the set that the open found damaged, each with what is wrong ("is empty", ...).
   std::vector<std::pair<AnsiString, AnsiString>> FDamagedFiles;
   TPasswordStore PasswordOpen{}, PasswordEdit{}, PasswordImport{};
@@ -559,14 +560,10 @@ class TDBManager : public TObject {
 // are all tried; beyond, the first main-table file that is missing or stays ends the deletion.
 void DeleteDataFiles(const AnsiString& Base);
 
-// True, after telling the user, when another program or window writes the database Base.
-bool DatabaseInUse(const AnsiString& Base);
-
 // Opens the database FileName (the program's folder when it names none), or creates it with the
 // field list Fields (TSingleBase items, copied) or, when AskFields, with the fields the user defines.
-// Nil when the name is empty, the user declines overwriting an existing database, another program
-// writes the database to be overwritten, or no field list was obtained; raises what the engine's
-// constructor raises.
+// Nil when the name is empty, the user declines overwriting an existing database, or no field list
+// was obtained; raises what the engine's constructor raises.
 std::unique_ptr<TDBManager> OpenOrCreateDatabase(TObject* AOwner, TListMaintain* CommonList,
                                                  const AnsiString& FileName, const AnsiString& AIDFieldName,
                                                  bool CreateNew, bool AskFields, const TList* Fields);

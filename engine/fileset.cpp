@@ -1,6 +1,12 @@
 // Whether an open database may be written: every file its definition names is there and reads as
 // the definition says, and no other program or window writes it. Otherwise the open goes on
 // read-only and the user is told why before anything could be written.
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include "core/story.h"
 #include "engine/datafiles.h"
 #include "engine/dbmanager.h"
@@ -12,10 +18,8 @@
 namespace {
 
 constexpr char InUseText[] =
-    "The database %s is in use by another program or window. It is opened read-only: nothing can be "
-    "changed in it until the other one closes it.";
-constexpr char InUseReplaceText[] =
-    "The database %s is in use by another program or window and cannot be replaced now.";
+    "The database %s is in use by another program. It is opened read-only: nothing can be changed in "
+    "it until the other one closes it.";
 constexpr char DamagedText[] =
     "The database %s is opened read-only: nothing is written into it until its files are whole "
     "again.";
@@ -26,16 +30,28 @@ AnsiString LockFileName(const AnsiString& Dir, const AnsiString& Name) {
 
 }  // namespace
 
-bool DatabaseInUse(const AnsiString& Base) {
-  TFileLock probe;
-  if (probe.Take(LockFileName(ExtractFilePath(Base), ExtractFileName(Base))) != TFileLock::TResult::Busy)
-    return false;
-  MessageDlg(Format(InUseReplaceText, Base), mtError, {mbOK}, 0);
-  return true;
+// The locks this program holds, by lock file: a program holds a database's lock once, whatever
+// number of its engines write it.
+std::shared_ptr<TFileLock> HeldLock(const AnsiString& FileName, TFileLock::TResult& Result) {
+  static std::mutex guard;
+  // A forked child inherits the map but is another program.
+  static std::map<AnsiString, std::pair<pid_t, std::weak_ptr<TFileLock>>> held;
+  const std::lock_guard<std::mutex> lock(guard);
+  const AnsiString key = ExpandFileName(FileName);
+  if (auto shared = held[key].second.lock(); shared && held[key].first == ::getpid()) {
+    Result = TFileLock::TResult::Taken;
+    return shared;
+  }
+  auto made = std::make_shared<TFileLock>();
+  Result = made->Take(FileName);
+  if (Result != TFileLock::TResult::Taken) return nullptr;
+  held[key] = {::getpid(), made};
+  return made;
 }
 
 void TDBManager::TakeWriterLock() {
-  const TFileLock::TResult taken = FWriterLock.Take(LockFileName(FDir, FName));
+  TFileLock::TResult taken;
+  FWriterLock = HeldLock(LockFileName(FDir, FName), taken);
   if (taken == TFileLock::TResult::Taken) return;
   OpenReadOnlyFor(taken == TFileLock::TResult::Busy
                       ? Format(InUseText, BaseName())
@@ -65,7 +81,7 @@ void TDBManager::CheckFileSet() {
 void TDBManager::OpenReadOnlyFor(const AnsiString& Reason) {
   FIsReadOnly = true;
   // A read-only open takes no lock and so never keeps a writer out.
-  FWriterLock.Release();
+  FWriterLock.reset();
   if (!FReadOnlyReason.empty()) return;
   FReadOnlyReason = Reason;
   StoryAdd(FOwner, Reason);

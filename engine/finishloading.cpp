@@ -169,7 +169,7 @@ void TDBManager::FinishLoading() {
       return true;
     // Declined, the damage stays as it is, and so do the files: nothing is written past it.
     FIsReadOnly = true;
-    FWriterLock.Release();
+    FWriterLock.reset();
     FReadOnlyReason = Format(DeclinedRepairText, BaseName());
     closeWindow();
     return false;

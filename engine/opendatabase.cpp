@@ -97,7 +97,6 @@ std::unique_ptr<TDBManager> OpenOrCreateDatabase(TObject* AOwner, TListMaintain*
   std::unique_ptr<TFullDBContent> content;
   if (CreateNew) {
     if (FileExists(DefinitionFile(base))) {
-      if (DatabaseInUse(base)) return nullptr;
       if (MessageDlg(Format(GetResString(sOverwriteDatabase), base), mtWarning, mbYesNo, 0) != mrYes)
         return nullptr;
       if (FileExists(TableFileName(base, 0, DataFileExtension(0))) &&

@@ -82,7 +82,7 @@ TEST_F(DatabaseInUseTest, ASecondProgramOpensReadOnlyUntilTheFirstIsKilled) {
   EXPECT_TRUE(child->Manager()->FIsReadOnly);
   ASSERT_EQ(boxes->Requests().size(), 1u);
   const std::string opened = boxes->Requests().front().Text;
-  EXPECT_NE(opened.find(base + " is in use by another program or window"), std::string::npos) << opened;
+  EXPECT_NE(opened.find(base + " is in use by another program"), std::string::npos) << opened;
   EXPECT_EQ(child->Manager()->NTotalPhysical(), 20);
 
   // Update stays off and says why.

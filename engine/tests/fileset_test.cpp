@@ -158,28 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"DefinitionCut", "chem.zov", "", CutInHalf}),
     [](const auto& c) { return std::string(c.param.Name); });
 
-// Another engine of this process or another process that writes the database makes a second open
-// read-only with the in-use message; once the writer is gone (closed, or killed with SIGKILL), the
-// next open writes again.
+// Another process that writes the database makes a second open read-only with the in-use message
+// (the engines of one program share its lock); once the writer is gone (closed, or killed with
+// SIGKILL), the next open writes again.
 TEST_F(FileSetTest, OneWriterAtATime) {
   const auto inUse = [this](TDBManager& DB) {
-    return DB.FIsReadOnly && DB.FReadOnlyReason.find("in use by another program or window") != std::string::npos;
+    return DB.FIsReadOnly && DB.FReadOnlyReason.find("in use by another program") != std::string::npos;
   };
   {
     const auto writer = Open();
     ASSERT_FALSE(writer->FIsReadOnly);
-    const auto second = Open();
-    EXPECT_TRUE(inUse(*second));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes().front(), second->FReadOnlyReason);
-    EXPECT_EQ(Records(*second), Records(*writer));
-    // Nor can the database be replaced by a new one of its name.
-    const auto files = Set();
-    EXPECT_EQ(OpenOrCreateDatabase(nullptr, nullptr, d.db.BaseName(), "", true, false, nullptr), nullptr);
-    ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes().back(),
-              "The database " + d.db.BaseName() + " is in use by another program or window and cannot be replaced now.");
-    EXPECT_TRUE(Set() == files);
+    EXPECT_FALSE(Open()->FIsReadOnly);
+    EXPECT_TRUE(Boxes().empty());
     // The child, another process, is refused too.
     const TChildEnd child = RunChild(nullptr, [&](int32_t) { return inUse(*Open()); }, 1);
     EXPECT_EQ(child.Confirmed, 1);
