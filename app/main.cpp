@@ -12,6 +12,7 @@
 #include "platform/rtl/strtable.h"
 #include "shell/startguard.h"
 #include "shell/ui/mainform.h"
+#include "shell/ui/zarnapp.h"
 #include "transfer/importcopies.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   RegisterProgramServices();
   InstallGuiMessageBoxes();
   RegisterShellServices();
+  // Started for a client, the program ends when the client releases its last object.
+  SetAutomationMode(mode == TStartMode::Automation);
   RunStartupCode(executable, mode);
   // Import copies left by a program of this user that was killed.
   RemoveStaleImportCopies();

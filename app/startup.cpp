@@ -28,6 +28,7 @@
 #include "search/ui/sbuild.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/optionsdialog.h"
+#include "shell/ui/zarnapp.h"
 #include "transfer/ui/datamoveregistration.h"
 #include "transfer/ui/documentcommands.h"
 #include "transfer/ui/identicalregistration.h"
@@ -65,6 +66,7 @@ void RegisterProgramServices() {
 
 void RegisterShellServices() {
   RegisterToolOptionsHandler([](TForm* Owner) { ShowOptionsDialog(Owner); });
+  RegisterAutomationObjects();
 }
 
 TStartupForms ProgramStartupForms(TApplication& App) {

@@ -9,7 +9,8 @@ class TApplication;
 // The program's windows, dialogs, formats and engine hooks that the libraries below it call back
 // into, registered before any window is made.
 void RegisterProgramServices();
-// Tools > Options shows the Options dialog.
+// Tools > Options shows the Options dialog; plug-ins get the application automation object and
+// document windows their document objects.
 void RegisterShellServices();
 
 // The main window (the application's main form), then the query form and the query definition

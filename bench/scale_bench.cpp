@@ -3,14 +3,15 @@
 // bench/support/scaledatabases.h (distinct structures, one per InChIKey). Phases, in
 // order: appending into a new database; editing 10,000 records in place and 1,000 with a change of
 // size in edit batches; opening from the address cache and without one (until the constructor
-// returns and until background loading ends); reading every record decoded (one by one and as a run); lookups
-// by InChIKey and by ID, present and absent; rebuilding the index's orders; filling the name's sort keys and
-// sorting by them. SQLite (the C library) holds the same values in one table (the structure's stored bytes as
-// a BLOB, made and decoded by the same code; InChIKey and ID indexed) in a folder beside ours, without a sync
-// per row: the rollback journal with synchronous=OFF and WAL with synchronous=NORMAL, each with one commit
-// per row (over the first 100,000 rows) and one per 10,000 rows. Every figure is wall time of a warm page
-// cache; each phase reports our rate, SQLite's and sqlite_seconds / ours_seconds
-// ("ours_to_sqlite", above 1 when ours is faster).
+// returns and until background loading ends); reading every record decoded (one by one and as a
+// run); lookups by InChIKey and by ID, present and absent; rebuilding the index's orders; filling
+// the name's sort keys and sorting by them; reading every record's name as Find duplicates reads
+// it. SQLite (the C library) holds the same values in one table (the structure's stored bytes as a
+// BLOB, made and decoded by the same code; InChIKey and ID indexed) in a folder beside ours, without
+// a sync per row: the rollback journal with synchronous=OFF and WAL with synchronous=NORMAL, each
+// with one commit per row (over the first 100,000 rows) and one per 10,000 rows. Every figure is
+// wall time of a warm page cache; each phase reports our rate, SQLite's and sqlite_seconds /
+// ours_seconds ("ours_to_sqlite", above 1 when ours is faster).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -392,6 +393,31 @@ void BM_ScaleSortKeys(benchmark::State& state) {
     if (rows != s.Records) std::abort();
   }
   Report(state, static_cast<double>(s.Records), fill + sort, lite);
+  // One text field of every record as Find duplicates reads it (upper-cased), beside SQLite's
+  // SELECT upper(name) of every row.
+  double strings = 0, liteStrings = 0;
+  {
+    TStringList names;
+    double start = Seconds();
+    if (!db->FillStringsInteger(nullptr, &names, kBenchName, false, false)) std::abort();
+    strings = Seconds() - start;
+    sqlite3_stmt* select = nullptr;
+    size_t rows = 0, same = 0;
+    start = Seconds();
+    Check(sqlite3_prepare_v2(s.Lite, "SELECT upper(name) FROM rec ORDER BY rowid", -1, &select, nullptr));
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+      same += rows < static_cast<size_t>(names.Count()) && names.Strings(static_cast<int32_t>(rows)) == text;
+      ++rows;
+    }
+    sqlite3_finalize(select);
+    liteStrings = Seconds() - start;
+    // Both sides read every record and gave the same texts.
+    if (rows != s.Records || same != s.Records) std::abort();
+  }
+  state.counters["strings_ours_per_s"] = static_cast<double>(s.Records) / strings;
+  state.counters["strings_sqlite_per_s"] = static_cast<double>(s.Records) / liteStrings;
+  state.counters["strings_ours_to_sqlite"] = liteStrings / strings;
   state.counters["fill_s"] = fill;
   state.counters["sort_s"] = sort;
   state.counters["inchikey_from_index_s"] = fromIndex;

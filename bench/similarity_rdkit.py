@@ -10,17 +10,12 @@ Prints the load and fingerprint seconds first, then one line per query record <I
 import sys
 import time
 
-from rdkit import Chem, DataStructs, RDLogger
-from rdkit.Chem import AllChem
+from rdkit import DataStructs
 
-RDLogger.DisableLog("rdApp.*")
+from morgan_fingerprints import load
+
 start = time.perf_counter()
-ids, fingerprints = [], []
-for m in Chem.SDMolSupplier(sys.argv[1]):
-    if m is None:
-        continue
-    ids.append(int(m.GetProp("ID")) if m.HasProp("ID") else 0)
-    fingerprints.append(AllChem.GetMorganFingerprintAsBitVect(m, 2, nBits=2048))
+ids, fingerprints = load(sys.argv[1])
 print(time.perf_counter() - start)
 position = {ident: k for k, ident in enumerate(ids)}
 for query in map(int, sys.argv[2:]):

@@ -7,10 +7,12 @@
 
 #include "platform/rtl/types.h"
 
-// Messages the document windows and their controls post to the main window.
+// Messages the document windows and their controls post to the main window. Each carries the
+// window handle of its sender, never an address: TWinControl::FindControl finds the sender while
+// it lives, and a message for one gone meanwhile is dropped. Only this process posts them.
 constexpr uint32_t WM_SHOWDOCUMENT = 0x61F;      // LParam: a document window moved by automation
 constexpr uint32_t WM_SEARCHSTRUCTURE = 0x150F;  // WParam: a structure control for the query form
-// LParam: the window handle of a link control (TWinControl::FindControl finds it while it lives).
+// LParam: a link control.
 constexpr uint32_t WM_DEFINELINK = 0x1D90;
 constexpr uint32_t WM_FOLLOWLINK = 0x2179;
 

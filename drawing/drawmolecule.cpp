@@ -1,6 +1,7 @@
 #include "drawing/drawmolecule.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -28,7 +29,15 @@ TDrawMolecule::TDrawMolecule() {
   FReferenceColor[3] = clFuchsia;
   FReferenceColor[4] = clLime;
   FReferenceColor[5] = clAqua;
-  FFontBoxSize = MeasureFontBoxSize();
+  // Every new molecule has the default font, whose box the screen gives alike each time: it is
+  // measured once, not for every structure a read or an import decodes.
+  static std::atomic<uint16_t> defaultBox{0};
+  uint16_t box = defaultBox.load(std::memory_order_relaxed);
+  if (box == 0) {
+    box = MeasureFontBoxSize();
+    if (CreateScreenDC()) defaultBox.store(box, std::memory_order_relaxed);
+  }
+  FFontBoxSize = box;
 }
 
 TDrawMolecule::~TDrawMolecule() = default;

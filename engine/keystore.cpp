@@ -47,10 +47,13 @@ void CreateKeyStore(TDBManager& DB) {
 }
 
 TKeyValue KeyValueOfBuffer(TDBManager& DB) {
+  return KeyValueOfField(DB, DB.FIDFieldNumber);
+}
+
+TKeyValue KeyValueOfField(TDBManager& DB, int32_t FieldIndex) {
   TKeyValue key;
-  const TSingleEntry* value = DB.FIDFieldNumber >= 0 && DB.FOneEntry
-                                  ? DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(DB.FIDFieldNumber))
-                                  : nullptr;
+  const TSingleEntry* value =
+      FieldIndex >= 0 && DB.FOneEntry ? DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(FieldIndex)) : nullptr;
   if (value == nullptr) return key;
   switch (value->FFieldType) {
     case ftv::Structure:

@@ -25,6 +25,8 @@ struct TKeyValue {
   AnsiString Text;            // formula or text key
 };
 TKeyValue KeyValueOfBuffer(TDBManager& DB);
+// The same for the field at position FieldIndex of the buffer, key field or not.
+TKeyValue KeyValueOfField(TDBManager& DB, int32_t FieldIndex);
 // Puts the key of the record in the shared record buffer at record position R of the key store:
 // Insert moves the later records' keys up by one (appending when R is past the end), else the key
 // of R is replaced. Nothing without a key field.

@@ -36,6 +36,7 @@ void ReadMainPlaceSettings(TMainPlaceSettings& Settings) {
     Settings.DocumentHeight = ini.ReadInteger("DOCUMENT_POSITION", "Height", Settings.DocumentHeight);
     for (size_t i = 0; i < Settings.ShowedFileList.size(); ++i)
       Settings.ShowedFileList[i] = ini.ReadString("OPENED_DOCUMENTV3", FileValueName(i), "");
+    Settings.LicenseDisplay = ini.ReadBool("LICENSE", "Display", Settings.LicenseDisplay);
   } catch (const Exception&) {
     // Unreadable settings leave the defaults.
   }
@@ -57,5 +58,14 @@ void WriteMainPlaceSettings(const TMainPlaceSettings& Settings, bool HasDocument
     }
   } catch (const Exception&) {
     // Settings that cannot be written are not stored; the program closes all the same.
+  }
+}
+
+void StoreLicenseDisplayOff() {
+  try {
+    TRegIniFile ini(ShellKey);
+    ini.WriteBool("LICENSE", "Display", false);
+  } catch (const Exception&) {
+    // Not stored: the agreement shows again at the next start.
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the main window keeps between runs in the settings store (key Software\Norvane\Vomar): its
-// place on the screen, the size of new document windows and the recent database files.
+// place on the screen, the size of new document windows, the recent database files and whether the
+// agreement text still shows at start.
 
 #include <array>
 #include <cstdint>
@@ -24,6 +25,8 @@ struct TMainPlaceSettings {
   int32_t DocumentWidth = 600;
   int32_t DocumentHeight = 400;
   TShowedFileList ShowedFileList;
+  // The agreement text beside the program is shown at start while this is true (LICENSE Display).
+  bool LicenseDisplay = true;
 };
 
 // A saved place made to start on the screen: a negative left or top becomes 0, and a window that
@@ -36,3 +39,5 @@ void ReadMainPlaceSettings(TMainPlaceSettings& Settings);
 // Stores the main window's place and the recent files, and, when HasDocuments, the document size.
 // A failure ends the writing silently.
 void WriteMainPlaceSettings(const TMainPlaceSettings& Settings, bool HasDocuments);
+// The user accepted the agreement for good: LICENSE Display becomes false (a failure is ignored).
+void StoreLicenseDisplayOff();

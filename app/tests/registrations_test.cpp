@@ -23,7 +23,9 @@
 #include "forms/ui/fieldformats.h"
 #include "forms/ui/highlightstructure.h"
 #include "molecule/drawingservices.h"
+#include "platform/rtl/zarnautomation.h"
 #include "plugins/zarnobject.h"
+#include "docwindow/ui/zarndoc.h"
 #include "schema/dbcontent.h"
 #include "schema/listservices.h"
 #include "search/ui/queryservices.h"
@@ -142,8 +144,11 @@ const std::map<std::string, TRegistration>& Registrations() {
         "the main window's internal clipboard is not built yet: the query form offers no \"&Add to cash\"",
         [] { return !SpectrumCashRegistered(); }}},
       {"RegisterZarnObjectFactory",
-       {TBy::Nothing, "the application automation object is not built yet: NewZarnObject stays empty",
-        [] { return NewZarnObject().IsEmpty(); }}},
+       {TBy::StartUp, "RegisterAutomationObjects", [] { return !NewZarnObject().IsEmpty(); }}},
+      {"RegisterZarnDocFactory",
+       {TBy::StartUp, "RegisterAutomationObjects",
+        [] { return dynamic_cast<IZarnDoc*>(CreateZarnDoc().get()) != nullptr; }}},
+      {"RegisterAutomationObjects", {TBy::StartUp, "", [] { return !NewZarnObject().IsEmpty(); }}},
   };
   return list;
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "core/programoptions.h"
 #include "core/tests/scratchfolder.h"
 #include "docwindow/ui/mdichild.h"
 #include "editor/ui/sedial.h"
@@ -24,11 +25,13 @@
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/testing/harness.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/threads.h"
 #include "recordsets/ui/querystring.h"
 #include "schema/viewform.h"
 #include "search/ui/sbuild.h"
+#include "shell/ui/casdisplay.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/tests/shownfiledialog.h"
 #include "transfer/ui/formdatamove.h"
@@ -38,12 +41,16 @@ class StartedProgramTest : public testing::Test {
   void SetUp() override {
     RegisterShellServices();
     StartMainBlock(*Application, TStartMode::Standalone, ProgramStartupForms(*Application));
+    // Each test program keeps its import log in its own temporary folder: beside the program,
+    // test programs running side by side would write one log.
+    ProgramOptions().ImportLogFileName = TempFolder() + "DataImport.log";
   }
   void TearDown() override {
     delete FormSEDialog;
     delete FormQueryString;
     delete FormSearch;
     delete MainZarnForm;
+    delete FormDisplayStructure;
     gui_test::ProcessEvents();
   }
   // The whole screen, when a screenshot folder is given and the platform can grab it (run under a

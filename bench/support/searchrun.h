@@ -71,6 +71,9 @@ struct TBenchSearchDatabase {
     std::string have;
     if (std::ifstream in(stamp); in) std::getline(in, have);
     Records = ReadBenchRecords(Sdf, SIZE_MAX);
+    // The SD file's parsing is timed apart: an open that finds the database does not parse it.
+    const double read = SecondsSince(start);
+    const auto opening = std::chrono::steady_clock::now();
     bool built = false;
     if (have == want) Db = OpenBenchDatabase(base);
     if (!Db) {
@@ -87,8 +90,8 @@ struct TBenchSearchDatabase {
     if (lock >= 0) ::close(lock);
     if (Db && Db->NTotalPhysical() != static_cast<int32_t>(Records.size())) Db.reset();
     if (Db)
-      std::printf("%d records from %s, database %s in %.1f s (%s)\n", Db->NTotalPhysical(), Sdf.c_str(),
-                  built ? "built" : "opened", SecondsSince(start), Folder.c_str());
+      std::printf("%d records from %s (read in %.1f s), database %s in %.2f s (%s)\n", Db->NTotalPhysical(),
+                  Sdf.c_str(), read, built ? "built" : "opened", SecondsSince(opening), Folder.c_str());
   }
   TBenchSearchDatabase(const TBenchSearchDatabase&) = delete;
   TBenchSearchDatabase& operator=(const TBenchSearchDatabase&) = delete;

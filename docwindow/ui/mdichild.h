@@ -80,6 +80,9 @@ class TMDIChild : public TForm {
   bool LazyWindow() const { return FLazyWindow; }
   bool FromAutomation() const { return FFromAutomation; }
   void SetFromAutomation(bool value) { FFromAutomation = value; }
+  // The application automation object that opened the window for a client, held while the window
+  // points to it; nil for a window the user opened.
+  std::shared_ptr<IUnknown> FApplicationObject;
   bool DisplayMessage() const { return FDisplayMessage; }
   void SetDisplayMessage(bool value) { FDisplayMessage = value; }
   // The database was created empty and has no views of its own yet.

@@ -29,7 +29,7 @@ int32_t TMDIChild::FindIDField(const Variant& IDData) {
   else
     Navigator->Clickulator(logical);
   if (TMainWindowServices* main = MainWindowServices())
-    main->PostMessage(WM_SHOWDOCUMENT, 0, reinterpret_cast<intptr_t>(this));
+    main->PostMessage(WM_SHOWDOCUMENT, 0, static_cast<intptr_t>(Handle()));
   return result;
 }
 

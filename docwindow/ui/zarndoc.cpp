@@ -14,12 +14,18 @@ TZarnDocFactory& Factory() {
   return factory;
 }
 
-const TFullDBContent* Fields(const TZarnDoc& Doc) {
-  if (Doc.FDataBase == nullptr || Doc.FDataBase->Manager() == nullptr) return nullptr;
-  return Doc.FDataBase->Manager()->FDBContent.get();
+}  // namespace
+
+int32_t TZarnDoc::FieldCount() const {
+  const TFullDBContent* fields = FDataBase && FDataBase->Manager() ? FDataBase->Manager()->FDBContent.get() : nullptr;
+  return fields ? fields->Count() : 0;
 }
 
-}  // namespace
+AnsiString TZarnDoc::FieldName(int32_t Index) const {
+  if (Index < 0 || Index >= FieldCount()) return {};
+  const TSingleBase* field = FDataBase->Manager()->FDBContent->GetItem(Index);
+  return field ? field->FieldName : AnsiString();
+}
 
 bool TZarnDoc::GetIDsOfNames(const AnsiString& Name, TDispID& DispID) {
   if (SameText(Name, "DataFieldCount")) {
@@ -34,16 +40,11 @@ bool TZarnDoc::GetIDsOfNames(const AnsiString& Name, TDispID& DispID) {
 
 Variant TZarnDoc::Invoke(TDispID DispID, std::uint16_t Flags, std::vector<Variant>& Args) {
   (void)Flags;
-  const TFullDBContent* fields = Fields(*this);
   switch (DispID) {
     case DispDataFieldCount:
-      return fields ? fields->Count() : 0;
-    case DispDataFieldName: {
-      const int32_t index = Args.empty() ? -1 : Args[0].AsInteger();
-      const TSingleBase* field =
-          fields && index >= 0 && index < fields->Count() ? fields->GetItem(index) : nullptr;
-      return field ? field->FieldName : AnsiString();
-    }
+      return FieldCount();
+    case DispDataFieldName:
+      return FieldName(Args.empty() ? -1 : Args[0].AsInteger());
     default:
       throw EOleSysError("Member not found");
   }

@@ -17,6 +17,11 @@ class TZarnDoc : public IDispatch {
   // The window whose database the object serves; nil once the window is gone.
   TMDIChild* FDataBase = nullptr;
 
+  // The number of fields of the window's database, and the name of field Index ("" outside the
+  // list); 0 and "" once the window is gone.
+  int32_t FieldCount() const;
+  AnsiString FieldName(int32_t Index) const;
+
   bool GetIDsOfNames(const AnsiString& Name, TDispID& DispID) override;
   Variant Invoke(TDispID DispID, std::uint16_t Flags, std::vector<Variant>& Args) override;
 };

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/nonreallocateselect.h"
 #include "core/undef.h"
@@ -18,6 +20,7 @@
 #include "engine/sortkeys.h"
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/dynlib.h"
 #include "platform/rtl/threads.h"
 #include "schema/fielddef.h"
@@ -210,6 +213,72 @@ TEST_F(FillSortDataTest, StartIndexWritesOnlyTheItemsFromThere) {
   for (uint32_t i = 1; i <= 5; ++i) EXPECT_EQ(keys.Data(i), (TSortData{7, 7, 7})) << i;
   for (uint32_t i = 6; i <= 10; ++i)
     EXPECT_EQ(Bytes(keys.Data(i)), Bytes(KeyOfText("NOTE " + std::to_string(11 - i)))) << i;
+}
+
+// Read ahead or record by record, every list gives each record's own key and one read a record; the
+// edits of SetUp moved some records, so the records do not lie in the order of their numbers.
+TEST_F(FillSortDataTest, EveryListReadFromTheDataFilesGivesEachRecordsOwnKey) {
+  const std::vector<std::pair<const char*, std::vector<int32_t>>> lists = {
+      {"every record", {}}, {"ascending with gaps", {1, 2, 4, 5, 9, 10}}, {"out of order", {3, 1, 2, 10, 7}}};
+  for (const auto& [name, records] : lists) {
+    TInt32List list;
+    for (const int32_t r : records) list.Add(r);
+    const TInt32List* entries = records.empty() ? nullptr : &list;
+    const int32_t count = records.empty() ? 10 : list.Count();
+    TSortArray keys(0);
+    TStringList names;
+    const int64_t reads = db->FRecordReads;
+    ASSERT_TRUE(db->FillSortData(entries, &keys, kNameField, 0, true, false, 0)) << name;
+    ASSERT_TRUE(db->FillStringsInteger(entries, &names, kNoteField, true, false)) << name;
+    EXPECT_EQ(db->FRecordReads - reads, 2 * count) << name;
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t r = records.empty() ? i + 1 : records[static_cast<size_t>(i)];
+      EXPECT_EQ(Bytes(keys.Data(static_cast<uint32_t>(i + 1))), Bytes(KeyOfText(Name(r))))
+          << name << ", " << r;
+      EXPECT_EQ(names.Strings(i), "NOTE " + std::to_string(r)) << name << ", " << r;
+    }
+  }
+}
+
+// A run of several batches is read by several threads: every list still gives each record's own
+// value in its place, one read a record, and leaves the run's last record in the record buffer. The
+// batches cross the data files' bounds.
+TEST(FillManyRecordsTest, ThreadedRunsGiveWhatEachRecordHolds) {
+  TTestDatabase d;
+  UseNamedForms(d.db);
+  ASSERT_TRUE(d.db.SaveDBFile("", 11));
+  const auto db = d.WriteAndOpen(2, 9000);
+  const int32_t Total = db->NTotalPhysical();
+  ASSERT_GT(Total, 16384);
+  // What a plain read of each record gives.
+  std::vector<std::string> note{""}, name{""};
+  for (int32_t r = 1; r <= Total; ++r) {
+    ASSERT_TRUE(db->ReadEntry(r));
+    note.push_back(AnsiUpperCase(db->FOneEntry->EntryContent(kNoteField)->FS[0]));
+    name.push_back(db->FOneEntry->EntryContent(kNameField)->FS[0]);
+  }
+  TInt32List reversed, sparse;
+  for (int32_t r = Total; r >= 1; --r) reversed.Add(r);
+  for (int32_t r = 1; r <= Total; r += 2) sparse.Add(r);
+  for (const TInt32List* list : std::vector<const TInt32List*>{nullptr, &reversed, &sparse}) {
+    const int32_t count = list != nullptr ? list->Count() : Total;
+    const auto record = [&](int32_t i) { return list != nullptr ? list->AsLongint(i) : i + 1; };
+    TStringList notes;
+    TSortArray keys(0);
+    const int64_t reads = db->FRecordReads;
+    ASSERT_TRUE(db->FillStringsInteger(list, &notes, kNoteField, true, false));
+    ASSERT_TRUE(db->FillSortData(list, &keys, kNameField, 0, true, false, 0));
+    EXPECT_EQ(db->FRecordReads - reads, 2 * count);
+    ASSERT_EQ(notes.Count(), count);
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t r = record(i);
+      ASSERT_EQ(notes.Strings(i), note[static_cast<size_t>(r)]) << i;
+      ASSERT_EQ(Bytes(keys.Data(static_cast<uint32_t>(i + 1))),
+                Bytes(KeyOfText(name[static_cast<size_t>(r)])))
+          << i;
+    }
+    EXPECT_EQ(db->FOneEntry->EntryContent(kNameField)->FS[0], name[static_cast<size_t>(record(count - 1))]);
+  }
 }
 
 TEST_F(FillSortDataTest, CancelGivesFalse) {

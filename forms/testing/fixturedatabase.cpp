@@ -83,11 +83,12 @@ std::unique_ptr<TDrawMolecule> NCIStructure(const TNCIRecord& Record) {
 }
 
 AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name, int32_t Count,
-                               TListMaintain* Lists) {
+                               TListMaintain* Lists, bool IndexedIndex) {
   RegisterPrintForms();
   const AnsiString base = IncludeTrailingPathDelimiter(Folder) + Name;
   const auto smiles = Field("SMILES", ftv::ANSIString, 4);
   const auto index = Field("Index", ftv::Integer, 5);
+  if (IndexedIndex) index->TypeFlag |= tfIndex;
   const auto colour = Field("Colour", ftv::List, 6);
   colour->ListName[1] = "COLOURS";
   TList fields;

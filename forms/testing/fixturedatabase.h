@@ -31,9 +31,10 @@ std::unique_ptr<TDrawMolecule> NCIStructure(const TNCIRecord& Record);
 // "Index" (identifier 5) and appends Count records (record k: NCI structure (k - 1) mod 200, its
 // SMILES and k). Given Lists (see MakeFixtureLists), it also has the list field "Colour"
 // (identifier 6, the list "COLOURS"), record k holding item (k - 1) mod 3 + 1. Gives the
-// database's path without extension; the engine is closed again.
+// database's path without extension; the engine is closed again. IndexedIndex: "Index" is an
+// index field, so that structure lookups give its values.
 AnsiString MakeFixtureDatabase(const AnsiString& Folder, const AnsiString& Name, int32_t Count,
-                               TListMaintain* Lists = nullptr);
+                               TListMaintain* Lists = nullptr, bool IndexedIndex = false);
 
 // A list directory in Folder holding the item list "COLOURS": 1 Red, 2 Green, 3 Blue.
 std::unique_ptr<TListMaintain> MakeFixtureLists(const AnsiString& Folder);

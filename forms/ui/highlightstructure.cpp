@@ -221,7 +221,7 @@ void THighlightStructure::DblClick() {
     return;
   }
   if (TMainWindowServices* main = MainWindowServices())
-    main->PostMessage(WM_SEARCHSTRUCTURE, reinterpret_cast<intptr_t>(this), 0);
+    main->PostMessage(WM_SEARCHSTRUCTURE, static_cast<intptr_t>(Handle()), 0);
 }
 
 void THighlightStructure::DoExit() {

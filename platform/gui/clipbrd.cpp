@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/gui/qtconv.h"
 #include "platform/rtl/ansi.h"
@@ -188,4 +189,19 @@ bool TClipboard::AssignTo(TMetafile* metafile) const {
 TClipboard* Clipboard() {
   static TClipboard clipboard;
   return &clipboard;
+}
+
+void TClipboard::SetOnChange(TNotifyEvent Event) {
+  FOnChange = std::move(Event);
+  if (FListening || !FOnChange || !QGuiApplication::instance()) return;
+  QClipboard* system = QGuiApplication::clipboard();
+  QObject::connect(system, &QClipboard::dataChanged, system, [this] {
+    if (!FOnChange) return;
+    // A listener's failure stays with it: the desktop's signal goes on to the others.
+    try {
+      FOnChange(nullptr);
+    } catch (...) {
+    }
+  });
+  FListening = true;
 }

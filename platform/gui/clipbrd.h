@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/graphics.h"
 #include "platform/graphics/metafile.h"
 #include "platform/rtl/types.h"
 
@@ -53,12 +54,19 @@ class TClipboard {
   bool AssignTo(TBitmap* bitmap) const;
   bool AssignTo(TMetafile* metafile) const;
 
+  // Called on the main thread after the desktop's clipboard changed, by any program (this one
+  // included); nil: nobody listens. Wayland desktops report changes only while one of the
+  // program's windows has the focus.
+  void SetOnChange(TNotifyEvent Event);
+
  private:
   QMimeData* Target();
   void Commit();
   const QMimeData* Current() const;
   QMimeData* FPending = nullptr;
   int32_t FOpenCount = 0;
+  TNotifyEvent FOnChange;
+  bool FListening = false;
 };
 
 // The application's clipboard.

@@ -310,6 +310,12 @@ void TForm::Show() {
   BringToFront();
 }
 
+void TForm::ShowNoActivate() {
+  FWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+  SetVisible(true);
+  if (QGuiApplication::platformName() != "offscreen") FWindow->raise();
+}
+
 void TForm::BringToFront() {
   if (Parent()) {
     FWindow->raise();

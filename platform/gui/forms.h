@@ -53,6 +53,8 @@ class TForm : public TWinControl {
   void SetVisible(bool value) override;
 
   void Show();
+  // Shows a top-level window without taking the focus from the window that has it.
+  void ShowNoActivate();
   void Hide() { SetVisible(false); }
   // Shows the form modally and returns the modal result that ended it.
   TModalResult ShowModal();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/quicksort.h"
 #include "core/undef.h"
@@ -42,16 +43,21 @@ void TSortArray::SortEnumerator(int32_t NEntries) {
   TInt32List& e = *FEnumerator;
   e.SetCount(NEntries);
   int32_t* items = e.List();
-  for (int32_t i = 0; i < NEntries; ++i) items[i] = i + 1;
   // Equal keys in item order: every sort of the same keys gives the same list, and a list kept
-  // sorted by merging (TMergedEnumerator) gives the same runs.
-  HoareQuickSort(
-      0, NEntries - 1, [&](int64_t p) { return items[p]; },
-      [&](int32_t a, int32_t b) {
-        const int c = KeyOrder(GetData(static_cast<uint32_t>(a)), GetData(static_cast<uint32_t>(b)));
-        return c != 0 ? c : (a > b) - (a < b);
-      },
-      [&](int64_t p, int64_t q) { std::swap(items[p], items[q]); });
+  // sorted by merging (TMergedEnumerator) gives the same runs. The order is total, so the keys are
+  // sorted beside their items in one block, which any sort puts in that one order.
+  struct TKeyed {
+    TSortData Key;
+    int32_t Item;
+  };
+  std::vector<TKeyed> keyed(static_cast<size_t>(NEntries));
+  for (int32_t i = 0; i < NEntries; ++i)
+    keyed[static_cast<size_t>(i)] = {GetData(static_cast<uint32_t>(i + 1)), i + 1};
+  std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
+    const int c = KeyOrder(a.Key, b.Key);
+    return c != 0 ? c < 0 : a.Item < b.Item;
+  });
+  for (int32_t i = 0; i < NEntries; ++i) items[i] = keyed[static_cast<size_t>(i)].Item;
 }
 
 void TSortArray::FindIndexes(const TInt32List* SortList, const TSortData& SD, int32_t& IndexStart,

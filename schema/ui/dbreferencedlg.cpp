@@ -23,9 +23,8 @@ bool IdentifiesRecords(int32_t type) {
   return type == 1 || type == 5 || type == 6 || type == 18;
 }
 
-Variant GetProperty(IDispatch& object, const AnsiString& name) {
-  std::vector<Variant> none;
-  return DispatchByName(object, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, none);
+Variant GetProperty(IDispatch& object, const AnsiString& name, std::vector<Variant> args = {}) {
+  return DispatchByName(object, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args);
 }
 
 // Waits, processing window messages, until the program says it has started; false when the time
@@ -90,7 +89,7 @@ void TFormDBReference::SetDatabaseName(const AnsiString& value) {
       std::vector<Variant> info{i, int32_t{0}, int32_t{0}, false, false, false};
       if (!DispatchByName(*document, "GetFieldInfo", DISPATCH_METHOD, info).AsBoolean()) continue;
       if (!IdentifiesRecords(info[1].AsInteger()) || info[2].AsInteger() != 0) continue;
-      fields.Add(DispatchCall(*document, "DataFieldName", {i}).AsString());
+      fields.Add(GetProperty(*document, "DataFieldName", {i}).AsString());
     }
     ListFields->Items().Assign(fields);
   } catch (const Exception&) {  // no automation object or no document: no fields to offer

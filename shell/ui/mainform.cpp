@@ -29,6 +29,7 @@
 #include "platform/gui/qtconv.h"
 #include "platform/gui/statusbar.h"
 #include "platform/gui/sysmetrics.h"
+#include "platform/rtl/dynlib.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
@@ -37,6 +38,7 @@
 #include "schema/listmaintain.h"
 #include "shell/exceptionfilter.h"
 #include "shell/fileassociation.h"
+#include "shell/ui/license.h"
 #include "shell/ui/pluginmenus.h"
 
 TMainZarnForm* MainZarnForm = nullptr;
@@ -57,10 +59,6 @@ std::function<void(TForm*)>& ToolOptionsHandler() {
 AnsiString& FilesFolderSetting() {
   static AnsiString folder;
   return folder;
-}
-
-AnsiString FilesFolder() {
-  return FilesFolderSetting().empty() ? ProgramFolder() : IncludeTrailingPathDelimiter(FilesFolderSetting());
 }
 
 std::function<bool()>& InChILoader() {
@@ -96,6 +94,10 @@ void SetProgramFilesFolder(const AnsiString& Folder) {
   FilesFolderSetting() = Folder;
 }
 
+AnsiString ProgramFilesFolder() {
+  return FilesFolderSetting().empty() ? ProgramFolder() : IncludeTrailingPathDelimiter(FilesFolderSetting());
+}
+
 void SetInChILibraryLoader(std::function<bool()> Loader) {
   InChILoader() = std::move(Loader);
 }
@@ -121,6 +123,8 @@ TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner), FHelpObject(st
   OnDropFiles = [this](TObject*, const std::vector<AnsiString>& Files, TPoint) { WMDropFiles(Files); };
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+  OnDblClick = [this](TObject* Sender) { FormDblClick(Sender); };
+  PanelTool->OnDblClick = [this](TObject* Sender) { PanelToolDblClick(Sender); };
   RegisterMainWindowServices(this);
   UpdateMenuItems(this);
 }
@@ -140,7 +144,7 @@ void TMainZarnForm::ApplyMinimumSize() {
 void TMainZarnForm::LoadBackground() {
   try {
     auto picture = std::make_unique<TBitmap>();
-    picture->LoadFromFile(FilesFolder() + "zarn.bmp");
+    picture->LoadFromFile(ProgramFilesFolder() + "zarn.bmp");
     FBkgr = std::move(picture);
   } catch (...) {
     return;
@@ -168,6 +172,12 @@ void TMainZarnForm::FormCreate(TObject*) {
   ReadMainPlaceSettings(FPlace);
   const TWindowPlace place = FitOnScreen(FPlace.MainPosition, Screen->Width(), Screen->Height());
   SetBounds(place.Left, place.Top, place.Width, place.Height);
+  // The agreement comes before anything the program leaves behind: a refusal writes no desktop
+  // entry, loads no plug-in and opens no database.
+  if (!AgreementAccepted()) {
+    ::PostMessage(Handle(), WM_CLOSE);
+    return;
+  }
   AssociateDatabaseFiles(ProgramOptions().DBExtension, Application->ExeName());
   RegisterExchangeFormats();
   Application->OnException = [this](TObject* Sender, const std::exception& E) {
@@ -178,7 +188,7 @@ void TMainZarnForm::FormCreate(TObject*) {
   AboutBoxDlg1->SetCopyright(GetVersionString("LegalCopyright"));
   AboutBoxDlg1->SetProductName(GetVersionString("InternalName"));
   AboutBoxDlg1->SetVersion(GetVersionString("FileVersion"));
-  LoadPlugins(*FHelpObject, ProgramArguments(), FilesFolder());
+  LoadPlugins(*FHelpObject, ProgramArguments(), ProgramFilesFolder());
   AddPluginMenuItems();
   Commonlistmanagement1->SetVisible(true);
   ASearch->SetVisible(ASearch->Count() > 0);
@@ -193,6 +203,17 @@ void TMainZarnForm::FormCreate(TObject*) {
   SpeedCopyInChIKey->SetVisible(false);
   ShowRecentFiles();
   if (inchi) ::PostMessage(Handle(), WM_DEFERREDOPEN);
+}
+
+bool TMainZarnForm::AgreementAccepted() {
+  const AnsiString fileName = ProgramFilesFolder() + "License.txt";
+  if (!FPlace.LicenseDisplay || !FileExists(fileName)) return true;
+  try {
+    const auto form = std::make_unique<TFormLicense>(Application, fileName);
+    return form->ShowModal() == mrOk;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void TMainZarnForm::FormClose(TObject*, TCloseAction& Action) {
@@ -227,6 +248,7 @@ bool TMainZarnForm::CloseQuery() {
 
 void TMainZarnForm::FormDestroy(TObject*) {
   FGlobalClose = true;
+  StopCASMonitor();
   if (MainZarnForm == this) MainZarnForm = nullptr;
   // The handlers point into this window.
   if (Application) {
@@ -261,6 +283,14 @@ void TMainZarnForm::WndProc(TMessage& Message) {
     FReopenNames.clear();
     for (const AnsiString& name : names)
       CreateMDIChild(name + "." + ProgramOptions().DBExtension, "", false, false, nullptr);
+  } else if (Message.Msg == WM_DEFINELINK) {
+    WMLinkRequest(Message.LParam);
+  } else if (Message.Msg == WM_FOLLOWLINK) {
+    WMLinkJump(Message.LParam);
+  } else if (Message.Msg == WM_SEARCHSTRUCTURE) {
+    WMStructureToQuery(static_cast<intptr_t>(Message.WParam));
+  } else if (Message.Msg == WM_SHOWDOCUMENT) {
+    WMShowForm(Message.LParam);
   } else if (Message.Msg == WM_DEFERREDOPEN) {
     OpenFirstDatabase(ProgramArguments(), ProgramFolder());
   } else {

@@ -21,6 +21,7 @@ class TBitmap;
 class TCanvas;
 class TDBManager;
 class TDropHighlight;
+class TDynLibrary;
 class TFormRadioGroup;
 class TGraphHintWindow;
 class THelpObject;
@@ -60,6 +61,16 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // The application's exception and hint handlers while the window lives.
   void AppExceptionFilter(TObject* Sender, const std::exception& E);
   void AppHint(TObject* Sender);
+  // A double-click on the document area with Shift and Ctrl held switches the clipboard's CAS
+  // monitor on for the run when the CAS lookup library "Numorel.so" lies beside the program.
+  void FormDblClick(TObject* Sender);
+  void PanelToolDblClick(TObject*) {}
+  // The clipboard changed: a CAS number with a correct check digit or a text of an InChIKey's
+  // shape is looked up while the monitor is on.
+  void WMClipboardUpdate();
+  // The CAS structure window's arrows: the compound of the CAS number Text.
+  void BrowseCASNumber(const AnsiString& Text);
+  bool CASMonitorOn() const { return FCASPresent != nullptr; }
 
   // Every way into a database ends here. Opens the database FileName (any extension; a name
   // without folder lies in the program folder), or creates it when IsNew (with the fields of
@@ -223,6 +234,30 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
 
   void WndProc(TMessage& Message) override;
 
+  // Database links between document windows (mainformlinks.cpp). LinkRequest offers the document
+  // windows the target may be (DatabaseName: the target's definition file; FieldName: its key
+  // field) for the user to pick a record in; AOnLinkEnd hears the link value as a memory stream
+  // holding one length-prefixed string, an empty stream when the key field cannot be linked, or
+  // nil when nothing was picked. Every other window is hidden, FromDatabase disabled, the main
+  // menus and the toolbar hidden until LinkEnd.
+  void LinkRequest(const AnsiString& DatabaseName, const AnsiString& FieldName, TMDIChild* FromDatabase,
+                   std::function<void(TObject* Stream)> AOnLinkEnd);
+  // A link button of an offered window: Window's current record is linked unless Cancelled; every
+  // window, menu and the toolbar show again.
+  void LinkEnd(TObject* Window, bool Cancelled);
+  // Moves the window of LinkFile, opened when needed, to the record that LinkValue (the stored
+  // bytes) names through the field KeyFieldName, beside SourceWindow.
+  void JumpToLinkedRecord(const AnsiString& LinkFile, const AnsiString& KeyFieldName, TMDIChild* SourceWindow,
+                          const AnsiString& LinkValue);
+  // The windows offered by the running link request.
+  const std::vector<TMDIChild*>& LinkList() const { return FLinkList; }
+  // The hand-over messages; each names its control or window by its handle and is ignored when
+  // that is gone.
+  void WMLinkRequest(intptr_t LParam);
+  void WMLinkJump(intptr_t LParam);
+  void WMStructureToQuery(intptr_t WParam);
+  void WMShowForm(intptr_t LParam);
+
   int32_t DocumentWidth() const { return FPlace.DocumentWidth; }
   int32_t DocumentHeight() const { return FPlace.DocumentHeight; }
   const TShowedFileList& ShowedFileList() const { return FPlace.ShowedFileList; }
@@ -274,6 +309,14 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // a readable one the document area keeps its plain colour.
   void LoadBackground();
   void ReadPlace();
+  // The agreement text beside the program, while the settings still show it: true when the user
+  // accepted it (or there is none to show).
+  bool AgreementAccepted();
+  // Asks the CAS lookup library for Text and shows its answer in the CAS structure window, which
+  // hides when the library does not know the compound; a damaged answer changes nothing.
+  void LookUpCAS(const AnsiString& Text);
+  // The monitor ends with the window: the library goes and the clipboard is no longer heard.
+  void StopCASMonitor();
   void HelpContentItemClick(TObject* Sender);
   void HelpAboutItemClick(TObject* Sender);
   void ToolOptionsItemClick(TObject* Sender);
@@ -316,12 +359,27 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   std::unique_ptr<TBitmap> FBkgr;
   // The file selected in an open dialog that shows the preview.
   AnsiString FHintFileName;
+  // The running link request: the offered windows, the editor's answer and the window that asked.
+  std::vector<TMDIChild*> FLinkList;
+  std::function<void(TObject*)> FOnLinkEnd;
+  TMDIChild* FLinkSender = nullptr;
+  // The database file a link names where it is found: as named, beside the active database, beside
+  // the program, in the current folder (Stored: the file as the field's list keeps it); empty when
+  // it is nowhere.
+  AnsiString FindLinkedDatabase(const AnsiString& FileName, const AnsiString& Stored) const;
+  // The CAS lookup library and its export while the monitor is on.
+  using TCASPresent = bool (*)(char* Buffer, int32_t Size);
+  std::unique_ptr<TDynLibrary> FCASLibrary;
+  TCASPresent FCASPresent = nullptr;
   // Databases (paths without extension) the engine asked to open again.
   std::vector<AnsiString> FReopenNames;
 };
 
 // The one main window while it exists.
 extern TMainZarnForm* MainZarnForm;
+
+// The open dialogs' entry of database definition files.
+AnsiString DatabaseFilter();
 
 // What Tools > Options shows (the start-up registers the Options dialog, owner the main window);
 // without one the entry is disabled.
@@ -330,6 +388,8 @@ void RegisterToolOptionsHandler(std::function<void(TForm* Owner)> Handler);
 // Where the main window takes what lies beside the program, its plug-ins and its background
 // picture "zarn.bmp": the program folder unless a test names another (an empty text restores it).
 void SetProgramFilesFolder(const AnsiString& Folder);
+// That folder, with a trailing separator.
+AnsiString ProgramFilesFolder();
 
 // Loads the InChI library for the creation handler's check; the start-up and tests may replace it
 // (an empty function restores the real loader).

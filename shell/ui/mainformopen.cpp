@@ -48,11 +48,6 @@ AnsiString DatabaseFileName(const AnsiString& FileName) {
   return ChangeFileExt(FileName, "." + ProgramOptions().DBExtension);
 }
 
-AnsiString DatabaseFilter() {
-  const AnsiString& ext = ProgramOptions().DBExtension;
-  return GetResString(ProductName) + " (*." + ext + ")|*." + ext;
-}
-
 // The database path a recent entry's caption names ("&n path").
 AnsiString RecentText(const TMenuItem* Item) {
   return Item->Caption().size() > 3 ? Trim(Item->Caption().substr(3)) : AnsiString();
@@ -204,6 +199,12 @@ void TMainZarnForm::ShowRecentFiles() {
 
 void TMainZarnForm::DocumentClosed(TMDIChild* Child) {
   FClosedChildren.push_back(Child);
+  // A window of a running link request leaves it; the request ends when none is left to pick in.
+  if (Child == FLinkSender) FLinkSender = nullptr;
+  if (const auto listed = std::find(FLinkList.begin(), FLinkList.end(), Child); listed != FLinkList.end()) {
+    FLinkList.erase(listed);
+    if (FLinkList.empty()) LinkEnd(nullptr, true);
+  }
   if (FGlobalClose || !Child->Manager()) return;
   for (int32_t n = 8; n >= 1; --n) {
     SetRecent(RecentItems[n], n + 1, RecentText(RecentItems[n - 1]));
@@ -315,6 +316,11 @@ void TMainZarnForm::FileNewItemClick(TObject* Sender) {
       return;
     }
   }
+}
+
+AnsiString DatabaseFilter() {
+  const AnsiString& ext = ProgramOptions().DBExtension;
+  return GetResString(ProductName) + " (*." + ext + ")|*." + ext;
 }
 
 void TMainZarnForm::FileOpenItemClick(TObject* Sender) {

@@ -12,6 +12,7 @@
 #include "printing/dbprintforms.h"
 #include "printing/printform.h"
 #include "shell/ui/mainform.h"
+#include "shell/ui/hourglass.h"
 #include "transfer/ui/printcommands.h"
 
 namespace {
@@ -23,14 +24,6 @@ constexpr char Unrecognized[] = "Unrecognized print template. Please, contact wi
 TMDIChild* ActiveDocument(const TMainZarnForm& Main) {
   return dynamic_cast<TMDIChild*>(Main.ActiveMDIChild());
 }
-
-// The pointer shows the hourglass until the command returns, also by an exception.
-struct THourGlass {
-  THourGlass() { Screen->SetCursor(crHourGlass); }
-  ~THourGlass() { Screen->SetCursor(crDefault); }
-  THourGlass(const THourGlass&) = delete;
-  THourGlass& operator=(const THourGlass&) = delete;
-};
 
 }  // namespace
 

@@ -147,11 +147,16 @@ void LoadList(TMDIChild& Child, const AnsiString& FN, int32_t ListResult, int32_
         TLoadListThread* loader = &thread;
         // The end handler learns whether the report file could be written.
         const TNotifyEvent end = thread.OnTerminate;
-        thread.OnTerminate = [child, loader, end](TObject* Sender) {
+        thread.OnTerminate = [child, loader, end, state](TObject* Sender) {
           if (loader->BadListFailed())
             StoryAdd(child, Format("List import: %s could not be written, the report is in the window only",
                                    child->Manager()->FDir + sListBadFile));
           if (end) end(Sender);
+          // The converted copy has been read: it goes now, not only once the thread is freed.
+          if (!state->TemporaryCopy.empty()) {
+            DeleteFile(state->TemporaryCopy);
+            state->TemporaryCopy.clear();
+          }
         };
       });
   if (!Child.FThreadLoadList) {

@@ -20,7 +20,7 @@ TEST_F(RecordIdTest, FindIDFieldMovesToTheRecordAndTellsTheMainWindow) {
   EXPECT_EQ(IdEdit()->Text(), "107");
   ASSERT_FALSE(main.Posted.empty());
   EXPECT_EQ(main.Posted.back().Msg, WM_SHOWDOCUMENT);
-  EXPECT_EQ(main.Posted.back().LParam, reinterpret_cast<intptr_t>(child));
+  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(main.Posted.back().LParam)), child);
   // No record holds the identifier: the engine's code, and the window stays.
   main.Posted.clear();
   EXPECT_LE(child->FindIDField(Variant(999)), 0);

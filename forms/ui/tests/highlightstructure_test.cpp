@@ -123,7 +123,7 @@ TEST_F(HighlightStructure, DoubleClickOnAReadOnlyStructureAsksForASearch) {
   RegisterMainWindowServices(nullptr);
   ASSERT_EQ(main.Posted.size(), 1u);
   EXPECT_EQ(main.Posted[0].Msg, WM_SEARCHSTRUCTURE);
-  EXPECT_EQ(main.Posted[0].WParam, reinterpret_cast<intptr_t>(window));
+  EXPECT_EQ(TWinControl::FindControl(static_cast<HWND>(main.Posted[0].WParam)), window);
 }
 
 TEST(AtomsRenumbered, ComparesTheAtomsKeptWithTheirFormerNumbers) {

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -130,13 +131,20 @@ void Click(TControl* control, int32_t x, int32_t y, TMouseButton button, TShiftS
   ProcessEvents();
 }
 
-void DblClick(TControl* control, int32_t x, int32_t y) {
+void DblClick(TControl* control, int32_t x, int32_t y, TShiftState shift) {
   QPoint pos = Resolve(control, x, y);
   QWidget* w = InputWidgetAt(control, pos);
-  SendMouse(w, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  SendMouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  SendMouse(w, QEvent::MouseButtonDblClick, pos, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  SendMouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  // A frame's document area takes the clicks between its child windows.
+  if (auto* area = w->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly);
+      area && area->geometry().contains(pos)) {
+    pos = area->viewport()->mapFrom(w, pos);
+    w = area->viewport();
+  }
+  const Qt::KeyboardModifiers keys = ModifiersToQt(shift);
+  SendMouse(w, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, keys);
+  SendMouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, keys);
+  SendMouse(w, QEvent::MouseButtonDblClick, pos, Qt::LeftButton, Qt::LeftButton, keys);
+  SendMouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, keys);
   ProcessEvents();
 }
 

@@ -35,7 +35,7 @@ void MouseEnter(TControl* control, int32_t x, int32_t y);
 void MouseLeave(TControl* control);
 void Click(TControl* control, int32_t x = -1, int32_t y = -1, TMouseButton button = mbLeft,
            TShiftState shift = {});
-void DblClick(TControl* control, int32_t x = -1, int32_t y = -1);
+void DblClick(TControl* control, int32_t x = -1, int32_t y = -1, TShiftState shift = {});
 // Presses on one control, moves in steps over to the other and releases there, with the keys of
 // shift held throughout.
 void Drag(TControl* from, TPoint fromPos, TControl* to, TPoint toPos, int steps = 4, TShiftState shift = {});

@@ -28,7 +28,7 @@ const std::string& SmallPng() {
   return png;
 }
 
-// Text, numeric, boolean and date cells, a column width and a picture at C2.
+// Text, numeric, boolean and date cells, a column width, a row height and a picture at C2.
 std::unique_ptr<TWorkbook> MakeBook() {
   auto book = std::make_unique<TWorkbook>();
   TWorksheet& sheet = book->Sheet(1);
@@ -45,6 +45,7 @@ std::unique_ptr<TWorkbook> MakeBook() {
   sheet.SetNumber(3, 2, 18.015);
   sheet.SetBoolean(3, 5, false);
   sheet.SetColumnWidth(1, 20);
+  sheet.SetRowHeight(2, 92);
   sheet.AddPicture(2, 3, SmallPng());
   return book;
 }
@@ -138,6 +139,7 @@ TEST(WriteWorkbook, OpenpyxlReadsTheWrittenWorkbook) {
       "cell\tSheet1\tB3\tfloat\t18.015\tGeneral",
       "cell\tSheet1\tE3\tbool\tFalse\tGeneral",
       "width\tSheet1\tA\t20.71",
+      "height\tSheet1\t2\t92",
       "picture\tSheet1\t2\t3\t" + std::to_string(SmallPng().size()),
   };
   EXPECT_EQ(sheettest::Lines(dump.Output), expected);

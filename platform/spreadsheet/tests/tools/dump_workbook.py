@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Prints what openpyxl reads from a workbook, one line per item, tab-separated:
 sheet <name>; cell <sheet> <ref> <type> <value> <number format>; width <sheet> <column> <width>;
-picture <sheet> <row> <column> <bytes> (row and column 1-based)."""
+height <sheet> <row> <height>; picture <sheet> <row> <column> <bytes> (row and column 1-based)."""
 import sys
 
 import openpyxl
@@ -22,6 +22,9 @@ for sheet in book.worksheets:
     for letter, dim in sorted(sheet.column_dimensions.items()):
         if dim.customWidth:
             print("width\t%s\t%s\t%g" % (sheet.title, letter, round(dim.width, 2)))
+    for number, dim in sorted(sheet.row_dimensions.items()):
+        if dim.customHeight:
+            print("height\t%s\t%d\t%g" % (sheet.title, number, dim.height))
     for image in sheet._images:
         anchor = image.anchor._from
         print("picture\t%s\t%d\t%d\t%d" % (sheet.title, anchor.row + 1, anchor.col + 1, len(image._data())))
