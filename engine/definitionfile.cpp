@@ -223,22 +223,26 @@ void TDBManager::LoadSubTables(const AnsiString& Path, int32_t DataVersion) {
       FDBContent->Add(field);
     }
   }
-  // A sub-table field that shares its ID with an earlier field gets the next free one.
-  std::array<bool, MaxTables> rewrite{};
+  // A sub-table field that shares its ID with an earlier field gets the next ID above the highest
+  // sub-table one that no field uses, in memory: an old file and a changed bit look alike, so the
+  // open writes nothing; the next save of the definition stores the new IDs, and until then every
+  // open gives the same ones.
+  const auto used = [this](int32_t ID) {
+    for (int32_t i = 0; i < FDBContent->Count(); ++i)
+      if (FDBContent->GetItem(i)->ThisID == ID) return true;
+    return false;
+  };
   for (int32_t k = 0; k < FDBContent->Count(); ++k) {
     TSingleBase* later = FDBContent->GetItem(k);
     if (later->FTableIndex < 1) continue;
     for (int32_t i = 0; i < k; ++i)
       if (FDBContent->GetItem(i)->ThisID == later->ThisID) {
-        later->ThisID = ++highestID;
-        rewrite[static_cast<size_t>(later->FTableIndex)] = true;
+        do ++highestID;
+        while (used(highestID));
+        later->ThisID = highestID;
         break;
       }
   }
-  // A read-only open (another program may be writing) keeps the new IDs in memory only.
-  for (int32_t t = 1; t < MaxTables && !FIsReadOnly; ++t)
-    if (rewrite[static_cast<size_t>(t)])
-      SaveTableDefinition(TableFileName(Path, t, "dbp"), t, FCurrentDataVersion);
 }
 
 bool TDBManager::SaveTableDefinition(const AnsiString& FileName, int32_t TableIndex, int32_t ProgramVersion) {
