@@ -18,20 +18,21 @@
 namespace {
 
 constexpr char InUseText[] =
-    "The database %s is in use by another program. It is opened read-only: nothing can be changed in "
-    "it until the other one closes it.";
+    "The database %s is in use by another program or window. It is opened read-only: nothing can be "
+    "changed in it until the other one closes it.";
+constexpr char InUseReplaceText[] =
+    "The database %s is in use by another program or window and cannot be replaced now.";
 constexpr char DamagedText[] =
     "The database %s is opened read-only: nothing is written into it until its files are whole "
     "again.";
 
-AnsiString LockFileName(const AnsiString& Dir, const AnsiString& Name) {
-  return Dir + "." + Name + ".lock";
+AnsiString LockFileName(const AnsiString& Base) {
+  return ExtractFilePath(Base) + "." + ExtractFileName(Base) + ".lock";
 }
 
-}  // namespace
-
-// The locks this program holds, by lock file: a program holds a database's lock once, whatever
-// number of its engines write it.
+// The locks this program holds, by lock file: the engines of one program that open a database by
+// one name share its lock (the program shows one window per database name); another name of the
+// same files (a linked folder) reaches the lock as another program does.
 std::shared_ptr<TFileLock> HeldLock(const AnsiString& FileName, TFileLock::TResult& Result) {
   static std::mutex guard;
   // A forked child inherits the map but is another program.
@@ -49,14 +50,28 @@ std::shared_ptr<TFileLock> HeldLock(const AnsiString& FileName, TFileLock::TResu
   return made;
 }
 
-void TDBManager::TakeWriterLock() {
+}  // namespace
+
+TReplacingLock::TReplacingLock(const AnsiString& Base) {
   TFileLock::TResult taken;
-  FWriterLock = HeldLock(LockFileName(FDir, FName), taken);
+  FLock = HeldLock(LockFileName(Base), taken);
+  FInUse = taken == TFileLock::TResult::Busy;
+  if (FInUse) MessageDlg(Format(InUseReplaceText, Base), mtError, {mbOK}, 0);
+}
+
+TFileLock::TResult TDBManager::LockForWriting() {
+  if (FWriterLock) return TFileLock::TResult::Taken;
+  TFileLock::TResult taken;
+  FWriterLock = HeldLock(LockFileName(BaseName()), taken);
+  return taken;
+}
+
+void TDBManager::TakeWriterLock() {
+  const TFileLock::TResult taken = LockForWriting();
   if (taken == TFileLock::TResult::Taken) return;
-  OpenReadOnlyFor(taken == TFileLock::TResult::Busy
-                      ? Format(InUseText, BaseName())
-                      : "The lock file " + LockFileName(FDir, FName) + " cannot be made. " +
-                            Format(DamagedText, BaseName()));
+  OpenReadOnlyFor(taken == TFileLock::TResult::Busy ? Format(InUseText, BaseName())
+                                                     : "The lock file " + LockFileName(BaseName()) +
+                                                           " cannot be made. " + Format(DamagedText, BaseName()));
 }
 
 void TDBManager::CheckFileSet() {

@@ -2,6 +2,7 @@
 // write test, the fields' plug-ins and equations, and the scan of the data files. Whatever ends an
 // open early leaves the files of the database as they were.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/filehelpers.h"
@@ -95,8 +96,10 @@ std::unique_ptr<TDBManager> OpenOrCreateDatabase(TObject* AOwner, TListMaintain*
   base = Trim(RemoveFileExt(base));
   if (ExtractFileName(base).empty()) return nullptr;
   std::unique_ptr<TFullDBContent> content;
+  std::optional<TReplacingLock> replacing;
   if (CreateNew) {
     if (FileExists(DefinitionFile(base))) {
+      if (replacing.emplace(base).InUse()) return nullptr;
       if (MessageDlg(Format(GetResString(sOverwriteDatabase), base), mtWarning, mbYesNo, 0) != mrYes)
         return nullptr;
       if (FileExists(TableFileName(base, 0, DataFileExtension(0))) &&

@@ -1,5 +1,5 @@
 // A database is written only while its file set is whole and no one else writes it: a damaged or
-// missing file, or another writer (another process or another engine of this one), makes the open
+// missing file, or another writer (another process, or this one by another name), makes the open
 // read-only with a message, and nothing of the set changes; the writer's lock goes with its process.
 #include <gtest/gtest.h>
 
@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.Name); });
 
 // Another process that writes the database makes a second open read-only with the in-use message
-// (the engines of one program share its lock); once the writer is gone (closed, or killed with
-// SIGKILL), the next open writes again.
+// and cannot replace it (the engines of one program that open it by one name share its lock); once
+// the writer is gone (closed, or killed with SIGKILL), the next open writes again.
 TEST_F(FileSetTest, OneWriterAtATime) {
   const auto inUse = [this](TDBManager& DB) {
     return DB.FIsReadOnly && DB.FReadOnlyReason.find("in use by another program") != std::string::npos;
@@ -173,6 +173,27 @@ TEST_F(FileSetTest, OneWriterAtATime) {
     // The child, another process, is refused too.
     const TChildEnd child = RunChild(nullptr, [&](int32_t) { return inUse(*Open()); }, 1);
     EXPECT_EQ(child.Confirmed, 1);
+    // Nor can another process replace the database by a new one of its name.
+    const auto files = Set();
+    const TChildEnd replacing = RunChild(nullptr,
+                                         [&](int32_t) {
+                                           return !OpenOrCreateDatabase(nullptr, nullptr, d.db.BaseName(), "",
+                                                                        true, false, nullptr) &&
+                                                  Boxes().size() == 1 &&
+                                                  Boxes().front() == "The database " + d.db.BaseName() +
+                                                                         " is in use by another program or "
+                                                                         "window and cannot be replaced now.";
+                                         },
+                                         1);
+    EXPECT_EQ(replacing.Confirmed, 1);
+    EXPECT_TRUE(Set() == files);
+    // A second window that reaches the files by another name (a linked folder) is refused as
+    // another program is.
+    const std::string linked = d.Folder() + "/linked";
+    fs::create_directory_symlink(d.Folder(), linked);
+    EXPECT_TRUE(inUse(*std::make_unique<TDBManager>(nullptr, nullptr, linked + "/chem", nullptr, "", false, false)));
+    fs::remove(linked);
+    EXPECT_EQ(Boxes().size(), 1u);
   }
   EXPECT_FALSE(Open()->FIsReadOnly);
   // A writer killed while it holds the database leaves it free.
