@@ -24,6 +24,7 @@
 #include "engine/readhandles.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/filelock.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/types.h"
 #include "records/fullentrycontent.h"
@@ -380,6 +381,9 @@ class TDBManager : public TObject {
   // engine of the same database. Without a face to ask (automation) a right not given is refused.
   bool EditAccess();
   bool ExportAccess();
+  // Takes the writer's lock of the database for this engine (kept until it is freed), as an open
+  // for writing does; Busy while another program writes it.
+  TFileLock::TResult LockForWriting();
 
   AnsiString FDir;   // database folder with a trailing separator
   AnsiString FName;  // definition file name without extension, trimmed
@@ -419,6 +423,14 @@ class TDBManager : public TObject {
   // fields they read for every record must not move between processors with it.
   alignas(64) mutable std::atomic<int64_t> FRecordReads{0};
   alignas(64) bool FIsReadOnly = false;
+  // Why a database that could be written was opened read-only (another writer, a damaged file);
+  // empty otherwise.
+  AnsiString FReadOnlyReason;
+  // Held while this engine may write: one writing program per database (".<name>.lock" beside
+  // it); the engines of one program that open it by one name share it.
+  std::shared_ptr<TFileLock> FWriterLock;
+  // The files of the set that the open found damaged, each with what is wrong ("is empty", ...).
+  std::vector<std::pair<AnsiString, AnsiString>> FDamagedFiles;
   TPasswordStore PasswordOpen{}, PasswordEdit{}, PasswordImport{};
   // Handles of the data-type plug-in libraries of the fields; handed on, never freed here.
   std::unique_ptr<TList> FListLibraries = std::make_unique<TList>();
@@ -471,6 +483,13 @@ class TDBManager : public TObject {
   void OpenExistingDatabase(const AnsiString& AIDFieldName, bool createOnlyContent);
   void AskOpenPassword(bool createOnlyContent);
   void TestWritable();
+  // Takes the writer's lock; another writer makes the open read-only, with a message.
+  void TakeWriterLock();
+  // Every file the definition names must be there and read as it says; otherwise the open goes on
+  // read-only and says which file is wrong.
+  void CheckFileSet();
+  // Opens read-only from here on for Reason, shown to the user once.
+  void OpenReadOnlyFor(const AnsiString& Reason);
   void PrepareFields();
   // The one-pass build of the address cache; true when it ran and the open is repeated.
   bool BuildAddressCacheOnce();
@@ -544,10 +563,23 @@ class TDBManager : public TObject {
 // are all tried; beyond, the first main-table file that is missing or stays ends the deletion.
 void DeleteDataFiles(const AnsiString& Base);
 
+// The writer's lock of the database Base, held while it is replaced and shared with the engine made
+// on it meanwhile. InUse, after telling the user, while another program writes it.
+class TReplacingLock {
+ public:
+  explicit TReplacingLock(const AnsiString& Base);
+  bool InUse() const { return FInUse; }
+
+ private:
+  std::shared_ptr<TFileLock> FLock;
+  bool FInUse = false;
+};
+
 // Opens the database FileName (the program's folder when it names none), or creates it with the
 // field list Fields (TSingleBase items, copied) or, when AskFields, with the fields the user defines.
-// Nil when the name is empty, the user declines overwriting an existing database, or no field list
-// was obtained; raises what the engine's constructor raises.
+// Nil when the name is empty, the user declines overwriting an existing database, another program
+// or window writes the database to be overwritten, or no field list was obtained; raises what the
+// engine's constructor raises.
 std::unique_ptr<TDBManager> OpenOrCreateDatabase(TObject* AOwner, TListMaintain* CommonList,
                                                  const AnsiString& FileName, const AnsiString& AIDFieldName,
                                                  bool CreateNew, bool AskFields, const TList* Fields);

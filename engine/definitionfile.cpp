@@ -192,12 +192,27 @@ void TDBManager::LoadSubTables(const AnsiString& Path, int32_t DataVersion) {
   for (int32_t t = 1; t < MaxTables; ++t) {
     const AnsiString name = TableFileName(Path, t, "dbp");
     TMemoryStream data;
-    if (!FileExists(name) || !ReadWholeFile(name, data)) continue;
+    if (!FileExists(name)) continue;
+    // A sub-table definition that does not read whole leaves its table out; the open then goes on
+    // read-only, since its records would slide against the main table's.
+    if (!ReadWholeFile(name, data)) {
+      FDamagedFiles.emplace_back(name, "cannot be read");
+      continue;
+    }
+    if (data.Size() == 0) {
+      FDamagedFiles.emplace_back(name, "is empty");
+      continue;
+    }
     TFullDBContent fields;
     fields.Clear();
+    bool whole;
     try {
-      if (fields.LoadFromStream(data, DataVersion) < 0 || data.Position() != data.Size()) continue;
+      whole = fields.LoadFromStream(data, DataVersion) >= 0 && data.Position() == data.Size();
     } catch (const Exception&) {
+      whole = false;
+    }
+    if (!whole) {
+      FDamagedFiles.emplace_back(name, "is damaged");
       continue;
     }
     if (!FFileList[t]) FFileList[t] = std::make_unique<TAddressLists>();
@@ -208,21 +223,26 @@ void TDBManager::LoadSubTables(const AnsiString& Path, int32_t DataVersion) {
       FDBContent->Add(field);
     }
   }
-  // A sub-table field that shares its ID with an earlier field gets the next free one.
-  std::array<bool, MaxTables> rewrite{};
+  // A sub-table field that shares its ID with an earlier field gets the next ID above the highest
+  // sub-table one that no field uses, in memory: an old file and a changed bit look alike, so the
+  // open writes nothing; the next save of the definition stores the new IDs, and until then every
+  // open gives the same ones.
+  const auto used = [this](int32_t ID) {
+    for (int32_t i = 0; i < FDBContent->Count(); ++i)
+      if (FDBContent->GetItem(i)->ThisID == ID) return true;
+    return false;
+  };
   for (int32_t k = 0; k < FDBContent->Count(); ++k) {
     TSingleBase* later = FDBContent->GetItem(k);
     if (later->FTableIndex < 1) continue;
     for (int32_t i = 0; i < k; ++i)
       if (FDBContent->GetItem(i)->ThisID == later->ThisID) {
-        later->ThisID = ++highestID;
-        rewrite[static_cast<size_t>(later->FTableIndex)] = true;
+        do ++highestID;
+        while (used(highestID));
+        later->ThisID = highestID;
         break;
       }
   }
-  for (int32_t t = 1; t < MaxTables; ++t)
-    if (rewrite[static_cast<size_t>(t)])
-      SaveTableDefinition(TableFileName(Path, t, "dbp"), t, FCurrentDataVersion);
 }
 
 bool TDBManager::SaveTableDefinition(const AnsiString& FileName, int32_t TableIndex, int32_t ProgramVersion) {

@@ -149,6 +149,12 @@ AnsiString TDBManager::PadShortFiles() {
   return Summary(recovered, failed);
 }
 
+namespace {
+
+constexpr char DeclinedRepairText[] = "The database %s is damaged and was not repaired: it is read-only.";
+
+}  // namespace
+
 void TDBManager::FinishLoading() {
   // While the engine is being made, the window has not yet given its own way of closing.
   const auto closeWindow = [this] {
@@ -161,6 +167,10 @@ void TDBManager::FinishLoading() {
   const auto agreed = [&] {
     if (MessageDlg(Format(GetResString(sRepairQuestion), BaseName()), mtError, mbYesNo, 0) != mrNo)
       return true;
+    // Declined, the damage stays as it is, and so do the files: nothing is written past it.
+    FIsReadOnly = true;
+    FWriterLock.reset();
+    FReadOnlyReason = Format(DeclinedRepairText, BaseName());
     closeWindow();
     return false;
   };
@@ -174,7 +184,9 @@ void TDBManager::FinishLoading() {
     ResetRecordBuffer();
     changed(RepairDamagedFiles());
   }
-  if (!FFileList[0]) return;
+  // A read-only database is shown as it is: filling its tables up would write, and a writer
+  // elsewhere may be in the middle of an append that only looks like missing records from here.
+  if (!FFileList[0] || FIsReadOnly) return;
   bool fewerFiles = false, fewerRecords = false;
   for (int32_t t = 1; t < MaxTables; ++t) {
     if (!FFileList[t]) continue;

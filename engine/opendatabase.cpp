@@ -2,6 +2,7 @@
 // write test, the fields' plug-ins and equations, and the scan of the data files. Whatever ends an
 // open early leaves the files of the database as they were.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/filehelpers.h"
@@ -95,8 +96,10 @@ std::unique_ptr<TDBManager> OpenOrCreateDatabase(TObject* AOwner, TListMaintain*
   base = Trim(RemoveFileExt(base));
   if (ExtractFileName(base).empty()) return nullptr;
   std::unique_ptr<TFullDBContent> content;
+  std::optional<TReplacingLock> replacing;
   if (CreateNew) {
     if (FileExists(DefinitionFile(base))) {
+      if (replacing.emplace(base).InUse()) return nullptr;
       if (MessageDlg(Format(GetResString(sOverwriteDatabase), base), mtWarning, mbYesNo, 0) != mrYes)
         return nullptr;
       if (FileExists(TableFileName(base, 0, DataFileExtension(0))) &&
@@ -146,6 +149,7 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
     }
     OpenExistingDatabase(AIDFieldName, createOnlyContent);
     if (createOnlyContent) return;
+    CheckFileSet();
   }
   // Listed until the engine is freed, also when the rest of the open raises.
   NoteDatabaseOpen(*this);
@@ -231,6 +235,7 @@ void TDBManager::TestWritable() {
   const AnsiString probe = CreateTempFile(FDir, FName + "SD", ".tmp");
   FIsReadOnly = probe.empty();
   if (!probe.empty()) DeleteFile(probe);
+  if (!FIsReadOnly) TakeWriterLock();
 }
 
 void TDBManager::PrepareFields() {
@@ -267,7 +272,7 @@ void TDBManager::PrepareFields() {
 
 bool TDBManager::BuildAddressCacheOnce() {
   const auto& build = BuildAddressCacheHook();
-  if (!build || FileExists(DataFileName(1, 0))) return false;
+  if (!build || FIsReadOnly || FileExists(DataFileName(1, 0))) return false;
   for (const AnsiString& name : BuiltInRun())
     if (SameFileName(name, BaseName())) return false;
   BuiltInRun().push_back(ExpandFileName(BaseName()));

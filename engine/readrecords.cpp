@@ -167,9 +167,9 @@ void TDBManager::UpgradeOldStructure(int32_t n, int32_t MainStart) {
 }
 
 // The addresses came from the cache and disagree with the files: the cache and the index go, so
-// that the next open rebuilds both, and the window of the database closes.
+// that the next open rebuilds both (a read-only database keeps them), and the window closes.
 void TDBManager::RejectAddressCache() {
-  for (int32_t t = 0; t < MaxTables; ++t) {
+  for (int32_t t = 0; t < MaxTables && !FIsReadOnly; ++t) {
     if (!FFileList[t]) continue;
     for (const char* ext : {"adb", "idx"}) {
       const AnsiString name = TableFileName(BaseName(), t, ext);

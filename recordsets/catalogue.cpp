@@ -149,6 +149,10 @@ void RequireExportAccess(TDBManager& DB) {
 void RequireWritable(TDBManager& DB) {
   if (DatabaseOpenInFull(DB.FullName()))
     throw EInOutError(Format("The database \"%s\" is open; close it first.", DB.FullName()));
+  // The lock is kept until the engine is freed: no other program writes the database meanwhile.
+  if (DB.LockForWriting() != TFileLock::TResult::Taken)
+    throw EInOutError(Format("The database \"%s\" is in use by another program; close it there first.",
+                             DB.FullName()));
   if (!DB.EditAccess()) throw EInOutError(Format("The database \"%s\" may not be changed.", DB.FullName()));
   RecoverInterruptedChange(DB);
 }

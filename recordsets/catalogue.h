@@ -65,8 +65,9 @@ std::unique_ptr<TDBManager> OpenDefinition(const AnsiString& Path);
 void RequireFields(const TDBManager& DB, std::initializer_list<const char*> Names);
 // Raises unless the user gives the right to hand the records out (ExportAccess).
 void RequireExportAccess(TDBManager& DB);
-// Raises unless the database may be written: no engine of this program holds it open in full, and
-// the user gives the edit right. An interrupted change that a killed process left is finished first.
+// Raises unless the database may be written: no engine of this program holds it open in full, no
+// other program writes it (its writer's lock is then held until DB is freed), and the user gives
+// the edit right. An interrupted change that a killed process left is finished first.
 void RequireWritable(TDBManager& DB);
 
 // The one-line text of a value: a text line's text, else its one-line form.

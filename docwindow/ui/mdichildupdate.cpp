@@ -110,7 +110,9 @@ std::vector<AnsiString> TMDIChild::UpdateBlockers() const {
 void TMDIChild::rxSwitchUpdateOn(TObject* /*Sender*/) {
   if (DBManager->FIsReadOnly) {
     SetSwitchQuietly(false);
-    if (FDisplayMessage) MessageDlg("Can not edit read only database", mtInformation, {mbOK});
+    // The open said why the database is read-only; the switch says it again.
+    const AnsiString why = DBManager->FReadOnlyReason.empty() ? "" : CRLF + DBManager->FReadOnlyReason;
+    if (FDisplayMessage) MessageDlg("Can not edit read only database" + why, mtInformation, {mbOK});
     return;
   }
   // The largest data file must be able to grow by a tenth; a free space that cannot be found

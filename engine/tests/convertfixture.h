@@ -78,12 +78,7 @@ class OldDatabase {
   }
 
   // Every file of the folder with its bytes.
-  std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(d.Folder()))
-      files[entry.path().filename().string()] = ReadBytes(entry.path().string());
-    return files;
-  }
+  std::map<std::string, std::string> Snapshot() const { return d.Files(); }
 
   static void Fill(TFullEntryContent& c, int32_t k, bool WrongCodes) {
     auto mol = TTestDatabase::Chain(k % 5 + 1);

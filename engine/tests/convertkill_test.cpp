@@ -38,10 +38,11 @@ class ConvertKillTest : public testing::Test {
   }
   Files RunFolder() const {
     Files files;
-    // The address cache and index written at close carry the time of their writing.
+    // The address cache and index written at close carry the time of their writing; the writer's
+    // lock file holds nothing.
     for (const auto& entry : fs::directory_iterator(run)) {
       const std::string ext = entry.path().extension().string();
-      if (ext == ".adb" || ext == ".idx") continue;
+      if (ext == ".adb" || ext == ".idx" || ext == ".lock") continue;
       files[entry.path().filename().string()] = ReadBytes(entry.path().string());
     }
     return files;

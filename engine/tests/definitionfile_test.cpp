@@ -275,8 +275,20 @@ TEST_F(DefinitionTest, ASubTableFieldSharingAnIDGetsANewOne) {
   TTestDatabase reader;
   ASSERT_TRUE(ReadBack(Zov(), reader));
   const int32_t mainID = reader.db.FDBContent->GetItem(kNameField)->ThisID;
-  EXPECT_NE(reader.db.FDBContent->GetItem(kNoteField)->ThisID, mainID);
+  const int32_t newID = reader.db.FDBContent->GetItem(kNoteField)->ThisID;
+  EXPECT_NE(newID, mainID);
+  // The open writes nothing (a changed bit looks like an old file), and every open gives the same
+  // new ID until the next save of the definition stores it.
+  EXPECT_EQ(ReadBytes(d.db.BaseName() + "_1.dbp"), dbp);
+  TTestDatabase again;
+  ASSERT_TRUE(ReadBack(Zov(), again));
+  EXPECT_EQ(again.db.FDBContent->GetItem(kNoteField)->ThisID, newID);
+  reader.db.FDir = d.db.FDir;
+  ASSERT_TRUE(reader.db.SaveDBFile(Zov(), 11));
   EXPECT_NE(ReadBytes(d.db.BaseName() + "_1.dbp"), dbp);
+  TTestDatabase saved;
+  ASSERT_TRUE(ReadBack(Zov(), saved));
+  EXPECT_EQ(saved.db.FDBContent->GetItem(kNoteField)->ThisID, newID);
 }
 
 struct GateCase {

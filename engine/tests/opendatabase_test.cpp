@@ -54,13 +54,7 @@ class OpenTest : public testing::Test {
                                         OnlyContent);
   }
 
-  // Every regular file of the database folder with its bytes.
-  std::map<std::string, std::string> Files() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(d.Folder()))
-      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadBytes(entry.path().string());
-    return files;
-  }
+  std::map<std::string, std::string> Files() const { return d.Files(); }
 
   TScriptedPasswords passwords;
   std::deque<std::optional<AnsiString>>& typed = passwords.Typed;

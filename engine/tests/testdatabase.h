@@ -128,11 +128,13 @@ class TTestDatabase {
     }
     return std::make_unique<TDBManager>(nullptr, nullptr, db.BaseName(), nullptr, "", false, false);
   }
-  // Every regular file of the folder with its bytes.
+  // Every regular file of the folder with its bytes; the writer's lock file holds none and belongs to
+  // no file set.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(FFolder))
-      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+      if (entry.is_regular_file() && entry.path().filename() != ".chem.lock")
+        files[entry.path().filename().string()] = ReadBytes(entry.path().string());
     return files;
   }
 

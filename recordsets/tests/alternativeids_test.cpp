@@ -4,6 +4,9 @@
 #include "recordsets/alternativeids.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -106,6 +109,25 @@ TEST_F(AlternativeIDsTest, RefusalsChangeNothing) {
     const auto open = folder.Open("cat");
     ExpectRefused("The database \"" + folder.Path("cat.zov") + "\" is open; close it first.");
   }
+  // Another program that writes the database holds its lock.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    const auto open = folder.Open("cat");
+    const char opened = open->FIsReadOnly ? 0 : 1;
+    if (write(ready[1], &opened, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char opened = 0;
+  ASSERT_EQ(read(ready[0], &opened, 1), 1);
+  EXPECT_EQ(opened, 1);
+  ExpectRefused("The database \"" + folder.Path("cat.zov") + "\" is in use by another program; close it there first.");
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
 }
 
 // The disk fills while data file 1 is written: the error names it, data file 0 has its new values and

@@ -1,0 +1,301 @@
+// A database is written only while its file set is whole and no one else writes it: a damaged or
+// missing file, or another writer (another process, or this one by another name), makes the open
+// read-only with a message, and nothing of the set changes; the writer's lock goes with its process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+
+#include "engine/tests/killharness.h"
+#include "engine/tests/namedforms.h"
+#include "engine/tests/testdatabase.h"
+#include "platform/rtl/classes.h"
+#include "platform/rtl/msgbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kRecords = 6;
+constexpr char kLockFile[] = ".chem.lock";
+
+class FileSetTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterPrintFormStore([] { return std::make_unique<TNamedForms>(); });
+    Make(d, 46000.5, 1, kRecords);
+    // The first open writes the address caches and the index: the set as a user has it.
+    Open().reset();
+  }
+  void TearDown() override { RegisterPrintFormStore(nullptr); }
+
+  // The definition of a test database made on Created and Count records from First on in both
+  // tables.
+  static void Make(TTestDatabase& D, double Created, int32_t First, int32_t Count) {
+    D.db.FDBFormContent = std::make_unique<TFullFormContent>();
+    D.db.FDBTableContent = std::make_unique<TFullTableContent>();
+    D.db.FDBPrintFormContent = std::make_unique<TNamedForms>();
+    D.db.FCreateDate = Created;
+    ASSERT_TRUE(D.db.SaveDBFile("", 11));
+    D.WriteFile(0, 0, First, Count, true);
+    D.WriteFile(1, 0, First, Count, true);
+  }
+
+  std::unique_ptr<TDBManager> Open() {
+    return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
+  }
+  std::map<std::string, std::string> Set() const { return d.Files(); }
+  static std::map<std::string, std::string> WithoutCaches(std::map<std::string, std::string> Files) {
+    std::erase_if(Files, [](const auto& f) { return f.first.ends_with(".adb") || f.first.ends_with(".idx"); });
+    return Files;
+  }
+  void Restore(const std::map<std::string, std::string>& Files) {
+    for (const auto& entry : fs::directory_iterator(d.Folder()))
+      if (entry.path().filename() != kLockFile) fs::remove(entry.path());
+    for (const auto& [name, bytes] : Files) WriteBytes(d.Folder() + "/" + name, bytes);
+  }
+  // Every record as "name|count|note|atoms", its sub-table note and its structure included; "-"
+  // for a field the open left out.
+  static std::string Records(TDBManager& DB) {
+    std::string text;
+    for (int32_t r = 1; r <= DB.NTotalPhysical(); ++r) {
+      if (!DB.ReadEntry(r)) return text + "unreadable " + std::to_string(r);
+      const TFullEntryContent& c = *DB.FOneEntry;
+      const auto field = [&c](int32_t Field, const std::function<std::string(const TSingleEntry&)>& Value) {
+        const TSingleEntry* e = c.EntryContent(static_cast<uint32_t>(Field));
+        return e ? Value(*e) : std::string("-");
+      };
+      const auto firstText = [](const TSingleEntry& e) { return e.FS[0]; };
+      text += field(kNameField, firstText) + "|" +
+              field(kCountField, [](const TSingleEntry& e) { return std::to_string(e.FL[0]); }) +
+              "|" + field(kNoteField, firstText) + "|" + field(kStructureField, [](const TSingleEntry& e) {
+                return std::to_string(e.FMolecule ? e.FMolecule->FAtom->NAtoms() : 0u);
+              }) + "\n";
+    }
+    return text;
+  }
+  std::vector<AnsiString> Boxes() const {
+    std::vector<AnsiString> texts;
+    for (const TMessageBoxRequest& r : boxes->Requests()) texts.push_back(r.Text);
+    return texts;
+  }
+
+  std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
+  TScopedMessageBoxPresenter scope{boxes};
+  TTestDatabase d;
+};
+
+struct DamageCase {
+  const char* Name;
+  const char* File;  // the file damaged, named in the message
+  const char* What;  // what the message says of it; "" where the open offers the repair instead
+  std::function<void(const std::string& Path, const std::string& Bytes)> Damage;
+};
+
+class DamagedSetTest : public FileSetTest, public testing::WithParamInterface<DamageCase> {};
+
+// The open names the file and either stays read-only, refusing a delete and an append, or does not
+// open; every file of the set stays as it was, and the set restored reads back as it was made.
+TEST_P(DamagedSetTest, OpensReadOnlyNamingTheFileAndWritesNothing) {
+  const DamageCase& c = GetParam();
+  const auto pristine = Set();
+  const std::string records = Records(*Open());
+  ASSERT_EQ(records.substr(0, 18), "record 1-|1|note 1");
+  const std::string path = d.Folder() + "/" + c.File;
+  c.Damage(path, pristine.at(c.File));
+  const auto damaged = Set();
+  // The user declines the repair that the open offers for a damaged data file.
+  for (int i = 0; i < 4; ++i) boxes->Answer(mrNo);
+  {
+    std::unique_ptr<TDBManager> db;
+    try {
+      db = Open();
+    } catch (const Exception&) {
+    }
+    ASSERT_FALSE(Boxes().empty());
+    std::string messages;
+    for (const AnsiString& text : Boxes()) messages += text + "\n";
+    // The repair question names the database, the other refusals the file.
+    const std::string named = *c.What != 0 ? path + " " + c.What : path;
+    EXPECT_TRUE(messages.find(named) != std::string::npos ||
+                (*c.What == 0 && messages.find(d.db.BaseName() + ". Repair") != std::string::npos))
+        << messages;
+    if (db) {
+      EXPECT_TRUE(db->FIsReadOnly);
+      EXPECT_FALSE(db->FReadOnlyReason.empty());
+      TInt32List list;
+      list.Add(1);
+      if (db->NTotalPhysical() > 0) {
+        EXPECT_FALSE(db->DeleteEntries(list));
+      }
+      // Without the sub-table's fields the buffer holds the main table's only.
+      db->FOneEntry->EntryContent(kNameField)->FS[0] = "record 99";
+      EXPECT_EQ(db->AppendEntry(true), 0);
+    }
+  }
+  EXPECT_TRUE(Set() == damaged);
+  Restore(pristine);
+  const auto again = Open();
+  EXPECT_FALSE(again->FIsReadOnly);
+  EXPECT_EQ(Records(*again), records);
+}
+
+void Empty(const std::string& Path, const std::string&) { WriteBytes(Path, ""); }
+void CutInHalf(const std::string& Path, const std::string& Bytes) { WriteBytes(Path, Bytes.substr(0, Bytes.size() / 2)); }
+void Remove(const std::string& Path, const std::string&) { fs::remove(Path); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedSetTest,
+    testing::Values(DamageCase{"SubTableDefinitionEmpty", "chem_1.dbp", "is empty", Empty},
+                    DamageCase{"SubTableDefinitionCutInHalf", "chem_1.dbp", "is damaged", CutInHalf},
+                    DamageCase{"SubTableDefinitionMissing", "chem_1.dbp", "is missing", Remove},
+                    DamageCase{"MainDataFileMissing", "chem.000", "is missing", Remove},
+                    DamageCase{"MainDataFileEmpty", "chem.000", "", Empty},
+                    DamageCase{"MainDataFileCut", "chem.000", "", CutInHalf},
+                    DamageCase{"SubTableDataFileCut", "chem_1.000", "", CutInHalf},
+                    DamageCase{"DefinitionCut", "chem.zov", "", CutInHalf}),
+    [](const auto& c) { return std::string(c.param.Name); });
+
+// Another process that writes the database makes a second open read-only with the in-use message
+// and cannot replace it (the engines of one program that open it by one name share its lock); once
+// the writer is gone (closed, or killed with SIGKILL), the next open writes again.
+TEST_F(FileSetTest, OneWriterAtATime) {
+  const auto inUse = [this](TDBManager& DB) {
+    return DB.FIsReadOnly && DB.FReadOnlyReason.find("in use by another program") != std::string::npos;
+  };
+  {
+    const auto writer = Open();
+    ASSERT_FALSE(writer->FIsReadOnly);
+    EXPECT_FALSE(Open()->FIsReadOnly);
+    EXPECT_TRUE(Boxes().empty());
+    // The child, another process, is refused too.
+    const TChildEnd child = RunChild(nullptr, [&](int32_t) { return inUse(*Open()); }, 1);
+    EXPECT_EQ(child.Confirmed, 1);
+    // Nor can another process replace the database by a new one of its name.
+    const auto files = Set();
+    const TChildEnd replacing = RunChild(nullptr,
+                                         [&](int32_t) {
+                                           return !OpenOrCreateDatabase(nullptr, nullptr, d.db.BaseName(), "",
+                                                                        true, false, nullptr) &&
+                                                  Boxes().size() == 1 &&
+                                                  Boxes().front() == "The database " + d.db.BaseName() +
+                                                                         " is in use by another program or "
+                                                                         "window and cannot be replaced now.";
+                                         },
+                                         1);
+    EXPECT_EQ(replacing.Confirmed, 1);
+    EXPECT_TRUE(Set() == files);
+    // A second window that reaches the files by another name (a linked folder) is refused as
+    // another program is.
+    const std::string linked = d.Folder() + "/linked";
+    fs::create_directory_symlink(d.Folder(), linked);
+    EXPECT_TRUE(inUse(*std::make_unique<TDBManager>(nullptr, nullptr, linked + "/chem", nullptr, "", false, false)));
+    fs::remove(linked);
+    EXPECT_EQ(Boxes().size(), 1u);
+  }
+  EXPECT_FALSE(Open()->FIsReadOnly);
+  // A writer killed while it holds the database leaves it free.
+  std::unique_ptr<TDBManager> held;
+  const TChildEnd killed = RunChild(nullptr,
+                                    [&](int32_t k) {
+                                      if (k == 1) held = Open();
+                                      if (k == 2) pause();
+                                      return !held->FIsReadOnly;
+                                    },
+                                    2, 1);
+  EXPECT_EQ(killed.Confirmed, 1);
+  EXPECT_TRUE(WIFSIGNALED(killed.Status));
+  const auto after = Open();
+  EXPECT_FALSE(after->FIsReadOnly);
+  EXPECT_TRUE(after->FReadOnlyReason.empty());
+}
+
+// The lock file is never followed through a link: one planted there makes the open read-only and
+// leaves the file it points to alone.
+TEST_F(FileSetTest, ALinkInPlaceOfTheLockFileIsNotFollowed) {
+  const std::string target = d.Folder() + "/elsewhere";
+  WriteBytes(target, "kept");
+  fs::remove(d.Folder() + "/" + kLockFile);
+  fs::create_symlink(target, d.Folder() + "/" + kLockFile);
+  const auto db = Open();
+  EXPECT_TRUE(db->FIsReadOnly);
+  EXPECT_NE(db->FReadOnlyReason.find(kLockFile), std::string::npos) << db->FReadOnlyReason;
+  EXPECT_EQ(ReadBytes(target), "kept");
+}
+
+// A seeded series of damaged file sets: a file of the set has bytes flipped, is cut, has a range
+// zeroed, or is replaced by another database's file of that name. Each open runs in a child that
+// answers No to the repair and reads every record; it must neither crash nor take over 10 s, and
+// no file of the set may change. CI runs a short series; ZARN_MUTATION_SEED and ZARN_MUTATION_RUNS
+// choose a longer one.
+TEST_F(FileSetTest, DamagedFilesNeitherCrashNorAreWritten) {
+  const auto pristine = Set();
+  const std::string records = Records(*Open());
+  // Another database of the same fields, with other records.
+  TTestDatabase other;
+  Make(other, 46100.25, 40, 3);
+  // Opened once, so that it has its address caches and index too.
+  std::make_unique<TDBManager>(nullptr, nullptr, other.db.BaseName(), nullptr, "", false, false).reset();
+  const std::map<std::string, std::string> foreign = other.Files();
+
+  const char* seedText = std::getenv("ZARN_MUTATION_SEED");
+  const char* runsText = std::getenv("ZARN_MUTATION_RUNS");
+  const uint32_t first = seedText ? static_cast<uint32_t>(std::strtoul(seedText, nullptr, 10)) : 1;
+  const int32_t runs = runsText ? static_cast<int32_t>(std::strtol(runsText, nullptr, 10)) : 12;
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : pristine) names.push_back(name);
+  for (int32_t i = 0; i < runs; ++i) {
+    const uint32_t seed = first + static_cast<uint32_t>(i);
+    std::mt19937 random(seed);
+    const std::string name = names[random() % names.size()];
+    std::string bytes = pristine.at(name);
+    const int kind = static_cast<int>(random() % 4);
+    const size_t at = bytes.empty() ? 0 : random() % bytes.size();
+    if (kind == 0) {
+      for (int k = 0, flips = 1 + static_cast<int>(random() % 4); k < flips && !bytes.empty(); ++k)
+        bytes[random() % bytes.size()] ^= static_cast<char>(1 << (random() % 8));
+    } else if (kind == 1) {
+      bytes.erase(at, 1 + random() % 64);
+    } else if (kind == 2) {
+      bytes.replace(at, std::min<size_t>(bytes.size() - at, 1 + random() % 32), std::string(1 + random() % 32, '\0'));
+    } else {
+      const auto swapped = foreign.find(name);
+      bytes = swapped != foreign.end() ? swapped->second : std::string();
+    }
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + name + " damaged by way " + std::to_string(kind));
+    Restore(pristine);
+    WriteBytes(d.Folder() + "/" + name, bytes);
+    const auto damaged = Set();
+    const TChildEnd end = RunChild(
+        [&] {
+          alarm(10);
+          for (int k = 0; k < 8; ++k) boxes->Answer(mrNo);
+        },
+        [&](int32_t) {
+          try {
+            const auto db = Open();
+            Records(*db);
+          } catch (const Exception&) {
+          }
+          return true;
+        },
+        1);
+    EXPECT_TRUE(WIFEXITED(end.Status) && WEXITSTATUS(end.Status) == 0) << "status " << end.Status;
+    // The address caches and the index are rebuilt from the data files when they disagree with
+    // them; every other file stays as it was, and with sound data files the records do too.
+    EXPECT_TRUE(WithoutCaches(Set()) == WithoutCaches(damaged));
+    if (name.ends_with(".adb") || name.ends_with(".idx")) {
+      for (int k = 0; k < 4; ++k) boxes->Answer(mrNo);
+      try {
+        EXPECT_EQ(Records(*Open()), records);
+      } catch (const Exception& e) {
+        // The rejected cache closed the window; the next open rebuilds it.
+        EXPECT_EQ(Records(*Open()), records) << e.Message();
+      }
+    }
+  }
+}
+
+}  // namespace
