@@ -110,14 +110,23 @@ class TSourceRecords {
   std::ifstream FIn;
 };
 
-// What the process holds in memory now, in megabytes. Trim: freed memory is first given back to the
-// system, so that a baseline does not count what a later step would only reuse.
+// What the process holds in memory now, in megabytes: its anonymous pages (heap, stacks), leaving
+// out mapped files (libraries, fonts), which the system shares and drops at will. Trim: freed memory
+// is first given back to the system, so that a baseline does not count what a later step would only
+// reuse.
 double ResidentMegabytes(bool Trim) {
   if (Trim) malloc_trim(0);
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("RssAnon:", 0) == 0) return std::strtod(line.c_str() + 8, nullptr) / 1024.0;
+  return 0;
+}
+
+// The heap's bytes in use, in megabytes: what the program holds, whatever the allocator keeps.
+double HeapMegabytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 void CloseResults() {
@@ -192,7 +201,7 @@ void BM_ImportSDF(benchmark::State& state) {
       break;
     }
     Application->ProcessMessages();
-    const double emptyMegabytes = ResidentMegabytes(true);
+    const double emptyMegabytes = ResidentMegabytes(true), emptyHeap = HeapMegabytes();
     ProgramOptions().ImportDouplicated = 1;
     double start = Now();
     const bool first = ImportSDF(*child, source, true);
@@ -200,11 +209,14 @@ void BM_ImportSDF(benchmark::State& state) {
     Application->ProcessMessages();
     const double firstSeconds = Now() - start;
     CloseResults();
-    const double importedMegabytes = ResidentMegabytes(false);
+    const double importedMegabytes = ResidentMegabytes(false), importedHeap = HeapMegabytes();
+    // What of it the allocator keeps freed: the pages a trim would give back.
+    const double importedTrimmed = ResidentMegabytes(true);
     std::printf(
         "first import of %zu records: %.1f s (%.0f/s); memory %.0f MB, %.0f MB more than the empty "
-        "database's window\n",
-        n, firstSeconds, n / firstSeconds, importedMegabytes, importedMegabytes - emptyMegabytes);
+        "database's window (heap in use %.0f MB, %.0f MB more; %.0f MB after a trim)\n",
+        n, firstSeconds, n / firstSeconds, importedMegabytes, importedMegabytes - emptyMegabytes,
+        importedHeap, importedHeap - emptyHeap, importedTrimmed);
     std::fflush(stdout);
     TDBManager& db = *child->Manager();
     if (!first || db.NTotalPhysical() != static_cast<int32_t>(n)) {
