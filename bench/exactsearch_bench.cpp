@@ -2,7 +2,8 @@
 // The database is that of substructuresearch_bench (distinct structures, structure index on). The
 // queries are 20 structures of the file, spread over it, each asked without stereo (the index
 // answers by the first 14 characters of the key) and with stereo (the index pass, then the records
-// it lets through are read and compared), on all cores and on one thread. RDKit's side looks the
+// it lets through are read and compared), on all cores and on one thread; a search that the index
+// answers alone starts no thread. RDKit's side looks the
 // query's precomputed InChIKey up in tables of the file's keys (bench/exact_rdkit.py), 14 characters
 // without stereo and 27 with. Printed per query: our hits, times and records read, RDKit's hits and
 // time, the ratios and whether the hit sets (by the <ID> item) are equal; then the totals.
@@ -97,10 +98,13 @@ void BM_ExactSearch(benchmark::State& state) {
       }
     }
   }
+  const double queries = static_cast<double>(std::max<size_t>(picked.size(), 1));
   for (int stereo = 0; stereo < 2; ++stereo)
-    std::printf("total %s stereo: ours %.3f ms on %d threads, %.3f ms on one; RDKit %.4f ms\n",
-                stereo ? "with" : "without", ours[stereo] * 1e3, cores, ours1[stereo] * 1e3,
-                rd[stereo] * 1e3);
+    std::printf(
+        "total %s stereo: ours %.3f ms on %d threads, %.3f ms on one; RDKit %.4f ms; per query: "
+        "ours %.3f ms and %.3f ms, RDKit %.4f ms\n",
+        stereo ? "with" : "without", ours[stereo] * 1e3, cores, ours1[stereo] * 1e3, rd[stereo] * 1e3,
+        ours[stereo] * 1e3 / queries, ours1[stereo] * 1e3 / queries, rd[stereo] * 1e3 / queries);
   std::printf("%d of %zu query runs with differing hit sets\n", differing, 2 * picked.size());
   state.counters["ours/rdkit (all cores, no stereo)"] = rd[0] / ours[0];
   state.counters["ours/rdkit (all cores, stereo)"] = rd[1] / ours[1];

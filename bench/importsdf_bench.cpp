@@ -10,11 +10,15 @@
 // duplicate. Open Babel converts the same file in the same run (obabel FILE -osdf -O out.sdf and
 // obabel FILE -oinchikey -O out.txt). Prints records per second of each and the ratios;
 // ZARN_IMPORT_THREADS and ZARN_IMPORT_KEY_WORKERS set how the import spreads its work (see below).
+// Memory: what the process holds after the first import beyond the empty database's window, beside
+// what the same database takes when it is opened afresh in a new window after the others closed.
 // Scratch files under ZARN_IMPORT_DIR (default /tmp), deleted at the end.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +110,25 @@ class TSourceRecords {
   std::ifstream FIn;
 };
 
+// What the process holds in memory now, in megabytes: its anonymous pages (heap, stacks), leaving
+// out mapped files (libraries, fonts), which the system shares and drops at will. Trim: freed memory
+// is first given back to the system, so that a baseline does not count what a later step would only
+// reuse.
+double ResidentMegabytes(bool Trim) {
+  if (Trim) malloc_trim(0);
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("RssAnon:", 0) == 0) return std::strtod(line.c_str() + 8, nullptr) / 1024.0;
+  return 0;
+}
+
+// The heap's bytes in use, in megabytes: what the program holds, whatever the allocator keeps.
+double HeapMegabytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 void CloseResults() {
   for (int32_t i = Application->ComponentCount() - 1; i >= 0; --i)
     if (auto* w = dynamic_cast<TFormTextEdit*>(Application->Components(i));
@@ -178,6 +201,7 @@ void BM_ImportSDF(benchmark::State& state) {
       break;
     }
     Application->ProcessMessages();
+    const double emptyMegabytes = ResidentMegabytes(true), emptyHeap = HeapMegabytes();
     ProgramOptions().ImportDouplicated = 1;
     double start = Now();
     const bool first = ImportSDF(*child, source, true);
@@ -185,7 +209,14 @@ void BM_ImportSDF(benchmark::State& state) {
     Application->ProcessMessages();
     const double firstSeconds = Now() - start;
     CloseResults();
-    std::printf("first import of %zu records: %.1f s (%.0f/s)\n", n, firstSeconds, n / firstSeconds);
+    const double importedMegabytes = ResidentMegabytes(false), importedHeap = HeapMegabytes();
+    // What of it the allocator keeps freed: the pages a trim would give back.
+    const double importedTrimmed = ResidentMegabytes(true);
+    std::printf(
+        "first import of %zu records: %.1f s (%.0f/s); memory %.0f MB, %.0f MB more than the empty "
+        "database's window (heap in use %.0f MB, %.0f MB more; %.0f MB after a trim)\n",
+        n, firstSeconds, n / firstSeconds, importedMegabytes, importedMegabytes - emptyMegabytes,
+        importedHeap, importedHeap - emptyHeap, importedTrimmed);
     std::fflush(stdout);
     TDBManager& db = *child->Manager();
     if (!first || db.NTotalPhysical() != static_cast<int32_t>(n)) {
@@ -223,6 +254,23 @@ void BM_ImportSDF(benchmark::State& state) {
     }
     delete child;
     Application->ProcessMessages();
+    // The same database opened afresh in a new window: what its window holds beside the import's.
+    const double closedMegabytes = ResidentMegabytes(true);
+    if (TMDIChild* reopened = MainZarnForm->CreateMDIChild(target)) {
+      Application->ProcessMessages();
+      const double openMegabytes = ResidentMegabytes(false);
+      std::printf(
+          "opened afresh: memory %.0f MB, %.0f MB more than with no window; after the import %.0f MB "
+          "more than the empty window (%.2f of the fresh open's)\n",
+          openMegabytes, openMegabytes - closedMegabytes, importedMegabytes - emptyMegabytes,
+          (importedMegabytes - emptyMegabytes) / std::max(openMegabytes - closedMegabytes, 1.0));
+      state.counters["import_memory_over_open"] =
+          (importedMegabytes - emptyMegabytes) / std::max(openMegabytes - closedMegabytes, 1.0);
+      delete reopened;
+      Application->ProcessMessages();
+    } else {
+      failure = "the imported database could not be opened afresh";
+    }
 
     const double babelSD = OpenBabelSeconds(source, "-osdf", (scratch / "out.sdf").string());
     const double babelKeys = OpenBabelSeconds(source, "-oinchikey", (scratch / "out.txt").string());

@@ -185,6 +185,9 @@ class TIndexManager : public TObject {
   // without an index.
   void Search(const TIndexQuery& SearchObject, std::vector<bool>& IndexList, int32_t SearchType,
               int32_t SearchFieldNo, float AFrom, float ATo);
+  // The records a value lookup (SearchType 1 where RecordTest gives no test) finds, ascending and each
+  // once, for a search that the lookup answers alone. The same exception.
+  std::vector<int32_t> LookupRecords(const TIndexQuery& SearchObject, int32_t SearchFieldNo);
   // The same pass as a test of single records (indexrecordtest.h) when it judges each record by its
   // own stored values: the screens, the similarity prefilter, the weight range, a substring; nil for
   // a lookup in an order. The same exception.

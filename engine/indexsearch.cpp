@@ -1,5 +1,6 @@
 // The index pass of a search: which records a search reads at all, decided from the index alone.
 // A bit cleared here hides the record from the search, so every test keeps a record that can match.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -95,33 +96,44 @@ std::unique_ptr<TIndexRecordTest> TIndexManager::RecordTest(const TIndexQuery& S
 
 void TIndexManager::Search(const TIndexQuery& SearchObject, std::vector<bool>& IndexList, int32_t SearchType,
                            int32_t SearchFieldNo, float AFrom, float ATo) {
-  const TIndexDescriptor& d = SearchDescriptor(SearchFieldNo);
-  const int32_t* order = d.Order->List();
-  const int32_t n = d.Order->Count();
+  const int32_t n = SearchDescriptor(SearchFieldNo).Order->Count();
   IndexList.assign(static_cast<size_t>(n), false);
-  const TIndexQuery& q = SearchObject;
   if (const auto records = RecordTest(SearchObject, SearchType, SearchFieldNo, AFrom, ATo)) {
     for (int32_t r = 1; r <= n; ++r)
       if (records->Passes(r)) IndexList[static_cast<size_t>(r - 1)] = true;
   } else if (SearchType == 1) {
-    auto mark = [&](const auto& test) {
-      int32_t first = -1, last = -1;
-      IndexRunLookup(n, test, first, last);
-      for (int32_t p = first; p >= 0 && p <= last; ++p) IndexList[static_cast<size_t>(order[p] - 1)] = true;
-    };
-    if (d.Structures && q.Kind == TIndexQueryKind::ExactStructure) {
-      char key[sizeof(TStructureIndexRecord::InChIKey)] = {};
-      std::memcpy(key, q.InChIKey.data(), std::min(q.InChIKey.size(), sizeof key));
-      mark([&](int32_t p) { return CompareStructureKeys14(RecordAt(d, order[p]).InChIKey, key); });
-    } else if (d.Integers && q.Kind == TIndexQueryKind::Number) {
-      const int32_t* values = d.Integers->List();
-      mark([&](int32_t p) {
-        const int32_t v = values[order[p] - 1];
-        return v < q.MinValueInteger ? -1 : (v > q.MaxValueInteger ? 1 : 0);
-      });
-    } else if (d.Texts && q.Kind == TIndexQueryKind::String) {
-      for (const AnsiString& text : q.Strings)
-        mark([&](int32_t p) { return CompareTextKeys(d.Texts->View(order[p] - 1), text); });
-    }
+    for (const int32_t r : LookupRecords(SearchObject, SearchFieldNo))
+      IndexList[static_cast<size_t>(r - 1)] = true;
   }
+}
+
+std::vector<int32_t> TIndexManager::LookupRecords(const TIndexQuery& SearchObject, int32_t SearchFieldNo) {
+  const TIndexDescriptor& d = SearchDescriptor(SearchFieldNo);
+  const int32_t* order = d.Order->List();
+  const int32_t n = d.Order->Count();
+  const TIndexQuery& q = SearchObject;
+  std::vector<int32_t> records;
+  auto mark = [&](const auto& test) {
+    int32_t first = -1, last = -1;
+    IndexRunLookup(n, test, first, last);
+    for (int32_t p = first; p >= 0 && p <= last; ++p) records.push_back(order[p]);
+  };
+  if (d.Structures && q.Kind == TIndexQueryKind::ExactStructure) {
+    char key[sizeof(TStructureIndexRecord::InChIKey)] = {};
+    std::memcpy(key, q.InChIKey.data(), std::min(q.InChIKey.size(), sizeof key));
+    mark([&](int32_t p) { return CompareStructureKeys14(RecordAt(d, order[p]).InChIKey, key); });
+  } else if (d.Integers && q.Kind == TIndexQueryKind::Number) {
+    const int32_t* values = d.Integers->List();
+    mark([&](int32_t p) {
+      const int32_t v = values[order[p] - 1];
+      return v < q.MinValueInteger ? -1 : (v > q.MaxValueInteger ? 1 : 0);
+    });
+  } else if (d.Texts && q.Kind == TIndexQueryKind::String) {
+    for (const AnsiString& text : q.Strings)
+      mark([&](int32_t p) { return CompareTextKeys(d.Texts->View(order[p] - 1), text); });
+  }
+  // Several query texts may find one record.
+  std::sort(records.begin(), records.end());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
+  return records;
 }

@@ -133,15 +133,26 @@ void TAdvancedSearchObject::StartSearch() {
   FReadNs = 0;
   FTestNs = 0;
   FRecordsRead = 0;
-  IndexPass();
+  const TSearchObject* first = GetSearchObject(0);
+  const bool oneThread =
+      first != nullptr && (first->Kind() == TSearchKind::Label || first->Kind() == TSearchKind::Calculated);
+  std::vector<TSearchSlice> slices = SearchSlices(DatabaseSize(), GetNProcessors(), oneThread);
+  // Every slice's thread would test its records with an object of its own; a slice without one only
+  // counts its records, which no answer of the index alone may change.
+  bool everySliceTests = FFieldNumber >= 0;
+  for (size_t k = 0; k < slices.size(); ++k)
+    everySliceTests = everySliceTests && GetSearchObject(static_cast<int32_t>(k)) != nullptr;
+  IndexPass(everySliceTests);
   // The plug-in's library stays loaded for the whole search, whatever its control does meanwhile;
   // its name is the absolute path that the plug-in registry recorded.
   if (FCustomDataSearch != nullptr && FLibHandler == nullptr)
     FLibHandler = LoadLibrary(FCustomDataSearch->DLLName());
-  const TSearchObject* first = GetSearchObject(0);
-  const bool oneThread =
-      first != nullptr && (first->Kind() == TSearchKind::Label || first->Kind() == TSearchKind::Calculated);
-  FSlices = SearchSlices(DatabaseSize(), GetNProcessors(), oneThread);
+  FSlices.clear();
+  if (FIndexAnswers) {
+    AnswerFromIndex();
+    return;
+  }
+  FSlices = std::move(slices);
   FCursors = std::make_unique<TSliceCursor[]>(FSlices.size());
   for (size_t k = 0; k < FSlices.size(); ++k) {
     FCursors[k].Next.store(FSlices[k].StartIndex, std::memory_order_relaxed);
@@ -152,10 +163,12 @@ void TAdvancedSearchObject::StartSearch() {
     TSearchWorkers::Shared().Post(this, [this, k](TThread& worker) { RunSlice(k, worker); });
 }
 
-void TAdvancedSearchObject::IndexPass() {
+void TAdvancedSearchObject::IndexPass(bool MayAnswer) {
   FIndexSearchType = 0;
   FIndexTest.reset();
   FIndexResult.clear();
+  FIndexRecords.clear();
+  FIndexAnswers = false;
   const TSearchObject* object = GetSearchObject(0);
   if (object == nullptr) {
     FTestRead = true;
@@ -196,16 +209,64 @@ void TAdvancedSearchObject::IndexPass() {
       query.Kind != TIndexQueryKind::String)
     type = 0;
   FIndexSearchType = type;
-  // A pass that judges each record by its own stored values is left to the threads, record by record.
-  if (type != 0) FIndexTest = index->RecordTest(query, type, FFieldNumber, from, to);
-  if (type != 0 && !FIndexTest) index->Search(query, FIndexResult, type, FFieldNumber, from, to);
-
   // The value index is the final answer, except where the record itself must be compared.
   FTestRead = type != 1;
   if (exact != nullptr && exact->SaltPartKind() != 0) FTestOpen = true;
   if (exact != nullptr && (exact->TautomerKind() > 0 || exact->StereoKind() >= 0))
     FTestRead = FTestOpen = true;
   if (kind == TSearchKind::Calculated) FTestOpen = true;
+
+  // A pass that judges each record by its own stored values is left to the threads, record by record.
+  if (type != 0) FIndexTest = index->RecordTest(query, type, FFieldNumber, from, to);
+  if (type == 0 || FIndexTest) return;
+  // A lookup that is the final answer is the list of its records: the search needs no thread.
+  FIndexAnswers = MayAnswer && !FTestRead && kind != TSearchKind::Label;
+  if (FIndexAnswers)
+    FIndexRecords = index->LookupRecords(query, FFieldNumber);
+  else
+    index->Search(query, FIndexResult, type, FFieldNumber, from, to);
+}
+
+bool TAdvancedSearchObject::CollectsPairs() const {
+  const TFullDBContent* fields = FRecords.FieldList();
+  if (!FIsAccumulate || FFieldNumber < 0 || fields == nullptr || FFieldNumber >= fields->Count())
+    return false;
+  const int32_t type = fields->GetItem(FFieldNumber)->FieldType;
+  return type == ftv::Structure || type == ftv::ChemStructure || type == ftv::Real ||
+         type == ftv::RealUnits || type == ftv::Integer;
+}
+
+void TAdvancedSearchObject::AnswerFromIndex() {
+  const bool collect = CollectsPairs();
+  int32_t found = 0;
+  // The positions of each record found, in ascending record order, as the threads visit them.
+  const auto mark = [&](int32_t Position) {
+    FMarks[static_cast<size_t>(Position) / 32].fetch_or(1u << (Position % 32), std::memory_order_relaxed);
+    ++found;
+    if (!collect) return;
+    FEntryNList.push_back(FSetList[static_cast<size_t>(Position)]);
+    FRFList.push_back(UndefReal);
+  };
+  {
+    std::lock_guard lock(FPairLock);
+    if (FSetEnumerator.empty()) {
+      for (const int32_t r : FIndexRecords) {
+        const auto [from, to] = std::equal_range(FSetList.begin(), FSetList.end(), r);
+        for (auto p = from; p != to; ++p) mark(static_cast<int32_t>(p - FSetList.begin()));
+      }
+    } else {
+      const auto below = [this](int32_t Position, int32_t R) {
+        return FSetList[static_cast<size_t>(Position)] < R;
+      };
+      for (const int32_t r : FIndexRecords)
+        for (auto p = std::lower_bound(FSetEnumerator.begin(), FSetEnumerator.end(), r, below);
+             p != FSetEnumerator.end() && FSetList[static_cast<size_t>(*p)] == r; ++p)
+          mark(*p);
+    }
+  }
+  FCurrentRecord = DatabaseSize();
+  FNFound = found;
+  EndTasks(0);
 }
 
 TAdvancedSearchObject::TSliceCursor* TAdvancedSearchObject::BusiestSlice() const {
@@ -328,13 +389,7 @@ void TAdvancedSearchObject::SearchSlice(size_t Slice, TSearchObject* SearchObjec
   TFullEntryContent content(records.FieldList(), nullptr, 0, 0);
   std::vector<int32_t> entries;
   std::vector<float> rFactors;
-  bool collect = false;
-  if (FIsAccumulate && FFieldNumber >= 0 && records.FieldList() != nullptr &&
-      FFieldNumber < records.FieldList()->Count()) {
-    const int32_t type = records.FieldList()->GetItem(FFieldNumber)->FieldType;
-    collect = type == ftv::Structure || type == ftv::ChemStructure || type == ftv::Real ||
-              type == ftv::RealUnits || type == ftv::Integer;
-  }
+  const bool collect = CollectsPairs();
   const bool connect = SearchObject == nullptr || SearchObject->NeedsStructureConnections();
   int32_t visited = 0, found = 0;
   int64_t readNs = 0, testNs = 0, reads = 0;

@@ -81,6 +81,7 @@ class TAdvancedSearchObject : public TObject {
   const std::vector<int32_t>& EntryNList() const { return FEntryNList; }
   int32_t NAccumulated() const;
   TSearchObject* GetSearchObject(int32_t Index) const;
+  // The slices the threads of the last start searched; none when the index answered alone.
   const std::vector<TSearchSlice>& Slices() const { return FSlices; }
   // The index pass of the last start: 0 none, 1 value index, 2 substructure screens, 3 similarity
   // prefilter.
@@ -109,7 +110,14 @@ class TAdvancedSearchObject : public TObject {
   void WaitForTasks();
   void SortPairs();
   // Chooses and runs the index pass and sets the reading rules from the first search object.
-  void IndexPass();
+  // MayAnswer: every slice has a search object, so that a lookup that is the final answer may answer
+  // the search alone (FIndexAnswers).
+  void IndexPass(bool MayAnswer);
+  // Marks the positions of the records the lookup found, collects their pairs and ends the search,
+  // as the threads would have.
+  void AnswerFromIndex();
+  // Whether hits collect (record number, RFactor) pairs: on request, for structure and number fields.
+  bool CollectsPairs() const;
 
   // The next position of a slice that no thread has taken yet, and the slice's last.
   struct alignas(64) TSliceCursor {
@@ -142,6 +150,9 @@ class TAdvancedSearchObject : public TObject {
   // for record r.
   std::unique_ptr<TIndexRecordTest> FIndexTest;
   std::vector<bool> FIndexResult;
+  // The lookup answered the search alone: the records it found, ascending.
+  bool FIndexAnswers = false;
+  std::vector<int32_t> FIndexRecords;
 
   std::atomic<int32_t> FCurrentRecord{0};
   std::atomic<int32_t> FNFound{0};

@@ -53,7 +53,6 @@ struct TBenchSearchDatabase {
   std::string Folder;
 
   explicit TBenchSearchDatabase(const std::string& Sdf) {
-    const auto start = std::chrono::steady_clock::now();
     namespace fs = std::filesystem;
     const fs::path sdf(Sdf);
     Folder = (sdf.parent_path() / "search" / sdf.stem()).string();
@@ -70,9 +69,11 @@ struct TBenchSearchDatabase {
     }
     std::string have;
     if (std::ifstream in(stamp); in) std::getline(in, have);
+    // The SD file's parsing (with the screens and codes of its structures) is timed apart from the
+    // database's opening, which does neither.
+    const auto parsing = std::chrono::steady_clock::now();
     Records = ReadBenchRecords(Sdf, SIZE_MAX);
-    // The SD file's parsing is timed apart: an open that finds the database does not parse it.
-    const double read = SecondsSince(start);
+    const double read = SecondsSince(parsing);
     const auto opening = std::chrono::steady_clock::now();
     bool built = false;
     if (have == want) Db = OpenBenchDatabase(base);
@@ -90,8 +91,11 @@ struct TBenchSearchDatabase {
     if (lock >= 0) ::close(lock);
     if (Db && Db->NTotalPhysical() != static_cast<int32_t>(Records.size())) Db.reset();
     if (Db)
-      std::printf("%d records from %s (read in %.1f s), database %s in %.2f s (%s)\n", Db->NTotalPhysical(),
-                  Sdf.c_str(), read, built ? "built" : "opened", SecondsSince(opening), Folder.c_str());
+      std::printf(
+          "%d records: %s parsed and their screens and codes computed in %.1f s (not counted); "
+          "database %s in %.2f s (%s)\n",
+          Db->NTotalPhysical(), Sdf.c_str(), read, built ? "built and opened" : "opened",
+          SecondsSince(opening), Folder.c_str());
   }
   TBenchSearchDatabase(const TBenchSearchDatabase&) = delete;
   TBenchSearchDatabase& operator=(const TBenchSearchDatabase&) = delete;

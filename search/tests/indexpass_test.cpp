@@ -111,6 +111,41 @@ INSTANTIATE_TEST_SUITE_P(
                       TExactCase{"SaltPartGetsNoIndexPass", 0, 1, -1, 0, TExactCase::Every}),
     [](const ::testing::TestParamInfo<TExactCase>& p) { return std::string(p.param.Name); });
 
+// A skeleton-key lookup is the whole answer: the driver marks its records without a thread, and
+// every result a reading search gives stays: the positions, the counts and the collected pairs, over
+// a set in display order and one in record order.
+TEST(AdvancedSearchIndexPass, AKeyLookupThatIsTheWholeAnswerStartsNoThreadAndGivesWhatTheThreadsGive) {
+  TIndexedCorpus& r = Records();
+  std::vector<int32_t> ordered = r.Set;
+  std::sort(ordered.begin(), ordered.end());
+  for (const std::vector<int32_t>* set : {&r.Set, &ordered}) {
+    // A structure whose skeleton occurs more than once in the corpus.
+    for (const size_t query : {size_t{300}}) {
+      const TMakeSearch make = [&](TFullDBContent& list) {
+        auto s = std::make_unique<TExactStructureSearch>(list.GetItem(0));
+        s->SetQuery(Corpus().Structures[query].get(), 0, 0, -1);
+        return s;
+      };
+      const TRun plain = RunSearch(r.Plain, *set, 4, make);
+      const TRun indexed = RunSearch(r.Indexed, *set, 4, make);
+      const bool shuffled = set == &r.Set;
+      EXPECT_EQ(indexed.Threads, 0u) << query << (shuffled ? " shuffled" : " ordered");
+      EXPECT_GT(plain.Threads, 0u);
+      ASSERT_FALSE(plain.HitPositions.empty()) << "the query's own record";
+      EXPECT_EQ(indexed.HitPositions, plain.HitPositions) << query;
+      EXPECT_EQ(indexed.NFound, plain.NFound) << query;
+      EXPECT_EQ(indexed.CurrentRecord, plain.CurrentRecord) << query;
+      EXPECT_EQ(indexed.Entries, plain.Entries) << query;
+      ASSERT_EQ(indexed.RFactors.size(), plain.RFactors.size()) << query;
+      for (size_t k = 0; k < plain.RFactors.size(); ++k) {
+        EXPECT_TRUE(IsUndefReal(plain.RFactors[k]));
+        EXPECT_TRUE(IsUndefReal(indexed.RFactors[k]));
+      }
+      EXPECT_EQ(indexed.Reads, 0);
+    }
+  }
+}
+
 TEST(AdvancedSearchIndexPass, MolecularWeightRangeReadsNoRecord) {
   TIndexedCorpus& r = Records();
   const TMakeSearch make = [](TFullDBContent&) { return std::make_unique<TWeightSearch>(150.0f, 200.0f); };

@@ -1,5 +1,7 @@
 #include "transfer/ui/importrun.h"
 
+#include <malloc.h>
+
 #include <chrono>
 
 #include "core/filehelpers.h"
@@ -26,8 +28,8 @@
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
-#include "platform/rtl/strtable.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/threads.h"
 #include "records/fullentrycontent.h"
@@ -72,7 +74,8 @@ int32_t FindIDField(const TFullDBContent& Fields) {
 
 }  // namespace
 
-bool TImportRun::Execute(TMDIChild& Child, const AnsiString& FN, TImportFormat Format, bool displayDialog) {
+bool TImportRun::ExecuteRun(TMDIChild& Child, const AnsiString& FN, TImportFormat Format,
+                            bool displayDialog) {
   TImportRun run(Child, FN, Format);
   if (!run.Prepare()) return false;
   if (!run.SetUp(displayDialog)) return run.Result;
@@ -88,6 +91,15 @@ bool TImportRun::Execute(TMDIChild& Child, const AnsiString& FN, TImportFormat F
   }
   run.Finish();
   return run.Result;
+}
+
+bool TImportRun::Execute(TMDIChild& Child, const AnsiString& FN, TImportFormat Format, bool displayDialog) {
+  const bool result = ExecuteRun(Child, FN, Format, displayDialog);
+  // The import's records, key stores and read-ahead buffers are freed by now; the system gets the
+  // memory back rather than the process keeping it for allocations that a finished import no longer
+  // makes.
+  malloc_trim(0);
+  return result;
 }
 
 TImportRun::TImportRun(TMDIChild& Child, const AnsiString& FN, TImportFormat Format)

@@ -36,7 +36,7 @@ inline std::function<void(int32_t Record)> ImportStoreRecordHook;
 
 class TImportRun {
  public:
-  // A whole run: the command's result.
+  // A whole run: the command's result. What the run held goes back to the system at its end.
   static bool Execute(TMDIChild& Child, const AnsiString& FN, TImportFormat Format, bool displayDialog);
 
   TImportRun(TMDIChild& Child, const AnsiString& FN, TImportFormat Format);
@@ -64,6 +64,8 @@ class TImportRun {
   bool Result = false;
 
  private:
+  // The run itself.
+  static bool ExecuteRun(TMDIChild& Child, const AnsiString& FN, TImportFormat Format, bool displayDialog);
   // A record the SD record reader read, logged and stored; false when it was bad (no cancel check follows).
   bool StoreSDRecord(TSDRecord& R);
   // One record whose structure is in Source's structure entry: key, duplicate check and action.
