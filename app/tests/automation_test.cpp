@@ -7,27 +7,21 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/tests/automationscript.h"
-#include "app/tests/startedprogram.h"
+#include "app/tests/automationprogram.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/metapaintbox.h"
-#include "platform/gui/menus.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/dispatch.h"
-#include "platform/rtl/dynlib.h"
 #include "platform/rtl/process.h"
 #include "platform/rtl/stringsdispatch.h"
-#include "plugins/plugincache.h"
-#include "plugins/servicecontrol.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
@@ -36,78 +30,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using gui_test::ProcessEvents;
 
-constexpr std::uint16_t Get = DISPATCH_METHOD | DISPATCH_PROPERTYGET, Put = DISPATCH_PROPERTYPUT,
-                        Method = DISPATCH_METHOD;
+using namespace automation_program;
 
-TAutomationCall ByName(const std::string& Name, std::uint16_t Flags = Get, std::vector<Variant> Args = {}) {
-  TAutomationCall call;
-  call.Name = Name;
-  call.Flags = Flags;
-  call.Args = std::move(Args);
-  return call;
-}
-
-TAutomationCall ById(TDispID DispID, std::uint16_t Flags = Get, std::vector<Variant> Args = {}) {
-  TAutomationCall call;
-  call.DispID = DispID;
-  call.Flags = Flags;
-  call.Args = std::move(Args);
-  return call;
-}
-
-// A result as text, so that answers compare plainly ("<object>" for an object, "<empty>").
-std::string Text(const Variant& V) {
-  if (V.IsEmpty()) return "<empty>";
-  if (V.VType() == varUnknown || V.VType() == varDispatch) return "<object>";
-  return V.AsString();
-}
-
-class AutomationProgramTest : public StartedProgramTransferTest {
+// The started program with the automation plug-in, and the reads these tests make beside its calls.
+class AutomationProgramTest : public automation_program::AutomationProgramTest {
  protected:
-  void SetUp() override {
-    fs::create_directories(PluginFolder());
-    fs::copy_file(ZARN_AUTOMATION_PLUGIN, PluginFolder() + "tp_automation.so");
-    SetProgramFilesFolder(PluginFolder());
-    StartedProgramTransferTest::SetUp();
-    MainZarnForm->Show();
-    // The test holds the library loaded to hand it its script and read the answers.
-    FPlugin = LoadLibrary(PluginFolder() + "tp_automation.so");
-    ASSERT_NE(FPlugin, nullptr) << GetLibraryError();
-    auto script = reinterpret_cast<TAutomationScriptProc>(GetProcAddress(FPlugin, "AutomationScript"));
-    ASSERT_NE(script, nullptr);
-    Script = script();
-  }
-  void TearDown() override {
-    if (Script) Script->Held = Variant();
-    StartedProgramTransferTest::TearDown();
-    if (FPlugin) FreeLibrary(FPlugin);
-    SetProgramFilesFolder("");
-    FreeServiceControls();
-    ClearPluginRegistries();
-  }
-  std::string PluginFolder() const { return folder.Path() + "/plugins/"; }
-  // The plug-in's entry in the Tools menu.
-  static TMenuItem* PluginEntry() {
-    TMenuItem* tools = MainZarnForm->Tools1;
-    for (int32_t i = 0; i < tools->Count(); ++i)
-      if (tools->Items(i)->Caption() == "Automation test") return tools->Items(i);
-    return nullptr;
-  }
-  // Runs the calls from the plug-in's menu entry and gives them back with their answers.
-  std::vector<TAutomationCall> Run(std::vector<TAutomationCall> Calls) {
-    Script->Calls = std::move(Calls);
-    TMenuItem* entry = PluginEntry();
-    EXPECT_NE(entry, nullptr) << "no Tools entry of the automation plug-in";
-    if (!entry) return {};
-    const int32_t runs = Script->Runs;
-    gui_test::PickMenuItem(entry);
-    ProcessEvents();
-    EXPECT_EQ(Script->Runs, runs + 1);
-    return Script->Calls;
-  }
   TAutomationCall RunOne(TAutomationCall Call) {
     std::vector<TAutomationCall> done = Run({std::move(Call)});
     return done.empty() ? TAutomationCall{} : done[0];
@@ -118,10 +47,9 @@ class AutomationProgramTest : public StartedProgramTransferTest {
     std::shared_ptr<IDispatch> d = Object(Object_);
     return d ? DispatchByName(*d, Name, Get, Args) : Variant();
   }
-  static int32_t FieldCount(const Variant& Doc) { return Object(Doc) ? Read(Doc, "DataFieldCount").AsInteger() : -1; }
-
-  HMODULE FPlugin = nullptr;
-  TAutomationScript* Script = nullptr;
+  static int32_t FieldCount(const Variant& Doc) {
+    return Object(Doc) ? Read(Doc, "DataFieldCount").AsInteger() : -1;
+  }
 };
 
 TEST_F(AutomationProgramTest, EveryMemberAnswersAlikeByNameAndByDispatchIdentifier) {
@@ -206,8 +134,8 @@ TEST_F(AutomationProgramTest, FailuresReachThePluginAsErrorsWithTextsAndTheProgr
   const std::vector<TAutomationCall> done = Run({
       ByName("NoSuchMember"),
       ById(9999),
-      ById(201, Put, {Variant(int32_t{3})}),            // Count cannot be written
-      ByName("Document"),                                // its index is missing
+      ById(201, Put, {Variant(int32_t{3})}),                  // Count cannot be written
+      ByName("Document"),                                     // its index is missing
       ByName("Document", Get, {Variant(AnsiString("abc"))}),  // not an I4
       ByName("PerformOperation", Method,
              {Variant(int32_t{1}), Variant(AnsiString()), Variant(AnsiString()), Variant(int32_t{0}),
@@ -417,7 +345,7 @@ TEST_F(AutomationProgramTest, SingleStructureDoublesAndMoveUniqueOverOpenAndClos
   std::multiset<std::string> expected;
   for (int32_t k = 1; k <= 4; ++k)
     if (keys[static_cast<size_t>(k - 1)] == queryKey[0]) {
-      expected.insert(std::to_string(k));             // first: records 1 to 4
+      expected.insert(std::to_string(k));              // first: records 1 to 4
       if (k <= 3) expected.insert(std::to_string(k));  // second: records 1 to 3
     }
   ASSERT_FALSE(expected.empty());
@@ -433,7 +361,8 @@ TEST_F(AutomationProgramTest, SingleStructureDoublesAndMoveUniqueOverOpenAndClos
   auto ids2 = std::make_shared<TStringsDispatch>();
   const std::vector<TAutomationCall> done = Run({
       ByName("getSingleStructDouble", Method,
-             {Variant(molfile), Variant(AnsiString("Index")), list({first, second}), Variant::FromDispatch(found)}),
+             {Variant(molfile), Variant(AnsiString("Index")), list({first, second}),
+              Variant::FromDispatch(found)}),
       ByName("getSingleStructDouble", Method,
              {Variant(folder.Name("missing.mol")), Variant(AnsiString("Index")), list({first, second}),
               Variant::FromDispatch(unread)}),
@@ -441,8 +370,8 @@ TEST_F(AutomationProgramTest, SingleStructureDoublesAndMoveUniqueOverOpenAndClos
              {Variant(first), Variant(second), Variant(AnsiString("Index")), Variant(AnsiString("Index")),
               Variant::FromDispatch(ids1), Variant::FromDispatch(ids2)}),
       ById(230, Method,
-           {Variant(first), Variant(folder.Name("nothing")), Variant(AnsiString("Index")), Variant(AnsiString("Index")),
-            Variant(), Variant()}),
+           {Variant(first), Variant(folder.Name("nothing")), Variant(AnsiString("Index")),
+            Variant(AnsiString("Index")), Variant(), Variant()}),
   });
   ASSERT_EQ(done.size(), 4u);
   for (const TAutomationCall& call : done) EXPECT_EQ(call.Error, "") << call.Name << call.DispID;
