@@ -19,6 +19,7 @@
 
 #include "bench/support/guibenchmain.h"
 #include "bench/support/scaledatabases.h"
+#include "bench/support/sqliterow.h"
 #include "docwindow/ui/mdichild.h"
 #include "docwindow/ui/zarndoc.h"
 #include "engine/dbmanager.h"
@@ -110,18 +111,11 @@ size_t SqliteScan(sqlite3* db) {
   size_t rows = 0;
   sqlite3_stmt* select = nullptr;
   scale::Check(
-      sqlite3_prepare_v2(db, "SELECT structure, inchikey, id, name, weight FROM rec", -1, &select, nullptr));
+      sqlite3_prepare_v2(db, "SELECT structure, inchikey, name, weight, id FROM rec", -1, &select, nullptr));
   while (sqlite3_step(select) == SQLITE_ROW) {
-    blob.IncludePointer(const_cast<void*>(sqlite3_column_blob(select, 0)), sqlite3_column_bytes(select, 0));
-    entry.EntryZero(false, "");
-    if (entry.LoadFromStream(blob, true, true) < 0) std::abort();
-    blob.IncludePointer(nullptr, 0);
-    key.assign(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
-               static_cast<size_t>(sqlite3_column_bytes(select, 1)));
-    id = sqlite3_column_int64(select, 2);
-    name.assign(reinterpret_cast<const char*>(sqlite3_column_text(select, 3)),
-                static_cast<size_t>(sqlite3_column_bytes(select, 3)));
-    weight = sqlite3_column_double(select, 4);
+    TakeStructureRow(select, entry, blob, key, name);
+    weight = sqlite3_column_double(select, 3);
+    id = sqlite3_column_int64(select, 4);
     ++rows;
   }
   sqlite3_finalize(select);
