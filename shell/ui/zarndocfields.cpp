@@ -141,16 +141,22 @@ Variant TZarnDocObject::Get_Data(int32_t DataIndex) {
   return value ? value->VariantData() : Variant();
 }
 
+bool TZarnDocObject::ReadCurrentForWrite(int32_t& Record, int32_t& Physical) {
+  TDBManager& engine = *Engine();
+  if (engine.FIsReadOnly || !FDataBase->UpdateEnable() || !engine.EditAccess()) return false;
+  if (!FDataBase->SaveModifications()) return false;
+  Record = FDataBase->DBNavigator()->CurrentRecord();
+  Physical = FDataBase->ENumerator()->LogicalToPhysical(Record);
+  return engine.ReadEntry(Physical);
+}
+
 void TZarnDocObject::Set_Data(int32_t DataIndex, const Variant& Value) {
   if (!FDataBase || DataIndex < 0 || DataIndex >= FieldCount() || !CurrentRecordValid()) return;
   TDBManager& engine = *Engine();
   // The record buffer is changed only when it can be written: a value left in it unwritten would
   // be read back as if it were stored.
-  if (engine.FIsReadOnly || !FDataBase->UpdateEnable() || !engine.EditAccess()) return;
-  if (!FDataBase->SaveModifications()) return;
-  const int32_t record = FDataBase->DBNavigator()->CurrentRecord();
-  const int32_t physical = FDataBase->ENumerator()->LogicalToPhysical(record);
-  if (!engine.ReadEntry(physical)) return;
+  int32_t record = 0, physical = 0;
+  if (!ReadCurrentForWrite(record, physical)) return;
   engine.FOneEntry->EntryContent(static_cast<uint32_t>(DataIndex))->SetVariantData(Value);
   if (!engine.EditEntry(physical)) {
     engine.ReadEntry(physical);
@@ -173,13 +179,10 @@ void TZarnDocObject::Set_AsText(int32_t RecordIndex, const AnsiString& Value) {
   if (!FDataBase || RecordIndex < 0 || RecordIndex >= Engine()->FOneEntry->Count() || !CurrentRecordValid())
     return;
   TDBManager& engine = *Engine();
-  if (engine.FIsReadOnly || !FDataBase->UpdateEnable() || !engine.EditAccess()) return;
   // The text goes into the current record as it is stored: the pending edit is saved and the
   // record read first, so that neither another record's values nor the form's are written with it.
-  if (!FDataBase->SaveModifications()) return;
-  const int32_t record = FDataBase->DBNavigator()->CurrentRecord();
-  const int32_t physical = FDataBase->ENumerator()->LogicalToPhysical(record);
-  if (!engine.ReadEntry(physical)) return;
+  int32_t record = 0, physical = 0;
+  if (!ReadCurrentForWrite(record, physical)) return;
   if (!engine.FOneEntry->EntryContent(static_cast<uint32_t>(RecordIndex))->ContentFromText(Value.c_str()))
     return;
   FDataBase->SetEntryModified(true);
