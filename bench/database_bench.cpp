@@ -19,6 +19,7 @@
 
 #include "bench/database/benchdatabase.h"
 #include "bench/support/sdfstructures.h"
+#include "bench/support/sqliterow.h"
 #include "drawing/layerservices.h"
 #include "engine/dbmanager.h"
 #include "platform/rtl/streams.h"
@@ -146,14 +147,7 @@ double ReadSqlite(const std::string& folder) {
   Check(sqlite3_prepare_v2(db, "SELECT structure, inchikey, name, weight, id FROM rec ORDER BY id", -1,
                            &select, nullptr));
   while (sqlite3_step(select) == SQLITE_ROW) {
-    blob.IncludePointer(const_cast<void*>(sqlite3_column_blob(select, 0)), sqlite3_column_bytes(select, 0));
-    entry.EntryZero(false, "");
-    if (entry.LoadFromStream(blob, true, true) < 0) std::abort();
-    blob.IncludePointer(nullptr, 0);
-    key.assign(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
-               static_cast<size_t>(sqlite3_column_bytes(select, 1)));
-    name.assign(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)),
-                static_cast<size_t>(sqlite3_column_bytes(select, 2)));
+    TakeStructureRow(select, entry, blob, key, name);
     weight = sqlite3_column_double(select, 3);
     id = sqlite3_column_int(select, 4);
     ++rows;

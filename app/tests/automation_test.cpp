@@ -7,14 +7,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/tests/automationscript.h"
-#include "app/tests/startedprogram.h"
+#include "app/tests/automationprogram.h"
 #include "docwindow/ui/mdichild.h"
 #include "docwindow/ui/zarndoc.h"
 #include "engine/dbmanager.h"
@@ -25,11 +23,8 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/dispatch.h"
-#include "platform/rtl/dynlib.h"
 #include "platform/rtl/process.h"
 #include "platform/rtl/stringsdispatch.h"
-#include "plugins/plugincache.h"
-#include "plugins/servicecontrol.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
@@ -40,34 +35,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using gui_test::ProcessEvents;
 
-constexpr std::uint16_t Get = DISPATCH_METHOD | DISPATCH_PROPERTYGET, Put = DISPATCH_PROPERTYPUT,
-                        Method = DISPATCH_METHOD;
-
-TAutomationCall ByName(const std::string& Name, std::uint16_t Flags = Get, std::vector<Variant> Args = {}) {
-  TAutomationCall call;
-  call.Name = Name;
-  call.Flags = Flags;
-  call.Args = std::move(Args);
-  return call;
-}
-
-TAutomationCall ById(TDispID DispID, std::uint16_t Flags = Get, std::vector<Variant> Args = {}) {
-  TAutomationCall call;
-  call.DispID = DispID;
-  call.Flags = Flags;
-  call.Args = std::move(Args);
-  return call;
-}
-
-// A result as text, so that answers compare plainly ("<object>" for an object, "<empty>").
-std::string Text(const Variant& V) {
-  if (V.IsEmpty()) return "<empty>";
-  if (V.VType() == varUnknown || V.VType() == varDispatch) return "<object>";
-  return V.AsString();
-}
+using namespace automation_program;
 
 // Open Babel's InChIKeys of the records of an SD file, in order.
 std::vector<std::string> OpenBabelKeys(const AnsiString& SdFile) {
@@ -85,50 +55,13 @@ std::vector<std::string> OpenBabelKeys(const AnsiString& SdFile) {
   return keys;
 }
 
-class AutomationProgramTest : public StartedProgramTransferTest {
+// The started program with the automation plug-in, and the reads these tests make beside its calls.
+class AutomationProgramTest : public automation_program::AutomationProgramTest {
  protected:
   void SetUp() override {
-    fs::create_directories(PluginFolder());
-    fs::copy_file(ZARN_AUTOMATION_PLUGIN, PluginFolder() + "tp_automation.so");
-    SetProgramFilesFolder(PluginFolder());
     // The program's dialogs: the password prompt, the field dialog of a new database.
     RegisterProgramServices();
-    StartedProgramTransferTest::SetUp();
-    MainZarnForm->Show();
-    // The test holds the library loaded to hand it its script and read the answers.
-    FPlugin = LoadLibrary(PluginFolder() + "tp_automation.so");
-    ASSERT_NE(FPlugin, nullptr) << GetLibraryError();
-    auto script = reinterpret_cast<TAutomationScriptProc>(GetProcAddress(FPlugin, "AutomationScript"));
-    ASSERT_NE(script, nullptr);
-    Script = script();
-  }
-  void TearDown() override {
-    if (Script) Script->Held = Variant();
-    StartedProgramTransferTest::TearDown();
-    if (FPlugin) FreeLibrary(FPlugin);
-    SetProgramFilesFolder("");
-    FreeServiceControls();
-    ClearPluginRegistries();
-  }
-  std::string PluginFolder() const { return folder.Path() + "/plugins/"; }
-  // The plug-in's entry in the Tools menu.
-  static TMenuItem* PluginEntry() {
-    TMenuItem* tools = MainZarnForm->Tools1;
-    for (int32_t i = 0; i < tools->Count(); ++i)
-      if (tools->Items(i)->Caption() == "Automation test") return tools->Items(i);
-    return nullptr;
-  }
-  // Runs the calls from the plug-in's menu entry and gives them back with their answers.
-  std::vector<TAutomationCall> Run(std::vector<TAutomationCall> Calls) {
-    Script->Calls = std::move(Calls);
-    TMenuItem* entry = PluginEntry();
-    EXPECT_NE(entry, nullptr) << "no Tools entry of the automation plug-in";
-    if (!entry) return {};
-    const int32_t runs = Script->Runs;
-    gui_test::PickMenuItem(entry);
-    ProcessEvents();
-    EXPECT_EQ(Script->Runs, runs + 1);
-    return Script->Calls;
+    automation_program::AutomationProgramTest::SetUp();
   }
   TAutomationCall RunOne(TAutomationCall Call) {
     std::vector<TAutomationCall> done = Run({std::move(Call)});
@@ -161,9 +94,6 @@ class AutomationProgramTest : public StartedProgramTransferTest {
     for (size_t i = 0; i < keys.size() && i < indexes.size(); ++i) records.emplace_back(keys[i], indexes[i]);
     return records;
   }
-
-  HMODULE FPlugin = nullptr;
-  TAutomationScript* Script = nullptr;
 };
 
 TEST_F(AutomationProgramTest, EveryMemberAnswersAlikeByNameAndByDispatchIdentifier) {

@@ -715,6 +715,36 @@ TEST_F(DocumentObjectTest, DefinitionsListsGreatestValuesAndSwitches) {
   EXPECT_TRUE(boxes->Requests().empty());
 }
 
+// The greatest values read from the named field alone are those of the whole records, structures
+// decoded: positive counts, the greatest text, and none for fields of other types.
+TEST_F(DocumentObjectTest, TheGreatestValuesAreThoseOfTheWholeRecords) {
+  const AnsiString base = MakeKindsDatabase();
+  std::map<std::string, std::string> whole;
+  {
+    TDBManager db(nullptr, nullptr, base, nullptr, "", false, false);
+    const int32_t counts[] = {5, 12, 7};
+    for (int32_t k = 1; k <= 3; ++k) {
+      ASSERT_TRUE(db.ReadEntry(k));
+      db.FOneEntry->EntryContent(fCount)->FL[0] = counts[k - 1];
+      ASSERT_TRUE(db.EditEntry(k));
+    }
+    TFullEntryContent content(db.FDBContent.get(), db.FAllList, 0, 0);
+    int32_t greatest = 0;
+    WideString text;
+    for (int32_t k = 1; k <= db.NTotalPhysical(); ++k) {
+      ASSERT_TRUE(db.ReadExternalContent(k, &content));
+      ASSERT_GT(content.EntryContent(0)->FMolecule->FAtom->NAtoms(), 0u);
+      greatest = std::max(greatest, content.EntryContent(fCount)->FL[0]);
+      text = std::max(text, AnsiToWide(content.EntryContent(fSmiles)->AsString()));
+    }
+    whole = {{"Count", std::to_string(greatest)}, {"SMILES", WideToAnsi(text)}, {"Notes", ""}, {"Gross", ""}};
+  }
+  EXPECT_EQ(whole["Count"], "12");
+  const Variant doc = OpenDocument(base);
+  for (const auto& [field, expected] : whole)
+    EXPECT_EQ(Call(doc, "maxFieldValue", {Variant(AnsiString(field))}, Method).AsString(), expected) << field;
+}
+
 // The show numbers on the window's states; hiding the active window hands the focus on.
 TEST_F(DocumentObjectTest, ShowNumbersSetTheWindowStates) {
   const AnsiString first = MakeFixtureDatabase(folder.Path(), "first", 2);

@@ -104,9 +104,10 @@ inline double AppendOurs(TScaleData& s, const std::string& Base, bool IndexID = 
 // The first Rows rows into a new SQLite database File whose InChIKey and ID are indexed from the
 // start, as our index and key store grow with every append: the rollback journal with
 // synchronous=OFF, or WAL with synchronous=NORMAL; one commit per PerCommit rows. The seconds taken;
-// the database stays open in *Keep when given, else it is closed.
-inline double AppendSqlite(const TScaleData& s, const std::string& File, bool Wal, size_t PerCommit, size_t Rows,
-                           sqlite3** Keep) {
+// the database stays open in *Keep when given, else it is closed. Without Indexed no column is
+// indexed.
+inline double AppendSqlite(const TScaleData& s, const std::string& File, bool Wal, size_t PerCommit,
+                           size_t Rows, sqlite3** Keep, bool Indexed = true) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(File + suffix);
   const double start = Seconds();
   sqlite3* db = nullptr;
@@ -114,8 +115,10 @@ inline double AppendSqlite(const TScaleData& s, const std::string& File, bool Wa
   Exec(db, Wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
   Exec(db, Wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF");
   Exec(db, "CREATE TABLE rec(structure BLOB, inchikey TEXT, id INTEGER, name TEXT, weight REAL)");
-  Exec(db, "CREATE INDEX rec_inchikey ON rec(inchikey)");
-  Exec(db, "CREATE INDEX rec_id ON rec(id)");
+  if (Indexed) {
+    Exec(db, "CREATE INDEX rec_inchikey ON rec(inchikey)");
+    Exec(db, "CREATE INDEX rec_id ON rec(id)");
+  }
   sqlite3_stmt* insert = nullptr;
   Check(sqlite3_prepare_v2(db, "INSERT INTO rec VALUES(?,?,?,?,?)", -1, &insert, nullptr));
   for (size_t i = 0; i < Rows; ++i) {

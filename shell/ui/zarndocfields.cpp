@@ -1,6 +1,11 @@
 // The document object's members on the fields and values of the window's records. Every index a
 // client passes is checked before use; record data go out only with the database's export right
 // and come in only with its edit right, and a refusal gives the member's empty answer.
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "core/undef.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
@@ -15,6 +20,7 @@
 #include "molecule/formula.h"
 #include "platform/gui/comctrls.h"
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
@@ -47,6 +53,45 @@ AnsiString CalculatedText(TSingleEntry& Value, TFullEntryContent& Record) {
   }
   return RealToText(CalculateFieldValue(equation, Record, NoRow, 0));
 }
+
+// The records a part of maxFieldValue's reading holds at least.
+constexpr int32_t kMaxValuePart = 20000;
+
+// The greatest value of an integer or text line field over the records taken: an integer above
+// the greatest so far, or a text greater by its 16-bit code units; an equal one taken later does
+// not replace it.
+class TGreatestValue {
+ public:
+  explicit TGreatestValue(bool Integer) : FIntegerField(Integer) {}
+  void Take(TSingleEntry& Value) {
+    if (FIntegerField) {
+      if (Value.FL[0] != UndefInteger && Value.FL[0] > FInteger) FInteger = Value.FL[0];
+      return;
+    }
+    const AnsiString text = Value.AsString();
+    WideString wide = AnsiToWide(text);
+    if (wide > FWide) {
+      FWide = std::move(wide);
+      FText = text;
+    }
+  }
+  // The greatest of a later run of records.
+  void Take(const TGreatestValue& Later) {
+    if (Later.FInteger > FInteger) FInteger = Later.FInteger;
+    if (Later.FWide > FWide) {
+      FWide = Later.FWide;
+      FText = Later.FText;
+    }
+  }
+  // The greatest integer when it is above 0, else the greatest text.
+  AnsiString Result() const { return FInteger > 0 ? IntToStr(FInteger) : FText; }
+
+ private:
+  bool FIntegerField;
+  int32_t FInteger = 0;
+  WideString FWide;
+  AnsiString FText;
+};
 
 }  // namespace
 
@@ -96,16 +141,22 @@ Variant TZarnDocObject::Get_Data(int32_t DataIndex) {
   return value ? value->VariantData() : Variant();
 }
 
+bool TZarnDocObject::ReadCurrentForWrite(int32_t& Record, int32_t& Physical) {
+  TDBManager& engine = *Engine();
+  if (engine.FIsReadOnly || !FDataBase->UpdateEnable() || !engine.EditAccess()) return false;
+  if (!FDataBase->SaveModifications()) return false;
+  Record = FDataBase->DBNavigator()->CurrentRecord();
+  Physical = FDataBase->ENumerator()->LogicalToPhysical(Record);
+  return engine.ReadEntry(Physical);
+}
+
 void TZarnDocObject::Set_Data(int32_t DataIndex, const Variant& Value) {
   if (!FDataBase || DataIndex < 0 || DataIndex >= FieldCount() || !CurrentRecordValid()) return;
   TDBManager& engine = *Engine();
   // The record buffer is changed only when it can be written: a value left in it unwritten would
   // be read back as if it were stored.
-  if (engine.FIsReadOnly || !FDataBase->UpdateEnable() || !engine.EditAccess()) return;
-  if (!FDataBase->SaveModifications()) return;
-  const int32_t record = FDataBase->DBNavigator()->CurrentRecord();
-  const int32_t physical = FDataBase->ENumerator()->LogicalToPhysical(record);
-  if (!engine.ReadEntry(physical)) return;
+  int32_t record = 0, physical = 0;
+  if (!ReadCurrentForWrite(record, physical)) return;
   engine.FOneEntry->EntryContent(static_cast<uint32_t>(DataIndex))->SetVariantData(Value);
   if (!engine.EditEntry(physical)) {
     engine.ReadEntry(physical);
@@ -128,13 +179,10 @@ void TZarnDocObject::Set_AsText(int32_t RecordIndex, const AnsiString& Value) {
   if (!FDataBase || RecordIndex < 0 || RecordIndex >= Engine()->FOneEntry->Count() || !CurrentRecordValid())
     return;
   TDBManager& engine = *Engine();
-  if (engine.FIsReadOnly || !FDataBase->UpdateEnable() || !engine.EditAccess()) return;
   // The text goes into the current record as it is stored: the pending edit is saved and the
   // record read first, so that neither another record's values nor the form's are written with it.
-  if (!FDataBase->SaveModifications()) return;
-  const int32_t record = FDataBase->DBNavigator()->CurrentRecord();
-  const int32_t physical = FDataBase->ENumerator()->LogicalToPhysical(record);
-  if (!engine.ReadEntry(physical)) return;
+  int32_t record = 0, physical = 0;
+  if (!ReadCurrentForWrite(record, physical)) return;
   if (!engine.FOneEntry->EntryContent(static_cast<uint32_t>(RecordIndex))->ContentFromText(Value.c_str()))
     return;
   FDataBase->SetEntryModified(true);
@@ -207,24 +255,45 @@ AnsiString TZarnDocObject::maxFieldValue(const AnsiString& fieldName) {
   TFullEntryContent content(engine->FDBContent.get(), engine->FAllList, 0, 0);
   TSingleEntry* value = content.ContentFromName(fieldName);
   if (!value || (value->FFieldType != ftv::Integer && value->FFieldType != ftv::ANSIString)) return {};
+  if (engine->FIsBusy) return {};
   const bool integer = value->FFieldType == ftv::Integer;
-  int32_t greatest = 0;
-  WideString greatestText;
-  AnsiString result;
   const int32_t count = engine->NTotalPhysical();
-  for (int32_t n = 1; n <= count; ++n) {
-    if (!engine->ReadExternalContent(n, &content)) continue;
-    if (integer) {
-      if (value->FL[0] != UndefInteger && value->FL[0] > greatest) greatest = value->FL[0];
-    } else {
-      // Texts compare by their 16-bit code units.
-      const AnsiString text = value->AsString();
-      const WideString wide = AnsiToWide(text);
-      if (wide > greatestText) {
-        greatestText = wide;
-        result = text;
-      }
+  TGreatestValue greatest(integer);
+  if (engine->InEditBatch()) {
+    // A batch of edits still waiting is seen through the ordinary read, which writes it first.
+    for (int32_t n = 1; n <= count; ++n)
+      if (engine->ReadExternalContent(n, &content)) greatest.Take(*value);
+  } else {
+    // Only the table holding the field is read, with its structures left closed: the value is the
+    // same as from the whole record, without the atoms and bonds decoded. Large databases are
+    // read in consecutive parts at once, each with its own record content and data file, and the
+    // parts' results are taken in record order, so that the first of equal texts stays the answer.
+    const int32_t parts = count >= 2 * kMaxValuePart
+                              ? std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 16)
+                              : 1;
+    std::vector<std::unique_ptr<TFullEntryContent>> contents;
+    for (int32_t p = 1; p < parts; ++p)
+      contents.push_back(
+          std::make_unique<TFullEntryContent>(engine->FDBContent.get(), engine->FAllList, 0, 0));
+    std::vector<TGreatestValue> found(static_cast<size_t>(parts), TGreatestValue(integer));
+    const auto scan = [&](int32_t Part) {
+      TFullEntryContent& own = Part == 0 ? content : *contents[static_cast<size_t>(Part - 1)];
+      TSingleEntry& read = *own.ContentFromName(fieldName);
+      const int32_t from = 1 + static_cast<int32_t>(int64_t{count} * Part / parts),
+                    to = 1 + static_cast<int32_t>(int64_t{count} * (Part + 1) / parts);
+      int handle = -1;
+      int32_t open = -1;
+      for (int32_t n = from; n < to; ++n)
+        if (engine->ReadQuickEntryInExternal(&own, handle, n, open, false, read.FTableIndex))
+          found[static_cast<size_t>(Part)].Take(read);
+      if (open >= 0 && handle >= 0) FileClose(handle);
+    };
+    {
+      std::vector<std::jthread> pool;
+      for (int32_t p = 1; p < parts; ++p) pool.emplace_back(scan, p);
+      scan(0);
     }
+    for (const TGreatestValue& part : found) greatest.Take(part);
   }
-  return greatest > 0 ? IntToStr(greatest) : result;
+  return greatest.Result();
 }

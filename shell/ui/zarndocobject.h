@@ -162,4 +162,8 @@ class TZarnDocObject : public TZarnDoc, public IZarnDoc {
   TListMain* FieldList(int32_t Index) const;
   // The window's current record lies within its list.
   bool CurrentRecordValid() const;
+  // For a write into the current record (of a window with a valid current record): false when
+  // the database may not be written, the pending changes cannot be saved or the record cannot be
+  // read into the engine's record buffer; else its logical and physical numbers.
+  bool ReadCurrentForWrite(int32_t& Record, int32_t& Physical);
 };
