@@ -59,7 +59,7 @@ std::array<uint8_t, 12> StructureKeyOf(const TSimpleMolecule& Molecule) {
     std::memcpy(key.data(), codes, 8);
   } else {
     const std::string_view text = Molecule.inChIKeyView();
-    std::memcpy(key.data(), text.data(), std::min<size_t>(text.size(), 8));
+    if (!text.empty()) std::memcpy(key.data(), text.data(), std::min<size_t>(text.size(), 8));
   }
   const float weight = Molecule.MolWeight();
   std::memcpy(key.data() + 8, &weight, 4);

@@ -222,7 +222,7 @@ bool TDBManager::CollectSortedStrCodes(const AnsiString& TempFileName, const TIn
       std::array<uint8_t, 12> key{};
       if (structure) {
         const std::string_view text = structure->inChIKeyView();
-        std::memcpy(key.data(), text.data(), std::min<size_t>(text.size(), key.size()));
+        if (!text.empty()) std::memcpy(key.data(), text.data(), std::min<size_t>(text.size(), key.size()));
       }
       if (property) {
         TSingleEntry* value = record->ContentFromBase(property);

@@ -237,8 +237,8 @@ int32_t TDBManager::EditDigitData(const TInt32List* IndexList, const TInt32List*
       result = 9;
       break;
     }
-    change->WriteInPlace(0, from, std::string(static_cast<const char*>(part.Memory()), old.size()),
-                         std::move(old));
+    std::string bytes(static_cast<const char*>(part.Memory()), old.size());
+    change->WriteInPlace(0, from, std::move(bytes), std::move(old));
     waiting.push_back(en);
   }
   commit();
