@@ -12,8 +12,8 @@
 #include "engine/bulkreads.h"
 #include "engine/dbmanager.h"
 #include "molecule/simplemolecule.h"
-#include "platform/rtl/files.h"
 #include "platform/rtl/filehandles.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/streams.h"
 #include "records/calcdata.h"
 #include "records/singleentry.h"
@@ -77,12 +77,14 @@ void OrderTogether(TInt32List& List, TFloatListar& Values, std::vector<TInt32Lis
   for (TInt32List* list : Beside) {
     if (!list || list->Count() < n) continue;
     std::vector<int32_t> items(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) items[static_cast<size_t>(i)] = list->getAsLongint(order[static_cast<size_t>(i)]);
+    for (int32_t i = 0; i < n; ++i)
+      items[static_cast<size_t>(i)] = list->getAsLongint(order[static_cast<size_t>(i)]);
     for (int32_t i = 0; i < n; ++i) list->setAsLongint(i, items[static_cast<size_t>(i)]);
   }
   std::vector<float> values(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) values[static_cast<size_t>(i)] = value(order[static_cast<size_t>(i)]);
-  for (int32_t i = 0; i < n; ++i) Values.PutData(static_cast<uint32_t>(i + 1), values[static_cast<size_t>(i)]);
+  for (int32_t i = 0; i < n; ++i)
+    Values.PutData(static_cast<uint32_t>(i + 1), values[static_cast<size_t>(i)]);
 }
 
 // Count, sum, minimum and maximum of a field's defined values.
@@ -114,8 +116,9 @@ struct TFieldStatistics {
 
 }  // namespace
 
-bool TDBManager::CollectStrCodesForExternal(const TInt32List* ELPhysical, TStream* Stream, int32_t NAlreadyRead,
-                                            int32_t NTotal, int32_t IDFieldNumber, bool ShowProgress) {
+bool TDBManager::CollectStrCodesForExternal(const TInt32List* ELPhysical, TStream* Stream,
+                                            int32_t NAlreadyRead, int32_t NTotal, int32_t IDFieldNumber,
+                                            bool ShowProgress) {
   if (!ELPhysical || !Stream || !ExportAccess()) return false;
   if (FEditBatch && !WriteEditBatch()) return false;
   Empty(*Stream);
@@ -274,7 +277,8 @@ bool TDBManager::CollectSortedStrCodes(const AnsiString& TempFileName, const TIn
           offset = 4;
         }
         out.WriteInt32(static_cast<int32_t>(part.size() - offset));
-        if (part.size() > offset) out.WriteBuffer(part.data() + offset, static_cast<int64_t>(part.size() - offset));
+        if (part.size() > offset)
+          out.WriteBuffer(part.data() + offset, static_cast<int64_t>(part.size() - offset));
       }
     });
   } catch (const std::exception&) {

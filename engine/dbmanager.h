@@ -263,8 +263,8 @@ class TDBManager : public TObject {
   // structure of a record of Source's SourceEntryList as a substructure. IsVisual shows the two
   // passes' progress ("Read fragments", "Substructure search") with the main window disabled; a
   // cancel ends with the hits found so far.
-  void MultiStructureSearch(TDBManager* Source, const TInt32List* SourceEntryList, const TInt32List* ThisEntryList,
-                            TInt32List* FoundList, bool IsVisual);
+  void MultiStructureSearch(TDBManager* Source, const TInt32List* SourceEntryList,
+                            const TInt32List* ThisEntryList, TInt32List* FoundList, bool IsVisual);
   // RF[q + 1] := the similarity of SM's fragment codes to those of record q of EL (0 Tanimoto,
   // 2 cosine, 0 for any other metric or a side without codes); EL and RF end ordered by similarity,
   // highest first. SaveInCache keeps the records' codes for the next search over the same list.
@@ -279,8 +279,9 @@ class TDBManager : public TObject {
   // Whether the InChIKey the index holds for the record's structure field equals the source key
   // (stereoSearchType -1: their first 14 characters; else the key or the mirror key when given).
   // Without a stored key: compareNeed and true, the caller compares the structures.
-  bool compareInChIKey(int32_t entryNo, int32_t fieldNo, int32_t stereoSearchType, const AnsiString& inChIKeySource,
-                       const AnsiString& inChIKeySourceInvert, bool& compareNeed);
+  bool compareInChIKey(int32_t entryNo, int32_t fieldNo, int32_t stereoSearchType,
+                       const AnsiString& inChIKeySource, const AnsiString& inChIKeySourceInvert,
+                       bool& compareNeed);
   // Keeps SL in FSearchStore under "<field name>_<n>", n counting the lists kept.
   void AddSearchData(int32_t FieldNo, std::unique_ptr<TInt32List> SL);
   // Frees the index: later searches run without it.
@@ -321,18 +322,19 @@ class TDBManager : public TObject {
   // record at 1-based position CurrentLogical, else row r into record r. Results: 0 done, 2 bad
   // arguments or a failed write, 7 nothing may be written, 8 a sub-table field, 9 a record whose
   // length would change (not written; the run stops), 10 cancelled (the rows before it written).
-  int32_t EditDigitData(const TInt32List* IndexList, const TInt32List* EntryList, const void* Data, int32_t Size,
-                        int32_t CurrentLogical, bool DisplayProgress);
+  int32_t EditDigitData(const TInt32List* IndexList, const TInt32List* EntryList, const void* Data,
+                        int32_t Size, int32_t CurrentLogical, bool DisplayProgress);
   // The diversity tools' collections: each record's 12-byte key and fragment codes into the
   // object. EL is sorted in place. CollectStrCodes also stores every key in StrCodes.
-  bool CollectStrCodes(TDiversityCalculations* DivObject, TInt32List* EL, TSortArray* StrCodes, bool IsReference);
+  bool CollectStrCodes(TDiversityCalculations* DivObject, TInt32List* EL, TSortArray* StrCodes,
+                       bool IsReference);
   // With RF: RF[k] := the object's mean similarity to record k (after CalculateFullCentroid), EL and
   // RF then ordered by it, highest first. Without: the records are added; with ELStore and StrCodes
   // a record whose key StrCodes holds is skipped, the others' keys inserted in order and their
   // numbers appended to ELStore; ErrorList (one item per physical record) flags the records the
   // object took.
-  bool DiversityCollect(TDiversityCalculations* DivObject, TInt32List* EL, TFloatListar* RF, TSortArray* StrCodes,
-                        TInt32List* ELStore, TVirtArray* ErrorList, bool IsReference);
+  bool DiversityCollect(TDiversityCalculations* DivObject, TInt32List* EL, TFloatListar* RF,
+                        TSortArray* StrCodes, TInt32List* ELStore, TVirtArray* ErrorList, bool IsReference);
   // With RF: RF[k] := the highest similarity of record k to the molecules the object held at the
   // start, L1 the record and L2 the nearest molecule; all ordered by RF, highest first. Without:
   // the records are added as candidates.

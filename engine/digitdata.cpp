@@ -108,7 +108,8 @@ int32_t TDBManager::CollectDigitalForExternal(int32_t MissedType, int32_t NRecor
   for (size_t j = 0; j < width; ++j) {
     const TStatistics& s = statistics[j];
     float fill = 0.0f;
-    if (MissedType == 3) fill = s.Count > 0 ? static_cast<float>(s.Sum / static_cast<double>(s.Count)) : UndefReal;
+    if (MissedType == 3)
+      fill = s.Count > 0 ? static_cast<float>(s.Sum / static_cast<double>(s.Count)) : UndefReal;
     if (MissedType == 4) fill = s.Count > 0 ? s.Min : UndefReal;
     if (MissedType == 5) fill = s.Count > 0 ? s.Max : UndefReal;
     for (int32_t r = 0; r < NRecords; ++r) {
@@ -131,7 +132,8 @@ int32_t TDBManager::EditDigitData(const TInt32List* IndexList, const TInt32List*
     if (!field) return 2;
     if (field->FTableIndex != 0) return 8;
     // Only single numbers have a cell's worth of stored value.
-    if ((field->FieldType != ftv::Real && field->FieldType != ftv::RealUnits && field->FieldType != ftv::Integer) ||
+    if ((field->FieldType != ftv::Real && field->FieldType != ftv::RealUnits &&
+         field->FieldType != ftv::Integer) ||
         !SingleNumber(*field))
       return 2;
     keyField = keyField || number == FIDFieldNumber;
@@ -213,7 +215,8 @@ int32_t TDBManager::EditDigitData(const TInt32List* IndexList, const TInt32List*
     const int32_t from = list->Data(static_cast<uint32_t>(k)), to = list->Data(static_cast<uint32_t>(k + 1));
     std::string old(static_cast<size_t>(to - from), '\0');
     if (FileSeek(handle, from, 0) != from || FileRead(handle, old.data(), to - from) != to - from ||
-        FileSeek(handle, from, 0) != from || record.LoadFromShareFile(handle, true, true, nullptr, 0) != to - from) {
+        FileSeek(handle, from, 0) != from ||
+        record.LoadFromShareFile(handle, true, true, nullptr, 0) != to - from) {
       failed = true;
       break;
     }

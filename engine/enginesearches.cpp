@@ -30,7 +30,8 @@ constexpr size_t SkeletonKeyLength = 14;
 void OrderByValueDescending(TInt32List& List, TFloatListar& Values, int32_t Count) {
   std::vector<std::pair<float, int32_t>> rows;
   rows.reserve(static_cast<size_t>(Count));
-  for (int32_t q = 0; q < Count; ++q) rows.emplace_back(Values.Data(static_cast<uint32_t>(q + 1)), List.getAsLongint(q));
+  for (int32_t q = 0; q < Count; ++q)
+    rows.emplace_back(Values.Data(static_cast<uint32_t>(q + 1)), List.getAsLongint(q));
   std::stable_sort(rows.begin(), rows.end(), [](const auto& A, const auto& B) {
     const bool undefA = IsUndefReal(A.first) || std::isnan(A.first);
     const bool undefB = IsUndefReal(B.first) || std::isnan(B.first);
@@ -111,8 +112,8 @@ void TDBManager::MultiStructureSearch(TDBManager* Source, const TInt32List* Sour
   }
 }
 
-bool TDBManager::SimilarSearch(TSimpleMolecule* SM, TFloatListar* RF, TInt32List* EL, int32_t SimilarityMetric,
-                               bool SaveInCache) {
+bool TDBManager::SimilarSearch(TSimpleMolecule* SM, TFloatListar* RF, TInt32List* EL,
+                               int32_t SimilarityMetric, bool SaveInCache) {
   if (!SM || !RF || !EL) return false;
   if (FEditBatch && !WriteEditBatch()) return false;
   const std::vector<int32_t> records = AscendingRecords(*this, EL);

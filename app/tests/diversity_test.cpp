@@ -66,7 +66,8 @@ TEST_F(DiversityProgramTest, DiversityOfDatasetIsOneMinusTheMeanPairwiseCosine) 
 
   // The screen sets as the command's collection gives them to the diversity object.
   TInt32List records;
-  for (int32_t i = 0; i < child->ENumerator()->Count(); ++i) records.Add(child->ENumerator()->getAsLongint(i));
+  for (int32_t i = 0; i < child->ENumerator()->Count(); ++i)
+    records.Add(child->ENumerator()->getAsLongint(i));
   TDiversityCalculations sets(nullptr, false, records.Count());
   sets.SetCanAddNewScreen(true);
   ASSERT_TRUE(child->Manager()->DiversityCollect(&sets, &records, nullptr, nullptr, nullptr, nullptr, false));

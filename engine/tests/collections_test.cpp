@@ -168,7 +168,8 @@ TEST_F(CollectionsTest, CollectedMoleculesGiveOpenBabelTheSourceKeys) {
   const std::string folder = data.Folder();
   {
     std::FILE* smi = std::fopen((folder + "/source.smi").c_str(), "w");
-    for (size_t i = 0; i < sample.Smiles.size(); ++i) std::fprintf(smi, "%s r%zu\n", sample.Smiles[i].c_str(), i + 1);
+    for (size_t i = 0; i < sample.Smiles.size(); ++i)
+      std::fprintf(smi, "%s r%zu\n", sample.Smiles[i].c_str(), i + 1);
     std::fclose(smi);
   }
   const auto source = smiles_test::OpenBabelKeys(folder + "/source.smi");
@@ -200,7 +201,8 @@ TEST_F(CollectionsTest, CollectedMoleculesGiveOpenBabelTheSourceKeys) {
     std::fclose(f);
   }
   std::map<std::string, std::string> collected;
-  std::FILE* p = popen(("obabel -isdf '" + folder + "/collected.sdf' -oinchikey -xt 2>/dev/null").c_str(), "r");
+  std::FILE* p =
+      popen(("obabel -isdf '" + folder + "/collected.sdf' -oinchikey -xt 2>/dev/null").c_str(), "r");
   ASSERT_NE(p, nullptr);
   char line[512];
   while (std::fgets(line, sizeof line, p) != nullptr) {
@@ -391,7 +393,8 @@ TEST_F(CollectionsTest, DiversityCollectionsFillTheObjectsAsByHand) {
     for (const int32_t r : {5, 7}) {
       const TVirtArray* codes = Stored(r).FragmentCodeList();
       int32_t nearest = 0;
-      const float x = hand.CalculateMaxSimilarity(2, static_cast<int32_t>(codes->MaxIndex()), 0, codes->Memory(), nearest);
+      const float x = hand.CalculateMaxSimilarity(2, static_cast<int32_t>(codes->MaxIndex()), 0,
+                                                  codes->Memory(), nearest);
       EXPECT_FLOAT_EQ(byRecord[r].first, x) << r;
       EXPECT_EQ(byRecord[r].second, nearest) << r;
     }

@@ -46,12 +46,16 @@ class DigitDataTest : public testing::Test {
     ASSERT_EQ(FieldNo(*db, "Note"), kNoteOpened);
   }
   void TearDown() override { RegisterPrintFormStore(nullptr); }
-  static float Value(int32_t K) { return K % 7 == 3 ? UndefReal : 1.25f * static_cast<float>(K * K % 11) - 3; }
+  static float Value(int32_t K) {
+    return K % 7 == 3 ? UndefReal : 1.25f * static_cast<float>(K * K % 11) - 3;
+  }
   // The cells of the listed fields for records 1 .. 30.
-  std::vector<float> Table(const std::vector<int32_t>& Fields, int32_t MissedType, int32_t* Result = nullptr) {
+  std::vector<float> Table(const std::vector<int32_t>& Fields, int32_t MissedType,
+                           int32_t* Result = nullptr) {
     TListOf fields(Fields);
     std::vector<float> cells(30 * Fields.size(), -1);
-    const int32_t result = db->CollectDigitalForExternal(MissedType, 30, false, &fields, nullptr, cells.data());
+    const int32_t result =
+        db->CollectDigitalForExternal(MissedType, 30, false, &fields, nullptr, cells.data());
     if (Result) *Result = result;
     return cells;
   }
@@ -65,7 +69,8 @@ class DigitDataTest : public testing::Test {
 
 TEST_F(DigitDataTest, NumberFieldsAsSinglesRowByRow) {
   int32_t result = -1;
-  const std::vector<float> cells = Table({kValueField, kCountField, kFlagField, kDayField, kTwiceField}, 0, &result);
+  const std::vector<float> cells =
+      Table({kValueField, kCountField, kFlagField, kDayField, kTwiceField}, 0, &result);
   EXPECT_EQ(result, 0);
   for (int32_t k = 1; k <= 30; ++k) {
     const float* row = &cells[static_cast<size_t>(k - 1) * 5];
@@ -103,7 +108,8 @@ print(repr(float(numpy.mean(v, dtype=numpy.float64))), repr(float(v.min())), rep
     for (int32_t k = 1; k <= 30; ++k) {
       const float cell = cells[static_cast<size_t>(k - 1) * 2];
       if (IsUndefReal(Value(k)))
-        EXPECT_FLOAT_EQ(cell, static_cast<float>(numpy[static_cast<size_t>(missed - 3)])) << missed << " " << k;
+        EXPECT_FLOAT_EQ(cell, static_cast<float>(numpy[static_cast<size_t>(missed - 3)]))
+            << missed << " " << k;
       else
         EXPECT_EQ(cell, Value(k));
     }
@@ -166,7 +172,8 @@ TEST_F(DigitDataTest, WritingAWholeListReadsBackEqual) {
     std::memcpy(&cells[r * 8 + 4], &value, 4);
   }
   TScriptedWindows windows;
-  EXPECT_EQ(db->EditDigitData(&fields, &entries, cells.data(), static_cast<int32_t>(cells.size()), 1, true), 0);
+  EXPECT_EQ(db->EditDigitData(&fields, &entries, cells.data(), static_cast<int32_t>(cells.size()), 1, true),
+            0);
   EXPECT_EQ(windows.Captions, std::vector<AnsiString>{"Data writing:29"});
   EXPECT_TRUE(windows.MainEnabled);
   const std::vector<float> after = Table({kCountField, kValueField}, 0);
@@ -247,7 +254,9 @@ TEST(DigitDataKillTest, EveryRecordIsOldOrNewAfterAKill) {
   }
   TListOf fields({kCountField});
   TListOf entries(records);
-  const auto write = [&](TDBManager& Db) { return Db.EditDigitData(&fields, &entries, cells.data(), 800, 1, false) == 0; };
+  const auto write = [&](TDBManager& Db) {
+    return Db.EditDigitData(&fields, &entries, cells.data(), 800, 1, false) == 0;
+  };
   std::unique_ptr<TDBManager> counting = fresh();
   const int32_t operations = CountFileOperations([&] { ASSERT_TRUE(write(*counting)); });
   counting.reset();
@@ -263,7 +272,8 @@ TEST(DigitDataKillTest, EveryRecordIsOldOrNewAfterAKill) {
         },
         [&](int32_t) { return write(*child); }, 1);
     ASSERT_GE(end.Confirmed, 0);
-    const auto reopened = std::make_unique<TDBManager>(nullptr, nullptr, run + "/chem", nullptr, "", true, false);
+    const auto reopened =
+        std::make_unique<TDBManager>(nullptr, nullptr, run + "/chem", nullptr, "", true, false);
     EXPECT_EQ(reopened->FRecoverList->MaxIndex(), 0u);
     ASSERT_EQ(reopened->NTotalPhysical(), 200);
     int32_t changed = 0;
@@ -273,7 +283,8 @@ TEST(DigitDataKillTest, EveryRecordIsOldOrNewAfterAKill) {
       const int32_t count = c.EntryContent(kCountField)->FL[0];
       EXPECT_TRUE(count == k || count == 10000 + k) << k << ": " << count;
       changed += count != k;
-      EXPECT_EQ(c.EntryContent(kNameField)->FS[0], "record " + std::to_string(k) + std::string(static_cast<size_t>(k % 7), '-'));
+      EXPECT_EQ(c.EntryContent(kNameField)->FS[0],
+                "record " + std::to_string(k) + std::string(static_cast<size_t>(k % 7), '-'));
       EXPECT_EQ(c.EntryContent(kNoteField)->FS[0], "note " + std::to_string(k));
     }
     if (end.Confirmed == 1) {

@@ -151,7 +151,6 @@ class TTestDatabase {
   }
 
  private:
-
   std::string FFolder;
 };
 

@@ -30,6 +30,7 @@ void TMainZarnForm::Diversity1Click(TObject*) {
   }
   if (value < 0) return;
   MessageDlg("Diversity = " + FloatToStr(value) +
-                 "\r\n\r\nDiversity was calculated by formula sum(Dissimilarity)/N**2,\r\ncosine coefficients were used",
+                 "\r\n\r\nDiversity was calculated by formula sum(Dissimilarity)/N**2,\r\ncosine "
+                 "coefficients were used",
              mtInformation, {mbOK});
 }
