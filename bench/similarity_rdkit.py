@@ -6,6 +6,11 @@ Usage: similarity_rdkit.py STRUCTURES.sdf ID ID ...
 Prints the load and fingerprint seconds first, then one line per query record <ID> and window
 (70 and 90, the lowest similarity in percent):
   id window seconds hit_count
+
+Usage: similarity_rdkit.py --bulk STRUCTURES.sdf RECORDS ID
+The file's fingerprints repeated round after round up to RECORDS (as the benchmark database at scale
+repeats its structures), all compared with record ID's in one BulkTanimotoSimilarity call. Prints
+the load and fingerprint seconds, then: seconds values count_of_similarity_1
 """
 import sys
 import time
@@ -13,6 +18,19 @@ import time
 from rdkit import DataStructs
 
 from morgan_fingerprints import load
+
+if sys.argv[1] == "--bulk":
+    start = time.perf_counter()
+    ids, fingerprints = load(sys.argv[2])
+    records = int(sys.argv[3])
+    every = (fingerprints * (records // len(fingerprints) + 1))[:records]
+    query = fingerprints[ids.index(int(sys.argv[4]))]
+    print(time.perf_counter() - start)
+    t0 = time.perf_counter()
+    similarities = DataStructs.BulkTanimotoSimilarity(query, every)
+    seconds = time.perf_counter() - t0
+    print(seconds, len(similarities), sum(1 for s in similarities if s >= 1.0))
+    sys.exit(0)
 
 start = time.perf_counter()
 ids, fingerprints = load(sys.argv[1])

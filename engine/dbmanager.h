@@ -35,7 +35,12 @@
 
 class File;
 class TDBManager;
+class TDiversityCalculations;
+class TDiversityObject;
 class TDrawMolecule;
+class TSimpleMolecule;
+class TSortArray;
+class TStream;
 class TEngineProcessWindow;
 class TInt32List;
 class Variant;
@@ -253,6 +258,90 @@ class TDBManager : public TObject {
                               int32_t SearchParam1, int32_t Searchparam2, int32_t SearchParam3,
                               const TDisplayRecCancelEvent& Progress);
 
+  // The engine's own searches (enginesearches.cpp). They read records in ascending physical order
+  // into a buffer of their own and close the data file at the end.
+  // Appends to FoundList the 1-based positions in ThisEntryList of the records that hold the
+  // structure of a record of Source's SourceEntryList as a substructure. IsVisual shows the two
+  // passes' progress ("Read fragments", "Substructure search") with the main window disabled; a
+  // cancel ends with the hits found so far.
+  void MultiStructureSearch(TDBManager* Source, const TInt32List* SourceEntryList,
+                            const TInt32List* ThisEntryList, TInt32List* FoundList, bool IsVisual);
+  // RF[q + 1] := the similarity of SM's fragment codes to those of record q of EL (0 Tanimoto,
+  // 2 cosine, 0 for any other metric or a side without codes); EL and RF end ordered by similarity,
+  // highest first. SaveInCache keeps the records' codes for the next search over the same list.
+  // False when a record could not be read or the user cancelled.
+  bool SimilarSearch(TSimpleMolecule* SM, TFloatListar* RF, TInt32List* EL, int32_t SimilarityMetric,
+                     bool SaveInCache);
+  // The records of enumerator (physical numbers) whose text-line or long-text field after the three
+  // fixed ones, upper-cased, contains query unchanged, into foundList in ascending order; progress
+  // every 10 records. True when not cancelled and something was found.
+  bool textSearch(const AnsiString& query, const TInt32List* enumerator, TInt32List* foundList,
+                  const TDisplayRecCancelEvent& progress);
+  // Whether the InChIKey the index holds for the record's structure field equals the source key
+  // (stereoSearchType -1: their first 14 characters; else the key or the mirror key when given).
+  // Without a stored key: compareNeed and true, the caller compares the structures.
+  bool compareInChIKey(int32_t entryNo, int32_t fieldNo, int32_t stereoSearchType,
+                       const AnsiString& inChIKeySource, const AnsiString& inChIKeySourceInvert,
+                       bool& compareNeed);
+  // Keeps SL in FSearchStore under "<field name>_<n>", n counting the lists kept.
+  void AddSearchData(int32_t FieldNo, std::unique_ptr<TInt32List> SL);
+  // Frees the index: later searches run without it.
+  void DeleteIndexManager();
+  bool IndexDeleted() const { return FIndexDeleted; }
+
+  // Collections for outside use (collections.cpp, digitdata.cpp). The record list is a sorted copy
+  // of the caller's; the stream is emptied first; an empty list writes nothing and gives false; an
+  // unreadable record or a cancel gives false. Those that hand data out ask the export right first
+  // and refuse without it, writing nothing.
+  // Int32 N, then per record its 12-byte structure key, Int32 C and C 8-byte fragment codes, and
+  // with IDFieldNumber > 0 Int32 L and the L bytes of that field's one-line text. The progress
+  // (ShowProgress) counts NTotal, continuing at NAlreadyRead.
+  bool CollectStrCodesForExternal(const TInt32List* ELPhysical, TStream* Stream, int32_t NAlreadyRead,
+                                  int32_t NTotal, int32_t IDFieldNumber, bool ShowProgress);
+  // Per record, per listed field: a calculated field as its Single, any other in its stored form.
+  bool CollectAllForExternal(const std::vector<int32_t>& FieldNumbers, const TInt32List* ELPhysical,
+                             TStream* Stream, int32_t NAlreadyRead, int32_t NTotal);
+  // Int32 N, then each record's molecule in its stream form.
+  bool CollectStructuresForExternal(const TInt32List* ELPhysical, TStream* Stream);
+  // The file TempFileName, replaced whole: Int32 U distinct structures (the first 12 characters of
+  // their InChIKeys, sorted), their 1-based positions in the sorted list, and per structure its key,
+  // the property (PropertyFieldNo > 0, a number field) as a Single, Int32 L and L bytes of fragment
+  // codes. PropertyMissed for an undefined property: 0 leaves the record out, 1 fails, 2 stores 0,
+  // 3 to 5 the mean, minimum or maximum. A record without a key is left out.
+  bool CollectSortedStrCodes(const AnsiString& TempFileName, const TInt32List* ELPhysical, bool ShowProgress,
+                             int32_t PropertyFieldNo, int32_t PropertyMissed);
+  // The numbers of the listed fields (single real, real with unit, integer, boolean, calculated or
+  // date fields, at most 501) into AData, row r field j at r * fields + j: the records of ELPhysical
+  // (NRecords of them), or records 1 .. NRecords. Results: 0 done, 1 cancelled, 2 a field that is
+  // not such a number (AData untouched), 3 a record that would not read, 4 an undefined value with
+  // MissedType 1, 5 no export right. Undefined cells become the field's mean (MissedType 3),
+  // minimum (4), maximum (5) or 0.
+  int32_t CollectDigitalForExternal(int32_t MissedType, int32_t NRecords, bool ShowProgress,
+                                    const TInt32List* FieldNoList, const int32_t* ELPhysical, float* AData);
+  // Writes the 32-bit cells of Data into the single number fields IndexList of the records of
+  // EntryList in place (integers as integers, others as Singles): with Size = 4 * fields only the
+  // record at 1-based position CurrentLogical, else row r into record r. Results: 0 done, 2 bad
+  // arguments or a failed write, 7 nothing may be written, 8 a sub-table field, 9 a record whose
+  // length would change (not written; the run stops), 10 cancelled (the rows before it written).
+  int32_t EditDigitData(const TInt32List* IndexList, const TInt32List* EntryList, const void* Data,
+                        int32_t Size, int32_t CurrentLogical, bool DisplayProgress);
+  // The diversity tools' collections: each record's 12-byte key and fragment codes into the
+  // object. EL is sorted in place. CollectStrCodes also stores every key in StrCodes.
+  bool CollectStrCodes(TDiversityCalculations* DivObject, TInt32List* EL, TSortArray* StrCodes,
+                       bool IsReference);
+  // With RF: RF[k] := the object's mean similarity to record k (after CalculateFullCentroid), EL and
+  // RF then ordered by it, highest first. Without: the records are added; with ELStore and StrCodes
+  // a record whose key StrCodes holds is skipped, the others' keys inserted in order and their
+  // numbers appended to ELStore; ErrorList (one item per physical record) flags the records the
+  // object took.
+  bool DiversityCollect(TDiversityCalculations* DivObject, TInt32List* EL, TFloatListar* RF,
+                        TSortArray* StrCodes, TInt32List* ELStore, TVirtArray* ErrorList, bool IsReference);
+  // With RF: RF[k] := the highest similarity of record k to the molecules the object held at the
+  // start, L1 the record and L2 the nearest molecule; all ordered by RF, highest first. Without:
+  // the records are added as candidates.
+  bool MaxDiversityCollect(TDiversityObject* DivObject, TInt32List* EL, TFloatListar* RF,
+                           int32_t SimilarityMetric, TInt32List* L1, TInt32List* L2);
+
   // Sort keys and raw values of one field (sortkeys.h), for the records of SortedEntries (physical
   // numbers; nil: every record) or from the index when the field has one. Both read the records into
   // the shared record buffer and give false when the field or target is missing, a record could not
@@ -436,6 +525,8 @@ class TDBManager : public TObject {
   std::unique_ptr<TList> FListLibraries = std::make_unique<TList>();
   std::unique_ptr<TObjectList> FSimilaritiesStore =
       std::make_unique<TObjectList>(true);  // search data, owned
+  // The sorted record list whose codes FSimilaritiesStore holds.
+  std::vector<int32_t> FSimilaritiesRecords;
   bool FTemporaryDatabase = false;
   int32_t FNFileLoaded = 0;
   bool FIsBusy = false;

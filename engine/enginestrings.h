@@ -75,3 +75,6 @@ inline constexpr int sFormCreated = 25075;
 inline constexpr int sTableCreated = 25076;
 inline constexpr int sFormDeleted = 25077;
 inline constexpr int sTableDeleted = 25078;
+// The bulk searches and collections.
+inline constexpr int sDatabaseScanned = 64597;  // "Database %s is being scanned"
+inline constexpr int sDataWriting = 64606;

@@ -12,6 +12,7 @@
 #include "core/int32list.h"
 #include "drawing/editedmolecule.h"
 #include "engine/dbmanager.h"
+#include "engine/screenedmatch.h"
 #include "molecule/atomarray.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/streams.h"
@@ -107,8 +108,7 @@ bool SameByKeys(const TStructureKeys& Record, const TStructureKeys& Query, bool 
 // What the search looks for: prepared substructure queries, or the keys and component queries of
 // identity searches.
 struct TMultiQuery {
-  std::unique_ptr<TEditedMolecule> Substructure;
-  uint32_t Screens[5] = {};
+  TScreenedQuery Substructure;
   TStructureKeys Keys;
   std::vector<std::unique_ptr<TEditedMolecule>> Components;
 };
@@ -125,14 +125,10 @@ std::vector<TMultiQuery> PrepareQueries(TMolecules& Molecules, int32_t Searchtyp
   for (auto& molecule : Molecules) {
     TMultiQuery q;
     if (Searchtype == SubstructureSearchType) {
-      q.Substructure = std::make_unique<TEditedMolecule>();
-      q.Substructure->FIOPT10 = q.Substructure->FIOPT11 = SearchParam1 != 0;
-      q.Substructure->FIOPT12 = static_cast<TOption12Flags>(SearchParam3);
-      const int status = q.Substructure->PrepareQuery(molecule.get(), true);
-      if (status != 0 && status != -4) continue;
-      // A query of single atoms is searchable all the same.
-      q.Substructure->SetIsQueryPrepare(true);
-      for (int k = 1; k <= 5; ++k) q.Screens[k - 1] = q.Substructure->Screens(k);
+      q.Substructure.Query = std::make_unique<TEditedMolecule>();
+      q.Substructure.Query->FIOPT10 = q.Substructure.Query->FIOPT11 = SearchParam1 != 0;
+      q.Substructure.Query->FIOPT12 = static_cast<TOption12Flags>(SearchParam3);
+      if (!PrepareScreenedQuery(q.Substructure, molecule.get())) continue;
     } else {
       if (molecule->FAtom->NAtoms() == 0) continue;
       // The component queries are made from the molecule as the client drew it.
@@ -178,8 +174,6 @@ void TDBManager::MultiStructureSearchEx(Variant& StructureList, const TInt32List
   int32_t last = -1;
   bool failed = false;
   std::vector<int32_t> hits;
-  // The structure of the record read, laid out once for every query whose screens it passes.
-  TMatchStructure prepared;
   const auto structureOf = [&](int32_t Record) -> TSimpleMolecule* {
     if (!ReadQuickEntryInExternal(&entry, file, Record, last, true, 0)) {
       failed = true;
@@ -188,29 +182,12 @@ void TDBManager::MultiStructureSearchEx(Variant& StructureList, const TInt32List
     TSingleEntry* value = entry.GetEntryContent(0);
     return value ? value->FMolecule.get() : nullptr;
   };
+  std::vector<TScreenedQuery> substructures;
+  if (substructure)
+    for (TMultiQuery& q : queries) substructures.push_back(std::move(q.Substructure));
+  TScreenedMatch match;
   const auto substructureHit = [&](int32_t Record) {
-    std::vector<TEditedMolecule*> candidates;
-    for (TMultiQuery& q : queries)
-      if (!FIM || FIM->SubstructureMightPresent(Record, q.Screens))
-        candidates.push_back(q.Substructure.get());
-    if (candidates.empty()) return false;
-    TSimpleMolecule* structure = structureOf(Record);
-    if (!structure || structure->FAtom->NAtoms() == 0) return false;
-    // Every query has the options that shape the layout; a structure that each search would change
-    // further (a charge separation neutralised step by step) is searched afresh by each.
-    if (candidates.size() > 1 && candidates.front()->PreparationIsStable(*structure)) {
-      candidates.front()->PrepareStructureTables(*structure, prepared);
-      const bool found = std::any_of(candidates.begin(), candidates.end(), [&](TEditedMolecule* q) {
-        return q->FragmentSearchPrepared(prepared, nullptr);
-      });
-      prepared.Molecule = nullptr;
-      return found;
-    }
-    TSimpleMolecule work;
-    return std::any_of(candidates.begin(), candidates.end(), [&](TEditedMolecule* q) {
-      work.MoleculeCopy(structure);
-      return q->FragmentSearch(work, nullptr);
-    });
+    return match.Hit(FIM.get(), Record, substructures, [&] { return structureOf(Record); });
   };
   const auto identityHit = [&](int32_t Record) {
     if (indexAlone) {

@@ -35,6 +35,9 @@ void TSimpleMolecule::MoleculeZero() {
   FDataVersionInt = CurrentDataVersion;
   fFragments.clear();
   fnFrag = 0;
+  // An empty structure read into a molecule that held another keeps none of its codes.
+  if (FFragmentCodeList) FFragmentCodeList->ReDim(0);
+  if (FStrCodes) FStrCodes->ReDim(0);
 }
 
 void TSimpleMolecule::DefineConn() {

@@ -14,8 +14,7 @@
 #include "core/int32list.h"
 #include "core/tests/variantbytes.h"
 #include "drawing/tests/matchcorpus.h"
-#include "engine/tests/namedforms.h"
-#include "engine/tests/testdatabase.h"
+#include "engine/tests/structuredatabase.h"
 #include "formats/inchiintf.h"
 #include "formats/smiles/smilesparser.h"
 #include "molecule/drawingservices.h"
@@ -62,33 +61,10 @@ std::unique_ptr<TSimpleMolecule> FromSmiles(const char* Smiles) {
 // screens, codes and keys that the editor gives a structure before it is appended.
 class MultiStructureSearchTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(LoadInChILibrary());
-    UseNamedForms(d.db);
-    ASSERT_TRUE(d.db.SaveDBFile("", 11));
-  }
   void TearDown() override { RegisterPrintFormStore(nullptr); }
 
   void Open(const std::vector<const TSimpleMolecule*>& Structures, size_t PerFile) {
-    for (size_t first = 0, n = 0; first < Structures.size(); first += PerFile, ++n)
-      for (int32_t table = 0; table < 2; ++table) {
-        TFullEntryContent writer(d.db.FDBContent.get(), nullptr, 0, 0);
-        File f;
-        AssignFile(f, d.Path(table, static_cast<int32_t>(n)));
-        Rewrite(f, 1);
-        for (size_t k = first; k < std::min(Structures.size(), first + PerFile); ++k) {
-          TTestDatabase::Fill(writer, static_cast<int32_t>(k + 1), false);
-          auto m = std::make_unique<TDrawMolecule>();
-          m->MoleculeCopy(Structures[k]);
-          m->DefineConn();
-          m->DetermineFormula();
-          DrawingServices().CalculateAllIndeces(*m);
-          writer.EntryContent(kStructureField)->FMolecule = std::move(m);
-          ASSERT_GT(writer.SaveToFile(f, table), 0);
-        }
-        CloseFile(f);
-      }
-    db = std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", true, false);
+    db = WriteStructures(d, Structures, PerFile);
     ASSERT_EQ(db->NTotalPhysical(), static_cast<int32_t>(Structures.size()));
     ASSERT_NE(db->IndexManager(), nullptr);
   }

@@ -140,16 +140,19 @@ class TTestDatabase {
 
   TDBManager db;
 
- private:
-  void AddField(const char* Name, int32_t Type, int32_t ID, int32_t Table) {
+  // Appends a field to the definition; the record buffer is made anew for it.
+  void AddField(const char* Name, int32_t Type, int32_t ID, int32_t Table, const char* Equation = "") {
     TSingleBase field;
     field.FieldName = Name;
     field.FieldType = Type;
     field.ThisID = ID;
     field.FTableIndex = Table;
+    field.Equation = Equation;
     db.FDBContent->Add(&field);
+    db.FOneEntry = std::make_unique<TFullEntryContent>(db.FDBContent.get(), nullptr, 0, 0);
   }
 
+ private:
   std::string FFolder;
 };
 

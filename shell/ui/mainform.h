@@ -322,6 +322,8 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void StopCASMonitor();
   void HelpContentItemClick(TObject* Sender);
   void HelpAboutItemClick(TObject* Sender);
+  // Diversity > "Diversity of dataset...": the diversity of the active window's records.
+  void Diversity1Click(TObject* Sender);
   void ToolOptionsItemClick(TObject* Sender);
   // The recent database entries: the start-up's, and the one of a database just opened removed.
   void ShowRecentFiles();

@@ -115,7 +115,8 @@ void TMainZarnForm::BuildMainMenu() {
   ToolCreatePredictItem = AddItem(Tools1, "&Create file for prediction...", "ToolCreatePredictItem");
 
   Diversity = AddMenu(MainMenu1, "&Diversity", "Diversity", 6);
-  Diversity1 = AddItem(Diversity, "&Diversity of dataset...", "Diversity1");
+  Diversity1 = AddItem(Diversity, "&Diversity of dataset...", "Diversity1", scNone,
+                       [this](TObject* Sender) { Diversity1Click(Sender); });
   Findsimilarcompounds1 = AddItem(Diversity, "Find &similar compounds...", "Findsimilarcompounds1");
   AddLine(Diversity);
 

@@ -60,10 +60,10 @@ TEST_P(MenuStateTest, TheWindowCommandsFollowTheNumberOfDocumentWindows) {
                                                 {"SpeedTileH", c.tiling},
                                                 {"SpeedTileV", c.tiling}};
   EXPECT_EQ(WindowStates(form), expected);
-  // Commands whose work is not built yet stay disabled in every situation, in the menus and on the
-  // toolbar.
-  for (TMenuItem* item : {form->Diversity1, form->Findsimilarcompounds1})
-    EXPECT_FALSE(item->Enabled()) << item->Name();
+  // Diversity of dataset needs a window of more than one record (each database here holds two);
+  // commands whose work is not built yet stay disabled in every situation.
+  EXPECT_EQ(form->Diversity1->Enabled(), c.windows > 0);
+  EXPECT_FALSE(form->Findsimilarcompounds1->Enabled());
   // Deleting a database needs the active one in update mode, which a database opened for reading
   // is not.
   EXPECT_FALSE(form->FileDeleteItem->Enabled());
