@@ -119,7 +119,8 @@ TPluginBench& Bench() {
     t.OpenBabelRecords = result.ExitCode == 0 ? SdfRecords(out) : 0;
     std::filesystem::remove(out);
     t.OpenBabel = seconds > 0 ? t.OpenBabelRecords / seconds : 0;
-    if (t.OpenBabelRecords != static_cast<int32_t>(SampleCount)) t.Error = "Open Babel did not convert every record";
+    if (t.OpenBabelRecords != static_cast<int32_t>(SampleCount))
+      t.Error = "Open Babel did not convert every record";
     return t;
   }();
   return b;
