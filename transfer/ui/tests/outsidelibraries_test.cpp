@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "forms/ui/navigator.h"
 #include "platform/graphics/emfplayer.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/pictures.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/hostabi.h"
 #include "platform/rtl/streams.h"
@@ -30,17 +32,18 @@
 
 namespace {
 
-constexpr int32_t kName = 3, kMass = 4, kLigand = 5;
+constexpr int32_t kName = 3, kMass = 4, kLigand = 5, kPhoto = 6;
 
 class RecordDataTest : public ImportWindowTest {
  protected:
   // Three records: NCI structures 1 to 3, the names "first" to "third", a mass on the first only,
-  // the ligand structure on the second.
+  // the ligand structure and a red photo on the second.
   void SetUp() override {
     ImportWindowTest::SetUp();
     std::vector<std::unique_ptr<TSingleBase>> defs;
-    for (const auto& [name, type] : {std::pair{"Name", ftv::ANSIString}, std::pair{"Mass", ftv::Real},
-                                     std::pair{"Ligand", ftv::ChemStructure}}) {
+    for (const auto& [name, type] :
+         {std::pair{"Name", ftv::ANSIString}, std::pair{"Mass", ftv::Real},
+          std::pair{"Ligand", ftv::ChemStructure}, std::pair{"Photo", ftv::Picture}}) {
       defs.push_back(std::make_unique<TSingleBase>());
       defs.back()->FieldName = name;
       defs.back()->FieldType = type;
@@ -57,7 +60,14 @@ class RecordDataTest : public ImportWindowTest {
       e.EntryContent(0)->FMolecule = FixtureStructure(k - 1);
       e.EntryContent(kName)->SetStringValue(names[k - 1]);
       e.EntryContent(kMass)->FR[0] = k == 1 ? 12.5f : UndefReal;
-      if (k == 2) e.EntryContent(kLigand)->FMolecule = FixtureStructure(7);
+      if (k == 2) {
+        e.EntryContent(kLigand)->FMolecule = FixtureStructure(7);
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        auto png = std::make_unique<TPngImage>();
+        png->SetImage(red);
+        e.EntryContent(kPhoto)->FPicture->TakeGraphic(std::move(png));
+      }
       ASSERT_EQ(db->AppendEntry(true), k);
     }
     db.reset();
@@ -70,6 +80,19 @@ class RecordDataTest : public ImportWindowTest {
     std::string bytes(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
     GlobalUnlock(block);
     return bytes;
+  }
+  // The pixels of every other row and column that an EMF block paints on white.
+  static int32_t PaintedPixels(const std::string& Emf) {
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(200, 200);
+    picture.Canvas()->Brush()->SetColor(clWhite);
+    picture.Canvas()->FillRect(Rect(0, 0, 200, 200));
+    PlayEnhMetaFile(picture.Canvas()->Handle(), Emf, Rect(0, 0, 200, 200));
+    int32_t painted = 0;
+    for (int32_t y = 0; y < 200; y += 2)
+      for (int32_t x = 0; x < 200; x += 2) painted += picture.Canvas()->Pixels(x, y) != clWhite;
+    return painted;
   }
   TStringList data;
   int32_t moves = 0;
@@ -95,31 +118,26 @@ TEST_F(RecordDataTest, TheCallsDeliverEachRecordAndTheLastAnswersFalse) {
 }
 
 // The structure as its stream form in a block of exactly its size; a structure field as a picture
-// that the platform's EMF reader plays back.
-TEST_F(RecordDataTest, StructuresArriveAsBlocks) {
+// that the platform's EMF reader plays back. A picture field has no drawing of its own (pictures go
+// out of the field drawing as they are, not redrawn), so it arrives as its number without a block.
+TEST_F(RecordDataTest, StructuresArriveAsBlocksAndAPictureFieldWithNone) {
   child->DBNavigator()->SetCurrentRecord(2);
-  GetRecordData(*child, {0, kLigand}, data, moves);
-  ASSERT_EQ(data.Count(), 2);
+  GetRecordData(*child, {0, kLigand, kPhoto}, data, moves);
+  ASSERT_EQ(data.Count(), 3);
   EXPECT_EQ(data.Strings(0), "0");
   EXPECT_EQ(data.Strings(1), IntToStr(kLigand));
+  EXPECT_EQ(data.Strings(2), IntToStr(kPhoto));
   TMemoryStream stream;
   ASSERT_TRUE(child->Manager()->ReadEntry(2));
   child->Manager()->FOneEntry->EntryContent(0)->FMolecule->SaveToStream(stream);
   EXPECT_EQ(BlockBytes(data, 0),
             std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())));
-  const std::string emf = BlockBytes(data, 1);
+  const std::string ligand = BlockBytes(data, 1);
   TEmfHeader header;
-  ASSERT_TRUE(ReadEmfHeader(emf, header));
-  TBitmap picture;
-  picture.SetPixelFormat(pf32bit);
-  picture.SetSize(200, 200);
-  picture.Canvas()->Brush()->SetColor(clWhite);
-  picture.Canvas()->FillRect(Rect(0, 0, 200, 200));
-  PlayEnhMetaFile(picture.Canvas()->Handle(), emf, Rect(0, 0, 200, 200));
-  int32_t drawn = 0;
-  for (int32_t y = 0; y < 200; y += 2)
-    for (int32_t x = 0; x < 200; x += 2) drawn += picture.Canvas()->Pixels(x, y) != clWhite;
-  EXPECT_GT(drawn, 0);
+  EXPECT_TRUE(ReadEmfHeader(ligand, header));
+  EXPECT_GT(PaintedPixels(ligand), 0);
+  EXPECT_FALSE(child->Manager()->FOneEntry->EntryContent(kPhoto)->IsEmpty());
+  EXPECT_EQ(data.Objects(2), nullptr);
   ClearRecordData(data);
 }
 
