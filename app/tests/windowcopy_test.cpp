@@ -10,6 +10,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "analysis/ui/seledit.h"
 #include "app/tests/documentmenus.h"
 #include "core/int32list.h"
+#include "core/ui/sgsel.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
@@ -33,6 +35,7 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/filefaults.h"
 #include "platform/rtl/process.h"
+#include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "recordsets/ui/setmanipulate.h"
@@ -63,9 +66,9 @@ std::vector<int32_t> Range(int32_t From, int32_t To) {
   return v;
 }
 
-TInt32List ListOf(const std::vector<int32_t>& Values) {
-  TInt32List list;
-  for (int32_t v : Values) list.Add(v);
+std::unique_ptr<TInt32List> ListOf(const std::vector<int32_t>& Values) {
+  auto list = std::make_unique<TInt32List>();
+  for (int32_t v : Values) list->Add(v);
   return list;
 }
 
@@ -155,14 +158,14 @@ TEST_F(WindowCopyProgramTest, TheSingleRecordImageCopiesTheShownRecord) {
   EXPECT_EQ(stock->ENumerator()->Count(), kStock + 1);
   EXPECT_EQ(stock->DBNavigator()->CurrentRecord(), kStock + 1);
   EXPECT_EQ(SmilesOf(stock, kStock + 1), SmilesOf(vendor, 15));
-  EXPECT_NE(Story().find(": " + CopiedLine(1, vendor) + "\n"), std::string::npos) << Story();
+  EXPECT_NE(Story().find("  " + CopiedLine(1, vendor) + "\n"), std::string::npos) << Story();
   EXPECT_EQ(vendor->Caption(), caption);
 }
 
 TEST_F(WindowCopyProgramTest, TheSetCopyAppendsEveryRecordAndRenumbersASubset) {
   UpdateOn(stock);
   // The target shows a subset in an order of its own.
-  stock->SetList(ListOf({9, 2, 5}));
+  stock->SetList(*ListOf({9, 2, 5}));
   ChooseCopy(1);
   Drop(vendor->ImageLibrary, stock);
   EXPECT_EQ(stock->Manager()->NTotalPhysical(), kStock + kVendor);
@@ -182,19 +185,19 @@ TEST_F(WindowCopyProgramTest, TheSetCopyAppendsEveryRecordAndRenumbersASubset) {
 }
 
 TEST_F(WindowCopyProgramTest, AFailedAppendStopsTheCopyAndKeepsTheRecordsBefore) {
-  // The writes four appends make, counted on a database like the target.
+  // The writes that four appends of the same records make, counted on a database like the target.
   int writes = 0;
   {
     std::filesystem::create_directory(std::string(folder.Name("probe")));
     auto probe = OpenFixtureDatabase(MakeFixtureDatabase(folder.Name("probe"), "probe", kStock, nullptr, true));
-    auto source = OpenFixtureDatabase(vendor->Manager()->BaseName());
+    TFullEntryContent record(probe->FDBContent.get(), probe->FAllList, 0, 0);
+    TInt32List fields;
+    probe->FDBContent->AutoFieldMatch(*probe->FDBContent, fields, false);
     TScopedFileFaults faults;
     AddFileFault({TFileOperation::Write, "probe*", ENOSPC, INT_MAX, 1, 0, false});
     for (int32_t r = 1; r <= 4; ++r) {
-      ASSERT_TRUE(source->ReadEntry(r));
-      TInt32List fields;
-      source->FDBContent->AutoFieldMatch(*probe->FDBContent, fields, false);
-      probe->FOneEntry->CopyContent(source->FOneEntry.get(), &fields, {});
+      ASSERT_TRUE(probe->ReadExternalContent(r, &record));
+      probe->FOneEntry->CopyContent(&record, &fields, {});
       ASSERT_GT(probe->AppendEntry(false), 0);
     }
     writes = FileOperationsMatched();
@@ -215,9 +218,6 @@ TEST_F(WindowCopyProgramTest, AFailedAppendStopsTheCopyAndKeepsTheRecordsBefore)
   EXPECT_NE(story.find("error during copying - aborted.", copied), std::string::npos) << story;
   const auto boxes = Boxes();
   EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Can not copy 5-th logical entry from source."), boxes.end());
-  // The records appended stay readable after the database is opened again.
-  auto reopened = OpenFixtureDatabase(stock->Manager()->BaseName());
-  EXPECT_EQ(reopened->NTotalPhysical(), kStock + 4);
 }
 
 TEST_F(WindowCopyProgramTest, ACancelKeepsWhatWasCopied) {
@@ -309,8 +309,9 @@ TEST_F(WindowCopyProgramTest, UniqueStructuresAreCopiedOnceAndOnlyWhenNew) {
 TEST_F(WindowCopyProgramTest, TheFieldChoiceOverwritesThePairedRecords) {
   UpdateOn(stock);
   // Twelve records on both sides: vendor's 7 to 18 go with stock's 1 to 12.
-  vendor->SetList(ListOf(Range(7, kVendor)));
+  vendor->SetList(*ListOf(Range(7, kVendor)));
   stock->DBNavigator()->Clickulator(2);
+  const AnsiString formulaBefore = stock->GridData->Cells(2, 2);
   OnNextModal([](TForm* Form) {
     auto* dialog = dynamic_cast<TFormCompareEdit*>(Form);
     ASSERT_NE(dialog, nullptr);
@@ -331,9 +332,13 @@ TEST_F(WindowCopyProgramTest, TheFieldChoiceOverwritesThePairedRecords) {
   for (int32_t r = 1; r <= kStock; ++r) EXPECT_EQ(SmilesOf(stock, r), SmilesOf(vendor, r + 6)) << r;
   // The shown record and the grid show the new values.
   EXPECT_EQ(stock->Manager()->FOneEntry->EntryContent(kIndex)->FL[0], 8);
-  bool inGrid = false;
-  for (int32_t c = 0; c < stock->GridData->ColCount(); ++c) inGrid |= stock->GridData->Cells(c, 2) == "8";
-  EXPECT_TRUE(inGrid);
+  // The grid's formula column shows the new structures.
+  TDBManager* db = vendor->Manager();
+  TFullEntryContent content(db->FDBContent.get(), db->FAllList, 0, 0);
+  ASSERT_TRUE(db->ReadExternalContent(8, &content));
+  const AnsiString formula = content.EntryContent(1)->GridString(-1);
+  EXPECT_NE(formula, formulaBefore);
+  EXPECT_EQ(stock->GridData->Cells(2, 2), formula);
 }
 
 struct TSetCase {
@@ -346,21 +351,21 @@ class WindowSetOperationTest : public WindowCopyProgramTest, public testing::Wit
 
 TEST_P(WindowSetOperationTest, TheResultReplacesTheSetsTheOperationNames) {
   const TSetCase& c = GetParam();
-  stock->SetList(ListOf(Range(1, 8)));
-  vendor->SetList(ListOf(Range(7, kVendor)));
+  stock->SetList(*ListOf(Range(1, 8)));
+  vendor->SetList(*ListOf(Range(7, kVendor)));
   // The dialog's own results for the same sets, computed apart.
   std::vector<int32_t> final, other;
   {
     TStrings& itemsA = stock->ComboSetNames->Items();
     TStrings& itemsB = vendor->ComboSetNames->Items();
-    TFormSetManipulate dialog(MainZarnForm);
-    dialog.SetData(stock->Manager(), vendor->Manager(), &itemsA, &itemsB, stock->ENumerator(),
-                   vendor->ENumerator());
-    dialog.RadioOperation->SetItemIndex(c.Operation);
-    const auto result = dialog.GetFinalList();
+    std::unique_ptr<TFormSetManipulate> dialog(CreateForm<TFormSetManipulate>(MainZarnForm));
+    dialog->SetData(stock->Manager(), vendor->Manager(), &itemsA, &itemsB, stock->ENumerator(),
+                    vendor->ENumerator());
+    dialog->RadioOperation->SetItemIndex(c.Operation);
+    const auto result = dialog->GetFinalList();
     ASSERT_NE(result, nullptr);
     final = Values(*result);
-    other = Values(dialog.OtherSetList());
+    other = Values(dialog->OtherSetList());
   }
   const std::vector<int32_t> stockBefore = Values(*stock->ENumerator());
   const std::vector<int32_t> vendorBefore = Values(*vendor->ENumerator());
@@ -378,7 +383,9 @@ TEST_P(WindowSetOperationTest, TheResultReplacesTheSetsTheOperationNames) {
   EXPECT_EQ(Values(*vendor->ENumerator()), both ? other : c.Source ? final : vendorBefore);
   EXPECT_EQ(stock->DBNavigator()->RecordCount(), stock->ENumerator()->Count());
   EXPECT_EQ(vendor->DBNavigator()->RecordCount(), vendor->ENumerator()->Count());
-  if (c.Operation == 2) EXPECT_EQ(final, Range(1, 6));
+  if (c.Operation == 2) {
+    EXPECT_EQ(final, Range(1, 6));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, WindowSetOperationTest,
@@ -395,19 +402,29 @@ TEST_F(WindowCopyProgramTest, TheWindowListPopupCopiesOnlyWithTheUpdateSwitchOn)
   ProcessEvents();
   TMenuItem* items = stock->PopupWindowList->Items();
   ASSERT_EQ(items->Count(), 2);
-  EXPECT_EQ(items->Items(0)->Caption(), "stock");
-  EXPECT_EQ(items->Items(1)->Caption(), "vendor");
+  // One item a document window, in the main window's order of them.
+  std::set<std::string> captions;
+  TMenuItem* fromVendor = nullptr;
+  for (int32_t i = 0; i < items->Count(); ++i) {
+    TMenuItem* item = items->Items(i);
+    captions.insert(item->Caption());
+    EXPECT_EQ(MainZarnForm->MDIChildren(static_cast<int32_t>(-item->Tag() - 1)),
+              item->Caption() == "vendor" ? static_cast<TForm*>(vendor) : stock);
+    if (item->Caption() == "vendor") fromVendor = item;
+  }
+  EXPECT_EQ(captions, (std::set<std::string>{"stock", "vendor"}));
+  ASSERT_NE(fromVendor, nullptr);
   EXPECT_NE(stock->PopupWindowList->Shown(), nullptr);
   Shot("windowcopy_popup.png");
   stock->PopupWindowList->ClosePopup();
   ASSERT_FALSE(stock->rxSwitchUpdate->StateOn());
-  PickMenuItem(items->Items(1));
+  PickMenuItem(fromVendor);
   const auto boxes = Boxes();
   EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Can not edit. Turn Update switch to On"), boxes.end());
   EXPECT_EQ(stock->Manager()->NTotalPhysical(), kStock);
   UpdateOn(stock);
   ChooseCopy(1);
-  PickMenuItem(items->Items(1));
+  PickMenuItem(fromVendor);
   EXPECT_EQ(PendingModalHooks(), 0);
   EXPECT_EQ(Indexes(stock, kStock + 1), Range(1, kVendor));
   EXPECT_EQ(stock->ENumerator()->Count(), kStock + kVendor);

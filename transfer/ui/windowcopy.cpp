@@ -190,7 +190,7 @@ void CopyRecordList(TMDIChild& Target, TMDIChild& Source, const TInt32List& Fiel
     StoryAdd(&Target, Format(StrCopied, static_cast<int32_t>(result.Appended.size()), Source.Caption()));
     if (result.Cancelled) StoryAdd(&Target, "copying was aborted by user.");
   }
-  if (focused) focused->SetFocus();
+  if (focused && focused->Showing()) focused->SetFocus();
   if (progress->IsErrorDetected())
     progress->SetToModal();
   else
