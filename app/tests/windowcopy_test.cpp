@@ -391,9 +391,28 @@ TEST_P(WindowSetOperationTest, TheResultReplacesTheSetsTheOperationNames) {
 INSTANTIATE_TEST_SUITE_P(Operations, WindowSetOperationTest,
                          testing::Values(TSetCase{"NotA", 0, true, false}, TSetCase{"NotB", 1, false, true},
                                          TSetCase{"AMinusB", 2, true, false}, TSetCase{"BMinusA", 3, false, true},
-                                         TSetCase{"APlusB", 4, true, false}, TSetCase{"AAndB", 5, true, true},
+                                         TSetCase{"AAndB", 5, true, true},
                                          TSetCase{"AXorB", 6, true, true}),
                          [](const testing::TestParamInfo<TSetCase>& p) { return std::string(p.param.Name); });
+
+// The dialog refuses "A + B" over two databases; a window's own button dropped on its container
+// unites two datasets of its database, and the union becomes its set.
+TEST_F(WindowCopyProgramTest, TheUnionOfTwoDatasetsOfOneWindowBecomesItsSet) {
+  stock->SetList(*ListOf(Range(3, 8)));
+  OnNextModal([](TForm* Form) {
+    auto* dialog = dynamic_cast<TFormSetManipulate*>(Form);
+    ASSERT_NE(dialog, nullptr) << Form->Caption();
+    // A: the current set, as the dialog chose it; B: every record.
+    EXPECT_NE(dialog->ListBoxA->ItemIndex(), 0);
+    dialog->ListBoxB->SetItemIndex(0);
+    dialog->RadioOperation->SetItemIndex(4);
+    Click(dialog->BitOK);
+  });
+  Drop(stock->SpeedManipulateSet, stock);
+  EXPECT_EQ(PendingModalHooks(), 0);
+  EXPECT_EQ(Values(*stock->ENumerator()), Range(1, kStock));
+  EXPECT_EQ(stock->DBNavigator()->RecordCount(), kStock);
+}
 
 TEST_F(WindowCopyProgramTest, TheWindowListPopupCopiesOnlyWithTheUpdateSwitchOn) {
   EXPECT_TRUE(stock->SpeedCopy->Enabled());
