@@ -48,8 +48,8 @@ std::string StructurePicture(TDrawMolecule& Mol, int32_t Width, int32_t Height) 
   TBitmap bitmap;
   bitmap.SetSize(Width, Height);
   bitmap.Canvas()->Brush()->SetColor(clWhite);
-  bitmap.Canvas()->FillRect(TRect(0, 0, Width, Height));
-  bitmap.Canvas()->StretchDraw(TRect(0, 0, Width, Height), &picture);
+  bitmap.Canvas()->FillRect(TRect{0, 0, Width, Height});
+  bitmap.Canvas()->StretchDraw(TRect{0, 0, Width, Height}, &picture);
   TPngImage png;
   png.Assign(bitmap);
   return png.SaveToBytes();
