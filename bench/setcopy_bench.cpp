@@ -42,10 +42,13 @@ TScaleDatabases& Whole() {
 std::string Values(TDBManager& DB, int32_t R) {
   if (!DB.ReadEntry(R)) return "unreadable";
   TFullEntryContent& e = *DB.FOneEntry;
-  return std::string(e.EntryContent(kBenchInChIKey)->AsString()) + "|" + std::to_string(e.EntryContent(kBenchID)->FL[0]) +
-         "|" + std::string(e.EntryContent(kBenchName)->AsString()) + "|" +
+  return std::string(e.EntryContent(kBenchInChIKey)->AsString()) + "|" +
+         std::to_string(e.EntryContent(kBenchID)->FL[0]) + "|" +
+         std::string(e.EntryContent(kBenchName)->AsString()) + "|" +
          std::string(e.EntryContent(kBenchWeight)->AsString()) + "|" +
-         std::string(e.EntryContent(kBenchStructure)->FMolecule ? e.EntryContent(kBenchStructure)->FMolecule->inChIKey() : "");
+         std::string(e.EntryContent(kBenchStructure)->FMolecule
+                         ? e.EntryContent(kBenchStructure)->FMolecule->inChIKey()
+                         : "");
 }
 
 void BM_CopyWholeSet(benchmark::State& state) {
@@ -95,8 +98,8 @@ void BM_CopyWholeSet(benchmark::State& state) {
   std::mt19937 random(11);
   for (int i = 0; i < 1000 && same; ++i) {
     const auto k = static_cast<int32_t>(random() % w.Records + 1);
-    same = Values(*copied, k) == Values(*w.Ours, k) && copied->FOneEntry->EntryContent(kBenchID)->FL[0] ==
-                                                           IdOf(w, static_cast<size_t>(k - 1));
+    same = Values(*copied, k) == Values(*w.Ours, k) &&
+           copied->FOneEntry->EntryContent(kBenchID)->FL[0] == IdOf(w, static_cast<size_t>(k - 1));
   }
   if (!same) state.SkipWithError("the copies differ from the source");
   const double n = static_cast<double>(w.Records);

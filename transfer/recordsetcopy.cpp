@@ -18,8 +18,8 @@
 namespace {
 
 int32_t TableCount(const TDBManager& Manager) {
-  return static_cast<int32_t>(
-      std::count_if(Manager.FFileList.begin(), Manager.FFileList.end(), [](const auto& t) { return t != nullptr; }));
+  return static_cast<int32_t>(std::count_if(Manager.FFileList.begin(), Manager.FFileList.end(),
+                                            [](const auto& t) { return t != nullptr; }));
 }
 
 // The structure key of physical record EN read into Content: the one the index holds, else computed
@@ -31,7 +31,8 @@ std::string StructureKey(const TDBManager& Manager, int32_t EN, TFullEntryConten
   }
   TSingleEntry* structure = Content.Count() > 0 ? Content.EntryContent(0) : nullptr;
   if (!structure || !structure->FMolecule || !structure->FMolecule->FAtom ||
-      structure->FMolecule->FAtom->NAtoms() == 0) return {};
+      structure->FMolecule->FAtom->NAtoms() == 0)
+    return {};
   CalculateStructureKeys(*structure->FMolecule);
   return structure->FMolecule->inChIKey();
 }
@@ -53,7 +54,8 @@ std::unordered_set<std::string> TargetKeys(TDBManager& Target) {
 class TSourceReader {
  public:
   explicit TSourceReader(TDBManager& Source)
-      : FSource(Source), FContent(Source.FDBContent.get(), Source.FAllList, 0, 0),
+      : FSource(Source),
+        FContent(Source.FDBContent.get(), Source.FAllList, 0, 0),
         FQuick(!Source.IsRemote() && TableCount(Source) == 1) {}
   ~TSourceReader() {
     if (FLast >= 0) FileClose(FFile);
@@ -105,11 +107,12 @@ TRecordSetCopyResult CopyRecordSet(const TRecordSetCopy& Copy) {
       // A value that does not convert is reported and leaves its field at the default; only a copy
       // that could not start at all fails the record.
       bool converted = true;
-      const bool copied =
-          buffer.CopyContent(&reader.Content(), Copy.FieldList, [&](const AnsiString& s, const AnsiString& d) {
-            converted = false;
-            if (Copy.Progress) Copy.Progress->ConversionErrorDetected(s, d);
-          });
+      const bool copied = buffer.CopyContent(&reader.Content(), Copy.FieldList,
+                                             [&](const AnsiString& s, const AnsiString& d) {
+                                               converted = false;
+                                               if (Copy.Progress)
+                                                 Copy.Progress->ConversionErrorDetected(s, d);
+                                             });
       const int32_t appended = copied || !converted ? target.AppendEntry(false) : 0;
       if (appended <= 0) {
         result.FailedAt = p;

@@ -125,8 +125,9 @@ class WindowCopyProgramTest : public DocumentMenusTest {
   static std::string SmilesOf(TMDIChild* Child, int32_t Physical) {
     TDBManager* db = Child->Manager();
     TFullEntryContent content(db->FDBContent.get(), db->FAllList, 0, 0);
-    return db->ReadExternalContent(Physical, &content) ? std::string(content.EntryContent(kSmiles)->AsString())
-                                                       : "unreadable";
+    return db->ReadExternalContent(Physical, &content)
+               ? std::string(content.EntryContent(kSmiles)->AsString())
+               : "unreadable";
   }
   std::string CopiedLine(int32_t Count, TMDIChild* Source) {
     return Format("%d entries have been copied successfully from%s database.", Count, Source->Caption());
@@ -158,7 +159,11 @@ TEST_F(WindowCopyProgramTest, TheSingleRecordImageCopiesTheShownRecord) {
   EXPECT_EQ(stock->ENumerator()->Count(), kStock + 1);
   EXPECT_EQ(stock->DBNavigator()->CurrentRecord(), kStock + 1);
   EXPECT_EQ(SmilesOf(stock, kStock + 1), SmilesOf(vendor, 15));
-  EXPECT_NE(Story().find("  " + CopiedLine(1, vendor) + "\n"), std::string::npos) << Story();
+  // The caption follows "from" directly and ends the line before " database.".
+  const std::string story = Story();
+  const size_t line = story.find("  " + CopiedLine(1, vendor));
+  ASSERT_NE(line, std::string::npos) << story;
+  EXPECT_EQ(story.find_first_of("\r\n", line), line + 2 + CopiedLine(1, vendor).size());
   EXPECT_EQ(vendor->Caption(), caption);
 }
 
@@ -189,7 +194,8 @@ TEST_F(WindowCopyProgramTest, AFailedAppendStopsTheCopyAndKeepsTheRecordsBefore)
   int writes = 0;
   {
     std::filesystem::create_directory(std::string(folder.Name("probe")));
-    auto probe = OpenFixtureDatabase(MakeFixtureDatabase(folder.Name("probe"), "probe", kStock, nullptr, true));
+    auto probe =
+        OpenFixtureDatabase(MakeFixtureDatabase(folder.Name("probe"), "probe", kStock, nullptr, true));
     TFullEntryContent record(probe->FDBContent.get(), probe->FAllList, 0, 0);
     TInt32List fields;
     probe->FDBContent->AutoFieldMatch(*probe->FDBContent, fields, false);
@@ -217,7 +223,8 @@ TEST_F(WindowCopyProgramTest, AFailedAppendStopsTheCopyAndKeepsTheRecordsBefore)
   ASSERT_NE(copied, std::string::npos) << story;
   EXPECT_NE(story.find("error during copying - aborted.", copied), std::string::npos) << story;
   const auto boxes = Boxes();
-  EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Can not copy 5-th logical entry from source."), boxes.end());
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Can not copy 5-th logical entry from source."),
+            boxes.end());
 }
 
 TEST_F(WindowCopyProgramTest, ACancelKeepsWhatWasCopied) {
@@ -390,9 +397,9 @@ TEST_P(WindowSetOperationTest, TheResultReplacesTheSetsTheOperationNames) {
 
 INSTANTIATE_TEST_SUITE_P(Operations, WindowSetOperationTest,
                          testing::Values(TSetCase{"NotA", 0, true, false}, TSetCase{"NotB", 1, false, true},
-                                         TSetCase{"AMinusB", 2, true, false}, TSetCase{"BMinusA", 3, false, true},
-                                         TSetCase{"AAndB", 5, true, true},
-                                         TSetCase{"AXorB", 6, true, true}),
+                                         TSetCase{"AMinusB", 2, true, false},
+                                         TSetCase{"BMinusA", 3, false, true},
+                                         TSetCase{"AAndB", 5, true, true}, TSetCase{"AXorB", 6, true, true}),
                          [](const testing::TestParamInfo<TSetCase>& p) { return std::string(p.param.Name); });
 
 // The dialog refuses "A + B" over two databases; a window's own button dropped on its container

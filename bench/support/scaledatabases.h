@@ -23,8 +23,8 @@
 #include "bench/support/sdfstructures.h"
 #include "drawing/layerservices.h"
 #include "engine/dbmanager.h"
-#include "platform/rtl/threads.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/threads.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 

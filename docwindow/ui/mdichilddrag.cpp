@@ -5,10 +5,10 @@
 
 #include "docwindow/ui/mdichild.h"
 #include "docwindow/ui/transferservices.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
-#include "platform/graphics/bitmap.h"
 
 namespace {
 
@@ -38,7 +38,9 @@ void TMDIChild::CreateDragImages() {
 
 void TMDIChild::SetDragHooks() {
   ImageAcceptor->OnDragOver = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State,
-                                     bool& Accept) { ImageAcceptorDragOver(Sender, Source, X, Y, State, Accept); };
+                                     bool& Accept) {
+    ImageAcceptorDragOver(Sender, Source, X, Y, State, Accept);
+  };
   ImageAcceptor->OnDragDrop = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y) {
     ImageAcceptorDragDrop(Sender, Source, X, Y);
   };

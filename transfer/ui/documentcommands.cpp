@@ -48,8 +48,12 @@ class TTransferDocumentCommands final : public TDocumentTransferServices {
     if (!Child.SaveModifications() || !StartSort(Child)) MarkFree(Child);
   }
 
-  void FillWindowListPopup(TMDIChild& Child, TObject* Sender) override { ::FillWindowListPopup(Child, Sender); }
-  void ImageAcceptorDragDrop(TMDIChild& Target, TObject* Source) override { ::ImageAcceptorDragDrop(Target, Source); }
+  void FillWindowListPopup(TMDIChild& Child, TObject* Sender) override {
+    ::FillWindowListPopup(Child, Sender);
+  }
+  void ImageAcceptorDragDrop(TMDIChild& Target, TObject* Source) override {
+    ::ImageAcceptorDragDrop(Target, Source);
+  }
 
  private:
   // False when no sort was started.

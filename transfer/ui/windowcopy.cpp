@@ -112,10 +112,10 @@ void OverrideFields(TMDIChild& Target, TMDIChild& Source) {
   FieldListFromPairs(pairs, source->FDBContent->Count(), fields);
   const std::unique_ptr<TInt32List> types = dialog->getTypes();
   const TMainWindowDisabled disabled;
-  const int32_t result = target->OverrideData(
-      source, Source.ENumerator(), Target.ENumerator(), &fields, dialog->MergeType(), dialog->MergeDelimiter(),
-      dialog->CheckMergeCase->Checked(), dialog->CheckMergeAlfanumerical->Checked(), dialog->CheckQuality(),
-      types.get());
+  const int32_t result =
+      target->OverrideData(source, Source.ENumerator(), Target.ENumerator(), &fields, dialog->MergeType(),
+                           dialog->MergeDelimiter(), dialog->CheckMergeCase->Checked(),
+                           dialog->CheckMergeAlfanumerical->Checked(), dialog->CheckQuality(), types.get());
   if (result <= 1) RefreshShown(Target);
 }
 
@@ -164,8 +164,8 @@ void CopyRecordList(TMDIChild& Target, TMDIChild& Source, const TInt32List& Fiel
   const int32_t previous = Target.DBNavigator()->CurrentRecord();
   TForm* focused = Screen ? Screen->ActiveForm() : nullptr;
   TRecordSetCopyResult result;
-  auto* progress =
-      new TFormDataMove(&Target, source->DatabaseName(), target->DatabaseName(), Source.ENumerator()->Count());
+  auto* progress = new TFormDataMove(&Target, source->DatabaseName(), target->DatabaseName(),
+                                     Source.ENumerator()->Count());
   {
     const TBusyWindows busy(Source, Target);
     progress->Show();
@@ -248,7 +248,8 @@ void ManipulateSets(TMDIChild& Target, TMDIChild& Source) {
   std::unique_ptr<TFormSetManipulate> dialog(CreateForm<TFormSetManipulate>(&Target));
   TStrings& itemsA = Target.ComboSetNames->Items();
   TStrings& itemsB = Source.ComboSetNames->Items();
-  dialog->SetData(Target.Manager(), Source.Manager(), &itemsA, &itemsB, Target.ENumerator(), Source.ENumerator());
+  dialog->SetData(Target.Manager(), Source.Manager(), &itemsA, &itemsB, Target.ENumerator(),
+                  Source.ENumerator());
   // The lists of finished searches joined the datasets.
   for (TMDIChild* child : {&Target, &Source}) {
     const bool any = child->ComboSetNames->Items().Count() > 0;

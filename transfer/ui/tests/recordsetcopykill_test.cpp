@@ -116,7 +116,8 @@ TEST_F(SetCopyKillTest, EveryReturnedAppendSurvivesAKill) {
     EXPECT_GE(total, kTargetRecords + returned);
     EXPECT_LE(total, kTargetRecords + std::min(returned + 1, kSourceRecords));
     for (int32_t r = kTargetRecords + 1; r <= total; ++r)
-      EXPECT_EQ(ValuesOf(*target, r), expected[static_cast<size_t>(r - kTargetRecords - 1)]) << "record " << r;
+      EXPECT_EQ(ValuesOf(*target, r), expected[static_cast<size_t>(r - kTargetRecords - 1)])
+          << "record " << r;
   }
 }
 
