@@ -147,11 +147,7 @@ void BM_SortByName(benchmark::State& state) {
 void BM_NewBaseCleanUp(benchmark::State& state) {
   for (auto _ : state) {
   }
-  TScaleDatabases& w = Whole();
-  w.Ours.reset();
-  if (w.Lite) sqlite3_close(w.Lite);
-  w.Lite = nullptr;
-  std::filesystem::remove_all(ScratchRoot());
+  FreeScaleDatabases(Whole(), ScratchRoot());
 }
 
 }  // namespace

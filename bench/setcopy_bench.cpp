@@ -113,11 +113,7 @@ void BM_CopyWholeSet(benchmark::State& state) {
 void BM_SetCopyCleanUp(benchmark::State& state) {
   for (auto _ : state) {
   }
-  TScaleDatabases& w = Whole();
-  w.Ours.reset();
-  if (w.Lite) sqlite3_close(w.Lite);
-  w.Lite = nullptr;
-  std::filesystem::remove_all(ScratchRoot());
+  FreeScaleDatabases(Whole(), ScratchRoot());
 }
 
 }  // namespace
