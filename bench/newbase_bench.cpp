@@ -30,27 +30,13 @@ namespace {
 using namespace scale;
 
 std::string ScratchRoot() {
-  const char* env = std::getenv("ZARN_NEWBASE_DIR");
-  return std::string(env && *env ? env : "/tmp") + "/zarn_newbase_bench_" + std::to_string(getpid());
+  return ScratchFolder("ZARN_NEWBASE_DIR", "zarn_newbase_bench_");
 }
 
-struct TWhole : TScaleData {
-  std::unique_ptr<TDBManager> Ours;
-  sqlite3* Lite = nullptr;
-};
-
-TWhole& Whole() {
-  static TWhole w = [] {
-    TWhole t;
-    LoadScaleData(t, RecordCount("ZARN_NEWBASE_RECORDS"));
-    if (!t.Error.empty()) return t;
-    std::filesystem::remove_all(ScratchRoot());
-    std::filesystem::create_directories(ScratchRoot());
-    AppendOurs(t, ScratchRoot() + "/bench");
-    AppendSqlite(t, ScratchRoot() + "/bench.sqlite", false, Batch, t.Records, &t.Lite);
-    t.Ours = std::make_unique<TDBManager>(nullptr, nullptr, ScratchRoot() + "/bench", nullptr, "ID", true, false);
-    // The engine's background load ends before anything is timed, as SQLite's database is ready.
-    while (t.Ours->FIsLoadState) CheckSynchronize(10);
+TScaleDatabases& Whole() {
+  static TScaleDatabases w = [] {
+    TScaleDatabases t;
+    MakeScaleDatabases(t, "ZARN_NEWBASE_RECORDS", ScratchRoot());
     return t;
   }();
   return w;
@@ -64,17 +50,8 @@ void Run(TThread* Thread, const bool& Ended) {
   while (!Ended) CheckSynchronize(5);
 }
 
-int64_t Count(sqlite3* Lite, const char* Sql) {
-  sqlite3_stmt* count = nullptr;
-  Check(sqlite3_prepare_v2(Lite, Sql, -1, &count, nullptr));
-  Check(sqlite3_step(count));
-  const int64_t n = sqlite3_column_int64(count, 0);
-  sqlite3_finalize(count);
-  return n;
-}
-
 void BM_CopyToNewDatabase(benchmark::State& state) {
-  TWhole& w = Whole();
+  TScaleDatabases& w = Whole();
   if (!w.Error.empty()) {
     state.SkipWithError(w.Error.c_str());
     return;
@@ -101,7 +78,7 @@ void BM_CopyToNewDatabase(benchmark::State& state) {
     Exec(w.Lite, "INSERT INTO copy.rec SELECT * FROM main.rec");
     liteSeconds = Seconds() - start;
   }
-  const int64_t liteRows = Count(w.Lite, "SELECT count(*) FROM copy.rec");
+  const int64_t liteRows = CountRows(w.Lite, "SELECT count(*) FROM copy.rec");
   Exec(w.Lite, "DETACH copy");
   // The copy opens with every record, each in its place.
   auto copy = std::make_unique<TDBManager>(nullptr, nullptr, ours, nullptr, "ID", true, false);
@@ -122,7 +99,7 @@ void BM_CopyToNewDatabase(benchmark::State& state) {
 }
 
 void BM_SortByName(benchmark::State& state) {
-  TWhole& w = Whole();
+  TScaleDatabases& w = Whole();
   if (!w.Error.empty()) {
     state.SkipWithError(w.Error.c_str());
     return;
@@ -170,11 +147,7 @@ void BM_SortByName(benchmark::State& state) {
 void BM_NewBaseCleanUp(benchmark::State& state) {
   for (auto _ : state) {
   }
-  TWhole& w = Whole();
-  w.Ours.reset();
-  if (w.Lite) sqlite3_close(w.Lite);
-  w.Lite = nullptr;
-  std::filesystem::remove_all(ScratchRoot());
+  FreeScaleDatabases(Whole(), ScratchRoot());
 }
 
 }  // namespace

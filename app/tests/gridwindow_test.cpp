@@ -204,7 +204,7 @@ TEST_F(GridWindowProgramTest, TheTableAndTheHierarchyOpenInWindowsOfTheirOwn) {
   EXPECT_EQ(child->SpeedRemoveTable->Left() + child->SpeedRemoveTable->Width(),
             child->PanelTools->ClientWidth() - 2);
   EXPECT_EQ(child->SpeedDisplayHierarchy->Left(), child->SpeedRemoveTable->Left());
-  EXPECT_FALSE(child->SpeedCopy->Enabled());
+  EXPECT_TRUE(child->SpeedCopy->Enabled());
   EXPECT_FALSE(child->SpeedCompare->Enabled());
 
   const int32_t height = child->PanelGrid->Height();

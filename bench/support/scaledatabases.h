@@ -8,6 +8,7 @@
 // and ID indexed; row i's rowid is our physical record number i. Neither side syncs per row.
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "drawing/layerservices.h"
 #include "engine/dbmanager.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/threads.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 
@@ -143,6 +145,50 @@ inline double AppendSqlite(const TScaleData& s, const std::string& File, bool Wa
   else
     sqlite3_close(db);
   return seconds;
+}
+
+// The benchmark's scratch folder: under the folder in the environment variable DirVariable (default
+// /tmp), named by Stem and the process.
+inline std::string ScratchFolder(const char* DirVariable, const char* Stem) {
+  const char* env = std::getenv(DirVariable);
+  return std::string(env && *env ? env : "/tmp") + "/" + Stem + std::to_string(getpid());
+}
+
+// Both sides' databases of the records asked for in RecordsVariable, made once in the folder Root:
+// ours open and loaded with "ID" as its key field, SQLite's open.
+struct TScaleDatabases : TScaleData {
+  std::unique_ptr<TDBManager> Ours;
+  sqlite3* Lite = nullptr;
+};
+
+inline void MakeScaleDatabases(TScaleDatabases& t, const char* RecordsVariable, const std::string& Root) {
+  LoadScaleData(t, RecordCount(RecordsVariable));
+  if (!t.Error.empty()) return;
+  std::filesystem::remove_all(Root);
+  std::filesystem::create_directories(Root);
+  AppendOurs(t, Root + "/bench");
+  AppendSqlite(t, Root + "/bench.sqlite", false, Batch, t.Records, &t.Lite);
+  t.Ours = std::make_unique<TDBManager>(nullptr, nullptr, Root + "/bench", nullptr, "ID", true, false);
+  // The engine's background load ends before anything is timed, as SQLite's database is ready.
+  while (t.Ours->FIsLoadState) CheckSynchronize(10);
+}
+
+// Frees both databases and the folder Root.
+inline void FreeScaleDatabases(TScaleDatabases& t, const std::string& Root) {
+  t.Ours.reset();
+  if (t.Lite) sqlite3_close(t.Lite);
+  t.Lite = nullptr;
+  std::filesystem::remove_all(Root);
+}
+
+// The single number a query gives.
+inline int64_t CountRows(sqlite3* Lite, const char* Sql) {
+  sqlite3_stmt* count = nullptr;
+  Check(sqlite3_prepare_v2(Lite, Sql, -1, &count, nullptr));
+  Check(sqlite3_step(count));
+  const int64_t n = sqlite3_column_int64(count, 0);
+  sqlite3_finalize(count);
+  return n;
 }
 
 }  // namespace scale

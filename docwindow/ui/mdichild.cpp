@@ -103,6 +103,7 @@ TMDIChild::TMDIChild(std::unique_ptr<TDBManager> DBM, int32_t ADocWidth, int32_t
   SetMatchHooks();
   SetDatasetHooks();
   SetWindowHooks();
+  SetDragHooks();
   const int32_t count = DBManager->NTotalPhysical();
   Navigator->SetRecordCount(count);
   ScrollBase->SetMin(1);
@@ -283,6 +284,7 @@ void TMDIChild::CreateControls() {
   SpeedDisplayHierarchy = setButton("H", "Display hierarchy");
   SpeedCopy = setButton("Cp", "Copy data to database");
   SpeedCompare = setButton("Cm", "Compare");
+  CreateDragImages();
   ButtonDefineLink = Make<TButton>(PanelTools, 280, 2, 180, 22);
   ButtonDefineLink->SetCaption("Create link for current record");
   ButtonDefineLink->SetVisible(false);

@@ -30,6 +30,7 @@ class TFormDescription;
 class TFormShowProcess;
 class TFullEntryContent;
 class TInt32List;
+class TImage;
 class TLabel;
 class TMainMenu;
 class TMenuItem;
@@ -367,6 +368,12 @@ class TMDIChild : public TForm {
   // only says so.
   void DeleteDatabase();
   void FillWindowListPopup(TObject* Sender);
+  // The tool panel's copy sources (the record and data images, tags 1 and 2, and the dataset
+  // button) dropped on the container image: the transfer services copy records into this window's
+  // database or combine the two windows' sets; without them nothing happens.
+  void ImageAcceptorDragOver(TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State,
+                             bool& Accept);
+  void ImageAcceptorDragDrop(TObject* Sender, TObject* Source, int32_t X, int32_t Y);
 
   // The window's answers to the controls of its form pages (mdichildatoms.cpp, mdichildloads.cpp,
   // mdichildfit.cpp).
@@ -532,6 +539,7 @@ class TMDIChild : public TForm {
       *SpeedMakeSet, *SpeedDeleteList, *SpeedRemoveTable, *SpeedConvertTemporary, *SpeedDisplayHierarchy,
       *SpeedCopy, *SpeedCompare;
   TButton *ButtonDefineLink, *ButtonCancelLink;
+  TImage *ImageSingleRecord, *ImageLibrary, *ImageAcceptor;
   TPanel* PanelList;
   TPanel* Panel2;
   TPanel* Panel3;
@@ -714,6 +722,10 @@ class TMDIChild : public TForm {
   void TableWindowReturn(TObject* Sender);
   void HierarchyReturn(TObject* Sender);
   void SetWindowHooks();
+  // The copy sources and the container image of the tool panel, and the dataset button's drag.
+  void CreateDragImages();
+  void SetDragHooks();
+  TPoint FSetPressPoint{-1, -1};  // where the dataset button was pressed; -1 while not pressed
   int32_t FPaintCount = 0;
   bool FTimerRedraw = false;  // the timer's own repaint is under way
   int32_t FTablePanelHeight = 0;

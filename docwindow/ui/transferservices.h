@@ -19,6 +19,9 @@ class TDocumentTransferServices {
   // Fills the window's window-list popup with the other open document windows, for copying
   // (Sender the copy button) or comparing (the compare button).
   virtual void FillWindowListPopup(TMDIChild& Child, TObject* Sender) = 0;
+  // A copy source of a document window (Source: its record or data image, or its dataset button)
+  // dropped on the container image of Target.
+  virtual void ImageAcceptorDragDrop(TMDIChild& Target, TObject* Source) = 0;
 };
 
 // Not owned; nullptr removes the registration.

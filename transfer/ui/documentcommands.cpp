@@ -12,6 +12,7 @@
 #include "search/ui/sbuild.h"
 #include "transfer/sortthread.h"
 #include "transfer/ui/exportstart.h"
+#include "transfer/ui/windowcopy.h"
 
 namespace {
 
@@ -47,8 +48,12 @@ class TTransferDocumentCommands final : public TDocumentTransferServices {
     if (!Child.SaveModifications() || !StartSort(Child)) MarkFree(Child);
   }
 
-  // The window-list copy comes with its command; until then it does nothing.
-  void FillWindowListPopup(TMDIChild&, TObject*) override {}
+  void FillWindowListPopup(TMDIChild& Child, TObject* Sender) override {
+    ::FillWindowListPopup(Child, Sender);
+  }
+  void ImageAcceptorDragDrop(TMDIChild& Target, TObject* Source) override {
+    ::ImageAcceptorDragDrop(Target, Source);
+  }
 
  private:
   // False when no sort was started.

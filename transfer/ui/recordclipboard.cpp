@@ -17,6 +17,7 @@
 #include "records/fullentrycontent.h"
 #include "schema/dbcontent.h"
 #include "transfer/recordblock.h"
+#include "transfer/ui/listappend.h"
 
 namespace {
 
@@ -31,17 +32,6 @@ struct TClipboardOpen {
   TClipboardOpen(const TClipboardOpen&) = delete;
   TClipboardOpen& operator=(const TClipboardOpen&) = delete;
 };
-
-// The new record joins the end of the window's set and is shown.
-void ListAppended(TMDIChild& Child, int32_t Physical) {
-  Child.ENumerator()->AppendEntry(Physical);
-  const int32_t count = Child.DBNavigator()->RecordCount() + 1;
-  Child.DBNavigator()->SetRecordCount(count);
-  Child.ScrollBase->SetMax(std::max(count, 1));
-  Child.ScrollBase->SetVisible(count >= 2);
-  if (Child.RecordChanged(count)) Child.DBNavigator()->SetCurrentRecord(count);
-  Child.UpdateCaption(count);
-}
 
 // Steps of the paste that end with the clipboard closed, however they end.
 void PasteBlock(TMDIChild& Child, bool Shift) {

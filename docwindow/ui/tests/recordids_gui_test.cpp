@@ -182,6 +182,7 @@ TEST_F(RecordIdTest, TransferCommandsGoToTheRegisteredServices) {
     void ExtractAllData(TMDIChild& C) override { Record("extract", C, nullptr); }
     void SortDatabase(TMDIChild& C) override { Record("sort", C, nullptr); }
     void FillWindowListPopup(TMDIChild& C, TObject* S) override { Record("popup", C, S); }
+    void ImageAcceptorDragDrop(TMDIChild& C, TObject* S) override { Record("drop", C, S); }
     void Record(const char* Call, TMDIChild& C, TObject* S) {
       Calls.push_back(Call);
       Child = &C;
@@ -192,10 +193,11 @@ TEST_F(RecordIdTest, TransferCommandsGoToTheRegisteredServices) {
   RegisterDocumentTransferServices(&services);
   child->ExtractAllData();
   child->SortDatabase();
+  child->ImageAcceptorDragDrop(child->ImageAcceptor, child->ImageLibrary, 0, 0);
   child->FillWindowListPopup(child->SpeedCompare);
   RegisterDocumentTransferServices(nullptr);
   child->SortDatabase();
-  EXPECT_EQ(services.Calls, (std::vector<std::string>{"extract", "sort", "popup"}));
+  EXPECT_EQ(services.Calls, (std::vector<std::string>{"extract", "sort", "drop", "popup"}));
   EXPECT_EQ(services.Child, child);
   EXPECT_EQ(services.Sender, child->SpeedCompare);
 }

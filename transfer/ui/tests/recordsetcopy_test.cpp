@@ -1,0 +1,133 @@
+// The record-by-record copy of one database's set into another: the target's list renumbered for the
+// appended records (against the list kept in step append by append), conversion errors listed in
+// the "Data copy" window while every record is appended, and a record that cannot be read ending the
+// copy with the records before it kept.
+#include "transfer/recordsetcopy.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/int32list.h"
+#include "core/tests/scratchfolder.h"
+#include "engine/dbmanager.h"
+#include "forms/testing/fixturedatabase.h"
+#include "platform/gui/application.h"
+#include "platform/rtl/classes.h"
+#include "records/fullentrycontent.h"
+#include "records/singleentry.h"
+#include "schema/dbcontent.h"
+#include "transfer/ui/formdatamove.h"
+#include "transfer/ui/tests/fieldspec.h"
+
+namespace {
+
+constexpr int32_t kIndex = 4;
+
+std::vector<int32_t> Values(const TInt32List& List) {
+  std::vector<int32_t> v;
+  for (int32_t i = 0; i < List.Count(); ++i) v.push_back(List.AsLongint(i));
+  return v;
+}
+
+struct TRenumberCase {
+  const char* Name;
+  std::vector<int32_t> List;
+  std::vector<int32_t> Appended;
+};
+
+class RenumberForAppendedTest : public testing::TestWithParam<TRenumberCase> {};
+
+// The list as each append keeps it: every number at or above the new one moves up, the new one
+// joins the end.
+std::vector<int32_t> AppendByAppend(std::vector<int32_t> List, const std::vector<int32_t>& Appended) {
+  for (int32_t n : Appended) {
+    for (int32_t& x : List)
+      if (x >= n) ++x;
+    List.push_back(n);
+  }
+  return List;
+}
+
+TEST_P(RenumberForAppendedTest, NamesTheSameRecordsAsAppendByAppend) {
+  const TRenumberCase& c = GetParam();
+  TInt32List list;
+  for (int32_t x : c.List) list.Add(x);
+  RenumberForAppended(list, c.Appended);
+  EXPECT_EQ(Values(list), AppendByAppend(c.List, c.Appended));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RenumberForAppendedTest,
+    testing::Values(TRenumberCase{"NothingAppended", {4, 1, 3}, {}},
+                    TRenumberCase{"EmptyList", {}, {1, 2, 3}},
+                    TRenumberCase{"AfterEveryRecord", {2, 5, 1}, {6, 7, 8}},
+                    TRenumberCase{"BeforeEveryRecord", {3, 1, 2}, {1, 2}},
+                    TRenumberCase{"BetweenRecords", {1, 2, 3, 4, 5, 6, 7, 8}, {3, 4, 9, 12}},
+                    TRenumberCase{"SubsetInSortedOrder", {8, 2, 6, 4}, {2, 3, 7, 11, 12}},
+                    TRenumberCase{"IntoALaterDataFile", {1, 20000, 20001, 30000}, {20001, 20002}}),
+    [](const testing::TestParamInfo<TRenumberCase>& p) { return std::string(p.param.Name); });
+
+class RecordSetCopyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    source = OpenFixtureDatabase(MakeFixtureDatabase(folder.Path(), "source", 6));
+    // "SMILES" holds numbers here: no SMILES text converts.
+    TList fields;
+    auto smiles = FieldOfSpec({"SMILES", ftv::Integer});
+    auto index = FieldOfSpec({"Index", ftv::Integer});
+    fields.Add(smiles.get());
+    fields.Add(index.get());
+    target = CreateFixtureDatabase(folder.Path(), "target", fields);
+    source->FDBContent->AutoFieldMatch(*target->FDBContent, match, true);
+    for (int32_t r = 1; r <= 6; ++r) list.Add(r);
+  }
+  TRecordSetCopy Copy() {
+    TRecordSetCopy copy;
+    copy.Source = source.get();
+    copy.SourceList = &list;
+    copy.Target = target.get();
+    copy.FieldList = &match;
+    return copy;
+  }
+
+  ScratchFolder folder;
+  std::unique_ptr<TDBManager> source, target;
+  TInt32List match, list;
+};
+
+TEST_F(RecordSetCopyTest, ConversionErrorsAreListedAndEveryRecordIsAppended) {
+  auto* progress = new TFormDataMove(Application, "source", "target", 6);
+  TRecordSetCopy copy = Copy();
+  copy.Progress = progress;
+  const TRecordSetCopyResult result = CopyRecordSet(copy);
+  EXPECT_EQ(result.Appended, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(result.FailedAt, 0);
+  EXPECT_TRUE(progress->IsErrorDetected());
+  ASSERT_EQ(progress->ListError->Items().Count(), 6);
+  EXPECT_NE(progress->ListError->Items().Strings(0).find("field name: SMILES"), std::string::npos)
+      << progress->ListError->Items().Strings(0);
+  for (int32_t r = 1; r <= 6; ++r) {
+    ASSERT_TRUE(target->ReadEntry(r));
+    EXPECT_EQ(target->FOneEntry->EntryContent(kIndex)->FL[0], r);
+  }
+  delete progress;
+}
+
+TEST_F(RecordSetCopyTest, AnUnreadableRecordEndsTheCopyAndKeepsTheRecordsBefore) {
+  list.setAsLongint(3, 99);
+  std::vector<int32_t> reported;
+  TRecordSetCopy copy = Copy();
+  copy.OnAppended = [&](int32_t Physical) { reported.push_back(Physical); };
+  const TRecordSetCopyResult result = CopyRecordSet(copy);
+  EXPECT_EQ(result.FailedAt, 4);
+  EXPECT_EQ(result.Appended, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(reported, result.Appended);
+  EXPECT_EQ(target->NTotalPhysical(), 3);
+  ASSERT_TRUE(target->ReadEntry(3));
+  EXPECT_EQ(target->FOneEntry->EntryContent(kIndex)->FL[0], 3);
+}
+
+}  // namespace
