@@ -579,6 +579,8 @@ class TDBManager : public TObject {
   // Every file the definition names must be there and read as it says; otherwise the open goes on
   // read-only and says which file is wrong.
   void CheckFileSet();
+  // Removes the lock file of a database this engine holds for writing (its database deleted).
+  void DeleteLockFile();
   // Opens read-only from here on for Reason, shown to the user once.
   void OpenReadOnlyFor(const AnsiString& Reason);
   void PrepareFields();

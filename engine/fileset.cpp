@@ -102,3 +102,8 @@ void TDBManager::OpenReadOnlyFor(const AnsiString& Reason) {
   StoryAdd(FOwner, Reason);
   MessageDlg(Reason, mtWarning, {mbOK}, 0);
 }
+
+void TDBManager::DeleteLockFile() {
+  if (!FWriterLock) return;
+  DeleteFile(LockFileName(BaseName()));
+}

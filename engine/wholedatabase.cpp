@@ -144,6 +144,7 @@ void TDBManager::DeleteDatabase() {
     if (IsUniqueNameOfDatabase(*this, found.Name)) unfinished.push_back(found.Name);
   FindClose(found);
   for (const AnsiString& name : unfinished) DeleteFile(FDir + name);
+  DeleteLockFile();
   FFormNameAddress = UndefInteger;
 }
 

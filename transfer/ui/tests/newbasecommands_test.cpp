@@ -316,8 +316,9 @@ TEST_F(NewBaseCommandsTest, DeleteDatabaseAsksTwiceAndKeepsTheNeighbour) {
   EXPECT_EQ(texts[texts.size() - 2], "Warning! Database gone will be physically deleted from disk. Continue?");
   EXPECT_EQ(texts.back(),
             "This is last chance to abort database removing. Database gone will be deleted irrecoverably. Do delete?");
+  // The neighbour keeps its files and its lock file; the deleted database leaves not even its lock.
   for (const std::string& name : FolderFiles(folder.Path()))
-    EXPECT_TRUE(name.rfind("gone2", 0) == 0 || name == "story.txt") << name;
+    EXPECT_TRUE(name.rfind("gone2", 0) == 0 || name == ".gone2.lock" || name == "story.txt") << name;
   EXPECT_EQ(Records(neighbour), 3);
 }
 
