@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "core/int32list.h"
 #include "engine/enginestrings.h"
+#include "engine/readahead.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/strtable.h"
@@ -24,8 +26,94 @@ TFullEntryContent* TBulkReader::Read(int32_t EN) {
 }
 
 TSimpleMolecule* TBulkReader::Structure() const {
-  TSingleEntry* value = FContent.GetEntryContent(0);
+  return StructureOf(FContent);
+}
+
+TSimpleMolecule* StructureOf(const TFullEntryContent& Content) {
+  TSingleEntry* value = Content.GetEntryContent(0);
   return value ? value->FMolecule.get() : nullptr;
+}
+
+namespace {
+
+constexpr unsigned MaxHelpers = 7;
+constexpr size_t RangePart = 16384;
+
+// The threads beside the calling one that a pass of N items, parts of Part, may take.
+size_t HelpersFor(size_t N, size_t Part) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return N >= 2 * Part ? std::clamp(cores > 0 ? cores - 1 : 0u, 0u, MaxHelpers) : 0;
+}
+
+// One reading thread's record buffer, read-ahead and open data file.
+struct TWalkReader {
+  explicit TWalkReader(const TDBManager& DB) : Content(DB.FDBContent.get(), DB.FAllList, 0, 0) {}
+  ~TWalkReader() {
+    if (Last >= 0) FileClose(File);
+  }
+  TWalkReader(const TWalkReader&) = delete;
+  TWalkReader& operator=(const TWalkReader&) = delete;
+
+  TFullEntryContent Content;
+  TQuickReadAhead Ahead;
+  int File = -1;
+  int32_t Last = -1;
+};
+
+}  // namespace
+
+TRecordWalk::TRecordWalk(const TDBManager& DB, bool IsOpen, size_t Batch)
+    : FDB(DB), FIsOpen(IsOpen), FBatch(std::max<size_t>(Batch, 1)) {}
+
+bool TRecordWalk::Run(const std::vector<int32_t>& Records, const TTake& Take, const TUse& Use) const {
+  const size_t helpers = HelpersFor(Records.size(), FBatch);
+  std::vector<std::unique_ptr<TWalkReader>> readers;
+  for (size_t r = 0; r <= helpers; ++r) readers.push_back(std::make_unique<TWalkReader>(FDB));
+  const int32_t total = FDB.NTotalPhysical();
+  std::vector<uint8_t> read;
+  for (size_t first = 0; first < Records.size(); first += FBatch) {
+    const size_t count = std::min(FBatch, Records.size() - first);
+    read.assign(count, 0);
+    const auto slice = [&](size_t R) {
+      TWalkReader& reader = *readers[R];
+      const size_t a = count * R / readers.size(), b = count * (R + 1) / readers.size();
+      reader.Ahead.Expect(Records.data() + first + a, b - a);
+      for (size_t j = a; j < b; ++j) {
+        const int32_t en = Records[first + j];
+        if (en < 1 || en > total) continue;
+        try {
+          if (!reader.Ahead.Read(FDB, reader.Content, reader.File, en, reader.Last, FIsOpen, 0, true)) continue;
+          Take(reader.Content, j);
+          read[j] = 1;
+        } catch (...) {
+        }
+      }
+    };
+    {
+      std::vector<std::jthread> pool;
+      for (size_t r = 0; r + 1 < readers.size(); ++r) pool.emplace_back(slice, r);
+      slice(readers.size() - 1);
+    }
+    for (size_t j = 0; j < count; ++j)
+      if (!Use(first + j, j, read[j] != 0)) return false;
+  }
+  return true;
+}
+
+void ForEachRange(size_t N, const std::function<void(size_t From, size_t To)>& Work) {
+  const size_t parts = HelpersFor(N, RangePart) + 1;
+  std::vector<std::jthread> pool;
+  for (size_t r = 0; r + 1 < parts; ++r) pool.emplace_back(Work, N * r / parts, N * (r + 1) / parts);
+  Work(N * (parts - 1) / parts, N);
+}
+
+void TStructureHead::TakeFrom(const TSimpleMolecule* Molecule) {
+  Key = Molecule ? StructureKeyOf(*Molecule) : std::array<uint8_t, 12>{};
+  const TVirtArray* codes = FragmentCodesOf(Molecule);
+  HasCodes = codes != nullptr;
+  if (!HasCodes) return;
+  Codes.ReDim(codes->MaxIndex());
+  std::memcpy(Codes.Memory(), codes->Memory(), codes->MemSize());
 }
 
 TScanWindow::TScanWindow(const TDBManager& DB, bool Show, int32_t Total) : FTotal(Total) {

@@ -6,14 +6,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "core/virtarray.h"
 
 #include "engine/dbmanager.h"
 #include "engine/enginewindows.h"
 
 class TSimpleMolecule;
-class TVirtArray;
 
 class TBulkReader {
  public:
@@ -34,6 +36,45 @@ class TBulkReader {
   int FFile = -1;
   int32_t FLast = -1;
   bool FIsOpen;
+};
+
+// A pass over a long list of records, read as TBulkReader reads them: a batch at a time by several
+// threads, each a slice of the batch into a record buffer of its own, read ahead in blocks. What a
+// pass needs of each record is taken on the thread that read it; the pass then uses it in the list's
+// order on the calling thread, so that its results and their order are those of a plain loop.
+class TRecordWalk {
+ public:
+  static constexpr size_t DefaultBatch = 8192;
+  // Record J of the current batch was read into Content (on the thread that read it).
+  using TTake = std::function<void(TFullEntryContent& Content, size_t J)>;
+  // Record P of the list, J of its batch, in the list's order; Read false when it could not be read.
+  // False stops the walk.
+  using TUse = std::function<bool(size_t P, size_t J, bool Read)>;
+
+  // A list shorter than two batches is read by the calling thread alone.
+  TRecordWalk(const TDBManager& DB, bool IsOpen, size_t Batch = DefaultBatch);
+  size_t Batch() const { return FBatch; }
+  // Walks Records (ascending); false when Use stopped it.
+  bool Run(const std::vector<int32_t>& Records, const TTake& Take, const TUse& Use) const;
+
+ private:
+  const TDBManager& FDB;
+  bool FIsOpen;
+  size_t FBatch;
+};
+
+// Work(From, To) over parts of 0 .. N - 1, on several threads when N is large; each part must only
+// write what is its own.
+void ForEachRange(size_t N, const std::function<void(size_t From, size_t To)>& Work);
+
+// What a structure gives the diversity and code passes: its structure key and fragment codes.
+struct TStructureHead {
+  std::array<uint8_t, 12> Key{};
+  TVirtArray Codes{0, 8};
+  bool HasCodes = false;
+  // From the record's structure (nil: none).
+  void TakeFrom(const TSimpleMolecule* Molecule);
+  const TVirtArray* CodesOrNil() const { return HasCodes ? &Codes : nullptr; }
 };
 
 // The main window disabled for the guard's life, when there is one.
@@ -67,6 +108,8 @@ class TScanWindow {
   int32_t FTotal;
 };
 
+// The structure of a record read into Content; nil when it has none.
+TSimpleMolecule* StructureOf(const TFullEntryContent& Content);
 // The record numbers of List (nil: every record) in ascending order.
 std::vector<int32_t> AscendingRecords(const TDBManager& DB, const TInt32List* List);
 // The 12-byte structure key: the molecule's two structure codes (in records of the current format,

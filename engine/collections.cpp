@@ -3,6 +3,8 @@
 // a file or a diversity object. Everything that hands record data out asks the export right first.
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,10 +35,8 @@ void Empty(TStream& Stream) {
   Stream.SetPosition(0);
 }
 
-void WriteCodes(TStream& Stream, const TVirtArray* Codes) {
-  const int32_t count = Codes ? static_cast<int32_t>(Codes->MaxIndex()) : 0;
-  Stream.WriteInt32(count);
-  if (count > 0) Stream.WriteBuffer(Codes->Memory(), int64_t{count} * FragmentItemSize);
+void AppendInt32(std::string& Bytes, int32_t X) {
+  Bytes.append(reinterpret_cast<const char*>(&X), 4);
 }
 
 TSortData SortDataOf(const std::array<uint8_t, 12>& Key) {
@@ -114,6 +114,25 @@ struct TFieldStatistics {
   }
 };
 
+// The records' structures for the code and diversity passes, with the scan window stepped every
+// StreamEvery records: Use(K, record K, its structure head) in the list's order. False when a record
+// could not be read or the user cancelled.
+bool WalkStructures(const TDBManager& DB, const std::vector<int32_t>& Records,
+                    const std::function<void(int32_t K, int32_t Record, const TStructureHead& Head)>& Use) {
+  TScanWindow window(DB, true, static_cast<int32_t>(Records.size()));
+  const TRecordWalk walk(DB, false);
+  std::vector<TStructureHead> heads(std::min(walk.Batch(), Records.size()));
+  return walk.Run(
+      Records, [&](TFullEntryContent& Content, size_t J) { heads[J].TakeFrom(StructureOf(Content)); },
+      [&](size_t P, size_t J, bool Read) {
+        const auto k = static_cast<int32_t>(P);
+        if (k % StreamEvery == 0 && window.Step(k + 1)) return false;
+        if (!Read) return false;
+        Use(k, Records[P], heads[J]);
+        return true;
+      });
+}
+
 }  // namespace
 
 bool TDBManager::CollectStrCodesForExternal(const TInt32List* ELPhysical, TStream* Stream,
@@ -125,25 +144,35 @@ bool TDBManager::CollectStrCodesForExternal(const TInt32List* ELPhysical, TStrea
   const std::vector<int32_t> records = AscendingRecords(*this, ELPhysical);
   if (records.empty()) return false;
   const bool withID = IDFieldNumber > 0 && IDFieldNumber < FDBContent->Count();
-  TBulkReader reader(*this, false);
   TScanWindow window(*this, ShowProgress, NTotal);
   Stream->WriteInt32(static_cast<int32_t>(records.size()));
-  for (size_t p = 0; p < records.size(); ++p) {
-    if (p % StreamEvery == 0 && window.Step(static_cast<int32_t>(p) + NAlreadyRead + 1)) return false;
-    TFullEntryContent* record = reader.Read(records[p]);
-    if (!record) return false;
-    const TSimpleMolecule* structure = reader.Structure();
-    const std::array<uint8_t, 12> key = structure ? StructureKeyOf(*structure) : std::array<uint8_t, 12>{};
-    Stream->WriteBuffer(key.data(), 12);
-    WriteCodes(*Stream, FragmentCodesOf(structure));
-    if (withID) {
-      TSingleEntry* value = record->GetEntryContent(static_cast<uint32_t>(IDFieldNumber));
-      const AnsiString text = value ? value->GridString(-1) : AnsiString();
-      Stream->WriteInt32(static_cast<int32_t>(text.size()));
-      Stream->WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
-    }
-  }
-  return true;
+  // Each record's bytes are put together on the thread that read it.
+  const TRecordWalk walk(*this, false);
+  std::vector<std::string> parts(std::min(walk.Batch(), records.size()));
+  return walk.Run(
+      records,
+      [&](TFullEntryContent& Content, size_t J) {
+        std::string& part = parts[J];
+        part.clear();
+        const TSimpleMolecule* structure = StructureOf(Content);
+        const std::array<uint8_t, 12> key = structure ? StructureKeyOf(*structure) : std::array<uint8_t, 12>{};
+        part.append(reinterpret_cast<const char*>(key.data()), key.size());
+        const TVirtArray* codes = FragmentCodesOf(structure);
+        AppendInt32(part, codes ? static_cast<int32_t>(codes->MaxIndex()) : 0);
+        if (codes) part.append(reinterpret_cast<const char*>(codes->Memory()), codes->MemSize());
+        if (withID) {
+          TSingleEntry* value = Content.GetEntryContent(static_cast<uint32_t>(IDFieldNumber));
+          const AnsiString text = value ? value->GridString(-1) : AnsiString();
+          AppendInt32(part, static_cast<int32_t>(text.size()));
+          part += text;
+        }
+      },
+      [&](size_t P, size_t J, bool Read) {
+        if (P % StreamEvery == 0 && window.Step(static_cast<int32_t>(P) + NAlreadyRead + 1)) return false;
+        if (!Read) return false;
+        Stream->WriteBuffer(parts[J].data(), static_cast<int64_t>(parts[J].size()));
+        return true;
+      });
 }
 
 bool TDBManager::CollectAllForExternal(const std::vector<int32_t>& FieldNumbers, const TInt32List* ELPhysical,
@@ -212,41 +241,60 @@ bool TDBManager::CollectSortedStrCodes(const AnsiString& TempFileName, const TIn
   TScanWindow window(*this, ShowProgress, n);
   TSortArray keys(static_cast<uint32_t>(n));
   std::vector<int64_t> ends(static_cast<size_t>(n) + 1, 0);
-  std::vector<float> values(property ? static_cast<size_t>(n) : 0, UndefReal);
   TFieldStatistics statistics;
   try {
     TFileStream work(workName, fmOpenReadWrite);
-    TBulkReader reader(*this, false);
-    for (int32_t k = 0; k < n; ++k) {
-      if (k % SortedEvery == 0 && window.Step(k + 1)) return false;
-      TFullEntryContent* record = reader.Read(records[static_cast<size_t>(k)]);
-      if (!record) return false;
-      const TSimpleMolecule* structure = reader.Structure();
-      std::array<uint8_t, 12> key{};
-      if (structure) {
-        const std::string_view text = structure->inChIKeyView();
-        if (!text.empty()) std::memcpy(key.data(), text.data(), std::min<size_t>(text.size(), key.size()));
-      }
-      if (property) {
-        TSingleEntry* value = record->ContentFromBase(property);
-        float x = value ? value->AsSingle() : UndefReal;
-        if (!IsUndefReal(x)) {
-          statistics.Add(x);
-        } else if (PropertyMissed == 0) {
-          key = {};
-        } else if (PropertyMissed == 1) {
-          return false;
-        } else if (PropertyMissed == 2) {
-          x = 0.0f;
-        }
-        values[static_cast<size_t>(k)] = x;
-        work.WriteSingle(x);
-      }
-      const TVirtArray* codes = FragmentCodesOf(structure);
-      if (codes) work.WriteBuffer(codes->Memory(), static_cast<int64_t>(codes->MemSize()));
-      ends[static_cast<size_t>(k) + 1] = work.Position();
-      keys.PutData(static_cast<uint32_t>(k + 1), SortDataOf(key));
-    }
+    // What each record gives is taken on the thread that read it.
+    struct TSortedPart {
+      std::array<uint8_t, 12> Key{};
+      float Value = UndefReal;
+      std::string Codes;
+    };
+    const TRecordWalk walk(*this, false);
+    std::vector<TSortedPart> parts(std::min(walk.Batch(), records.size()));
+    const bool done = walk.Run(
+        records,
+        [&](TFullEntryContent& Content, size_t J) {
+          TSortedPart& part = parts[J];
+          const TSimpleMolecule* structure = StructureOf(Content);
+          part.Key = {};
+          if (structure) {
+            const std::string_view text = structure->inChIKeyView();
+            if (!text.empty())
+              std::memcpy(part.Key.data(), text.data(), std::min<size_t>(text.size(), part.Key.size()));
+          }
+          if (property) {
+            TSingleEntry* value = Content.ContentFromBase(property);
+            part.Value = value ? value->AsSingle() : UndefReal;
+          }
+          const TVirtArray* codes = FragmentCodesOf(structure);
+          part.Codes.assign(codes ? reinterpret_cast<const char*>(codes->Memory()) : "",
+                            codes ? static_cast<size_t>(codes->MemSize()) : 0);
+        },
+        [&](size_t P, size_t J, bool Read) {
+          const auto k = static_cast<int32_t>(P);
+          if (k % SortedEvery == 0 && window.Step(k + 1)) return false;
+          if (!Read) return false;
+          TSortedPart& part = parts[J];
+          if (property) {
+            float x = part.Value;
+            if (!IsUndefReal(x)) {
+              statistics.Add(x);
+            } else if (PropertyMissed == 0) {
+              part.Key = {};
+            } else if (PropertyMissed == 1) {
+              return false;
+            } else if (PropertyMissed == 2) {
+              x = 0.0f;
+            }
+            work.WriteSingle(x);
+          }
+          if (!part.Codes.empty()) work.WriteBuffer(part.Codes.data(), static_cast<int64_t>(part.Codes.size()));
+          ends[P + 1] = work.Position();
+          keys.PutData(static_cast<uint32_t>(k + 1), SortDataOf(part.Key));
+          return true;
+        });
+    if (!done) return false;
     keys.SortEnumerator(n);
     std::vector<int32_t> kept;
     for (int32_t i = 0; i < n; ++i) {
@@ -293,18 +341,13 @@ bool TDBManager::CollectStrCodes(TDiversityCalculations* DivObject, TInt32List* 
   if (FEditBatch && !WriteEditBatch()) return false;
   const std::vector<int32_t> records = SortInPlace(*this, *EL);
   StrCodes->ReDim(0);
-  TScanWindow window(*this, true, static_cast<int32_t>(records.size()));
-  TBulkReader reader(*this, false);
   uint32_t stored = 0;
-  for (size_t p = 0; p < records.size(); ++p) {
-    if (p % StreamEvery == 0 && window.Step(static_cast<int32_t>(p) + 1)) return false;
-    if (!reader.Read(records[p])) return false;
-    const TSimpleMolecule* structure = reader.Structure();
-    const std::array<uint8_t, 12> key = structure ? StructureKeyOf(*structure) : std::array<uint8_t, 12>{};
+  const bool done = WalkStructures(*this, records, [&](int32_t, int32_t Record, const TStructureHead& Head) {
     if (stored == StrCodes->MaxIndex()) StrCodes->ReDim(stored + StrCodesGrowth);
-    StrCodes->PutData(++stored, SortDataOf(key));
-    AddCodes(*DivObject, records[p], key, FragmentCodesOf(structure), IsReference);
-  }
+    StrCodes->PutData(++stored, SortDataOf(Head.Key));
+    AddCodes(*DivObject, Record, Head.Key, Head.CodesOrNil(), IsReference);
+  });
+  if (!done) return false;
   StrCodes->ReDim(stored);
   return true;
 }
@@ -324,35 +367,29 @@ bool TDBManager::DiversityCollect(TDiversityCalculations* DivObject, TInt32List*
     if (ErrorList->MemSize() > 0) std::memset(ErrorList->Memory(), 0, ErrorList->MemSize());
   }
   if (RF && RF->MaxIndex() < static_cast<uint32_t>(n)) RF->ReDim(static_cast<uint32_t>(n));
-  TScanWindow window(*this, true, n);
-  TBulkReader reader(*this, false);
-  for (int32_t k = 0; k < n; ++k) {
-    if (k % StreamEvery == 0 && window.Step(k + 1)) return false;
-    const int32_t record = records[static_cast<size_t>(k)];
-    if (!reader.Read(record)) return false;
-    const TSimpleMolecule* structure = reader.Structure();
-    const TVirtArray* codes = FragmentCodesOf(structure);
+  const bool done = WalkStructures(*this, records, [&](int32_t K, int32_t Record, const TStructureHead& Head) {
+    const TVirtArray* codes = Head.CodesOrNil();
     if (RF) {
       static const TVirtArray none(0, FragmentItemSize);
-      RF->PutData(static_cast<uint32_t>(k + 1), DivObject->CalculateSimilarity(codes ? *codes : none));
-      continue;
+      RF->PutData(static_cast<uint32_t>(K + 1), DivObject->CalculateSimilarity(codes ? *codes : none));
+      return;
     }
-    const std::array<uint8_t, 12> key = structure ? StructureKeyOf(*structure) : std::array<uint8_t, 12>{};
+    const TSortData data = SortDataOf(Head.Key);
     if (StrCodes && ELStore) {
       int32_t position = 0;
-      if (FindInSortArray(StrCodes, SortDataOf(key), static_cast<int32_t>(stored), position)) continue;
-      const TSortData data = SortDataOf(key);
+      if (FindInSortArray(StrCodes, data, static_cast<int32_t>(stored), position)) return;
       StrCodes->Insert(data.data(), static_cast<uint32_t>(position), 1);
       ++stored;
-      ELStore->Add(record);
+      ELStore->Add(Record);
     } else if (StrCodes) {
       if (stored == StrCodes->MaxIndex()) StrCodes->ReDim(stored + StrCodesGrowth);
-      StrCodes->PutData(++stored, SortDataOf(key));
+      StrCodes->PutData(++stored, data);
     }
-    if (AddCodes(*DivObject, record, key, codes, IsReference) && ErrorList &&
-        ErrorList->ValidIndex(static_cast<uint32_t>(record)))
-      *ErrorList->ItemPtr(static_cast<uint32_t>(record)) = 1;
-  }
+    if (AddCodes(*DivObject, Record, Head.Key, codes, IsReference) && ErrorList &&
+        ErrorList->ValidIndex(static_cast<uint32_t>(Record)))
+      *ErrorList->ItemPtr(static_cast<uint32_t>(Record)) = 1;
+  });
+  if (!done) return false;
   if (RF) OrderTogether(*EL, *RF, {});
   if (StrCodes && !ELStore) StrCodes->ReDim(stored);
   return true;
@@ -368,27 +405,21 @@ bool TDBManager::MaxDiversityCollect(TDiversityObject* DivObject, TInt32List* EL
   if (RF && RF->MaxIndex() < static_cast<uint32_t>(n)) RF->ReDim(static_cast<uint32_t>(n));
   if (L1) L1->Clear();
   if (L2) L2->Clear();
-  TScanWindow window(*this, true, n);
-  TBulkReader reader(*this, false);
-  for (int32_t k = 0; k < n; ++k) {
-    if (k % StreamEvery == 0 && window.Step(k + 1)) return false;
-    const int32_t record = records[static_cast<size_t>(k)];
-    if (!reader.Read(record)) return false;
-    const TSimpleMolecule* structure = reader.Structure();
-    const TVirtArray* codes = FragmentCodesOf(structure);
+  const bool done = WalkStructures(*this, records, [&](int32_t K, int32_t Record, const TStructureHead& Head) {
+    const TVirtArray* codes = Head.CodesOrNil();
     if (!RF) {
-      AddCodes(*DivObject, record, structure ? StructureKeyOf(*structure) : std::array<uint8_t, 12>{}, codes,
-               false);
-      continue;
+      AddCodes(*DivObject, Record, Head.Key, codes, false);
+      return;
     }
     int32_t nearest = 0;
     const float x = codes ? DivObject->CalculateMaxSimilarity(m, static_cast<int32_t>(codes->MaxIndex()),
                                                               SimilarityMetric, codes->Memory(), nearest)
                           : 0.0f;
-    RF->PutData(static_cast<uint32_t>(k + 1), x);
-    if (L1) L1->Add(record);
+    RF->PutData(static_cast<uint32_t>(K + 1), x);
+    if (L1) L1->Add(Record);
     if (L2) L2->Add(nearest);
-  }
+  });
+  if (!done) return false;
   if (RF) OrderTogether(*EL, *RF, {L1, L2});
   return true;
 }

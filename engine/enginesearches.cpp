@@ -128,24 +128,37 @@ bool TDBManager::SimilarSearch(TSimpleMolecule* SM, TFloatListar* RF, TInt32List
   }
   static const TVirtArray none(0, 8);
   const TVirtArray& query = SM->FragmentCodeList() ? *SM->FragmentCodeList() : none;
-  TScanWindow window(*this, !cached, n);
-  TBulkReader reader(*this, false);
-  const auto fail = [this] {
-    FSimilaritiesStore->Clear();
-    FSimilaritiesRecords.clear();
-    return false;
-  };
-  for (int32_t q = 0; q < n; ++q) {
-    const TVirtArray* codes = nullptr;
-    if (cached) {
-      codes = static_cast<const TVirtArray*>(FSimilaritiesStore->Items(q));
-    } else {
-      if (!reader.Read(records[static_cast<size_t>(q)])) return fail();
-      codes = FragmentCodesOf(reader.Structure());
-      if (SaveInCache) FSimilaritiesStore->Add(codes ? codes->Clone().release() : new TVirtArray(0, 8));
+  if (cached) {
+    // The stored codes are only read: every core takes a part of the list.
+    ForEachRange(records.size(), [&](size_t From, size_t To) {
+      for (size_t q = From; q < To; ++q)
+        RF->PutData(static_cast<uint32_t>(q + 1),
+                    SimilarityOf(query, static_cast<const TVirtArray*>(FSimilaritiesStore->Items(static_cast<int32_t>(q))),
+                                 SimilarityMetric));
+    });
+  } else {
+    TScanWindow window(*this, true, n);
+    TRecordWalk walk(*this, false);
+    std::vector<float> similarity(walk.Batch());
+    std::vector<std::unique_ptr<TVirtArray>> kept(SaveInCache ? walk.Batch() : 0);
+    const bool done = walk.Run(
+        records,
+        [&](TFullEntryContent& Content, size_t J) {
+          const TVirtArray* codes = FragmentCodesOf(StructureOf(Content));
+          similarity[J] = SimilarityOf(query, codes, SimilarityMetric);
+          if (SaveInCache) kept[J] = codes ? codes->Clone() : std::make_unique<TVirtArray>(0, 8);
+        },
+        [&](size_t Q, size_t J, bool Read) {
+          if (!Read) return false;
+          if (SaveInCache) FSimilaritiesStore->Add(kept[J].release());
+          RF->PutData(static_cast<uint32_t>(Q + 1), similarity[J]);
+          return (Q + 1) % SimilarEvery != 0 || !window.Step(static_cast<int32_t>(Q + 1));
+        });
+    if (!done) {
+      FSimilaritiesStore->Clear();
+      FSimilaritiesRecords.clear();
+      return false;
     }
-    RF->PutData(static_cast<uint32_t>(q + 1), SimilarityOf(query, codes, SimilarityMetric));
-    if (!cached && (q + 1) % SimilarEvery == 0 && window.Step(q + 1)) return fail();
   }
   if (SaveInCache && !cached) FSimilaritiesRecords = records;
   OrderByValueDescending(*EL, *RF, n);
