@@ -7,11 +7,14 @@
 #include "core/int32list.h"
 #include "engine/enginestrings.h"
 #include "engine/readahead.h"
+#include "molecule/molrecord.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
+#include "records/fullentrycontent.h"
 #include "records/singleentry.h"
+#include "schema/fielddef.h"
 
 TBulkReader::TBulkReader(const TDBManager& DB, bool IsOpen)
     : FDB(DB), FContent(DB.FDBContent.get(), DB.FAllList, 0, 0), FIsOpen(IsOpen) {}
@@ -45,46 +48,45 @@ size_t HelpersFor(size_t N, size_t Part) {
   return N >= 2 * Part ? std::clamp(cores > 0 ? cores - 1 : 0u, 0u, MaxHelpers) : 0;
 }
 
-// One reading thread's record buffer, read-ahead and open data file.
-struct TWalkReader {
-  explicit TWalkReader(const TDBManager& DB) : Content(DB.FDBContent.get(), DB.FAllList, 0, 0) {}
-  ~TWalkReader() {
+}  // namespace
+
+// One reading thread's record buffer, read-ahead, open data file and code array.
+struct TRecordWalk::TReader {
+  explicit TReader(const TDBManager& DB) : Content(DB.FDBContent.get(), DB.FAllList, 0, 0) {}
+  ~TReader() {
     if (Last >= 0) FileClose(File);
   }
-  TWalkReader(const TWalkReader&) = delete;
-  TWalkReader& operator=(const TWalkReader&) = delete;
+  TReader(const TReader&) = delete;
+  TReader& operator=(const TReader&) = delete;
 
   TFullEntryContent Content;
   TQuickReadAhead Ahead;
   int File = -1;
   int32_t Last = -1;
+  TVirtArray Codes{0, FragmentCodeSize};
 };
-
-}  // namespace
 
 TRecordWalk::TRecordWalk(const TDBManager& DB, bool IsOpen, size_t Batch)
     : FDB(DB), FIsOpen(IsOpen), FBatch(std::max<size_t>(Batch, 1)) {}
 
-bool TRecordWalk::Run(const std::vector<int32_t>& Records, const TTake& Take, const TUse& Use) const {
+bool TRecordWalk::Walk(const std::vector<int32_t>& Records, const TReadOne& ReadOne, const TUse& Use) const {
   const size_t helpers = HelpersFor(Records.size(), FBatch);
-  std::vector<std::unique_ptr<TWalkReader>> readers;
-  for (size_t r = 0; r <= helpers; ++r) readers.push_back(std::make_unique<TWalkReader>(FDB));
+  std::vector<std::unique_ptr<TReader>> readers;
+  for (size_t r = 0; r <= helpers; ++r) readers.push_back(std::make_unique<TReader>(FDB));
   const int32_t total = FDB.NTotalPhysical();
   std::vector<uint8_t> read;
   for (size_t first = 0; first < Records.size(); first += FBatch) {
     const size_t count = std::min(FBatch, Records.size() - first);
     read.assign(count, 0);
     const auto slice = [&](size_t R) {
-      TWalkReader& reader = *readers[R];
+      TReader& reader = *readers[R];
       const size_t a = count * R / readers.size(), b = count * (R + 1) / readers.size();
       reader.Ahead.Expect(Records.data() + first + a, b - a);
       for (size_t j = a; j < b; ++j) {
         const int32_t en = Records[first + j];
         if (en < 1 || en > total) continue;
         try {
-          if (!reader.Ahead.Read(FDB, reader.Content, reader.File, en, reader.Last, FIsOpen, 0, true)) continue;
-          Take(reader.Content, j);
-          read[j] = 1;
+          read[j] = ReadOne(reader, en, j) ? 1 : 0;
         } catch (...) {
         }
       }
@@ -100,6 +102,98 @@ bool TRecordWalk::Run(const std::vector<int32_t>& Records, const TTake& Take, co
   return true;
 }
 
+bool TRecordWalk::Run(const std::vector<int32_t>& Records, const TTake& Take, const TUse& Use) const {
+  return Walk(
+      Records,
+      [&](TReader& Reader, int32_t EN, size_t J) {
+        if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true)) return false;
+        Take(Reader.Content, J);
+        return true;
+      },
+      Use);
+}
+
+bool TRecordWalk::RunStructures(const std::vector<int32_t>& Records, const TTakeStructure& Take,
+                                const TUse& Use) const {
+  return Walk(
+      Records,
+      [&](TReader& Reader, int32_t EN, size_t J) {
+        int32_t size = 0;
+        TStructureView view;
+        const uint8_t* bytes = Reader.Ahead.Bytes(FDB, Reader.File, EN, Reader.Last, 0, size);
+        if (bytes && StructureViewOfBytes(Reader.Content, bytes, size, Reader.Codes, view)) {
+          ++FDB.FRecordReads;
+        } else {
+          if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true))
+            return false;
+          view = StructureViewOf(Reader.Content);
+        }
+        Take(view, J);
+        return true;
+      },
+      Use);
+}
+
+namespace {
+
+// Little-endian words of the stored record.
+uint16_t Word16(const uint8_t* P) {
+  return static_cast<uint16_t>(P[0] | P[1] << 8);
+}
+
+}  // namespace
+
+bool StructureViewOfBytes(const TFullEntryContent& Layout, const uint8_t* Record, int32_t Size,
+                          TVirtArray& Scratch, TStructureView& View) {
+  const TSingleEntry* field = Layout.Count() > 0 ? Layout.GetEntryContent(0) : nullptr;
+  if (!field || field->FFieldType != ftv::Structure || field->IsArrayValue() || field->FTableIndex != 0 ||
+      field->FOldVersionRead == 1 || Size < 6)
+    return false;
+  int32_t length = -1;
+  std::memcpy(&length, Record, 4);
+  if (length != Size - 4 || length > MaxRecordLength) return false;
+  const uint8_t* p = Record + 4;
+  const uint8_t* const end = Record + Size;
+  View = {};
+  const int version = Word16(p) & ~QueryMark;
+  p += 2;
+  if (version == 0) return true;
+  if (version < dvInChIKey) return false;
+  // The InChIKey, the weight and five screen words, the fragment keys, then the fragment codes.
+  const uint8_t* key = p;
+  p += InChIKeyLength + 4 + 5 * 4;
+  if (end - p < 2) return false;
+  p += 2 + size_t{Word16(p)} * InChIKeyLength;
+  if (end - p < 2) return false;
+  const uint16_t codes = Word16(p);
+  p += 2;
+  if (end - p < int64_t{codes} * FragmentCodeSize) return false;
+  float weight = 0;
+  std::memcpy(&weight, key + InChIKeyLength, 4);
+  if (key[0] != 0) {
+    std::memcpy(View.Key.data(), key, 8);
+    std::memcpy(View.KeyStart.data(), key, View.KeyStart.size());
+  }
+  std::memcpy(View.Key.data() + 8, &weight, 4);
+  if (codes > 0) {
+    Scratch.ReDim(codes);
+    std::memcpy(Scratch.Memory(), p, Scratch.MemSize());
+    View.Codes = &Scratch;
+  }
+  return true;
+}
+
+TStructureView StructureViewOf(const TFullEntryContent& Content) {
+  TStructureView view;
+  const TSimpleMolecule* structure = StructureOf(Content);
+  if (!structure) return view;
+  view.Key = StructureKeyOf(*structure);
+  const std::string_view text = structure->inChIKeyView();
+  if (!text.empty()) std::memcpy(view.KeyStart.data(), text.data(), std::min(text.size(), view.KeyStart.size()));
+  view.Codes = FragmentCodesOf(structure);
+  return view;
+}
+
 void ForEachRange(size_t N, const std::function<void(size_t From, size_t To)>& Work) {
   const size_t parts = HelpersFor(N, RangePart) + 1;
   std::vector<std::jthread> pool;
@@ -107,13 +201,12 @@ void ForEachRange(size_t N, const std::function<void(size_t From, size_t To)>& W
   Work(N * (parts - 1) / parts, N);
 }
 
-void TStructureHead::TakeFrom(const TSimpleMolecule* Molecule) {
-  Key = Molecule ? StructureKeyOf(*Molecule) : std::array<uint8_t, 12>{};
-  const TVirtArray* codes = FragmentCodesOf(Molecule);
-  HasCodes = codes != nullptr;
+void TStructureHead::TakeFrom(const TStructureView& View) {
+  Key = View.Key;
+  HasCodes = View.Codes != nullptr;
   if (!HasCodes) return;
-  Codes.ReDim(codes->MaxIndex());
-  std::memcpy(Codes.Memory(), codes->Memory(), codes->MemSize());
+  Codes.ReDim(View.Codes->MaxIndex());
+  std::memcpy(Codes.Memory(), View.Codes->Memory(), View.Codes->MemSize());
 }
 
 TScanWindow::TScanWindow(const TDBManager& DB, bool Show, int32_t Total) : FTotal(Total) {
@@ -124,6 +217,10 @@ TScanWindow::TScanWindow(const TDBManager& DB, bool Show, int32_t Total) : FTota
 
 bool TScanWindow::Step(int32_t Current) {
   return FWindow && FWindow->Progress(FTotal, Current);
+}
+
+void TScanWindow::SetCaption(const AnsiString& Caption) {
+  if (FWindow) FWindow->SetCaption(Caption);
 }
 
 std::vector<int32_t> AscendingRecords(const TDBManager& DB, const TInt32List* List) {

@@ -38,6 +38,13 @@ class TBulkReader {
   bool FIsOpen;
 };
 
+// What a pass over structures takes of a record: as TBulkReader gives it, decoded IsOpen false.
+struct TStructureView {
+  std::array<uint8_t, 12> Key{};       // StructureKeyOf the structure; zeros without one
+  std::array<uint8_t, 12> KeyStart{};  // the first 12 bytes of its InChIKey; zeros without one
+  const TVirtArray* Codes = nullptr;   // its fragment-code items (FragmentCodesOf)
+};
+
 // A pass over a long list of records, read as TBulkReader reads them: a batch at a time by several
 // threads, each a slice of the batch into a record buffer of its own, read ahead in blocks. What a
 // pass needs of each record is taken on the thread that read it; the pass then uses it in the list's
@@ -47,6 +54,9 @@ class TRecordWalk {
   static constexpr size_t DefaultBatch = 8192;
   // Record J of the current batch was read into Content (on the thread that read it).
   using TTake = std::function<void(TFullEntryContent& Content, size_t J)>;
+  // The structure of record J of the current batch (on the thread that read it; the view's codes
+  // last until the thread reads its next record).
+  using TTakeStructure = std::function<void(const TStructureView& View, size_t J)>;
   // Record P of the list, J of its batch, in the list's order; Read false when it could not be read.
   // False stops the walk.
   using TUse = std::function<bool(size_t P, size_t J, bool Read)>;
@@ -54,14 +64,29 @@ class TRecordWalk {
   // A list shorter than two batches is read by the calling thread alone.
   TRecordWalk(const TDBManager& DB, bool IsOpen, size_t Batch = DefaultBatch);
   size_t Batch() const { return FBatch; }
-  // Walks Records (ascending); false when Use stopped it.
+  // Walks Records (ascending), each decoded whole; false when Use stopped it.
   bool Run(const std::vector<int32_t>& Records, const TTake& Take, const TUse& Use) const;
+  // Walks Records (ascending) for their structures alone: a record of the current form is decoded
+  // only as far as its structure's fragment codes, any other one whole.
+  bool RunStructures(const std::vector<int32_t>& Records, const TTakeStructure& Take, const TUse& Use) const;
 
  private:
+  struct TReader;
+  using TReadOne = std::function<bool(TReader& Reader, int32_t EN, size_t J)>;
+  bool Walk(const std::vector<int32_t>& Records, const TReadOne& ReadOne, const TUse& Use) const;
+
   const TDBManager& FDB;
   bool FIsOpen;
   size_t FBatch;
 };
+
+// The structure view of a record's stored bytes (its length word first) when its first field is a
+// structure stored in the current record form (data version 1033 on) or empty; false otherwise.
+// Codes then points into Scratch.
+bool StructureViewOfBytes(const TFullEntryContent& Layout, const uint8_t* Record, int32_t Size,
+                          TVirtArray& Scratch, TStructureView& View);
+// The structure view of a decoded record.
+TStructureView StructureViewOf(const TFullEntryContent& Content);
 
 // Work(From, To) over parts of 0 .. N - 1, on several threads when N is large; each part must only
 // write what is its own.
@@ -72,8 +97,7 @@ struct TStructureHead {
   std::array<uint8_t, 12> Key{};
   TVirtArray Codes{0, 8};
   bool HasCodes = false;
-  // From the record's structure (nil: none).
-  void TakeFrom(const TSimpleMolecule* Molecule);
+  void TakeFrom(const TStructureView& View);
   const TVirtArray* CodesOrNil() const { return HasCodes ? &Codes : nullptr; }
 };
 
@@ -99,6 +123,8 @@ class TScanWindow {
   TScanWindow(const TDBManager& DB, bool Show, int32_t Total);
   // Shows Current of the total; true when the user cancelled.
   bool Step(int32_t Current);
+  // The window's caption becomes Caption (while a pass ends its work without counting).
+  void SetCaption(const AnsiString& Caption);
   bool Shown() const { return FWindow != nullptr; }
   TEngineCountWindow* Window() const { return FWindow.get(); }
 

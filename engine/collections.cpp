@@ -17,9 +17,11 @@
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/strtable.h"
 #include "records/calcdata.h"
 #include "records/singleentry.h"
 #include "recordsets/sort/sortarray.h"
+#include "recordsets/sort/sortstrings.h"
 #include "schema/fielddef.h"
 
 namespace {
@@ -122,8 +124,8 @@ bool WalkStructures(const TDBManager& DB, const std::vector<int32_t>& Records,
   TScanWindow window(DB, true, static_cast<int32_t>(Records.size()));
   const TRecordWalk walk(DB, false);
   std::vector<TStructureHead> heads(std::min(walk.Batch(), Records.size()));
-  return walk.Run(
-      Records, [&](TFullEntryContent& Content, size_t J) { heads[J].TakeFrom(StructureOf(Content)); },
+  return walk.RunStructures(
+      Records, [&](const TStructureView& View, size_t J) { heads[J].TakeFrom(View); },
       [&](size_t P, size_t J, bool Read) {
         const auto k = static_cast<int32_t>(P);
         if (k % StreamEvery == 0 && window.Step(k + 1)) return false;
@@ -146,33 +148,33 @@ bool TDBManager::CollectStrCodesForExternal(const TInt32List* ELPhysical, TStrea
   const bool withID = IDFieldNumber > 0 && IDFieldNumber < FDBContent->Count();
   TScanWindow window(*this, ShowProgress, NTotal);
   Stream->WriteInt32(static_cast<int32_t>(records.size()));
-  // Each record's bytes are put together on the thread that read it.
+  // Each record's bytes are put together on the thread that read it; only the ID text needs the
+  // whole record.
   const TRecordWalk walk(*this, false);
   std::vector<std::string> parts(std::min(walk.Batch(), records.size()));
+  const auto take = [&](const TStructureView& View, size_t J) {
+    std::string& part = parts[J];
+    part.assign(reinterpret_cast<const char*>(View.Key.data()), View.Key.size());
+    AppendInt32(part, View.Codes ? static_cast<int32_t>(View.Codes->MaxIndex()) : 0);
+    if (View.Codes) part.append(reinterpret_cast<const char*>(View.Codes->Memory()), View.Codes->MemSize());
+  };
+  const auto use = [&](size_t P, size_t J, bool Read) {
+    if (P % StreamEvery == 0 && window.Step(static_cast<int32_t>(P) + NAlreadyRead + 1)) return false;
+    if (!Read) return false;
+    Stream->WriteBuffer(parts[J].data(), static_cast<int64_t>(parts[J].size()));
+    return true;
+  };
+  if (!withID) return walk.RunStructures(records, take, use);
   return walk.Run(
       records,
       [&](TFullEntryContent& Content, size_t J) {
-        std::string& part = parts[J];
-        part.clear();
-        const TSimpleMolecule* structure = StructureOf(Content);
-        const std::array<uint8_t, 12> key = structure ? StructureKeyOf(*structure) : std::array<uint8_t, 12>{};
-        part.append(reinterpret_cast<const char*>(key.data()), key.size());
-        const TVirtArray* codes = FragmentCodesOf(structure);
-        AppendInt32(part, codes ? static_cast<int32_t>(codes->MaxIndex()) : 0);
-        if (codes) part.append(reinterpret_cast<const char*>(codes->Memory()), codes->MemSize());
-        if (withID) {
-          TSingleEntry* value = Content.GetEntryContent(static_cast<uint32_t>(IDFieldNumber));
-          const AnsiString text = value ? value->GridString(-1) : AnsiString();
-          AppendInt32(part, static_cast<int32_t>(text.size()));
-          part += text;
-        }
+        take(StructureViewOf(Content), J);
+        TSingleEntry* value = Content.GetEntryContent(static_cast<uint32_t>(IDFieldNumber));
+        const AnsiString text = value ? value->GridString(-1) : AnsiString();
+        AppendInt32(parts[J], static_cast<int32_t>(text.size()));
+        parts[J] += text;
       },
-      [&](size_t P, size_t J, bool Read) {
-        if (P % StreamEvery == 0 && window.Step(static_cast<int32_t>(P) + NAlreadyRead + 1)) return false;
-        if (!Read) return false;
-        Stream->WriteBuffer(parts[J].data(), static_cast<int64_t>(parts[J].size()));
-        return true;
-      });
+      use);
 }
 
 bool TDBManager::CollectAllForExternal(const std::vector<int32_t>& FieldNumbers, const TInt32List* ELPhysical,
@@ -244,7 +246,8 @@ bool TDBManager::CollectSortedStrCodes(const AnsiString& TempFileName, const TIn
   TFieldStatistics statistics;
   try {
     TFileStream work(workName, fmOpenReadWrite);
-    // What each record gives is taken on the thread that read it.
+    // What each record gives is taken on the thread that read it; only a property needs the whole
+    // record.
     struct TSortedPart {
       std::array<uint8_t, 12> Key{};
       float Value = UndefReal;
@@ -252,25 +255,13 @@ bool TDBManager::CollectSortedStrCodes(const AnsiString& TempFileName, const TIn
     };
     const TRecordWalk walk(*this, false);
     std::vector<TSortedPart> parts(std::min(walk.Batch(), records.size()));
-    const bool done = walk.Run(
-        records,
-        [&](TFullEntryContent& Content, size_t J) {
-          TSortedPart& part = parts[J];
-          const TSimpleMolecule* structure = StructureOf(Content);
-          part.Key = {};
-          if (structure) {
-            const std::string_view text = structure->inChIKeyView();
-            if (!text.empty())
-              std::memcpy(part.Key.data(), text.data(), std::min<size_t>(text.size(), part.Key.size()));
-          }
-          if (property) {
-            TSingleEntry* value = Content.ContentFromBase(property);
-            part.Value = value ? value->AsSingle() : UndefReal;
-          }
-          const TVirtArray* codes = FragmentCodesOf(structure);
-          part.Codes.assign(codes ? reinterpret_cast<const char*>(codes->Memory()) : "",
-                            codes ? static_cast<size_t>(codes->MemSize()) : 0);
-        },
+    const auto take = [&](const TStructureView& View, size_t J) {
+      TSortedPart& part = parts[J];
+      part.Key = View.KeyStart;
+      part.Codes.assign(View.Codes ? reinterpret_cast<const char*>(View.Codes->Memory()) : "",
+                        View.Codes ? static_cast<size_t>(View.Codes->MemSize()) : 0);
+    };
+    const auto use =
         [&](size_t P, size_t J, bool Read) {
           const auto k = static_cast<int32_t>(P);
           if (k % SortedEvery == 0 && window.Step(k + 1)) return false;
@@ -293,8 +284,18 @@ bool TDBManager::CollectSortedStrCodes(const AnsiString& TempFileName, const TIn
           ends[P + 1] = work.Position();
           keys.PutData(static_cast<uint32_t>(k + 1), SortDataOf(part.Key));
           return true;
-        });
+        };
+    const bool done = property ? walk.Run(
+                                     records,
+                                     [&](TFullEntryContent& Content, size_t J) {
+                                       take(StructureViewOf(Content), J);
+                                       TSingleEntry* value = Content.ContentFromBase(property);
+                                       parts[J].Value = value ? value->AsSingle() : UndefReal;
+                                     },
+                                     use)
+                               : walk.RunStructures(records, take, use);
     if (!done) return false;
+    window.SetCaption(GetResString(sSortingCaption));
     keys.SortEnumerator(n);
     std::vector<int32_t> kept;
     for (int32_t i = 0; i < n; ++i) {

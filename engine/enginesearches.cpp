@@ -141,10 +141,10 @@ bool TDBManager::SimilarSearch(TSimpleMolecule* SM, TFloatListar* RF, TInt32List
     TRecordWalk walk(*this, false);
     std::vector<float> similarity(walk.Batch());
     std::vector<std::unique_ptr<TVirtArray>> kept(SaveInCache ? walk.Batch() : 0);
-    const bool done = walk.Run(
+    const bool done = walk.RunStructures(
         records,
-        [&](TFullEntryContent& Content, size_t J) {
-          const TVirtArray* codes = FragmentCodesOf(StructureOf(Content));
+        [&](const TStructureView& View, size_t J) {
+          const TVirtArray* codes = View.Codes;
           similarity[J] = SimilarityOf(query, codes, SimilarityMetric);
           if (SaveInCache) kept[J] = codes ? codes->Clone() : std::make_unique<TVirtArray>(0, 8);
         },

@@ -39,6 +39,7 @@ class TEngineCountWindow : public TEngineProgress {
  public:
   // Shows both counts and answers IsCancelled.
   virtual bool Progress(int32_t Total, int32_t Current) = 0;
+  virtual void SetCaption(const AnsiString& Caption) = 0;
 };
 
 // The "Data copy" progress window of the transfers, as the engine's record rewrites and reads use

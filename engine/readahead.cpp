@@ -63,13 +63,13 @@ bool TQuickReadAhead::Fill(const TDBManager& Manager, int& F, int32_t& ELast, in
   return true;
 }
 
-bool TQuickReadAhead::Read(const TDBManager& Manager, TFullEntryContent& Content, int& F, int32_t EN,
-                           int32_t& ELast, bool IsOpen, int32_t TableIndex, bool IsConnection) {
+const uint8_t* TQuickReadAhead::Bytes(const TDBManager& Manager, int& F, int32_t EN, int32_t& ELast,
+                                      int32_t TableIndex, int32_t& Size) {
   const bool held = TableIndex == FTable && EN >= FFirst && EN <= FLast;
   if (!held) {
     while (FNext < FExpected.size() && FExpected[FNext] < EN) ++FNext;
     if (FNext == FExpected.size() || FExpected[FNext] != EN || !Fill(Manager, F, ELast, TableIndex))
-      return Manager.ReadQuickEntryInExternal(&Content, F, EN, ELast, IsOpen, TableIndex, IsConnection);
+      return nullptr;
   }
   int32_t n = 0, k = 0;
   Manager.GetSO(EN, n, k);
@@ -77,10 +77,17 @@ bool TQuickReadAhead::Read(const TDBManager& Manager, TFullEntryContent& Content
   const int64_t from = addresses->Data(static_cast<uint32_t>(k)) - FStart,
                 to = addresses->Data(static_cast<uint32_t>(k) + 1) - FStart;
   // A record between the expected ones is taken from the block only where its addresses lie in it.
-  const int32_t read = from >= 0 && to - from >= 4 && to <= static_cast<int64_t>(FBlock.size())
-                           ? Content.LoadFromMemoryAt(FBlock.data() + from, static_cast<int32_t>(to - from),
-                                                      IsOpen, IsOpen && IsConnection, TableIndex)
-                           : reShortIO;
+  if (from < 0 || to - from < 4 || to > static_cast<int64_t>(FBlock.size())) return nullptr;
+  Size = static_cast<int32_t>(to - from);
+  return FBlock.data() + from;
+}
+
+bool TQuickReadAhead::Read(const TDBManager& Manager, TFullEntryContent& Content, int& F, int32_t EN,
+                           int32_t& ELast, bool IsOpen, int32_t TableIndex, bool IsConnection) {
+  int32_t size = 0;
+  const uint8_t* bytes = Bytes(Manager, F, EN, ELast, TableIndex, size);
+  const int32_t read =
+      bytes ? Content.LoadFromMemoryAt(bytes, size, IsOpen, IsOpen && IsConnection, TableIndex) : reShortIO;
   if (read == reShortIO)
     return Manager.ReadQuickEntryInExternal(&Content, F, EN, ELast, IsOpen, TableIndex, IsConnection);
   ++Manager.FRecordReads;

@@ -20,6 +20,11 @@ class TQuickReadAhead {
   // an expected record comes from a block read with the expected records that follow it closely.
   bool Read(const TDBManager& Manager, TFullEntryContent& Content, int& F, int32_t EN, int32_t& ELast,
             bool IsOpen, int32_t TableIndex, bool IsConnection);
+  // The stored bytes of record EN (its length word first, Size bytes in all) when a block read of
+  // the expected records holds them; nil when Read would read the record on its own. The bytes stay
+  // valid until the next call.
+  const uint8_t* Bytes(const TDBManager& Manager, int& F, int32_t EN, int32_t& ELast, int32_t TableIndex,
+                       int32_t& Size);
 
  private:
   // Reads the block from expected record FExpected[FNext] on; false when it would hold that record

@@ -51,6 +51,7 @@ struct TScriptedWindows {
       FCancelled = FS.Cancels(Current);
       return FCancelled;
     }
+    void SetCaption(const AnsiString& Caption) override { FS.Captions.push_back(Caption); }
     TScriptedWindows& FS;
     bool FCancelled = false;
   };

@@ -43,6 +43,7 @@ class TCountWindow : public TEngineCountWindow {
   bool IsCancelled() const override { return FForm->IsCancelled(); }
   void Hide() override { FForm->Hide(); }
   bool Progress(int32_t Total, int32_t Current) override { return FForm->Progress(Total, Current); }
+  void SetCaption(const AnsiString& Caption) override { FForm->SetCaption(Caption); }
 
  private:
   std::unique_ptr<TFormShowProcess> FForm;
