@@ -1,10 +1,13 @@
 #include "engine/bulkreads.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
 #include "core/int32list.h"
+#include "core/undef.h"
 #include "engine/enginestrings.h"
 #include "engine/readahead.h"
 #include "molecule/molrecord.h"
@@ -199,6 +202,37 @@ void ForEachRange(size_t N, const std::function<void(size_t From, size_t To)>& W
   std::vector<std::jthread> pool;
   for (size_t r = 0; r + 1 < parts; ++r) pool.emplace_back(Work, N * r / parts, N * (r + 1) / parts);
   Work(N * (parts - 1) / parts, N);
+}
+
+std::vector<uint32_t> DescendingOrder(const std::vector<float>& Values) {
+  // A stable radix sort of keys that order as the values do: a million similarities sort in three
+  // passes instead of a comparison sort's twenty.
+  const size_t n = Values.size();
+  std::vector<uint32_t> keys(n);
+  for (size_t q = 0; q < n; ++q) {
+    float x = Values[q];
+    if (IsUndefReal(x) || std::isnan(x)) {
+      keys[q] = 0xFFFFFFFFu;
+      continue;
+    }
+    if (x == 0.0f) x = 0.0f;  // -0 equals +0
+    const auto bits = std::bit_cast<uint32_t>(x);
+    // Bits that ascend with the value, inverted: the highest value has the lowest key.
+    keys[q] = ~((bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u);
+  }
+  std::vector<uint32_t> order(n), next(n);
+  for (size_t q = 0; q < n; ++q) order[q] = static_cast<uint32_t>(q);
+  constexpr int Bits = 11;
+  constexpr uint32_t Mask = (1u << Bits) - 1;
+  std::vector<size_t> start(Mask + 2);
+  for (int shift = 0; shift < 32; shift += Bits) {
+    std::fill(start.begin(), start.end(), 0);
+    for (const uint32_t k : keys) ++start[((k >> shift) & Mask) + 1];
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (const uint32_t q : order) next[start[(keys[q] >> shift) & Mask]++] = q;
+    order.swap(next);
+  }
+  return order;
 }
 
 void TStructureHead::TakeFrom(const TStructureView& View) {

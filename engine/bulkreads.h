@@ -92,6 +92,10 @@ TStructureView StructureViewOf(const TFullEntryContent& Content);
 // write what is its own.
 void ForEachRange(size_t N, const std::function<void(size_t From, size_t To)>& Work);
 
+// The positions of Values ordered by value, highest first, undefined ones (UndefReal, NaN) last;
+// equal values keep their order.
+std::vector<uint32_t> DescendingOrder(const std::vector<float>& Values);
+
 // What a structure gives the diversity and code passes: its structure key and fragment codes.
 struct TStructureHead {
   std::array<uint8_t, 12> Key{};

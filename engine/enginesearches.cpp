@@ -28,19 +28,15 @@ constexpr size_t SkeletonKeyLength = 14;
 // Orders the list and the values together by value, highest first, undefined values last; equal
 // values keep their order.
 void OrderByValueDescending(TInt32List& List, TFloatListar& Values, int32_t Count) {
-  std::vector<std::pair<float, int32_t>> rows;
-  rows.reserve(static_cast<size_t>(Count));
-  for (int32_t q = 0; q < Count; ++q)
-    rows.emplace_back(Values.Data(static_cast<uint32_t>(q + 1)), List.getAsLongint(q));
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& A, const auto& B) {
-    const bool undefA = IsUndefReal(A.first) || std::isnan(A.first);
-    const bool undefB = IsUndefReal(B.first) || std::isnan(B.first);
-    if (undefA != undefB) return undefB;
-    return !undefA && A.first > B.first;
-  });
-  for (int32_t q = 0; q < Count; ++q) {
-    Values.PutData(static_cast<uint32_t>(q + 1), rows[static_cast<size_t>(q)].first);
-    List.setAsLongint(q, rows[static_cast<size_t>(q)].second);
+  const auto n = static_cast<size_t>(Count);
+  std::vector<float> values(n);
+  for (size_t q = 0; q < n; ++q) values[q] = Values.Data(static_cast<uint32_t>(q + 1));
+  const std::vector<uint32_t> order = DescendingOrder(values);
+  std::vector<int32_t> records(n);
+  for (size_t q = 0; q < n; ++q) records[q] = List.getAsLongint(static_cast<int32_t>(order[q]));
+  for (size_t q = 0; q < n; ++q) {
+    Values.PutData(static_cast<uint32_t>(q + 1), values[order[q]]);
+    List.setAsLongint(static_cast<int32_t>(q), records[q]);
   }
 }
 
