@@ -4,12 +4,12 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "core/int32list.h"
 #include "core/undef.h"
 #include "engine/enginestrings.h"
-#include "engine/readahead.h"
 #include "molecule/molrecord.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/filehandles.h"
@@ -53,52 +53,55 @@ size_t HelpersFor(size_t N, size_t Part) {
 
 }  // namespace
 
-// One reading thread's record buffer, read-ahead, open data file and code array.
-struct TRecordWalk::TReader {
-  explicit TReader(const TDBManager& DB) : Content(DB.FDBContent.get(), DB.FAllList, 0, 0) {}
-  ~TReader() {
-    if (Last >= 0) FileClose(File);
-  }
-  TReader(const TReader&) = delete;
-  TReader& operator=(const TReader&) = delete;
+TBatchReader::TReader::TReader(const TDBManager& DB) : Content(DB.FDBContent.get(), DB.FAllList, 0, 0) {}
 
-  TFullEntryContent Content;
-  TQuickReadAhead Ahead;
-  int File = -1;
-  int32_t Last = -1;
-  TVirtArray Codes{0, FragmentCodeSize};
-};
+TBatchReader::TReader::~TReader() {
+  if (Last >= 0) FileClose(File);
+}
+
+TBatchReader::TBatchReader(const TDBManager& DB, size_t Threads) : FDB(DB) {
+  for (size_t r = 0; r < std::max<size_t>(Threads, 1); ++r) FReaders.push_back(std::make_unique<TReader>(DB));
+}
+
+size_t TBatchReader::ThreadsFor(size_t Count, size_t Batch) {
+  return HelpersFor(Count, Batch) + 1;
+}
+
+void TBatchReader::Read(const int32_t* Records, size_t Count, const TReadOne& ReadOne, std::vector<uint8_t>& Read) {
+  Read.assign(Count, 0);
+  const int32_t total = FDB.NTotalPhysical();
+  const auto slice = [&](size_t R) {
+    TReader& reader = *FReaders[R];
+    const size_t a = Count * R / FReaders.size(), b = Count * (R + 1) / FReaders.size();
+    // The read-ahead passes only forwards: a slice out of order is read record by record.
+    if (std::is_sorted(Records + a, Records + b, std::less_equal<>()))
+      reader.Ahead.Expect(Records + a, b - a);
+    else
+      reader.Ahead.Expect(nullptr, 0);
+    for (size_t j = a; j < b; ++j) {
+      const int32_t en = Records[j];
+      if (en < 1 || en > total) continue;
+      try {
+        Read[j] = ReadOne(reader, en, j) ? 1 : 0;
+      } catch (...) {
+      }
+    }
+  };
+  std::vector<std::jthread> pool;
+  for (size_t r = 0; r + 1 < FReaders.size(); ++r) pool.emplace_back(slice, r);
+  slice(FReaders.size() - 1);
+}
 
 TRecordWalk::TRecordWalk(const TDBManager& DB, bool IsOpen, size_t Batch)
     : FDB(DB), FIsOpen(IsOpen), FBatch(std::max<size_t>(Batch, 1)) {}
 
-bool TRecordWalk::Walk(const std::vector<int32_t>& Records, const TReadOne& ReadOne, const TUse& Use) const {
-  const size_t helpers = HelpersFor(Records.size(), FBatch);
-  std::vector<std::unique_ptr<TReader>> readers;
-  for (size_t r = 0; r <= helpers; ++r) readers.push_back(std::make_unique<TReader>(FDB));
-  const int32_t total = FDB.NTotalPhysical();
+bool TRecordWalk::Walk(const std::vector<int32_t>& Records, const TBatchReader::TReadOne& ReadOne,
+                       const TUse& Use) const {
+  TBatchReader batch(FDB, TBatchReader::ThreadsFor(Records.size(), FBatch));
   std::vector<uint8_t> read;
   for (size_t first = 0; first < Records.size(); first += FBatch) {
     const size_t count = std::min(FBatch, Records.size() - first);
-    read.assign(count, 0);
-    const auto slice = [&](size_t R) {
-      TReader& reader = *readers[R];
-      const size_t a = count * R / readers.size(), b = count * (R + 1) / readers.size();
-      reader.Ahead.Expect(Records.data() + first + a, b - a);
-      for (size_t j = a; j < b; ++j) {
-        const int32_t en = Records[first + j];
-        if (en < 1 || en > total) continue;
-        try {
-          read[j] = ReadOne(reader, en, j) ? 1 : 0;
-        } catch (...) {
-        }
-      }
-    };
-    {
-      std::vector<std::jthread> pool;
-      for (size_t r = 0; r + 1 < readers.size(); ++r) pool.emplace_back(slice, r);
-      slice(readers.size() - 1);
-    }
+    batch.Read(Records.data() + first, count, ReadOne, read);
     for (size_t j = 0; j < count; ++j)
       if (!Use(first + j, j, read[j] != 0)) return false;
   }
@@ -108,7 +111,7 @@ bool TRecordWalk::Walk(const std::vector<int32_t>& Records, const TReadOne& Read
 bool TRecordWalk::Run(const std::vector<int32_t>& Records, const TTake& Take, const TUse& Use) const {
   return Walk(
       Records,
-      [&](TReader& Reader, int32_t EN, size_t J) {
+      [&](TBatchReader::TReader& Reader, int32_t EN, size_t J) {
         if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true)) return false;
         Take(Reader.Content, J);
         return true;
@@ -120,7 +123,7 @@ bool TRecordWalk::RunStructures(const std::vector<int32_t>& Records, const TTake
                                 const TUse& Use) const {
   return Walk(
       Records,
-      [&](TReader& Reader, int32_t EN, size_t J) {
+      [&](TBatchReader::TReader& Reader, int32_t EN, size_t J) {
         int32_t size = 0;
         TStructureView view;
         const uint8_t* bytes = Reader.Ahead.Bytes(FDB, Reader.File, EN, Reader.Last, 0, size);

@@ -14,6 +14,7 @@
 
 #include "engine/dbmanager.h"
 #include "engine/enginewindows.h"
+#include "engine/readahead.h"
 
 class TSimpleMolecule;
 
@@ -45,6 +46,38 @@ struct TStructureView {
   const TVirtArray* Codes = nullptr;   // its fragment-code items (FragmentCodesOf)
 };
 
+// Reads batches of records over several threads: each thread a slice of the batch, read ahead in
+// blocks through a data file of its own.
+class TBatchReader {
+ public:
+  // One thread's record buffer, read-ahead, open data file and code array.
+  struct TReader {
+    explicit TReader(const TDBManager& DB);
+    ~TReader();
+    TReader(const TReader&) = delete;
+    TReader& operator=(const TReader&) = delete;
+    TFullEntryContent Content;
+    TQuickReadAhead Ahead;
+    int File = -1;
+    int32_t Last = -1;
+    TVirtArray Codes{0, 8};
+  };
+  // Reads record EN, J of the batch, through Reader; true when it was read.
+  using TReadOne = std::function<bool(TReader& Reader, int32_t EN, size_t J)>;
+
+  // Threads: 1 reads on the calling thread alone.
+  TBatchReader(const TDBManager& DB, size_t Threads);
+  // The threads a pass of Count records read in batches of Batch may take.
+  static size_t ThreadsFor(size_t Count, size_t Batch);
+  // Reads Records[0 .. Count - 1] (in blocks where they ascend): Read[J] is ReadOne's answer, 0 for a number that is
+  // no record of the database.
+  void Read(const int32_t* Records, size_t Count, const TReadOne& ReadOne, std::vector<uint8_t>& Read);
+
+ private:
+  const TDBManager& FDB;
+  std::vector<std::unique_ptr<TReader>> FReaders;
+};
+
 // A pass over a long list of records, read as TBulkReader reads them: a batch at a time by several
 // threads, each a slice of the batch into a record buffer of its own, read ahead in blocks. What a
 // pass needs of each record is taken on the thread that read it; the pass then uses it in the list's
@@ -71,9 +104,7 @@ class TRecordWalk {
   bool RunStructures(const std::vector<int32_t>& Records, const TTakeStructure& Take, const TUse& Use) const;
 
  private:
-  struct TReader;
-  using TReadOne = std::function<bool(TReader& Reader, int32_t EN, size_t J)>;
-  bool Walk(const std::vector<int32_t>& Records, const TReadOne& ReadOne, const TUse& Use) const;
+  bool Walk(const std::vector<int32_t>& Records, const TBatchReader::TReadOne& ReadOne, const TUse& Use) const;
 
   const TDBManager& FDB;
   bool FIsOpen;
