@@ -216,6 +216,17 @@ TEST_F(CollectionsTest, CollectedMoleculesGiveOpenBabelTheSourceKeys) {
 
 // Two records of one structure give one block; a record without a key, and one whose property is
 // undefined with PropertyMissed 0, are left out.
+// The count window of the sorted-codes file shows the records read, then "Sorting..." while the
+// keys are sorted and the file written.
+TEST_F(CollectionsTest, SortedCodesWindowShowsSortingAfterTheCount) {
+  ASSERT_NO_FATAL_FAILURE(Open(3));
+  TScriptedWindows windows;
+  EXPECT_TRUE(db->CollectSortedStrCodes(data.Folder() + "/codes.bin", nullptr, true, 0, 0));
+  EXPECT_EQ(windows.Captions, (std::vector<AnsiString>{"Database chem is being scanned", "Sorting..."}));
+  EXPECT_EQ(windows.Shown, std::vector<std::string>{"3:1"});
+  EXPECT_TRUE(windows.MainEnabled);
+}
+
 TEST_F(CollectionsTest, SortedCodesFileHoldsOneBlockPerDistinctStructure) {
   ASSERT_NO_FATAL_FAILURE(Open(0, {"CCO", "c1ccccc1O", "CCO", "CCCC", "CC(=O)O", ""}));
   std::vector<std::string> keys;
