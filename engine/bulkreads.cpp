@@ -1,6 +1,7 @@
 #include "engine/bulkreads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,8 @@ namespace {
 
 constexpr unsigned MaxHelpers = 7;
 constexpr size_t RangePart = 16384;
+// Records a reading thread takes at a time.
+constexpr size_t ChunkSize = 512;
 
 // The threads beside the calling one that a pass of N items, parts of Part, may take.
 size_t HelpersFor(size_t N, size_t Part) {
@@ -70,26 +73,30 @@ size_t TBatchReader::ThreadsFor(size_t Count, size_t Batch) {
 void TBatchReader::Read(const int32_t* Records, size_t Count, const TReadOne& ReadOne, std::vector<uint8_t>& Read) {
   Read.assign(Count, 0);
   const int32_t total = FDB.NTotalPhysical();
-  const auto slice = [&](size_t R) {
+  // The threads take chunks in turn, so that a thread the system holds back delays only its chunk.
+  std::atomic<size_t> next{0};
+  const auto work = [&](size_t R) {
     TReader& reader = *FReaders[R];
-    const size_t a = Count * R / FReaders.size(), b = Count * (R + 1) / FReaders.size();
-    // The read-ahead passes only forwards: a slice out of order is read record by record.
-    if (std::is_sorted(Records + a, Records + b, std::less_equal<>()))
-      reader.Ahead.Expect(Records + a, b - a);
-    else
-      reader.Ahead.Expect(nullptr, 0);
-    for (size_t j = a; j < b; ++j) {
-      const int32_t en = Records[j];
-      if (en < 1 || en > total) continue;
-      try {
-        Read[j] = ReadOne(reader, en, j) ? 1 : 0;
-      } catch (...) {
+    for (size_t a = next.fetch_add(ChunkSize); a < Count; a = next.fetch_add(ChunkSize)) {
+      const size_t b = std::min(Count, a + ChunkSize);
+      // The read-ahead passes only forwards: a chunk out of order is read record by record.
+      if (std::is_sorted(Records + a, Records + b, std::less_equal<>()))
+        reader.Ahead.Expect(Records + a, b - a);
+      else
+        reader.Ahead.Expect(nullptr, 0);
+      for (size_t j = a; j < b; ++j) {
+        const int32_t en = Records[j];
+        if (en < 1 || en > total) continue;
+        try {
+          Read[j] = ReadOne(reader, en, j) ? 1 : 0;
+        } catch (...) {
+        }
       }
     }
   };
   std::vector<std::jthread> pool;
-  for (size_t r = 0; r + 1 < FReaders.size(); ++r) pool.emplace_back(slice, r);
-  slice(FReaders.size() - 1);
+  for (size_t r = 0; r + 1 < FReaders.size(); ++r) pool.emplace_back(work, r);
+  work(FReaders.size() - 1);
 }
 
 TRecordWalk::TRecordWalk(const TDBManager& DB, bool IsOpen, size_t Batch)

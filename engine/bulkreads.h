@@ -46,8 +46,8 @@ struct TStructureView {
   const TVirtArray* Codes = nullptr;   // its fragment-code items (FragmentCodesOf)
 };
 
-// Reads batches of records over several threads: each thread a slice of the batch, read ahead in
-// blocks through a data file of its own.
+// Reads batches of records over several threads: each thread chunks of the batch in turn, read
+// ahead in blocks through a data file of its own.
 class TBatchReader {
  public:
   // One thread's record buffer, read-ahead, open data file and code array.
@@ -79,12 +79,12 @@ class TBatchReader {
 };
 
 // A pass over a long list of records, read as TBulkReader reads them: a batch at a time by several
-// threads, each a slice of the batch into a record buffer of its own, read ahead in blocks. What a
+// threads (TBatchReader), each into a record buffer of its own. What a
 // pass needs of each record is taken on the thread that read it; the pass then uses it in the list's
 // order on the calling thread, so that its results and their order are those of a plain loop.
 class TRecordWalk {
  public:
-  static constexpr size_t DefaultBatch = 8192;
+  static constexpr size_t DefaultBatch = 32768;
   // Record J of the current batch was read into Content (on the thread that read it).
   using TTake = std::function<void(TFullEntryContent& Content, size_t J)>;
   // The structure of record J of the current batch (on the thread that read it; the view's codes
