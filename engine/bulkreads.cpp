@@ -70,7 +70,8 @@ size_t TBatchReader::ThreadsFor(size_t Count, size_t Batch) {
   return HelpersFor(Count, Batch) + 1;
 }
 
-void TBatchReader::Read(const int32_t* Records, size_t Count, const TReadOne& ReadOne, std::vector<uint8_t>& Read) {
+void TBatchReader::Read(const int32_t* Records, size_t Count, const TReadOne& ReadOne,
+                        std::vector<uint8_t>& Read) {
   Read.assign(Count, 0);
   const int32_t total = FDB.NTotalPhysical();
   // The threads take chunks in turn, so that a thread the system holds back delays only its chunk.
@@ -119,7 +120,8 @@ bool TRecordWalk::Run(const std::vector<int32_t>& Records, const TTake& Take, co
   return Walk(
       Records,
       [&](TBatchReader::TReader& Reader, int32_t EN, size_t J) {
-        if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true)) return false;
+        if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true))
+          return false;
         Take(Reader.Content, J);
         return true;
       },
@@ -202,7 +204,8 @@ TStructureView StructureViewOf(const TFullEntryContent& Content) {
   if (!structure) return view;
   view.Key = StructureKeyOf(*structure);
   const std::string_view text = structure->inChIKeyView();
-  if (!text.empty()) std::memcpy(view.KeyStart.data(), text.data(), std::min(text.size(), view.KeyStart.size()));
+  if (!text.empty())
+    std::memcpy(view.KeyStart.data(), text.data(), std::min(text.size(), view.KeyStart.size()));
   view.Codes = FragmentCodesOf(structure);
   return view;
 }

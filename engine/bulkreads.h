@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/virtarray.h"
-
 #include "engine/dbmanager.h"
 #include "engine/enginewindows.h"
 #include "engine/readahead.h"
@@ -69,8 +68,8 @@ class TBatchReader {
   TBatchReader(const TDBManager& DB, size_t Threads);
   // The threads a pass of Count records read in batches of Batch may take.
   static size_t ThreadsFor(size_t Count, size_t Batch);
-  // Reads Records[0 .. Count - 1] (in blocks where they ascend): Read[J] is ReadOne's answer, 0 for a number that is
-  // no record of the database.
+  // Reads Records[0 .. Count - 1] (in blocks where they ascend): Read[J] is ReadOne's answer, 0 for a number
+  // that is no record of the database.
   void Read(const int32_t* Records, size_t Count, const TReadOne& ReadOne, std::vector<uint8_t>& Read);
 
  private:
@@ -104,7 +103,8 @@ class TRecordWalk {
   bool RunStructures(const std::vector<int32_t>& Records, const TTakeStructure& Take, const TUse& Use) const;
 
  private:
-  bool Walk(const std::vector<int32_t>& Records, const TBatchReader::TReadOne& ReadOne, const TUse& Use) const;
+  bool Walk(const std::vector<int32_t>& Records, const TBatchReader::TReadOne& ReadOne,
+            const TUse& Use) const;
 
   const TDBManager& FDB;
   bool FIsOpen;

@@ -261,30 +261,29 @@ bool TDBManager::CollectSortedStrCodes(const AnsiString& TempFileName, const TIn
       part.Codes.assign(View.Codes ? reinterpret_cast<const char*>(View.Codes->Memory()) : "",
                         View.Codes ? static_cast<size_t>(View.Codes->MemSize()) : 0);
     };
-    const auto use =
-        [&](size_t P, size_t J, bool Read) {
-          const auto k = static_cast<int32_t>(P);
-          if (k % SortedEvery == 0 && window.Step(k + 1)) return false;
-          if (!Read) return false;
-          TSortedPart& part = parts[J];
-          if (property) {
-            float x = part.Value;
-            if (!IsUndefReal(x)) {
-              statistics.Add(x);
-            } else if (PropertyMissed == 0) {
-              part.Key = {};
-            } else if (PropertyMissed == 1) {
-              return false;
-            } else if (PropertyMissed == 2) {
-              x = 0.0f;
-            }
-            work.WriteSingle(x);
-          }
-          if (!part.Codes.empty()) work.WriteBuffer(part.Codes.data(), static_cast<int64_t>(part.Codes.size()));
-          ends[P + 1] = work.Position();
-          keys.PutData(static_cast<uint32_t>(k + 1), SortDataOf(part.Key));
-          return true;
-        };
+    const auto use = [&](size_t P, size_t J, bool Read) {
+      const auto k = static_cast<int32_t>(P);
+      if (k % SortedEvery == 0 && window.Step(k + 1)) return false;
+      if (!Read) return false;
+      TSortedPart& part = parts[J];
+      if (property) {
+        float x = part.Value;
+        if (!IsUndefReal(x)) {
+          statistics.Add(x);
+        } else if (PropertyMissed == 0) {
+          part.Key = {};
+        } else if (PropertyMissed == 1) {
+          return false;
+        } else if (PropertyMissed == 2) {
+          x = 0.0f;
+        }
+        work.WriteSingle(x);
+      }
+      if (!part.Codes.empty()) work.WriteBuffer(part.Codes.data(), static_cast<int64_t>(part.Codes.size()));
+      ends[P + 1] = work.Position();
+      keys.PutData(static_cast<uint32_t>(k + 1), SortDataOf(part.Key));
+      return true;
+    };
     const bool done = property ? walk.Run(
                                      records,
                                      [&](TFullEntryContent& Content, size_t J) {
@@ -368,28 +367,29 @@ bool TDBManager::DiversityCollect(TDiversityCalculations* DivObject, TInt32List*
     if (ErrorList->MemSize() > 0) std::memset(ErrorList->Memory(), 0, ErrorList->MemSize());
   }
   if (RF && RF->MaxIndex() < static_cast<uint32_t>(n)) RF->ReDim(static_cast<uint32_t>(n));
-  const bool done = WalkStructures(*this, records, [&](int32_t K, int32_t Record, const TStructureHead& Head) {
-    const TVirtArray* codes = Head.CodesOrNil();
-    if (RF) {
-      static const TVirtArray none(0, FragmentItemSize);
-      RF->PutData(static_cast<uint32_t>(K + 1), DivObject->CalculateSimilarity(codes ? *codes : none));
-      return;
-    }
-    const TSortData data = SortDataOf(Head.Key);
-    if (StrCodes && ELStore) {
-      int32_t position = 0;
-      if (FindInSortArray(StrCodes, data, static_cast<int32_t>(stored), position)) return;
-      StrCodes->Insert(data.data(), static_cast<uint32_t>(position), 1);
-      ++stored;
-      ELStore->Add(Record);
-    } else if (StrCodes) {
-      if (stored == StrCodes->MaxIndex()) StrCodes->ReDim(stored + StrCodesGrowth);
-      StrCodes->PutData(++stored, data);
-    }
-    if (AddCodes(*DivObject, Record, Head.Key, codes, IsReference) && ErrorList &&
-        ErrorList->ValidIndex(static_cast<uint32_t>(Record)))
-      *ErrorList->ItemPtr(static_cast<uint32_t>(Record)) = 1;
-  });
+  const bool done =
+      WalkStructures(*this, records, [&](int32_t K, int32_t Record, const TStructureHead& Head) {
+        const TVirtArray* codes = Head.CodesOrNil();
+        if (RF) {
+          static const TVirtArray none(0, FragmentItemSize);
+          RF->PutData(static_cast<uint32_t>(K + 1), DivObject->CalculateSimilarity(codes ? *codes : none));
+          return;
+        }
+        const TSortData data = SortDataOf(Head.Key);
+        if (StrCodes && ELStore) {
+          int32_t position = 0;
+          if (FindInSortArray(StrCodes, data, static_cast<int32_t>(stored), position)) return;
+          StrCodes->Insert(data.data(), static_cast<uint32_t>(position), 1);
+          ++stored;
+          ELStore->Add(Record);
+        } else if (StrCodes) {
+          if (stored == StrCodes->MaxIndex()) StrCodes->ReDim(stored + StrCodesGrowth);
+          StrCodes->PutData(++stored, data);
+        }
+        if (AddCodes(*DivObject, Record, Head.Key, codes, IsReference) && ErrorList &&
+            ErrorList->ValidIndex(static_cast<uint32_t>(Record)))
+          *ErrorList->ItemPtr(static_cast<uint32_t>(Record)) = 1;
+      });
   if (!done) return false;
   if (RF) OrderTogether(*EL, *RF, {});
   if (StrCodes && !ELStore) StrCodes->ReDim(stored);
@@ -406,20 +406,21 @@ bool TDBManager::MaxDiversityCollect(TDiversityObject* DivObject, TInt32List* EL
   if (RF && RF->MaxIndex() < static_cast<uint32_t>(n)) RF->ReDim(static_cast<uint32_t>(n));
   if (L1) L1->Clear();
   if (L2) L2->Clear();
-  const bool done = WalkStructures(*this, records, [&](int32_t K, int32_t Record, const TStructureHead& Head) {
-    const TVirtArray* codes = Head.CodesOrNil();
-    if (!RF) {
-      AddCodes(*DivObject, Record, Head.Key, codes, false);
-      return;
-    }
-    int32_t nearest = 0;
-    const float x = codes ? DivObject->CalculateMaxSimilarity(m, static_cast<int32_t>(codes->MaxIndex()),
-                                                              SimilarityMetric, codes->Memory(), nearest)
-                          : 0.0f;
-    RF->PutData(static_cast<uint32_t>(K + 1), x);
-    if (L1) L1->Add(Record);
-    if (L2) L2->Add(nearest);
-  });
+  const bool done =
+      WalkStructures(*this, records, [&](int32_t K, int32_t Record, const TStructureHead& Head) {
+        const TVirtArray* codes = Head.CodesOrNil();
+        if (!RF) {
+          AddCodes(*DivObject, Record, Head.Key, codes, false);
+          return;
+        }
+        int32_t nearest = 0;
+        const float x = codes ? DivObject->CalculateMaxSimilarity(m, static_cast<int32_t>(codes->MaxIndex()),
+                                                                  SimilarityMetric, codes->Memory(), nearest)
+                              : 0.0f;
+        RF->PutData(static_cast<uint32_t>(K + 1), x);
+        if (L1) L1->Add(Record);
+        if (L2) L2->Add(nearest);
+      });
   if (!done) return false;
   if (RF) OrderTogether(*EL, *RF, {L1, L2});
   return true;

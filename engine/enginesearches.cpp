@@ -128,9 +128,11 @@ bool TDBManager::SimilarSearch(TSimpleMolecule* SM, TFloatListar* RF, TInt32List
     // The stored codes are only read: every core takes a part of the list.
     ForEachRange(records.size(), [&](size_t From, size_t To) {
       for (size_t q = From; q < To; ++q)
-        RF->PutData(static_cast<uint32_t>(q + 1),
-                    SimilarityOf(query, static_cast<const TVirtArray*>(FSimilaritiesStore->Items(static_cast<int32_t>(q))),
-                                 SimilarityMetric));
+        RF->PutData(
+            static_cast<uint32_t>(q + 1),
+            SimilarityOf(query,
+                         static_cast<const TVirtArray*>(FSimilaritiesStore->Items(static_cast<int32_t>(q))),
+                         SimilarityMetric));
     });
   } else {
     TScanWindow window(*this, true, n);

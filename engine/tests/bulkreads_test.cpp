@@ -1,5 +1,7 @@
 // The record walks of the bulk passes: the structure head taken from a record's stored bytes
 // against the record decoded whole, and walks over several threads against a plain loop of reads.
+#include "engine/bulkreads.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "core/undef.h"
-#include "engine/bulkreads.h"
 #include "engine/readahead.h"
 #include "engine/tests/structuredatabase.h"
 #include "platform/rtl/filehandles.h"
@@ -34,7 +35,8 @@ class BulkReadsTest : public testing::Test {
     sample = NciSample(kRecords - 3);
     std::vector<const TSimpleMolecule*> structures = sample.Pointers();
     // Empty structures between the others, the last record among them.
-    for (const size_t at : {size_t{0}, size_t{70}, structures.size()}) structures.insert(structures.begin() + static_cast<std::ptrdiff_t>(at), &empty);
+    for (const size_t at : {size_t{0}, size_t{70}, structures.size()})
+      structures.insert(structures.begin() + static_cast<std::ptrdiff_t>(at), &empty);
     db = WriteStructures(data, structures, 40);
     for (int32_t r = 1; r <= kRecords; ++r) all.push_back(r);
     TBulkReader reader(*db, false);
@@ -88,8 +90,8 @@ TEST_F(BulkReadsTest, TheHeadOfTheStoredBytesIsWhatTheWholeDecodeGives) {
 TEST_F(BulkReadsTest, WalksOverThreadsGiveWhatAPlainLoopReadsInTheListsOrder) {
   const TRecordWalk walk(*db, false, 8);
   std::vector<int32_t> records = all;
-  records.insert(records.begin() + 20, 0);            // not a record
-  records.push_back(kRecords + 1);                    // past the last one
+  records.insert(records.begin() + 20, 0);  // not a record
+  records.push_back(kRecords + 1);          // past the last one
   std::vector<std::string> seen(walk.Batch()), got;
   std::vector<size_t> order;
   const int64_t before = db->FRecordReads;
@@ -125,8 +127,14 @@ TEST_F(BulkReadsTest, WalksOverThreadsGiveWhatAPlainLoopReadsInTheListsOrder) {
 TEST(DescendingOrderTest, IsTheStableOrderHighestFirstWithUndefinedValuesLast) {
   std::mt19937 random(5);
   std::vector<float> values;
-  const float specials[] = {0.0f, -0.0f, UndefReal, std::nanf(""), -1.5f, 1.0f,
-                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  const float specials[] = {0.0f,
+                            -0.0f,
+                            UndefReal,
+                            std::nanf(""),
+                            -1.5f,
+                            1.0f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
   for (int i = 0; i < 5000; ++i)
     values.push_back(i % 7 == 0 ? specials[random() % 8] : static_cast<float>(random() % 50) / 49.0f);
   std::vector<uint32_t> expected(values.size());
