@@ -225,7 +225,10 @@ void BM_CollectCodes(benchmark::State& state) {
   if (!Prepare(state, b)) return;
   const auto n = static_cast<int32_t>(b.N);
   Run(state, b,
-      {"CollectCodes", [&] { return std::vector<Variant>{ByteArrayOf(b.All), Variant(int32_t{0}), Variant(n)}; },
+      {"CollectCodes",
+       [&] {
+         return std::vector<Variant>{ByteArrayOf(b.All), Variant(int32_t{0}), Variant(n)};
+       },
        0, [&](const Variant& Result, Variant& Data) { return Result.AsBoolean() && FirstInt32(Data) == n; },
        [&](int64_t& Bytes) {
          TMemoryStream stream;
@@ -244,8 +247,10 @@ void BM_CollectAll(benchmark::State& state) {
   for (int32_t f = 0; f < b.Engine().FOneEntry->Count(); ++f) fields.push_back(f);
   Run(state, b,
       {"CollectAll",
-       [&] { return std::vector<Variant>{Variant(), ByteArrayOf(b.All), Variant(int32_t{0}), Variant(n)}; }, 1,
-       [&](const Variant& Result, Variant&) { return Result.AsBoolean(); },
+       [&] {
+         return std::vector<Variant>{Variant(), ByteArrayOf(b.All), Variant(int32_t{0}), Variant(n)};
+       },
+       1, [&](const Variant& Result, Variant&) { return Result.AsBoolean(); },
        [&](int64_t& Bytes) {
          TMemoryStream stream;
          const bool ok = b.Engine().CollectAllForExternal(fields, &b.List, &stream, 0, n);
@@ -268,8 +273,8 @@ void BM_CollectDigitalFields(benchmark::State& state) {
   Run(state, b,
       {"CollectDigitalFields",
        [&] {
-         return std::vector<Variant>{ByteArrayOf({weight, id}), ByteArrayOf(b.All), Variant(), Variant(int32_t{2}),
-                                     Variant(false)};
+         return std::vector<Variant>{ByteArrayOf({weight, id}), ByteArrayOf(b.All), Variant(),
+                                     Variant(int32_t{2}), Variant(false)};
        },
        2,
        [&](const Variant& Result, Variant& Data) {
@@ -282,8 +287,8 @@ void BM_CollectDigitalFields(benchmark::State& state) {
        },
        [&](int64_t& Bytes) {
          std::vector<float> values(b.N * 2);
-         const int32_t done = b.Engine().CollectDigitalForExternal(2, static_cast<int32_t>(b.N), false, &fieldList,
-                                                                   b.All.data(), values.data());
+         const int32_t done = b.Engine().CollectDigitalForExternal(2, static_cast<int32_t>(b.N), false,
+                                                                   &fieldList, b.All.data(), values.data());
          Bytes = static_cast<int64_t>(values.size() * 4);
          return done == 0;
        },

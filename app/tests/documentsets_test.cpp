@@ -23,6 +23,7 @@
 #include "core/bytearrays.h"
 #include "core/int32list.h"
 #include "core/tests/variantbytes.h"
+#include "core/virtarray.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
 // The match corpus's judge beside its own tests.
@@ -35,6 +36,8 @@
 #include "formats/sdfwrite.h"
 #include "formats/smiles/smilesparser.h"
 #include "forms/testing/fixturedatabase.h"
+#include "forms/ui/datacontrol.h"
+#include "forms/ui/highlightstructure.h"
 #include "forms/ui/navigator.h"
 #include "molecule/simplemolecule.h"
 #include "platform/gui/rxctrls.h"
@@ -44,14 +47,15 @@
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/fielddef.h"
+#include "schema/viewform.h"
 #include "search/ui/sbuild.h"
 #include "shell/ui/mainform.h"
 
 namespace {
 
 using namespace automation_program;
-using variant_bytes_test::ByteArray;
 using gui_test::ProcessEvents;
+using variant_bytes_test::ByteArray;
 using V = std::vector<int32_t>;
 
 // The fields of the bulk database after the three fixed ones.
@@ -158,7 +162,8 @@ class DocumentSetsTest : public AutomationProgramTest {
   static TMDIChild* WindowOf(const AnsiString& Base) { return MainZarnForm->FindOpenDatabase(Base + ".zov"); }
   static V ListOf(const TMDIChild& Window) {
     V list;
-    for (int32_t i = 0; i < Window.ENumerator()->Count(); ++i) list.push_back(Window.ENumerator()->getAsLongint(i));
+    for (int32_t i = 0; i < Window.ENumerator()->Count(); ++i)
+      list.push_back(Window.ENumerator()->getAsLongint(i));
     return list;
   }
   static V Ascending(int32_t Count) {
@@ -209,10 +214,7 @@ TEST_F(DocumentSetsTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheTool
       {"InvertSet", 286, Method, {}},
       {"DeleteRecord", 287, Method, {Variant(int32_t{2})}},
       {"SimilarSearch", 258, Method, {SmilesMolecule("c1ccccc1")}},
-      {"MultiStructureSearch",
-       294,
-       Method,
-       {StructureList({}), Variant(int32_t{1}), i1, i0, i0, f}},
+      {"MultiStructureSearch", 294, Method, {StructureList({}), Variant(int32_t{1}), i1, i0, i0, f}},
       {"ReadQuickStructure", 261, Method, {Variant(int32_t{2}), t}},
       {"ReadQuickStructure", 261, Method, {Variant(int32_t{-1}), t}},
       {"CollectCodes", 262, Method, {records, i0, Variant(int32_t{2})}},
@@ -223,7 +225,8 @@ TEST_F(DocumentSetsTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheTool
       {"CollectDigitalFields", 297, Method, {fields, records, Variant(), i0, f}},
       {"EditDigitalFields", 295, Method, {Variant(AnsiString("4")), Int32s({7}), f}},
   };
-  std::vector<TAutomationCall> calls = {ByName("OpenDocument", Method, {Variant(base), Variant(AnsiString())})};
+  std::vector<TAutomationCall> calls = {
+      ByName("OpenDocument", Method, {Variant(base), Variant(AnsiString())})};
   for (const TMember& m : members) {
     calls.push_back(ByName(m.Name, m.Flags, m.Args, 0));
     calls.push_back(ById(m.DispID, m.Flags, m.Args, 0));
@@ -342,9 +345,9 @@ TEST_F(DocumentSetsTest, TheSetsListOrderMarksAndDeletionsFollowTheClient) {
   // Similarity values of 4 x the list's length show the column; any other length changes nothing.
   const float values[] = {0.25f, 0.5f, 0.75f};
   Variant rf = ByteArray(1, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(values),
-                                                  reinterpret_cast<const uint8_t*>(values) + 12));
-  for (const Variant& wrong : {Int32s({1, 2}), Int32s({1, 2, 3, 4}), ByteArray(1, {1, 2, 3}), ByteArray(0, std::vector<uint8_t>(12, 0)),
-                               Variant(AnsiString("x"))}) {
+                                                 reinterpret_cast<const uint8_t*>(values) + 12));
+  for (const Variant& wrong : {Int32s({1, 2}), Int32s({1, 2, 3, 4}), ByteArray(1, {1, 2, 3}),
+                               ByteArray(0, std::vector<uint8_t>(12, 0)), Variant(AnsiString("x"))}) {
     EXPECT_NO_THROW(Call(doc, "RFactorList", {wrong}, Put));
     EXPECT_FALSE(child->RFInserted());
     EXPECT_TRUE(Call(doc, "RFactorList").IsEmpty());
@@ -364,7 +367,8 @@ TEST_F(DocumentSetsTest, TheSetsListOrderMarksAndDeletionsFollowTheClient) {
   EXPECT_FALSE(Call(doc, "Bookmark", {Variant(int32_t{9})}).AsBoolean());
   Call(doc, "Bookmark", {Variant(int32_t{9}), Variant(true)}, Put);
   Call(doc, "SetBookmarks", {Int32s({1, 4, 6})}, Method);
-  for (int32_t r = 1; r <= 8; ++r) EXPECT_EQ(child->DBNavigator()->GetBookmark(r), r == 1 || r == 4 || r == 6) << r;
+  for (int32_t r = 1; r <= 8; ++r)
+    EXPECT_EQ(child->DBNavigator()->GetBookmark(r), r == 1 || r == 4 || r == 6) << r;
   EXPECT_EQ(child->DBNavigator()->BookmarkCount(), 3);
   Call(doc, "ClearAllBookmarks", {}, Method);
   EXPECT_EQ(child->DBNavigator()->BookmarkCount(), 0);
@@ -452,12 +456,13 @@ TEST_F(DocumentSetsTest, MultiStructureSearchFindsRDKitsHits) {
     ASSERT_EQ(queries.size(), names.size());
     V want;
     for (size_t r = 1; r <= structures.size(); ++r)
-      if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return rdkit[n].count(source[r - 1]) > 0; }))
+      if (std::any_of(names.begin(), names.end(),
+                      [&](const std::string& n) { return rdkit[n].count(source[r - 1]) > 0; }))
         want.push_back(static_cast<int32_t>(r));
     ASSERT_GT(want.size(), 3u) << names.front();
     want.insert(want.begin(), static_cast<int32_t>(want.size()));
-    std::vector<Variant> args = {StructureList(queries), Variant(int32_t{1}), Variant(int32_t{1}), Variant(int32_t{0}),
-                                 Variant(int32_t{0}), Variant(false)};
+    std::vector<Variant> args = {StructureList(queries), Variant(int32_t{1}), Variant(int32_t{1}),
+                                 Variant(int32_t{0}),    Variant(int32_t{0}), Variant(false)};
     CallOut(doc, "MultiStructureSearch", Method, args);
     EXPECT_EQ(Int32sOf(args[0]), want) << names.front();
   }
@@ -473,7 +478,8 @@ TEST_F(DocumentSetsTest, StructureSearchOpensTheQueryFormWithThisDatabaseChosen)
   OpenDocument(other);
   const std::vector<TAutomationCall> done =
       Run({ByName("OpenDocument", Method, {Variant(base + ".zov"), Variant(AnsiString())}),
-           ByName("StructureSearch", Method, {SmilesMolecule("c1ccccc1"), Variant(int32_t{0}), Variant(false)}, 0)});
+           ByName("StructureSearch", Method,
+                  {SmilesMolecule("c1ccccc1"), Variant(int32_t{0}), Variant(false)}, 0)});
   ASSERT_EQ(done.size(), 2u);
   EXPECT_EQ(done[1].Error, "");
   ProcessEvents();
@@ -490,6 +496,70 @@ TEST_F(DocumentSetsTest, StructureSearchOpensTheQueryFormWithThisDatabaseChosen)
   EXPECT_EQ(FormSearch->Molecule()->FAtom->NAtoms(), 6u);
   Shot("documentsets_structuresearch.png");
   FormSearch->Hide();
+}
+
+// RDKit's bond matches of Query in each molfile: one line per file, the matches' 1-based bond
+// numbers joined by "|".
+constexpr const char* RDKitBondMatches = R"(
+import sys
+from rdkit import Chem
+query = Chem.MolFromSmiles(sys.argv[1])
+for path in sys.argv[2:]:
+    mol = Chem.MolFromMolFile(path, removeHs=False)
+    found = set()
+    for match in mol.GetSubstructMatches(query, uniquify=False, maxMatches=100000):
+        bonds = sorted(mol.GetBondBetweenAtoms(match[b.GetBeginAtomIdx()], match[b.GetEndAtomIdx()]).GetIdx() + 1
+                       for b in query.GetBonds())
+        found.add(" ".join(map(str, bonds)))
+    print("|".join(sorted(found)))
+)";
+
+// A client's fragment marks, in the form's structure window of each shown record, the bonds of one
+// of RDKit's matches of it.
+TEST_F(DocumentSetsTest, ShowFragmentMarksTheBondsOfAnRDKitMatch) {
+  const AnsiString base = MakeBulkDatabase(20);
+  const Variant doc = OpenDocument(base);
+  TMDIChild* child = WindowOf(base);
+  ASSERT_NE(child, nullptr);
+  THighlightStructure* structure = nullptr;
+  for (uint32_t i = 1; i <= child->ViewForm()->DataCount() && !structure; ++i)
+    if (auto* control = dynamic_cast<TDataControl*>(child->ViewForm()->GetData(i).FControlStore))
+      structure = dynamic_cast<THighlightStructure*>(control->MainControl());
+  ASSERT_NE(structure, nullptr);
+  MolfileScratch scratch;
+  std::vector<AnsiString> arguments = {"-c", RDKitBondMatches, "c1ccccc1"};
+  std::vector<std::string> marked;
+  for (int32_t r = 1; r <= 20; ++r) {
+    Call(doc, "DatabaseCursor", {Variant(r)}, Put);
+    ProcessEvents();
+    structure->SetBondLabels(nullptr);
+    Call(doc, "ShowFragment", {SmilesMolecule("c1ccccc1")}, Method);
+    ASSERT_NE(structure->Molecule(), nullptr);
+    TSimpleMolecule shown;
+    shown.MoleculeCopy(structure->Molecule());
+    std::string text;
+    for (uint32_t b = 1; structure->BondLabels() && b <= shown.FBond->NBonds(); ++b)
+      if (GetVirtArrayBit(structure->BondLabels(), b)) text += (text.empty() ? "" : " ") + std::to_string(b);
+    marked.push_back(text);
+    const AnsiString path = scratch.Name("m" + std::to_string(r) + ".mol");
+    std::ofstream(path, std::ios::binary) << SaveSdRecord(scratch, shown);
+    arguments.push_back(path);
+  }
+  const TProcessResult judged = Python(arguments);
+  ASSERT_EQ(judged.ExitCode, 0) << judged.Error;
+  const std::vector<std::string> lines = Lines(judged.Output);
+  ASSERT_EQ(lines.size(), marked.size());
+  int32_t compared = 0;
+  for (size_t i = 0; i < marked.size(); ++i) {
+    if (marked[i].empty()) continue;
+    std::set<std::string> matches;
+    std::istringstream in(lines[i]);
+    for (std::string part; std::getline(in, part, '|');) matches.insert(part);
+    EXPECT_EQ(matches.count(marked[i]), 1u) << "record " << i + 1 << ": " << marked[i];
+    ++compared;
+  }
+  EXPECT_GT(compared, 3);
+  Shot("documentsets_fragment.png");
 }
 
 // Bulk reads over real NCI structures with two real fields: molecules RDKit finds equal to the
@@ -524,7 +594,8 @@ TEST_F(DocumentSetsTest, BulkReadsGiveTheSourcesStructuresAndNumbers) {
            << folder.Write("source" + std::to_string(r) + ".mol", NCISampleRecord(r).Molfile) << "\n";
   }
   checks.close();
-  EXPECT_EQ(got.substr(static_cast<size_t>(stream.Position())), longer.substr(static_cast<size_t>(stream.Position())));
+  EXPECT_EQ(got.substr(static_cast<size_t>(stream.Position())),
+            longer.substr(static_cast<size_t>(stream.Position())));
   const TProcessResult judged =
       Python({std::string(ZARN_TEST_DATA_DIR) + "/documentobject_judge.py", folder.Name("checks.tsv")});
   EXPECT_EQ(judged.ExitCode, 0) << judged.Error;
@@ -535,8 +606,9 @@ TEST_F(DocumentSetsTest, BulkReadsGiveTheSourcesStructuresAndNumbers) {
   ASSERT_EQ(VarType(args[2]), varArray | varByte);
   EXPECT_EQ(VarArrayLowBound(args[2], 1), 1);
   EXPECT_EQ(VarArrayHighBound(args[2], 1), 2 * 4 * 4);
-  const TProcessResult packed = Python({std::string(ZARN_TEST_DATA_DIR) + "/documentsets_judge.py",
-                                        "/usr/share/RDKit/Data/NCI/first_200.props.sdf", "AMW,CLOGP", "3,7,11,2"});
+  const TProcessResult packed =
+      Python({std::string(ZARN_TEST_DATA_DIR) + "/documentsets_judge.py",
+              "/usr/share/RDKit/Data/NCI/first_200.props.sdf", "AMW,CLOGP", "3,7,11,2"});
   EXPECT_EQ(packed.ExitCode, 0) << packed.Error;
   EXPECT_EQ(Hex(Bytes(args[2])) + "\n", packed.Output);
   // The window's list when no records are given.
@@ -550,7 +622,8 @@ TEST_F(DocumentSetsTest, BulkReadsGiveTheSourcesStructuresAndNumbers) {
   for (const int32_t r : listed) numbers.Add(r);
   TMemoryStream engine;
   ASSERT_TRUE(child->Manager()->CollectStrCodesForExternal(&numbers, &engine, 0, 4, -1, false));
-  EXPECT_EQ(Bytes(args[0]), std::string(static_cast<const char*>(engine.Memory()), static_cast<size_t>(engine.Size())));
+  EXPECT_EQ(Bytes(args[0]),
+            std::string(static_cast<const char*>(engine.Memory()), static_cast<size_t>(engine.Size())));
   const Variant six = ByteArray(1, {1, 0, 0, 0, 2, 0});
   args = {six, Variant(int32_t{0}), Variant(int32_t{1})};
   EXPECT_FALSE(CallOut(doc, "CollectCodes", Method, args).AsBoolean());
@@ -580,10 +653,16 @@ TEST_F(DocumentSetsTest, BulkReadsGiveTheSourcesStructuresAndNumbers) {
     Variant Data;
     int32_t Expected;
   };
-  const std::vector<TEdit> edits = {{"4, 2", eight, 2},      {"4,x", eight, 2},   {"4,99", eight, 3},
-                                    {"4,3", eight, 3},       {"2", eight, 4},     {"", eight, 4},
-                                    {"4, 5", Variant(), 5},  {"4,5", Int32s({1}), 6},
-                                    {"4,5", Int32s({1, 2, 3}), 6}, {"4,5", ByteArray(0, std::vector<uint8_t>(8, 0)), 6}};
+  const std::vector<TEdit> edits = {{"4, 2", eight, 2},
+                                    {"4,x", eight, 2},
+                                    {"4,99", eight, 3},
+                                    {"4,3", eight, 3},
+                                    {"2", eight, 4},
+                                    {"", eight, 4},
+                                    {"4, 5", Variant(), 5},
+                                    {"4,5", Int32s({1}), 6},
+                                    {"4,5", Int32s({1, 2, 3}), 6},
+                                    {"4,5", ByteArray(0, std::vector<uint8_t>(8, 0)), 6}};
   for (const TEdit& e : edits) {
     std::vector<Variant> a = {Variant(AnsiString(e.List)), e.Data, Variant(false)};
     EXPECT_EQ(CallOut(doc, "EditDigitalFields", Method, a).AsInteger(), e.Expected) << e.List;
@@ -661,8 +740,9 @@ TEST_F(DocumentSetsTest, ClientArraysOfWrongShapesChangeNothing) {
     Call(doc, "RFactorList", {value}, Put);
     Call(doc, "StructureSelection", {value}, Put);
     Call(doc, "PhysicalEntryList", {value}, Put);
-    std::vector<Variant> m = {value, Variant(int32_t{1}), Variant(int32_t{1}), Variant(int32_t{0}),
-                              Variant(int32_t{0}), Variant(false)};
+    std::vector<Variant> m = {
+        value,         Variant(int32_t{1}), Variant(int32_t{1}), Variant(int32_t{0}), Variant(int32_t{0}),
+        Variant(false)};
     CallOut(doc, "MultiStructureSearch", Method, m);
     Call(doc, "ShowFragment", {value}, Method);
     Call(doc, "SimilarSearch", {value}, Method);
@@ -720,13 +800,13 @@ TEST_F(DocumentSetsTest, ReadsWithoutTheExportRightGiveNothing) {
   a = {Int32s({fWeight}), list, Variant(), Variant(int32_t{2}), Variant(false)};
   EXPECT_EQ(CallOut(doc, "CollectDigitalFields", Method, a).AsInteger(), 5);
   EXPECT_TRUE(a[2].IsEmpty());
-  EXPECT_FALSE(Call(doc, "CollectSortedStrCodes", {Variant(folder.Name("sorted.bin")), Variant(int32_t{0}),
-                                                   Variant(int32_t{0})},
-                    Method)
+  EXPECT_FALSE(Call(doc, "CollectSortedStrCodes",
+                    {Variant(folder.Name("sorted.bin")), Variant(int32_t{0}), Variant(int32_t{0})}, Method)
                    .AsBoolean());
   EXPECT_FALSE(std::filesystem::exists(folder.Name("sorted.bin")));
   EXPECT_TRUE(Call(doc, "ReadQuickStructure", {Variant(int32_t{1}), Variant(true)}, Method).IsEmpty());
-  EXPECT_TRUE(Call(doc, "GetDataID", {Variant(AnsiString("1")), Variant(int32_t{fSmiles})}, Method).IsEmpty());
+  EXPECT_TRUE(
+      Call(doc, "GetDataID", {Variant(AnsiString("1")), Variant(int32_t{fSmiles})}, Method).IsEmpty());
   EXPECT_EQ(Call(doc, "GetIDForEntry", {Variant(int32_t{1})}, Method).AsString(), "");
   EXPECT_TRUE(Call(doc, "StructureSelection").IsEmpty());
   // Record numbers are no record data.

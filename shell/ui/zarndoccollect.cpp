@@ -48,7 +48,8 @@ class TLockedBytes {
 
 // The length of a one-dimensional byte array from 1; nothing for any other variant.
 std::optional<int64_t> ByteArrayLength(const Variant& Value) {
-  if (VarType(Value) != (varArray | varByte) || VarArrayDimCount(Value) != 1 || VarArrayLowBound(Value, 1) != 1)
+  if (VarType(Value) != (varArray | varByte) || VarArrayDimCount(Value) != 1 ||
+      VarArrayLowBound(Value, 1) != 1)
     return std::nullopt;
   return int64_t{VarArrayHighBound(Value, 1)};
 }
@@ -87,7 +88,8 @@ Variant TZarnDocObject::ReadQuickStructure(int32_t EN, bool IsOpenRecord) {
     return {};
   }
   TDBManager& engine = *Engine();
-  if (EN < 1 || EN > engine.NTotalPhysical() || !FDataBase->CurrentStructure() || !engine.ExportAccess()) return {};
+  if (EN < 1 || EN > engine.NTotalPhysical() || !FDataBase->CurrentStructure() || !engine.ExportAccess())
+    return {};
   if (!FDataBase->QuickReadStructure(EN, IsOpenRecord)) return {};
   return FDataBase->CurrentStructure()->MoleculeToVariant();
 }
@@ -96,7 +98,8 @@ bool TZarnDocObject::CollectCodes(Variant& Data, int32_t NCurrentRead, int32_t N
   return CollectCodesWithID(Data, NCurrentRead, NTotalRead, -1);
 }
 
-bool TZarnDocObject::CollectCodesWithID(Variant& Data, int32_t NCurrentRead, int32_t NTotal, int32_t IDFieldN) {
+bool TZarnDocObject::CollectCodesWithID(Variant& Data, int32_t NCurrentRead, int32_t NTotal,
+                                        int32_t IDFieldN) {
   if (!FDataBase || VarIsEmpty(Data)) return false;
   TDBManager& engine = *Engine();
   try {
@@ -185,8 +188,8 @@ bool TZarnDocObject::CollectSortedStrCodes(const AnsiString& FileName, int32_t P
                                       PropertyMissedAction);
 }
 
-int32_t TZarnDocObject::CollectDigitalFields(Variant& FieldList, Variant& PhysicalEntryList, Variant& DataList,
-                                             int32_t MissedType, bool IsDisplayProgress) {
+int32_t TZarnDocObject::CollectDigitalFields(Variant& FieldList, Variant& PhysicalEntryList,
+                                             Variant& DataList, int32_t MissedType, bool IsDisplayProgress) {
   constexpr int32_t kBadFields = 2, kNoWindow = 1, kBadRecord = 3, kNoExport = 5, kNoFieldList = 6,
                     kNoRecords = 7;
   if (!FDataBase) return kNoWindow;
@@ -227,16 +230,19 @@ int32_t TZarnDocObject::CollectDigitalFields(Variant& FieldList, Variant& Physic
   // Values are written in place when the array's bytes are aligned for them, as they are when the
   // program made the array.
   if (reinterpret_cast<uintptr_t>(bytes.Bytes()) % alignof(float) == 0)
-    return engine.CollectDigitalForExternal(MissedType, static_cast<int32_t>(records.size()), IsDisplayProgress,
-                                            &fields, records.data(), reinterpret_cast<float*>(bytes.Bytes()));
+    return engine.CollectDigitalForExternal(MissedType, static_cast<int32_t>(records.size()),
+                                            IsDisplayProgress, &fields, records.data(),
+                                            reinterpret_cast<float*>(bytes.Bytes()));
   std::vector<float> values(static_cast<size_t>(cells));
-  const int32_t result = engine.CollectDigitalForExternal(
-      MissedType, static_cast<int32_t>(records.size()), IsDisplayProgress, &fields, records.data(), values.data());
+  const int32_t result =
+      engine.CollectDigitalForExternal(MissedType, static_cast<int32_t>(records.size()), IsDisplayProgress,
+                                       &fields, records.data(), values.data());
   if (result == 0) std::memcpy(bytes.Bytes(), values.data(), values.size() * 4);
   return result;
 }
 
-int32_t TZarnDocObject::EditDigitalFields(const AnsiString& FieldIndexList, Variant& Data, bool IsDisplayProgress) {
+int32_t TZarnDocObject::EditDigitalFields(const AnsiString& FieldIndexList, Variant& Data,
+                                          bool IsDisplayProgress) {
   constexpr int32_t kNoWindow = 1, kBadIndex = 2, kBadField = 3, kNoFields = 4, kNoData = 5, kBadLength = 6,
                     kNoEditState = 10;
   if (!FDataBase) return kNoWindow;

@@ -41,8 +41,8 @@ void ShowChangedList(TMDIChild& Window) {
 
 }  // namespace
 
-int32_t TZarnDocObject::OverrideDataID(const Variant& IDData, const Variant& OverrideData, int32_t FieldNumber,
-                                       bool IsAppend, bool IsNonEmptyDataOverride) {
+int32_t TZarnDocObject::OverrideDataID(const Variant& IDData, const Variant& OverrideData,
+                                       int32_t FieldNumber, bool IsAppend, bool IsNonEmptyDataOverride) {
   if (!FDataBase) return -4;
   return FDataBase->OverrideDataByID(IDData, OverrideData, IsNonEmptyDataOverride, IsAppend, FieldNumber);
 }
@@ -98,7 +98,8 @@ void TZarnDocObject::reReadSet() {
 bool TZarnDocObject::Get_Bookmark(int32_t BookmarkIndex) {
   if (!FDataBase) return false;
   const TZOVNavigator& navigator = *FDataBase->DBNavigator();
-  return BookmarkIndex >= 1 && BookmarkIndex <= navigator.RecordCount() && navigator.GetBookmark(BookmarkIndex);
+  return BookmarkIndex >= 1 && BookmarkIndex <= navigator.RecordCount() &&
+         navigator.GetBookmark(BookmarkIndex);
 }
 
 void TZarnDocObject::Set_Bookmark(int32_t BookmarkIndex, bool Value) {
@@ -179,7 +180,8 @@ int32_t TZarnDocObject::InvertSet() {
   std::vector<bool> listed(static_cast<size_t>(Engine()->NTotalPhysical()) + 1, false);
   for (int32_t i = 0; i < list.Count(); ++i) {
     const int32_t physical = list.getAsLongint(i);
-    if (physical >= 1 && static_cast<size_t>(physical) < listed.size()) listed[static_cast<size_t>(physical)] = true;
+    if (physical >= 1 && static_cast<size_t>(physical) < listed.size())
+      listed[static_cast<size_t>(physical)] = true;
   }
   TInt32List others;
   for (size_t physical = 1; physical < listed.size(); ++physical)
