@@ -157,6 +157,12 @@ void Run(benchmark::State& state, TBench& b, const TCase& c) {
   TSide invoke, engine, lite;
   TDispID id = 0;
   if (!b.Doc->GetIDsOfNames(c.Member, id)) std::abort();
+  // The page cache is warmed by one untimed engine call, so that neither side reads the disk.
+  int64_t warm = 0;
+  if (!c.Engine(warm)) {
+    state.SkipWithError("the engine's call failed");
+    return;
+  }
   for (auto _ : state) {
     std::vector<Variant> args = c.Args();
     double start = scale::Seconds();

@@ -1,6 +1,7 @@
 #include "shell/automationinvoke.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/dispatch.h"
@@ -17,9 +18,9 @@ std::optional<int> MemberFor(const TAutoTypeInfo& Interface, TDispID DispID, std
     const TAutoMember& m = Interface.Members[i];
     if (m.DispID != DispID) continue;
     Known = m.Name;
-    const bool fits = m.Kind == TMemberKind::Put      ? (Flags & DISPATCH_PROPERTYPUT) != 0
-                      : m.Kind == TMemberKind::Get    ? (Flags & DISPATCH_PROPERTYGET) != 0
-                                                      : (Flags & DISPATCH_METHOD) != 0;
+    const bool fits = m.Kind == TMemberKind::Put   ? (Flags & DISPATCH_PROPERTYPUT) != 0
+                      : m.Kind == TMemberKind::Get ? (Flags & DISPATCH_PROPERTYGET) != 0
+                                                   : (Flags & DISPATCH_METHOD) != 0;
     if (fits) return static_cast<int>(i);
   }
   return std::nullopt;
@@ -48,8 +49,9 @@ Variant Converted(const Variant& Arg, TAutoType Type) {
   return Arg;
 }
 
-// A result or a written-back argument as the client gets it: texts as 16-bit strings.
-Variant ForClient(const Variant& Value, TAutoType Type) {
+// A result or a written-back argument as the client gets it: texts as 16-bit strings. Taken by
+// value, so that an array handed back is moved, not copied.
+Variant ForClient(Variant Value, TAutoType Type) {
   if (Type == TAutoType::BStr) return Variant(AnsiToWide(Value.AsString()));
   if (Type == TAutoType::None) return {};
   return Value;
@@ -75,8 +77,8 @@ Variant InvokeAutoMember(const TAutoTypeInfo& Interface, TDispID DispID, std::ui
     if (!index) throw EOleSysError(AnsiString(known) + ": member not found for this kind of call");
     const TAutoMember& member = Interface.Members[static_cast<size_t>(*index)];
     if (Args.size() != member.Params.size())
-      throw EOleSysError(AnsiString(member.Name) + ": invalid number of parameters (" + IntToStr(Args.size()) +
-                         " given, " + IntToStr(member.Params.size()) + " expected)");
+      throw EOleSysError(AnsiString(member.Name) + ": invalid number of parameters (" +
+                         IntToStr(Args.size()) + " given, " + IntToStr(member.Params.size()) + " expected)");
     std::vector<Variant> converted;
     converted.reserve(Args.size());
     for (size_t i = 0; i < Args.size(); ++i) {
@@ -88,7 +90,7 @@ Variant InvokeAutoMember(const TAutoTypeInfo& Interface, TDispID DispID, std::ui
     }
     Variant result = ForClient(Call(*index, converted), member.Result);
     for (size_t i = 0; i < Args.size(); ++i)
-      if (member.Params[i].InOut) Args[i] = ForClient(converted[i], member.Params[i].Type);
+      if (member.Params[i].InOut) Args[i] = ForClient(std::move(converted[i]), member.Params[i].Type);
     return result;
   } catch (const EOleSysError&) {
     throw;
@@ -100,7 +102,6 @@ Variant InvokeAutoMember(const TAutoTypeInfo& Interface, TDispID DispID, std::ui
     throw EOleSysError("Exception in automation member");
   }
 }
-
 
 // clang-format off
 Variant CallZarnAppMember(IZarnApp& Self, int Index, std::vector<Variant>& Args) {

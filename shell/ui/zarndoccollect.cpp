@@ -4,6 +4,7 @@
 // field indices) before a byte of it is used; a bad one gives the member's failing answer and
 // changes nothing. The engine writes the data, asking the export right; the object only moves its
 // bytes into the client's array, once.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -69,15 +70,55 @@ std::unique_ptr<TInt32List> RecordList(const Variant& Value, const TDBManager& E
   return list;
 }
 
-// Data becomes a byte array from 1 holding the stream's bytes.
-void StreamToArray(TMemoryStream& Stream, Variant& Data) {
-  if (Stream.Size() > INT32_MAX) throw EOutOfResources("The collected data do not fit an array");
-  const auto size = static_cast<int32_t>(Stream.Size());
-  Data = VarArrayCreate({1, size}, varByte);
-  if (size == 0) return;
-  const TLockedBytes bytes(Data);
-  std::memcpy(bytes.Bytes(), Stream.Memory(), static_cast<size_t>(size));
-}
+// A stream written straight into a new byte array from 1, which grows as a vector does; the array
+// is handed out at the stream's length, so that the collected bytes are written once.
+class TArrayStream : public TStream {
+ public:
+  TArrayStream() : FArray(VarArrayCreate({1, 0}, varByte)) {}
+  int64_t Read(void* Buffer, int64_t Count) override {
+    const int64_t n = std::clamp<int64_t>(FSize - FPosition, 0, std::max<int64_t>(Count, 0));
+    if (n > 0) {
+      std::memcpy(Buffer, TLockedBytes(FArray).Bytes() + FPosition, static_cast<size_t>(n));
+      FPosition += n;
+    }
+    return n;
+  }
+  int64_t Write(const void* Buffer, int64_t Count) override {
+    if (FPosition < 0 || Count <= 0) return 0;
+    const int64_t end = FPosition + Count;
+    if (end > FSize) SetSize(end);
+    std::memcpy(TLockedBytes(FArray).Bytes() + FPosition, Buffer, static_cast<size_t>(Count));
+    FPosition = end;
+    return Count;
+  }
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override {
+    FPosition = Origin == soBeginning ? Offset : Origin == soCurrent ? FPosition + Offset : FSize + Offset;
+    return FPosition;
+  }
+  int64_t Size() override { return FSize; }
+  void SetSize(int64_t NewSize) override {
+    NewSize = std::max<int64_t>(NewSize, 0);
+    if (NewSize > INT32_MAX) throw EOutOfResources("The collected data do not fit an array");
+    // Growing keeps the room the array has; only the length handed out follows the size.
+    if (NewSize > FLength) {
+      FLength = std::max<int64_t>(NewSize, std::min<int64_t>(2 * FLength, INT32_MAX));
+      VarArrayRedim(FArray, static_cast<int32_t>(FLength));
+    }
+    FSize = NewSize;
+    FPosition = std::min(FPosition, FSize);
+  }
+  // The array at the stream's length.
+  Variant TakeArray() {
+    VarArrayRedim(FArray, static_cast<int32_t>(FSize));
+    FLength = FSize;
+    return std::move(FArray);
+  }
+  const uint8_t* Bytes() { return TLockedBytes(FArray).Bytes(); }
+
+ private:
+  Variant FArray;
+  int64_t FLength = 0, FSize = 0, FPosition = 0;
+};
 
 }  // namespace
 
@@ -106,11 +147,11 @@ bool TZarnDocObject::CollectCodesWithID(Variant& Data, int32_t NCurrentRead, int
     const std::unique_ptr<TInt32List> records = RecordList(Data, engine);
     if (!records || !engine.ExportAccess()) return false;
     if (IDFieldN != -1 && (IDFieldN < 0 || IDFieldN >= FieldCount())) return false;
-    TMemoryStream stream;
+    TArrayStream stream;
     if (!engine.CollectStrCodesForExternal(records.get(), &stream, NCurrentRead, NTotal, IDFieldN,
                                            FDataBase->FDisplayProgress))
       return false;
-    StreamToArray(stream, Data);
+    Data = stream.TakeArray();
     return true;
   } catch (const std::exception&) {
     Data = Null();
@@ -138,13 +179,14 @@ bool TZarnDocObject::CollectStructures(Variant& StructureData) {
       }
     }
     if (!engine.ExportAccess()) return false;
-    TMemoryStream stream;
+    TArrayStream stream;
     if (!engine.CollectStructuresForExternal(&records, &stream)) return false;
-    if (stream.Size() > INT32_MAX) throw EOutOfResources("The collected structures do not fit an array");
-    // A longer array keeps its bytes beyond the stream's.
-    if (*length < stream.Size()) VarArrayRedim(StructureData, static_cast<int32_t>(stream.Size()));
-    const TLockedBytes bytes(StructureData);
-    std::memcpy(bytes.Bytes(), stream.Memory(), static_cast<size_t>(stream.Size()));
+    // A longer array keeps its bytes beyond the stream's; a shorter one is the stream's.
+    if (*length < stream.Size()) {
+      StructureData = stream.TakeArray();
+    } else {
+      std::memcpy(TLockedBytes(StructureData).Bytes(), stream.Bytes(), static_cast<size_t>(stream.Size()));
+    }
     return true;
   } catch (const std::exception&) {
     StructureData = Null();
@@ -169,9 +211,9 @@ bool TZarnDocObject::CollectAll(Variant& FieldNo, Variant& Data, int32_t NCurren
   try {
     const std::unique_ptr<TInt32List> records = RecordList(Data, engine);
     if (!records || !engine.ExportAccess()) return false;
-    TMemoryStream stream;
+    TArrayStream stream;
     if (!engine.CollectAllForExternal(fields, records.get(), &stream, NCurrentRead, NTotalRead)) return false;
-    StreamToArray(stream, Data);
+    Data = stream.TakeArray();
     return true;
   } catch (const std::exception&) {
     Data = Null();
