@@ -18,9 +18,9 @@ std::optional<int> MemberFor(const TAutoTypeInfo& Interface, TDispID DispID, std
     const TAutoMember& m = Interface.Members[i];
     if (m.DispID != DispID) continue;
     Known = m.Name;
-    const bool fits = m.Kind == TMemberKind::Put   ? (Flags & DISPATCH_PROPERTYPUT) != 0
-                      : m.Kind == TMemberKind::Get ? (Flags & DISPATCH_PROPERTYGET) != 0
-                                                   : (Flags & DISPATCH_METHOD) != 0;
+    const bool fits = m.Kind == TMemberKind::Put      ? (Flags & DISPATCH_PROPERTYPUT) != 0
+                      : m.Kind == TMemberKind::Get    ? (Flags & DISPATCH_PROPERTYGET) != 0
+                                                      : (Flags & DISPATCH_METHOD) != 0;
     if (fits) return static_cast<int>(i);
   }
   return std::nullopt;
@@ -77,8 +77,8 @@ Variant InvokeAutoMember(const TAutoTypeInfo& Interface, TDispID DispID, std::ui
     if (!index) throw EOleSysError(AnsiString(known) + ": member not found for this kind of call");
     const TAutoMember& member = Interface.Members[static_cast<size_t>(*index)];
     if (Args.size() != member.Params.size())
-      throw EOleSysError(AnsiString(member.Name) + ": invalid number of parameters (" +
-                         IntToStr(Args.size()) + " given, " + IntToStr(member.Params.size()) + " expected)");
+      throw EOleSysError(AnsiString(member.Name) + ": invalid number of parameters (" + IntToStr(Args.size()) +
+                         " given, " + IntToStr(member.Params.size()) + " expected)");
     std::vector<Variant> converted;
     converted.reserve(Args.size());
     for (size_t i = 0; i < Args.size(); ++i) {
@@ -102,6 +102,7 @@ Variant InvokeAutoMember(const TAutoTypeInfo& Interface, TDispID DispID, std::ui
     throw EOleSysError("Exception in automation member");
   }
 }
+
 
 // clang-format off
 Variant CallZarnAppMember(IZarnApp& Self, int Index, std::vector<Variant>& Args) {
