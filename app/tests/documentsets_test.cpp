@@ -471,7 +471,7 @@ TEST_F(DocumentSetsTest, MultiStructureSearchFindsRDKitsHits) {
 }
 
 // A client's structure search opens the query form with its structure and this database alone
-// chosen, from the plug-in's Tools menu entry.
+// chosen, from the plug-in's Tools menu entry, by name and by identifier alike.
 TEST_F(DocumentSetsTest, StructureSearchOpensTheQueryFormWithThisDatabaseChosen) {
   const AnsiString base = MakeBulkDatabase(5);
   const AnsiString other = MakeFixtureDatabase(folder.Path(), "other", 2);
@@ -479,9 +479,11 @@ TEST_F(DocumentSetsTest, StructureSearchOpensTheQueryFormWithThisDatabaseChosen)
   const std::vector<TAutomationCall> done =
       Run({ByName("OpenDocument", Method, {Variant(base + ".zov"), Variant(AnsiString())}),
            ByName("StructureSearch", Method,
-                  {SmilesMolecule("c1ccccc1"), Variant(int32_t{0}), Variant(false)}, 0)});
-  ASSERT_EQ(done.size(), 2u);
+                  {SmilesMolecule("c1ccccc1"), Variant(int32_t{0}), Variant(false)}, 0),
+           ById(266, Method, {SmilesMolecule("c1ccccc1"), Variant(int32_t{0}), Variant(false)}, 0)});
+  ASSERT_EQ(done.size(), 3u);
   EXPECT_EQ(done[1].Error, "");
+  EXPECT_EQ(done[2].Error, "");
   ProcessEvents();
   ASSERT_NE(FormSearch, nullptr);
   EXPECT_TRUE(FormSearch->Visible());
