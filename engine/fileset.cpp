@@ -93,6 +93,11 @@ void TDBManager::CheckFileSet() {
   OpenReadOnlyFor(text + Format(DamagedText, BaseName()));
 }
 
+void TDBManager::RefuseWritingFor(const AnsiString& File, const AnsiString& What) {
+  FDamagedFiles.emplace_back(File, What);
+  OpenReadOnlyFor("The file " + File + " " + What + ".\r\n" + Format(DamagedText, BaseName()));
+}
+
 void TDBManager::OpenReadOnlyFor(const AnsiString& Reason) {
   FIsReadOnly = true;
   // A read-only open takes no lock and so never keeps a writer out.

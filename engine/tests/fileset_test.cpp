@@ -43,6 +43,19 @@ class FileSetTest : public testing::Test {
     D.WriteFile(1, 0, First, Count, true);
   }
 
+  // The files of another database, made later than this one's, with 3 records: of the same fields,
+  // or with a text field more in the main table and an integer more in the sub-table.
+  static std::map<std::string, std::string> ForeignFiles(TTestDatabase& Other, bool OtherFields) {
+    if (OtherFields) {
+      Other.AddField("Code", ftv::ANSIString, 5004, 0);
+      Other.AddField("Mass", ftv::Integer, 5005, 1);
+    }
+    Make(Other, 46100.25, 40, 3);
+    // Opened once, so that it has its address caches and index too.
+    std::make_unique<TDBManager>(nullptr, nullptr, Other.db.BaseName(), nullptr, "", false, false).reset();
+    return Other.Files();
+  }
+
   std::unique_ptr<TDBManager> Open() {
     return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
   }
@@ -87,11 +100,16 @@ class FileSetTest : public testing::Test {
   TTestDatabase d;
 };
 
+// Where a case's file comes from when another database's takes its place.
+enum class Foreign { None, Twin, OtherFields };
+
 struct DamageCase {
   const char* Name;
   const char* File;  // the file damaged, named in the message
   const char* What;  // what the message says of it; "" where the open offers the repair instead
   std::function<void(const std::string& Path, const std::string& Bytes)> Damage;
+  // The damage: the file of that name of another database (Bytes are then that file's).
+  Foreign From = Foreign::None;
 };
 
 class DamagedSetTest : public FileSetTest, public testing::WithParamInterface<DamageCase> {};
@@ -104,7 +122,15 @@ TEST_P(DamagedSetTest, OpensReadOnlyNamingTheFileAndWritesNothing) {
   const std::string records = Records(*Open());
   ASSERT_EQ(records.substr(0, 18), "record 1-|1|note 1");
   const std::string path = d.Folder() + "/" + c.File;
-  c.Damage(path, pristine.at(c.File));
+  if (c.From == Foreign::None) {
+    c.Damage(path, pristine.at(c.File));
+  } else {
+    TTestDatabase other;
+    const auto files = ForeignFiles(other, c.From == Foreign::OtherFields);
+    ASSERT_TRUE(files.contains(c.File));
+    ASSERT_NE(files.at(c.File), pristine.at(c.File));
+    c.Damage(path, files.at(c.File));
+  }
   const auto damaged = Set();
   // The user declines the repair that the open offers for a damaged data file.
   for (int i = 0; i < 4; ++i) boxes->Answer(mrNo);
@@ -117,9 +143,8 @@ TEST_P(DamagedSetTest, OpensReadOnlyNamingTheFileAndWritesNothing) {
     ASSERT_FALSE(Boxes().empty());
     std::string messages;
     for (const AnsiString& text : Boxes()) messages += text + "\n";
-    // The repair question names the database, the other refusals the file.
-    const std::string named = *c.What != 0 ? path + " " + c.What : path;
-    EXPECT_TRUE(messages.find(named) != std::string::npos ||
+    // The repair question names the database, the other refusals the file and what is wrong.
+    EXPECT_TRUE((messages.find(path) != std::string::npos && messages.find(c.What) != std::string::npos) ||
                 (*c.What == 0 && messages.find(d.db.BaseName() + ". Repair") != std::string::npos))
         << messages;
     if (db) {
@@ -143,6 +168,7 @@ TEST_P(DamagedSetTest, OpensReadOnlyNamingTheFileAndWritesNothing) {
 }
 
 void Empty(const std::string& Path, const std::string&) { WriteBytes(Path, ""); }
+void Replace(const std::string& Path, const std::string& Bytes) { WriteBytes(Path, Bytes); }
 void CutInHalf(const std::string& Path, const std::string& Bytes) { WriteBytes(Path, Bytes.substr(0, Bytes.size() / 2)); }
 void Remove(const std::string& Path, const std::string&) { fs::remove(Path); }
 
@@ -155,8 +181,49 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"MainDataFileEmpty", "chem.000", "", Empty},
                     DamageCase{"MainDataFileCut", "chem.000", "", CutInHalf},
                     DamageCase{"SubTableDataFileCut", "chem_1.000", "", CutInHalf},
-                    DamageCase{"DefinitionCut", "chem.zov", "", CutInHalf}),
+                    DamageCase{"DefinitionCut", "chem.zov", "", CutInHalf},
+                    DamageCase{"SubTableDefinitionOfAnotherDatabase", "chem_1.dbp",
+                               "does not hold records of the fields that", Replace, Foreign::OtherFields},
+                    DamageCase{"MainDataFileOfAnotherDatabase", "chem.000",
+                               "does not hold records of the fields that", Replace, Foreign::OtherFields},
+                    DamageCase{"MainDataFileOfADatabaseOfTheSameFields", "chem.000", "", Replace, Foreign::Twin}),
     [](const auto& c) { return std::string(c.param.Name); });
+
+// The address cache and index of another database are not taken: they disagree with the data files,
+// which are read instead, without a word; the data files and definitions stay as they were, and the
+// caches written at the close are the database's own again, byte for byte but for the time of their
+// writing that each holds.
+TEST_F(FileSetTest, TheCachesOfAnotherDatabaseAreNotTaken) {
+  const auto pristine = Set();
+  const std::string records = Records(*Open());
+  TTestDatabase other;
+  const auto foreign = ForeignFiles(other, false);
+  for (const auto& [name, bytes] : pristine) {
+    if (!name.ends_with(".adb") && !name.ends_with(".idx")) continue;
+    SCOPED_TRACE(name);
+    Restore(pristine);
+    ASSERT_TRUE(foreign.contains(name));
+    WriteBytes(d.Folder() + "/" + name, foreign.at(name));
+    {
+      const auto db = Open();
+      EXPECT_FALSE(db->FIsReadOnly);
+      EXPECT_EQ(Records(*db), records);
+    }
+    EXPECT_TRUE(Boxes().empty());
+    const auto after = Set();
+    EXPECT_TRUE(WithoutCaches(after) == WithoutCaches(pristine));
+    for (const auto& [cache, was] : pristine) {
+      if (!cache.ends_with(".adb") && !cache.ends_with(".idx")) continue;
+      ASSERT_TRUE(after.contains(cache)) << cache;
+      const std::string& now = after.at(cache);
+      // The time of writing: after the magic in the address cache, after magic and version in the
+      // index.
+      const size_t time = cache.ends_with(".adb") ? 4 : 8;
+      EXPECT_EQ(now.size(), was.size()) << cache;
+      EXPECT_EQ(now.substr(0, time) + now.substr(time + 8), was.substr(0, time) + was.substr(time + 8)) << cache;
+    }
+  }
+}
 
 // Another process that writes the database makes a second open read-only with the in-use message
 // and cannot replace it (the engines of one program that open it by one name share its lock); once
@@ -235,10 +302,7 @@ TEST_F(FileSetTest, DamagedFilesNeitherCrashNorAreWritten) {
   const std::string records = Records(*Open());
   // Another database of the same fields, with other records.
   TTestDatabase other;
-  Make(other, 46100.25, 40, 3);
-  // Opened once, so that it has its address caches and index too.
-  std::make_unique<TDBManager>(nullptr, nullptr, other.db.BaseName(), nullptr, "", false, false).reset();
-  const std::map<std::string, std::string> foreign = other.Files();
+  const std::map<std::string, std::string> foreign = ForeignFiles(other, false);
 
   const char* seedText = std::getenv("ZARN_MUTATION_SEED");
   const char* runsText = std::getenv("ZARN_MUTATION_RUNS");
