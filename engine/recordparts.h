@@ -10,8 +10,11 @@
 
 struct TRecordParts {
   std::array<TMemoryStream, MaxTables> Part;  // empty for a table that does not exist
-  // Serialises the part of every existing table; false when one cannot be serialised.
-  bool Serialise(TDBManager& DB);
+  // Serialises the part of every existing table; false when one cannot be serialised. For an edit
+  // of Record (from 1), a value that did not read back soundly from its stored bytes (they do not
+  // come out of it again) and that the buffer still holds as it was read is written back as it is
+  // stored, and the structure's formula and weight with a structure kept so.
+  bool Serialise(TDBManager& DB, int32_t Record = 0);
 };
 
 // Writes Bytes at Offset of an open handle: false on a short write or failed seek.

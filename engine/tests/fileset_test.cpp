@@ -3,6 +3,7 @@
 // read-only with a message, and nothing of the set changes; the writer's lock goes with its process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -222,6 +223,122 @@ TEST_F(FileSetTest, TheCachesOfAnotherDatabaseAreNotTaken) {
       EXPECT_EQ(now.size(), was.size()) << cache;
       EXPECT_EQ(now.substr(0, time) + now.substr(time + 8), was.substr(0, time) + was.substr(time + 8)) << cache;
     }
+  }
+}
+
+// The "protected" bit of an unindexed structure field set in the definition: the structures no
+// longer read (they come out empty), and nothing tells. An edit of the first record's name writes its
+// structure, formula and weight back as they are stored: read through the sound definition, every
+// record is as it was but for the new name.
+TEST_F(FileSetTest, AnEditKeepsTheStoredBytesOfAValueThatDidNotRead) {
+  std::string plain, unindexed, flagged;
+  {
+    const auto db = Open();
+    const auto fieldList = [&db] {
+      TMemoryStream fields;
+      EXPECT_GE(db->FDBContent->SaveToStream(fields, 0, 11), 0);
+      return std::string(static_cast<const char*>(fields.Memory()), static_cast<size_t>(fields.Size()));
+    };
+    plain = fieldList();
+    db->FDBContent->GetItem(kStructureField)->TypeFlag &= static_cast<uint8_t>(~tfIndex);
+    unindexed = fieldList();
+    db->FDBContent->GetItem(kStructureField)->TypeFlag |= tfProtected;
+    flagged = fieldList();
+  }
+  const auto definition = [&](const std::string& Fields) {
+    std::string bytes = Set().at("chem.zov");
+    const size_t at = bytes.find(plain);
+    EXPECT_NE(at, std::string::npos);
+    return bytes.replace(at, plain.size(), Fields);
+  };
+  auto sound = WithoutCaches(Set());
+  sound["chem.zov"] = definition(unindexed);
+  auto damaged = sound;
+  damaged["chem.zov"] = definition(flagged);
+  Restore(sound);
+  const std::string records = Records(*Open());
+  ASSERT_EQ(records.substr(0, 18), "record 1-|1|note 1");
+  Restore(damaged);
+  {
+    const auto db = Open();
+    ASSERT_FALSE(db->FIsReadOnly);
+    db->FIsUpdateEnabled = true;
+    ASSERT_TRUE(db->ReadEntry(1));
+    EXPECT_EQ(db->FOneEntry->EntryContent(kStructureField)->FMolecule->FAtom->NAtoms(), 0u);
+    db->FOneEntry->EntryContent(kNameField)->FS[0] = "renamed";
+    ASSERT_TRUE(db->EditEntry(1));
+  }
+  auto edited = WithoutCaches(Set());
+  edited["chem.zov"] = sound.at("chem.zov");
+  Restore(edited);
+  EXPECT_EQ(Records(*Open()), "renamed" + records.substr(records.find('|')));
+}
+
+// One bit of a field definition changed, at seeded positions of the definition file's field list and
+// of the sub-table's definition: the open refuses, or opens read-only, or reads every record; an edit
+// of the first record's name then changes no other stored value (read back through the pristine
+// definitions), and the open never rewrites a definition. CI runs a short series;
+// ZARN_MUTATION_SEED and ZARN_MUTATION_RUNS choose a longer one.
+TEST_F(FileSetTest, OneBitOfAFieldDefinitionChanged) {
+  const auto pristine = Set();
+  std::string records, fieldList;
+  {
+    const auto db = Open();
+    records = Records(*db);
+    TMemoryStream fields;
+    ASSERT_GE(db->FDBContent->SaveToStream(fields, 0, 11), 0);
+    fieldList.assign(static_cast<const char*>(fields.Memory()), static_cast<size_t>(fields.Size()));
+  }
+  const size_t listAt = pristine.at("chem.zov").find(fieldList);
+  ASSERT_NE(listAt, std::string::npos);
+  const std::string renamed = "renamed" + records.substr(records.find('|'));
+  const char* seedText = std::getenv("ZARN_MUTATION_SEED");
+  const char* runsText = std::getenv("ZARN_MUTATION_RUNS");
+  const uint32_t first = seedText ? static_cast<uint32_t>(std::strtoul(seedText, nullptr, 10)) : 1;
+  const int32_t runs = runsText ? static_cast<int32_t>(std::strtol(runsText, nullptr, 10)) : 24;
+  for (int32_t i = 0; i < runs; ++i) {
+    const uint32_t seed = first + static_cast<uint32_t>(i);
+    std::mt19937 random(seed);
+    const std::string name = random() % 4 == 0 ? "chem_1.dbp" : "chem.zov";
+    std::string bytes = pristine.at(name);
+    const size_t at = name == "chem.zov" ? listAt + random() % fieldList.size() : random() % bytes.size();
+    const int bit = static_cast<int>(random() % 8);
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + name + " byte " + std::to_string(at) + " bit " +
+                 std::to_string(bit));
+    Restore(pristine);
+    WriteBytes(d.Folder() + "/" + name, bytes);
+    const auto damaged = Set();
+    for (int k = 0; k < 8; ++k) boxes->Answer(mrNo);
+    bool edited = false;
+    try {
+      const auto db = Open();
+      const std::string read = Records(*db);
+      TSingleEntry* value = db->FOneEntry->ContentFromName("Name");
+      if (!db->FIsReadOnly && value != nullptr) {
+        // A bit that gives a value another type of the same stored size (a text line read as a
+        // number with a unit) reads other values without a sign, as a bit inside a stored value
+        // does (the format has no checksums): every record is still there.
+        EXPECT_EQ(std::count(read.begin(), read.end(), '\n'), kRecords) << read;
+        db->FIsUpdateEnabled = true;
+        ASSERT_TRUE(db->ReadEntry(1));
+        value->FS[0] = "renamed";
+        edited = db->EditEntry(1);
+      }
+    } catch (const Exception&) {
+    }
+    const auto after = Set();
+    EXPECT_EQ(after.at("chem.zov"), damaged.at("chem.zov"));
+    EXPECT_EQ(after.at("chem_1.dbp"), damaged.at("chem_1.dbp"));
+    if (!edited) {
+      EXPECT_TRUE(WithoutCaches(after) == WithoutCaches(damaged));
+    }
+    // The data files as they are now, read through the pristine definitions.
+    auto restored = WithoutCaches(after);
+    restored["chem.zov"] = pristine.at("chem.zov");
+    restored["chem_1.dbp"] = pristine.at("chem_1.dbp");
+    Restore(restored);
+    EXPECT_EQ(Records(*Open()), edited ? renamed : records);
   }
 }
 
