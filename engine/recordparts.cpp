@@ -30,30 +30,26 @@ std::map<size_t, std::string> KeptValues(TDBManager& DB, int32_t t, int32_t n, i
   const TLongListar* list = DB.FFileList[t]->Items(n);
   if (list == nullptr || static_cast<int32_t>(list->MaxIndex()) <= k) return kept;
   const auto at = static_cast<uint32_t>(k);
-  const int64_t start = list->Data(at);
   const int32_t size = list->Data(at + 1) - list->Data(at);
   std::string record(static_cast<size_t>(std::max(size, 0)), '\0');
   const int handle = FileOpen(DB.DataFileName(t, n), fmOpenRead | fmShareDenyNone);
   if (handle < 0) return kept;
-  const bool read = size >= 4 && FileReadAt(handle, start, record.data(), size) == size;
+  const bool read = size >= 4 && FileReadAt(handle, list->Data(at), record.data(), size) == size;
   FileClose(handle);
-  if (!read) return kept;
   TFullEntryContent stored(DB.FDBContent.get(), DB.FAllList, 0, 0);
-  std::vector<TFullEntryContent::TValueSpan> spans;
-  if (stored.LoadFromMemoryAt(reinterpret_cast<const uint8_t*>(record.data()), size, true, true, t, &spans) < 0)
-    return kept;
-  for (size_t i = 0; i < spans.size(); ++i) {
-    TSingleEntry* value = stored.GetEntryContent(static_cast<uint32_t>(i));
+  std::map<size_t, TUnsoundValue> unsound;
+  if (!read || !ReadStoredRecord(stored, record, t, unsound)) return kept;
+  for (const auto& [i, value] : unsound) {
     TSingleEntry* buffer = DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(i));
-    if (value == nullptr || buffer == nullptr || value->FTableIndex != t) continue;
-    const std::string bytes = record.substr(4 + static_cast<size_t>(spans[i].Start), static_cast<size_t>(spans[i].Length));
-    const std::string asRead = ValueBytes(*value);
-    if (asRead != bytes && ValueBytes(*buffer) == asRead) kept[i] = bytes;
+    if (buffer != nullptr && ValueBytes(*buffer) == value.Written) kept[i] = value.Stored;
   }
   // The formula and weight are the structure's.
-  if (t == 0 && kept.contains(0))
+  if (t == 0 && kept.contains(0)) {
+    std::vector<TFullEntryContent::TValueSpan> spans;
+    stored.LoadFromMemoryAt(reinterpret_cast<const uint8_t*>(record.data()), size, false, false, t, &spans);
     for (size_t i = 1; i <= 2 && i < spans.size(); ++i)
       kept[i] = record.substr(4 + static_cast<size_t>(spans[i].Start), static_cast<size_t>(spans[i].Length));
+  }
   return kept;
 }
 
@@ -87,6 +83,23 @@ bool TRecordParts::Serialise(TDBManager& DB, int32_t Record) {
       }
     }
     std::memcpy(stream.Memory(), &length, 4);
+  }
+  return true;
+}
+
+bool ReadStoredRecord(TFullEntryContent& Content, const std::string& Record, int32_t TableIndex,
+                      std::map<size_t, TUnsoundValue>& Unsound) {
+  Unsound.clear();
+  std::vector<TFullEntryContent::TValueSpan> spans;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(Record.data());
+  if (Content.LoadFromMemoryAt(bytes, static_cast<int32_t>(Record.size()), true, true, TableIndex, &spans) < 0)
+    return false;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    TSingleEntry* value = Content.GetEntryContent(static_cast<uint32_t>(i));
+    if (value == nullptr || value->FTableIndex != TableIndex) continue;
+    std::string stored = Record.substr(4 + static_cast<size_t>(spans[i].Start), static_cast<size_t>(spans[i].Length));
+    std::string written = ValueBytes(*value);
+    if (written != stored) Unsound[i] = {std::move(stored), std::move(written)};
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -189,6 +190,87 @@ INSTANTIATE_TEST_SUITE_P(
                                "does not hold records of the fields that", Replace, Foreign::OtherFields},
                     DamageCase{"MainDataFileOfADatabaseOfTheSameFields", "chem.000", "", Replace, Foreign::Twin}),
     [](const auto& c) { return std::string(c.param.Name); });
+
+// A data file with a run of bytes cut out, at 20 seeded places in either table, and the repair
+// agreed to: the repaired database holds every record; every record wholly before the cut is kept,
+// and in the main table every one wholly after it, while a record the cut runs through never comes
+// back with a neighbour's structure. The damaged file stays beside it as "BAD_<file>". Records of
+// text values alone carry nothing that tells remains from a record (no checksums): the remains of
+// a cut can read as whole records there, and those after the cut can slide.
+TEST_F(FileSetTest, ACutDataFileKeepsEveryWholeRecord) {
+  constexpr int32_t kMany = 12;
+  Make(d, 46000.5, 1, kMany);
+  Open().reset();
+  const auto pristine = Set();
+  // Each record's main-table part ("name|count|atoms") and sub-table part (the note).
+  const auto parts = [](TDBManager& DB) {
+    std::vector<std::pair<std::string, std::string>> read;
+    for (int32_t r = 1; r <= DB.NTotalPhysical(); ++r) {
+      if (!DB.ReadEntry(r)) break;
+      const TFullEntryContent& c = *DB.FOneEntry;
+      const TDrawMolecule* m = c.EntryContent(kStructureField)->FMolecule.get();
+      read.emplace_back(c.EntryContent(kNameField)->FS[0] + "|" + std::to_string(c.EntryContent(kCountField)->FL[0]) +
+                            "|" + std::to_string(m ? m->FAtom->NAtoms() : 0u),
+                        c.EntryContent(kNoteField)->FS[0]);
+    }
+    return read;
+  };
+  const auto original = parts(*Open());
+  ASSERT_EQ(original.size(), static_cast<size_t>(kMany));
+  std::vector<int32_t> starts[2];
+  for (int32_t t = 0; t < 2; ++t) {
+    starts[t] = {0};
+    const std::string& bytes = pristine.at(t == 0 ? "chem.000" : "chem_1.000");
+    for (size_t at = 0; at < bytes.size();) {
+      int32_t length = 0;
+      std::memcpy(&length, &bytes[at], 4);
+      at += 4 + static_cast<size_t>(length);
+      starts[t].push_back(static_cast<int32_t>(at));
+    }
+  }
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    std::mt19937 random(seed);
+    const int32_t table = static_cast<int32_t>(random() % 2);
+    const std::string name = table == 0 ? "chem.000" : "chem_1.000";
+    std::string bytes = pristine.at(name);
+    const size_t at = random() % bytes.size(), cut = std::min<size_t>(1 + random() % 64, bytes.size() - at);
+    bytes.erase(at, cut);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + std::to_string(cut) + " bytes cut from " + name +
+                 " at " + std::to_string(at));
+    Restore(pristine);
+    WriteBytes(d.Folder() + "/" + name, bytes);
+    boxes->Answer(mrYes);
+    try {
+      Open();
+    } catch (const Exception&) {
+      // The repair closes the window for a reload.
+    }
+    // Remains that read as whole records leave the file whole but short: the open pads it at its
+    // end as it does a file whose last append was lost, and the records after the cut slide.
+    const bool repaired = fs::exists(d.Folder() + "/BAD_" + name);
+    if (repaired) {
+      EXPECT_EQ(ReadBytes(d.Folder() + "/BAD_" + name), bytes);
+    }
+    const auto now = parts(*Open());
+    ASSERT_EQ(now.size(), original.size());
+    for (int32_t r = 0; r < kMany; ++r) {
+      const std::string& got = table == 0 ? now[r].first : now[r].second;
+      const std::string& was = table == 0 ? original[r].first : original[r].second;
+      const size_t start = static_cast<size_t>(starts[table][r]), end = static_cast<size_t>(starts[table][r + 1]);
+      if (end <= at || (repaired && table == 0 && start >= at + cut)) {
+        EXPECT_EQ(got, was) << "record " << r + 1;
+      } else if (table == 0) {
+        // A record the cut runs through is left out (an empty stand-in), or its structure is its own:
+        // where its length still adds up, the values after the structure can hold bytes of the
+        // next record, as a changed bit inside a stored value can.
+        const auto atoms = [](const std::string& Part) { return Part.substr(Part.rfind('|')); };
+        EXPECT_TRUE(got.starts_with("|") || atoms(got) == atoms(was)) << "record " << r + 1 << ": " << got;
+      }
+      // The other table is untouched.
+      EXPECT_EQ(table == 0 ? now[r].second : now[r].first, table == 0 ? original[r].second : original[r].first);
+    }
+  }
+}
 
 // The address cache and index of another database are not taken: they disagree with the data files,
 // which are read instead, without a word; the data files and definitions stay as they were, and the
