@@ -10,10 +10,13 @@
 #include <map>
 #include <random>
 
+#include "engine/enginewindows.h"
+#include "engine/tests/convertfixture.h"
 #include "engine/tests/killharness.h"
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
 #include "platform/rtl/classes.h"
+#include "platform/rtl/filelock.h"
 #include "platform/rtl/msgbox.h"
 
 namespace {
@@ -476,6 +479,41 @@ TEST_F(FileSetTest, OneWriterAtATime) {
   const auto after = Open();
   EXPECT_FALSE(after->FIsReadOnly);
   EXPECT_TRUE(after->FReadOnlyReason.empty());
+}
+
+// A definition-only open (batch work) holds the writer's lock only while it reads the definition,
+// which it may rewrite: another program may take the lock afterwards, and while another program
+// writes, the definition-only open rewrites nothing.
+TEST_F(FileSetTest, ADefinitionOnlyOpenHoldsTheLockOnlyWhileItReads) {
+  const auto definitionOnly = [this] {
+    return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, true);
+  };
+  const auto batch = definitionOnly();
+  EXPECT_FALSE(batch->FIsReadOnly);
+  EXPECT_EQ(RunChild(nullptr, [&](int32_t) { return !Open()->FIsReadOnly; }, 1).Confirmed, 1);
+  // While this program writes a database of an older version, another one, the child, that opens
+  // its definition is refused the conversion, and no file changes.
+  OldDatabase older(10, {3});
+  TFileLock writer;
+  ASSERT_EQ(writer.Take(older.Folder() + "/" + kLockFile), TFileLock::TResult::Taken);
+  const auto files = older.Snapshot();
+  const TChildEnd child = RunChild(
+      [] {
+        EngineWindows().AskOldFormatConversion = [](const AnsiString&, int32_t& Mode) {
+          Mode = 0;
+          return static_cast<int32_t>(mrYes);
+        };
+      },
+      [&](int32_t) {
+        try {
+          TDBManager(nullptr, nullptr, older.Base(), nullptr, "", false, true);
+        } catch (const Exception&) {
+        }
+        return Boxes().size() == 1 && Boxes().front().find("read-only and cannot be converted") != std::string::npos;
+      },
+      1);
+  EXPECT_EQ(child.Confirmed, 1);
+  EXPECT_TRUE(older.Snapshot() == files);
 }
 
 // The lock file is never followed through a link: one planted there makes the open read-only and
