@@ -91,8 +91,7 @@ bool TDBManager::LoadDefinitionFile(const AnsiString& FileName) {
   const int32_t readVersion = FCurrentDataVersion;
   // A conversion rewrites the files: never those of a database opened read-only (another program
   // may be writing it).
-  if (conversion != 0 && FIsReadOnly)
-    return Refuse(FOwner, Format(ReadOnlyConversionText, BaseName()));
+  if (conversion != 0 && FIsReadOnly) return Refuse(FOwner, Format(ReadOnlyConversionText, BaseName()));
   if (conversion != 0 && !ConvertDatabase(conversion, choice == 1 ? 1 : 0, 0)) return false;
   LoadSubTables(path, readVersion);
   if (conversion != 0 && choice != 1)

@@ -69,9 +69,10 @@ TFileLock::TResult TDBManager::LockForWriting() {
 void TDBManager::TakeWriterLock() {
   const TFileLock::TResult taken = LockForWriting();
   if (taken == TFileLock::TResult::Taken) return;
-  OpenReadOnlyFor(taken == TFileLock::TResult::Busy ? Format(InUseText, BaseName())
-                                                     : "The lock file " + LockFileName(BaseName()) +
-                                                           " cannot be made. " + Format(DamagedText, BaseName()));
+  OpenReadOnlyFor(taken == TFileLock::TResult::Busy
+                      ? Format(InUseText, BaseName())
+                      : "The lock file " + LockFileName(BaseName()) + " cannot be made. " +
+                            Format(DamagedText, BaseName()));
 }
 
 void TDBManager::CheckFileSet() {

@@ -66,7 +66,8 @@ bool TRecordParts::Serialise(TDBManager& DB, int32_t Record) {
     stream.WriteBuffer(&length, 4);
     length = DB.FOneEntry->SaveToStream(stream, t);
     if (length < 0) return false;
-    const std::map<size_t, std::string> kept = n >= 0 ? KeptValues(DB, t, n, k) : std::map<size_t, std::string>{};
+    const std::map<size_t, std::string> kept =
+        n >= 0 ? KeptValues(DB, t, n, k) : std::map<size_t, std::string>{};
     if (!kept.empty()) {
       // The part again, value by value, the kept ones as they are stored (the formula and weight
       // are already refreshed from the structure by the write above).
@@ -92,12 +93,14 @@ bool ReadStoredRecord(TFullEntryContent& Content, const std::string& Record, int
   Unsound.clear();
   std::vector<TFullEntryContent::TValueSpan> spans;
   const auto* bytes = reinterpret_cast<const uint8_t*>(Record.data());
-  if (Content.LoadFromMemoryAt(bytes, static_cast<int32_t>(Record.size()), true, true, TableIndex, &spans) < 0)
+  if (Content.LoadFromMemoryAt(bytes, static_cast<int32_t>(Record.size()), true, true, TableIndex, &spans) <
+      0)
     return false;
   for (size_t i = 0; i < spans.size(); ++i) {
     TSingleEntry* value = Content.GetEntryContent(static_cast<uint32_t>(i));
     if (value == nullptr || value->FTableIndex != TableIndex) continue;
-    std::string stored = Record.substr(4 + static_cast<size_t>(spans[i].Start), static_cast<size_t>(spans[i].Length));
+    std::string stored =
+        Record.substr(4 + static_cast<size_t>(spans[i].Start), static_cast<size_t>(spans[i].Length));
     std::string written = ValueBytes(*value);
     if (written != stored) Unsound[i] = {std::move(stored), std::move(written)};
   }

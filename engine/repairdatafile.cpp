@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -42,7 +43,8 @@ bool ReadRest(int Handle, std::vector<uint8_t>& Buffer) {
   const int64_t rest = end - position;
   if (position < 0 || rest < MinScanned || rest > MaxScanned) return false;
   Buffer.resize(static_cast<size_t>(rest));
-  const bool read = FileSeek(Handle, position, 0) == position && FileRead(Handle, Buffer.data(), rest) == rest;
+  const bool read =
+      FileSeek(Handle, position, 0) == position && FileRead(Handle, Buffer.data(), rest) == rest;
   FileSeek(Handle, 0, 2);
   return read;
 }
@@ -72,11 +74,13 @@ bool WritesBackAsStored(TFullEntryContent& Reader, const std::string& Record, in
          std::memcmp(written.Memory(), Record.data() + 4, Record.size() - 4) == 0;
 }
 
-// The intact tail from the handle's position on: the smallest start from which the rest is a chain
-// of records that each read whole and write back as the very bytes stored, so that the remains of a
-// cut record never pass for one. Offset: that start in the file, Count: its records; (-1, 0) when
-// there is none.
-void ScanSoundChain(int Handle, TFullEntryContent& Reader, int32_t TableIndex, int32_t& Offset, int32_t& Count) {
+// From the handle's position: the smallest start from which the rest is a chain of records (Int32
+// length 0 .. 1,000,000,000, then that many bytes) ending exactly at the end, each of whose records
+// Sound accepts (given the record's bytes, its length word first) where Sound is given. Offset:
+// that start in the file, Count: its records; (-1, 0) when there is none or the rest is out of
+// limits. The handle ends at the end.
+void ScanChain(int Handle, const std::function<bool(const std::string&)>& Sound, int32_t& Offset,
+               int32_t& Count) {
   Offset = -1;
   Count = 0;
   const int64_t position = FileSeek(Handle, 0, 1);
@@ -95,9 +99,9 @@ void ScanSoundChain(int Handle, TFullEntryContent& Reader, int32_t TableIndex, i
     for (int64_t at = s; sound[static_cast<size_t>(at)] == 2; at = next(at)) path.push_back(at);
     for (auto at = path.rbegin(); at != path.rend(); ++at) {
       const auto record = static_cast<size_t>(*at);
-      const std::string bytes(reinterpret_cast<const char*>(&buffer[record]),
-                              static_cast<size_t>(next(*at) - *at));
-      sound[record] = sound[static_cast<size_t>(next(*at))] == 1 && WritesBackAsStored(Reader, bytes, TableIndex);
+      sound[record] = sound[static_cast<size_t>(next(*at))] == 1 &&
+                      (!Sound || Sound(std::string(reinterpret_cast<const char*>(&buffer[record]),
+                                                   static_cast<size_t>(next(*at) - *at))));
     }
     if (sound[static_cast<size_t>(s)] != 1) continue;
     for (int64_t at = s; at < rest; at = next(at)) ++Count;
@@ -141,7 +145,8 @@ void MoveLaterFilesDown(TDBManager& DB, int32_t FileNumber) {
 
 // The end of the records before End (the good part) once the last ones that do not write back as
 // stored are left out; RecordNo (the damaged record's number) goes down with them.
-int32_t SoundHeadEnd(int Handle, int32_t End, TFullEntryContent& Reader, int32_t TableIndex, int32_t& RecordNo) {
+int32_t SoundHeadEnd(int Handle, int32_t End, TFullEntryContent& Reader, int32_t TableIndex,
+                     int32_t& RecordNo) {
   std::vector<int32_t> starts;
   for (int64_t at = 0; at < End;) {
     int32_t length = -1;
@@ -170,7 +175,11 @@ int32_t Rebuild(TDBManager& DB, int Handle, int32_t FileNumber, int32_t TableInd
   int32_t tailOffset = -1, tailCount = 0;
   TFullEntryContent reader(DB.FDBContent.get(), DB.FAllList, 0, 0);
   if (FileSeek(Handle, int64_t{BadOffset} + 1, 0) == int64_t{BadOffset} + 1)
-    ScanSoundChain(Handle, reader, TableIndex, tailOffset, tailCount);
+    // The remains of a cut record never pass for one: every record of the tail reads whole and
+    // writes back as the very bytes stored.
+    ScanChain(
+        Handle, [&](const std::string& Record) { return WritesBackAsStored(reader, Record, TableIndex); },
+        tailOffset, tailCount);
   // The good records before the damage end where the last of them that writes back as stored
   // ends: the remains of a cut record can pass the open's reading as a record.
   BadOffset = SoundHeadEnd(Handle, BadOffset, reader, TableIndex, BadRecordNo);
@@ -210,19 +219,7 @@ bool WriteEmptyRecords(TFullEntryContent& Content, int32_t TableIndex, int32_t C
 }
 
 void ScanRecordChain(int Handle, int32_t& Offset, int32_t& Count) {
-  Offset = -1;
-  Count = 0;
-  const int64_t position = FileSeek(Handle, 0, 1);
-  std::vector<uint8_t> buffer;
-  if (!ReadRest(Handle, buffer)) return;
-  const std::vector<uint8_t> ends = ChainEnds(buffer);
-  const auto rest = static_cast<int64_t>(buffer.size());
-  for (int64_t s = 0; s + 4 <= rest; ++s) {
-    if (ends[static_cast<size_t>(s)] == 0) continue;
-    for (int64_t at = s; at < rest; at += 4 + LengthAt(&buffer[static_cast<size_t>(at)])) ++Count;
-    Offset = static_cast<int32_t>(position + s);
-    return;
-  }
+  ScanChain(Handle, nullptr, Offset, Count);
 }
 
 int32_t RepairDataFile(TDBManager& DB, int32_t FileNumber, int32_t TableIndex, bool& Blocked,

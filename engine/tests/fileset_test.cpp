@@ -66,7 +66,8 @@ class FileSetTest : public testing::Test {
   }
   std::map<std::string, std::string> Set() const { return d.Files(); }
   static std::map<std::string, std::string> WithoutCaches(std::map<std::string, std::string> Files) {
-    std::erase_if(Files, [](const auto& f) { return f.first.ends_with(".adb") || f.first.ends_with(".idx"); });
+    std::erase_if(Files,
+                  [](const auto& f) { return f.first.ends_with(".adb") || f.first.ends_with(".idx"); });
     return Files;
   }
   void Restore(const std::map<std::string, std::string>& Files) {
@@ -87,10 +88,13 @@ class FileSetTest : public testing::Test {
       };
       const auto firstText = [](const TSingleEntry& e) { return e.FS[0]; };
       text += field(kNameField, firstText) + "|" +
-              field(kCountField, [](const TSingleEntry& e) { return std::to_string(e.FL[0]); }) +
-              "|" + field(kNoteField, firstText) + "|" + field(kStructureField, [](const TSingleEntry& e) {
-                return std::to_string(e.FMolecule ? e.FMolecule->FAtom->NAtoms() : 0u);
-              }) + "\n";
+              field(kCountField, [](const TSingleEntry& e) { return std::to_string(e.FL[0]); }) + "|" +
+              field(kNoteField, firstText) + "|" +
+              field(kStructureField,
+                    [](const TSingleEntry& e) {
+                      return std::to_string(e.FMolecule ? e.FMolecule->FAtom->NAtoms() : 0u);
+                    }) +
+              "\n";
     }
     return text;
   }
@@ -172,10 +176,18 @@ TEST_P(DamagedSetTest, OpensReadOnlyNamingTheFileAndWritesNothing) {
   EXPECT_EQ(Records(*again), records);
 }
 
-void Empty(const std::string& Path, const std::string&) { WriteBytes(Path, ""); }
-void Replace(const std::string& Path, const std::string& Bytes) { WriteBytes(Path, Bytes); }
-void CutInHalf(const std::string& Path, const std::string& Bytes) { WriteBytes(Path, Bytes.substr(0, Bytes.size() / 2)); }
-void Remove(const std::string& Path, const std::string&) { fs::remove(Path); }
+void Empty(const std::string& Path, const std::string&) {
+  WriteBytes(Path, "");
+}
+void Replace(const std::string& Path, const std::string& Bytes) {
+  WriteBytes(Path, Bytes);
+}
+void CutInHalf(const std::string& Path, const std::string& Bytes) {
+  WriteBytes(Path, Bytes.substr(0, Bytes.size() / 2));
+}
+void Remove(const std::string& Path, const std::string&) {
+  fs::remove(Path);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedSetTest,
@@ -191,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "does not hold records of the fields that", Replace, Foreign::OtherFields},
                     DamageCase{"MainDataFileOfAnotherDatabase", "chem.000",
                                "does not hold records of the fields that", Replace, Foreign::OtherFields},
-                    DamageCase{"MainDataFileOfADatabaseOfTheSameFields", "chem.000", "", Replace, Foreign::Twin}),
+                    DamageCase{"MainDataFileOfADatabaseOfTheSameFields", "chem.000", "", Replace,
+                               Foreign::Twin}),
     [](const auto& c) { return std::string(c.param.Name); });
 
 // A data file with a run of bytes cut out, at 20 seeded places in either table, and the repair
@@ -212,8 +225,9 @@ TEST_F(FileSetTest, ACutDataFileKeepsEveryWholeRecord) {
       if (!DB.ReadEntry(r)) break;
       const TFullEntryContent& c = *DB.FOneEntry;
       const TDrawMolecule* m = c.EntryContent(kStructureField)->FMolecule.get();
-      read.emplace_back(c.EntryContent(kNameField)->FS[0] + "|" + std::to_string(c.EntryContent(kCountField)->FL[0]) +
-                            "|" + std::to_string(m ? m->FAtom->NAtoms() : 0u),
+      read.emplace_back(c.EntryContent(kNameField)->FS[0] + "|" +
+                            std::to_string(c.EntryContent(kCountField)->FL[0]) + "|" +
+                            std::to_string(m ? m->FAtom->NAtoms() : 0u),
                         c.EntryContent(kNoteField)->FS[0]);
     }
     return read;
@@ -259,7 +273,8 @@ TEST_F(FileSetTest, ACutDataFileKeepsEveryWholeRecord) {
     for (int32_t r = 0; r < kMany; ++r) {
       const std::string& got = table == 0 ? now[r].first : now[r].second;
       const std::string& was = table == 0 ? original[r].first : original[r].second;
-      const size_t start = static_cast<size_t>(starts[table][r]), end = static_cast<size_t>(starts[table][r + 1]);
+      const size_t start = static_cast<size_t>(starts[table][r]),
+                   end = static_cast<size_t>(starts[table][r + 1]);
       if (end <= at || (repaired && table == 0 && start >= at + cut)) {
         EXPECT_EQ(got, was) << "record " << r + 1;
       } else if (table == 0) {
@@ -270,7 +285,8 @@ TEST_F(FileSetTest, ACutDataFileKeepsEveryWholeRecord) {
         EXPECT_TRUE(got.starts_with("|") || atoms(got) == atoms(was)) << "record " << r + 1 << ": " << got;
       }
       // The other table is untouched.
-      EXPECT_EQ(table == 0 ? now[r].second : now[r].first, table == 0 ? original[r].second : original[r].first);
+      EXPECT_EQ(table == 0 ? now[r].second : now[r].first,
+                table == 0 ? original[r].second : original[r].first);
     }
   }
 }
@@ -306,7 +322,8 @@ TEST_F(FileSetTest, TheCachesOfAnotherDatabaseAreNotTaken) {
       // index.
       const size_t time = cache.ends_with(".adb") ? 4 : 8;
       EXPECT_EQ(now.size(), was.size()) << cache;
-      EXPECT_EQ(now.substr(0, time) + now.substr(time + 8), was.substr(0, time) + was.substr(time + 8)) << cache;
+      EXPECT_EQ(now.substr(0, time) + now.substr(time + 8), was.substr(0, time) + was.substr(time + 8))
+          << cache;
     }
   }
 }
@@ -440,40 +457,43 @@ TEST_F(FileSetTest, OneWriterAtATime) {
     EXPECT_FALSE(Open()->FIsReadOnly);
     EXPECT_TRUE(Boxes().empty());
     // The child, another process, is refused too.
-    const TChildEnd child = RunChild(nullptr, [&](int32_t) { return inUse(*Open()); }, 1);
+    const TChildEnd child = RunChild(
+        nullptr, [&](int32_t) { return inUse(*Open()); }, 1);
     EXPECT_EQ(child.Confirmed, 1);
     // Nor can another process replace the database by a new one of its name.
     const auto files = Set();
-    const TChildEnd replacing = RunChild(nullptr,
-                                         [&](int32_t) {
-                                           return !OpenOrCreateDatabase(nullptr, nullptr, d.db.BaseName(), "",
-                                                                        true, false, nullptr) &&
-                                                  Boxes().size() == 1 &&
-                                                  Boxes().front() == "The database " + d.db.BaseName() +
-                                                                         " is in use by another program or "
-                                                                         "window and cannot be replaced now.";
-                                         },
-                                         1);
+    const TChildEnd replacing = RunChild(
+        nullptr,
+        [&](int32_t) {
+          return !OpenOrCreateDatabase(nullptr, nullptr, d.db.BaseName(), "", true, false, nullptr) &&
+                 Boxes().size() == 1 &&
+                 Boxes().front() == "The database " + d.db.BaseName() +
+                                        " is in use by another program or "
+                                        "window and cannot be replaced now.";
+        },
+        1);
     EXPECT_EQ(replacing.Confirmed, 1);
     EXPECT_TRUE(Set() == files);
     // A second window that reaches the files by another name (a linked folder) is refused as
     // another program is.
     const std::string linked = d.Folder() + "/linked";
     fs::create_directory_symlink(d.Folder(), linked);
-    EXPECT_TRUE(inUse(*std::make_unique<TDBManager>(nullptr, nullptr, linked + "/chem", nullptr, "", false, false)));
+    EXPECT_TRUE(
+        inUse(*std::make_unique<TDBManager>(nullptr, nullptr, linked + "/chem", nullptr, "", false, false)));
     fs::remove(linked);
     EXPECT_EQ(Boxes().size(), 1u);
   }
   EXPECT_FALSE(Open()->FIsReadOnly);
   // A writer killed while it holds the database leaves it free.
   std::unique_ptr<TDBManager> held;
-  const TChildEnd killed = RunChild(nullptr,
-                                    [&](int32_t k) {
-                                      if (k == 1) held = Open();
-                                      if (k == 2) pause();
-                                      return !held->FIsReadOnly;
-                                    },
-                                    2, 1);
+  const TChildEnd killed = RunChild(
+      nullptr,
+      [&](int32_t k) {
+        if (k == 1) held = Open();
+        if (k == 2) pause();
+        return !held->FIsReadOnly;
+      },
+      2, 1);
   EXPECT_EQ(killed.Confirmed, 1);
   EXPECT_TRUE(WIFSIGNALED(killed.Status));
   const auto after = Open();
@@ -490,7 +510,10 @@ TEST_F(FileSetTest, ADefinitionOnlyOpenHoldsTheLockOnlyWhileItReads) {
   };
   const auto batch = definitionOnly();
   EXPECT_FALSE(batch->FIsReadOnly);
-  EXPECT_EQ(RunChild(nullptr, [&](int32_t) { return !Open()->FIsReadOnly; }, 1).Confirmed, 1);
+  EXPECT_EQ(RunChild(
+                nullptr, [&](int32_t) { return !Open()->FIsReadOnly; }, 1)
+                .Confirmed,
+            1);
   // While this program writes a database of an older version, another one, the child, that opens
   // its definition is refused the conversion, and no file changes.
   OldDatabase older(10, {3});
@@ -509,7 +532,8 @@ TEST_F(FileSetTest, ADefinitionOnlyOpenHoldsTheLockOnlyWhileItReads) {
           TDBManager(nullptr, nullptr, older.Base(), nullptr, "", false, true);
         } catch (const Exception&) {
         }
-        return Boxes().size() == 1 && Boxes().front().find("read-only and cannot be converted") != std::string::npos;
+        return Boxes().size() == 1 &&
+               Boxes().front().find("read-only and cannot be converted") != std::string::npos;
       },
       1);
   EXPECT_EQ(child.Confirmed, 1);
@@ -560,7 +584,8 @@ TEST_F(FileSetTest, DamagedFilesNeitherCrashNorAreWritten) {
     } else if (kind == 1) {
       bytes.erase(at, 1 + random() % 64);
     } else if (kind == 2) {
-      bytes.replace(at, std::min<size_t>(bytes.size() - at, 1 + random() % 32), std::string(1 + random() % 32, '\0'));
+      bytes.replace(at, std::min<size_t>(bytes.size() - at, 1 + random() % 32),
+                    std::string(1 + random() % 32, '\0'));
     } else {
       const auto swapped = foreign.find(name);
       bytes = swapped != foreign.end() ? swapped->second : std::string();
