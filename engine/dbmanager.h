@@ -583,6 +583,8 @@ class TDBManager : public TObject {
   void DeleteLockFile();
   // Opens read-only from here on for Reason, shown to the user once.
   void OpenReadOnlyFor(const AnsiString& Reason);
+  // Notes File as damaged by What ("is missing", ...) and opens read-only, saying so.
+  void RefuseWritingFor(const AnsiString& File, const AnsiString& What);
   void PrepareFields();
   // The one-pass build of the address cache; true when it ran and the open is repeated.
   bool BuildAddressCacheOnce();

@@ -32,6 +32,9 @@ constexpr char TautomerQuestion[] =
     "This data version contains mistake in tautomers handling. The mistake will be corrected now. It might "
     "required large time. Are you agree?";
 
+constexpr char ReadOnlyConversionText[] =
+    "The database %s is opened read-only and cannot be converted to the current format now.";
+
 constexpr uint32_t DefinitionMagic = 0xDA543D25;
 // The data version this program writes.
 constexpr int32_t DefinitionVersion = 11;
@@ -86,6 +89,9 @@ bool TDBManager::LoadDefinitionFile(const AnsiString& FileName) {
   // The sub-table definitions are in the layout of the version read; a conversion rewrites them in the
   // current one.
   const int32_t readVersion = FCurrentDataVersion;
+  // A conversion rewrites the files: never those of a database opened read-only (another program
+  // may be writing it).
+  if (conversion != 0 && FIsReadOnly) return Refuse(FOwner, Format(ReadOnlyConversionText, BaseName()));
   if (conversion != 0 && !ConvertDatabase(conversion, choice == 1 ? 1 : 0, 0)) return false;
   LoadSubTables(path, readVersion);
   if (conversion != 0 && choice != 1)

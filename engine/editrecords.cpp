@@ -48,7 +48,7 @@ bool TDBManager::EditEntry(int32_t EN) {
   // Every part is serialised, and every data file whose part changes size is copied whole with the
   // new part, before any data file is touched; the change then happens as one (datachange.h).
   TRecordParts parts;
-  if (!parts.Serialise(*this)) return false;
+  if (!parts.Serialise(*this, EN)) return false;
   if (FEditBatch) {
     std::array<std::string, MaxTables> waiting;
     if (KeepSizes(*this, parts, n, k, waiting)) return WaitInEditBatch(EN, n, k, waiting);

@@ -69,9 +69,10 @@ TFileLock::TResult TDBManager::LockForWriting() {
 void TDBManager::TakeWriterLock() {
   const TFileLock::TResult taken = LockForWriting();
   if (taken == TFileLock::TResult::Taken) return;
-  OpenReadOnlyFor(taken == TFileLock::TResult::Busy ? Format(InUseText, BaseName())
-                                                     : "The lock file " + LockFileName(BaseName()) +
-                                                           " cannot be made. " + Format(DamagedText, BaseName()));
+  OpenReadOnlyFor(taken == TFileLock::TResult::Busy
+                      ? Format(InUseText, BaseName())
+                      : "The lock file " + LockFileName(BaseName()) + " cannot be made. " +
+                            Format(DamagedText, BaseName()));
 }
 
 void TDBManager::CheckFileSet() {
@@ -91,6 +92,11 @@ void TDBManager::CheckFileSet() {
   AnsiString text;
   for (const auto& [file, what] : FDamagedFiles) text += "The file " + file + " " + what + ".\r\n";
   OpenReadOnlyFor(text + Format(DamagedText, BaseName()));
+}
+
+void TDBManager::RefuseWritingFor(const AnsiString& File, const AnsiString& What) {
+  FDamagedFiles.emplace_back(File, What);
+  OpenReadOnlyFor("The file " + File + " " + What + ".\r\n" + Format(DamagedText, BaseName()));
 }
 
 void TDBManager::OpenReadOnlyFor(const AnsiString& Reason) {

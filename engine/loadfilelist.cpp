@@ -6,6 +6,7 @@
 
 #include "core/readfast.h"
 #include "core/story.h"
+#include "engine/datafiles.h"
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
 #include "engine/enginewindows.h"
@@ -27,6 +28,20 @@ void ForgetUndecodedAtoms(TFullEntryContent& Content) {
     value->FMolecule->FAtom->ReDim(0);
     value->FMolecule->FBond->ReDim(0);
   }
+}
+
+// Whether the file is a whole chain of records (length words that run exactly to its end) none of
+// which reads as the table's definition says: records of another definition, which a repair would
+// replace with empty ones.
+bool NoRecordFits(int Handle, int64_t Size, TFullEntryContent& Content, bool Decode, int32_t TableIndex) {
+  int64_t at = 0;
+  while (at < Size) {
+    int32_t length = -1;
+    if (FileReadAt(Handle, at, &length, 4) != 4 || length < 0 || length > Size - at - 4) return false;
+    if (Content.LoadFromShareFileAt(Handle, at, length + 4, Decode, false, TableIndex) > 0) return false;
+    at += 4 + int64_t{length};
+  }
+  return Size > 0;
 }
 
 }  // namespace
@@ -83,12 +98,18 @@ int32_t TDBManager::LoadFileList(int32_t TableIndex, int32_t MaxFiles) {
       lastSize = FOneEntry->LoadFromShareFile(handle, decode, false, reader.get(), TableIndex);
       // Offsets are 32-bit: a file that grows past them is damaged from there on.
       if (lastSize < 0 || offset + lastSize > INT32_MAX) {
+        windows.Close();
+        damaged = true;
+        if (offset == 0 && NoRecordFits(handle, fileSize, *FOneEntry, decode, TableIndex)) {
+          const AnsiString definition =
+              TableFileName(BaseName(), TableIndex, TableIndex == 0 ? DefinitionFileExtension : "dbp");
+          RefuseWritingFor(name, "does not hold records of the fields that " + definition + " defines");
+          break;
+        }
         const int32_t good = static_cast<int32_t>(items.size());
         StoryAdd(FOwner, Format(GetResString(sDamagedRecord), name, good));
-        windows.Close();
         const int32_t repair[4] = {i, good, static_cast<int32_t>(offset), TableIndex};
         FRecoverList->Append(repair, 1);
-        damaged = true;
         break;
       }
       offset += lastSize;

@@ -146,9 +146,19 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
     if (!createOnlyContent) {
       TestWritable();
       RecoverInterruptedChange(*this);
+    } else if (LockForWriting() != TFileLock::TResult::Taken) {
+      // The definition's open writes it (a list found again, a conversion) only under the writer's
+      // lock.
+      FIsReadOnly = true;
     }
     OpenExistingDatabase(AIDFieldName, createOnlyContent);
-    if (createOnlyContent) return;
+    if (createOnlyContent) {
+      // Batch work that goes on to write takes the lock again for itself; a reader keeps no writer
+      // out.
+      FIsReadOnly = false;
+      FWriterLock.reset();
+      return;
+    }
     CheckFileSet();
   }
   // Listed until the engine is freed, also when the rest of the open raises.

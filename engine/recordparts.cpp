@@ -2,16 +2,62 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/rtl/filehandles.h"
+#include "records/fullentrycontent.h"
 
 namespace {
 // Room for ordinary records, so that serialising them needs no reallocation.
 constexpr int64_t PartCapacity = 655359;
 }  // namespace
 
-bool TRecordParts::Serialise(TDBManager& DB) {
+namespace {
+
+// The bytes one value writes, empty when it cannot be written.
+std::string ValueBytes(TSingleEntry& Value) {
+  TMemoryStream stream;
+  if (Value.SaveToStream(stream) < 0) return {};
+  return {static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())};
+}
+
+// The stored bytes, by value position, of the values of record k of data file n of table t that
+// are to be kept (see Serialise).
+std::map<size_t, std::string> KeptValues(TDBManager& DB, int32_t t, int32_t n, int32_t k) {
+  std::map<size_t, std::string> kept;
+  const TLongListar* list = DB.FFileList[t]->Items(n);
+  if (list == nullptr || static_cast<int32_t>(list->MaxIndex()) <= k) return kept;
+  const auto at = static_cast<uint32_t>(k);
+  const int32_t size = list->Data(at + 1) - list->Data(at);
+  std::string record(static_cast<size_t>(std::max(size, 0)), '\0');
+  const int handle = FileOpen(DB.DataFileName(t, n), fmOpenRead | fmShareDenyNone);
+  if (handle < 0) return kept;
+  const bool read = size >= 4 && FileReadAt(handle, list->Data(at), record.data(), size) == size;
+  FileClose(handle);
+  TFullEntryContent stored(DB.FDBContent.get(), DB.FAllList, 0, 0);
+  std::map<size_t, TUnsoundValue> unsound;
+  if (!read || !ReadStoredRecord(stored, record, t, unsound)) return kept;
+  for (const auto& [i, value] : unsound) {
+    TSingleEntry* buffer = DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(i));
+    if (buffer != nullptr && ValueBytes(*buffer) == value.Written) kept[i] = value.Stored;
+  }
+  // The formula and weight are the structure's.
+  if (t == 0 && kept.contains(0)) {
+    std::vector<TFullEntryContent::TValueSpan> spans;
+    stored.LoadFromMemoryAt(reinterpret_cast<const uint8_t*>(record.data()), size, false, false, t, &spans);
+    for (size_t i = 1; i <= 2 && i < spans.size(); ++i)
+      kept[i] = record.substr(4 + static_cast<size_t>(spans[i].Start), static_cast<size_t>(spans[i].Length));
+  }
+  return kept;
+}
+
+}  // namespace
+
+bool TRecordParts::Serialise(TDBManager& DB, int32_t Record) {
+  int32_t n = -1, k = 0;
+  if (Record > 0) DB.GetSO(Record, n, k);
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!DB.FFileList[t]) continue;
     TMemoryStream& stream = Part[static_cast<size_t>(t)];
@@ -20,7 +66,43 @@ bool TRecordParts::Serialise(TDBManager& DB) {
     stream.WriteBuffer(&length, 4);
     length = DB.FOneEntry->SaveToStream(stream, t);
     if (length < 0) return false;
+    const std::map<size_t, std::string> kept =
+        n >= 0 ? KeptValues(DB, t, n, k) : std::map<size_t, std::string>{};
+    if (!kept.empty()) {
+      // The part again, value by value, the kept ones as they are stored (the formula and weight
+      // are already refreshed from the structure by the write above).
+      stream.SetSize(4);
+      stream.SetPosition(4);
+      length = 0;
+      for (int32_t i = 0; i < DB.FOneEntry->Count(); ++i) {
+        TSingleEntry* value = DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(i));
+        if (value == nullptr || value->FTableIndex != t) continue;
+        const auto found = kept.find(static_cast<size_t>(i));
+        const std::string bytes = found != kept.end() ? found->second : ValueBytes(*value);
+        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        length += static_cast<int32_t>(bytes.size());
+      }
+    }
     std::memcpy(stream.Memory(), &length, 4);
+  }
+  return true;
+}
+
+bool ReadStoredRecord(TFullEntryContent& Content, const std::string& Record, int32_t TableIndex,
+                      std::map<size_t, TUnsoundValue>& Unsound) {
+  Unsound.clear();
+  std::vector<TFullEntryContent::TValueSpan> spans;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(Record.data());
+  if (Content.LoadFromMemoryAt(bytes, static_cast<int32_t>(Record.size()), true, true, TableIndex, &spans) <
+      0)
+    return false;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    TSingleEntry* value = Content.GetEntryContent(static_cast<uint32_t>(i));
+    if (value == nullptr || value->FTableIndex != TableIndex) continue;
+    std::string stored =
+        Record.substr(4 + static_cast<size_t>(spans[i].Start), static_cast<size_t>(spans[i].Length));
+    std::string written = ValueBytes(*value);
+    if (written != stored) Unsound[i] = {std::move(stored), std::move(written)};
   }
   return true;
 }

@@ -4,15 +4,31 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "engine/dbmanager.h"
 #include "platform/rtl/streams.h"
 
 struct TRecordParts {
   std::array<TMemoryStream, MaxTables> Part;  // empty for a table that does not exist
-  // Serialises the part of every existing table; false when one cannot be serialised.
-  bool Serialise(TDBManager& DB);
+  // Serialises the part of every existing table; false when one cannot be serialised. For an edit
+  // of Record (from 1), a value that did not read back soundly from its stored bytes (they do not
+  // come out of it again) and that the buffer still holds as it was read is written back as it is
+  // stored, and the structure's formula and weight with a structure kept so.
+  bool Serialise(TDBManager& DB, int32_t Record = 0);
 };
+
+// A value of a stored record that does not write back as the bytes it was read from: those bytes,
+// and the ones it writes.
+struct TUnsoundValue {
+  std::string Stored, Written;
+};
+// Reads the stored record Record (its length word first) of table TableIndex into Content as a full
+// read does; Unsound gets, by value position, each value of it that does not write back as stored.
+// False when the record does not read at all.
+bool ReadStoredRecord(TFullEntryContent& Content, const std::string& Record, int32_t TableIndex,
+                      std::map<size_t, TUnsoundValue>& Unsound);
 
 // Writes Bytes at Offset of an open handle: false on a short write or failed seek.
 bool WriteAt(int Handle, int64_t Offset, TMemoryStream& Bytes);

@@ -1,8 +1,9 @@
 #pragma once
 // Repairing a data file that holds a record which cannot be read: the good records before the
 // damage are kept, empty records stand in for what was lost, and the intact records after it (found
-// by a chain of record lengths that runs exactly to the end of the file) follow. The damaged file
-// is kept unchanged as "BAD_<file>" beside it.
+// by a chain of record lengths that runs exactly to the end of the file) follow. A record is kept
+// only where it reads whole and writes back as the very bytes stored, so that the remains of a cut
+// record never pass for one. The damaged file is kept unchanged as "BAD_<file>" beside it.
 
 #include <cstdint>
 

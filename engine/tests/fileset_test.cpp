@@ -3,15 +3,20 @@
 // read-only with a message, and nothing of the set changes; the writer's lock goes with its process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
 
+#include "engine/enginewindows.h"
+#include "engine/tests/convertfixture.h"
 #include "engine/tests/killharness.h"
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
 #include "platform/rtl/classes.h"
+#include "platform/rtl/filelock.h"
 #include "platform/rtl/msgbox.h"
 
 namespace {
@@ -43,12 +48,26 @@ class FileSetTest : public testing::Test {
     D.WriteFile(1, 0, First, Count, true);
   }
 
+  // The files of another database, made later than this one's, with 3 records: of the same fields,
+  // or with a text field more in the main table and an integer more in the sub-table.
+  static std::map<std::string, std::string> ForeignFiles(TTestDatabase& Other, bool OtherFields) {
+    if (OtherFields) {
+      Other.AddField("Code", ftv::ANSIString, 5004, 0);
+      Other.AddField("Mass", ftv::Integer, 5005, 1);
+    }
+    Make(Other, 46100.25, 40, 3);
+    // Opened once, so that it has its address caches and index too.
+    std::make_unique<TDBManager>(nullptr, nullptr, Other.db.BaseName(), nullptr, "", false, false).reset();
+    return Other.Files();
+  }
+
   std::unique_ptr<TDBManager> Open() {
     return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
   }
   std::map<std::string, std::string> Set() const { return d.Files(); }
   static std::map<std::string, std::string> WithoutCaches(std::map<std::string, std::string> Files) {
-    std::erase_if(Files, [](const auto& f) { return f.first.ends_with(".adb") || f.first.ends_with(".idx"); });
+    std::erase_if(Files,
+                  [](const auto& f) { return f.first.ends_with(".adb") || f.first.ends_with(".idx"); });
     return Files;
   }
   void Restore(const std::map<std::string, std::string>& Files) {
@@ -69,10 +88,13 @@ class FileSetTest : public testing::Test {
       };
       const auto firstText = [](const TSingleEntry& e) { return e.FS[0]; };
       text += field(kNameField, firstText) + "|" +
-              field(kCountField, [](const TSingleEntry& e) { return std::to_string(e.FL[0]); }) +
-              "|" + field(kNoteField, firstText) + "|" + field(kStructureField, [](const TSingleEntry& e) {
-                return std::to_string(e.FMolecule ? e.FMolecule->FAtom->NAtoms() : 0u);
-              }) + "\n";
+              field(kCountField, [](const TSingleEntry& e) { return std::to_string(e.FL[0]); }) + "|" +
+              field(kNoteField, firstText) + "|" +
+              field(kStructureField,
+                    [](const TSingleEntry& e) {
+                      return std::to_string(e.FMolecule ? e.FMolecule->FAtom->NAtoms() : 0u);
+                    }) +
+              "\n";
     }
     return text;
   }
@@ -87,11 +109,16 @@ class FileSetTest : public testing::Test {
   TTestDatabase d;
 };
 
+// Where a case's file comes from when another database's takes its place.
+enum class Foreign { None, Twin, OtherFields };
+
 struct DamageCase {
   const char* Name;
   const char* File;  // the file damaged, named in the message
   const char* What;  // what the message says of it; "" where the open offers the repair instead
   std::function<void(const std::string& Path, const std::string& Bytes)> Damage;
+  // The damage: the file of that name of another database (Bytes are then that file's).
+  Foreign From = Foreign::None;
 };
 
 class DamagedSetTest : public FileSetTest, public testing::WithParamInterface<DamageCase> {};
@@ -104,7 +131,15 @@ TEST_P(DamagedSetTest, OpensReadOnlyNamingTheFileAndWritesNothing) {
   const std::string records = Records(*Open());
   ASSERT_EQ(records.substr(0, 18), "record 1-|1|note 1");
   const std::string path = d.Folder() + "/" + c.File;
-  c.Damage(path, pristine.at(c.File));
+  if (c.From == Foreign::None) {
+    c.Damage(path, pristine.at(c.File));
+  } else {
+    TTestDatabase other;
+    const auto files = ForeignFiles(other, c.From == Foreign::OtherFields);
+    ASSERT_TRUE(files.contains(c.File));
+    ASSERT_NE(files.at(c.File), pristine.at(c.File));
+    c.Damage(path, files.at(c.File));
+  }
   const auto damaged = Set();
   // The user declines the repair that the open offers for a damaged data file.
   for (int i = 0; i < 4; ++i) boxes->Answer(mrNo);
@@ -117,9 +152,8 @@ TEST_P(DamagedSetTest, OpensReadOnlyNamingTheFileAndWritesNothing) {
     ASSERT_FALSE(Boxes().empty());
     std::string messages;
     for (const AnsiString& text : Boxes()) messages += text + "\n";
-    // The repair question names the database, the other refusals the file.
-    const std::string named = *c.What != 0 ? path + " " + c.What : path;
-    EXPECT_TRUE(messages.find(named) != std::string::npos ||
+    // The repair question names the database, the other refusals the file and what is wrong.
+    EXPECT_TRUE((messages.find(path) != std::string::npos && messages.find(c.What) != std::string::npos) ||
                 (*c.What == 0 && messages.find(d.db.BaseName() + ". Repair") != std::string::npos))
         << messages;
     if (db) {
@@ -142,9 +176,18 @@ TEST_P(DamagedSetTest, OpensReadOnlyNamingTheFileAndWritesNothing) {
   EXPECT_EQ(Records(*again), records);
 }
 
-void Empty(const std::string& Path, const std::string&) { WriteBytes(Path, ""); }
-void CutInHalf(const std::string& Path, const std::string& Bytes) { WriteBytes(Path, Bytes.substr(0, Bytes.size() / 2)); }
-void Remove(const std::string& Path, const std::string&) { fs::remove(Path); }
+void Empty(const std::string& Path, const std::string&) {
+  WriteBytes(Path, "");
+}
+void Replace(const std::string& Path, const std::string& Bytes) {
+  WriteBytes(Path, Bytes);
+}
+void CutInHalf(const std::string& Path, const std::string& Bytes) {
+  WriteBytes(Path, Bytes.substr(0, Bytes.size() / 2));
+}
+void Remove(const std::string& Path, const std::string&) {
+  fs::remove(Path);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedSetTest,
@@ -155,8 +198,251 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"MainDataFileEmpty", "chem.000", "", Empty},
                     DamageCase{"MainDataFileCut", "chem.000", "", CutInHalf},
                     DamageCase{"SubTableDataFileCut", "chem_1.000", "", CutInHalf},
-                    DamageCase{"DefinitionCut", "chem.zov", "", CutInHalf}),
+                    DamageCase{"DefinitionCut", "chem.zov", "", CutInHalf},
+                    DamageCase{"SubTableDefinitionOfAnotherDatabase", "chem_1.dbp",
+                               "does not hold records of the fields that", Replace, Foreign::OtherFields},
+                    DamageCase{"MainDataFileOfAnotherDatabase", "chem.000",
+                               "does not hold records of the fields that", Replace, Foreign::OtherFields},
+                    DamageCase{"MainDataFileOfADatabaseOfTheSameFields", "chem.000", "", Replace,
+                               Foreign::Twin}),
     [](const auto& c) { return std::string(c.param.Name); });
+
+// A data file with a run of bytes cut out, at 20 seeded places in either table, and the repair
+// agreed to: the repaired database holds every record; every record wholly before the cut is kept,
+// and in the main table every one wholly after it, while a record the cut runs through never comes
+// back with a neighbour's structure. The damaged file stays beside it as "BAD_<file>". Records of
+// text values alone carry nothing that tells remains from a record (no checksums): the remains of
+// a cut can read as whole records there, and those after the cut can slide.
+TEST_F(FileSetTest, ACutDataFileKeepsEveryWholeRecord) {
+  constexpr int32_t kMany = 12;
+  Make(d, 46000.5, 1, kMany);
+  Open().reset();
+  const auto pristine = Set();
+  // Each record's main-table part ("name|count|atoms") and sub-table part (the note).
+  const auto parts = [](TDBManager& DB) {
+    std::vector<std::pair<std::string, std::string>> read;
+    for (int32_t r = 1; r <= DB.NTotalPhysical(); ++r) {
+      if (!DB.ReadEntry(r)) break;
+      const TFullEntryContent& c = *DB.FOneEntry;
+      const TDrawMolecule* m = c.EntryContent(kStructureField)->FMolecule.get();
+      read.emplace_back(c.EntryContent(kNameField)->FS[0] + "|" +
+                            std::to_string(c.EntryContent(kCountField)->FL[0]) + "|" +
+                            std::to_string(m ? m->FAtom->NAtoms() : 0u),
+                        c.EntryContent(kNoteField)->FS[0]);
+    }
+    return read;
+  };
+  const auto original = parts(*Open());
+  ASSERT_EQ(original.size(), static_cast<size_t>(kMany));
+  std::vector<int32_t> starts[2];
+  for (int32_t t = 0; t < 2; ++t) {
+    starts[t] = {0};
+    const std::string& bytes = pristine.at(t == 0 ? "chem.000" : "chem_1.000");
+    for (size_t at = 0; at < bytes.size();) {
+      int32_t length = 0;
+      std::memcpy(&length, &bytes[at], 4);
+      at += 4 + static_cast<size_t>(length);
+      starts[t].push_back(static_cast<int32_t>(at));
+    }
+  }
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    std::mt19937 random(seed);
+    const int32_t table = static_cast<int32_t>(random() % 2);
+    const std::string name = table == 0 ? "chem.000" : "chem_1.000";
+    std::string bytes = pristine.at(name);
+    const size_t at = random() % bytes.size(), cut = std::min<size_t>(1 + random() % 64, bytes.size() - at);
+    bytes.erase(at, cut);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + std::to_string(cut) + " bytes cut from " + name +
+                 " at " + std::to_string(at));
+    Restore(pristine);
+    WriteBytes(d.Folder() + "/" + name, bytes);
+    boxes->Answer(mrYes);
+    try {
+      Open();
+    } catch (const Exception&) {
+      // The repair closes the window for a reload.
+    }
+    // Remains that read as whole records leave the file whole but short: the open pads it at its
+    // end as it does a file whose last append was lost, and the records after the cut slide.
+    const bool repaired = fs::exists(d.Folder() + "/BAD_" + name);
+    if (repaired) {
+      EXPECT_EQ(ReadBytes(d.Folder() + "/BAD_" + name), bytes);
+    }
+    const auto now = parts(*Open());
+    ASSERT_EQ(now.size(), original.size());
+    for (int32_t r = 0; r < kMany; ++r) {
+      const std::string& got = table == 0 ? now[r].first : now[r].second;
+      const std::string& was = table == 0 ? original[r].first : original[r].second;
+      const size_t start = static_cast<size_t>(starts[table][r]),
+                   end = static_cast<size_t>(starts[table][r + 1]);
+      if (end <= at || (repaired && table == 0 && start >= at + cut)) {
+        EXPECT_EQ(got, was) << "record " << r + 1;
+      } else if (table == 0) {
+        // A record the cut runs through is left out (an empty stand-in), or its structure is its own:
+        // where its length still adds up, the values after the structure can hold bytes of the
+        // next record, as a changed bit inside a stored value can.
+        const auto atoms = [](const std::string& Part) { return Part.substr(Part.rfind('|')); };
+        EXPECT_TRUE(got.starts_with("|") || atoms(got) == atoms(was)) << "record " << r + 1 << ": " << got;
+      }
+      // The other table is untouched.
+      EXPECT_EQ(table == 0 ? now[r].second : now[r].first,
+                table == 0 ? original[r].second : original[r].first);
+    }
+  }
+}
+
+// The address cache and index of another database are not taken: they disagree with the data files,
+// which are read instead, without a word; the data files and definitions stay as they were, and the
+// caches written at the close are the database's own again, byte for byte but for the time of their
+// writing that each holds.
+TEST_F(FileSetTest, TheCachesOfAnotherDatabaseAreNotTaken) {
+  const auto pristine = Set();
+  const std::string records = Records(*Open());
+  TTestDatabase other;
+  const auto foreign = ForeignFiles(other, false);
+  for (const auto& [name, bytes] : pristine) {
+    if (!name.ends_with(".adb") && !name.ends_with(".idx")) continue;
+    SCOPED_TRACE(name);
+    Restore(pristine);
+    ASSERT_TRUE(foreign.contains(name));
+    WriteBytes(d.Folder() + "/" + name, foreign.at(name));
+    {
+      const auto db = Open();
+      EXPECT_FALSE(db->FIsReadOnly);
+      EXPECT_EQ(Records(*db), records);
+    }
+    EXPECT_TRUE(Boxes().empty());
+    const auto after = Set();
+    EXPECT_TRUE(WithoutCaches(after) == WithoutCaches(pristine));
+    for (const auto& [cache, was] : pristine) {
+      if (!cache.ends_with(".adb") && !cache.ends_with(".idx")) continue;
+      ASSERT_TRUE(after.contains(cache)) << cache;
+      const std::string& now = after.at(cache);
+      // The time of writing: after the magic in the address cache, after magic and version in the
+      // index.
+      const size_t time = cache.ends_with(".adb") ? 4 : 8;
+      EXPECT_EQ(now.size(), was.size()) << cache;
+      EXPECT_EQ(now.substr(0, time) + now.substr(time + 8), was.substr(0, time) + was.substr(time + 8))
+          << cache;
+    }
+  }
+}
+
+// The "protected" bit of an unindexed structure field set in the definition: the structures no
+// longer read (they come out empty), and nothing tells. An edit of the first record's name writes its
+// structure, formula and weight back as they are stored: read through the sound definition, every
+// record is as it was but for the new name.
+TEST_F(FileSetTest, AnEditKeepsTheStoredBytesOfAValueThatDidNotRead) {
+  std::string plain, unindexed, flagged;
+  {
+    const auto db = Open();
+    const auto fieldList = [&db] {
+      TMemoryStream fields;
+      EXPECT_GE(db->FDBContent->SaveToStream(fields, 0, 11), 0);
+      return std::string(static_cast<const char*>(fields.Memory()), static_cast<size_t>(fields.Size()));
+    };
+    plain = fieldList();
+    db->FDBContent->GetItem(kStructureField)->TypeFlag &= static_cast<uint8_t>(~tfIndex);
+    unindexed = fieldList();
+    db->FDBContent->GetItem(kStructureField)->TypeFlag |= tfProtected;
+    flagged = fieldList();
+  }
+  const auto definition = [&](const std::string& Fields) {
+    std::string bytes = Set().at("chem.zov");
+    const size_t at = bytes.find(plain);
+    EXPECT_NE(at, std::string::npos);
+    return bytes.replace(at, plain.size(), Fields);
+  };
+  auto sound = WithoutCaches(Set());
+  sound["chem.zov"] = definition(unindexed);
+  auto damaged = sound;
+  damaged["chem.zov"] = definition(flagged);
+  Restore(sound);
+  const std::string records = Records(*Open());
+  ASSERT_EQ(records.substr(0, 18), "record 1-|1|note 1");
+  Restore(damaged);
+  {
+    const auto db = Open();
+    ASSERT_FALSE(db->FIsReadOnly);
+    db->FIsUpdateEnabled = true;
+    ASSERT_TRUE(db->ReadEntry(1));
+    EXPECT_EQ(db->FOneEntry->EntryContent(kStructureField)->FMolecule->FAtom->NAtoms(), 0u);
+    db->FOneEntry->EntryContent(kNameField)->FS[0] = "renamed";
+    ASSERT_TRUE(db->EditEntry(1));
+  }
+  auto edited = WithoutCaches(Set());
+  edited["chem.zov"] = sound.at("chem.zov");
+  Restore(edited);
+  EXPECT_EQ(Records(*Open()), "renamed" + records.substr(records.find('|')));
+}
+
+// One bit of a field definition changed, at seeded positions of the definition file's field list and
+// of the sub-table's definition: the open refuses, or opens read-only, or reads every record; an edit
+// of the first record's name then changes no other stored value (read back through the pristine
+// definitions), and the open never rewrites a definition. CI runs a short series;
+// ZARN_MUTATION_SEED and ZARN_MUTATION_RUNS choose a longer one.
+TEST_F(FileSetTest, OneBitOfAFieldDefinitionChanged) {
+  const auto pristine = Set();
+  std::string records, fieldList;
+  {
+    const auto db = Open();
+    records = Records(*db);
+    TMemoryStream fields;
+    ASSERT_GE(db->FDBContent->SaveToStream(fields, 0, 11), 0);
+    fieldList.assign(static_cast<const char*>(fields.Memory()), static_cast<size_t>(fields.Size()));
+  }
+  const size_t listAt = pristine.at("chem.zov").find(fieldList);
+  ASSERT_NE(listAt, std::string::npos);
+  const std::string renamed = "renamed" + records.substr(records.find('|'));
+  const char* seedText = std::getenv("ZARN_MUTATION_SEED");
+  const char* runsText = std::getenv("ZARN_MUTATION_RUNS");
+  const uint32_t first = seedText ? static_cast<uint32_t>(std::strtoul(seedText, nullptr, 10)) : 1;
+  const int32_t runs = runsText ? static_cast<int32_t>(std::strtol(runsText, nullptr, 10)) : 24;
+  for (int32_t i = 0; i < runs; ++i) {
+    const uint32_t seed = first + static_cast<uint32_t>(i);
+    std::mt19937 random(seed);
+    const std::string name = random() % 4 == 0 ? "chem_1.dbp" : "chem.zov";
+    std::string bytes = pristine.at(name);
+    const size_t at = name == "chem.zov" ? listAt + random() % fieldList.size() : random() % bytes.size();
+    const int bit = static_cast<int>(random() % 8);
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + name + " byte " + std::to_string(at) + " bit " +
+                 std::to_string(bit));
+    Restore(pristine);
+    WriteBytes(d.Folder() + "/" + name, bytes);
+    const auto damaged = Set();
+    for (int k = 0; k < 8; ++k) boxes->Answer(mrNo);
+    bool edited = false;
+    try {
+      const auto db = Open();
+      const std::string read = Records(*db);
+      TSingleEntry* value = db->FOneEntry->ContentFromName("Name");
+      if (!db->FIsReadOnly && value != nullptr) {
+        // A bit that gives a value another type of the same stored size (a text line read as a
+        // number with a unit) reads other values without a sign, as a bit inside a stored value
+        // does (the format has no checksums): every record is still there.
+        EXPECT_EQ(std::count(read.begin(), read.end(), '\n'), kRecords) << read;
+        db->FIsUpdateEnabled = true;
+        ASSERT_TRUE(db->ReadEntry(1));
+        value->FS[0] = "renamed";
+        edited = db->EditEntry(1);
+      }
+    } catch (const Exception&) {
+    }
+    const auto after = Set();
+    EXPECT_EQ(after.at("chem.zov"), damaged.at("chem.zov"));
+    EXPECT_EQ(after.at("chem_1.dbp"), damaged.at("chem_1.dbp"));
+    if (!edited) {
+      EXPECT_TRUE(WithoutCaches(after) == WithoutCaches(damaged));
+    }
+    // The data files as they are now, read through the pristine definitions.
+    auto restored = WithoutCaches(after);
+    restored["chem.zov"] = pristine.at("chem.zov");
+    restored["chem_1.dbp"] = pristine.at("chem_1.dbp");
+    Restore(restored);
+    EXPECT_EQ(Records(*Open()), edited ? renamed : records);
+  }
+}
 
 // Another process that writes the database makes a second open read-only with the in-use message
 // and cannot replace it (the engines of one program that open it by one name share its lock); once
@@ -171,45 +457,87 @@ TEST_F(FileSetTest, OneWriterAtATime) {
     EXPECT_FALSE(Open()->FIsReadOnly);
     EXPECT_TRUE(Boxes().empty());
     // The child, another process, is refused too.
-    const TChildEnd child = RunChild(nullptr, [&](int32_t) { return inUse(*Open()); }, 1);
+    const TChildEnd child = RunChild(
+        nullptr, [&](int32_t) { return inUse(*Open()); }, 1);
     EXPECT_EQ(child.Confirmed, 1);
     // Nor can another process replace the database by a new one of its name.
     const auto files = Set();
-    const TChildEnd replacing = RunChild(nullptr,
-                                         [&](int32_t) {
-                                           return !OpenOrCreateDatabase(nullptr, nullptr, d.db.BaseName(), "",
-                                                                        true, false, nullptr) &&
-                                                  Boxes().size() == 1 &&
-                                                  Boxes().front() == "The database " + d.db.BaseName() +
-                                                                         " is in use by another program or "
-                                                                         "window and cannot be replaced now.";
-                                         },
-                                         1);
+    const TChildEnd replacing = RunChild(
+        nullptr,
+        [&](int32_t) {
+          return !OpenOrCreateDatabase(nullptr, nullptr, d.db.BaseName(), "", true, false, nullptr) &&
+                 Boxes().size() == 1 &&
+                 Boxes().front() == "The database " + d.db.BaseName() +
+                                        " is in use by another program or "
+                                        "window and cannot be replaced now.";
+        },
+        1);
     EXPECT_EQ(replacing.Confirmed, 1);
     EXPECT_TRUE(Set() == files);
     // A second window that reaches the files by another name (a linked folder) is refused as
     // another program is.
     const std::string linked = d.Folder() + "/linked";
     fs::create_directory_symlink(d.Folder(), linked);
-    EXPECT_TRUE(inUse(*std::make_unique<TDBManager>(nullptr, nullptr, linked + "/chem", nullptr, "", false, false)));
+    EXPECT_TRUE(
+        inUse(*std::make_unique<TDBManager>(nullptr, nullptr, linked + "/chem", nullptr, "", false, false)));
     fs::remove(linked);
     EXPECT_EQ(Boxes().size(), 1u);
   }
   EXPECT_FALSE(Open()->FIsReadOnly);
   // A writer killed while it holds the database leaves it free.
   std::unique_ptr<TDBManager> held;
-  const TChildEnd killed = RunChild(nullptr,
-                                    [&](int32_t k) {
-                                      if (k == 1) held = Open();
-                                      if (k == 2) pause();
-                                      return !held->FIsReadOnly;
-                                    },
-                                    2, 1);
+  const TChildEnd killed = RunChild(
+      nullptr,
+      [&](int32_t k) {
+        if (k == 1) held = Open();
+        if (k == 2) pause();
+        return !held->FIsReadOnly;
+      },
+      2, 1);
   EXPECT_EQ(killed.Confirmed, 1);
   EXPECT_TRUE(WIFSIGNALED(killed.Status));
   const auto after = Open();
   EXPECT_FALSE(after->FIsReadOnly);
   EXPECT_TRUE(after->FReadOnlyReason.empty());
+}
+
+// A definition-only open (batch work) holds the writer's lock only while it reads the definition,
+// which it may rewrite: another program may take the lock afterwards, and while another program
+// writes, the definition-only open rewrites nothing.
+TEST_F(FileSetTest, ADefinitionOnlyOpenHoldsTheLockOnlyWhileItReads) {
+  const auto definitionOnly = [this] {
+    return std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, true);
+  };
+  const auto batch = definitionOnly();
+  EXPECT_FALSE(batch->FIsReadOnly);
+  EXPECT_EQ(RunChild(
+                nullptr, [&](int32_t) { return !Open()->FIsReadOnly; }, 1)
+                .Confirmed,
+            1);
+  // While this program writes a database of an older version, another one, the child, that opens
+  // its definition is refused the conversion, and no file changes.
+  OldDatabase older(10, {3});
+  TFileLock writer;
+  ASSERT_EQ(writer.Take(older.Folder() + "/" + kLockFile), TFileLock::TResult::Taken);
+  const auto files = older.Snapshot();
+  const TChildEnd child = RunChild(
+      [] {
+        EngineWindows().AskOldFormatConversion = [](const AnsiString&, int32_t& Mode) {
+          Mode = 0;
+          return static_cast<int32_t>(mrYes);
+        };
+      },
+      [&](int32_t) {
+        try {
+          TDBManager(nullptr, nullptr, older.Base(), nullptr, "", false, true);
+        } catch (const Exception&) {
+        }
+        return Boxes().size() == 1 &&
+               Boxes().front().find("read-only and cannot be converted") != std::string::npos;
+      },
+      1);
+  EXPECT_EQ(child.Confirmed, 1);
+  EXPECT_TRUE(older.Snapshot() == files);
 }
 
 // The lock file is never followed through a link: one planted there makes the open read-only and
@@ -235,10 +563,7 @@ TEST_F(FileSetTest, DamagedFilesNeitherCrashNorAreWritten) {
   const std::string records = Records(*Open());
   // Another database of the same fields, with other records.
   TTestDatabase other;
-  Make(other, 46100.25, 40, 3);
-  // Opened once, so that it has its address caches and index too.
-  std::make_unique<TDBManager>(nullptr, nullptr, other.db.BaseName(), nullptr, "", false, false).reset();
-  const std::map<std::string, std::string> foreign = other.Files();
+  const std::map<std::string, std::string> foreign = ForeignFiles(other, false);
 
   const char* seedText = std::getenv("ZARN_MUTATION_SEED");
   const char* runsText = std::getenv("ZARN_MUTATION_RUNS");
@@ -259,7 +584,8 @@ TEST_F(FileSetTest, DamagedFilesNeitherCrashNorAreWritten) {
     } else if (kind == 1) {
       bytes.erase(at, 1 + random() % 64);
     } else if (kind == 2) {
-      bytes.replace(at, std::min<size_t>(bytes.size() - at, 1 + random() % 32), std::string(1 + random() % 32, '\0'));
+      bytes.replace(at, std::min<size_t>(bytes.size() - at, 1 + random() % 32),
+                    std::string(1 + random() % 32, '\0'));
     } else {
       const auto swapped = foreign.find(name);
       bytes = swapped != foreign.end() ? swapped->second : std::string();
