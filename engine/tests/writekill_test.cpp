@@ -3,7 +3,8 @@
 // then opens with every step that returned, the step under way absent or whole (an append) or old or
 // new in every table (an edit), and no file that the open does not clear up; so also for appends in
 // a row, which share one note. The address cache and index files, which the open read, are gone from
-// the first change on. Batches of edits are written whole or not at all.
+// the first change on. Batches of edits, also those that change sizes, are written whole or not at
+// all.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -393,6 +394,87 @@ TEST_F(WriteKillTest, ABatchOfEditsIsWrittenWholeOrNotAtAll) {
     }
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(run)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, ExpectedNames());
+    EXPECT_EQ(ReadBytes(base + ".intent"), "");
+  }
+}
+
+// Batch b of resizing edits on the model: every record gets a new count; in turn names (main table)
+// and notes (sub-table) grow, in both data files, so that each batch copies data files of both
+// tables with edits in place beside them.
+void PlanResizingBatch(int32_t b, TModel& Model) {
+  for (size_t i = 0; i < Model.size(); ++i) {
+    TModelRecord& record = Model[i];
+    const auto r = static_cast<int32_t>(i) + 1;
+    record.Count = 100 * b + r;
+    if ((r + b) % 2 == 0) record.Name += std::string(static_cast<size_t>(b), '+');
+    if ((r + b) % 3 == 0) record.Note += std::string(static_cast<size_t>(r), '#');
+  }
+}
+
+bool RunResizingBatch(TDBManager& DB, int32_t b, TModel& Model) {
+  PlanResizingBatch(b, Model);
+  DB.BeginEditBatch();
+  for (int32_t r = 1; r <= static_cast<int32_t>(Model.size()); ++r) {
+    const TModelRecord& wanted = Model[static_cast<size_t>(r - 1)];
+    TFullEntryContent& c = *DB.FOneEntry;
+    if (!DB.ReadEntry(r)) return false;
+    c.EntryContent(kNameField)->FS[0] = wanted.Name;
+    c.EntryContent(kCountField)->FL[0] = wanted.Count;
+    c.EntryContent(kNoteField)->FS[0] = wanted.Note;
+    if (!DB.EditEntry(r)) return false;
+  }
+  return DB.EndEditBatch();
+}
+
+// A batch whose edits change sizes waits in memory too and its end copies each data file once: a
+// kill or a failing write anywhere leaves every batch that ended, and the batch under way written
+// whole or not at all.
+TEST_F(WriteKillTest, ABatchOfResizingEditsIsWrittenWholeOrNotAtAll) {
+  constexpr int32_t kBatches = 3;
+  TModel counting = ModelAfter(0);
+  std::unique_ptr<TDBManager> db = Open(FreshCopy());
+  const int32_t operations = CountFileOperations([&] {
+    for (int32_t b = 1; b <= kBatches; ++b) ASSERT_TRUE(RunResizingBatch(*db, b, counting)) << b;
+  });
+  db.reset();
+  ASSERT_GT(operations, kBatches);
+  for (int32_t r = 1; r <= 5; ++r)
+    EXPECT_EQ(Read(*Open(run + "/chem"), r), counting[static_cast<size_t>(r - 1)]);
+
+  for (const TInterruptedRun& interruption : InterruptedRuns(operations, 16)) {
+    SCOPED_TRACE(DescribeRun(interruption));
+    const std::string base = FreshCopy();
+    TModel model = ModelAfter(0);
+    std::unique_ptr<TDBManager> child;
+    const TChildEnd end = RunChild(
+        [&] {
+          child = Open(base);
+          ArmInterruption(interruption);
+        },
+        [&](int32_t b) { return RunResizingBatch(*child, b, model); }, kBatches);
+    ASSERT_GE(end.Confirmed, 0);
+    const bool stopped = interruption.Kill ? WIFSIGNALED(end.Status)
+                                           : WIFEXITED(end.Status) &&
+                                                 (WEXITSTATUS(end.Status) == 1 || end.Confirmed == kBatches);
+    ASSERT_TRUE(stopped) << end.Status << " after batch " << end.Confirmed;
+
+    TModel before = ModelAfter(0);
+    for (int32_t b = 1; b <= end.Confirmed; ++b) PlanResizingBatch(b, before);
+    TModel after = before;
+    if (end.Confirmed < kBatches) PlanResizingBatch(end.Confirmed + 1, after);
+    const std::unique_ptr<TDBManager> reopened = Open(base);
+    EXPECT_EQ(reopened->FRecoverList->MaxIndex(), 0u);  // no damaged record
+    ASSERT_EQ(reopened->NTotalPhysical(), 5);
+    const bool written = Read(*reopened, 1) == after[0];
+    for (int32_t r = 1; r <= 5; ++r)
+      EXPECT_EQ(Read(*reopened, r), (written ? after : before)[static_cast<size_t>(r - 1)]) << r;
+    std::set<std::string> names, untouched;
+    for (const auto& entry : fs::directory_iterator(run)) names.insert(entry.path().filename().string());
+    for (const auto& [name, bytes] : original) untouched.insert(name);
+    // The copies are made before the first change begins: a write failing there leaves the folder as
+    // it was, its caches still true to the data files.
+    if (end.Confirmed == 0 && !written && names == untouched) continue;
     EXPECT_EQ(names, ExpectedNames());
     EXPECT_EQ(ReadBytes(base + ".intent"), "");
   }
