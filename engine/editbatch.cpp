@@ -133,6 +133,8 @@ bool TDBManager::WriteEditBatch() {
   TDataFileChange change(*this, 0);
   change.SyncWrites();
   std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> addresses;  // of the copies
+  // Copies are flushed to the disk together, this many at a time, so that few stay open.
+  constexpr size_t kCopiesFlushedTogether = 16;
   bool ok = true;
   for (size_t i = 0; ok && i < writes.size();) {
     const auto [table, number, offset] = writes[i].first;
@@ -148,11 +150,10 @@ bool TDBManager::WriteEditBatch() {
       parts.push_back({std::get<2>(writes[i].first), writes[i].second.New});
     const int handle = FEditBatch->Handle(*this, table, number);
     try {
-      // Each copy is flushed and closed before the next is made.
       ok = handle >= 0 &&
            CopyWithParts(handle, *FFileList[table]->Items(number), parts, change.NewFile(table, number),
                          addresses[{table, number}]) &&
-           change.FinishNewFiles();
+           (addresses.size() % kCopiesFlushedTogether != 0 || change.FinishNewFiles());
     } catch (const std::exception&) {
       ok = false;
     }
