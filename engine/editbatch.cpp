@@ -145,7 +145,8 @@ bool TDBManager::WriteEditBatch() {
       continue;
     }
     std::vector<TNewPart> parts;
-    for (; i < writes.size() && std::get<0>(writes[i].first) == table && std::get<1>(writes[i].first) == number;
+    for (;
+         i < writes.size() && std::get<0>(writes[i].first) == table && std::get<1>(writes[i].first) == number;
          ++i)
       parts.push_back({std::get<2>(writes[i].first), writes[i].second.New});
     const int handle = FEditBatch->Handle(*this, table, number);

@@ -55,7 +55,8 @@ bool CopyWithParts(int Handle, const TLongListar& List, const std::vector<TNewPa
     if (next < Parts.size() && Parts[next].From == from) {
       const std::string_view bytes = Parts[next++].Bytes;
       if (!CopyFileRange(Handle, runStart, from, Target) ||
-          Target.Write(bytes.data(), static_cast<int64_t>(bytes.size())) != static_cast<int64_t>(bytes.size()))
+          Target.Write(bytes.data(), static_cast<int64_t>(bytes.size())) !=
+              static_cast<int64_t>(bytes.size()))
         return false;
       shift += static_cast<int64_t>(bytes.size()) - (to - from);
       runStart = to;

@@ -83,7 +83,8 @@ TEST_F(EditBatchTest, AResizingBatchWritesTheBytesOfEditsOneByOne) {
   const auto edit = [this](int32_t r) {
     Fill(r);
     d.db.FOneEntry->EntryContent(kCountField)->FL[0] = 900 + r;
-    if (r % 2 == 1) d.db.FOneEntry->EntryContent(kNameField)->FS[0] += std::string(static_cast<size_t>(r), '+');
+    if (r % 2 == 1)
+      d.db.FOneEntry->EntryContent(kNameField)->FS[0] += std::string(static_cast<size_t>(r), '+');
     if (r >= 4) d.db.FOneEntry->EntryContent(kNoteField)->FS[0] = "n" + std::to_string(r);
     return d.db.EditEntry(r);
   };
@@ -93,8 +94,9 @@ TEST_F(EditBatchTest, AResizingBatchWritesTheBytesOfEditsOneByOne) {
   ASSERT_TRUE(d.db.EndEditBatch());
   const auto batched = Snapshot();
   const std::string texts = Text(1) + " " + Text(2) + " " + Text(3) + " " + Text(4) + " " + Text(5);
-  EXPECT_EQ(texts, "record 1-+|901|note 1 record 2--|902|note 2 record 3---+++|903|note 3 "
-                   "record 4----|904|n4 record 5-----+++++|905|n5");
+  EXPECT_EQ(texts,
+            "record 1-+|901|note 1 record 2--|902|note 2 record 3---+++|903|note 3 "
+            "record 4----|904|n4 record 5-----+++++|905|n5");
   EXPECT_EQ(Keys(), "901 902 903 904 905");
 
   for (const auto& [name, bytes] : before) WriteBytes(d.Folder() + "/" + name, bytes);
@@ -151,7 +153,7 @@ TEST_F(EditBatchTest, TheFreeSpaceIsMeasuredAgainOnlyAfterTheBatchWrites) {
   ASSERT_TRUE(d.db.EditEntry(4));  // nothing written since the measurement
   Fill(3);
   d.db.FOneEntry->EntryContent(kNameField)->FS[0] += "0123456789";
-  ASSERT_TRUE(d.db.EditEntry(3));  // waits too
+  ASSERT_TRUE(d.db.EditEntry(3));      // waits too
   EXPECT_EQ(Text(2), Edited(2, 902));  // the read writes the waiting edits
   SameSize(5, 905);
   EXPECT_FALSE(d.db.EditEntry(5));  // measured again after those writes
