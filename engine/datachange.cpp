@@ -156,13 +156,13 @@ bool TDataFileChange::Abandon(size_t WritesMade, bool Undoable) {
 }
 
 bool TDataFileChange::FinishNewFiles() {
+  std::vector<int> handles;
+  for (TNewFile& file : FNew)
+    if (file.Stream) handles.push_back(file.Stream->Handle());
+  // The files reach the disk together rather than one after the other.
+  if (!handles.empty() && !FileFlushAll(handles)) return false;
   for (TNewFile& file : FNew) {
     if (!file.Stream) continue;
-    try {
-      file.Stream->FlushToDisk();
-    } catch (const std::exception&) {
-      return false;
-    }
     file.Size = file.Stream->Size();
     file.Stream.reset();
   }

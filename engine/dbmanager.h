@@ -608,8 +608,8 @@ class TDBManager : public TObject {
   // in the main table's data file.
   bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart);
   void EmptyTableValues(TFullEntryContent& Content, int32_t TableIndex);
-  // A same-size edit of record k of data file n (physical EN) joins the batch: its parts (with their
-  // length words) wait, the index and key store take its values. False when an old part would not read.
+  // An edit of record k of data file n (physical EN) joins the batch: its parts (with their length
+  // words) wait, the index and key store take its values. False when an old part would not read.
   bool WaitInEditBatch(int32_t EN, int32_t n, int32_t k, const std::array<std::string, MaxTables>& Parts);
   // Writes the batch's waiting edits as one change; true when there were none.
   bool WriteEditBatch();

@@ -6,6 +6,7 @@
 #include "engine/datachange.h"
 #include "engine/dbmanager.h"
 #include "engine/keystore.h"
+#include "engine/recordparts.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 
@@ -60,6 +61,12 @@ void TEditBatch::Put(int32_t Table, int32_t FileNumber, int32_t Record, int64_t 
   FRecords.insert(RecordKey(FileNumber, Record));
 }
 
+int64_t TEditBatch::ResizedBytes() const {
+  int64_t bytes = 0;
+  for (const auto& [number, size] : FResized) bytes += size;
+  return bytes;
+}
+
 std::vector<std::pair<TEditBatch::TKey, TEditBatch::TWrite>> TEditBatch::Take() {
   std::vector<std::pair<TKey, TWrite>> writes;
   writes.reserve(FWrites.size());
@@ -67,6 +74,7 @@ std::vector<std::pair<TEditBatch::TKey, TEditBatch::TWrite>> TEditBatch::Take() 
   std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   FWrites.clear();
   FRecords.clear();
+  FResized.clear();
   FBytes = 0;
   return writes;
 }
@@ -86,20 +94,26 @@ bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k,
   // Every old part is read before any waits, so that a failed read leaves the batch as it was.
   std::array<std::string, MaxTables> old;
   std::array<int64_t, MaxTables> offsets{};
+  bool resized = false;
+  int64_t fileBytes = 0;
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!FFileList[t]) continue;
     const auto i = static_cast<size_t>(t);
-    offsets[i] = FFileList[t]->Items(n)->Data(static_cast<uint32_t>(k));
+    const TLongListar& list = *FFileList[t]->Items(n);
+    offsets[i] = list.Data(static_cast<uint32_t>(k));
+    const int64_t size = list.Data(static_cast<uint32_t>(k) + 1) - offsets[i];
+    resized = resized || size != static_cast<int64_t>(Parts[i].size());
+    fileBytes += list.Data(list.MaxIndex());
     if (FEditBatch->Waiting(t, n, offsets[i]) != nullptr) continue;  // its old bytes are kept
     const int handle = FEditBatch->Handle(*this, t, n);
-    const auto size = static_cast<int64_t>(Parts[i].size());
-    old[i].resize(Parts[i].size());
+    old[i].resize(static_cast<size_t>(size));
     if (handle < 0 || FileReadAt(handle, offsets[i], old[i].data(), size) != size) return false;
   }
   for (int32_t t = 0; t < MaxTables; ++t) {
     const auto i = static_cast<size_t>(t);
     if (FFileList[t]) FEditBatch->Put(t, n, k, offsets[i], Parts[i], std::move(old[i]));
   }
+  if (resized) FEditBatch->Resize(n, fileBytes);
   if (FIM) FIM->EditEntry(EN, FOneEntry.get(), true);
   PutKeyOfBuffer(*this, EN, false);
   return FEditBatch->WaitingBytes() <= TEditBatch::MaxWaitingBytes || WriteEditBatch();
@@ -109,14 +123,49 @@ bool TDBManager::WriteEditBatch() {
   if (!FEditBatch || FEditBatch->Empty()) return true;
   std::vector<std::pair<TEditBatch::TKey, TEditBatch::TWrite>> writes = FEditBatch->Take();
   std::set<std::pair<int32_t, int32_t>> records;  // (file number, record)
+  // The data files (table, number) that a part of another size changes: each is copied once with
+  // every waiting part of it; the parts of the others are written in place.
+  std::set<std::pair<int32_t, int32_t>> copied;
+  for (const auto& [key, write] : writes) {
+    records.emplace(std::get<1>(key), write.Record);
+    if (write.New.size() != write.Old.size()) copied.emplace(std::get<0>(key), std::get<1>(key));
+  }
   TDataFileChange change(*this, 0);
   change.SyncWrites();
-  for (auto& [key, write] : writes) {
-    const auto& [table, number, offset] = key;
-    records.emplace(number, write.Record);
-    change.WriteInPlace(table, number, offset, std::move(write.New), std::move(write.Old));
+  std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> addresses;  // of the copies
+  // Copies are flushed to the disk together, this many at a time, so that few stay open.
+  constexpr size_t kCopiesFlushedTogether = 16;
+  bool ok = true;
+  for (size_t i = 0; ok && i < writes.size();) {
+    const auto [table, number, offset] = writes[i].first;
+    if (copied.count({table, number}) == 0) {
+      change.WriteInPlace(table, number, offset, std::move(writes[i].second.New),
+                          std::move(writes[i].second.Old));
+      ++i;
+      continue;
+    }
+    std::vector<TNewPart> parts;
+    for (;
+         i < writes.size() && std::get<0>(writes[i].first) == table && std::get<1>(writes[i].first) == number;
+         ++i)
+      parts.push_back({std::get<2>(writes[i].first), writes[i].second.New});
+    const int handle = FEditBatch->Handle(*this, table, number);
+    try {
+      ok = handle >= 0 &&
+           CopyWithParts(handle, *FFileList[table]->Items(number), parts, change.NewFile(table, number),
+                         addresses[{table, number}]) &&
+           (addresses.size() % kCopiesFlushedTogether != 0 || change.FinishNewFiles());
+    } catch (const std::exception&) {
+      ok = false;
+    }
   }
-  if (change.Commit()) return true;
+  if (ok && change.Commit()) {
+    for (const auto& [file, list] : addresses) {
+      TLongListar& stored = *FFileList[file.first]->Items(file.second);
+      for (size_t i = 1; i < list.size(); ++i) stored.PutData(static_cast<uint32_t>(i), list[i]);
+    }
+    return true;
+  }
   if (FChangeUnfinished) return false;
   // Every data file is as before the batch: the key store and the index follow the files again.
   for (const auto& [n, k] : records) {

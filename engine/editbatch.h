@@ -1,9 +1,11 @@
 #pragma once
 // A series of record edits that reach the data files together, as a transaction does: while a batch
-// is open the data files stay open, and the parts of edited records that keep their size wait in
-// memory; the batch's end writes them all under one intent note, flushed to the disk before and
-// after the writes. A kill before the end loses the batch's waiting edits, never a record: every
-// record is then as before the batch, or, for a kill during the end, as after it.
+// is open the data files stay open, and the parts of edited records wait in memory; the batch's end
+// writes them all under one intent note, flushed to the disk before and after the writes. Parts that
+// keep their size are written in place; a data file with parts of another size is copied once with
+// all of them, however many of its records changed. A kill before the end loses the batch's waiting
+// edits, never a record: every record is then as before the batch, or, for a kill during the end, as
+// after it.
 
 #include <cstdint>
 #include <map>
@@ -19,8 +21,8 @@ class TDBManager;
 
 class TEditBatch {
  public:
-  // A waiting part: New replaces Old at Offset of data file FileNumber of Table; it is part of
-  // record Record (1-based) of that file.
+  // A waiting part: New replaces Old (the whole stored part, whose size New may not keep) at Offset
+  // of data file FileNumber of Table; it is part of record Record (1-based) of that file.
   struct TWrite {
     int32_t Record = 0;
     std::string New, Old;
@@ -56,6 +58,12 @@ class TEditBatch {
   void Put(int32_t Table, int32_t FileNumber, int32_t Record, int64_t Offset, std::string New,
            std::string Old);
   size_t WaitingBytes() const { return FBytes; }
+  // Data file FileNumber, of Bytes over all its tables, is to be copied at the end: a part of it
+  // changes size.
+  void Resize(int32_t FileNumber, int64_t Bytes) { FResized.try_emplace(FileNumber, Bytes); }
+  bool Resizes(int32_t FileNumber) const { return FResized.count(FileNumber) != 0; }
+  // The bytes of the data files to be copied at the end.
+  int64_t ResizedBytes() const;
   bool Empty() const { return FWrites.empty(); }
   // Hands the waiting parts over in file order and forgets them.
   std::vector<std::pair<TKey, TWrite>> Take();
@@ -78,5 +86,6 @@ class TEditBatch {
   std::unordered_map<TKey, TWrite, TKeyHash> FWrites;
   std::unordered_set<uint64_t> FRecords;  // RecordKey of the waiting parts
   size_t FBytes = 0;
+  std::map<int32_t, int64_t> FResized;  // data file number -> its bytes
   std::optional<int64_t> FFreeSpace;
 };

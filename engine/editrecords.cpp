@@ -17,18 +17,20 @@
 
 namespace {
 
-// True when every table's part keeps the size of record k of data file n; Waiting gets the parts.
-bool KeepSizes(const TDBManager& DB, TRecordParts& Parts, int32_t n, int32_t k,
-               std::array<std::string, MaxTables>& Waiting) {
+// Every table's part of record k of data file n into Parts; false when a table's addresses do not
+// reach the record. Keeps: every part keeps its size.
+bool PartsOf(const TDBManager& DB, TRecordParts& Serialised, int32_t n, int32_t k,
+             std::array<std::string, MaxTables>& Parts, bool& Keeps) {
+  Keeps = true;
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!DB.FFileList[t]) continue;
     const TLongListar* list = DB.FFileList[t]->Items(n);
     if (list == nullptr || static_cast<int32_t>(list->MaxIndex()) <= k) return false;
     const auto at = static_cast<uint32_t>(k);
-    TMemoryStream& part = Parts.Part[static_cast<size_t>(t)];
-    if (part.Size() != list->Data(at + 1) - list->Data(at)) return false;
-    Waiting[static_cast<size_t>(t)].assign(static_cast<const char*>(part.Memory()),
-                                           static_cast<size_t>(part.Size()));
+    TMemoryStream& part = Serialised.Part[static_cast<size_t>(t)];
+    Keeps = Keeps && part.Size() == list->Data(at + 1) - list->Data(at);
+    Parts[static_cast<size_t>(t)].assign(static_cast<const char*>(part.Memory()),
+                                         static_cast<size_t>(part.Size()));
   }
   return true;
 }
@@ -46,14 +48,22 @@ bool TDBManager::EditEntry(int32_t EN) {
   if ((FEditBatch ? FEditBatch->FreeSpace(*this, n) : DiskFree(FDir)) < needed) return false;
 
   // Every part is serialised, and every data file whose part changes size is copied whole with the
-  // new part, before any data file is touched; the change then happens as one (datachange.h).
+  // new part, before any data file is touched; the change then happens as one (datachange.h). In a
+  // batch the parts wait for its end (editbatch.h).
   TRecordParts parts;
   if (!parts.Serialise(*this, EN)) return false;
   if (FEditBatch) {
     std::array<std::string, MaxTables> waiting;
-    if (KeepSizes(*this, parts, n, k, waiting)) return WaitInEditBatch(EN, n, k, waiting);
-    // A part changes size: the waiting edits reach the data files before the copy is made.
-    if (!WriteEditBatch()) return false;
+    bool keeps = true;
+    if (!PartsOf(*this, parts, n, k, waiting, keeps)) return false;
+    // The batch's end copies each data file whose part changes size: the copies need room beside
+    // each other, else the waiting edits are written first.
+    const int64_t copies = FEditBatch->ResizedBytes();
+    if (!keeps && !FEditBatch->Resizes(n) && copies > 0 &&
+        FEditBatch->FreeSpace(*this, n) < needed + std::llround(1.1 * static_cast<double>(copies))) {
+      if (!WriteEditBatch() || FEditBatch->FreeSpace(*this, n) < needed) return false;
+    }
+    return WaitInEditBatch(EN, n, k, waiting);
   }
   TDataFileChange change(*this, n);
   std::vector<std::pair<int32_t, int32_t>> moves;  // (table, size change) of the replaced files
@@ -64,9 +74,7 @@ bool TDBManager::EditEntry(int32_t EN) {
     const auto at = static_cast<uint32_t>(k);
     const int32_t oldSize = list->Data(at + 1) - list->Data(at);
     TMemoryStream& part = parts.Part[static_cast<size_t>(t)];
-    // A batch of edits keeps its data files open.
-    const int handle =
-        FEditBatch ? FEditBatch->Handle(*this, t, n) : FileOpen(DataFileName(t, n), fmOpenRead);
+    const int handle = FileOpen(DataFileName(t, n), fmOpenRead);
     if (handle < 0) return false;
     bool ok = true;
     if (part.Size() == oldSize) {
@@ -87,7 +95,7 @@ bool TDBManager::EditEntry(int32_t EN) {
       }
       moves.emplace_back(t, static_cast<int32_t>(part.Size()) - oldSize);
     }
-    if (!FEditBatch) FileClose(handle);
+    FileClose(handle);
     if (!ok) return false;
   }
   if (!change.Commit()) return false;

@@ -124,3 +124,28 @@ bool CopyFileRange(int Handle, int64_t From, int64_t To, TStream& Target) {
   }
   return true;
 }
+
+bool CopyWithParts(int Handle, const TLongListar& List, const std::vector<TNewPart>& Parts, TStream& Target,
+                   std::vector<int32_t>& NewAddresses) {
+  const auto count = static_cast<uint32_t>(List.MaxIndex() - 1);
+  NewAddresses.assign(count + 2, 0);
+  NewAddresses[1] = List.Data(1);
+  int64_t runStart = List.Data(1), shift = 0;  // the unchanged records not yet copied begin at runStart
+  size_t next = 0;
+  for (uint32_t j = 1; j <= count; ++j) {
+    const int32_t from = List.Data(j), to = List.Data(j + 1);
+    if (next < Parts.size() && Parts[next].From == from) {
+      const std::string_view bytes = Parts[next++].Bytes;
+      if (!CopyFileRange(Handle, runStart, from, Target) ||
+          Target.Write(bytes.data(), static_cast<int64_t>(bytes.size())) !=
+              static_cast<int64_t>(bytes.size()))
+        return false;
+      shift += static_cast<int64_t>(bytes.size()) - (to - from);
+      runStart = to;
+    }
+    const int64_t end = to + shift;
+    if (end > MaxRecordLength) return false;
+    NewAddresses[j + 1] = static_cast<int32_t>(end);
+  }
+  return next == Parts.size() && CopyFileRange(Handle, runStart, List.Data(count + 1), Target);
+}

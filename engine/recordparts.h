@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/dbmanager.h"
 #include "platform/rtl/streams.h"
@@ -34,3 +36,15 @@ bool ReadStoredRecord(TFullEntryContent& Content, const std::string& Record, int
 bool WriteAt(int Handle, int64_t Offset, TMemoryStream& Bytes);
 // Copies bytes [From, To) of an open handle into Target; false on a short read or write.
 bool CopyFileRange(int Handle, int64_t From, int64_t To, TStream& Target);
+
+// A record's new part (its length as 4 bytes, then its values) in place of the record that begins
+// at From.
+struct TNewPart {
+  int64_t From = 0;
+  std::string_view Bytes;
+};
+// Copies the data file of address list List, open at Handle, into Target with the records of Parts
+// (in file order) replaced, every other byte as it stands, in large sequential blocks. NewAddresses
+// gets the record starts of the new file: item i for record i (1-based), the last item its end.
+bool CopyWithParts(int Handle, const TLongListar& List, const std::vector<TNewPart>& Parts, TStream& Target,
+                   std::vector<int32_t>& NewAddresses);

@@ -89,7 +89,7 @@ int32_t TRecordRewrite::RewriteFile(int32_t n, int32_t Base, size_t First, size_
     const std::vector<int32_t>& list = addresses[static_cast<size_t>(t)];
     if (list.empty()) continue;
     TLongListar& stored = *FDB.FFileList[t]->Items(n);
-    for (size_t i = 0; i < list.size(); ++i) stored.PutData(static_cast<uint32_t>(i + 1), list[i]);
+    for (size_t i = 1; i < list.size(); ++i) stored.PutData(static_cast<uint32_t>(i), list[i]);
   }
   UpdateIndex(First, std::min(Last, FStop));
   return rwDone;
@@ -158,33 +158,16 @@ int32_t TRecordRewrite::ChangeParts(int32_t n, int32_t t, int32_t Base, size_t F
 
 bool TRecordRewrite::CopyWithParts(int32_t n, int32_t t, const std::vector<TChangedPart>& Parts,
                                    TStream& Target, std::vector<int32_t>& NewAddresses) const {
-  const TLongListar& list = *FDB.FFileList[t]->Items(n);
-  const auto count = static_cast<uint32_t>(list.MaxIndex() - 1);
   const int handle = FileOpen(FDB.DataFileName(t, n), fmOpenRead | fmShareDenyNone);
   if (handle < 0) return false;
   struct TClose {
     int H;
     ~TClose() { FileClose(H); }
   } closer{handle};
-  NewAddresses.assign(count + 1, 0);
-  int64_t runStart = list.Data(1), shift = 0;  // the unchanged records not yet copied begin at runStart
-  size_t next = 0;
-  for (uint32_t j = 1; j <= count; ++j) {
-    const int32_t from = list.Data(j), to = list.Data(j + 1);
-    if (next < Parts.size() && Parts[next].From == from) {
-      const std::string& bytes = Parts[next++].New;
-      if (!CopyFileRange(handle, runStart, from, Target) ||
-          Target.Write(bytes.data(), static_cast<int64_t>(bytes.size())) !=
-              static_cast<int64_t>(bytes.size()))
-        return false;
-      shift += static_cast<int64_t>(bytes.size()) - (to - from);
-      runStart = to;
-    }
-    const int64_t end = to + shift;
-    if (end > MaxRecordLength) return false;
-    NewAddresses[j] = static_cast<int32_t>(end);
-  }
-  return CopyFileRange(handle, runStart, list.Data(count + 1), Target);
+  std::vector<TNewPart> parts;
+  parts.reserve(Parts.size());
+  for (const TChangedPart& part : Parts) parts.push_back({part.From, part.New});
+  return ::CopyWithParts(handle, *FDB.FFileList[t]->Items(n), parts, Target, NewAddresses);
 }
 
 bool ChangesIndexedValues(const TDBManager& DB, const std::vector<int32_t>& Fields) {

@@ -58,7 +58,7 @@ class TRecordRewrite {
   int32_t ChangeParts(int32_t n, int32_t t, int32_t Base, size_t First, size_t Last,
                       std::vector<TChangedPart>& Parts);
   // Copies data file n of table t into Target with the changed parts; NewAddresses gets the record
-  // starts of the new file.
+  // starts of the new file (CopyWithParts of recordparts.h).
   bool CopyWithParts(int32_t n, int32_t t, const std::vector<TChangedPart>& Parts, TStream& Target,
                      std::vector<int32_t>& NewAddresses) const;
   // The index and key store take the changed records of file n from the files.

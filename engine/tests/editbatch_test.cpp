@@ -1,6 +1,6 @@
-// Batches of edits: edits that keep every part's size wait until the batch ends and are then written
-// together; a read of a waiting record, a resized part or a failed end keep files, reads and keys
-// consistent.
+// Batches of edits: edits wait until the batch ends and are then written together, in place where
+// every part keeps its size, else by one copy of each data file with all its parts; a read of a
+// waiting record, the room the copies need or a failed end keep files, reads and keys consistent.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,22 +49,87 @@ TEST_F(EditBatchTest, EditsWaitUntilTheBatchEndsAndTheKeysFollowAtOnce) {
   for (int32_t r : {1, 3, 5}) EXPECT_EQ(Text(r), Expected(r)) << r;
 }
 
-TEST_F(EditBatchTest, AReadOrAResizedPartWritesTheWaitingEditsFirst) {
+TEST_F(EditBatchTest, AReadWritesTheWaitingEditsFirstAndAResizedPartWaitsToo) {
   d.db.BeginEditBatch();
   SameSize(3, 903);
   ASSERT_TRUE(d.db.EditEntry(3));
   EXPECT_EQ(Text(3), Edited(3, 903));  // read back inside the batch
+  const auto written = Snapshot();
   SameSize(1, 901);
   ASSERT_TRUE(d.db.EditEntry(1));
   Fill(2);
   d.db.FOneEntry->EntryContent(kNameField)->FS[0] += "0123456789";
-  ASSERT_TRUE(d.db.EditEntry(2));  // data file 0 is replaced with record 1's waiting edit in it
-  EXPECT_EQ(ReadBytes(d.Folder() + "/chem.intent"), "");
-  ASSERT_TRUE(d.db.EndEditBatch());
+  ASSERT_TRUE(d.db.EditEntry(2));
+  EXPECT_EQ(Snapshot(), written);
+  EXPECT_EQ(Keys(), "901 2 903 4 5");
+  ASSERT_TRUE(d.db.EndEditBatch());  // data file 0 is replaced with record 1's edit in it
   EXPECT_EQ(Text(1), Edited(1, 901));
   EXPECT_EQ(Text(2), "record 2--0123456789|2|note 2");
   EXPECT_EQ(Text(3), Edited(3, 903));
   for (int32_t r : {4, 5}) EXPECT_EQ(Text(r), Expected(r)) << r;
+}
+
+// A batch that resizes parts of both tables in both data files, with edits in place among them,
+// leaves every file byte for byte as the same edits made one by one outside a batch.
+TEST_F(EditBatchTest, AResizingBatchWritesTheBytesOfEditsOneByOne) {
+  const auto before = Snapshot();
+  std::vector<std::vector<int32_t>> lists;
+  for (int32_t t = 0; t < 2; ++t)
+    for (int32_t n = 0; n < 2; ++n) {
+      const TLongListar& list = *d.db.FFileList[t]->Items(n);
+      lists.emplace_back();
+      for (uint32_t i = 1; i <= list.MaxIndex(); ++i) lists.back().push_back(list.Data(i));
+    }
+  const auto edit = [this](int32_t r) {
+    Fill(r);
+    d.db.FOneEntry->EntryContent(kCountField)->FL[0] = 900 + r;
+    if (r % 2 == 1)
+      d.db.FOneEntry->EntryContent(kNameField)->FS[0] += std::string(static_cast<size_t>(r), '+');
+    if (r >= 4) d.db.FOneEntry->EntryContent(kNoteField)->FS[0] = "n" + std::to_string(r);
+    return d.db.EditEntry(r);
+  };
+  d.db.BeginEditBatch();
+  for (int32_t r : {5, 1, 2, 3, 4}) ASSERT_TRUE(edit(r)) << r;
+  EXPECT_EQ(Snapshot(), before);
+  ASSERT_TRUE(d.db.EndEditBatch());
+  const auto batched = Snapshot();
+  const std::string texts = Text(1) + " " + Text(2) + " " + Text(3) + " " + Text(4) + " " + Text(5);
+  EXPECT_EQ(texts,
+            "record 1-+|901|note 1 record 2--|902|note 2 record 3---+++|903|note 3 "
+            "record 4----|904|n4 record 5-----+++++|905|n5");
+  EXPECT_EQ(Keys(), "901 902 903 904 905");
+
+  for (const auto& [name, bytes] : before) WriteBytes(d.Folder() + "/" + name, bytes);
+  size_t l = 0;
+  for (int32_t t = 0; t < 2; ++t)
+    for (int32_t n = 0; n < 2; ++n, ++l)
+      for (size_t i = 0; i < lists[l].size(); ++i)
+        d.db.FFileList[t]->Items(n)->PutData(static_cast<uint32_t>(i + 1), lists[l][i]);
+  for (int32_t r : {5, 1, 2, 3, 4}) ASSERT_TRUE(edit(r)) << r;
+  EXPECT_EQ(Snapshot(), batched);
+}
+
+// The copies of a batch need room beside each other: a resized part of a second data file that
+// would not find room for both copies writes the waiting edits first.
+TEST_F(EditBatchTest, ASecondCopyWithoutRoomWritesTheWaitingEditsFirst) {
+  TScopedFileFaults faults;
+  const int64_t needed = std::llround(1.1 * d.db.GetMaxFileSize() + 10000);
+  SetDiskFree(needed);
+  const auto before = Snapshot();
+  d.db.BeginEditBatch();
+  Fill(2);
+  d.db.FOneEntry->EntryContent(kNameField)->FS[0] += "0123456789";
+  ASSERT_TRUE(d.db.EditEntry(2));
+  EXPECT_EQ(Snapshot(), before);
+  Fill(5);
+  d.db.FOneEntry->EntryContent(kNameField)->FS[0] += "0123456789";
+  ASSERT_TRUE(d.db.EditEntry(5));  // data file 0 is copied now
+  const auto written = Snapshot();
+  EXPECT_NE(written.at("chem.000"), before.at("chem.000"));
+  EXPECT_EQ(written.at("chem.001"), before.at("chem.001"));
+  ASSERT_TRUE(d.db.EndEditBatch());
+  EXPECT_EQ(Text(2), "record 2--0123456789|2|note 2");
+  EXPECT_EQ(Text(5), "record 5-----0123456789|5|note 5");
 }
 
 // The free space is measured at the batch's first edit and again only after the batch has written
@@ -88,11 +153,11 @@ TEST_F(EditBatchTest, TheFreeSpaceIsMeasuredAgainOnlyAfterTheBatchWrites) {
   ASSERT_TRUE(d.db.EditEntry(4));  // nothing written since the measurement
   Fill(3);
   d.db.FOneEntry->EntryContent(kNameField)->FS[0] += "0123456789";
-  ASSERT_TRUE(d.db.EditEntry(3));  // writes the waiting edits, then replaces data file 0
+  ASSERT_TRUE(d.db.EditEntry(3));      // waits too
+  EXPECT_EQ(Text(2), Edited(2, 902));  // the read writes the waiting edits
   SameSize(5, 905);
   EXPECT_FALSE(d.db.EditEntry(5));  // measured again after those writes
   ASSERT_TRUE(d.db.EndEditBatch());
-  EXPECT_EQ(Text(2), Edited(2, 902));
   EXPECT_EQ(Text(3), "record 3---0123456789|3|note 3");
   EXPECT_EQ(Text(4), Edited(4, 904));
   EXPECT_EQ(Text(5), Expected(5));

@@ -3,11 +3,13 @@
 // then opens with every step that returned, the step under way absent or whole (an append) or old or
 // new in every table (an edit), and no file that the open does not clear up; so also for appends in
 // a row, which share one note. The address cache and index files, which the open read, are gone from
-// the first change on. Batches of edits are written whole or not at all.
+// the first change on. Batches of edits, also those that change sizes, are written whole or not at
+// all.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "engine/datafiles.h"
@@ -182,44 +184,54 @@ class WriteKillTest : public WriteRecordsTest {
     EXPECT_EQ(ReadBytes(Base + ".intent"), "");
   }
 
+  // Runs steps (or batches) 1..Steps of Run (step s on an open database and its model) once whole,
+  // then in a child for each seeded kill or failing write; Check gets each child's database and the
+  // steps that returned. A failing write that was to write no more bytes than the fault lets through
+  // succeeds: the child may then run to its end.
+  void InterruptSeries(int32_t Steps, const std::function<bool(TDBManager&, int32_t, TModel&)>& Run,
+                       const std::function<void(const std::string&, int32_t)>& Check) {
+    TModel counting = ModelAfter(0);
+    std::unique_ptr<TDBManager> db = Open(FreshCopy());
+    const int32_t operations = CountFileOperations([&] {
+      for (int32_t k = 1; k <= Steps; ++k) ASSERT_TRUE(Run(*db, k, counting)) << k;
+    });
+    db.reset();
+    ASSERT_GT(operations, Steps);
+    for (int32_t r = 1; r <= 5; ++r)
+      EXPECT_EQ(Read(*Open(run + "/chem"), r), counting[static_cast<size_t>(r - 1)]);
+
+    for (const TInterruptedRun& interruption : InterruptedRuns(operations, 16)) {
+      SCOPED_TRACE(DescribeRun(interruption));
+      const std::string base = FreshCopy();
+      TModel model = ModelAfter(0);
+      std::unique_ptr<TDBManager> child;
+      const TChildEnd end = RunChild(
+          [&] {
+            child = Open(base);
+            ArmInterruption(interruption);
+          },
+          [&](int32_t k) { return Run(*child, k, model); }, Steps);
+      ASSERT_GE(end.Confirmed, 0);
+      const bool stopped = interruption.Kill ? WIFSIGNALED(end.Status)
+                                             : WIFEXITED(end.Status) &&
+                                                   (WEXITSTATUS(end.Status) == 1 || end.Confirmed == Steps);
+      ASSERT_TRUE(stopped) << end.Status << " after step " << end.Confirmed;
+      Check(base, end.Confirmed);
+    }
+  }
+
   std::map<std::string, std::string> original;
   std::string run;
 };
 
 TEST_F(WriteKillTest, EveryReturnedStepSurvivesAKillOrAFailingWrite) {
-  TModel counting = ModelAfter(0);
-  std::unique_ptr<TDBManager> db = Open(FreshCopy());
-  EXPECT_TRUE(db->FFromFileLoaded);
-  const int32_t operations = CountFileOperations([&] {
-    for (int32_t s = 1; s <= kSteps; ++s) ASSERT_TRUE(RunStep(*db, s, counting)) << s;
-  });
-  db.reset();
-  ASSERT_GT(operations, kSteps);
-
-  for (const TInterruptedRun& interruption : InterruptedRuns(operations, 16)) {
-    SCOPED_TRACE(DescribeRun(interruption));
-    const std::string base = FreshCopy();
-    TModel model = ModelAfter(0);
-    std::unique_ptr<TDBManager> child;
-    const TChildEnd end = RunChild(
-        [&] {
-          child = Open(base);
-          ArmInterruption(interruption);
-        },
-        [&](int32_t s) { return RunStep(*child, s, model); }, kSteps);
-    ASSERT_GE(end.Confirmed, 0);
-    // A failing write that was to write no more bytes than the fault lets through succeeds: the child
-    // may then run to its end.
-    const bool stopped = interruption.Kill ? WIFSIGNALED(end.Status)
-                                           : WIFEXITED(end.Status) &&
-                                                 (WEXITSTATUS(end.Status) == 1 || end.Confirmed == kSteps);
-    ASSERT_TRUE(stopped) << end.Status << " after step " << end.Confirmed;
-
-    const TModel before = ModelAfter(end.Confirmed);
+  EXPECT_TRUE(Open(FreshCopy())->FFromFileLoaded);
+  InterruptSeries(kSteps, RunStep, [&](const std::string& base, int32_t confirmed) {
+    const TModel before = ModelAfter(confirmed);
     TModel after = before;
-    const TStep inFlight = end.Confirmed < kSteps ? Plan(end.Confirmed + 1, after) : TStep{};
+    const TStep inFlight = confirmed < kSteps ? Plan(confirmed + 1, after) : TStep{};
     ExpectReopened(base, before, after, inFlight);
-  }
+  });
 }
 
 TEST_F(WriteKillTest, AppendsInARowSurviveAKillOrAFailingWrite) {
@@ -345,36 +357,10 @@ bool RunBatch(TDBManager& DB, int32_t b, TModel& Model) {
 // all written or none, then its renamed record old or new.
 TEST_F(WriteKillTest, ABatchOfEditsIsWrittenWholeOrNotAtAll) {
   constexpr int32_t kBatches = 4;
-  TModel counting = ModelAfter(0);
-  std::unique_ptr<TDBManager> db = Open(FreshCopy());
-  const int32_t operations = CountFileOperations([&] {
-    for (int32_t b = 1; b <= kBatches; ++b) ASSERT_TRUE(RunBatch(*db, b, counting)) << b;
-  });
-  db.reset();
-  ASSERT_GT(operations, kBatches);
-  for (int32_t r = 1; r <= 5; ++r)
-    EXPECT_EQ(Read(*Open(run + "/chem"), r), counting[static_cast<size_t>(r - 1)]);
-
-  for (const TInterruptedRun& interruption : InterruptedRuns(operations, 16)) {
-    SCOPED_TRACE(DescribeRun(interruption));
-    const std::string base = FreshCopy();
-    TModel model = ModelAfter(0);
-    std::unique_ptr<TDBManager> child;
-    const TChildEnd end = RunChild(
-        [&] {
-          child = Open(base);
-          ArmInterruption(interruption);
-        },
-        [&](int32_t b) { return RunBatch(*child, b, model); }, kBatches);
-    ASSERT_GE(end.Confirmed, 0);
-    const bool stopped = interruption.Kill ? WIFSIGNALED(end.Status)
-                                           : WIFEXITED(end.Status) &&
-                                                 (WEXITSTATUS(end.Status) == 1 || end.Confirmed == kBatches);
-    ASSERT_TRUE(stopped) << end.Status << " after batch " << end.Confirmed;
-
-    const TModel before = ModelAfterBatches(end.Confirmed);
+  InterruptSeries(kBatches, RunBatch, [&](const std::string& base, int32_t confirmed) {
+    const TModel before = ModelAfterBatches(confirmed);
     TModel after = before;
-    const int32_t renamed = end.Confirmed < kBatches ? PlanBatch(end.Confirmed + 1, after) : 0;
+    const int32_t renamed = confirmed < kBatches ? PlanBatch(confirmed + 1, after) : 0;
     const std::unique_ptr<TDBManager> reopened = Open(base);
     EXPECT_EQ(reopened->FRecoverList->MaxIndex(), 0u);  // no damaged record
     ASSERT_EQ(reopened->NTotalPhysical(), 5);
@@ -395,7 +381,62 @@ TEST_F(WriteKillTest, ABatchOfEditsIsWrittenWholeOrNotAtAll) {
     for (const auto& entry : fs::directory_iterator(run)) names.insert(entry.path().filename().string());
     EXPECT_EQ(names, ExpectedNames());
     EXPECT_EQ(ReadBytes(base + ".intent"), "");
+  });
+}
+
+// Batch b of resizing edits on the model: every record gets a new count; in turn names (main table)
+// and notes (sub-table) grow, in both data files, so that each batch copies data files of both
+// tables with edits in place beside them.
+void PlanResizingBatch(int32_t b, TModel& Model) {
+  for (size_t i = 0; i < Model.size(); ++i) {
+    TModelRecord& record = Model[i];
+    const auto r = static_cast<int32_t>(i) + 1;
+    record.Count = 100 * b + r;
+    if ((r + b) % 2 == 0) record.Name += std::string(static_cast<size_t>(b), '+');
+    if ((r + b) % 3 == 0) record.Note += std::string(static_cast<size_t>(r), '#');
   }
+}
+
+bool RunResizingBatch(TDBManager& DB, int32_t b, TModel& Model) {
+  PlanResizingBatch(b, Model);
+  DB.BeginEditBatch();
+  for (int32_t r = 1; r <= static_cast<int32_t>(Model.size()); ++r) {
+    const TModelRecord& wanted = Model[static_cast<size_t>(r - 1)];
+    TFullEntryContent& c = *DB.FOneEntry;
+    if (!DB.ReadEntry(r)) return false;
+    c.EntryContent(kNameField)->FS[0] = wanted.Name;
+    c.EntryContent(kCountField)->FL[0] = wanted.Count;
+    c.EntryContent(kNoteField)->FS[0] = wanted.Note;
+    if (!DB.EditEntry(r)) return false;
+  }
+  return DB.EndEditBatch();
+}
+
+// A batch whose edits change sizes waits in memory too and its end copies each data file once: a
+// kill or a failing write anywhere leaves every batch that ended, and the batch under way written
+// whole or not at all.
+TEST_F(WriteKillTest, ABatchOfResizingEditsIsWrittenWholeOrNotAtAll) {
+  constexpr int32_t kBatches = 3;
+  InterruptSeries(kBatches, RunResizingBatch, [&](const std::string& base, int32_t confirmed) {
+    TModel before = ModelAfter(0);
+    for (int32_t b = 1; b <= confirmed; ++b) PlanResizingBatch(b, before);
+    TModel after = before;
+    if (confirmed < kBatches) PlanResizingBatch(confirmed + 1, after);
+    const std::unique_ptr<TDBManager> reopened = Open(base);
+    EXPECT_EQ(reopened->FRecoverList->MaxIndex(), 0u);  // no damaged record
+    ASSERT_EQ(reopened->NTotalPhysical(), 5);
+    const bool written = Read(*reopened, 1) == after[0];
+    for (int32_t r = 1; r <= 5; ++r)
+      EXPECT_EQ(Read(*reopened, r), (written ? after : before)[static_cast<size_t>(r - 1)]) << r;
+    std::set<std::string> names, untouched;
+    for (const auto& entry : fs::directory_iterator(run)) names.insert(entry.path().filename().string());
+    for (const auto& [name, bytes] : original) untouched.insert(name);
+    // The copies are made before the first change begins: a write failing there leaves the folder as
+    // it was, its caches still true to the data files.
+    if (confirmed == 0 && !written && names == untouched) return;
+    EXPECT_EQ(names, ExpectedNames());
+    EXPECT_EQ(ReadBytes(base + ".intent"), "");
+  });
 }
 
 TEST_F(WriteKillTest, TheFirstChangeDeletesTheAddressCachesAndIndexFiles) {
