@@ -166,4 +166,20 @@ class TZarnDocObject : public TZarnDoc, public IZarnDoc {
   // the database may not be written, the pending changes cannot be saved or the record cannot be
   // read into the engine's record buffer; else its logical and physical numbers.
   bool ReadCurrentForWrite(int32_t& Record, int32_t& Physical);
+  // The window's message switch off for the part of a member that asks for it, on again at its
+  // end, also when it fails (the members whose switch the call convention leaves alone).
+  class TSwitchOff {
+   public:
+    explicit TSwitchOff(TZarnDocObject& Self);
+    ~TSwitchOff();
+    TSwitchOff(const TSwitchOff&) = delete;
+    TSwitchOff& operator=(const TSwitchOff&) = delete;
+
+   private:
+    TZarnDocObject& FSelf;
+  };
+  // The database takes records and fields from a client: a window, not read-only, the edit right.
+  bool MayWriteRecords() const;
+  // The grid rebuilt from the window's selected table, its rows refilled, and the views saved.
+  void TableChanged();
 };
