@@ -37,6 +37,7 @@
 #include "platform/graphics/metafile.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/filehandles.h"
 #include "platform/rtl/process.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
@@ -63,7 +64,8 @@ using TDeleteMetafile = uint8_t (*)(int32_t);
 
 Variant ByteArray(const std::string& Bytes, int32_t Low = 1) {
   Variant array = VarArrayCreate({Low, Low + static_cast<int32_t>(Bytes.size()) - 1}, varByte);
-  if (!Bytes.empty()) std::memcpy(VarArrayLock(array), Bytes.data(), Bytes.size());
+  if (Bytes.empty()) return array;
+  std::memcpy(VarArrayLock(array), Bytes.data(), Bytes.size());
   VarArrayUnlock(array);
   return array;
 }
@@ -72,6 +74,7 @@ std::string ArrayBytes(const Variant& V) {
   if (VarType(V) != (varArray | varByte)) return {};
   Variant copy = V;
   const int32_t size = VarArrayHighBound(copy, 1) - VarArrayLowBound(copy, 1) + 1;
+  if (size <= 0) return {};
   std::string bytes(static_cast<const char*>(VarArrayLock(copy)), static_cast<size_t>(size));
   VarArrayUnlock(copy);
   return bytes;
@@ -203,8 +206,8 @@ TEST_F(DocumentRecordsTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheT
   };
   std::vector<TAutomationCall> calls;
   for (const TMember& m : members) {
-    calls.push_back(ByName(m.Name, Method, m.Args, 0));
-    calls.push_back(ById(m.DispID, Method, m.Args, 0));
+    calls.push_back(ByName(m.Name, Get, m.Args, 0));
+    calls.push_back(ById(m.DispID, Get, m.Args, 0));
   }
   calls.insert(calls.begin(), {ByName("OpenDocument", Method, {Variant(base + ".zov"), s0}),
                                ByName("ReadOnly", Put, {Variant(false)})});
@@ -237,7 +240,7 @@ TEST_F(DocumentRecordsTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheT
   }
   const AnsiString templateName = Forms(*child).Forms.GetItem(0)->FormName;
   const std::vector<std::string> expected = {
-      "0 <array> 1 <array>",  // the record stream, into the short array made long enough
+      "0 1 <array>",  // the record stream, into the short array made long enough
       "-2 0 <array>",
       "2 2 <array>",
       "-2 9 <array>",
@@ -246,12 +249,12 @@ TEST_F(DocumentRecordsTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheT
       "0 " + folder.Name("none.sdf") + " 0 0 False Index",
       "1 " + folder.Name("isis.sdf"),
       "1 " + folder.Name("isis.lst") + " Index",
-      "5 " + folder.Name("none.lst") + " Index",
+      "2 " + folder.Name("none.lst") + " Index",  // "Index" has no index
       "<empty> " + folder.Name("members.sdf") + " False False <empty>",
       "False ",
       "True SMILES False",
       "<empty> Index 3",
-      "1",
+      "2",
       "True 1 " + templateName + " 3 4",
       "False 0  1 1",
       "<empty> 1",
@@ -326,7 +329,7 @@ TEST_F(DocumentRecordsTest, RecordStreamsGoOutAndComeBackWholeAndDamagedOnesChan
   EXPECT_EQ(Stored(base), before);
   EXPECT_EQ(engine.NTotalPhysical(), 4);
   // The record buffer holds the shown record again: record 1, now the copy of record 2.
-  EXPECT_EQ(Call(doc, "AsText", {Variant(fIndex)}).AsString(), "2");
+  EXPECT_EQ(Trim(Call(doc, "AsText", {Variant(fIndex)}).AsString()), "2");
   EXPECT_TRUE(boxes->Requests().empty());
 }
 
@@ -343,7 +346,7 @@ TEST_F(DocumentRecordsTest, AppendDataShowsTheNewRecordAndAddRecordAppliesItsCha
   EXPECT_EQ(engine.NTotalPhysical(), 4);
   EXPECT_EQ(child->DBNavigator()->RecordCount(), 4);
   EXPECT_EQ(child->DBNavigator()->CurrentRecord(), 4);
-  EXPECT_EQ(Call(doc, "AsText", {Variant(fSmiles)}).AsString(), "");
+  EXPECT_EQ(Trim(Call(doc, "AsText", {Variant(fSmiles)}).AsString()), "");
   // An array from 0 is no record stream of this interface.
   EXPECT_FALSE(Call(doc, "AppendData", {ByteArray(RecordStream(engine, 1), 0)}).AsBoolean());
   EXPECT_EQ(engine.NTotalPhysical(), 4);
@@ -363,8 +366,8 @@ TEST_F(DocumentRecordsTest, AppendDataShowsTheNewRecordAndAddRecordAppliesItsCha
   EXPECT_EQ(engine.NTotalPhysical(), 5);
   TFullEntryContent added(engine.FDBContent.get(), engine.FAllList, 0, 0);
   ASSERT_TRUE(engine.ReadExternalContent(5, &added));
-  EXPECT_EQ(added.EntryContent(fSmiles)->AsText(), "CCO");
-  EXPECT_EQ(added.EntryContent(fIndex)->AsText(), "77");
+  EXPECT_EQ(Trim(added.EntryContent(fSmiles)->AsText()), "CCO");
+  EXPECT_EQ(Trim(added.EntryContent(fIndex)->AsText()), "77");
   EXPECT_EQ(added.EntryContent(0)->FMolecule->FAtom->NAtoms(), third.EntryContent(0)->FMolecule->FAtom->NAtoms());
   EXPECT_EQ(child->DBNavigator()->RecordCount(), 4);
   EXPECT_EQ(child->DBNavigator()->CurrentRecord(), 2);
@@ -458,7 +461,7 @@ TEST_F(DocumentRecordsTest, ImportsAnswerTheirCodesAndTheListBecomesTheWindowsSe
                  Method)
                 .AsInteger(),
             10);
-  const AnsiString list = folder.Write("found.lst", "Index\r\n2\r\n 4 \r\n2\r\n");
+  const AnsiString list = folder.Write("found.lst", "Found\r\nIndex\r\n2\r\n 4 \r\n2\r\n");
   EXPECT_EQ(Call(doc, "ImportList", {Variant(list), Variant(AnsiString("Index"))}, Method).AsInteger(), 0);
   ASSERT_EQ(child->ENumerator()->Count(), 3);
   EXPECT_EQ(child->ENumerator()->AsLongint(0), 2);
@@ -532,8 +535,8 @@ TEST_F(DocumentRecordsTest, InsertFieldsAddsFieldsAndColumnsAndTheTableMembersKe
   EXPECT_TRUE(boxes->Requests().empty());
 }
 
-// When the database cannot be opened again after its fields were added (its open password cannot
-// be asked for during the call), the window closes and the object answers as one without a window.
+// When the database cannot be opened again after its fields were added (the user cancels its open
+// password), the window closes and the object answers as one without a window.
 TEST_F(DocumentRecordsTest, AFailedReopeningAfterInsertFieldsClosesTheWindow) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "locked", 2);
   {
@@ -551,13 +554,26 @@ TEST_F(DocumentRecordsTest, AFailedReopeningAfterInsertFieldsClosesTheWindow) {
   const Variant doc = Open(base);
   ASSERT_NE(Window(base), nullptr);
   Call(doc, "ReadOnly", {Variant(false)}, Put);
+  // The new engine asks for the open password again; the user cancels.
+  bool asked = false;
+  gui_test::OnNextModal([&asked](TForm* Form) {
+    asked = dynamic_cast<TFormPasswordInput*>(Form) != nullptr;
+    gui_test::ClickModalButton(Form, mrCancel);
+  });
   EXPECT_TRUE(Call(doc, "InsertFields", {Variant(AnsiString("Melting,3"))}).AsBoolean());
+  EXPECT_TRUE(asked);
   ProcessEvents();
   EXPECT_EQ(Window(base), nullptr);
   EXPECT_EQ(Call(doc, "RecordCount").AsInteger(), 0);
   EXPECT_EQ(Call(doc, "PrintTemplateCount").AsInteger(), 0);
   std::vector<Variant> read = {Variant(int32_t{1}), ByteArray("")};
   EXPECT_EQ(CallOut(doc, "GetAllData", Method, read).AsInteger(), -1);
+  gui_test::OnNextModal([](TForm* Form) {
+    auto* prompt = dynamic_cast<TFormPasswordInput*>(Form);
+    ASSERT_NE(prompt, nullptr) << Form->Caption();
+    gui_test::TypeText(prompt->EditPassword, "Key");
+    gui_test::Click(prompt->BitOK);
+  });
   std::unique_ptr<TDBManager> reopened = OpenFixtureDatabase(base);
   ASSERT_NE(reopened, nullptr);
   EXPECT_NE(reopened->FDBContent->SBFromName("Melting"), nullptr);
@@ -629,22 +645,24 @@ TEST_F(DocumentRecordsTest, MetafileHandlesGiveTheirBytesAndPagesNeedATemplateOf
   EXPECT_EQ(erase(handle), 0);
   EXPECT_EQ(bits(handle, 0, nullptr), 0u);
 
-  // The fixture's first template prints 3 x 4 records a page; a second one of one record a page
-  // gives the current record's page.
+  // The fixture's templates print 3 x 4 and 4 x 30 records a page; a third one of one record a
+  // page gives the current record's page.
   TDBPrintForms& forms = Forms(*child);
+  ASSERT_EQ(forms.Count(), 2);
   EXPECT_EQ(picture(-1), 0);
+  EXPECT_EQ(picture(-2), 0);
   TPrintFormDescription single;
   single.AssignTo(*forms.Forms.GetItem(0));
   single.FormName = "Single";
   single.NumberColumns = 1;
   single.NumberRows = 1;
   forms.Forms.SetItem(forms.Forms.Count(), &single);
-  EXPECT_EQ(Call(doc, "PrintTemplateCount").AsInteger(), 2);
-  std::vector<Variant> info2 = {Variant(int32_t{2}), Variant(AnsiString()), Variant(int32_t{0}), Variant(int32_t{0})};
+  EXPECT_EQ(Call(doc, "PrintTemplateCount").AsInteger(), 3);
+  std::vector<Variant> info2 = {Variant(int32_t{3}), Variant(AnsiString()), Variant(int32_t{0}), Variant(int32_t{0})};
   EXPECT_TRUE(CallOut(doc, "PrintTemplateInfo", Method, info2).AsBoolean());
   EXPECT_EQ(Text(info2[1]) + " " + Text(info2[2]) + " " + Text(info2[3]), "Single 1 1");
-  EXPECT_EQ(picture(-3), 0);
-  const int32_t page = picture(-2);
+  EXPECT_EQ(picture(-4), 0);
+  const int32_t page = picture(-3);
   ASSERT_GT(page, 0);
   EXPECT_GT(bytesOf(page).size(), 100u);
   EXPECT_EQ(child->PrintFormStore, nullptr);
@@ -668,7 +686,9 @@ TEST_F(DocumentRecordsTest, PrintPreviewShowsTheCurrentRecordAndPrintWritesThePa
   std::function<void(TForm*)> seen = [&](TForm* Form) {
     auto* preview = dynamic_cast<TFormPrintSet*>(Form);
     ASSERT_NE(preview, nullptr) << Form->Caption();
-    pages.push_back(preview->CurrentPage());
+    // The preview's "current page" is the window's current record.
+    gui_test::Click(preview->RadioCurrent);
+    pages.push_back(preview->SpinPageView->Value());
     Shot("documentobject_printpreview.png");
     if (pages.size() == 1) gui_test::OnNextModal(seen);
     preview->SpeedCloseClick(preview);

@@ -28,14 +28,16 @@ class TLockedBytes {
     FLow = VarArrayLowBound(Array, 1);
     FSize = VarArrayHighBound(Array, 1) - FLow + 1;
     FData = static_cast<uint8_t*>(VarArrayLock(Array));
+    FLocked = true;
   }
   ~TLockedBytes() {
-    if (FData) VarArrayUnlock(FArray);
+    if (FLocked) VarArrayUnlock(FArray);
   }
   TLockedBytes(const TLockedBytes&) = delete;
   TLockedBytes& operator=(const TLockedBytes&) = delete;
 
-  bool Valid() const { return FData != nullptr; }
+  // A one-dimensional byte array (an empty one gives no bytes).
+  bool Valid() const { return FLocked; }
   uint8_t* Data() const { return FData; }
   int32_t Size() const { return FSize; }
   int32_t Low() const { return FLow; }
@@ -44,6 +46,7 @@ class TLockedBytes {
   Variant& FArray;
   uint8_t* FData = nullptr;
   int32_t FSize = 0, FLow = 0;
+  bool FLocked = false;
 };
 
 // Reads Size bytes at Data as a record stream into the engine's record buffer: true when the
