@@ -48,8 +48,8 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "schema/ui/fieldmatch.h"
 #include "schema/tableview.h"
-#include "transfer/ui/formmultimatch.h"
 
 namespace {
 
@@ -473,12 +473,14 @@ TEST_F(DocumentRecordsTest, ImportsAnswerTheirCodesAndTheListBecomesTheWindowsSe
                                                      NCISampleRecord(7).Item("SMILES") + "\n\n$$$$\n");
   bool matched = false;
   gui_test::OnNextModal([&matched](TForm* Form) {
-    matched = dynamic_cast<TFormMultiFieldsMatching*>(Form) != nullptr;
+    matched = dynamic_cast<TFieldMatch*>(Form) != nullptr;
+    EXPECT_TRUE(matched) << Form->Caption();
     Shot("documentobject_import_matching.png");
     gui_test::ClickModalButton(Form, mrCancel);
   });
   Call(doc, "ImportSDF", {Variant(sdf)}, Method);
   EXPECT_TRUE(matched);
+  EXPECT_EQ(child->Manager()->NTotalPhysical(), 5);
 }
 
 // InsertFields adds the described fields and their columns (width 88) and shows them; a description
