@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/documentwindow.h"
 #include "bench/support/guibenchmain.h"
 #include "bench/support/scaledatabases.h"
 #include "bench/support/sqliterow.h"
@@ -79,55 +80,10 @@ bool MakeEmpty(const std::string& Base) {
   return BuildBenchDatabase(Base, none) != nullptr;
 }
 
-struct TWindow {
-  TForm* Frame = nullptr;
-  TMDIChild* Child = nullptr;
-  ~TWindow() { delete Frame; }
-};
-
-std::unique_ptr<TWindow> OpenWindow(const std::string& Base) {
-  RegisterPrintForms();
-  auto w = std::make_unique<TWindow>();
-  w->Frame = CreateForm<TForm>(Application);
-  w->Frame->SetFormStyle(fsMDIForm);
-  w->Frame->SetBounds(0, 0, 1200, 900);
-  w->Frame->Show();
-  auto db = OpenOrCreateDatabase(nullptr, nullptr, Base + ".zov", "", false, false, nullptr);
-  if (!db) return nullptr;
-  TDBManager* engine = db.get();
-  w->Child = new TMDIChild(std::move(db), 1150, 800, false);
-  do Application->ProcessMessages();
-  while (engine->FLoaderRunning);
-  return w;
-}
-
 TDispID DispID(TZarnDocObject& Doc, const char* Name) {
   TDispID id = 0;
   if (!Doc.GetIDsOfNames(Name, id)) std::abort();
   return id;
-}
-
-// Every row selected, its structure decoded as our reader decodes a record's: the rows read.
-size_t SqliteRead(sqlite3* Lite) {
-  TSingleEntry entry(nullptr, ftv::Structure, 0, false, false, nullptr);
-  TMyMemoryStream blob;
-  std::string key, name;
-  double weight = 0;
-  int64_t id = 0;
-  size_t rows = 0;
-  sqlite3_stmt* select = nullptr;
-  scale::Check(
-      sqlite3_prepare_v2(Lite, "SELECT structure, inchikey, name, weight, id FROM rec", -1, &select, nullptr));
-  while (sqlite3_step(select) == SQLITE_ROW) {
-    TakeStructureRow(select, entry, blob, key, name);
-    weight = sqlite3_column_double(select, 3);
-    id = sqlite3_column_int64(select, 4);
-    ++rows;
-  }
-  sqlite3_finalize(select);
-  benchmark::DoNotOptimize(id);
-  benchmark::DoNotOptimize(weight);
-  return rows;
 }
 
 void BM_RecordStreams(benchmark::State& state) {
@@ -137,7 +93,7 @@ void BM_RecordStreams(benchmark::State& state) {
     return;
   }
   const std::string automationTarget = Base() + "-written-automation", engineTarget = Base() + "-written-engine";
-  const std::unique_ptr<TWindow> source = OpenWindow(Base());
+  const std::unique_ptr<TBenchWindow> source = OpenBenchWindow(Base());
   const auto doc = source ? std::dynamic_pointer_cast<TZarnDocObject>(source->Child->OleObject()) : nullptr;
   const auto records = static_cast<int32_t>(Records());
   if (!doc || source->Child->Manager()->NTotalPhysical() != records) {
@@ -171,7 +127,7 @@ void BM_RecordStreams(benchmark::State& state) {
     }
     engineRead += scale::Seconds() - start;
     start = scale::Seconds();
-    const size_t rows = SqliteRead(lite);
+    const size_t rows = SqliteScanRows(lite);
     sqliteRead += scale::Seconds() - start;
     if (rows != Records()) {
       state.SkipWithError("SQLite did not read every row");
@@ -192,7 +148,7 @@ void BM_RecordStreams(benchmark::State& state) {
       break;
     }
     {
-      const std::unique_ptr<TWindow> target = OpenWindow(automationTarget);
+      const std::unique_ptr<TBenchWindow> target = OpenBenchWindow(automationTarget);
       const auto written = target ? std::dynamic_pointer_cast<TZarnDocObject>(target->Child->OleObject()) : nullptr;
       if (!written) std::abort();
       std::vector<Variant> off = {Variant(false)};

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/documentwindow.h"
 #include "bench/support/guibenchmain.h"
 #include "bench/support/scaledatabases.h"
 #include "bench/support/sqliterow.h"
@@ -66,29 +67,6 @@ bool EnsureDatabases() {
   return ready;
 }
 
-struct TWindow {
-  TForm* Frame = nullptr;
-  TMDIChild* Child = nullptr;
-  ~TWindow() { delete Frame; }
-};
-
-std::unique_ptr<TWindow> OpenWindow() {
-  RegisterPrintForms();
-  auto w = std::make_unique<TWindow>();
-  w->Frame = CreateForm<TForm>(Application);
-  w->Frame->SetFormStyle(fsMDIForm);
-  w->Frame->SetBounds(0, 0, 1200, 900);
-  w->Frame->Show();
-  auto db = OpenOrCreateDatabase(nullptr, nullptr, Base() + ".zov", "", false, false, nullptr);
-  if (!db) return nullptr;
-  TDBManager* engine = db.get();
-  w->Child = new TMDIChild(std::move(db), 1150, 800, false);
-  // The records come in the background when the database opens from its address cache.
-  do Application->ProcessMessages();
-  while (engine->FLoaderRunning);
-  return w;
-}
-
 // SQLite's one-value answer of Sql (MAX of a column) as text.
 std::string SqliteMax(sqlite3* db, const char* Sql) {
   sqlite3_stmt* select = nullptr;
@@ -101,36 +79,13 @@ std::string SqliteMax(sqlite3* db, const char* Sql) {
   return value;
 }
 
-// Every row read, its structure decoded as our reader decodes a record's: the rows read.
-size_t SqliteScan(sqlite3* db) {
-  TSingleEntry entry(nullptr, ftv::Structure, 0, false, false, nullptr);
-  TMyMemoryStream blob;
-  std::string key, name;
-  double weight = 0;
-  int64_t id = 0;
-  size_t rows = 0;
-  sqlite3_stmt* select = nullptr;
-  scale::Check(
-      sqlite3_prepare_v2(db, "SELECT structure, inchikey, name, weight, id FROM rec", -1, &select, nullptr));
-  while (sqlite3_step(select) == SQLITE_ROW) {
-    TakeStructureRow(select, entry, blob, key, name);
-    weight = sqlite3_column_double(select, 3);
-    id = sqlite3_column_int64(select, 4);
-    ++rows;
-  }
-  sqlite3_finalize(select);
-  benchmark::DoNotOptimize(id);
-  benchmark::DoNotOptimize(weight);
-  return rows;
-}
-
 // maxFieldValue of Field beside SQLite's MAX(Column) and its full decoded scan.
 void RunMax(benchmark::State& state, const char* Field, const char* Column) {
   if (!EnsureDatabases()) {
     state.SkipWithError("the benchmark databases could not be built");
     return;
   }
-  const std::unique_ptr<TWindow> w = OpenWindow();
+  const std::unique_ptr<TBenchWindow> w = OpenBenchWindow(Base());
   const auto doc = w ? std::dynamic_pointer_cast<TZarnDocObject>(w->Child->OleObject()) : nullptr;
   if (!doc) {
     state.SkipWithError("the document window did not open with its document object");
@@ -155,7 +110,7 @@ void RunMax(benchmark::State& state, const char* Field, const char* Column) {
     liteValue = SqliteMax(lite, maxSql.c_str());
     sqliteMax += scale::Seconds() - start;
     start = scale::Seconds();
-    const size_t rows = SqliteScan(lite);
+    const size_t rows = SqliteScanRows(lite);
     sqliteScan += scale::Seconds() - start;
     if (rows != records) {
       state.SkipWithError("SQLite's scan did not read every row");

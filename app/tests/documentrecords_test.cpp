@@ -189,6 +189,7 @@ TEST_F(DocumentRecordsTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheT
       {"SetAllData", 290, {Variant(int32_t{9}), ByteArray(second)}},
       {"AppendData", 243, {ByteArray(second, 0)}},
       {"addRecord", 302, {Variant(true), ByteArray(ChangeList({"Index=41"}))}},
+      {"ImportSDF", 278, {Variant(folder.Name("none.sdf"))}},
       {"ImportSDFISIS", 281, {Variant(folder.Name("none.sdf")), i0, i0, f, Variant(AnsiString("Index"))}},
       {"ExportSDFISIS", 282, {Variant(folder.Name("isis.sdf"))}},
       {"ExportListISIS", 283, {Variant(folder.Name("isis.lst")), Variant(AnsiString("Index"))}},
@@ -246,6 +247,7 @@ TEST_F(DocumentRecordsTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheT
       "-2 9 <array>",
       "False <array>",
       "<empty> True <array>",
+      "False " + folder.Name("none.sdf"),  // no such file
       "0 " + folder.Name("none.sdf") + " 0 0 False Index",
       "1 " + folder.Name("isis.sdf"),
       "1 " + folder.Name("isis.lst") + " Index",
@@ -705,19 +707,19 @@ TEST_F(DocumentRecordsTest, PrintPreviewShowsTheCurrentRecordAndPrintWritesThePa
   EXPECT_EQ(pages, (std::vector<int32_t>{3, 3}));
   EXPECT_EQ(child->PrintFormStore, nullptr);
 
-  // Print and PrintOut each print the set's three pages into the file chosen.
-  for (const char* member : {"Print", "PrintOut"}) {
-    SCOPED_TRACE(member);
-    const AnsiString pdf = folder.Name(std::string(member) + ".pdf");
+  // Print and PrintOut, by name and by identifier, each print the set's three pages into the file
+  // chosen.
+  for (const TAutomationCall& call : {ByName("Print", Method, {}, 0), ById(216, Method, {}, 0),
+                                      ByName("PrintOut", Method, {}, 0), ById(217, Method, {}, 0)}) {
+    const std::string name = call.Name.empty() ? std::to_string(call.DispID) : call.Name;
+    SCOPED_TRACE(name);
+    const AnsiString pdf = folder.Name(name + ".pdf");
     AnswerFileDialog(pdf, "PDF", "");
-    Call(doc, member, {}, Method);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (child->FThreadPrint) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-      CheckSynchronize(10);
-      ProcessEvents();
-    }
-    ProcessEvents();
+    const std::vector<TAutomationCall> printed =
+        Run({ByName("OpenDocument", Method, {Variant(base + ".zov"), Variant(AnsiString())}), call});
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[1].Error, "");
+    WaitForPrintEnd(*child, std::chrono::seconds(60));
     ASSERT_TRUE(FileExists(pdf));
     TProcessOptions info;
     info.Program = "pdfinfo";

@@ -1,6 +1,7 @@
 // The document object's printing: the window's records printed or previewed through the chosen print
 // template, the database's templates described, and a field or a one-record page handed out as a
 // metafile handle of the program's table of live metafiles.
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -100,7 +101,7 @@ int32_t TZarnDocObject::GetMetafile(int32_t FieldNo, int32_t PictureType, int32_
       return 0;
     }
   }
-  const TPrintFormDescription* form = PrintTemplate(engine, -FieldNo);
+  const TPrintFormDescription* form = PrintTemplate(engine, FieldNo == INT32_MIN ? 0 : -FieldNo);
   // A running print job reads the window's print template and list: they are not exchanged under it.
   if (!form || form->NumberColumns != 1 || form->NumberRows != 1 || window.FThreadPrint) return 0;
   // The page is that of the current record in the window's own list, whatever an earlier print
