@@ -73,7 +73,8 @@ bool EnsureDatabases(scale::TScaleData& Data) {
 // An empty database of the benchmark's fields at Base (an older one removed first).
 bool MakeEmpty(const std::string& Base) {
   for (const auto& entry : std::filesystem::directory_iterator(Folder()))
-    if (entry.path().filename().string().rfind(std::filesystem::path(Base).filename().string() + ".", 0) == 0 ||
+    if (entry.path().filename().string().rfind(std::filesystem::path(Base).filename().string() + ".", 0) ==
+            0 ||
         entry.path().filename().string().rfind(std::filesystem::path(Base).filename().string() + "_", 0) == 0)
       std::filesystem::remove(entry.path());
   std::vector<TBenchRecord> none;
@@ -92,12 +93,14 @@ void BM_RecordStreams(benchmark::State& state) {
     state.SkipWithError("the benchmark databases could not be built");
     return;
   }
-  const std::string automationTarget = Base() + "-written-automation", engineTarget = Base() + "-written-engine";
+  const std::string automationTarget = Base() + "-written-automation",
+                    engineTarget = Base() + "-written-engine";
   const std::unique_ptr<TBenchWindow> source = OpenBenchWindow(Base());
   const auto doc = source ? std::dynamic_pointer_cast<TZarnDocObject>(source->Child->OleObject()) : nullptr;
   const auto records = static_cast<int32_t>(Records());
   if (!doc || source->Child->Manager()->NTotalPhysical() != records) {
-    state.SkipWithError("the source window did not open with every record; delete the database to build it again");
+    state.SkipWithError(
+        "the source window did not open with every record; delete the database to build it again");
     return;
   }
   TDBManager& engine = *source->Child->Manager();
@@ -113,7 +116,9 @@ void BM_RecordStreams(benchmark::State& state) {
     std::vector<Variant> args = {Variant(int32_t{0}), VarArrayCreate({1, 0}, varByte)};
     double start = scale::Seconds();
     for (int32_t p = 1; p <= records; ++p) {
+      // An empty array each time, as a client does that learns each record's length from it.
       args[0] = Variant(p);
+      args[1] = VarArrayCreate({1, 0}, varByte);
       if (doc->Invoke(getAll, DISPATCH_METHOD, args).AsInteger() != 0) std::abort();
       automationBytes += VarArrayHighBound(args[1], 1);
     }
@@ -149,7 +154,8 @@ void BM_RecordStreams(benchmark::State& state) {
     }
     {
       const std::unique_ptr<TBenchWindow> target = OpenBenchWindow(automationTarget);
-      const auto written = target ? std::dynamic_pointer_cast<TZarnDocObject>(target->Child->OleObject()) : nullptr;
+      const auto written =
+          target ? std::dynamic_pointer_cast<TZarnDocObject>(target->Child->OleObject()) : nullptr;
       if (!written) std::abort();
       std::vector<Variant> off = {Variant(false)};
       written->Invoke(readOnly, DISPATCH_PROPERTYPUT, off);
@@ -189,8 +195,8 @@ void BM_RecordStreams(benchmark::State& state) {
   }
   sqlite3_close(lite);
   if (automationBytes != engineBytes || automationBytes == 0) {
-    std::fprintf(stderr, "bytes read: automation %lld, engine %lld\n", static_cast<long long>(automationBytes),
-                 static_cast<long long>(engineBytes));
+    std::fprintf(stderr, "bytes read: automation %lld, engine %lld\n",
+                 static_cast<long long>(automationBytes), static_cast<long long>(engineBytes));
     state.SkipWithError("the two reads differ");
     return;
   }

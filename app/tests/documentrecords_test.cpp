@@ -3,16 +3,15 @@
 // streams handed out and taken back (short and damaged ones refused), records appended, SD files
 // written (judged by RDKit and Open Babel) and read, identifier lists, added fields and columns,
 // metafile handles (played back, and converted by LibreOffice), and the rights that guard writes.
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -48,8 +47,8 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
-#include "schema/ui/fieldmatch.h"
 #include "schema/tableview.h"
+#include "schema/ui/fieldmatch.h"
 
 namespace {
 
@@ -318,9 +317,8 @@ TEST_F(DocumentRecordsTest, RecordStreamsGoOutAndComeBackWholeAndDamagedOnesChan
   std::string flipped = second;
   flipped[static_cast<size_t>(spans[fSmiles].Start) + 1] ^= static_cast<char>(0x80);
   const std::map<std::string, std::string> before = Stored(base);
-  for (const auto& [name, bytes] :
-       std::vector<std::pair<std::string, std::string>>{{"truncated", second.substr(0, spans[fIndex].Start + 2)},
-                                                        {"bit-flipped", flipped}}) {
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+           {"truncated", second.substr(0, spans[fIndex].Start + 2)}, {"bit-flipped", flipped}}) {
     SCOPED_TRACE(name);
     for (const int32_t number : {-1, 3}) {
       std::vector<Variant> args = {Variant(number), ByteArray(bytes)};
@@ -361,16 +359,18 @@ TEST_F(DocumentRecordsTest, AppendDataShowsTheNewRecordAndAddRecordAppliesItsCha
   const std::string structureBytes(static_cast<const char*>(structure.Memory()),
                                    static_cast<size_t>(structure.Size()));
   // The last string ends the array exactly.
-  Call(doc, "addRecord",
-       {Variant(true), ByteArray(ChangeList({"No such field=1", " smiles =CCO", "STRUCTURE=" + structureBytes,
-                                             "Index=77"}))},
-       Method);
+  Call(
+      doc, "addRecord",
+      {Variant(true),
+       ByteArray(ChangeList({"No such field=1", " smiles =CCO", "STRUCTURE=" + structureBytes, "Index=77"}))},
+      Method);
   EXPECT_EQ(engine.NTotalPhysical(), 5);
   TFullEntryContent added(engine.FDBContent.get(), engine.FAllList, 0, 0);
   ASSERT_TRUE(engine.ReadExternalContent(5, &added));
   EXPECT_EQ(Trim(added.EntryContent(fSmiles)->AsText()), "CCO");
   EXPECT_EQ(Trim(added.EntryContent(fIndex)->AsText()), "77");
-  EXPECT_EQ(added.EntryContent(0)->FMolecule->FAtom->NAtoms(), third.EntryContent(0)->FMolecule->FAtom->NAtoms());
+  EXPECT_EQ(added.EntryContent(0)->FMolecule->FAtom->NAtoms(),
+            third.EntryContent(0)->FMolecule->FAtom->NAtoms());
   EXPECT_EQ(child->DBNavigator()->RecordCount(), 4);
   EXPECT_EQ(child->DBNavigator()->CurrentRecord(), 2);
   EXPECT_TRUE(boxes->Requests().empty());
@@ -597,8 +597,8 @@ TEST_F(DocumentRecordsTest, MetafileHandlesGiveTheirBytesAndPagesNeedATemplateOf
   ASSERT_NE(erase, nullptr);
   const auto picture = [&](int32_t FieldNo) {
     return Call(doc, "GetMetafile",
-                {Variant(FieldNo), Variant(int32_t{0}), Variant(int32_t{300}), Variant(int32_t{200}), Variant(false),
-                 Variant(false), Variant(false), Variant(int32_t{0})},
+                {Variant(FieldNo), Variant(int32_t{0}), Variant(int32_t{300}), Variant(int32_t{200}),
+                 Variant(false), Variant(false), Variant(false), Variant(int32_t{0})},
                 Method)
         .AsInteger();
   };
@@ -625,7 +625,8 @@ TEST_F(DocumentRecordsTest, MetafileHandlesGiveTheirBytesAndPagesNeedATemplateOf
     for (int32_t x = 0; x < 300; ++x) ink += canvas.Canvas()->Pixels(x, y) != clWhite ? 1 : 0;
   EXPECT_GT(ink, 50);
   const AnsiString file = folder.Write("structure.emf", emf);
-  const std::string convert = "cd '" + folder.Path() + "' && soffice -env:UserInstallation=file://" + folder.Path() +
+  const std::string convert = "cd '" + folder.Path() + "' && soffice -env:UserInstallation=file://" +
+                              folder.Path() +
                               "/profile --headless --convert-to pdf structure.emf >/dev/null 2>&1";
   ASSERT_EQ(std::system(convert.c_str()), 0);
   const std::string pdf = folder.Name("structure.pdf");
@@ -662,7 +663,8 @@ TEST_F(DocumentRecordsTest, MetafileHandlesGiveTheirBytesAndPagesNeedATemplateOf
   single.NumberRows = 1;
   forms.Forms.SetItem(forms.Forms.Count(), &single);
   EXPECT_EQ(Call(doc, "PrintTemplateCount").AsInteger(), 3);
-  std::vector<Variant> info2 = {Variant(int32_t{3}), Variant(AnsiString()), Variant(int32_t{0}), Variant(int32_t{0})};
+  std::vector<Variant> info2 = {Variant(int32_t{3}), Variant(AnsiString()), Variant(int32_t{0}),
+                                Variant(int32_t{0})};
   EXPECT_TRUE(CallOut(doc, "PrintTemplateInfo", Method, info2).AsBoolean());
   EXPECT_EQ(Text(info2[1]) + " " + Text(info2[2]) + " " + Text(info2[3]), "Single 1 1");
   EXPECT_EQ(picture(-4), 0);

@@ -35,8 +35,8 @@ inline size_t SqliteScanRows(sqlite3* Lite) {
   int64_t id = 0;
   size_t rows = 0;
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(Lite, "SELECT structure, inchikey, name, weight, id FROM rec", -1, &select, nullptr) !=
-      SQLITE_OK)
+  if (sqlite3_prepare_v2(Lite, "SELECT structure, inchikey, name, weight, id FROM rec", -1, &select,
+                         nullptr) != SQLITE_OK)
     std::abort();
   while (sqlite3_step(select) == SQLITE_ROW) {
     TakeStructureRow(select, entry, blob, key, name);

@@ -57,7 +57,7 @@ bool DeleteLiveMetafile(int32_t Handle) {
 }
 
 extern "C" __attribute__((visibility("default"))) uint32_t ZarnMetafileBits(int32_t Handle, uint32_t Size,
-                                                                           uint8_t* Data) {
+                                                                            uint8_t* Data) {
   TLiveMetafiles& live = Live();
   const std::lock_guard guard(live.Lock);
   const auto found = live.Items.find(Handle);

@@ -25,7 +25,8 @@ namespace {
 
 // Print template No (from 1) of the engine; nil for any other number.
 TPrintFormDescription* PrintTemplate(TDBManager* Engine, int32_t No) {
-  const auto* forms = Engine ? dynamic_cast<const TDBPrintForms*>(Engine->FDBPrintFormContent.get()) : nullptr;
+  const auto* forms =
+      Engine ? dynamic_cast<const TDBPrintForms*>(Engine->FDBPrintFormContent.get()) : nullptr;
   if (!forms || No < 1 || No > forms->Count()) return nullptr;
   return forms->Forms.GetItem(No - 1);
 }
@@ -38,7 +39,8 @@ int32_t HandOut(std::unique_ptr<TMetafile> Metafile) {
 // The window prints through the template chosen in the main window's menu.
 void PrintWindow(TMDIChild* Window, bool IsPreview) {
   if (!Window || !MainWindowServices()) return;
-  ProcessPrint(*Window, dynamic_cast<const TPrintFormDescription*>(MainWindowServices()->GetSelectedTemplate(nullptr)),
+  ProcessPrint(*Window,
+               dynamic_cast<const TPrintFormDescription*>(MainWindowServices()->GetSelectedTemplate(nullptr)),
                IsPreview);
 }
 
@@ -86,7 +88,8 @@ void TZarnDocObject::FreeForceLoaded() {
 }
 
 int32_t TZarnDocObject::GetMetafile(int32_t FieldNo, int32_t PictureType, int32_t Width, int32_t Height,
-                                    bool IsXAscendent, bool ShowYScale, bool showLabels, int32_t MetaFontHeight) {
+                                    bool IsXAscendent, bool ShowYScale, bool showLabels,
+                                    int32_t MetaFontHeight) {
   TDBManager* engine = Engine();
   if (!engine || !CurrentRecordValid() || !engine->ExportAccess()) return 0;
   TMDIChild& window = *FDataBase;

@@ -73,7 +73,8 @@ bool LoadRecordStream(TDBManager& Engine, uint8_t* Data, int32_t Size) {
 
 // Every value of the record buffer emptied.
 void EmptyRecord(TFullEntryContent& Record) {
-  for (int32_t i = 0; i < Record.Count(); ++i) Record.EntryContent(static_cast<uint32_t>(i))->EntryZero(false, "");
+  for (int32_t i = 0; i < Record.Count(); ++i)
+    Record.EntryContent(static_cast<uint32_t>(i))->EntryZero(false, "");
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ bool TZarnDocObject::InsertFields(const AnsiString& FieldDescr) {
       rest.clear();
     } else {
       const size_t typeEnd = rest.find(',', nameEnd + 1);
-      type = Trim(rest.substr(nameEnd + 1, typeEnd == AnsiString::npos ? AnsiString::npos : typeEnd - nameEnd - 1));
+      type = Trim(
+          rest.substr(nameEnd + 1, typeEnd == AnsiString::npos ? AnsiString::npos : typeEnd - nameEnd - 1));
       rest = typeEnd == AnsiString::npos ? AnsiString() : Trim(rest.substr(typeEnd + 1));
     }
     int32_t typeNo = 0;
