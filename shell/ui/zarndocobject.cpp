@@ -1,6 +1,7 @@
 #include "shell/ui/zarndocobject.h"
 
 #include <optional>
+#include <vector>
 
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
@@ -34,11 +35,21 @@ TSwitchRule SwitchRuleOf(const TAutoMember& Member) {
       (SameText(name, "EditDate") && Member.Kind == TMemberKind::Put))
     return TSwitchRule::Alone;
   // Record streams, the table members and the members that switch for part of their work only.
-  for (const char* alone : {"GetAllData", "SetAllData", "addRecord", "ExportSDFISIS", "ExportListISIS",
-                            "ImportSDFISIS", "InsertFields", "InsertTableColumns", "EditTableRealStyle",
-                            "PrintTemplateInfo", "ForceLoadPrintDLL"})
+  for (const char* alone :
+       {"GetAllData", "SetAllData", "addRecord", "ExportSDFISIS", "ExportListISIS", "ImportSDFISIS",
+        "InsertFields", "InsertTableColumns", "EditTableRealStyle", "PrintTemplateInfo", "ForceLoadPrintDLL"})
     if (SameText(name, alone)) return TSwitchRule::Alone;
   return TSwitchRule::OffThenOn;
+}
+
+// The rule of each member by its position, worked out once: the rule is asked for on every call.
+TSwitchRule SwitchRuleAt(int Index) {
+  static const std::vector<TSwitchRule> rules = [] {
+    std::vector<TSwitchRule> found;
+    for (const TAutoMember& member : ZarnDocInterface().Members) found.push_back(SwitchRuleOf(member));
+    return found;
+  }();
+  return rules[static_cast<size_t>(Index)];
 }
 
 }  // namespace
@@ -61,7 +72,7 @@ Variant TZarnDocObject::Invoke(TDispID DispID, std::uint16_t Flags, std::vector<
         TMDIChild* window = FDataBase;
         if (!window) return CallZarnDocMember(*this, Index, A);
         const TAutoMember& member = ZarnDocInterface().Members[static_cast<size_t>(Index)];
-        const TSwitchRule rule = SwitchRuleOf(member);
+        const TSwitchRule rule = SwitchRuleAt(Index);
         // The engine's boxes and prompts do not read the switch: they are silenced for the call. Only
         // the export password is asked for on purpose, since that is how a client gets the right.
         std::optional<TMessageBoxSilencer> silencer;

@@ -71,6 +71,13 @@ bool LoadRecordStream(TDBManager& Engine, uint8_t* Data, int32_t Size) {
   return false;
 }
 
+// The stream the record streams handed out are written into: one for the program (calls come on
+// the main thread only), so that a client reading record after record costs no allocation.
+TMemoryStream& OutgoingStream() {
+  static TMemoryStream stream;
+  return stream;
+}
+
 // Every value of the record buffer emptied.
 void EmptyRecord(TFullEntryContent& Record) {
   for (int32_t i = 0; i < Record.Count(); ++i)
@@ -90,7 +97,9 @@ int32_t TZarnDocObject::GetAllData(int32_t PhysEN, Variant& AllDataRecord) {
   if (PhysEN < 1 || PhysEN > engine->NTotalPhysical()) return -2;
   if (VarType(AllDataRecord) != (varArray | varByte) || VarArrayDimCount(AllDataRecord) != 1) return -2;
   if (!engine->ExportAccess() || !engine->ReadEntry(PhysEN)) return -2;
-  TMemoryStream stream;
+  TMemoryStream& stream = OutgoingStream();
+  stream.SetPosition(0);
+  stream.SetSize(0);
   if (engine->FOneEntry->SaveToStream(stream, -1) < 0) return -2;
   const auto size = static_cast<int32_t>(stream.Size());
   const int32_t low = VarArrayLowBound(AllDataRecord, 1);
