@@ -95,7 +95,7 @@ void BM_RecordStreams(benchmark::State& state) {
   }
   const std::string automationTarget = Base() + "-written-automation",
                     engineTarget = Base() + "-written-engine";
-  const std::unique_ptr<TBenchWindow> source = OpenBenchWindow(Base());
+  const std::unique_ptr<document_window::TWindow> source = document_window::OpenWindow(Base() + ".zov");
   const auto doc = source ? std::dynamic_pointer_cast<TZarnDocObject>(source->Child->OleObject()) : nullptr;
   const auto records = static_cast<int32_t>(Records());
   if (!doc || source->Child->Manager()->NTotalPhysical() != records) {
@@ -153,7 +153,8 @@ void BM_RecordStreams(benchmark::State& state) {
       break;
     }
     {
-      const std::unique_ptr<TBenchWindow> target = OpenBenchWindow(automationTarget);
+      const std::unique_ptr<document_window::TWindow> target =
+          document_window::OpenWindow(automationTarget + ".zov");
       const auto written =
           target ? std::dynamic_pointer_cast<TZarnDocObject>(target->Child->OleObject()) : nullptr;
       if (!written) std::abort();

@@ -1,7 +1,6 @@
 #include "shell/ui/zarndocobject.h"
 
 #include <optional>
-#include <vector>
 
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
@@ -26,12 +25,17 @@ enum class TSwitchRule {
   LeftOff,    // off, and left off (the window is closing)
 };
 
-TSwitchRule SwitchRuleOf(const TAutoMember& Member) {
+TSwitchRule SwitchRuleOf(const TAutoMember& Member, const TMDIChild& Window) {
   const AnsiString name = Member.Name;
+  // A set deletion refused outside update mode leaves the switch as it was.
+  if (SameText(name, "DeleteSet") && !Window.UpdateEnable()) return TSwitchRule::Alone;
   if (SameText(name, "AutomationWarning") && Member.Kind == TMemberKind::Put) return TSwitchRule::AsWritten;
   if (SameText(name, "Close")) return TSwitchRule::LeftOff;
   if (SameText(name, "DisplayProgress") || SameText(name, "LockVisualUpdates") ||
-      SameText(name, "modified") || SameText(name, "maxFieldValue") ||
+      SameText(name, "modified") || SameText(name, "maxFieldValue") || SameText(name, "reReadSet") ||
+      SameText(name, "LogicalRecordCount") || SameText(name, "DeleteRecord") ||
+      SameText(name, "MultiStructureSearch") || SameText(name, "CollectSortedStrCodes") ||
+      SameText(name, "CollectDigitalFields") || SameText(name, "EditDigitalFields") ||
       (SameText(name, "EditDate") && Member.Kind == TMemberKind::Put))
     return TSwitchRule::Alone;
   // Record streams, the table members and the members that switch for part of their work only.
@@ -40,16 +44,6 @@ TSwitchRule SwitchRuleOf(const TAutoMember& Member) {
         "InsertFields", "InsertTableColumns", "EditTableRealStyle", "PrintTemplateInfo", "ForceLoadPrintDLL"})
     if (SameText(name, alone)) return TSwitchRule::Alone;
   return TSwitchRule::OffThenOn;
-}
-
-// The rule of each member by its position, worked out once: the rule is asked for on every call.
-TSwitchRule SwitchRuleAt(int Index) {
-  static const std::vector<TSwitchRule> rules = [] {
-    std::vector<TSwitchRule> found;
-    for (const TAutoMember& member : ZarnDocInterface().Members) found.push_back(SwitchRuleOf(member));
-    return found;
-  }();
-  return rules[static_cast<size_t>(Index)];
 }
 
 }  // namespace
@@ -72,7 +66,7 @@ Variant TZarnDocObject::Invoke(TDispID DispID, std::uint16_t Flags, std::vector<
         TMDIChild* window = FDataBase;
         if (!window) return CallZarnDocMember(*this, Index, A);
         const TAutoMember& member = ZarnDocInterface().Members[static_cast<size_t>(Index)];
-        const TSwitchRule rule = SwitchRuleAt(Index);
+        const TSwitchRule rule = SwitchRuleOf(member, *window);
         // The engine's boxes and prompts do not read the switch: they are silenced for the call. Only
         // the export password is asked for on purpose, since that is how a client gets the right.
         std::optional<TMessageBoxSilencer> silencer;
@@ -117,143 +111,7 @@ AnsiString TZarnDocObject::Get_DataFieldName(int32_t DataFieldIndex) {
   return FieldName(DataFieldIndex);
 }
 
-int32_t TZarnDocObject::OverrideDataID(const Variant&, const Variant&, int32_t, bool, bool) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::FindDataID(const Variant&) {
-  NotAvailable();
-}
-
-void TZarnDocObject::ShowFragment(const Variant&) {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::GetDataID(const Variant&, int32_t) {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::Get_StructureSelection() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_StructureSelection(const Variant&) {
-  NotAvailable();
-}
-
-void TZarnDocObject::RetrieveAll() {
-  NotAvailable();
-}
-
-bool TZarnDocObject::Get_Bookmark(int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_Bookmark(int32_t, bool) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::AppendRecordID(const Variant&, const AnsiString&, bool, bool, bool) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::SimilarSearch(const Variant&) {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::Get_PhysicalEntryList() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_PhysicalEntryList(const Variant&) {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::Get_RFactorList() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_RFactorList(const Variant&) {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::ReadQuickStructure(int32_t, bool) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::CollectCodes(Variant&, int32_t, int32_t) {
-  NotAvailable();
-}
-
-AnsiString TZarnDocObject::GetIDForEntry(int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::StructureSearch(const Variant&, int32_t, bool) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::CollectCodesWithID(Variant&, int32_t, int32_t, int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::ClearAllBookmarks() {
-  NotAvailable();
-}
-
-void TZarnDocObject::SetBookmarks(const Variant&) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::CollectStructures(Variant&) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::CollectAll(Variant&, Variant&, int32_t, int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::RemoveSorting() {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::DeleteSet() {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::InvertSet() {
-  NotAvailable();
-}
-
-bool TZarnDocObject::DeleteRecord(int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::MultiStructureSearch(Variant&, int32_t, int32_t, int32_t, int32_t, bool) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::EditDigitalFields(const AnsiString&, Variant&, bool) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::CollectSortedStrCodes(const AnsiString&, int32_t, int32_t) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::CollectDigitalFields(Variant&, Variant&, Variant&, int32_t, bool) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::LogicalRecordCount() {
-  NotAvailable();
-}
-
 int32_t TZarnDocObject::PerformOperation(int32_t, const AnsiString&, const AnsiString&, int32_t, int32_t,
                                          int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::reReadSet() {
   NotAvailable();
 }
