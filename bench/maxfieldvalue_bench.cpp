@@ -61,29 +61,6 @@ std::string SqliteMax(sqlite3* db, const char* Sql) {
   return value;
 }
 
-// Every row read, its structure decoded as our reader decodes a record's: the rows read.
-size_t SqliteScan(sqlite3* db) {
-  TSingleEntry entry(nullptr, ftv::Structure, 0, false, false, nullptr);
-  TMyMemoryStream blob;
-  std::string key, name;
-  double weight = 0;
-  int64_t id = 0;
-  size_t rows = 0;
-  sqlite3_stmt* select = nullptr;
-  scale::Check(
-      sqlite3_prepare_v2(db, "SELECT structure, inchikey, name, weight, id FROM rec", -1, &select, nullptr));
-  while (sqlite3_step(select) == SQLITE_ROW) {
-    TakeStructureRow(select, entry, blob, key, name);
-    weight = sqlite3_column_double(select, 3);
-    id = sqlite3_column_int64(select, 4);
-    ++rows;
-  }
-  sqlite3_finalize(select);
-  benchmark::DoNotOptimize(id);
-  benchmark::DoNotOptimize(weight);
-  return rows;
-}
-
 // maxFieldValue of Field beside SQLite's MAX(Column) and its full decoded scan.
 void RunMax(benchmark::State& state, const char* Field, const char* Column) {
   if (!EnsureDatabases()) {
@@ -115,7 +92,7 @@ void RunMax(benchmark::State& state, const char* Field, const char* Column) {
     liteValue = SqliteMax(lite, maxSql.c_str());
     sqliteMax += scale::Seconds() - start;
     start = scale::Seconds();
-    const size_t rows = SqliteScan(lite);
+    const size_t rows = SqliteScanRows(lite);
     sqliteScan += scale::Seconds() - start;
     if (rows != records) {
       state.SkipWithError("SQLite's scan did not read every row");

@@ -184,15 +184,7 @@ class ProgramPrintTest : public StartedProgramTransferTest {
     EXPECT_TRUE(previewed);
     WaitForPrintJob();
   }
-  void WaitForPrintJob() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (child->FThreadPrint) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-      CheckSynchronize(10);
-      ProcessEvents();
-    }
-    ProcessEvents();
-  }
+  void WaitForPrintJob() { WaitForPrintEnd(*child, std::chrono::seconds(60)); }
   std::string Story() {
     StoryClose();
     TStringList lines;

@@ -145,6 +145,17 @@ class StartedProgramTransferTest : public StartedProgramTest {
     }
   }
 
+  // Runs the message loop until the window's print job has ended.
+  static void WaitForPrintEnd(TMDIChild& Child, std::chrono::seconds Limit) {
+    const auto deadline = std::chrono::steady_clock::now() + Limit;
+    while (Child.FThreadPrint) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+      CheckSynchronize(10);
+      gui_test::ProcessEvents();
+    }
+    gui_test::ProcessEvents();
+  }
+
   ScratchFolder folder;
   std::shared_ptr<TScriptedMessageBoxPresenter> boxes = std::make_shared<TScriptedMessageBoxPresenter>();
   TScopedMessageBoxPresenter scope{boxes};

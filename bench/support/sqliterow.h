@@ -2,6 +2,7 @@
 // A row of the benchmarks' SQLite table as their full reads take it: the structure decoded from
 // its BLOB as our reader decodes a record's, the texts copied out.
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -22,4 +23,29 @@ inline void TakeStructureRow(sqlite3_stmt* Select, TSingleEntry& Entry, TMyMemor
              static_cast<size_t>(sqlite3_column_bytes(Select, 1)));
   Name.assign(reinterpret_cast<const char*>(sqlite3_column_text(Select, 2)),
               static_cast<size_t>(sqlite3_column_bytes(Select, 2)));
+}
+
+// Every row of the table rec read, its structure decoded as our reader decodes a record's, the
+// other values copied out: the rows read.
+inline size_t SqliteScanRows(sqlite3* Lite) {
+  TSingleEntry entry(nullptr, ftv::Structure, 0, false, false, nullptr);
+  TMyMemoryStream blob;
+  std::string key, name;
+  double weight = 0;
+  int64_t id = 0;
+  size_t rows = 0;
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(Lite, "SELECT structure, inchikey, name, weight, id FROM rec", -1, &select,
+                         nullptr) != SQLITE_OK)
+    std::abort();
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    TakeStructureRow(select, entry, blob, key, name);
+    weight = sqlite3_column_double(select, 3);
+    id = sqlite3_column_int64(select, 4);
+    ++rows;
+  }
+  sqlite3_finalize(select);
+  benchmark::DoNotOptimize(id);
+  benchmark::DoNotOptimize(weight);
+  return rows;
 }

@@ -125,6 +125,10 @@ class TMDIChild : public TForm {
   // "<database> [<record> out of <count>(all)]", or "(subset)" when the list holds fewer records
   // than the database.
   void UpdateCaption(int32_t Record);
+  // After a change of the database's fields: the window's engine freed and the database opened
+  // anew in it, every record the set. False, with the window left without an engine (it must
+  // close), when the database cannot be opened again.
+  bool ReopenDatabase();
   // Writes the bookmark file (not for read-only, loading or empty databases).
   void SaveBookmarks();
   // A data control of the selected form reports an edit: the record becomes modified (the
@@ -720,7 +724,6 @@ class TMDIChild : public TForm {
   void AttachEngine();
   void RefillFormCombo(int32_t Index);
   void RefillTableCombo(int32_t Index);
-  bool ReopenDatabase();
 
   // Grid and window handling: the redraw after paint; the table window's return; the hierarchy
   // window's return.

@@ -77,6 +77,17 @@ void getZarnObject(void* Result);
  * this is, so that a plug-in can put its own widgets into it; 0 for a handle of no live window. */
 void* ZarnWidgetFromHandle(int32_t Handle);
 
+/* ---- metafiles ---- */
+
+/* Pictures handed out by the automation interface cross as 32-bit handles of the program's table of
+ * live metafiles (never pointers; a handle is never reused). The bytes are an Enhanced Metafile's
+ * file image: with Data, up to Size of them are copied there and their count is the answer; without
+ * Data, the answer is the metafile's size. 0 for a handle of no live metafile. */
+uint32_t ZarnMetafileBits(int32_t Handle, uint32_t Size, uint8_t* Data);
+/* Deletes the metafile; 0 for a handle of no live metafile, so that a second delete is harmless.
+ * Metafiles never deleted are freed when the program ends. */
+ZarnBool ZarnDeleteMetafile(int32_t Handle);
+
 /* ---- exports of plug-in libraries, by kind ---- */
 
 /* Data-type plug-ins. The data of a field is an opaque byte block. */

@@ -38,6 +38,11 @@ TSwitchRule SwitchRuleOf(const TAutoMember& Member, const TMDIChild& Window) {
       SameText(name, "CollectDigitalFields") || SameText(name, "EditDigitalFields") ||
       (SameText(name, "EditDate") && Member.Kind == TMemberKind::Put))
     return TSwitchRule::Alone;
+  // Record streams, the table members and the members that switch for part of their work only.
+  for (const char* alone :
+       {"GetAllData", "SetAllData", "addRecord", "ExportSDFISIS", "ExportListISIS", "ImportSDFISIS",
+        "InsertFields", "InsertTableColumns", "EditTableRealStyle", "PrintTemplateInfo", "ForceLoadPrintDLL"})
+    if (SameText(name, alone)) return TSwitchRule::Alone;
   return TSwitchRule::OffThenOn;
 }
 
@@ -80,6 +85,14 @@ Variant TZarnDocObject::Invoke(TDispID DispID, std::uint16_t Flags, std::vector<
       });
 }
 
+TZarnDocObject::TSwitchOff::TSwitchOff(TZarnDocObject& Self) : FSelf(Self) {
+  if (FSelf.FDataBase) FSelf.FDataBase->SetDisplayMessage(false);
+}
+
+TZarnDocObject::TSwitchOff::~TSwitchOff() {
+  if (FSelf.FDataBase) FSelf.FDataBase->SetDisplayMessage(true);
+}
+
 TDBManager* TZarnDocObject::Engine() const {
   return FDataBase ? FDataBase->Manager() : nullptr;
 }
@@ -98,91 +111,7 @@ AnsiString TZarnDocObject::Get_DataFieldName(int32_t DataFieldIndex) {
   return FieldName(DataFieldIndex);
 }
 
-void TZarnDocObject::Print() {
-  NotAvailable();
-}
-
-void TZarnDocObject::PrintOut() {
-  NotAvailable();
-}
-
-void TZarnDocObject::PrintPreview() {
-  NotAvailable();
-}
-
-bool TZarnDocObject::AppendData(const Variant&) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::GetMetafile(int32_t, int32_t, int32_t, int32_t, bool, bool, bool, int32_t) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::Get_PrintTemplateCount() {
-  NotAvailable();
-}
-
-bool TZarnDocObject::PrintTemplateInfo(int32_t, AnsiString&, int32_t&, int32_t&) {
-  NotAvailable();
-}
-
-void TZarnDocObject::ForceLoadPrintDLL(int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::FreeForceLoaded() {
-  NotAvailable();
-}
-
-bool TZarnDocObject::ImportSDF(const AnsiString&) {
-  NotAvailable();
-}
-
-void TZarnDocObject::ExportSDF(const AnsiString&, bool, bool, const Variant&) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::ImportSDFISIS(const AnsiString&, int32_t, int32_t, bool, const AnsiString&) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::ExportSDFISIS(const AnsiString&) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::ExportListISIS(const AnsiString&, const AnsiString&) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::ImportList(const AnsiString&, const AnsiString&) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::GetAllData(int32_t, Variant&) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::SetAllData(int32_t, Variant&) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::InsertFields(const AnsiString&) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::InsertTableColumns(const AnsiString&, bool) {
-  NotAvailable();
-}
-
-void TZarnDocObject::EditTableRealStyle(const AnsiString&, int32_t) {
-  NotAvailable();
-}
-
 int32_t TZarnDocObject::PerformOperation(int32_t, const AnsiString&, const AnsiString&, int32_t, int32_t,
                                          int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::addRecord(bool, const Variant&) {
   NotAvailable();
 }

@@ -2,9 +2,10 @@
 // The automation document object of a document window, as the program registers it: every member
 // of the document interface answers by name or by dispatch identifier. Through it a client moves
 // and shows the window, walks its records, and reads and writes values, field definitions and
-// value lists. Without a window every member gives its closed-database answer. The members on
-// record sets, searches, transfers and printing come with their own work; until then they raise
-// "Member not available", so that clients see the whole interface at once.
+// value lists; it also works with record sets and searches, moves whole records, transfers files,
+// adds fields and columns and prints. Without a window every member gives its closed-database
+// answer. PerformOperation comes with its own work; until then it raises "Member not available",
+// so that clients see the whole interface at once.
 //
 // Each call through the dispatch interface runs with the window's message switch off and message
 // boxes silenced, and turns the switch on again when it ends, also when it fails, so that a failed
@@ -166,4 +167,20 @@ class TZarnDocObject : public TZarnDoc, public IZarnDoc {
   // the database may not be written, the pending changes cannot be saved or the record cannot be
   // read into the engine's record buffer; else its logical and physical numbers.
   bool ReadCurrentForWrite(int32_t& Record, int32_t& Physical);
+  // The window's message switch off for the part of a member that asks for it, on again at its
+  // end, also when it fails (the members whose switch the call convention leaves alone).
+  class TSwitchOff {
+   public:
+    explicit TSwitchOff(TZarnDocObject& Self);
+    ~TSwitchOff();
+    TSwitchOff(const TSwitchOff&) = delete;
+    TSwitchOff& operator=(const TSwitchOff&) = delete;
+
+   private:
+    TZarnDocObject& FSelf;
+  };
+  // The database takes records and fields from a client: a window, not read-only, the edit right.
+  bool MayWriteRecords() const;
+  // The grid rebuilt from the window's selected table, its rows refilled, and the views saved.
+  void TableChanged();
 };
