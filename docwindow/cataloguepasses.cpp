@@ -31,11 +31,14 @@ const std::vector<const char*> kSupplierFields = {"SupplierName", "SupplierIDs",
 void RequireMainTableOnly(const TDBManager& DB) {
   for (int32_t t = 1; t < MaxTables; ++t)
     if (DB.FFileList[static_cast<size_t>(t)])
-      throw Exception("The database " + DB.DatabaseName() +
-                      " keeps fields in sub-tables: its records cannot be dropped or moved between data files.");
+      throw Exception(
+          "The database " + DB.DatabaseName() +
+          " keeps fields in sub-tables: its records cannot be dropped or moved between data files.");
 }
 
-int32_t MainFileCount(const TDBManager& DB) { return DB.FFileList[0] ? DB.FFileList[0]->Count() : 0; }
+int32_t MainFileCount(const TDBManager& DB) {
+  return DB.FFileList[0] ? DB.FFileList[0]->Count() : 0;
+}
 
 // Reads every record of data file Name into Record and hands each to Each.
 void ForEachRecord(const AnsiString& Name, TFullEntryContent& Record, const std::function<void()>& Each) {
@@ -84,7 +87,8 @@ void SetRowCount(TSingleEntry& List, int32_t Count, const char* Name) {
     if (before < Count) {
       List.AddEmptyRow();
       // The engine's empty text cell is a blank; the rows added here hold no text at all.
-      if (List.FFieldType == ftv::ANSIString && List.NRow() > before) List.SetPropValue(List.NRow(), 1, "", 0);
+      if (List.FFieldType == ftv::ANSIString && List.NRow() > before)
+        List.SetPropValue(List.NRow(), 1, "", 0);
     } else
       List.DeleteRow(before);
     if (List.NRow() == before) throw Exception(AnsiString("The field ") + Name + " holds no list of rows.");
@@ -118,13 +122,15 @@ void TidySuppliers(const TFullEntryContent& Record, const std::vector<int32_t>& 
 
 bool HasAtoms(const TFullEntryContent& Record) {
   const TSingleEntry* structure = Record.EntryContent(0);
-  return structure && structure->FMolecule && structure->FMolecule->FAtom && structure->FMolecule->FAtom->NAtoms() > 0;
+  return structure && structure->FMolecule && structure->FMolecule->FAtom &&
+         structure->FMolecule->FAtom->NAtoms() > 0;
 }
 
 [[noreturn]] void ChangeFailed(const TDBManager& DB) {
   if (DB.FChangeUnfinished)
-    throw EWriteError("The data files of " + DB.DatabaseName() +
-                      " could not all be put in place; the change is finished when the database is opened again.");
+    throw EWriteError(
+        "The data files of " + DB.DatabaseName() +
+        " could not all be put in place; the change is finished when the database is opened again.");
   throw EWriteError("The new data files of " + DB.DatabaseName() +
                     " could not be written or put in place; every data file is as it was.");
 }
@@ -137,7 +143,9 @@ bool Cancelled(const TDisplayRecCancelEvent& Progress, int32_t Total, int32_t Cu
 
 }  // namespace
 
-bool PassMayChange(TDBManager& DB) { return !DB.FIsReadOnly && !DB.FChangeUnfinished && DB.EditAccess(); }
+bool PassMayChange(TDBManager& DB) {
+  return !DB.FIsReadOnly && !DB.FChangeUnfinished && DB.EditAccess();
+}
 
 TPassEnd ConsolidateSupplierRows(TDBManager& DB, const TDisplayRecCancelEvent& Progress) {
   const std::vector<int32_t> fields = RequireFields(DB, kSupplierFields);
@@ -172,7 +180,8 @@ TPassEnd ConsolidateSupplierRows(TDBManager& DB, const TDisplayRecCancelEvent& P
   return TPassEnd::Done;
 }
 
-TPassEnd RenumberCompoundIDs(TDBManager& DB, const AnsiString& LastID, const TDisplayRecCancelEvent& Progress) {
+TPassEnd RenumberCompoundIDs(TDBManager& DB, const AnsiString& LastID,
+                             const TDisplayRecCancelEvent& Progress) {
   if (LastID.empty())
     throw Exception("No last compound identifier was given: the records of " + DB.DatabaseName() +
                     " keep their identifiers.");

@@ -33,4 +33,5 @@ TPassEnd ConsolidateSupplierRows(TDBManager& DB, const TDisplayRecCancelEvent& P
 // written: after a cancel or a failure the files before the current one hold the new identifiers
 // and the others the old ones. Raises Exception for an empty LastID, a missing field, a record
 // that cannot be read, or a data file that could not be replaced (that file then as it was).
-TPassEnd RenumberCompoundIDs(TDBManager& DB, const AnsiString& LastID, const TDisplayRecCancelEvent& Progress);
+TPassEnd RenumberCompoundIDs(TDBManager& DB, const AnsiString& LastID,
+                             const TDisplayRecCancelEvent& Progress);

@@ -9,60 +9,16 @@
 #include <fstream>
 #include <map>
 
+#include "docwindow/tests/cataloguedatabase.h"
 #include "engine/tests/killharness.h"
-#include "engine/tests/testdatabase.h"
 #include "platform/rtl/filefaults.h"
 #include "platform/rtl/filehandles.h"
-#include "recordsets/tests/cataloguefixture.h"
+
+using namespace catalogue_pass_test;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::vector<TFieldSpec> kCatalogueFields = {
-    {"compoundID"},
-    {"Supplier_String"},
-    {"SupplierName", ftv::ANSIString, 1},
-    {"SupplierIDs", ftv::ANSIString, 1},
-    {"Weight", ftv::ANSIString, 1},
-    {"CompoundIDs", ftv::ANSIString, 1},
-    {"Saltdata", ftv::ANSIString, 1},
-    {"Price", ftv::ANSIString, 1},
-    {"isGramm", ftv::ANSIString, 1},
-    {"chemistData", ftv::ANSIString, 1},
-};
-
-std::vector<std::string> Rows(const TDBManager& DB, const char* Field) {
-  const TSingleEntry* value = DB.FOneEntry->ContentFromName(Field);
-  std::vector<std::string> rows;
-  for (int32_t i = 1; i <= value->NRow(); ++i) {
-    AnsiString text;
-    float number = 0;
-    value->GetPropValue(i, 1, text, number);
-    rows.push_back(text);
-  }
-  return rows;
-}
-
-AnsiString Text(const TDBManager& DB, const char* Field) { return DB.FOneEntry->ContentFromName(Field)->FS[0]; }
-
-// A record with a one-atom structure (none when Atoms is false) and the compound identifier
-// "C<k>"; its supplier rows, with the data of each row named after the row's own identifier.
-TFillRecord Supplied(bool Atoms, std::vector<std::string> Names, std::vector<std::string> IDs) {
-  return [=](TFullEntryContent& r, int32_t k) {
-    if (Atoms) r.EntryContent(0)->FMolecule = TTestDatabase::Chain(1);
-    SetText(r, "compoundID", "C" + std::to_string(k));
-    SetRows(r, "SupplierName", Names);
-    SetRows(r, "SupplierIDs", IDs);
-    for (const char* field : {"Weight", "CompoundIDs", "Saltdata", "Price", "isGramm", "chemistData"}) {
-      std::vector<std::string> rows;
-      for (size_t i = 0; i < Names.size(); ++i) rows.push_back(std::string(field) + "-" + std::to_string(i));
-      SetRows(r, field, rows);
-    }
-  };
-}
-
-const TFillRecord kPlain = Supplied(true, {"A"}, {"1"});
 
 class CataloguePassTest : public testing::Test {
  protected:
@@ -83,7 +39,8 @@ class CataloguePassTest : public testing::Test {
 TEST_F(CataloguePassTest, SupplierRowsAreAlignedAndDuplicatesDropped) {
   const TFillRecord first = Supplied(true, {"X", "x", ""}, {"1", "2", "3", "4"});
   const TFillRecord noAtoms = Supplied(false, {"Q"}, {"9"});
-  folder.Write("catalogue", 0, 1, 2, [&](TFullEntryContent& r, int32_t k) { (k == 1 ? first : noAtoms)(r, k); });
+  folder.Write("catalogue", 0, 1, 2,
+               [&](TFullEntryContent& r, int32_t k) { (k == 1 ? first : noAtoms)(r, k); });
   folder.Write("catalogue", 1, 3, 1, Supplied(true, {"A", "B", "a"}, {"a1"}));
   {
     auto db = Open();
@@ -116,9 +73,11 @@ TEST_F(CataloguePassTest, SupplierRowsAreAlignedAndDuplicatesDropped) {
 TEST_F(CataloguePassTest, KeptRecordsFillNewDataFilesOfTwentyThousand) {
   // Blocks of 1,000 records, C1 to C1000, repeated: in the first every tenth has no atoms.
   const TFillRecord empty = Supplied(false, {"A"}, {"1"});
-  folder.Write("catalogue", 0, 1, 1000, [&](TFullEntryContent& r, int32_t k) { (k % 10 == 0 ? empty : kPlain)(r, k); });
+  folder.Write("catalogue", 0, 1, 1000,
+               [&](TFullEntryContent& r, int32_t k) { (k % 10 == 0 ? empty : kPlain)(r, k); });
   folder.Write("catalogue", 1, 1, 1000, kPlain);
-  const std::string sparse = ReadBytes(folder.DataFile("catalogue", 0)), full = ReadBytes(folder.DataFile("catalogue", 1));
+  const std::string sparse = ReadBytes(folder.DataFile("catalogue", 0)),
+                    full = ReadBytes(folder.DataFile("catalogue", 1));
   const auto repeat = [&](int32_t n, const std::string& block, int32_t times) {
     std::ofstream out(folder.DataFile("catalogue", n), std::ios::binary);
     for (int32_t i = 0; i < times; ++i) out << block;
@@ -131,10 +90,8 @@ TEST_F(CataloguePassTest, KeptRecordsFillNewDataFilesOfTwentyThousand) {
     auto db = Open();
     ASSERT_EQ(db->NTotalPhysical(), 46010);
     std::vector<std::pair<int32_t, int32_t>> progress;
-    EXPECT_EQ(ConsolidateSupplierRows(*db,
-                                      [&](TObject*, int32_t total, int32_t current, bool&) {
-                                        progress.emplace_back(total, current);
-                                      }),
+    EXPECT_EQ(ConsolidateSupplierRows(*db, [&](TObject*, int32_t total, int32_t current,
+                                               bool&) { progress.emplace_back(total, current); }),
               TPassEnd::Done);
     EXPECT_EQ(progress, (std::vector<std::pair<int32_t, int32_t>>{{4, 1}, {4, 2}, {4, 3}, {4, 4}}));
   }
@@ -144,8 +101,13 @@ TEST_F(CataloguePassTest, KeptRecordsFillNewDataFilesOfTwentyThousand) {
   EXPECT_EQ(db->FileEntryCount(1), 20000);
   EXPECT_EQ(db->FileEntryCount(2), 5000);
   EXPECT_FALSE(FileExists(folder.DataFile("catalogue", 3)));
-  for (const auto& [record, id] : std::vector<std::pair<int32_t, std::string>>{
-           {1, "C1"}, {9, "C9"}, {10, "C11"}, {900, "C999"}, {9000, "C999"}, {9001, "C1"}, {45000, "C1000"}}) {
+  for (const auto& [record, id] : std::vector<std::pair<int32_t, std::string>>{{1, "C1"},
+                                                                               {9, "C9"},
+                                                                               {10, "C11"},
+                                                                               {900, "C999"},
+                                                                               {9000, "C999"},
+                                                                               {9001, "C1"},
+                                                                               {45000, "C1000"}}) {
     ASSERT_TRUE(db->ReadEntry(record));
     EXPECT_EQ(Text(*db, "compoundID"), id) << record;
   }
@@ -157,9 +119,8 @@ TEST_F(CataloguePassTest, ARefusalACancelOrAFailingWriteChangesNoDataFile) {
   const auto before = DataFiles();
   {
     auto db = Open();
-    EXPECT_EQ(ConsolidateSupplierRows(*db, [](TObject*, int32_t, int32_t current, bool& cancel) {
-                cancel = current == 2;
-              }),
+    EXPECT_EQ(ConsolidateSupplierRows(
+                  *db, [](TObject*, int32_t, int32_t current, bool& cancel) { cancel = current == 2; }),
               TPassEnd::Cancelled);
     EXPECT_TRUE(DataFiles() == before);
     TScopedFileFaults faults;
@@ -215,11 +176,12 @@ TEST_P(RenumberTest, CountsOnFromTheLastIdentifier) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Identifiers, RenumberTest,
-                         testing::Values(TRenumbering{"LetterAndDigits", "C0009", {"C0010", "C0011", "C0012"}},
-                                         TRenumbering{"Digits", "9", {"10", "11", "12"}},
-                                         TRenumbering{"Letter", "Z", {"AA", "AB", "AC"}}),
-                         [](const testing::TestParamInfo<TRenumbering>& p) { return p.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Identifiers, RenumberTest,
+    testing::Values(TRenumbering{"LetterAndDigits", "C0009", {"C0010", "C0011", "C0012"}},
+                    TRenumbering{"Digits", "9", {"10", "11", "12"}},
+                    TRenumbering{"Letter", "Z", {"AA", "AB", "AC"}}),
+    [](const testing::TestParamInfo<TRenumbering>& p) { return p.param.Name; });
 
 // A failure in the second data file: the first keeps its new identifiers, the others their old.
 TEST_F(CataloguePassTest, ARenumberingThatFailsKeepsEachDataFileOldOrNew) {

@@ -18,7 +18,8 @@
 #include "recordsets/supplierdata.h"
 
 TDocumentOperations& DocumentOperations() {
-  static TDocumentOperations operations{::BuildIDLookupFiles, ::WriteSupplierList, ::FindAnalogsWithSuppliers};
+  static TDocumentOperations operations{::BuildIDLookupFiles, ::WriteSupplierList,
+                                        ::FindAnalogsWithSuppliers};
   return operations;
 }
 
@@ -33,8 +34,9 @@ void SetFound(TStrings& List, int32_t Index) {
 // Label N (from 1) of a table; empty for a number outside it.
 template <class Table, class Get>
 AnsiString LabelOf(const Table& Labels, intptr_t N, Get Label) {
-  return N >= 1 && N <= static_cast<intptr_t>(Labels.size()) ? AnsiString(Label(Labels[static_cast<size_t>(N - 1)]))
-                                                              : AnsiString();
+  return N >= 1 && N <= static_cast<intptr_t>(Labels.size())
+             ? AnsiString(Label(Labels[static_cast<size_t>(N - 1)]))
+             : AnsiString();
 }
 
 AnsiString KindLabel(intptr_t Kind) {
@@ -42,7 +44,9 @@ AnsiString KindLabel(intptr_t Kind) {
 }
 
 // The codes whose operations write records.
-bool ChangesRecords(int32_t Code) { return Code == -201 || Code == -202 || Code == 1 || Code == 2; }
+bool ChangesRecords(int32_t Code) {
+  return Code == -201 || Code == -202 || Code == 1 || Code == 2;
+}
 
 }  // namespace
 
@@ -131,7 +135,8 @@ int32_t TMDIChild::performOperation(int32_t operatonCode, const AnsiString& Stri
         RunCataloguePass(operatonCode, StringData1, progress);
         break;
       default: {
-        const TAnalogOperation operation{StringData1, StringData2, IntData1, intData2, intData3, operatonCode};
+        const TAnalogOperation operation{StringData1, StringData2, IntData1,
+                                         intData2,    intData3,    operatonCode};
         result = operations.FindAnalogsWithSuppliers(
             operation, *DBManager, *FEnumerator, Navigator->CurrentRecord(), progress,
             [this](int32_t Index, bool Value) { SetRecordBookmark(Index, Value); });
@@ -146,7 +151,8 @@ int32_t TMDIChild::performOperation(int32_t operatonCode, const AnsiString& Stri
   return result;
 }
 
-void TMDIChild::RunCataloguePass(int32_t Code, const AnsiString& LastID, const TDisplayRecCancelEvent& Progress) {
+void TMDIChild::RunCataloguePass(int32_t Code, const AnsiString& LastID,
+                                 const TDisplayRecCancelEvent& Progress) {
   // The passes rewrite the data files under the window: nothing else may read or change them
   // meanwhile, and an edit still shown would be saved over another record afterwards.
   std::vector<AnsiString> running = RunningProcesses();
@@ -156,7 +162,8 @@ void TMDIChild::RunCataloguePass(int32_t Code, const AnsiString& LastID, const T
     for (const AnsiString& line : running) lines += "\r\n" + line;
     throw Exception("The data files cannot be rewritten while this runs:" + lines);
   }
-  if (!SaveModifications()) throw Exception("The shown record cannot be saved: its data files stay as they are.");
+  if (!SaveModifications())
+    throw Exception("The shown record cannot be saved: its data files stay as they are.");
   CloseFastFile();
   if (Code == -201)
     ConsolidateSupplierRows(*DBManager, Progress);
