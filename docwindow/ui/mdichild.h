@@ -653,6 +653,8 @@ class TMDIChild : public TForm {
   std::unique_ptr<TFloatListar> FRFStore;
   bool FRFInserted = false;
   std::unique_ptr<TStringList> fCompoundDescription;
+  // The status line shows the description of the shown record when there is one.
+  void ShowRecordDescription();
   // The supplier-row consolidation (-201) or the renumbering after LastID (-202), once no work runs
   // for the window and the shown edit is saved; the window then closes.
   void RunCataloguePass(int32_t Code, const AnsiString& LastID, const TDisplayRecCancelEvent& Progress);

@@ -94,6 +94,7 @@ void TMDIChild::indexSearch(TStrings& idNative, TStrings& idInChIKey, TStrings& 
   }
   FDisplayMessage = true;
   CompoundDescription().Assign(lines);
+  ShowRecordDescription();
 }
 
 int32_t TMDIChild::performOperation(int32_t operatonCode, const AnsiString& StringData1,

@@ -15,13 +15,13 @@
 #include "docwindow/tests/cataloguedatabase.h"
 #include "docwindow/ui/documentoperations.h"
 #include "docwindow/ui/tests/gridwindow.h"
+#include "docwindow/ui/transferservices.h"
 #include "engine/enumerator.h"
 #include "engine/passwords.h"
 #include "forms/testing/fixturedatabase.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/process.h"
 #include "recordsets/idscan.h"
-#include "docwindow/ui/transferservices.h"
 #include "transfer/ui/documentcommands.h"
 
 using namespace grid_window_test;
