@@ -164,9 +164,9 @@ void RecoverInterruptedChange(TDBManager& DB) {
                                   " was completed: " + std::to_string(note.Writes.size()) +
                                   " writes in place, " + std::to_string(note.Replacements.size()) +
                                   " data files replaced, " + std::to_string(cut) + " data files cut back" +
-                                  (note.Removals.empty()
-                                       ? AnsiString(".")
-                                       : ", " + std::to_string(note.Removals.size()) + " data files removed."));
+                                  (note.Removals.empty() ? AnsiString(".")
+                                                         : ", " + std::to_string(note.Removals.size()) +
+                                                               " data files removed."));
         } else {
           // Tried again at the next open: the note and its files stay.
           StoryAdd(DB.FOwner, "An interrupted change of " + DB.FName + " could not be completed.");

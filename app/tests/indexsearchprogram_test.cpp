@@ -5,40 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/tests/documentmenus.h"
+#include "docwindow/tests/ncisamplekeys.h"
 #include "docwindow/ui/mdichild.h"
 #include "docwindow/ui/zarndoc.h"
 #include "engine/enumerator.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/navigator.h"
 #include "platform/gui/statusbar.h"
-#include "platform/rtl/process.h"
 #include "platform/rtl/stringlist.h"
 #include "recordsets/idscan.h"
 
 namespace {
-
-// Open Babel's InChIKeys of the first Count structures of the NCI sample, one a line.
-std::vector<std::string> OpenBabelKeys(int32_t Count) {
-  TProcessOptions options;
-  options.Program = "obabel";
-  options.Arguments = {"/usr/share/RDKit/Data/NCI/first_200.props.sdf", "-oinchikey", "-l",
-                       std::to_string(Count)};
-  options.CaptureOutput = true;
-  options.CaptureError = true;
-  options.TimeoutMs = 60000;
-  const TProcessResult result = RunProcess(options);
-  EXPECT_EQ(result.ExitCode, 0) << result.Error;
-  std::vector<std::string> keys;
-  std::istringstream lines(result.Output);
-  for (std::string line; std::getline(lines, line);)
-    if (!line.empty()) keys.push_back(line.substr(0, 27));
-  return keys;
-}
 
 class IndexSearchProgramTest : public DocumentMenusTest {
  protected:
@@ -69,7 +50,7 @@ class IndexSearchProgramTest : public DocumentMenusTest {
 };
 
 TEST_F(IndexSearchProgramTest, BothWindowsMarkAndDescribeTheRecordsOfTheKeys) {
-  const std::vector<std::string> keys = OpenBabelKeys(8);
+  const std::vector<std::string> keys = NCISampleOpenBabelKeys(8);
   ASSERT_EQ(keys.size(), 8u);
   // The first holds structures 1 to 5 of the sample, the second 1 to 8.
   TMDIChild* first = Open("first", 5);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "core/int32list.h"
 #include "core/ui/showprocess.h"
 #include "docwindow/tests/cataloguedatabase.h"
+#include "docwindow/tests/ncisamplekeys.h"
 #include "docwindow/ui/documentoperations.h"
 #include "docwindow/ui/tests/gridwindow.h"
 #include "docwindow/ui/transferservices.h"
@@ -20,31 +20,12 @@
 #include "engine/passwords.h"
 #include "forms/testing/fixturedatabase.h"
 #include "platform/rtl/msgbox.h"
-#include "platform/rtl/process.h"
 #include "recordsets/idscan.h"
 #include "transfer/ui/documentcommands.h"
 
 using namespace grid_window_test;
 
 namespace {
-
-// Open Babel's InChIKeys of the first Count records of the NCI sample, one a line.
-std::vector<std::string> OpenBabelKeys(int32_t Count) {
-  TProcessOptions options;
-  options.Program = "obabel";
-  options.Arguments = {"/usr/share/RDKit/Data/NCI/first_200.props.sdf", "-oinchikey", "-l",
-                       std::to_string(Count)};
-  options.CaptureOutput = true;
-  options.CaptureError = true;
-  options.TimeoutMs = 60000;
-  const TProcessResult result = RunProcess(options);
-  EXPECT_EQ(result.ExitCode, 0) << result.Error;
-  std::vector<std::string> keys;
-  std::istringstream lines(result.Output);
-  for (std::string line; std::getline(lines, line);)
-    if (!line.empty()) keys.push_back(line.substr(0, 27));
-  return keys;
-}
 
 // The lists the main window's index-search button makes of a text.
 struct TScanned {
@@ -85,7 +66,7 @@ class OperationsTest : public GridWindowTest {
 // Three keys, one of them twice through its InChI-less text, and an unknown CAS number: the records
 // of the keys are marked and become the set, one line each with its reasons in list order.
 TEST_F(OperationsTest, TheRecordsOfTheKeysAreMarkedDescribedAndMadeTheSet) {
-  const std::vector<std::string> keys = OpenBabelKeys(6);
+  const std::vector<std::string> keys = NCISampleOpenBabelKeys(6);
   ASSERT_EQ(keys.size(), 6u);
   TScanned lists("Found: " + keys[1] + ", " + keys[3] + "; again " + keys[5] + " and 7732-18-5.");
   ASSERT_EQ(lists.Keys.Count(), 3);
@@ -110,7 +91,7 @@ TEST_F(OperationsTest, TheRecordsOfTheKeysAreMarkedDescribedAndMadeTheSet) {
 // A key found twice in the text is kept once, and two kinds naming one record give one line of two
 // reasons; no hit, or an empty text, marks nothing and leaves every record in the set.
 TEST_F(OperationsTest, ReasonsJoinOnOneLineAndNoHitMarksNothing) {
-  const std::vector<std::string> keys = OpenBabelKeys(3);
+  const std::vector<std::string> keys = NCISampleOpenBabelKeys(3);
   TStringList native, inchiKeys, found;
   inchiKeys.AddObject(keys[2], IntToObj(0));
   found.AddObject("InChI=1S/the record's own", IntToObj(2));
@@ -136,7 +117,7 @@ TEST_F(OperationsTest, ReasonsJoinOnOneLineAndNoHitMarksNothing) {
 // When the shown edit cannot be saved the set stays, and the marks land on the positions that hold
 // the records found.
 TEST_F(OperationsTest, WithAnEditThatCannotBeSavedTheMarksLandOnTheRecordsFound) {
-  const std::vector<std::string> keys = OpenBabelKeys(6);
+  const std::vector<std::string> keys = NCISampleOpenBabelKeys(6);
   TInt32List list;
   for (const int32_t r : {5, 4, 2, 1}) list.Add(r);
   child->SetList(list);
