@@ -171,7 +171,7 @@ bool TDataFileChange::FinishNewFiles() {
 
 bool TDataFileChange::Commit() {
   if (!FinishNewFiles()) return false;
-  if (FNew.empty() && FWrites.empty()) return true;  // every byte stays as it is
+  if (FNew.empty() && FWrites.empty() && FRemovals.empty()) return true;  // every byte stays as it is
   TIntentNote note;
   for (const TNewFile& file : FNew) {
     if (file.Definition)
@@ -180,6 +180,7 @@ bool TDataFileChange::Commit() {
       note.Replacements.push_back({file.Table, file.FileNumber, ExtractFileName(file.Temp), file.Size});
   }
   for (const TWrite& w : FWrites) note.Writes.push_back({w.Table, w.FileNumber, w.Offset, w.Bytes});
+  note.Removals = FRemovals;
   if (!BeginChange(FDB, note)) return false;
   if (FSyncWrites && !FDB.FIntentFile->Sync()) return Abandon(0, true);
 
@@ -196,6 +197,18 @@ bool TDataFileChange::Commit() {
     file.Placed = anyPlaced = true;
     // A handle kept open would still reach the replaced file.
     if (FDB.FEditBatch && !file.Definition) FDB.FEditBatch->Forget(file.FileNumber);
+  }
+  // Past the new files the change can no longer be undone: a removal that fails is finished by
+  // the next open.
+  for (const TIntentNote::TRemoval& r : FRemovals) {
+    if (FDB.FEditBatch) FDB.FEditBatch->Forget(r.FileNumber);
+    const AnsiString name = FDB.DataFileName(r.Table, r.FileNumber);
+    if (FileExists(name) && !DeleteFile(name)) {
+      FKeepNewFiles = true;
+      LeaveChangeUnfinished(FDB);
+      return false;
+    }
+    anyPlaced = true;
   }
   if (anyPlaced) {
     // The reads reopen the new files anyway; closing now frees the replaced ones' disk space.

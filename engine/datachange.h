@@ -49,6 +49,9 @@ class TDataFileChange {
   TStream& NewFile(int32_t Table, int32_t FileNumber);
   // The whole new definition file "<name>.zov", put in place with the data files.
   TStream& NewDefinitionFile();
+  // Removes data file FileNumber of Table in the change, once every new file is in place: a table
+  // rewritten into fewer files loses the files past its new last one.
+  void RemoveFile(int32_t Table, int32_t FileNumber) { FRemovals.push_back({Table, FileNumber}); }
   // Flushes the new files written so far to the disk and closes them (a change of many files keeps
   // few open); false when one could not be flushed.
   bool FinishNewFiles();
@@ -96,6 +99,7 @@ class TDataFileChange {
   int32_t FFileNumber;
   std::vector<TNewFile> FNew;
   std::vector<TWrite> FWrites;
+  std::vector<TIntentNote::TRemoval> FRemovals;
   bool FKeepNewFiles = false;
   bool FSyncWrites = false;
 };

@@ -13,7 +13,7 @@ namespace {
 constexpr char kMagic[] = "ZIN1";
 constexpr size_t kHeaderSize = 12;  // magic, length, item count
 constexpr size_t kCheckSize = 4;
-enum : uint8_t { kWrite = 1, kAppend = 2, kReplacement = 3, kDefinition = 4 };
+enum : uint8_t { kWrite = 1, kAppend = 2, kReplacement = 3, kDefinition = 4, kRemoval = 5 };
 // An in-place write never reaches beyond what a data file's 32-bit addresses can hold.
 constexpr uint64_t kMaxOffset = std::numeric_limits<int32_t>::max();
 
@@ -95,6 +95,10 @@ bool ReadItems(TNoteReader& In, uint64_t Count, TIntentNote& Note) {
           return false;
         Note.Definitions.push_back({std::move(bytes), static_cast<int64_t>(value)});
         break;
+      case kRemoval:
+        if (value != 0) return false;
+        Note.Removals.push_back({t, n});
+        break;
       default:
         return false;
     }
@@ -107,7 +111,10 @@ bool ReadItems(TNoteReader& In, uint64_t Count, TIntentNote& Note) {
 std::string EncodeIntentNote(const TIntentNote& Note) {
   std::string out(kMagic, 4);
   Put(out, 0, 4);  // the length, set below
-  Put(out, Note.Writes.size() + Note.Appends.size() + Note.Replacements.size() + Note.Definitions.size(), 4);
+  Put(out,
+      Note.Writes.size() + Note.Appends.size() + Note.Replacements.size() + Note.Definitions.size() +
+          Note.Removals.size(),
+      4);
   for (const TIntentNote::TWrite& w : Note.Writes) {
     PutHead(out, kWrite, w.Table, w.FileNumber);
     Put(out, static_cast<uint64_t>(w.Offset), 8);
@@ -129,6 +136,10 @@ std::string EncodeIntentNote(const TIntentNote& Note) {
     Put(out, static_cast<uint64_t>(d.Size), 8);
     Put(out, d.NewFile.size(), 2);
     out += d.NewFile;
+  }
+  for (const TIntentNote::TRemoval& r : Note.Removals) {
+    PutHead(out, kRemoval, r.Table, r.FileNumber);
+    Put(out, 0, 8);
   }
   std::string length;
   Put(length, out.size() + kCheckSize, 4);

@@ -14,6 +14,7 @@
 //           2 append:          u64 the file's end before the append
 //           3 replacement:     u64 size of the new file, u16 n, n bytes (its name without folder)
 //           4 definition:      as 3, for the definition file "<name>.zov" (table and number 0)
+//           5 removal:         u64 0; the data file goes once every replacement is in place
 //   u32 CRC-32 of every byte before it
 // A note cut short or failing its check was never complete: its change never began.
 
@@ -55,9 +56,17 @@ struct TIntentNote {
   std::vector<TAppend> Appends;
   std::vector<TReplacement> Replacements;
   std::vector<TDefinition> Definitions;  // at most one
+  // Data files that the change removes, after every replacement is in place: a pass that rewrites a
+  // table into fewer files.
+  struct TRemoval {
+    int32_t Table = 0;
+    int32_t FileNumber = 0;
+  };
+  std::vector<TRemoval> Removals;
 
   bool Empty() const {
-    return Writes.empty() && Appends.empty() && Replacements.empty() && Definitions.empty();
+    return Writes.empty() && Appends.empty() && Replacements.empty() && Definitions.empty() &&
+           Removals.empty();
   }
 };
 

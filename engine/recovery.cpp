@@ -78,6 +78,11 @@ bool Apply(const TDBManager& DB, const TIntentNote& Note, size_t& Cut) {
     const AnsiString newFile = DB.FDir + d.NewFile;
     if (FileExists(newFile)) ok = ReplaceFileWith(newFile, DefinitionFilePath(DB)) && ok;
   }
+  // Only once every replacement is in place: a file removed never held the last copy of a record.
+  for (const TIntentNote::TRemoval& r : Note.Removals) {
+    const AnsiString name = DB.DataFileName(r.Table, r.FileNumber);
+    if (ok && FileExists(name)) ok = DeleteFile(name);
+  }
   const int folder = ::open(OsFileName(DB.FDir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
@@ -158,7 +163,10 @@ void RecoverInterruptedChange(TDBManager& DB) {
           StoryAdd(DB.FOwner, "An interrupted change of " + DB.FName +
                                   " was completed: " + std::to_string(note.Writes.size()) +
                                   " writes in place, " + std::to_string(note.Replacements.size()) +
-                                  " data files replaced, " + std::to_string(cut) + " data files cut back.");
+                                  " data files replaced, " + std::to_string(cut) + " data files cut back" +
+                                  (note.Removals.empty() ? AnsiString(".")
+                                                         : ", " + std::to_string(note.Removals.size()) +
+                                                               " data files removed."));
         } else {
           // Tried again at the next open: the note and its files stay.
           StoryAdd(DB.FOwner, "An interrupted change of " + DB.FName + " could not be completed.");

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/progressevent.h"
 #include "platform/gui/forms.h"
 #include "platform/rtl/pascalfile.h"
 #include "platform/rtl/types.h"
@@ -537,6 +538,22 @@ class TMDIChild : public TForm {
   void FindData(int32_t AFieldNumber, int32_t ARowNumber);
   // --- end of the record lists block ---
 
+  // Identifier search and batch operations (mdichildoperations.cpp).
+  // Every record becomes the set; the records that the index finds by the items of idNative
+  // (catalogue identifiers, object: pattern number), idInChIKey (keys of the first items of
+  // textData, whose objects are their kinds) and the trailing CAS numbers of textData are marked
+  // and made a subset, each with a description line of the reasons it was found; the found flag 32
+  // is set in the objects of the items that found a record (kept from earlier windows).
+  void indexSearch(TStrings& idNative, TStrings& idInChIKey, TStrings& textData);
+  // Runs batch operation operatonCode after clearing the marks: -100 the identifier lookup files,
+  // -101 the supplier list, -201 the supplier-row consolidation, -202 the compound renumbering after
+  // StringData1, any other code the catalogue operations of that number. -14 when an operation that
+  // changes records may not (read-only database, edit right not given); else the operation's result
+  // (0 for the first four). With FDisplayProgress a progress window reports while the main window
+  // is disabled. Exceptions reach the caller.
+  int32_t performOperation(int32_t operatonCode, const AnsiString& StringData1, const AnsiString& StringData2,
+                           int32_t IntData1, int32_t intData2, int32_t intData3);
+
   // Controls, named as the form names them.
   TPanel* PanelTools;
   TZOVNavigator* Navigator;
@@ -646,6 +663,11 @@ class TMDIChild : public TForm {
   std::unique_ptr<TFloatListar> FRFStore;
   bool FRFInserted = false;
   std::unique_ptr<TStringList> fCompoundDescription;
+  // The status line shows the description of the shown record when there is one.
+  void ShowRecordDescription();
+  // The supplier-row consolidation (-201) or the renumbering after LastID (-202), once no work runs
+  // for the window and the shown edit is saved; the window then closes.
+  void RunCataloguePass(int32_t Code, const AnsiString& LastID, const TDisplayRecCancelEvent& Progress);
   std::unique_ptr<TPermanentListManager> FPermanentLists;
   int64_t fLoadTime = 0;        // milliseconds the stored sets took at opening
   int32_t FStoredSetCount = 0;  // the set combo's first items that are stored sets

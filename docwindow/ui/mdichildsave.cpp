@@ -1,6 +1,7 @@
 // The document window's record cycle: the modified state, saving the shown record, showing a
 // record in the form's data controls, and dropping an edit.
 #include "core/story.h"
+#include "docwindow/mainservices.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
 #include "editor/ui/structw.h"
@@ -8,6 +9,7 @@
 #include "engine/enumerator.h"
 #include "forms/ui/datacontrol.h"
 #include "forms/ui/navigator.h"
+#include "platform/gui/application.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
@@ -145,7 +147,17 @@ void TMDIChild::ShowFormData(TFormDescription* Form, int32_t /*Record*/) {
       }
     }
   StartQueryLabels();
+  ShowRecordDescription();
   if (!failure.empty() && FDisplayMessage) MessageDlg(failure, mtError, {mbOK});
+}
+
+void TMDIChild::ShowRecordDescription() {
+  if (!fCompoundDescription) return;
+  const int32_t line = fCompoundDescription->IndexOfObject(IntToObj(LabelEntrySettled));
+  TMainWindowServices* main = MainWindowServices();
+  if (line < 0 || !main) return;
+  main->SetStatusPanel(0, 200, Application ? Application->Hint() : AnsiString());
+  main->SetStatusPanel(1, -1, fCompoundDescription->Strings(line));
 }
 
 void TMDIChild::SendClick() {

@@ -85,6 +85,26 @@ TEST(IntentNoteTest, ADefinitionReplacementIsStoredAfterTheDataFiles) {
   for (const std::string& bytes : bad) EXPECT_EQ(DecodeIntentNote(bytes, read), TNoteReading::Damaged);
 }
 
+// A table rewritten into fewer files removes the surplus ones: the removal after the replacements.
+TEST(IntentNoteTest, ARemovalIsStoredAfterTheReplacements) {
+  TIntentNote note;
+  note.Replacements.push_back({0, 0, ".chem.000.x1.tmp", 55});
+  note.Removals.push_back({0, 2});
+  // Made independently with Python's struct and zlib.crc32.
+  EXPECT_EQ(Hex(EncodeIntentNote(note)),
+            "5a494e3142000000020000000300000000000000370000000000000010002e6368656d2e3030302e78312e746d700500"
+            "000002000000000000000000000063b00675");
+  TIntentNote read;
+  ASSERT_EQ(DecodeIntentNote(EncodeIntentNote(note), read), TNoteReading::Complete);
+  ASSERT_EQ(read.Removals.size(), 1u);
+  EXPECT_EQ(read.Removals[0].Table, 0);
+  EXPECT_EQ(read.Removals[0].FileNumber, 2);
+  // A removal carrying a value is no note of ours.
+  std::string value = EncodeIntentNote(note);
+  value[12 + 8 + 8 + 2 + 16 + 8] = 1;  // the removal item's value
+  EXPECT_EQ(DecodeIntentNote(Reseal(value), read), TNoteReading::Damaged);
+}
+
 // Counts and numbers that no note of ours holds, with a valid checksum: damaged.
 TEST(IntentNoteTest, ImpossibleNumbersMakeANoteDamaged) {
   const std::vector<TIntentNote> notes = {

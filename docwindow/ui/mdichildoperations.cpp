@@ -1,0 +1,175 @@
+// The identifier search over a document window's database and the dispatcher of its batch
+// operations.
+#include <memory>
+#include <vector>
+
+#include "core/ui/showprocess.h"
+#include "docwindow/cataloguepasses.h"
+#include "docwindow/ui/documentoperations.h"
+#include "docwindow/ui/mainwindowdisabled.h"
+#include "docwindow/ui/mdichild.h"
+#include "docwindow/ui/mdichildmessages.h"
+#include "engine/dbmanager.h"
+#include "engine/enumerator.h"
+#include "forms/ui/navigator.h"
+#include "platform/rtl/stringlist.h"
+#include "recordsets/idlookupfiles.h"
+#include "recordsets/idscan.h"
+#include "recordsets/supplierdata.h"
+
+TDocumentOperations& DocumentOperations() {
+  static TDocumentOperations operations{::BuildIDLookupFiles, ::WriteSupplierList,
+                                        ::FindAnalogsWithSuppliers};
+  return operations;
+}
+
+namespace {
+
+constexpr intptr_t kFoundFlag = 32;
+
+void SetFound(TStrings& List, int32_t Index) {
+  List.SetObjects(Index, IntToObj(ObjToInt(List.Objects(Index)) | kFoundFlag));
+}
+
+// Label N (from 1) of a table; empty for a number outside it.
+template <class Table, class Get>
+AnsiString LabelOf(const Table& Labels, intptr_t N, Get Label) {
+  return N >= 1 && N <= static_cast<intptr_t>(Labels.size())
+             ? AnsiString(Label(Labels[static_cast<size_t>(N - 1)]))
+             : AnsiString();
+}
+
+AnsiString KindLabel(intptr_t Kind) {
+  return LabelOf(IdentifierKindLabels, Kind & ~kFoundFlag, [](const char* L) { return L; });
+}
+
+// The codes whose operations write records.
+bool ChangesRecords(int32_t Code) {
+  return Code == -201 || Code == -202 || Code == 1 || Code == 2;
+}
+
+}  // namespace
+
+void TMDIChild::indexSearch(TStrings& idNative, TStrings& idInChIKey, TStrings& textData) {
+  ExtractAllData();
+  FDisplayMessage = false;
+  TStringList lines;
+  // Looks Key up; each record found gets its mark and the reason "<Label> <Text>".
+  const auto search = [&](const AnsiString& Key, const AnsiString& Label, const AnsiString& Text) {
+    TInt32List found;
+    if (TIndexManager* index = DBManager->IndexManager()) index->idSearch(Key, found);
+    for (int32_t i = 0; i < found.Count(); ++i) {
+      const int32_t physical = found.getAsLongint(i);
+      // The index names physical records; when the set could not become every record, each is
+      // marked where the list holds it.
+      const int32_t logical = FEnumerator->PhysicalToLogical(physical, nullptr);
+      if (logical >= 1 && logical <= Navigator->RecordCount()) SetRecordBookmark(logical, true);
+      int32_t line = lines.IndexOfObject(IntToObj(physical));
+      if (line < 0) line = lines.AddObject("", IntToObj(physical));
+      AnsiString reasons = lines.Strings(line);
+      if (!reasons.empty()) reasons += "; ";
+      lines.SetStrings(line, reasons + Label + " " + Text);
+    }
+    return found.Count() > 0;
+  };
+  try {
+    Navigator->SetAllBookmarks(false);
+    SyncGridSelection();
+    for (int32_t i = 0; i < idNative.Count(); ++i) {
+      const AnsiString label = LabelOf(CataloguePatterns, ObjToInt(idNative.Objects(i)) & ~kFoundFlag,
+                                       [](const TIdPattern& P) { return P.Label; });
+      if (search(idNative.Strings(i), label, idNative.Strings(i))) SetFound(idNative, i);
+    }
+    // Found by the key, described by the text it came from (the InChI, SMILES, CAS number, ...).
+    for (int32_t i = 0; i < idInChIKey.Count() && i < textData.Count(); ++i)
+      if (search(idInChIKey.Strings(i), KindLabel(ObjToInt(textData.Objects(i))), textData.Strings(i)))
+        SetFound(idInChIKey, i);
+    for (int32_t i = idInChIKey.Count(); i < textData.Count(); ++i)
+      if (search(textData.Strings(i), IdentifierKindLabels[5], textData.Strings(i)))
+        textData.SetObjects(i, IntToObj(kFoundFlag));
+    if (Navigator->BookmarkCount() > 0) SpeedMakeSetClick(nullptr);
+  } catch (...) {
+    FDisplayMessage = true;
+    throw;
+  }
+  FDisplayMessage = true;
+  CompoundDescription().Assign(lines);
+  ShowRecordDescription();
+}
+
+int32_t TMDIChild::performOperation(int32_t operatonCode, const AnsiString& StringData1,
+                                    const AnsiString& StringData2, int32_t IntData1, int32_t intData2,
+                                    int32_t intData3) {
+  FDisplayMessage = false;
+  Navigator->SetAllBookmarks(false);
+  SyncGridSelection();
+  FDisplayMessage = true;
+  if (ChangesRecords(operatonCode) && !PassMayChange(*DBManager)) return -14;
+  const TDisplayRecCancelEvent progress = [this](TObject* Sender, int32_t NTotal, int32_t NCurrent,
+                                                 bool& IsCancelled) {
+    ProgressCallback(Sender, NTotal, NCurrent, IsCancelled);
+  };
+  if (FDisplayProgress) {
+    FSM = new TFormShowProcess(this);
+    FSM->SetCaption("Structural Fragment Creation");
+    FSM->Show();
+    SetMainWindowEnabled(false);
+  }
+  const auto finish = [this] {
+    if (!FDisplayProgress) return;
+    SetMainWindowEnabled(true);
+    delete FSM;
+    FSM = nullptr;
+  };
+  int32_t result = 0;
+  try {
+    TDocumentOperations& operations = DocumentOperations();
+    switch (operatonCode) {
+      case -100:
+        operations.BuildIDLookupFiles(*DBManager, progress);
+        break;
+      case -101:
+        operations.WriteSupplierList(*DBManager, progress);
+        break;
+      case -201:
+      case -202:
+        RunCataloguePass(operatonCode, StringData1, progress);
+        break;
+      default: {
+        const TAnalogOperation operation{StringData1, StringData2, IntData1,
+                                         intData2,    intData3,    operatonCode};
+        result = operations.FindAnalogsWithSuppliers(
+            operation, *DBManager, *FEnumerator, Navigator->CurrentRecord(), progress,
+            [this](int32_t Index, bool Value) { SetRecordBookmark(Index, Value); });
+        break;
+      }
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  return result;
+}
+
+void TMDIChild::RunCataloguePass(int32_t Code, const AnsiString& LastID,
+                                 const TDisplayRecCancelEvent& Progress) {
+  // The passes rewrite the data files under the window: nothing else may read or change them
+  // meanwhile, and an edit still shown would be saved over another record afterwards.
+  std::vector<AnsiString> running = RunningProcesses();
+  if (DBManager->FLoaderRunning) running.push_back("Loading of the database");
+  if (!running.empty()) {
+    AnsiString lines;
+    for (const AnsiString& line : running) lines += "\r\n" + line;
+    throw Exception("The data files cannot be rewritten while this runs:" + lines);
+  }
+  if (!SaveModifications())
+    throw Exception("The shown record cannot be saved: its data files stay as they are.");
+  CloseFastFile();
+  if (Code == -201)
+    ConsolidateSupplierRows(*DBManager, Progress);
+  else
+    RenumberCompoundIDs(*DBManager, LastID, Progress);
+  // The window shows the database as it was opened: it closes, to be opened afresh.
+  PostMessage(Handle(), WM_CLOSE);
+}
