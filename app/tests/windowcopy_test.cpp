@@ -423,7 +423,7 @@ TEST_F(WindowCopyProgramTest, TheUnionOfTwoDatasetsOfOneWindowBecomesItsSet) {
 
 TEST_F(WindowCopyProgramTest, TheWindowListPopupCopiesOnlyWithTheUpdateSwitchOn) {
   EXPECT_TRUE(stock->SpeedCopy->Enabled());
-  EXPECT_FALSE(stock->SpeedCompare->Enabled());
+  EXPECT_TRUE(stock->SpeedCompare->Enabled());
   Click(stock->SpeedCopy);
   ProcessEvents();
   TMenuItem* items = stock->PopupWindowList->Items();

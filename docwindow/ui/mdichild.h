@@ -539,7 +539,7 @@ class TMDIChild : public TForm {
       *SpeedMakeSet, *SpeedDeleteList, *SpeedRemoveTable, *SpeedConvertTemporary, *SpeedDisplayHierarchy,
       *SpeedCopy, *SpeedCompare;
   TButton *ButtonDefineLink, *ButtonCancelLink;
-  TImage *ImageSingleRecord, *ImageLibrary, *ImageAcceptor;
+  TImage *ImageSingleRecord, *ImageLibrary, *ImageCompare, *ImageAcceptor;
   TPanel* PanelList;
   TPanel* Panel2;
   TPanel* Panel3;
