@@ -46,8 +46,7 @@ float Weight(const TFullEntryContent& Record) {
 void StoreResult(TDBManager& DB, int32_t Physical, int32_t Field, bool Identical) {
   if (Field < 0 || !DB.ReadEntry(Physical)) return;
   if (TSingleEntry* entry = DB.FOneEntry->EntryContent(static_cast<uint32_t>(Field))) {
-    entry->SetBooleanValue(Identical);
-    DB.EditEntry(Physical);
+    if (entry->SetBooleanValue(Identical)) DB.EditEntry(Physical);
   }
 }
 
