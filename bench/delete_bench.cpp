@@ -31,10 +31,7 @@ namespace {
 
 using namespace scale;
 
-std::string ScratchRoot() {
-  const char* env = std::getenv("ZARN_DELETE_DIR");
-  return std::string(env && *env ? env : "/tmp") + "/zarn_delete_bench_" + std::to_string(getpid());
-}
+std::string ScratchRoot() { return ScratchFolder("ZARN_DELETE_DIR", "zarn_delete_bench_"); }
 
 // The bytes this process has handed to write calls so far.
 double WrittenBytes() {

@@ -37,10 +37,7 @@ constexpr size_t QueryCount = 100;
 constexpr float Threshold = 0.7f;
 constexpr int32_t Kept = 20;
 
-std::string ScratchRoot() {
-  const char* env = std::getenv("ZARN_ANALOG_DIR");
-  return std::string(env && *env ? env : "/tmp") + "/zarn_analog_bench_" + std::to_string(getpid());
-}
+std::string ScratchRoot() { return ScratchFolder("ZARN_ANALOG_DIR", "zarn_analog_bench_"); }
 
 // The records Picked (0-based, ascending) of an SD file, as they stand, into the file Out.
 void CopyRecords(const std::string& Sdf, const std::vector<size_t>& Picked, const std::string& Out) {
@@ -71,17 +68,11 @@ TAnalogBench& Bench() {
     const std::string sdf = BenchDistinctSdfPath();
     TScaleData data;
     RegisterDrawingLayerServices();
-    data.Sample = ReadBenchRecords(sdf, SampleCount);
     const char* env = std::getenv("ZARN_ANALOG_RECORDS");
     data.Records = std::max<size_t>(
         SampleCount, (env && *env ? std::strtoull(env, nullptr, 10) : 1000000) / SampleCount * SampleCount);
-    if (data.Sample.size() < SampleCount) {
-      t.Error = "the SD file holds fewer than 100,000 records";
-      return t;
-    }
-    std::filesystem::remove_all(ScratchRoot());
-    std::filesystem::create_directories(ScratchRoot());
-    std::atexit([] { std::filesystem::remove_all(ScratchRoot()); });
+    if (t.Error = ReadScaleSample(data, sdf); !t.Error.empty()) return t;
+    FreshScratchFolder(ScratchRoot());
     std::vector<size_t> picked;
     for (size_t q = 0; q < QueryCount; ++q) {
       picked.push_back(q * SampleCount / QueryCount);

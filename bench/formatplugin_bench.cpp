@@ -39,10 +39,7 @@ namespace {
 
 using namespace scale;
 
-std::string ScratchRoot() {
-  const char* env = std::getenv("ZARN_EXPORT_DIR");
-  return std::string(env && *env ? env : "/tmp") + "/zarn_formatplugin_bench_" + std::to_string(getpid());
-}
+std::string ScratchRoot() { return ScratchFolder("ZARN_EXPORT_DIR", "zarn_formatplugin_bench_"); }
 
 // The records of an SD file: its "$$$$" lines.
 int32_t SdfRecords(const std::string& File) {
@@ -94,15 +91,9 @@ TPluginBench& Bench() {
     ImportExportObject().Add({"Test records", "trx", ZARN_TEST_FORMAT_PLUGIN, -1});
     const std::string sdf = BenchSdfPath();
     TScaleData data;
-    data.Sample = ReadBenchRecords(sdf, SampleCount);
     data.Records = SampleCount;
-    if (data.Sample.size() < SampleCount) {
-      t.Error = "the SD file holds fewer than 100,000 records";
-      return t;
-    }
-    std::filesystem::remove_all(ScratchRoot());
-    std::filesystem::create_directories(ScratchRoot());
-    std::atexit([] { std::filesystem::remove_all(ScratchRoot()); });
+    if (t.Error = ReadScaleSample(data, sdf); !t.Error.empty()) return t;
+    FreshScratchFolder(ScratchRoot());
     AppendOurs(data, ScratchRoot() + "/bench");
     data.Sample.clear();
     t.DB =

@@ -31,10 +31,7 @@ namespace {
 
 using namespace scale;
 
-std::string ScratchRoot() {
-  const char* env = std::getenv("ZARN_EXPORT_DIR");
-  return std::string(env && *env ? env : "/tmp") + "/zarn_listexport_bench_" + std::to_string(getpid());
-}
+std::string ScratchRoot() { return ScratchFolder("ZARN_EXPORT_DIR", "zarn_listexport_bench_"); }
 
 size_t Lines(const std::string& Path) {
   std::ifstream in(Path, std::ios::binary);
@@ -56,15 +53,9 @@ TListBench& Bench() {
     RegisterDrawingLayerServices();
     const std::string sdf = BenchSdfPath();
     TScaleData data;
-    data.Sample = ReadBenchRecords(sdf, SampleCount);
     data.Records = RecordCount("ZARN_LIST_RECORDS");
-    if (data.Sample.size() < SampleCount) {
-      t.Error = "the SD file holds fewer than 100,000 records";
-      return t;
-    }
-    std::filesystem::remove_all(ScratchRoot());
-    std::filesystem::create_directories(ScratchRoot());
-    std::atexit([] { std::filesystem::remove_all(ScratchRoot()); });
+    if (t.Error = ReadScaleSample(data, sdf); !t.Error.empty()) return t;
+    FreshScratchFolder(ScratchRoot());
     AppendOurs(data, ScratchRoot() + "/bench");
     data.Sample.clear();
     t.DB =

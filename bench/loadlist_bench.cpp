@@ -36,10 +36,7 @@ namespace {
 
 using namespace scale;
 
-std::string ScratchRoot() {
-  const char* env = std::getenv("ZARN_EXPORT_DIR");
-  return std::string(env && *env ? env : "/tmp") + "/zarn_loadlist_bench_" + std::to_string(getpid());
-}
+std::string ScratchRoot() { return ScratchFolder("ZARN_EXPORT_DIR", "zarn_loadlist_bench_"); }
 
 struct TSide {
   std::string Ids, List;  // the database's identifiers, record by record; the list
@@ -81,16 +78,10 @@ TLoadBench& Bench() {
     TLoadBench t;
     RegisterDrawingLayerServices();
     TScaleData data;
-    data.Sample = ReadBenchRecords(BenchSdfPath(), SampleCount);
     const char* env = std::getenv("ZARN_LOAD_RECORDS");
     data.Records = env && *env ? RecordCount("ZARN_LOAD_RECORDS") : 1000000;
-    if (data.Sample.size() < SampleCount) {
-      t.Error = "the SD file holds fewer than 100,000 records";
-      return t;
-    }
-    std::filesystem::remove_all(ScratchRoot());
-    std::filesystem::create_directories(ScratchRoot());
-    std::atexit([] { std::filesystem::remove_all(ScratchRoot()); });
+    if (t.Error = ReadScaleSample(data, BenchSdfPath()); !t.Error.empty()) return t;
+    FreshScratchFolder(ScratchRoot());
     AppendOurs(data, ScratchRoot() + "/bench", true);
     const auto id = [&data](size_t i) { return std::to_string(IdOf(data, i)); };
     WriteSide(t.Numbers, "numbers", data.Records, id,

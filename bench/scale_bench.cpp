@@ -46,10 +46,7 @@ using namespace scale;
 
 constexpr size_t InPlaceEdits = 10000, ResizingEdits = 1000, Lookups = 100000;
 
-std::string ScratchRoot() {
-  const char* env = std::getenv("ZARN_SCALE_DIR");
-  return std::string(env && *env ? env : "/tmp") + "/zarn_scale_bench_" + std::to_string(getpid());
-}
+std::string ScratchRoot() { return ScratchFolder("ZARN_SCALE_DIR", "zarn_scale_bench_"); }
 
 // The shared state of the phases: the sample, both databases and their folders.
 struct TScale : TScaleData {

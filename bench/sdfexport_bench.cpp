@@ -33,10 +33,7 @@ namespace {
 
 using namespace scale;
 
-std::string ScratchRoot() {
-  const char* env = std::getenv("ZARN_EXPORT_DIR");
-  return std::string(env && *env ? env : "/tmp") + "/zarn_sdfexport_bench_" + std::to_string(getpid());
-}
+std::string ScratchRoot() { return ScratchFolder("ZARN_EXPORT_DIR", "zarn_sdfexport_bench_"); }
 
 struct TExportBench {
   std::unique_ptr<TDBManager> DB;
@@ -55,17 +52,10 @@ TExportBench& Bench() {
     }
     const std::string sdf = BenchSdfPath();
     TScaleData data;
-    data.Sample = ReadBenchRecords(sdf, SampleCount);
     data.Records = RecordCount("ZARN_EXPORT_RECORDS");
-    if (data.Sample.size() < SampleCount) {
-      t.Error = "the SD file holds fewer than 100,000 records";
-      return t;
-    }
+    if (t.Error = ReadScaleSample(data, sdf); !t.Error.empty()) return t;
     t.SourceRecords = data.Sample.size();
-    std::filesystem::remove_all(ScratchRoot());
-    std::filesystem::create_directories(ScratchRoot());
-    // After the database has closed.
-    std::atexit([] { std::filesystem::remove_all(ScratchRoot()); });
+    FreshScratchFolder(ScratchRoot());
     AppendOurs(data, ScratchRoot() + "/bench");
     data.Sample.clear();
     t.DB =

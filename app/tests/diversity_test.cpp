@@ -12,6 +12,7 @@
 
 #include "analysis/diversitycalc.h"
 #include "app/tests/documentmenus.h"
+#include "app/tests/smilesdatabase.h"
 #include "app/tests/mainwindowwalk.h"
 #include "core/int32list.h"
 #include "docwindow/ui/mdichild.h"
@@ -32,29 +33,7 @@ class DiversityProgramTest : public DocumentMenusTest {
  protected:
   // A database of the first Count structures of the NCI sample that read; its definition file.
   AnsiString MakeBase(const char* Name, int32_t Count) {
-    std::filesystem::create_directory(std::string(folder.Name(Name)));
-    TSingleBase smiles;
-    smiles.FieldName = "SMILES";
-    smiles.FieldType = ftv::ANSIString;
-    smiles.ThisID = 4;
-    TList fields;
-    fields.Add(&smiles);
-    std::unique_ptr<TDBManager> db = CreateFixtureDatabase(folder.Name(Name), Name, fields);
-    std::ifstream in("/usr/share/RDKit/Data/NCI/first_5K.smi");
-    TFullEntryContent& entry = *db->FOneEntry;
-    for (std::string line; db->NTotalPhysical() < Count && std::getline(in, line);) {
-      const std::string text = line.substr(0, line.find_first_of(" \t"));
-      auto m = std::make_unique<TDrawMolecule>();
-      if (!SmilesToMolecule(text, *m, true) || m->FAtom->NAtoms() == 0) continue;
-      m->DefineConn();
-      m->DetermineFormula();
-      DrawingServices().CalculateAllIndeces(*m);
-      entry.EntryContent(0)->FMolecule = std::move(m);
-      entry.EntryContent(3)->FS[0] = text;
-      EXPECT_GT(db->AppendEntry(true), 0);
-    }
-    EXPECT_EQ(db->NTotalPhysical(), Count);
-    return db->FullName();
+    return MakeSmilesBase(folder.Name(Name), Name, NciSmiles(static_cast<size_t>(Count), false)) + ".zov";
   }
 };
 

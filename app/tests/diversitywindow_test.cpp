@@ -26,6 +26,7 @@
 #include "analysis/diversityprofile.h"
 #include "analysis/ui/divdemo.h"
 #include "app/tests/documentmenus.h"
+#include "app/tests/smilesdatabase.h"
 #include "core/virtarray.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
@@ -54,49 +55,6 @@ using namespace gui_test;
 namespace {
 
 constexpr int32_t kRecords = 2000, kReference = 20, kShared = 10;
-constexpr uint32_t kSmilesField = 3;
-
-// The SMILES of the sample's structures that give fragment codes, in file order.
-std::vector<std::string> SampleSmiles(size_t Count) {
-  std::vector<std::string> smiles;
-  std::ifstream in("/usr/share/RDKit/Data/NCI/first_5K.smi");
-  std::string line;
-  while (smiles.size() < Count && std::getline(in, line)) {
-    const std::string text = line.substr(0, line.find_first_of(" \t"));
-    TSimpleMolecule m;
-    if (!SmilesToMolecule(text, m, false) || m.FAtom->NAtoms() == 0) continue;
-    DrawingServices().CalculateAllIndeces(m);
-    if (m.FragmentCodeList() && m.FragmentCodeList()->MaxIndex() > 0) smiles.push_back(text);
-  }
-  EXPECT_EQ(smiles.size(), Count) << "the NCI sample of rdkit-data gave too few structures";
-  return smiles;
-}
-
-// A database Folder/Name whose record k holds structure k and its SMILES; its path without extension.
-AnsiString MakeBase(const AnsiString& Folder, const AnsiString& Name,
-                    const std::vector<std::string>& Smiles) {
-  TSingleBase field;
-  field.FieldName = "SMILES";
-  field.FieldType = ftv::ANSIString;
-  field.ThisID = 4;
-  TList fields;
-  fields.Add(&field);
-  auto db = CreateFixtureDatabase(Folder, Name, fields);
-  const AnsiString base = db->BaseName();
-  TFullEntryContent& e = *db->FOneEntry;
-  for (size_t k = 0; k < Smiles.size(); ++k) {
-    for (uint32_t i = 0; i <= kSmilesField; ++i) e.EntryContent(i)->EntryZero(false, "");
-    auto m = std::make_unique<TDrawMolecule>();
-    EXPECT_TRUE(SmilesToMolecule(Smiles[k], *m, true)) << Smiles[k];
-    m->DefineConn();
-    m->DetermineFormula();
-    DrawingServices().CalculateAllIndeces(*m);
-    e.EntryContent(0)->FMolecule = std::move(m);
-    e.EntryContent(kSmilesField)->SetStringValue(Smiles[k]);
-    EXPECT_EQ(db->AppendEntry(true), static_cast<int32_t>(k + 1));
-  }
-  return base;
-}
 
 // Record R's structure key (12 bytes) and SMILES, read through the window's engine.
 std::string SmilesOf(TMDIChild& Child, int32_t R) {
@@ -135,12 +93,12 @@ class DiversityWindowProgramTest : public DocumentMenusTest {
  protected:
   void SetUp() override {
     DocumentMenusTest::SetUp();
-    const std::vector<std::string> smiles = SampleSmiles(kRecords + kReference - kShared);
+    const std::vector<std::string> smiles = NciSmiles(kRecords + kReference - kShared, true);
     const std::vector<std::string> compounds(smiles.begin(), smiles.begin() + kRecords);
     const std::vector<std::string> reference(smiles.end() - kReference, smiles.end());
     for (const auto& [name, set] : {std::pair{"compounds", &compounds}, std::pair{"reference", &reference}}) {
       std::filesystem::create_directory(std::string(folder.Name(name)));
-      windows[name] = OpenThroughFileMenu(MakeBase(folder.Name(name), name, *set) + ".zov");
+      windows[name] = OpenThroughFileMenu(MakeSmilesBase(folder.Name(name), name, *set) + ".zov");
       ASSERT_NE(windows[name], nullptr) << name;
     }
     target = windows["compounds"];

@@ -112,9 +112,9 @@ TEST_F(SmilesListTest, AnExportedSmilesListIsOpenBabelsAndImportsBackWithTheSour
       emit types->activated(static_cast<int>(index));
       emit types->textActivated(offered[index]);
     }
-    dialog->selectFile(QString::fromStdString(list));
+    TypeFileName(dialog, QString::fromStdString(list));
     Shot("smiles_1_export_dialog.png");
-    static_cast<QDialog*>(dialog)->accept();
+    EXPECT_TRUE(ConfirmFileDialog(dialog));
   });
   AnsiString prompt;
   OnNextModal([&prompt](TForm* form) {

@@ -33,7 +33,7 @@
 #include "search/ui/sbuild.h"
 #include "shell/ui/casdisplay.h"
 #include "shell/ui/mainform.h"
-#include "shell/ui/tests/shownfiledialog.h"
+#include "platform/gui/testing/filedialogs.h"
 #include "transfer/ui/formdatamove.h"
 
 class StartedProgramTest : public testing::Test {
@@ -117,10 +117,10 @@ class StartedProgramTest : public testing::Test {
         emit types->activated(static_cast<int>(index));
         emit types->textActivated(filters[index]);
       }
-      dialog->selectFile(QString::fromStdString(FileName));
+      TypeFileName(dialog, QString::fromStdString(FileName));
       if (Prepare) Prepare();
       if (!ShotName.empty()) Shot(ShotName);
-      static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
+      if (!ConfirmFileDialog(dialog)) ADD_FAILURE() << "the file dialog did not take " << FileName;
     });
   }
 };

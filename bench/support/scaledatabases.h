@@ -154,6 +154,28 @@ inline std::string ScratchFolder(const char* DirVariable, const char* Stem) {
   return std::string(env && *env ? env : "/tmp") + "/" + Stem + std::to_string(getpid());
 }
 
+// Makes the benchmark's scratch folder Root afresh and removes it when the program ends, after
+// the databases that the benchmark made since (function statics) have closed.
+inline void FreshScratchFolder(const std::string& Root) {
+  static std::vector<std::string> roots;
+  static const bool removedAtExit = [] {
+    std::atexit([] {
+      for (const std::string& r : roots) std::filesystem::remove_all(r);
+    });
+    return true;
+  }();
+  (void)removedAtExit;
+  std::filesystem::remove_all(Root);
+  std::filesystem::create_directories(Root);
+  roots.push_back(Root);
+}
+
+// Reads the sample of the SD file Sdf into Data; the benchmark's error when it holds too few.
+inline std::string ReadScaleSample(TScaleData& Data, const std::string& Sdf) {
+  Data.Sample = ReadBenchRecords(Sdf, SampleCount);
+  return Data.Sample.size() < SampleCount ? "the SD file holds fewer than 100,000 records" : "";
+}
+
 // Both sides' databases of the records asked for in RecordsVariable, made once in the folder Root:
 // ours open and loaded with "ID" as its key field, SQLite's open.
 struct TScaleDatabases : TScaleData {

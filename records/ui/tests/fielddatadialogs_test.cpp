@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "platform/gui/dialogs.h"
+#include "platform/gui/testing/filedialogs.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/process.h"
@@ -35,20 +35,6 @@ std::string ReadAll(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// Runs Action on the real file dialog once it shows (the dialog is modal: its event loop runs the timer).
-void OnFileDialog(std::function<void(QFileDialog*)> action) {
-  auto* timer = new QTimer;
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    action(dialog);
-  });
-  timer->start();
 }
 
 class FieldDataDialogs : public testing::Test {
@@ -136,12 +122,12 @@ TEST_F(FieldDataDialogs, LoadDialogOffersTheFittingFormatsAndLoadsTheChosenFile)
   std::ofstream(folder / "spectrum.asc", std::ios::binary) << "10 0.5\r\n20 0.75\r\n";
   auto entry = Value();
   const AnsiString png = Screenshot("records_load_field_data.png");
-  OnFileDialog([&](QFileDialog* dialog) {
+  WhenFileDialogShows([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle().toStdString(), "Load Spectrum");
     EXPECT_EQ(dialog->selectedNameFilter().toStdString(), "ASCII file (*.asc *.txt)");
     EXPECT_TRUE(dialog->grab().save(QString::fromStdString(png)));
-    dialog->selectFile(QString::fromStdString((folder / "spectrum.asc").string()));
-    static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
+    TypeFileName(dialog, QString::fromStdString((folder / "spectrum.asc").string()));
+    EXPECT_TRUE(ConfirmFileDialog(dialog));
   });
   ASSERT_TRUE(LoadFieldDataDialog(entry.get()));
   EXPECT_EQ(entry->NRow(), 2);
@@ -195,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(FieldDataDialogs, SavedNames,
 TEST_F(FieldDataDialogs, SaveDialogIsTheRealDialogWithTheFormats) {
   auto entry = Value();
   const AnsiString png = Screenshot("records_save_field_data.png");
-  OnFileDialog([&](QFileDialog* dialog) {
+  WhenFileDialogShows([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle().toStdString(), "Save Spectrum");
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(
@@ -203,8 +189,8 @@ TEST_F(FieldDataDialogs, SaveDialogIsTheRealDialogWithTheFormats) {
         "ASCII file (*.asc *.txt)|JCAMP-DX, IR spectrum (*.sp *.dx *.jdx *.jc *.jsp)|Excel file (*.xlsx)");
     EXPECT_TRUE(dialog->grab().save(QString::fromStdString(png)));
     dialog->selectNameFilter(dialog->nameFilters().at(1));
-    dialog->selectFile(QString::fromStdString((folder / "spectrum").string()));
-    static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
+    TypeFileName(dialog, QString::fromStdString((folder / "spectrum").string()));
+    EXPECT_TRUE(ConfirmFileDialog(dialog));
   });
   SaveFieldDataDialog(entry.get(), [] { return true; });
   EXPECT_NE(ReadAll(folder / "spectrum.sp").find("##JCAMP-DX="), std::string::npos);

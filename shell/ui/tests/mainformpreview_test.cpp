@@ -28,7 +28,7 @@
 #include "shell/ui/mainform.h"
 #include "shell/ui/tests/fieldlessdefinition.h"
 #include "shell/ui/tests/mainformfixture.h"
-#include "shell/ui/tests/shownfiledialog.h"
+#include "platform/gui/testing/filedialogs.h"
 
 using namespace gui_test;
 

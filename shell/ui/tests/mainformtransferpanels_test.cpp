@@ -19,7 +19,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/threads.h"
 #include "shell/ui/formradiogroup.h"
-#include "shell/ui/tests/shownfiledialog.h"
+#include "platform/gui/testing/filedialogs.h"
 #include "shell/ui/tests/transferdialogfixture.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/formsdfexport.h"
