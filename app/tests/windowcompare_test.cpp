@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,8 +13,8 @@
 #include "analysis/ui/oversel.h"
 #include "analysis/ui/rcompare.h"
 #include "analysis/ui/selcompr.h"
+#include "app/tests/twowindows.h"
 #include "core/int32list.h"
-#include "app/tests/documentmenus.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
@@ -34,12 +33,6 @@ using namespace gui_test;
 
 namespace {
 
-constexpr int32_t kStock = 12, kVendor = 18;
-
-TPoint Centre(const TControl* Control) {
-  return Point(Control->Width() / 2, Control->Height() / 2);
-}
-
 template <class T>
 T* OpenForm() {
   for (int32_t i = Screen->FormCount(); i-- > 0;)
@@ -54,35 +47,12 @@ std::vector<int32_t> Hits(TMDIChild* Child) {
   return v;
 }
 
-std::vector<int32_t> Range(int32_t From, int32_t To) {
-  std::vector<int32_t> v;
-  for (int32_t k = From; k <= To; ++k) v.push_back(k);
-  return v;
-}
-
-class WindowCompareProgramTest : public DocumentMenusTest {
+class WindowCompareProgramTest : public TwoWindowsProgramTest {
  protected:
-  void SetUp() override {
-    DocumentMenusTest::SetUp();
-    // The first 12 records of both hold the same structures and SMILES.
-    stock = Open("stock", kStock);
-    vendor = Open("vendor", kVendor);
-    ASSERT_NE(stock, nullptr);
-    ASSERT_NE(vendor, nullptr);
-    MainZarnForm->Tile();
-    ProcessEvents();
-  }
   void TearDown() override {
     // A hook a failed step left must not answer the next test's dialog.
     ClearModalHooks();
     DocumentMenusTest::TearDown();
-  }
-  TMDIChild* Open(const char* Name, int32_t Count) {
-    std::filesystem::create_directory(std::string(folder.Name(Name)));
-    return OpenThroughFileMenu(MakeFixtureDatabase(folder.Name(Name), Name, Count, nullptr, true) + ".zov");
-  }
-  static void Drop(TControl* From, TMDIChild* Target) {
-    Drag(From, Centre(From), Target->ImageAcceptor, Centre(Target->ImageAcceptor), 6);
   }
   // The next "Comparison type selection" takes choice Tag (0: cancelled), with a picture.
   static void ChooseComparison(int32_t Tag, const std::string& ShotName = "") {
@@ -125,8 +95,6 @@ class WindowCompareProgramTest : public DocumentMenusTest {
       Click(dialog->BitOK);
     });
   }
-  TMDIChild* stock = nullptr;
-  TMDIChild* vendor = nullptr;
 };
 
 TEST_F(WindowCompareProgramTest, DroppingTheCompareImageAsksForTheComparisonUnlessTheUpdateSwitchIsOn) {

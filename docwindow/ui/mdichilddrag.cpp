@@ -1,6 +1,6 @@
 // The tool panel's drag sources and drop target: the images of one record, of the whole set and
-// of the comparison, which drag by themselves, the dataset button, which starts its drag once the pointer leaves the
-// press point so that a click still opens its dialog, and the container image that takes the drop.
+// of the comparison, which drag by themselves, the dataset button, which starts its drag once the pointer
+// leaves the press point so that a click still opens its dialog, and the container image that takes the drop.
 #include <cstdlib>
 
 #include "docwindow/ui/mdichild.h"

@@ -39,7 +39,8 @@ constexpr int32_t kListedPairs = 1000;
 constexpr size_t kSkeletonLength = 14;
 constexpr char StrNothingFound[] = "No identical fields was found";
 constexpr char StrListCapped[] =
-    "Only first 1000 identical pairs can be displayed. Use the Save button to get a complete list of all pairs";
+    "Only first 1000 identical pairs can be displayed. Use the Save button to get a complete list of all "
+    "pairs";
 
 TForm* MainWindow() {
   return Application ? Application->MainForm() : nullptr;
@@ -57,7 +58,9 @@ struct TSide {
   TInt32List PhysicalOrder;
   int32_t IDField = 0;
 
-  int32_t Logical(int32_t Physical) const { return Child.ENumerator()->PhysicalToLogical(Physical, &PhysicalOrder); }
+  int32_t Logical(int32_t Physical) const {
+    return Child.ENumerator()->PhysicalToLogical(Physical, &PhysicalOrder);
+  }
   int32_t Physical(int32_t Item) const { return Sorted->AsLongint(Item - 1); }
 };
 
@@ -131,7 +134,8 @@ void StructureKeys(const TDrawMolecule* Molecule, bool Mirror, AnsiString& Key, 
 bool KeysAgree(const AnsiString& Key, const AnsiString& Source, const AnsiString& Mirror, int32_t Stereo) {
   if (Key.empty() || Source.empty()) return false;
   if (Stereo == -1)
-    return std::string_view(Key).substr(0, kSkeletonLength) == std::string_view(Source).substr(0, kSkeletonLength);
+    return std::string_view(Key).substr(0, kSkeletonLength) ==
+           std::string_view(Source).substr(0, kSkeletonLength);
   return Key == Source || (!Mirror.empty() && Key == Mirror);
 }
 
@@ -151,7 +155,10 @@ AnsiString SideName(const TDBManager& DB, int32_t Physical) {
 class TComparison {
  public:
   TComparison(TMDIChild& Destination, TMDIChild& Source, const TCompareDatabasesOptions& Options)
-      : FO(Options), FDest(Destination), FSrc(Source), FSameWindow(&Destination == &Source),
+      : FO(Options),
+        FDest(Destination),
+        FSrc(Source),
+        FSameWindow(&Destination == &Source),
         FSameField(FSameWindow && Options.SourceFieldNo == Options.DestinationFieldNo),
         FAutomatic(!Options.IsVisual) {}
   ~TComparison() { Finish(); }
@@ -222,7 +229,8 @@ bool TComparison::Prepare() {
   if (!FSameField && !PrepareKeys(FSrc, FO.SourceFieldNo, FO)) return false;
   FStructure = IsStructureField(FDest.DB, FO.DestinationFieldNo);
   FSourceRecord = std::make_unique<TFullEntryContent>(FSrc.DB.FDBContent.get(), FSrc.DB.FAllList, 0, 0);
-  FDestinationRecord = std::make_unique<TFullEntryContent>(FDest.DB.FDBContent.get(), FDest.DB.FAllList, 0, 0);
+  FDestinationRecord =
+      std::make_unique<TFullEntryContent>(FDest.DB.FDBContent.get(), FDest.DB.FAllList, 0, 0);
   FDest.Child.SetGlobalClose(2);
   FBusy = true;
   return true;
@@ -257,7 +265,8 @@ bool TComparison::CompareRecord(int32_t P) {
   const TSide& keys = FSameField ? FDest : FSrc;
   const int32_t sourcePhysical = keys.Physical(P);
   if (!FSrc.DB.ReadExternalContent(sourcePhysical, FSourceRecord.get())) return true;
-  if (FStructure) StructureKeys(MainStructure(*FSourceRecord), FO.StereoSearchType == 1, FSourceKey, FSourceMirrorKey);
+  if (FStructure)
+    StructureKeys(MainStructure(*FSourceRecord), FO.StereoSearchType == 1, FSourceKey, FSourceMirrorKey);
   const TSortData key = keys.Keys->Data(static_cast<uint32_t>(P));
   int32_t first = -1, last = -1;
   FDest.Keys->FindIndexes(&FDest.Index, key, first, last);
@@ -270,7 +279,8 @@ bool TComparison::CompareRecord(int32_t P) {
       bool destinationRead = false;
       if (!Identical(destinationPhysical, destinationRead)) continue;
       bool accepted = true;
-      if (!FAutomatic && !Decide(sourcePhysical, destinationPhysical, destinationRead, accepted)) return false;
+      if (!FAutomatic && !Decide(sourcePhysical, destinationPhysical, destinationRead, accepted))
+        return false;
       if (accepted) {
         if (FO.IDSource && FO.IDDestination && FAutomatic && !FO.IsVisual) {
           TIndexManager* src = FSrc.DB.IndexManager();
@@ -297,8 +307,8 @@ bool TComparison::Identical(int32_t DestinationPhysical, bool& DestinationRead) 
   // The stored keys stand for the whole structure: the largest fragment alone is compared in full.
   const bool byKeys = FStructure && FO.IntegerValue == 0 && FO.SaltPartTypeCompare <= 0;
   bool compareNeed = true;
-  if (byKeys && !FDest.DB.compareInChIKey(DestinationPhysical, FO.DestinationFieldNo, FO.StereoSearchType, FSourceKey,
-                                          FSourceMirrorKey, compareNeed))
+  if (byKeys && !FDest.DB.compareInChIKey(DestinationPhysical, FO.DestinationFieldNo, FO.StereoSearchType,
+                                          FSourceKey, FSourceMirrorKey, compareNeed))
     return false;
   if (!compareNeed) return true;
   if (!FDest.DB.ReadExternalContent(DestinationPhysical, FDestinationRecord.get())) return false;

@@ -107,7 +107,8 @@ TRunEnd TContentRun::Compare(TFormShowProcess& Progress) {
     if (i > sourceList.Count()) return TRunEnd::Complete;
     const int32_t targetPhysical = targetList.LogicalToPhysical(i);
     const int32_t sourcePhysical = sourceList.LogicalToPhysical(i);
-    if (!FT.ReadExternalContent(targetPhysical, &target) || !FS.ReadExternalContent(sourcePhysical, &source)) {
+    if (!FT.ReadExternalContent(targetPhysical, &target) ||
+        !FS.ReadExternalContent(sourcePhysical, &source)) {
       Write(Format("Record %d could not be read", i));
       FStoppedAt = i;
       return TRunEnd::Unreadable;
@@ -117,7 +118,8 @@ TRunEnd TContentRun::Compare(TFormShowProcess& Progress) {
       TSingleEntry* t = target.EntryContent(static_cast<uint32_t>(targetField));
       TSingleEntry* s = source.EntryContent(static_cast<uint32_t>(sourceField));
       if (t && s &&
-          t->DataIdentical(s, FIsCase, FIsRemove, FUpTo, FTautomer, FStereo, FSalt, Weight(target), Weight(source)))
+          t->DataIdentical(s, FIsCase, FIsRemove, FUpTo, FTautomer, FStereo, FSalt, Weight(target),
+                           Weight(source)))
         continue;
       if (!differ.empty()) differ += ", ";
       differ += "(" + FS.FDBContent->GetItem(sourceField)->FieldName + "-" +
@@ -148,8 +150,8 @@ void TContentRun::Run() {
   const TMainWindowDisabled disabled;
   const TDateTime started = Now();
   const AnsiString logName = ProgramOptions().ImportLogFileName;
-  FLogOpen = LogFileOpen(logName, Format("Compare content of databases %s and %s", FS.BaseName(), FT.BaseName()),
-                         FLog);
+  FLogOpen = LogFileOpen(
+      logName, Format("Compare content of databases %s and %s", FS.BaseName(), FT.BaseName()), FLog);
   try {
     if (FLogOpen) LogWriteSystemInfo(FLog);
     Write("");
@@ -159,7 +161,8 @@ void TContentRun::Run() {
     Write("Data compare schema");
     Write(FS.DatabaseName() + "\t" + FT.DatabaseName());
     for (const auto& [targetField, sourceField] : FPairs)
-      Write(FS.FDBContent->GetItem(sourceField)->FieldName + "\t" + FT.FDBContent->GetItem(targetField)->FieldName);
+      Write(FS.FDBContent->GetItem(sourceField)->FieldName + "\t" +
+            FT.FDBContent->GetItem(targetField)->FieldName);
     Write("");
     const TRunEnd end = Compare(*progress);
     Write("");
@@ -173,11 +176,12 @@ void TContentRun::Run() {
     Write("Log file closed on " + FormatDateTime("ddd dd.mm.yyyy \"at\" hh:nn:ss", Now()));
     Write("Elapsed time: " + FormatDateTime("h\"h\":nn\"m\":ss\"s\"", Now() - started));
     CloseLog();
-    LogStampSummary(logName, FDiffering > 0
-                                 ? Format("******************************        %d errors were detected!         "
-                                          "*********************************",
-                                          FDiffering)
-                                 : AnsiString(" "));
+    LogStampSummary(logName,
+                    FDiffering > 0
+                        ? Format("******************************        %d errors were detected!         "
+                                 "*********************************",
+                                 FDiffering)
+                        : AnsiString(" "));
     auto* results = new TFormTextEdit(&FTarget);
     results->SetCaption("Import results");
     results->SetAutoFree(true);
@@ -203,8 +207,8 @@ void CompareDatabaseContent(TMDIChild& Target, TMDIChild& Source) {
   TDBManager* target = Target.Manager();
   TDBManager* source = Source.Manager();
   std::unique_ptr<TFormSelectedOverride> dialog(CreateForm<TFormSelectedOverride>(
-      &Target, source->FDBContent.get(), target->FDBContent.get(), source->DatabaseName(), target->DatabaseName(),
-      true, Writable(*source), Writable(*target)));
+      &Target, source->FDBContent.get(), target->FDBContent.get(), source->DatabaseName(),
+      target->DatabaseName(), true, Writable(*source), Writable(*target)));
   if (dialog->ShowModal() != mrOk) return;
   TContentRun run(Target, Source, *dialog);
   run.Run();

@@ -54,16 +54,16 @@ TFinishCompare::TFinishCompare(TComponent* AOwner, TDrawMolecule* SourceMol, TDr
     LabelSourceFieldValue->SetCaption(SourceFieldValue);
     LabelDestinationFieldValue->SetCaption(DestinationFieldValue);
     LabelSourceFieldValue->SetLeft(LabelSourceFieldName->Left() + LabelSourceFieldName->Width() + 2);
-    LabelDestinationFieldValue->SetLeft(LabelDestinationFieldName->Left() + LabelDestinationFieldName->Width() +
-                                        2);
+    LabelDestinationFieldValue->SetLeft(LabelDestinationFieldName->Left() +
+                                        LabelDestinationFieldName->Width() + 2);
   } else {
     // No field row: the groups end just below the formulae.
     for (TGroupBox* group : {GroupSource, GroupDestination}) {
       const int32_t frame = group->Height() - group->ClientHeight();
       group->SetHeight(FormulaSource->Top() + FormulaSource->Height() + 4 + frame);
     }
-    for (TLabel* label : {LabelSourceFieldName, LabelDestinationFieldName, LabelSourceFieldValue,
-                          LabelDestinationFieldValue})
+    for (TLabel* label :
+         {LabelSourceFieldName, LabelDestinationFieldName, LabelSourceFieldValue, LabelDestinationFieldValue})
       label->SetVisible(false);
   }
   FSetHit = 0;
@@ -120,7 +120,8 @@ void TFinishCompare::CreateControls() {
   Panel2->SetAlign(alBottom);
   Panel2->SetHeight(kPanel2Height);
   BitSetHit = MakeButton(Panel2, "&Set hit", "Click to set bookmark", 0);
-  BitAuto = MakeButton(Panel2, "&Auto set hit", "Authomatical bookmark setting without call to this dialog", 1);
+  BitAuto =
+      MakeButton(Panel2, "&Auto set hit", "Authomatical bookmark setting without call to this dialog", 1);
   BitOK = MakeButton(Panel2, "&Ignore", "Comtinue comparison without bookmark setting", 2);
   BitOK->SetModalResult(mrOk);
   BitCancel = MakeButton(Panel2, "", "Terminate compare process", 3);
@@ -131,7 +132,8 @@ void TFinishCompare::CreateControls() {
   CheckBoth = new TCheckBox(Panel2);
   CheckBoth->SetParent(Panel2);
   CheckBoth->SetCaption("Set hits &both source and destination in the same database");
-  CheckBoth->SetHint("Set two hits|Put mark to set two hits at time. Otherwise hit will be settled to Destination");
+  CheckBoth->SetHint(
+      "Set two hits|Put mark to set two hits at time. Otherwise hit will be settled to Destination");
   CheckBoth->SetShowHint(true);
   CheckBoth->SetBounds(8, kButtonTop + kButtonHeight + 12, 400, 17);
   BitSetHit->OnClick = [this](TObject* Sender) { BitSetHitClick(Sender); };
@@ -167,8 +169,9 @@ void TFinishCompare::Panel1Resize(TObject* /*Sender*/) {
   const int32_t groupTop = height - GroupSource->Height() - 8;
   GroupSource->SetBounds(4, groupTop, sideWidth, GroupSource->Height());
   GroupDestination->SetBounds(middle + 6, groupTop, sideWidth, GroupDestination->Height());
-  for (auto [group, value, formula] : {std::tuple{GroupSource, LabelSourceFieldValue, FormulaSource},
-                                       std::tuple{GroupDestination, LabelDestinationFieldValue, FormulaDestination}}) {
+  for (auto [group, value, formula] :
+       {std::tuple{GroupSource, LabelSourceFieldValue, FormulaSource},
+        std::tuple{GroupDestination, LabelDestinationFieldValue, FormulaDestination}}) {
     const int32_t valueWidth = group->ClientWidth() - (value->Left() + 2);
     if (valueWidth <= 0) {
       value->SetVisible(false);

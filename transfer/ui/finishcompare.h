@@ -24,7 +24,8 @@ class TFinishCompare : public TForm {
   TFinishCompare(TComponent* AOwner, TDrawMolecule* SourceMol, TDrawMolecule* DestinationMol,
                  const AnsiString& SourceName, const AnsiString& DestinationName,
                  const AnsiString& SourceFieldName, const AnsiString& DestinationFieldName,
-                 const AnsiString& SourceFieldValue, const AnsiString& DestinationFieldValue, bool IsIdentical);
+                 const AnsiString& SourceFieldValue, const AnsiString& DestinationFieldValue,
+                 bool IsIdentical);
 
   static constexpr int32_t DialogHelpContext = 20;
   int32_t HelpContext() const { return DialogHelpContext; }
@@ -50,10 +51,10 @@ class TFinishCompare : public TForm {
 
  private:
   void CreateControls();
-  TGroupBox* MakeSide(const AnsiString& Caption, TStructureWindow*& Structure, const AnsiString& StructureHint,
-                      TLabel*& FormulaLabel, TFormulaDrawWindow*& Formula, const AnsiString& FormulaHint,
-                      TLabel*& FieldName, const AnsiString& NameHint, TLabel*& FieldValue,
-                      const AnsiString& ValueHint);
+  TGroupBox* MakeSide(const AnsiString& Caption, TStructureWindow*& Structure,
+                      const AnsiString& StructureHint, TLabel*& FormulaLabel, TFormulaDrawWindow*& Formula,
+                      const AnsiString& FormulaHint, TLabel*& FieldName, const AnsiString& NameHint,
+                      TLabel*& FieldValue, const AnsiString& ValueHint);
 
   int32_t FSetHit = 0;
 };

@@ -16,8 +16,8 @@
 #include "platform/gui/rxctrls.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/osfilename.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/osfilename.h"
 #include "platform/rtl/sysutils.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
@@ -30,7 +30,8 @@ namespace {
 
 constexpr char StrUpdateOn[] = "One should turn off update switch to make comparison.";
 constexpr char StrNotLoaded[] =
-    "%s was not loaded completely. You may wait for complete load or perfom %s on current subset. Perform %s on "
+    "%s was not loaded completely. You may wait for complete load or perfom %s on current subset. Perform %s "
+    "on "
     "current subset?";
 
 // The choices of "Comparison type selection" built so far.
@@ -49,8 +50,9 @@ AnsiString FieldName(const TDBManager& DB, int32_t Field) {
 void CompareIdenticalData(TMDIChild& Target, TMDIChild& Source) {
   TDBManager& target = *Target.Manager();
   TDBManager& source = *Source.Manager();
-  std::unique_ptr<TFormSelectCompare> dialog(CreateForm<TFormSelectCompare>(
-      MainWindow(), source.DatabaseName(), target.DatabaseName(), source.FDBContent.get(), target.FDBContent.get()));
+  std::unique_ptr<TFormSelectCompare> dialog(
+      CreateForm<TFormSelectCompare>(MainWindow(), source.DatabaseName(), target.DatabaseName(),
+                                     source.FDBContent.get(), target.FDBContent.get()));
   if (dialog->ShowModal() != mrOk) return;
   const int32_t sourceField = dialog->SourceField(), targetField = dialog->DestinationField();
   if (sourceField < 0 || targetField < 0) return;
@@ -72,8 +74,9 @@ void CompareIdenticalData(TMDIChild& Target, TMDIChild& Source) {
       options.DestinationFieldNo = sourceField;
       CompareDatabases(Source, Target, options);
     }
-    StoryAdd(&Target, Format(" (field %s) comparison with %s database (field %s) has been perfomed",
-                             FieldName(target, targetField), Source.Caption(), FieldName(source, sourceField)));
+    StoryAdd(&Target,
+             Format(" (field %s) comparison with %s database (field %s) has been perfomed",
+                    FieldName(target, targetField), Source.Caption(), FieldName(source, sourceField)));
     Target.SyncGridSelection();
     Source.SyncGridSelection();
   }
@@ -96,7 +99,8 @@ int32_t CorrespondenceField(TDBManager& DB) {
   for (int32_t i = 1; i < count; ++i)
     if (DB.FDBContent->GetItem(i)->FieldName == "CompoundID") return index->GetIsIndexField(i) ? i : 0;
   for (int32_t i = 1; i < count; ++i)
-    if (UpperCase(DB.FDBContent->GetItem(i)->FieldName).starts_with("ID") && index->GetIsIndexField(i)) return i;
+    if (UpperCase(DB.FDBContent->GetItem(i)->FieldName).starts_with("ID") && index->GetIsIndexField(i))
+      return i;
   return 0;
 }
 
@@ -118,8 +122,9 @@ AnsiString WriteCorrespondence(TDBManager& This, int32_t ThisField, const TInt32
     written = static_cast<bool>(file);
   }
   if (!written) {
-    MessageDlg(Format("The list of corresponding ID numbers could not be written to the folder %s.", TempFolder()),
-               mtError, {mbOK});
+    MessageDlg(
+        Format("The list of corresponding ID numbers could not be written to the folder %s.", TempFolder()),
+        mtError, {mbOK});
     return "";
   }
   return name;
@@ -140,34 +145,37 @@ void CompareStructureIndexes(TMDIChild& Child, TMDIChild& Other, bool Shift) {
     }
   } restore{cursor};
   TInt32List thisList, otherList;
-  const bool ordered =
-      db.IndexManager()->getStrDubliList(same ? nullptr : other.IndexManager(), thisList, same ? nullptr : &otherList);
+  const bool ordered = db.IndexManager()->getStrDubliList(same ? nullptr : other.IndexManager(), thisList,
+                                                          same ? nullptr : &otherList);
   if (thisList.Count() == 0) {
     MessageDlg("No duplicates structures were found.", mtInformation, {mbClose});
     return;
   }
   ShowList(Child, thisList);
   if (same) {
-    MessageDlg("Duplicated records are display. Single record with identical structure is hidden.", mtInformation,
-               {mbClose});
+    MessageDlg("Duplicated records are display. Single record with identical structure is hidden.",
+               mtInformation, {mbClose});
     return;
   }
   ShowList(Other, otherList);
   AnsiString file;
   if (Shift && ordered) {
     const int32_t thisField = CorrespondenceField(db), otherField = CorrespondenceField(other);
-    if (otherField > 0 && thisField > 0) file = WriteCorrespondence(db, thisField, thisList, other, otherField, otherList);
+    if (otherField > 0 && thisField > 0)
+      file = WriteCorrespondence(db, thisField, thisList, other, otherField, otherList);
   }
   if (!file.empty())
     MessageDlg(Format("Correspondant ID numbers were saved in the file %s.", file), mtInformation, {mbClose});
   else if (ordered)
-    MessageDlg("Records with duplicates are shown. They are ordered in both databases-each pair of records with "
-               "identical number contain identical structure.",
-               mtInformation, {mbClose});
+    MessageDlg(
+        "Records with duplicates are shown. They are ordered in both databases-each pair of records with "
+        "identical number contain identical structure.",
+        mtInformation, {mbClose});
   else
-    MessageDlg("Records with duplicates are shown. They cannot be ordered because of one (or both) databases "
-               "contain internal duplicates.",
-               mtInformation, {mbClose});
+    MessageDlg(
+        "Records with duplicates are shown. They cannot be ordered because of one (or both) databases "
+        "contain internal duplicates.",
+        mtInformation, {mbClose});
 }
 
 }  // namespace

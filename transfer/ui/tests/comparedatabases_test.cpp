@@ -2,10 +2,16 @@
 // identical data pair by pair with its per-pair dialog, the matching-records window and its cap,
 // the automatic form with identifier lists, and the content comparison record by record with its
 // log and result fields.
+#include "transfer/ui/comparedatabases.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,30 +34,33 @@
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/fielddef.h"
-#include "transfer/ui/comparedatabases.h"
 #include "transfer/ui/contentcompare.h"
 #include "transfer/ui/finishcompare.h"
+#include "transfer/ui/windowcompare.h"
 
 namespace {
 
-constexpr int32_t kName = 3, kCount = 4, kSame = 5;
+constexpr int32_t kName = 3, kCount = 4, kSame = 5, kCompoundID = 6;
 
 struct TValues {
   const char* Name;
   int32_t Count;
 };
 
-// Database Name with the text line "Name", the integer "Count" and the Boolean "Same".
+// Database Name with the text line "Name", the integer "Count", the Boolean "Same" and the indexed
+// integer "CompoundID" (100 + the record's number); record k holds fixture structure k - 1.
 std::unique_ptr<TDBManager> MakeBase(const AnsiString& Folder, const AnsiString& Name,
                                      const std::vector<TValues>& Values) {
   std::vector<std::unique_ptr<TSingleBase>> defs;
-  for (auto [field, type, id] : {std::tuple{"Name", ftv::ANSIString, 4}, std::tuple{"Count", ftv::Integer, 5},
-                                 std::tuple{"Same", ftv::Boolean, 6}}) {
+  for (auto [field, type, id] :
+       {std::tuple{"Name", ftv::ANSIString, 4}, std::tuple{"Count", ftv::Integer, 5},
+        std::tuple{"Same", ftv::Boolean, 6}, std::tuple{"CompoundID", ftv::Integer, 7}}) {
     defs.push_back(std::make_unique<TSingleBase>());
     defs.back()->FieldName = field;
     defs.back()->FieldType = type;
     defs.back()->ThisID = id;
   }
+  defs.back()->TypeFlag |= tfIndex;
   TList fields;
   for (auto& d : defs) fields.Add(d.get());
   std::unique_ptr<TDBManager> db = CreateFixtureDatabase(Folder, Name, fields);
@@ -62,6 +71,7 @@ std::unique_ptr<TDBManager> MakeBase(const AnsiString& Folder, const AnsiString&
     e.EntryContent(0)->FMolecule = FixtureStructure(k++);
     EXPECT_TRUE(e.EntryContent(kName)->SetStringValue(v.Name));
     EXPECT_TRUE(e.EntryContent(kCount)->SetIntegerValue(v.Count));
+    EXPECT_TRUE(e.EntryContent(kCompoundID)->SetIntegerValue(100 + k));
     EXPECT_GT(db->AppendEntry(true), 0);
   }
   return db;
@@ -104,7 +114,8 @@ class CompareDatabasesTest : public frame_window_test::FrameWindowTest {
   }
   static std::vector<std::string> Lines(TFormCompareList* List) {
     std::vector<std::string> v;
-    for (int32_t i = 0; i < List->ListMatched->Items().Count(); ++i) v.push_back(List->ListMatched->Items().Strings(i));
+    for (int32_t i = 0; i < List->ListMatched->Items().Count(); ++i)
+      v.push_back(List->ListMatched->Items().Strings(i));
     return v;
   }
   // The texts of the message boxes shown so far.
@@ -153,8 +164,9 @@ TEST_F(CompareDatabasesTest, MoreThanAThousandPairsListAThousandStoreAllAndSaySo
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->ListMatched->Items().Count(), 1000);
   EXPECT_EQ(list->DataList1().Count(), 46 * 45 / 2);
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Only first 1000 identical pairs can be displayed. Use the Save "
-                                               "button to get a complete list of all pairs"});
+  EXPECT_EQ(BoxTexts(),
+            std::vector<std::string>{"Only first 1000 identical pairs can be displayed. Use the Save "
+                                     "button to get a complete list of all pairs"});
 }
 
 TEST_F(CompareDatabasesTest, TheAutomaticFormWithIdentifierListsSetsNoHitAndCollectsOneIdentifierAPair) {
@@ -196,15 +208,17 @@ TEST(FinishCompareTest, TheFieldRowTheBothSidesBoxAndTheAnswers) {
     const char* Field;
     bool Identical;
   };
-  for (const Case& c : {Case{"structures of two databases", "", false}, Case{"names within one", "Name", true}}) {
-    TFinishCompare dialog(Application, molecule.get(), molecule.get(), "first [1]", "second [2]", c.Field, c.Field,
-                          "", "", c.Identical);
+  for (const Case& c :
+       {Case{"structures of two databases", "", false}, Case{"names within one", "Name", true}}) {
+    TFinishCompare dialog(Application, molecule.get(), molecule.get(), "first [1]", "second [2]", c.Field,
+                          c.Field, "", "", c.Identical);
     EXPECT_EQ(dialog.GroupSource->Caption(), "Source: first [1]") << c.Name;
     EXPECT_EQ(dialog.LabelSourceFieldName->Visible(), *c.Field != 0) << c.Name;
     EXPECT_EQ(dialog.CheckBoth->Enabled(), c.Identical) << c.Name;
     // Without the box the button panel ends just below the buttons.
     EXPECT_EQ(dialog.Panel2->Height() > dialog.CheckBoth->Top(), c.Identical) << c.Name;
-    EXPECT_EQ(dialog.Constraints().MinWidth(), dialog.BitHelp->Left() + dialog.BitHelp->Width() + 16) << c.Name;
+    EXPECT_EQ(dialog.Constraints().MinWidth(), dialog.BitHelp->Left() + dialog.BitHelp->Width() + 16)
+        << c.Name;
     EXPECT_EQ(dialog.Constraints().MinHeight(), dialog.Panel2->Height() + dialog.GroupSource->Height() + 150)
         << c.Name;
   }
@@ -212,6 +226,42 @@ TEST(FinishCompareTest, TheFieldRowTheBothSidesBoxAndTheAnswers) {
   gui_test::OnNextModal([](TForm* Form) { gui_test::Click(static_cast<TFinishCompare*>(Form)->BitAuto); });
   EXPECT_EQ(dialog.ShowModal(), mrOk);
   EXPECT_EQ(dialog.SetHit(), 2);
+}
+
+TEST_F(CompareDatabasesTest, CtrlShiftWritesTheCorrespondenceOfEqualStructuresToANewFile) {
+  first = Window("first", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}});
+  second = Window("second", {{"x", 1}, {"y", 2}, {"z", 3}});
+  const std::string temp = std::string(folder.Name("temp"));
+  std::filesystem::create_directory(temp);
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string previous = tmpdir ? tmpdir : "";
+  setenv("TMPDIR", temp.c_str(), 1);
+  CompareItemChosen(*first, *second, true, true);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  const std::string text = BoxTexts()[0];
+  const std::string prefix = "Correspondant ID numbers were saved in the file ";
+  ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
+  const std::string name = text.substr(prefix.size(), text.size() - prefix.size() - 1);
+  EXPECT_EQ(std::filesystem::path(name).parent_path(), std::filesystem::path(temp));
+  EXPECT_EQ(std::filesystem::path(name).filename().string().rfind("corrList", 0), 0u) << name;
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  EXPECT_EQ(content.str(), "first\tsecond\r\n101\t101\r\n102\t102\r\n103\t103\r\n");
+  EXPECT_EQ(first->ENumerator()->Count(), 3);
+  EXPECT_EQ(second->ENumerator()->Count(), 3);
+
+  // A temp folder that cannot take the file: a message, and both windows keep their new lists.
+  setenv("TMPDIR", (temp + "/missing").c_str(), 1);
+  CompareItemChosen(*first, *second, true, true);
+  if (previous.empty())
+    unsetenv("TMPDIR");
+  else
+    setenv("TMPDIR", previous.c_str(), 1);
+  ASSERT_EQ(BoxTexts().size(), 3u);
+  EXPECT_NE(BoxTexts()[1].find("could not be written"), std::string::npos) << BoxTexts()[1];
+  EXPECT_EQ(first->ENumerator()->Count(), 3);
+  EXPECT_EQ(second->ENumerator()->Count(), 3);
 }
 
 class ContentCompareTest : public CompareDatabasesTest {
