@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,7 +32,9 @@
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/process.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/fielddef.h"
@@ -262,6 +266,70 @@ TEST_F(CompareDatabasesTest, CtrlShiftWritesTheCorrespondenceOfEqualStructuresTo
   EXPECT_NE(BoxTexts()[1].find("could not be written"), std::string::npos) << BoxTexts()[1];
   EXPECT_EQ(first->ENumerator()->Count(), 3);
   EXPECT_EQ(second->ENumerator()->Count(), 3);
+}
+
+// The pairs of records whose standard InChIKeys (as Open Babel computes them) agree in their first
+// Length characters, as "a-b" with a < b.
+// With Largest, of the largest fragment alone (the salt part removed).
+std::set<std::string> OpenBabelPairs(const std::string& SDFile, size_t Length, bool Largest) {
+  TProcessOptions options;
+  options.Program = "obabel";
+  options.Arguments = {SDFile, "-oinchikey"};
+  if (Largest) options.Arguments.push_back("-r");
+  options.CaptureOutput = true;
+  options.CaptureError = true;
+  const TProcessResult result = RunProcess(options);
+  EXPECT_EQ(result.ExitCode, 0) << result.Error;
+  std::map<std::string, std::vector<int32_t>> groups;
+  std::istringstream lines(result.Output);
+  std::string key;
+  for (int32_t record = 1; std::getline(lines, key); ++record)
+    groups[key.substr(0, Length)].push_back(record);
+  std::set<std::string> pairs;
+  for (const auto& [k, records] : groups)
+    for (size_t a = 0; a < records.size(); ++a)
+      for (size_t b = a + 1; b < records.size(); ++b)
+        pairs.insert(std::to_string(records[a]) + "-" + std::to_string(records[b]));
+  return pairs;
+}
+
+TEST_F(CompareDatabasesTest, IdenticalStructuresAreThePairsOfEqualStandardInChIKeys) {
+  // Records 201 to 230 repeat the first 30 structures of the NCI sample.
+  constexpr int32_t kRecords = 230;
+  first =
+      new TMDIChild(OpenFixtureDatabase(MakeFixtureDatabase(folder.Path(), "nci", kRecords, nullptr, true)),
+                    520, 400, false);
+  const std::string sdf = std::string(folder.Name("nci.sdf"));
+  {
+    std::ofstream out(sdf, std::ios::binary);
+    for (int32_t k = 1; k <= kRecords; ++k) out << NCISampleRecord(k).Molfile << "\n$$$$\n";
+  }
+  struct Case {
+    const char* Name;
+    int32_t Stereo;
+    int32_t Salt;
+    size_t KeyLength;
+  };
+  for (const Case& c : {Case{"the first block, stereo not taken into account", -1, -1, 14},
+                        Case{"the whole key, stereo compared", 0, -1, 27},
+                        Case{"the largest fragment's first block", -1, 1, 14}}) {
+    TStringList source, destination;
+    TCompareDatabasesOptions o = FieldOptions(0, false);
+    o.StereoSearchType = c.Stereo;
+    o.SaltPartTypeCompare = c.Salt;
+    o.IDSource = &source;
+    o.IDDestination = &destination;
+    o.IDFieldName = "Index";
+    EXPECT_TRUE(CompareDatabases(*first, *first, o)) << c.Name;
+    std::set<std::string> found;
+    for (int32_t i = 0; i < source.Count() && i < destination.Count(); ++i) {
+      const int32_t a = StrToInt(source.Strings(i)), b = StrToInt(destination.Strings(i));
+      found.insert(std::to_string(std::min(a, b)) + "-" + std::to_string(std::max(a, b)));
+    }
+    const std::set<std::string> expected = OpenBabelPairs(sdf, c.KeyLength, c.Salt == 1);
+    EXPECT_GE(expected.size(), 30u) << c.Name;
+    EXPECT_EQ(found, expected) << c.Name;
+  }
 }
 
 class ContentCompareTest : public CompareDatabasesTest {
