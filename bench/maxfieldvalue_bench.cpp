@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/documentwindow.h"
 #include "bench/support/guibenchmain.h"
 #include "bench/support/scaledatabases.h"
 #include "bench/support/sqliterow.h"
@@ -36,57 +37,16 @@ size_t Records() {
 }
 
 std::string Base() {
-  const char* dir = std::getenv("ZARN_MAXFIELD_DIR");
-  const std::filesystem::path folder = dir && *dir ? dir : std::filesystem::temp_directory_path();
-  return (folder / ("zarn-maxfield-" + std::to_string(Records()))).string();
+  return document_window::BasePath("ZARN_MAXFIELD_DIR", "zarn-maxfield-" + std::to_string(Records()));
 }
 
 std::string SqliteFile() {
   return Base() + ".sqlite";
 }
 
-// Both databases, built when missing; false (with the reason on stderr) when they cannot be.
 bool EnsureDatabases() {
-  static const bool ready = [] {
-    if (std::filesystem::exists(Base() + ".zov") && std::filesystem::exists(SqliteFile())) return true;
-    std::filesystem::remove(SqliteFile());
-    scale::TScaleData data;
-    scale::LoadScaleData(data, Records());
-    if (!data.Error.empty()) {
-      std::fprintf(stderr, "%s\n", data.Error.c_str());
-      return false;
-    }
-    if (!std::filesystem::exists(Base() + ".zov")) {
-      const double seconds = scale::AppendOurs(data, Base());
-      std::printf("built %s: %zu records in %.1f s\n", Base().c_str(), data.Records, seconds);
-    }
-    scale::AppendSqlite(data, SqliteFile(), false, scale::Batch, data.Records, nullptr, false);
-    return true;
-  }();
+  static const bool ready = document_window::EnsureDatabases(Base(), Records());
   return ready;
-}
-
-struct TWindow {
-  TForm* Frame = nullptr;
-  TMDIChild* Child = nullptr;
-  ~TWindow() { delete Frame; }
-};
-
-std::unique_ptr<TWindow> OpenWindow() {
-  RegisterPrintForms();
-  auto w = std::make_unique<TWindow>();
-  w->Frame = CreateForm<TForm>(Application);
-  w->Frame->SetFormStyle(fsMDIForm);
-  w->Frame->SetBounds(0, 0, 1200, 900);
-  w->Frame->Show();
-  auto db = OpenOrCreateDatabase(nullptr, nullptr, Base() + ".zov", "", false, false, nullptr);
-  if (!db) return nullptr;
-  TDBManager* engine = db.get();
-  w->Child = new TMDIChild(std::move(db), 1150, 800, false);
-  // The records come in the background when the database opens from its address cache.
-  do Application->ProcessMessages();
-  while (engine->FLoaderRunning);
-  return w;
 }
 
 // SQLite's one-value answer of Sql (MAX of a column) as text.
@@ -130,7 +90,7 @@ void RunMax(benchmark::State& state, const char* Field, const char* Column) {
     state.SkipWithError("the benchmark databases could not be built");
     return;
   }
-  const std::unique_ptr<TWindow> w = OpenWindow();
+  const std::unique_ptr<document_window::TWindow> w = document_window::OpenWindow(Base() + ".zov");
   const auto doc = w ? std::dynamic_pointer_cast<TZarnDocObject>(w->Child->OleObject()) : nullptr;
   if (!doc) {
     state.SkipWithError("the document window did not open with its document object");

@@ -1,6 +1,7 @@
 #include "shell/automationinvoke.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/dispatch.h"
@@ -48,8 +49,9 @@ Variant Converted(const Variant& Arg, TAutoType Type) {
   return Arg;
 }
 
-// A result or a written-back argument as the client gets it: texts as 16-bit strings.
-Variant ForClient(const Variant& Value, TAutoType Type) {
+// A result or a written-back argument as the client gets it: texts as 16-bit strings. Taken by
+// value, so that an array handed back is moved, not copied.
+Variant ForClient(Variant Value, TAutoType Type) {
   if (Type == TAutoType::BStr) return Variant(AnsiToWide(Value.AsString()));
   if (Type == TAutoType::None) return {};
   return Value;
@@ -88,7 +90,7 @@ Variant InvokeAutoMember(const TAutoTypeInfo& Interface, TDispID DispID, std::ui
     }
     Variant result = ForClient(Call(*index, converted), member.Result);
     for (size_t i = 0; i < Args.size(); ++i)
-      if (member.Params[i].InOut) Args[i] = ForClient(converted[i], member.Params[i].Type);
+      if (member.Params[i].InOut) Args[i] = ForClient(std::move(converted[i]), member.Params[i].Type);
     return result;
   } catch (const EOleSysError&) {
     throw;

@@ -133,6 +133,9 @@ class TMDIChild : public TForm {
   void DataControlChanged(TObject* Source);
   // Closes the data file kept open for fast reading of grid rows.
   void CloseFastFile();
+  // Reads only the structure of physical record EN into the window's structure, through the data
+  // file kept open for fast reading; false when it cannot be read.
+  bool QuickReadStructure(int32_t EN, bool IsOpenRecord);
   // The record list changed: the current record is read and shown again.
   void ReReadSet();
   // The form and table combos: a pending edit is saved first; choosing the selected one again
@@ -298,6 +301,9 @@ class TMDIChild : public TForm {
   const TFloatListar* RFStore() const { return FRFStore.get(); }
   // Empty without values, else a byte array (from 1) of the R-factors as little-endian singles.
   void RFactorsToVariant(Variant& Value) const;
+  // A client's R-factors, one per record of the set in list order, become the store (the column
+  // is neither removed nor shown here).
+  void TakeRFactors(std::unique_ptr<TFloatListar> RFactors);
   // Writes the R-factors into a real field the user picks (update mode only) and re-reads the set.
   void SaveMatchClick(TObject* Sender);
   // Descriptions of found records by physical number (the item's object), for the status line.

@@ -123,6 +123,10 @@ void TMDIChild::ClearRFactorColumn() {
   GridData->Invalidate();
 }
 
+void TMDIChild::TakeRFactors(std::unique_ptr<TFloatListar> RFactors) {
+  FRFStore = std::move(RFactors);
+}
+
 void TMDIChild::RFactorsToVariant(Variant& Value) const {
   Value = Unassigned;
   if (!FRFStore) return;

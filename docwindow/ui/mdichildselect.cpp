@@ -49,6 +49,10 @@ void TMDIChild::CloseFastFile() {
   FEntryLast = -1;
 }
 
+bool TMDIChild::QuickReadStructure(int32_t EN, bool IsOpenRecord) {
+  return DBManager->ReadQuickStructure(FFast, EN, FEntryLast, FMolecule.get(), IsOpenRecord);
+}
+
 void TMDIChild::ReReadSet() {
   UnmarkAndRefillGrid();
   const int32_t record = Navigator->CurrentRecord();

@@ -25,12 +25,17 @@ enum class TSwitchRule {
   LeftOff,    // off, and left off (the window is closing)
 };
 
-TSwitchRule SwitchRuleOf(const TAutoMember& Member) {
+TSwitchRule SwitchRuleOf(const TAutoMember& Member, const TMDIChild& Window) {
   const AnsiString name = Member.Name;
+  // A set deletion refused outside update mode leaves the switch as it was.
+  if (SameText(name, "DeleteSet") && !Window.UpdateEnable()) return TSwitchRule::Alone;
   if (SameText(name, "AutomationWarning") && Member.Kind == TMemberKind::Put) return TSwitchRule::AsWritten;
   if (SameText(name, "Close")) return TSwitchRule::LeftOff;
   if (SameText(name, "DisplayProgress") || SameText(name, "LockVisualUpdates") ||
-      SameText(name, "modified") || SameText(name, "maxFieldValue") ||
+      SameText(name, "modified") || SameText(name, "maxFieldValue") || SameText(name, "reReadSet") ||
+      SameText(name, "LogicalRecordCount") || SameText(name, "DeleteRecord") ||
+      SameText(name, "MultiStructureSearch") || SameText(name, "CollectSortedStrCodes") ||
+      SameText(name, "CollectDigitalFields") || SameText(name, "EditDigitalFields") ||
       (SameText(name, "EditDate") && Member.Kind == TMemberKind::Put))
     return TSwitchRule::Alone;
   return TSwitchRule::OffThenOn;
@@ -56,7 +61,7 @@ Variant TZarnDocObject::Invoke(TDispID DispID, std::uint16_t Flags, std::vector<
         TMDIChild* window = FDataBase;
         if (!window) return CallZarnDocMember(*this, Index, A);
         const TAutoMember& member = ZarnDocInterface().Members[static_cast<size_t>(Index)];
-        const TSwitchRule rule = SwitchRuleOf(member);
+        const TSwitchRule rule = SwitchRuleOf(member, *window);
         // The engine's boxes and prompts do not read the switch: they are silenced for the call. Only
         // the export password is asked for on purpose, since that is how a client gets the right.
         std::optional<TMessageBoxSilencer> silencer;
@@ -105,79 +110,11 @@ void TZarnDocObject::PrintPreview() {
   NotAvailable();
 }
 
-int32_t TZarnDocObject::OverrideDataID(const Variant&, const Variant&, int32_t, bool, bool) {
-  NotAvailable();
-}
-
 bool TZarnDocObject::AppendData(const Variant&) {
   NotAvailable();
 }
 
-int32_t TZarnDocObject::FindDataID(const Variant&) {
-  NotAvailable();
-}
-
-void TZarnDocObject::ShowFragment(const Variant&) {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::GetDataID(const Variant&, int32_t) {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::Get_StructureSelection() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_StructureSelection(const Variant&) {
-  NotAvailable();
-}
-
-void TZarnDocObject::RetrieveAll() {
-  NotAvailable();
-}
-
-bool TZarnDocObject::Get_Bookmark(int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_Bookmark(int32_t, bool) {
-  NotAvailable();
-}
-
 int32_t TZarnDocObject::GetMetafile(int32_t, int32_t, int32_t, int32_t, bool, bool, bool, int32_t) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::AppendRecordID(const Variant&, const AnsiString&, bool, bool, bool) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::SimilarSearch(const Variant&) {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::Get_PhysicalEntryList() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_PhysicalEntryList(const Variant&) {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::Get_RFactorList() {
-  NotAvailable();
-}
-
-void TZarnDocObject::Set_RFactorList(const Variant&) {
-  NotAvailable();
-}
-
-Variant TZarnDocObject::ReadQuickStructure(int32_t, bool) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::CollectCodes(Variant&, int32_t, int32_t) {
   NotAvailable();
 }
 
@@ -189,14 +126,6 @@ bool TZarnDocObject::PrintTemplateInfo(int32_t, AnsiString&, int32_t&, int32_t&)
   NotAvailable();
 }
 
-AnsiString TZarnDocObject::GetIDForEntry(int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::StructureSearch(const Variant&, int32_t, bool) {
-  NotAvailable();
-}
-
 void TZarnDocObject::ForceLoadPrintDLL(int32_t) {
   NotAvailable();
 }
@@ -205,31 +134,7 @@ void TZarnDocObject::FreeForceLoaded() {
   NotAvailable();
 }
 
-bool TZarnDocObject::CollectCodesWithID(Variant&, int32_t, int32_t, int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::ClearAllBookmarks() {
-  NotAvailable();
-}
-
-void TZarnDocObject::SetBookmarks(const Variant&) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::CollectStructures(Variant&) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::CollectAll(Variant&, Variant&, int32_t, int32_t) {
-  NotAvailable();
-}
-
 bool TZarnDocObject::ImportSDF(const AnsiString&) {
-  NotAvailable();
-}
-
-void TZarnDocObject::RemoveSorting() {
   NotAvailable();
 }
 
@@ -253,18 +158,6 @@ int32_t TZarnDocObject::ImportList(const AnsiString&, const AnsiString&) {
   NotAvailable();
 }
 
-int32_t TZarnDocObject::DeleteSet() {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::InvertSet() {
-  NotAvailable();
-}
-
-bool TZarnDocObject::DeleteRecord(int32_t) {
-  NotAvailable();
-}
-
 int32_t TZarnDocObject::GetAllData(int32_t, Variant&) {
   NotAvailable();
 }
@@ -281,36 +174,12 @@ bool TZarnDocObject::InsertTableColumns(const AnsiString&, bool) {
   NotAvailable();
 }
 
-void TZarnDocObject::MultiStructureSearch(Variant&, int32_t, int32_t, int32_t, int32_t, bool) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::EditDigitalFields(const AnsiString&, Variant&, bool) {
-  NotAvailable();
-}
-
-bool TZarnDocObject::CollectSortedStrCodes(const AnsiString&, int32_t, int32_t) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::CollectDigitalFields(Variant&, Variant&, Variant&, int32_t, bool) {
-  NotAvailable();
-}
-
-int32_t TZarnDocObject::LogicalRecordCount() {
-  NotAvailable();
-}
-
 void TZarnDocObject::EditTableRealStyle(const AnsiString&, int32_t) {
   NotAvailable();
 }
 
 int32_t TZarnDocObject::PerformOperation(int32_t, const AnsiString&, const AnsiString&, int32_t, int32_t,
                                          int32_t) {
-  NotAvailable();
-}
-
-void TZarnDocObject::reReadSet() {
   NotAvailable();
 }
 
