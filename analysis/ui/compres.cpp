@@ -170,9 +170,13 @@ bool TFormCompareList::SameWindow() const {
 }
 
 void TFormCompareList::SetData(int32_t D1, int32_t D2) {
+  AddPair(D1, D2);
+  ListMatched->Items().Add(IntToStr(FDataList1.Count()) + "|" + IntToStr(D1) + "|" + IntToStr(D2));
+}
+
+void TFormCompareList::AddPair(int32_t D1, int32_t D2) {
   FDataList1.Add(D1);
   FDataList2.Add(D2);
-  ListMatched->Items().Add(IntToStr(FDataList1.Count()) + "|" + IntToStr(D1) + "|" + IntToStr(D2));
 }
 
 void TFormCompareList::SetInternalDoublyBase(int32_t EN1, int32_t EN2, TObject* ABase) {

@@ -40,6 +40,8 @@ class TFormCompareList : public TForm {
   void SetDatabases(std::shared_ptr<TCompareDocument> ABase1, std::shared_ptr<TCompareDocument> ABase2);
   // Appends a pair of physical record numbers and its list line "n|D1|D2".
   void SetData(int32_t D1, int32_t D2);
+  // Appends a pair without a list line (the list shows a limited number of pairs).
+  void AddPair(int32_t D1, int32_t D2);
   // Records EN1 and EN2 of window ABase matched one record of the other database: for two different
   // windows they join that window's duplicates; nothing for one window; EInOutError "Bases not
   // installed !" for a window that is neither.

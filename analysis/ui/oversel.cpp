@@ -248,7 +248,8 @@ void TFormSelectedOverride::FillFieldLists() {
       const TSingleBase* field = Content->GetItem(i);
       if (!field || i == 1 || i == 2) continue;
       List->Items().AddObject(field->FieldName, IntToObj(i));
-      if (field->FieldType == ftBoolean && field->ArraySize == 0) Results->Items().Add(field->FieldName);
+      if (field->FieldType == ftBoolean && field->ArraySize == 0)
+        Results->Items().AddObject(field->FieldName, IntToObj(i));
     }
   };
   fill(ListDestination, ComboResultDestination, FContentDestination);

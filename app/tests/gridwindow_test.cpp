@@ -205,7 +205,7 @@ TEST_F(GridWindowProgramTest, TheTableAndTheHierarchyOpenInWindowsOfTheirOwn) {
             child->PanelTools->ClientWidth() - 2);
   EXPECT_EQ(child->SpeedDisplayHierarchy->Left(), child->SpeedRemoveTable->Left());
   EXPECT_TRUE(child->SpeedCopy->Enabled());
-  EXPECT_FALSE(child->SpeedCompare->Enabled());
+  EXPECT_TRUE(child->SpeedCompare->Enabled());
 
   const int32_t height = child->PanelGrid->Height();
   Click(child->SpeedRemoveTable);

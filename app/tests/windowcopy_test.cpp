@@ -18,7 +18,7 @@
 
 #include "analysis/ui/oversel.h"
 #include "analysis/ui/seledit.h"
-#include "app/tests/documentmenus.h"
+#include "app/tests/twowindows.h"
 #include "core/int32list.h"
 #include "core/ui/sgsel.h"
 #include "docwindow/ui/mdichild.h"
@@ -47,22 +47,11 @@ using namespace gui_test;
 namespace {
 
 constexpr int32_t kSmiles = 3, kIndex = 4;
-constexpr int32_t kStock = 12, kVendor = 18;
 const char* const NCISample = "/usr/share/RDKit/Data/NCI/first_200.props.sdf";
-
-TPoint Centre(const TControl* Control) {
-  return Point(Control->Width() / 2, Control->Height() / 2);
-}
 
 std::vector<int32_t> Values(const TInt32List& List) {
   std::vector<int32_t> v;
   for (int32_t i = 0; i < List.Count(); ++i) v.push_back(List.AsLongint(i));
-  return v;
-}
-
-std::vector<int32_t> Range(int32_t From, int32_t To) {
-  std::vector<int32_t> v;
-  for (int32_t k = From; k <= To; ++k) v.push_back(k);
   return v;
 }
 
@@ -72,30 +61,12 @@ std::unique_ptr<TInt32List> ListOf(const std::vector<int32_t>& Values) {
   return list;
 }
 
-class WindowCopyProgramTest : public DocumentMenusTest {
+// "Index" is indexed, so that the set operations pair records by it.
+class WindowCopyProgramTest : public TwoWindowsProgramTest {
  protected:
-  void SetUp() override {
-    DocumentMenusTest::SetUp();
-    // The first 12 records of both hold the same structures; "Index" (the record's number at its
-    // making) is indexed, so that the set operations pair records by it.
-    stock = Open("stock", kStock);
-    vendor = Open("vendor", kVendor);
-    ASSERT_NE(stock, nullptr);
-    ASSERT_NE(vendor, nullptr);
-    MainZarnForm->Tile();
-    ProcessEvents();
-  }
-  TMDIChild* Open(const char* Name, int32_t Count) {
-    std::filesystem::create_directory(std::string(folder.Name(Name)));
-    return OpenThroughFileMenu(MakeFixtureDatabase(folder.Name(Name), Name, Count, nullptr, true) + ".zov");
-  }
   static void UpdateOn(TMDIChild* Child) {
     if (!Child->rxSwitchUpdate->StateOn()) Click(Child->rxSwitchUpdate);
     ASSERT_TRUE(Child->UpdateEnable());
-  }
-  // Drags the control onto the container of Target and releases it there.
-  static void Drop(TControl* From, TMDIChild* Target) {
-    Drag(From, Centre(From), Target->ImageAcceptor, Centre(Target->ImageAcceptor), 6);
   }
   // The next "Copy type selection" takes choice Tag; between two windows the field matching that
   // follows is confirmed as it stands.
@@ -132,9 +103,6 @@ class WindowCopyProgramTest : public DocumentMenusTest {
   std::string CopiedLine(int32_t Count, TMDIChild* Source) {
     return Format("%d entries have been copied successfully from%s database.", Count, Source->Caption());
   }
-
-  TMDIChild* stock = nullptr;
-  TMDIChild* vendor = nullptr;
 };
 
 TEST_F(WindowCopyProgramTest, TheSingleRecordImageCopiesTheShownRecord) {
@@ -423,7 +391,7 @@ TEST_F(WindowCopyProgramTest, TheUnionOfTwoDatasetsOfOneWindowBecomesItsSet) {
 
 TEST_F(WindowCopyProgramTest, TheWindowListPopupCopiesOnlyWithTheUpdateSwitchOn) {
   EXPECT_TRUE(stock->SpeedCopy->Enabled());
-  EXPECT_FALSE(stock->SpeedCompare->Enabled());
+  EXPECT_TRUE(stock->SpeedCompare->Enabled());
   Click(stock->SpeedCopy);
   ProcessEvents();
   TMenuItem* items = stock->PopupWindowList->Items();

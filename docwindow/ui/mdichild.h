@@ -566,7 +566,7 @@ class TMDIChild : public TForm {
       *SpeedMakeSet, *SpeedDeleteList, *SpeedRemoveTable, *SpeedConvertTemporary, *SpeedDisplayHierarchy,
       *SpeedCopy, *SpeedCompare;
   TButton *ButtonDefineLink, *ButtonCancelLink;
-  TImage *ImageSingleRecord, *ImageLibrary, *ImageAcceptor;
+  TImage *ImageSingleRecord, *ImageLibrary, *ImageCompare, *ImageAcceptor;
   TPanel* PanelList;
   TPanel* Panel2;
   TPanel* Panel3;

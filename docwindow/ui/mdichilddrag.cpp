@@ -1,6 +1,6 @@
-// The tool panel's drag sources and drop target: the images of one record and of the whole set,
-// which drag by themselves, the dataset button, which starts its drag once the pointer leaves the
-// press point so that a click still opens its dialog, and the container image that takes the drop.
+// The tool panel's drag sources and drop target: the images of one record, of the whole set and
+// of the comparison, which drag by themselves, the dataset button, which starts its drag once the pointer
+// leaves the press point so that a click still opens its dialog, and the container image that takes the drop.
 #include <cstdlib>
 
 #include "docwindow/ui/mdichild.h"
@@ -29,8 +29,9 @@ TImage* MakeImage(TMDIChild* Owner, const AnsiString& Picture, const AnsiString&
 void TMDIChild::CreateDragImages() {
   ImageSingleRecord = MakeImage(this, "COPYRECORD", "Copy single record", 552, 1);
   ImageLibrary = MakeImage(this, "COPYDATA", "Copy data", 578, 2);
-  ImageAcceptor = MakeImage(this, "ACCEPTOR", "Container of dragged objects", 610, 0);
-  for (TImage* source : {ImageSingleRecord, ImageLibrary}) {
+  ImageCompare = MakeImage(this, "COMPARE", "Compare/sort data", 604, 3);
+  ImageAcceptor = MakeImage(this, "ACCEPTOR", "Container of dragged objects", 636, 0);
+  for (TImage* source : {ImageSingleRecord, ImageLibrary, ImageCompare}) {
     source->SetDragMode(dmAutomatic);
     source->SetCursor(crDrag);
   }
@@ -43,6 +44,16 @@ void TMDIChild::SetDragHooks() {
   };
   ImageAcceptor->OnDragDrop = [this](TObject* Sender, TObject* Source, int32_t X, int32_t Y) {
     ImageAcceptorDragDrop(Sender, Source, X, Y);
+  };
+  // With exactly two document windows open, a double click compares them as a drop would.
+  ImageCompare->OnDblClick = [this](TObject*) {
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (!main || main->MDIChildCount() != 2) return;
+    for (int32_t i = 0; i < 2; ++i)
+      if (auto* other = dynamic_cast<TMDIChild*>(main->MDIChildren(i)); other && other != this) {
+        ImageAcceptorDragDrop(ImageAcceptor, other->ImageCompare, 0, 0);
+        return;
+      }
   };
   SpeedManipulateSet->OnMouseDown = [this](TObject*, TMouseButton Button, TShiftState, int32_t X, int32_t Y) {
     if (Button == mbLeft) FSetPressPoint = Point(X, Y);
@@ -68,7 +79,7 @@ void TMDIChild::ImageAcceptorDragOver(TObject* /*Sender*/, TObject* Source, int3
   for (auto* c = dynamic_cast<TControl*>(Source); c && !window; c = c->Parent())
     window = dynamic_cast<const TMDIChild*>(c);
   Accept = window && (Source == window->ImageSingleRecord || Source == window->ImageLibrary ||
-                      Source == window->SpeedManipulateSet);
+                      Source == window->ImageCompare || Source == window->SpeedManipulateSet);
 }
 
 void TMDIChild::ImageAcceptorDragDrop(TObject* /*Sender*/, TObject* Source, int32_t /*X*/, int32_t /*Y*/) {

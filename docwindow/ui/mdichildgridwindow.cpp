@@ -50,8 +50,6 @@ constexpr int32_t ToolMargin = 2;
 void TMDIChild::SetWindowHooks() {
   SpeedRemoveTable->SetTop(ComboForm->Top());
   SpeedDisplayHierarchy->SetTop(Speed100->Top());
-  // The popup's compare items are not built yet: that button offers nothing.
-  SpeedCompare->SetEnabled(false);
   GridData->OnPaint = [this](TObject* Sender) { GridDataPaint(Sender); };
   TimerDrawGridCS->OnTimer = [this](TObject* Sender) { TimerDrawGridCSTimer(Sender); };
   GridData->OnMouseMove = [this](TObject*, TShiftState, int32_t X, int32_t Y) { GridDataMouseMove(X, Y); };

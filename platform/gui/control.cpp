@@ -194,8 +194,12 @@ bool TControlBridge::HandleMouse(TControl* c, QWidget* widget, QMouseEvent* e) {
       bool dbl = e->type() == QEvent::MouseButtonDblClick;
       if (dbl) shift.Include(ssDouble);
       if (button == mbLeft && c->DragMode() == dmAutomatic && !c->Designing() && c->AutoDragTakesPress()) {
-        // An automatic drag takes the press: the control sees no mouse-down of it.
-        Guarded(c, [&] { c->BeginDrag(Mouse ? Mouse->DragImmediate() : true, -1); });
+        // An automatic drag takes the press: the control sees no mouse-down of it. The second
+        // press of a double click is the double click, as the first one's drag has ended.
+        if (dbl)
+          Guarded(c, [&] { c->DblClick(); });
+        else
+          Guarded(c, [&] { c->BeginDrag(Mouse ? Mouse->DragImmediate() : true, -1); });
         return true;
       }
       if (button == mbLeft) FPressed = true;

@@ -17,6 +17,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/scrollbar.h"
@@ -33,6 +34,7 @@
 #include "transfer/ui/comparedocuments.h"
 #include "transfer/ui/formdatamove.h"
 #include "transfer/ui/listappend.h"
+#include "transfer/ui/windowcompare.h"
 
 namespace {
 
@@ -286,6 +288,8 @@ void ImageAcceptorDragDrop(TMDIChild& Target, TObject* Source) {
     CopyRecords(Target, *source);
     // Rows that stood empty below the former records show the new ones.
     if (Target.GridData->RowCount() - Target.GridData->FixedRows() > previousCount) RefreshShown(Target);
+  } else if (image->Tag() == 3) {
+    CompareWindows(Target, *source);
   }
 }
 
@@ -293,20 +297,24 @@ void FillWindowListPopup(TMDIChild& Child, TObject* Sender) {
   TMenuItem* items = Child.PopupWindowList->Items();
   items->Clear();
   TForm* main = MainWindow();
-  if (Sender != Child.SpeedCopy || !main) return;
+  if (!main) return;
+  const bool copy = Sender == Child.SpeedCopy;
   for (int32_t i = 0; i < main->MDIChildCount(); ++i) {
     auto* window = dynamic_cast<TMDIChild*>(main->MDIChildren(i));
     if (!window) continue;
     TMenuItem* item = NewItem(window->Manager()->DatabaseName(), scNone, false, true, nullptr);
-    item->SetTag(-(i + 1));
+    item->SetTag(copy ? -(i + 1) : i + 1);
     item->OnClick = [&Child](TObject* Item) {
       TForm* frame = MainWindow();
-      const auto index = -static_cast<const TMenuItem*>(Item)->Tag() - 1;
+      const auto tag = static_cast<const TMenuItem*>(Item)->Tag();
+      const auto index = (tag > 0 ? tag : -tag) - 1;
       auto* other = frame && index < frame->MDIChildCount()
                         ? dynamic_cast<TMDIChild*>(frame->MDIChildren(static_cast<int32_t>(index)))
                         : nullptr;
       if (!other) return;
-      if (Child.rxSwitchUpdate->StateOn())
+      if (tag > 0)
+        CompareItemChosen(Child, *other, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0);
+      else if (Child.rxSwitchUpdate->StateOn())
         ImageAcceptorDragDrop(Child, other->ImageLibrary);
       else
         MessageDlg(StrNoUpdate, mtWarning, {mbOK});

@@ -8,9 +8,10 @@
 class TMDIChild;
 class TObject;
 
-// Source: the dragged control. The copy asks "Copy type selection" first; the dataset button opens
-// "Data set manipulation" over both windows' sets.
+// Source: the dragged control. The copy asks "Copy type selection" first, the compare image
+// "Comparison type selection"; the dataset button opens "Data set manipulation" over both windows'
+// sets.
 void ImageAcceptorDragDrop(TMDIChild& Target, TObject* Source);
-// Rebuilds the window's popup from the main window's document windows, one copy item each (Sender
-// the copy button); the compare button's items do not exist yet, so its popup stays empty.
+// Rebuilds the window's popup from the main window's document windows, one copy item each when
+// Sender is the copy button, else one compare item each.
 void FillWindowListPopup(TMDIChild& Child, TObject* Sender);
