@@ -390,4 +390,18 @@ TEST_F(ContentCompareTest, DifferingRecordsAreLoggedMarkedAndStoredAndAShorterSo
   EXPECT_EQ(SameValues(second), (std::vector<bool>{true, false, false}));
 }
 
+TEST_F(ContentCompareTest, ARecordThatCannotBeReadStopsTheRunThereAndSaysSo) {
+  first = Window("first", {{"a", 1}, {"b", 2}, {"c", 3}});
+  second = Window("second", {{"a", 1}, {"b", 2}, {"c", 3}});
+  // The second record of one side is cut short on disk after the window has opened.
+  TDBManager* db = second->Manager();
+  const std::string data = db->DataFileName(0, 0);
+  std::filesystem::resize_file(data, static_cast<uintmax_t>(db->FFileList[0]->Items(0)->Data(2)) + 2);
+  const std::string log = Run(false);
+  EXPECT_NE(log.find("Record 2 could not be read"), std::string::npos) << log;
+  EXPECT_NE(log.find("Stopped at record 2"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Success"), std::string::npos) << log;
+  EXPECT_EQ(log.find("For record"), std::string::npos) << log;
+}
+
 }  // namespace
