@@ -208,9 +208,19 @@ TEST_F(WindowCompareProgramTest, ThePopupsCompareItemsCompareAndWithCtrlPairEqua
   ASSERT_NE(fromVendor, nullptr);
   Shot("windowcompare_popup.png");
   stock->PopupWindowList->ClosePopup();
-  ChooseComparison(0);
+  // Without Ctrl the item compares as a drop of the vendor's compare image does.
+  ChooseComparison(1);
+  ChooseFields("SMILES");
+  OnNextModal([](TForm* Form) {
+    auto* dialog = dynamic_cast<TFinishCompare*>(Form);
+    ASSERT_NE(dialog, nullptr) << Form->Caption();
+    Click(dialog->BitAuto);
+  });
   PickMenuItem(fromVendor);
   EXPECT_EQ(PendingModalHooks(), 0);
+  EXPECT_EQ(Hits(stock), Range(1, kStock));
+  EXPECT_EQ(Hits(vendor), Range(1, kStock));
+  delete OpenForm<TFormCompareList>();
 
   // Ctrl and Shift held as the item is chosen: equal structures in matching order; the fixtures
   // have no identifier field for a correspondence file.
