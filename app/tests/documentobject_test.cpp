@@ -149,16 +149,6 @@ class DocumentObjectTest : public AutomationProgramTest {
     }
     return base;
   }
-
-  // Opens the database for the plug-in and gives its document object, held by the script.
-  Variant OpenDocument(const AnsiString& Base) {
-    Script->KeepObject = true;
-    const std::vector<TAutomationCall> done =
-        Run({ByName("OpenDocument", Method, {Variant(Base + ".zov"), Variant(AnsiString())})});
-    EXPECT_EQ(done.size(), 1u);
-    return done.empty() ? Variant() : done[0].Result;
-  }
-  static TMDIChild* WindowOf(const AnsiString& Base) { return MainZarnForm->FindOpenDatabase(Base + ".zov"); }
 };
 
 // Every member of the window, navigation and field data, each called by name and then by

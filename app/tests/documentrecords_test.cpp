@@ -123,15 +123,6 @@ class DocumentRecordsTest : public AutomationProgramTest {
     AutomationProgramTest::SetUp();
   }
 
-  // Opens the database for the plug-in and gives its document object, held by the script.
-  Variant Open(const AnsiString& Base) {
-    Script->KeepObject = true;
-    const std::vector<TAutomationCall> done =
-        Run({ByName("OpenDocument", Method, {Variant(Base + ".zov"), Variant(AnsiString())})});
-    EXPECT_EQ(done.size(), 1u);
-    return done.empty() ? Variant() : done[0].Result;
-  }
-  static TMDIChild* Window(const AnsiString& Base) { return MainZarnForm->FindOpenDatabase(Base + ".zov"); }
   // The database's stored files (definition and data), by name, with their bytes.
   std::map<std::string, std::string> Stored(const AnsiString& Base) const {
     std::map<std::string, std::string> files;
@@ -171,8 +162,8 @@ class DocumentRecordsTest : public AutomationProgramTest {
 // by-reference outputs, none failing.
 TEST_F(DocumentRecordsTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheToolsMenu) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "members", 3);
-  const Variant doc = Open(base);
-  TMDIChild* child = Window(base);
+  const Variant doc = OpenDocument(base);
+  TMDIChild* child = WindowOf(base);
   ASSERT_NE(child, nullptr);
   const std::string second = RecordStream(*child->Manager(), 2);
   const Variant i0(int32_t{0}), f(false), s0{AnsiString()};
@@ -275,8 +266,8 @@ TEST_F(DocumentRecordsTest, EveryMemberAnswersAlikeByNameAndByIdentifierFromTheT
 // short or damaged streams are refused without a change, and the window keeps its list.
 TEST_F(DocumentRecordsTest, RecordStreamsGoOutAndComeBackWholeAndDamagedOnesChangeNothing) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "streams", 3);
-  const Variant doc = Open(base);
-  TMDIChild* child = Window(base);
+  const Variant doc = OpenDocument(base);
+  TMDIChild* child = WindowOf(base);
   ASSERT_NE(child, nullptr);
   TDBManager& engine = *child->Manager();
   Call(doc, "ReadOnly", {Variant(false)}, Put);
@@ -337,8 +328,8 @@ TEST_F(DocumentRecordsTest, RecordStreamsGoOutAndComeBackWholeAndDamagedOnesChan
 // from its stream bytes, unknown names skipped) and appends without moving the window.
 TEST_F(DocumentRecordsTest, AppendDataShowsTheNewRecordAndAddRecordAppliesItsChangeList) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "appends", 3);
-  const Variant doc = Open(base);
-  TMDIChild* child = Window(base);
+  const Variant doc = OpenDocument(base);
+  TMDIChild* child = WindowOf(base);
   ASSERT_NE(child, nullptr);
   TDBManager& engine = *child->Manager();
   Call(doc, "ReadOnly", {Variant(false)}, Put);
@@ -389,8 +380,8 @@ TEST_F(DocumentRecordsTest, WritingMembersChangeNothingWithoutTheRightToWrite) {
   }
   for (const AnsiString& base : {readOnly, guarded}) {
     SCOPED_TRACE(base);
-    const Variant doc = Open(base);
-    TMDIChild* child = Window(base);
+    const Variant doc = OpenDocument(base);
+    TMDIChild* child = WindowOf(base);
     ASSERT_NE(child, nullptr);
     if (base == readOnly) child->Manager()->FIsReadOnly = true;
     const std::string first = RecordStream(*child->Manager(), 1);
@@ -419,8 +410,8 @@ TEST_F(DocumentRecordsTest, WritingMembersChangeNothingWithoutTheRightToWrite) {
 // read each record with the structure of the database's record. An empty set writes no file.
 TEST_F(DocumentRecordsTest, ExportSDFWritesTheWindowsSetAndReturnsWhenTheFileIsComplete) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "export", 6);
-  const Variant doc = Open(base);
-  TMDIChild* child = Window(base);
+  const Variant doc = OpenDocument(base);
+  TMDIChild* child = WindowOf(base);
   ASSERT_NE(child, nullptr);
   TInt32List set;
   for (const int32_t physical : {5, 2, 4, 1}) set.Add(physical);
@@ -454,8 +445,8 @@ TEST_F(DocumentRecordsTest, ExportSDFWritesTheWindowsSetAndReturnsWhenTheFileIsC
 // makes its records the window's set; the window's SD import shows its field matching.
 TEST_F(DocumentRecordsTest, ImportsAnswerTheirCodesAndTheListBecomesTheWindowsSet) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "imports", 5, nullptr, true);
-  const Variant doc = Open(base);
-  TMDIChild* child = Window(base);
+  const Variant doc = OpenDocument(base);
+  TMDIChild* child = WindowOf(base);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(Call(doc, "ImportSDFISIS",
                  {Variant(folder.Name("x.sdf")), Variant(int32_t{0}), Variant(int32_t{0}), Variant(false),
@@ -490,8 +481,8 @@ TEST_F(DocumentRecordsTest, ImportsAnswerTheirCodesAndTheListBecomesTheWindowsSe
 // column; a real style for a field without a column changes and saves nothing.
 TEST_F(DocumentRecordsTest, InsertFieldsAddsFieldsAndColumnsAndTheTableMembersKeepTheirRules) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "fields", 3);
-  const Variant doc = Open(base);
-  TMDIChild* child = Window(base);
+  const Variant doc = OpenDocument(base);
+  TMDIChild* child = WindowOf(base);
   ASSERT_NE(child, nullptr);
   child->SetBounds(0, 0, 1100, 700);
   Call(doc, "ReadOnly", {Variant(false)}, Put);
@@ -501,7 +492,7 @@ TEST_F(DocumentRecordsTest, InsertFieldsAddsFieldsAndColumnsAndTheTableMembersKe
   child->SetList(set);
   const int32_t fields = child->Manager()->FDBContent->Count();
   EXPECT_TRUE(Call(doc, "InsertFields", {Variant(AnsiString(" Boiling , 3 , Lone"))}).AsBoolean());
-  child = Window(base);
+  child = WindowOf(base);
   ASSERT_NE(child, nullptr);
   TDBManager& engine = *child->Manager();
   ASSERT_EQ(engine.FDBContent->Count(), fields + 1);
@@ -555,8 +546,8 @@ TEST_F(DocumentRecordsTest, AFailedReopeningAfterInsertFieldsClosesTheWindow) {
     gui_test::TypeText(prompt->EditPassword, "Key");
     gui_test::Click(prompt->BitOK);
   });
-  const Variant doc = Open(base);
-  ASSERT_NE(Window(base), nullptr);
+  const Variant doc = OpenDocument(base);
+  ASSERT_NE(WindowOf(base), nullptr);
   Call(doc, "ReadOnly", {Variant(false)}, Put);
   // The new engine asks for the open password again; the user cancels.
   bool asked = false;
@@ -567,7 +558,7 @@ TEST_F(DocumentRecordsTest, AFailedReopeningAfterInsertFieldsClosesTheWindow) {
   EXPECT_TRUE(Call(doc, "InsertFields", {Variant(AnsiString("Melting,3"))}).AsBoolean());
   EXPECT_TRUE(asked);
   ProcessEvents();
-  EXPECT_EQ(Window(base), nullptr);
+  EXPECT_EQ(WindowOf(base), nullptr);
   EXPECT_EQ(Call(doc, "RecordCount").AsInteger(), 0);
   EXPECT_EQ(Call(doc, "PrintTemplateCount").AsInteger(), 0);
   std::vector<Variant> read = {Variant(int32_t{1}), ByteArray("")};
@@ -588,8 +579,8 @@ TEST_F(DocumentRecordsTest, AFailedReopeningAfterInsertFieldsClosesTheWindow) {
 // metafile needs a template of one record a page; the handle's second delete is harmless.
 TEST_F(DocumentRecordsTest, MetafileHandlesGiveTheirBytesAndPagesNeedATemplateOfOneRecord) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "pictures", 3);
-  const Variant doc = Open(base);
-  TMDIChild* child = Window(base);
+  const Variant doc = OpenDocument(base);
+  TMDIChild* child = WindowOf(base);
   ASSERT_NE(child, nullptr);
   auto bits = reinterpret_cast<TMetafileBits>(::dlsym(RTLD_DEFAULT, "ZarnMetafileBits"));
   auto erase = reinterpret_cast<TDeleteMetafile>(::dlsym(RTLD_DEFAULT, "ZarnDeleteMetafile"));
@@ -680,8 +671,8 @@ TEST_F(DocumentRecordsTest, MetafileHandlesGiveTheirBytesAndPagesNeedATemplateOf
 // PrintOut print the set into the chosen PDF file.
 TEST_F(DocumentRecordsTest, PrintPreviewShowsTheCurrentRecordAndPrintWritesThePages) {
   const AnsiString base = MakeFixtureDatabase(folder.Path(), "printed", 3);
-  const Variant doc = Open(base);
-  TMDIChild* child = Window(base);
+  const Variant doc = OpenDocument(base);
+  TMDIChild* child = WindowOf(base);
   ASSERT_NE(child, nullptr);
   // One record a page, so that the current record's page is its own.
   TPrintFormDescription* form = Forms(*child).Forms.GetItem(0);

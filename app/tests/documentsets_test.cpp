@@ -25,6 +25,7 @@
 #include "core/tests/variantbytes.h"
 #include "core/virtarray.h"
 #include "docwindow/ui/mdichild.h"
+#include "docwindow/ui/tests/rdkitbondmatches.h"
 #include "drawing/drawmolecule.h"
 // The match corpus's judge beside its own tests.
 #define ZARN_MATCH_JUDGE ZARN_SOURCE_DIR "/drawing/tests/data/match_judge.py"
@@ -152,14 +153,6 @@ class DocumentSetsTest : public AutomationProgramTest {
     return folder.Name("bulk");
   }
 
-  Variant OpenDocument(const AnsiString& Base) {
-    Script->KeepObject = true;
-    const std::vector<TAutomationCall> done =
-        Run({ByName("OpenDocument", Method, {Variant(Base + ".zov"), Variant(AnsiString())})});
-    EXPECT_EQ(done.size(), 1u);
-    return done.empty() ? Variant() : done[0].Result;
-  }
-  static TMDIChild* WindowOf(const AnsiString& Base) { return MainZarnForm->FindOpenDatabase(Base + ".zov"); }
   static V ListOf(const TMDIChild& Window) {
     V list;
     for (int32_t i = 0; i < Window.ENumerator()->Count(); ++i)
@@ -499,22 +492,6 @@ TEST_F(DocumentSetsTest, StructureSearchOpensTheQueryFormWithThisDatabaseChosen)
   Shot("documentsets_structuresearch.png");
   FormSearch->Hide();
 }
-
-// RDKit's bond matches of Query in each molfile: one line per file, the matches' 1-based bond
-// numbers joined by "|".
-constexpr const char* RDKitBondMatches = R"(
-import sys
-from rdkit import Chem
-query = Chem.MolFromSmiles(sys.argv[1])
-for path in sys.argv[2:]:
-    mol = Chem.MolFromMolFile(path, removeHs=False)
-    found = set()
-    for match in mol.GetSubstructMatches(query, uniquify=False, maxMatches=100000):
-        bonds = sorted(mol.GetBondBetweenAtoms(match[b.GetBeginAtomIdx()], match[b.GetEndAtomIdx()]).GetIdx() + 1
-                       for b in query.GetBonds())
-        found.add(" ".join(map(str, bonds)))
-    print("|".join(sorted(found)))
-)";
 
 // A client's fragment marks, in the form's structure window of each shown record, the bonds of one
 // of RDKit's matches of it.

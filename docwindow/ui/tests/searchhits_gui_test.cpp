@@ -16,6 +16,7 @@
 #include "core/int32list.h"
 #include "core/virtarray.h"
 #include "docwindow/ui/tests/gridwindow.h"
+#include "docwindow/ui/tests/rdkitbondmatches.h"
 #include "docwindow/ui/tests/structurequery.h"
 #include "drawing/editedmolecule.h"
 #include "engine/enumerator.h"
@@ -41,22 +42,6 @@ using namespace gui_test;
 using namespace grid_window_test;
 
 namespace {
-
-// RDKit's matches of a SMILES query in molfiles: per file one line, each match the sorted numbers
-// (from 1) of the structure bonds it maps the query's bonds to, matches separated by "|".
-constexpr const char* RDKitBondMatches = R"(
-import sys
-from rdkit import Chem
-query = Chem.MolFromSmiles(sys.argv[1])
-for path in sys.argv[2:]:
-    mol = Chem.MolFromMolFile(path, removeHs=False)
-    found = set()
-    for match in mol.GetSubstructMatches(query, uniquify=False, maxMatches=100000):
-        bonds = sorted(mol.GetBondBetweenAtoms(match[b.GetBeginAtomIdx()], match[b.GetEndAtomIdx()]).GetIdx() + 1
-                       for b in query.GetBonds())
-        found.add(" ".join(map(str, bonds)))
-    print("|".join(sorted(found)))
-)";
 
 std::string BondText(const TVirtArray* Labels, uint32_t NBonds) {
   std::string text;
