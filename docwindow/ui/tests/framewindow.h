@@ -1,11 +1,12 @@
 #pragma once
 // The main window the document windows of a test open in: an MDI frame with the main-window
-// services, and the history log kept in the test's scratch folder.
+// services, and the history log and the import log kept in the test's scratch folder.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/programoptions.h"
 #include "core/story.h"
 #include "core/tests/scratchfolder.h"
 #include "forms/ui/tests/mainwindowdouble.h"
@@ -25,8 +26,12 @@ class FrameWindowTest : public testing::Test {
     frame->Show();
     RegisterMainWindowServices(&main);
     StoryInitialize(folder.Name("story.txt"));
+    // The default log name lies in the program's folder, which tests running side by side share.
+    savedLogName = ProgramOptions().ImportLogFileName;
+    ProgramOptions().ImportLogFileName = folder.Name("import.log");
   }
   void TearDown() override {
+    ProgramOptions().ImportLogFileName = savedLogName;
     StoryFinalize();
     RegisterMainWindowServices(nullptr);
     delete frame;
@@ -44,6 +49,7 @@ class FrameWindowTest : public testing::Test {
   ScratchFolder folder;
   TMainWindowDouble main;
   TForm* frame = nullptr;
+  AnsiString savedLogName;
 };
 
 }  // namespace frame_window_test
