@@ -84,7 +84,7 @@ int32_t TDBManager::CollectDigitalForExternal(int32_t MissedType, int32_t NRecor
   // Rows in the order the records are visited: ascending physical numbers.
   std::vector<std::pair<int32_t, int32_t>> rows;
   for (int32_t r = 0; r < NRecords; ++r) rows.emplace_back(ELPhysical ? ELPhysical[r] : r + 1, r);
-  std::stable_sort(rows.begin(), rows.end());
+  if (!std::is_sorted(rows.begin(), rows.end())) std::stable_sort(rows.begin(), rows.end());
   TScanWindow window(*this, ShowProgress, NRecords);
   TFullEntryContent record(FDBContent.get(), FAllList, 0, 0);
   std::vector<TStatistics> statistics(width);
