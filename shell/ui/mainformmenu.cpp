@@ -82,6 +82,9 @@ void TMainZarnForm::BuildMainMenu() {
   FileNewFormItem->SetHint("Creation of a new print form");
   FileDeleteTemplateItem->SetHint("Delete current print form");
   FileEditTemplateItem->SetHint("Edit current print form");
+  FilePrintItem->SetHelpContext(58);
+  FilePrinterSetupItem->SetHelpContext(65);
+  FilePrintTemplatesItem->SetHelpContext(90);
   N4 = AddLine(FilePrintTemplatesItem, "N4");
   N6 = AddLine(File1, "N6");
   N6->SetVisible(false);
@@ -96,6 +99,7 @@ void TMainZarnForm::BuildMainMenu() {
 
   Edit1 = AddMenu(MainMenu1, "&Edit", "Edit1", 1);
   Lists1 = AddItem(Edit1, "&Lists...", "Lists1");
+  Lists1->SetHelpContext(88);
 
   ASearch = AddMenu(MainMenu1, "Adv.Search", "ASearch", 4);
   ASearch->SetVisible(false);
@@ -106,6 +110,7 @@ void TMainZarnForm::BuildMainMenu() {
   ToolOptionsItem = AddItem(Tools1, "&Options...", "ToolOptionsItem", scNone,
                             [this](TObject* Sender) { ToolOptionsItemClick(Sender); });
   ToolOptionsItem->SetHint("Change options");
+  ToolOptionsItem->SetHelpContext(6);
   AddLine(Tools1);
   ToolPredictPopup = AddItem(Tools1, "&Predict", "ToolPredictPopup");
   PredictExternalItem = AddItem(ToolPredictPopup, "&External file...", "PredictExternalItem");
@@ -117,6 +122,7 @@ void TMainZarnForm::BuildMainMenu() {
   Diversity = AddMenu(MainMenu1, "&Diversity", "Diversity", 6);
   Diversity1 = AddItem(Diversity, "&Diversity of dataset...", "Diversity1", scNone,
                        [this](TObject* Sender) { Diversity1Click(Sender); });
+  Diversity1->SetHelpContext(114);
   Findsimilarcompounds1 = AddItem(Diversity, "Find &similar compounds...", "Findsimilarcompounds1");
   AddLine(Diversity);
 
@@ -142,6 +148,7 @@ void TMainZarnForm::BuildMainMenu() {
   AddLine(Window1);
   WindowThreadsItem = AddItem(Window1, "&Threads", "WindowThreadsItem");
   WindowThreadsItem->SetHint("Operate with background processes");
+  WindowThreadsItem->SetHelpContext(86);
   TMenuItem** threads[] = {&ItemThreadSDF,    &ItemThreadRDF,   &ItemThreadJCAMP,    &ItemThreadCopy,
                            &ItemThreadList,   &ItemThreadPrint, &ItemThreadLoadList, &ItemThreadSort,
                            &ItemThreadSearch, &ItemThreadExcel, &ItemCustomThread};
