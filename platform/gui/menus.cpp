@@ -16,10 +16,11 @@
 namespace {
 
 // F1 on the highlighted entry of a shown menu closes the menus and opens the help at the entry's
-// context, or at that of the nearest item above it that has one; Items names the menu's entries.
+// context, or at that of the nearest item above it that has one; in a submenu where nothing is
+// highlighted yet, the entry that opened it counts. Owner is the item whose entries the menu shows.
 class THelpKey : public QObject {
  public:
-  THelpKey(QMenu* Menu, std::function<const TMenuItem*()> Items) : QObject(Menu), FItems(std::move(Items)) {
+  THelpKey(QMenu* Menu, std::function<const TMenuItem*()> Owner) : QObject(Menu), FOwner(std::move(Owner)) {
     Menu->installEventFilter(this);
   }
 
@@ -28,7 +29,7 @@ class THelpKey : public QObject {
     if (Event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(Event)->key() != Qt::Key_F1) return false;
     const QAction* active = static_cast<QMenu*>(Watched)->activeAction();
     int32_t context = 0;
-    for (const TMenuItem* item = active ? FItems()->ChildOf(active) : nullptr; item && context == 0;
+    for (const TMenuItem* item = active ? FOwner()->ChildOf(active) : FOwner(); item && context == 0;
          item = item->Parent())
       context = item->HelpContext();
     if (context == 0 || !Application) return false;
@@ -42,7 +43,7 @@ class THelpKey : public QObject {
   }
 
  private:
-  std::function<const TMenuItem*()> FItems;
+  std::function<const TMenuItem*()> FOwner;
 };
 
 }  // namespace
