@@ -14,8 +14,8 @@
 
 #include "analysis/diversitycalc.h"
 #include "app/tests/documentmenus.h"
-#include "app/tests/smilesdatabase.h"
 #include "app/tests/mainwindowwalk.h"
+#include "app/tests/smilesdatabase.h"
 #include "core/int32list.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"

@@ -111,7 +111,8 @@ class FileSetTest : public testing::Test {
     std::istringstream ranges(Summary.substr(from, to == std::string::npos ? to : to - from));
     for (std::string range; std::getline(ranges, range, ',');) {
       const size_t dash = range.find('-');
-      const int32_t first = std::stoi(range), last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
+      const int32_t first = std::stoi(range),
+                    last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
       for (int32_t r = first; r <= last; ++r) records.insert(r);
     }
     return records;

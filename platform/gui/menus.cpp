@@ -26,7 +26,8 @@ class THelpKey : public QObject {
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(Event)->key() != Qt::Key_F1) return false;
+    if (Event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(Event)->key() != Qt::Key_F1)
+      return false;
     const QAction* active = static_cast<QMenu*>(Watched)->activeAction();
     int32_t context = 0;
     for (const TMenuItem* item = active ? FOwner()->ChildOf(active) : FOwner(); item && context == 0;

@@ -276,7 +276,8 @@ void HighlightMenuItem(TMenuItem* item) {
     if (!shown && bar) {
       bar->setActiveAction(p->Action());
     } else {
-      const QPoint at = shown ? shown->mapToGlobal(shown->actionGeometry(p->Action()).topRight()) : QPoint(0, 0);
+      const QPoint at =
+          shown ? shown->mapToGlobal(shown->actionGeometry(p->Action()).topRight()) : QPoint(0, 0);
       menu->popup(at);
     }
     ProcessEvents();

@@ -247,8 +247,8 @@ TEST_F(MainFormTest, F1OnAHighlightedEntryAsksForItsHelpTopic) {
   std::vector<uintptr_t> contexts;
   SetHelpRequestObserver([&contexts](const THelpRequest& Request) { contexts.push_back(Request.Data); });
   const std::pair<TMenuItem*, uintptr_t> entries[] = {
-      {form->FilePrintItem, 58},   {form->FilePrinterSetupItem, 65}, {form->FilePrintTemplatesItem, 90},
-      {form->FileNewFormItem, 90}, {form->ToolOptionsItem, 6},       {form->Diversity1, 114},
+      {form->FilePrintItem, 58},    {form->FilePrinterSetupItem, 65}, {form->FilePrintTemplatesItem, 90},
+      {form->FileNewFormItem, 90},  {form->ToolOptionsItem, 6},       {form->Diversity1, 114},
       {form->WindowThreadsItem, 86}};
   for (const auto& [item, context] : entries) {
     SCOPED_TRACE(item->Name());
