@@ -24,9 +24,10 @@
 #include "core/ui/showprocess.h"
 #include "docwindow/ui/documentoperations.h"
 #include "docwindow/ui/mdichild.h"
-#include "engine/datafiles.h"
 #include "drawing/drawmolecule.h"
+#include "engine/datafiles.h"
 #include "engine/dbmanager.h"
+#include "engine/passwords.h"
 #include "forms/testing/fixturedatabase.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/ansi.h"
@@ -46,8 +47,8 @@ namespace fs = std::filesystem;
 
 constexpr TDispID kAppOperation = 232, kDocOperation = 300, kDisplayMatch = 227, kStructDoubles = 228;
 
-std::vector<Variant> OperationArgs(int32_t Code, const AnsiString& S1, const AnsiString& S2 = "", int32_t I1 = 0,
-                                   int32_t I2 = 0, int32_t I3 = 0) {
+std::vector<Variant> OperationArgs(int32_t Code, const AnsiString& S1, const AnsiString& S2 = "",
+                                   int32_t I1 = 0, int32_t I2 = 0, int32_t I3 = 0) {
   return {Variant(Code), Variant(S1), Variant(S2), Variant(I1), Variant(I2), Variant(I3)};
 }
 
@@ -84,7 +85,8 @@ class TWatchingPresenter : public IMessageBoxPresenter {
 std::map<std::string, std::string> Files(const std::string& Folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(Folder))
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = ScratchFolder::Read(entry.path().string());
+    if (entry.is_regular_file())
+      files[entry.path().filename().string()] = ScratchFolder::Read(entry.path().string());
   return files;
 }
 
@@ -128,8 +130,10 @@ class BatchOperationsTest : public AutomationProgramTest {
     std::vector<std::unique_ptr<TSingleBase>> defs;
     TList fields;
     int32_t id = 4;
-    for (const auto& [name, type] : std::vector<std::pair<const char*, int32_t>>{
-             {"CompoundID", ftv::ANSIString}, {"AlternativeID", ftv::ANSIString}, {"supplierName", ftv::Text}}) {
+    for (const auto& [name, type] :
+         std::vector<std::pair<const char*, int32_t>>{{"CompoundID", ftv::ANSIString},
+                                                      {"AlternativeID", ftv::ANSIString},
+                                                      {"supplierName", ftv::Text}}) {
       defs.push_back(std::make_unique<TSingleBase>());
       defs.back()->FieldName = name;
       defs.back()->FieldType = type;
@@ -150,9 +154,7 @@ class BatchOperationsTest : public AutomationProgramTest {
     }
     return IncludeTrailingPathDelimiter(Folder) + Name;
   }
-  static std::string DataFile(const AnsiString& Base) {
-    return TableFileName(Base, 0, DataFileExtension(0));
-  }
+  static std::string DataFile(const AnsiString& Base) { return TableFileName(Base, 0, DataFileExtension(0)); }
 };
 
 TEST(MergeTargetNameTest, FolderFilterAndExtensionMakeTheName) {
@@ -261,8 +263,8 @@ TEST_F(BatchOperationsTest, AMergedDatabaseWhosePlusNameExistsIsNotRenamedOverIt
 }
 
 // -306 makes and opens "CommonDatabase"; a folder without databases fails with the operation's
-// message, the main window taking input again and no progress window left. A file made unreadable
-// inside an operation ends the same way.
+// message, the main window taking input again and no progress window left. A missing folder given
+// to -307 and a file made unreadable inside an operation end the same way.
 TEST_F(BatchOperationsTest, MergingAFolderOpensTheResultAndFailuresLeaveTheMainWindowUsable) {
   const std::string dir = Subfolder("folder");
   MakeFixtureDatabase(dir, "one", 2);
@@ -272,6 +274,11 @@ TEST_F(BatchOperationsTest, MergingAFolderOpensTheResultAndFailuresLeaveTheMainW
   TMDIChild* merged = WindowOf(dir + "/CommonDatabase");
   ASSERT_NE(merged, nullptr);
   EXPECT_EQ(merged->Manager()->NTotalPhysical(), 5);
+
+  // A folder that is not there: the merge of its matching databases fails the same way.
+  const TAutomationCall missing = Operation(true, OperationArgs(-307, folder.Path() + "/none", "", 1));
+  EXPECT_EQ(missing.Error.rfind("EOleSysError: ", 0), 0u) << missing.Error;
+  EXPECT_EQ(Screen->Cursor(), crDefault);
 
   const std::string empty = Subfolder("empty");
   for (const bool byIdentifier : {false, true}) {
@@ -286,8 +293,7 @@ TEST_F(BatchOperationsTest, MergingAFolderOpensTheResultAndFailuresLeaveTheMainW
     TScopedFileFaults faults;
     AddFileFault({TFileOperation::Read, "three.zov", EIO, 0, kFailAlways});
     const TAutomationCall failed = Operation(false, OperationArgs(-302, base + ".zov"));
-    EXPECT_EQ(failed.Error.rfind("EOleSysError: ", 0), 0u) << failed.Error;
-    EXPECT_GT(failed.Error.size(), std::string("EOleSysError: ").size());
+    EXPECT_EQ(failed.Error, "EOleSysError: Can not open database");
   }
   EXPECT_EQ(Files(fs::path(base.c_str()).parent_path().string()), before);
 }
@@ -303,13 +309,15 @@ TEST_F(BatchOperationsTest, AppendingRefusesAnotherStructureAndAppendsOneOfTheSa
   const AnsiString other = OtherStructure(dir, "other", 2);
   const auto before = Files(dir);
   for (const bool byIdentifier : {false, true}) {
-    const TAutomationCall done = Operation(byIdentifier, OperationArgs(-301, target + ".zov", other + ".zov"));
+    const TAutomationCall done =
+        Operation(byIdentifier, OperationArgs(-301, target + ".zov", other + ".zov"));
     EXPECT_EQ(done.Error, "");
     EXPECT_EQ(Text(done.Result), "0");
   }
   ASSERT_EQ(watch->Boxes.size(), 2u);
   for (const TSeenBox& box : watch->Boxes) {
-    EXPECT_EQ(box.Request.Text, "Data structure of dtabases \"target.zov\" and \"other.zov\" differs. Cannot merge");
+    EXPECT_EQ(box.Request.Text,
+              "Data structure of dtabases \"target.zov\" and \"other.zov\" differs. Cannot merge");
     EXPECT_EQ(box.Request.DlgType, mtWarning);
     EXPECT_TRUE(box.Request.Buttons.Contains(mbClose));
     EXPECT_EQ(box.ProgressWindows, 0);
@@ -351,7 +359,8 @@ TEST_F(BatchOperationsTest, CacheLookupSupplierAndAlternativeIdentifierFilesAreW
   for (const bool byIdentifier : {false, true}) {
     EXPECT_EQ(Operation(byIdentifier, OperationArgs(-303, cat + ".zov")).Error, "");
     EXPECT_EQ(ScratchFolder::Read(cat + "_CompoundID.text"), "Z1Z2Z3");
-    EXPECT_EQ(Operation(byIdentifier, OperationArgs(-304, cat + ".zov", byIdentifier ? out2 : out)).Error, "");
+    EXPECT_EQ(Operation(byIdentifier, OperationArgs(-304, cat + ".zov", byIdentifier ? out2 : out)).Error,
+              "");
   }
   EXPECT_EQ(ScratchFolder::Read(out + "/suppliers.txt"), "0\tS1\r\n2\tS2\r\n3\tS3\r\n1\tT\r\n");
   EXPECT_EQ(Files(out), Files(out2));
@@ -359,7 +368,8 @@ TEST_F(BatchOperationsTest, CacheLookupSupplierAndAlternativeIdentifierFilesAreW
 
   std::ofstream(dir + "/ids.txt") << "ID\nZ1\nZ2\nZ3\n";
   std::ofstream(dir + "/alt.txt") << "ALT\nA.1\nA.2\nA.3\n";
-  EXPECT_EQ(Operation(false, OperationArgs(-305, cat + ".zov", dir + "/ids.txt|" + dir + "/alt.txt")).Error, "");
+  EXPECT_EQ(Operation(false, OperationArgs(-305, cat + ".zov", dir + "/ids.txt|" + dir + "/alt.txt")).Error,
+            "");
   child = OpenFromFileMenu(cat + ".zov");
   ASSERT_NE(child, nullptr);
   for (int32_t n = 1; n <= 3; ++n) {
@@ -370,7 +380,8 @@ TEST_F(BatchOperationsTest, CacheLookupSupplierAndAlternativeIdentifierFilesAreW
   ProcessEvents();
   const std::string stored = ScratchFolder::Read(DataFile(cat));
   const TAutomationCall single = Operation(true, OperationArgs(-305, cat + ".zov", dir + "/alt.txt"));
-  EXPECT_EQ(single.Error.rfind("EOleSysError: ", 0), 0u) << single.Error;
+  // The whole text is the second list: the first, empty, cannot be read.
+  EXPECT_EQ(single.Error, "EOleSysError: Cannot read the file \"\".");
   EXPECT_EQ(ScratchFolder::Read(DataFile(cat)), stored);
   // Codes outside the operations do nothing.
   for (const int32_t code : {-300, -308, 0, 5})
@@ -469,6 +480,22 @@ TEST_F(BatchOperationsTest, StructureDoublesAreThePairsWithOneInChIKey) {
   for (size_t i = 0; i < byName.Ids->Items.size(); ++i)
     got[i < expected[0].size() ? 0 : 1].insert({byName.Ids->Items[i], byName.Dups->Items[i]});
   EXPECT_EQ(got, expected);
+
+  // A listed database whose export password is not given (its prompt cancelled): false, nothing.
+  TMDIChild* guarded = WindowOf(narrow);
+  guarded->Manager()->SetPassword(TPasswordKind::Export, "secret");
+  guarded->Manager()->FExportAccess = false;
+  bool asked = false;
+  gui_test::OnNextModal([&asked](TForm* Prompt) {
+    asked = true;
+    gui_test::ClickModalButton(Prompt, mrCancel);
+  });
+  TRun refused;
+  const TAutomationCall withPassword = RunOne(ByName("getDBStructDoubles", Method, args(databases, refused)));
+  EXPECT_EQ(withPassword.Error, "");
+  EXPECT_EQ(Text(withPassword.Result), "False");
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(refused.Ids->Items.empty() && refused.Dups->Items.empty());
 }
 
 // Without a window -2; with one, the six arguments in order to the window's operations and its
@@ -479,8 +506,9 @@ TEST_F(BatchOperationsTest, TheDocumentObjectHandsItsOperationToItsWindow) {
   TDocumentOperations& operations = DocumentOperations();
   const TDocumentOperations saved = operations;
   TAnalogOperation seen;
-  operations.FindAnalogsWithSuppliers = [&seen](const TAnalogOperation& Op, TDBManager&, const TEnumerator&, int32_t,
-                                                const TDisplayRecCancelEvent&, const TSetRecordBookmark&) {
+  operations.FindAnalogsWithSuppliers = [&seen](const TAnalogOperation& Op, TDBManager&, const TEnumerator&,
+                                                int32_t, const TDisplayRecCancelEvent&,
+                                                const TSetRecordBookmark&) {
     seen = Op;
     return 17;
   };

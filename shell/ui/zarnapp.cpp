@@ -373,7 +373,8 @@ void TZarnApp::DisplayMatch(const AnsiString& Child1, const AnsiString& Child2, 
 // The comparison hands out identifiers of every database it reads: each one's export right is
 // asked first, and a refusal gives false.
 bool TZarnApp::getDBStructDoubles(const AnsiString& dbName, const AnsiString& idFieldName,
-                                  const std::shared_ptr<IDispatch>& dbList, const std::shared_ptr<IDispatch>& idList,
+                                  const std::shared_ptr<IDispatch>& dbList,
+                                  const std::shared_ptr<IDispatch>& idList,
                                   const std::shared_ptr<IDispatch>& dupListAll) {
   TMDIChild* source = FindOrOpenDocument(dbName, "");
   if (!source) return false;

@@ -84,8 +84,8 @@ void MergeFolder(const AnsiString& Folder) {
 
 void AppendDatabase(const AnsiString& Target, const AnsiString& Source) {
   if (!SameDatabaseStructure(Target, Source)) {
-    MessageDlg(Format("Data structure of dtabases \"%s\" and \"%s\" differs. Cannot merge", ExtractFileName(Target),
-                      ExtractFileName(Source)),
+    MessageDlg(Format("Data structure of dtabases \"%s\" and \"%s\" differs. Cannot merge",
+                      ExtractFileName(Target), ExtractFileName(Source)),
                mtWarning, {mbClose});
     return;
   }
@@ -139,8 +139,9 @@ int32_t TZarnApp::PerformOperation(int32_t OperationCode, const AnsiString& Stri
       });
       break;
     case -302:
-      InProgressWindow(MainZarnForm, "Calculate addresses and indeces",
-                       [&](const TDisplayRecCancelEvent& Progress) { WriteAllIndexFile(StringData1, Progress); });
+      InProgressWindow(
+          MainZarnForm, "Calculate addresses and indeces",
+          [&](const TDisplayRecCancelEvent& Progress) { WriteAllIndexFile(StringData1, Progress); });
       break;
     case -301:
       AppendDatabase(StringData1, StringData2);

@@ -32,8 +32,7 @@ TSwitchRule SwitchRuleOf(const TAutoMember& Member, const TMDIChild& Window) {
       SameText(name, "LogicalRecordCount") || SameText(name, "DeleteRecord") ||
       SameText(name, "MultiStructureSearch") || SameText(name, "CollectSortedStrCodes") ||
       SameText(name, "CollectDigitalFields") || SameText(name, "EditDigitalFields") ||
-      SameText(name, "PerformOperation") ||
-      (SameText(name, "EditDate") && Member.Kind == TMemberKind::Put))
+      SameText(name, "PerformOperation") || (SameText(name, "EditDate") && Member.Kind == TMemberKind::Put))
     return TSwitchRule::Alone;
   // Record streams, the table members and the members that switch for part of their work only.
   for (const char* alone :
