@@ -480,13 +480,8 @@ TEST_F(AutomationProgramTest, SingleStructureDoublesAndMoveUniqueOverOpenAndClos
   // contributes nothing, the other database still does.
   TMDIChild* guarded = MainZarnForm->FindOpenDatabase(second + ".zov");
   ASSERT_NE(guarded, nullptr);
-  guarded->Manager()->SetPassword(TPasswordKind::Export, "secret");
-  guarded->Manager()->FExportAccess = false;
   bool asked = false;
-  gui_test::OnNextModal([&asked](TForm* Prompt) {
-    asked = true;
-    gui_test::ClickModalButton(Prompt, mrCancel);
-  });
+  RefuseExportPassword(*guarded, asked);
   auto refused = std::make_shared<TStringsDispatch>();
   const TAutomationCall withPassword =
       RunOne(ByName("getSingleStructDouble", Method, structureArgs(molfile, refused)));

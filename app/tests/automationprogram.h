@@ -14,6 +14,8 @@
 
 #include "app/tests/automationscript.h"
 #include "app/tests/startedprogram.h"
+#include "engine/dbmanager.h"
+#include "engine/passwords.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/dispatch.h"
@@ -153,6 +155,16 @@ class AutomationProgramTest : public StartedProgramTransferTest {
     return records;
   }
 
+  // The window's database gets an export password; the prompt that asks for it next is cancelled,
+  // and Asked tells whether it came.
+  static void RefuseExportPassword(TMDIChild& Child, bool& Asked) {
+    Child.Manager()->SetPassword(TPasswordKind::Export, "secret");
+    Child.Manager()->FExportAccess = false;
+    gui_test::OnNextModal([&Asked](TForm* Prompt) {
+      Asked = true;
+      gui_test::ClickModalButton(Prompt, mrCancel);
+    });
+  }
   // Opens the database for the plug-in and gives its document object, held by the script.
   Variant OpenDocument(const AnsiString& Base) {
     Script->KeepObject = true;

@@ -27,7 +27,6 @@
 #include "drawing/drawmolecule.h"
 #include "engine/datafiles.h"
 #include "engine/dbmanager.h"
-#include "engine/passwords.h"
 #include "forms/testing/fixturedatabase.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/ansi.h"
@@ -110,7 +109,7 @@ class BatchOperationsTest : public AutomationProgramTest {
     fs::create_directories(path);
     return path;
   }
-  // A database of the fixture's structure and a text field more, with Count records.
+  // A database of another structure than the fixture's: one text field "Note", Count records.
   static AnsiString OtherStructure(const AnsiString& Folder, const AnsiString& Name, int32_t Count) {
     TSingleBase note;
     note.FieldName = "Note";
@@ -482,14 +481,8 @@ TEST_F(BatchOperationsTest, StructureDoublesAreThePairsWithOneInChIKey) {
   EXPECT_EQ(got, expected);
 
   // A listed database whose export password is not given (its prompt cancelled): false, nothing.
-  TMDIChild* guarded = WindowOf(narrow);
-  guarded->Manager()->SetPassword(TPasswordKind::Export, "secret");
-  guarded->Manager()->FExportAccess = false;
   bool asked = false;
-  gui_test::OnNextModal([&asked](TForm* Prompt) {
-    asked = true;
-    gui_test::ClickModalButton(Prompt, mrCancel);
-  });
+  RefuseExportPassword(*WindowOf(narrow), asked);
   TRun refused;
   const TAutomationCall withPassword = RunOne(ByName("getDBStructDoubles", Method, args(databases, refused)));
   EXPECT_EQ(withPassword.Error, "");
