@@ -349,9 +349,11 @@ TEST_F(BatchOperationsTest, CacheLookupSupplierAndAlternativeIdentifierFilesAreW
   ASSERT_GT(built.size(), 12u);
   child->Close();
   ProcessEvents();
-  fs::remove(base + ".adb");
-  EXPECT_EQ(Operation(false, OperationArgs(-302, base + ".zov")).Error, "");
-  EXPECT_EQ(cacheOf(), built);
+  for (const bool byIdentifier : {false, true}) {
+    fs::remove(base + ".adb");
+    EXPECT_EQ(Operation(byIdentifier, OperationArgs(-302, base + ".zov")).Error, "");
+    EXPECT_EQ(cacheOf(), built) << byIdentifier;
+  }
 
   const AnsiString cat = Catalogue(dir, "cat", 3);
   const std::string out = Subfolder("out"), out2 = Subfolder("out2");
@@ -367,16 +369,21 @@ TEST_F(BatchOperationsTest, CacheLookupSupplierAndAlternativeIdentifierFilesAreW
 
   std::ofstream(dir + "/ids.txt") << "ID\nZ1\nZ2\nZ3\n";
   std::ofstream(dir + "/alt.txt") << "ALT\nA.1\nA.2\nA.3\n";
-  EXPECT_EQ(Operation(false, OperationArgs(-305, cat + ".zov", dir + "/ids.txt|" + dir + "/alt.txt")).Error,
-            "");
-  child = OpenFromFileMenu(cat + ".zov");
-  ASSERT_NE(child, nullptr);
-  for (int32_t n = 1; n <= 3; ++n) {
-    ASSERT_TRUE(child->Manager()->ReadEntry(n));
-    EXPECT_EQ(child->Manager()->FOneEntry->ContentFromName("AlternativeID")->FS[0], "A." + std::to_string(n));
+  for (const bool byIdentifier : {false, true}) {
+    const AnsiString target = byIdentifier ? Catalogue(dir, "cat2", 3) : cat;
+    EXPECT_EQ(
+        Operation(byIdentifier, OperationArgs(-305, target + ".zov", dir + "/ids.txt|" + dir + "/alt.txt")).Error,
+        "");
+    child = OpenFromFileMenu(target + ".zov");
+    ASSERT_NE(child, nullptr);
+    for (int32_t n = 1; n <= 3; ++n) {
+      ASSERT_TRUE(child->Manager()->ReadEntry(n));
+      EXPECT_EQ(child->Manager()->FOneEntry->ContentFromName("AlternativeID")->FS[0], "A." + std::to_string(n))
+          << byIdentifier;
+    }
+    child->Close();
+    ProcessEvents();
   }
-  child->Close();
-  ProcessEvents();
   const std::string stored = ScratchFolder::Read(DataFile(cat));
   const TAutomationCall single = Operation(true, OperationArgs(-305, cat + ".zov", dir + "/alt.txt"));
   // The whole text is the second list: the first, empty, cannot be read.
@@ -413,16 +420,25 @@ TEST_F(BatchOperationsTest, DisplayMatchChecksItsListsAndShowsThePairs) {
       EXPECT_EQ(MatchingWindow(), nullptr);
       EXPECT_EQ(Screen->Cursor(), crDefault);
     }
-  const TAutomationCall done = RunOne(ByName("DisplayMatch", Method, args(pairs1, pairs2)));
-  EXPECT_EQ(done.Error, "");
-  TFormCompareList* window = MatchingWindow();
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->Caption(), "Matching records");
-  EXPECT_TRUE(window->MultiData());
-  EXPECT_TRUE(window->Visible());
-  EXPECT_EQ(window->ListMatched->Items().Text(), "1|1|2\r\n2|3|1\r\n3|3|3\r\n");
-  EXPECT_EQ(MainZarnForm->TileMode(), tbVertical);
-  EXPECT_EQ(Screen->Cursor(), crDefault);
+  for (const bool byIdentifier : {true, false}) {
+    const std::vector<Variant> call = args(pairs1, pairs2);
+    const TAutomationCall done =
+        RunOne(byIdentifier ? ById(kDisplayMatch, Method, call) : ByName("DisplayMatch", Method, call));
+    EXPECT_EQ(done.Error, "") << byIdentifier;
+    TFormCompareList* window = MatchingWindow();
+    ASSERT_NE(window, nullptr) << byIdentifier;
+    EXPECT_EQ(window->Caption(), "Matching records");
+    EXPECT_TRUE(window->MultiData());
+    EXPECT_TRUE(window->Visible());
+    EXPECT_EQ(window->ListMatched->Items().Text(), "1|1|2\r\n2|3|1\r\n3|3|3\r\n");
+    EXPECT_EQ(MainZarnForm->TileMode(), tbVertical);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    // The second call's window is the one shot.
+    if (byIdentifier) {
+      delete window;
+      gui_test::ProcessEvents();
+    }
+  }
   Shot("batch_display_match.png");
 }
 
