@@ -125,6 +125,57 @@ TEST_F(WindowCompareProgramTest, DroppingTheCompareImageAsksForTheComparisonUnle
   EXPECT_EQ(PendingModalHooks(), 0);
 }
 
+// While a database is still loading (its engine in the state its background loader keeps until the
+// last data file is scanned) the comparison first asks, naming the databases: No stops before any
+// dialog, Yes goes on to "Comparison type selection". A window compared with itself is named once.
+TEST_F(WindowCompareProgramTest, ADatabaseStillLoadingIsNamedAndTheComparisonGoesOnOnlyWithYes) {
+  const auto question = [](const std::string& Names) {
+    return Names +
+           " was not loaded completely. You may wait for complete load or perfom compare on current subset. "
+           "Perform compare on current subset?";
+  };
+  const auto compareItem = [](TMDIChild* Child, const char* Caption) {
+    Click(Child->SpeedCompare);
+    ProcessEvents();
+    TMenuItem* found = nullptr;
+    TMenuItem* items = Child->PopupWindowList->Items();
+    for (int32_t i = 0; i < items->Count(); ++i)
+      if (items->Items(i)->Caption() == Caption) found = items->Items(i);
+    Child->PopupWindowList->ClosePopup();
+    return found;
+  };
+  stock->Manager()->FIsLoadState = true;
+  size_t before = boxes->Requests().size();
+  boxes->Answer(mrNo);
+  ChooseComparison(0);
+  Drop(vendor->ImageCompare, stock);
+  EXPECT_EQ(Boxes(before), std::vector<std::string>{question("vendor or stock")});
+  EXPECT_EQ(PendingModalHooks(), 1);
+  ClearModalHooks();
+
+  // The loading database as the source: named the same way; Yes opens the selection.
+  stock->Manager()->FIsLoadState = false;
+  vendor->Manager()->FIsLoadState = true;
+  before = boxes->Requests().size();
+  boxes->Answer(mrYes);
+  ChooseComparison(0);
+  Drop(vendor->ImageCompare, stock);
+  EXPECT_EQ(Boxes(before), std::vector<std::string>{question("vendor or stock")});
+  EXPECT_EQ(PendingModalHooks(), 0);
+
+  // The popup's item of the window itself.
+  TMenuItem* itself = compareItem(vendor, "vendor");
+  ASSERT_NE(itself, nullptr);
+  before = boxes->Requests().size();
+  boxes->Answer(mrNo);
+  ChooseComparison(0);
+  PickMenuItem(itself);
+  EXPECT_EQ(Boxes(before), std::vector<std::string>{question("vendor")});
+  EXPECT_EQ(PendingModalHooks(), 1);
+  ClearModalHooks();
+  vendor->Manager()->FIsLoadState = false;
+}
+
 TEST_F(WindowCompareProgramTest, IdenticalDataShowsEachPairUntilAutoSetHitAndListsTheMatchingRecords) {
   ChooseComparison(1);
   ChooseFields("SMILES");
