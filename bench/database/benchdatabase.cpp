@@ -107,23 +107,45 @@ void SwapBenchRecord(TFullEntryContent& Entry, TBenchRecord& Record) {
   Entry.EntryContent(kBenchWeight)->FR[0] = structure ? structure->MolWeight() : 0;
 }
 
-std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records,
-                                               bool IndexID) {
+namespace {
+
+std::unique_ptr<TDBManager> CreateBenchDatabase(const AnsiString& Base, bool IndexID) {
   auto content = std::make_unique<TFullDBContent>();
   AddField(*content, "InChIKey", ftv::ANSIString);
   AddField(*content, "ID", ftv::Integer, IndexID ? tfIndex : 0);
   AddField(*content, "Name", ftv::ANSIString);
   AddField(*content, "Weight", ftv::Real);
   std::unique_ptr<TDBManager> db = CreateDatabase(Base, std::move(content));
-  if (!db) return nullptr;
-  db->InitializeIDField(kBenchID);
-  for (TBenchRecord& record : Records) {
-    SwapBenchRecord(*db->FOneEntry, record);
-    const int32_t appended = db->AppendEntry(true);
-    SwapBenchRecord(*db->FOneEntry, record);
-    if (appended == 0) return nullptr;
-  }
+  if (db) db->InitializeIDField(kBenchID);
   return db;
+}
+
+bool AppendBenchRecord(TDBManager& DB, TBenchRecord& Record) {
+  SwapBenchRecord(*DB.FOneEntry, Record);
+  const int32_t appended = DB.AppendEntry(true);
+  SwapBenchRecord(*DB.FOneEntry, Record);
+  return appended != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records,
+                                               bool IndexID) {
+  std::unique_ptr<TDBManager> db = CreateBenchDatabase(Base, IndexID);
+  if (!db) return nullptr;
+  for (TBenchRecord& record : Records)
+    if (!AppendBenchRecord(*db, record)) return nullptr;
+  return db;
+}
+
+std::unique_ptr<TDBManager> BuildBenchDatabaseFromFile(const AnsiString& SdfPath, const AnsiString& Base,
+                                                       size_t Limit, bool IndexID) {
+  std::unique_ptr<TDBManager> db = CreateBenchDatabase(Base, IndexID);
+  if (!db) return nullptr;
+  bool appended = true;
+  ForEachBenchRecord(SdfPath, Limit,
+                     [&](TBenchRecord& Record) { return appended = AppendBenchRecord(*db, Record); });
+  return appended ? std::move(db) : nullptr;
 }
 
 std::unique_ptr<TDBManager> BuildCatalogueBenchDatabase(const AnsiString& SdfPath, const AnsiString& Base,

@@ -50,6 +50,10 @@ void SwapBenchRecord(TFullEntryContent& Entry, TBenchRecord& Record);
 // With IndexID the "ID" field also has an index.
 std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records,
                                                bool IndexID = false);
+// The same database of the first Limit records of an SD file, read and appended one by one so that a
+// large file is never held whole.
+std::unique_ptr<TDBManager> BuildBenchDatabaseFromFile(const AnsiString& SdfPath, const AnsiString& Base,
+                                                       size_t Limit, bool IndexID = false);
 
 // The catalogue fields of the catalogue benchmark database: the text fields "compoundID" and
 // "Supplier_String", then the supplier lists (text lists).

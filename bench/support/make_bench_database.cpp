@@ -1,14 +1,15 @@
 // Builds the benchmark database from an SD file of make_molfile_sdf.py:
-//   make_bench_database [--catalogue] SDF BASE [RECORDS]
+//   make_bench_database [--catalogue | --index-id] SDF BASE [RECORDS]
 // BASE is the database's path without extension (no database may exist there); RECORDS (default: every
-// record of the file) limits the records appended. With --catalogue the file is one of the
-// generator's --suppliers and the database the catalogue database of its supplier lists.
+// record of the file) limits the records appended. The records are read one by one, so that files of
+// millions of records never need their size in memory. With --index-id the "ID" field has an index;
+// with --catalogue the file is one of the generator's --suppliers and the database the catalogue
+// database of its supplier lists.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "bench/database/benchdatabase.h"
 #include "drawing/layerservices.h"
@@ -18,23 +19,20 @@
 
 int main(int argc, char** argv) {
   const bool catalogue = argc > 1 && std::strcmp(argv[1], "--catalogue") == 0;
-  char** args = argv + (catalogue ? 1 : 0);
-  const int count = argc - (catalogue ? 1 : 0);
+  const bool indexID = argc > 1 && std::strcmp(argv[1], "--index-id") == 0;
+  char** args = argv + (catalogue || indexID ? 1 : 0);
+  const int count = argc - (catalogue || indexID ? 1 : 0);
   if (count < 3 || count > 4) {
-    std::fprintf(stderr, "usage: make_bench_database [--catalogue] SDF BASE [RECORDS]\n");
+    std::fprintf(stderr, "usage: make_bench_database [--catalogue | --index-id] SDF BASE [RECORDS]\n");
     return 2;
   }
   RegisterModuleStringTable(&ProgramStringTable());
   RegisterDrawingLayerServices();
   const long limit = count == 4 ? std::strtol(args[3], nullptr, 10) : -1;
   const size_t records = limit < 0 ? SIZE_MAX : static_cast<size_t>(limit);
-  std::unique_ptr<TDBManager> db;
-  if (catalogue) {
-    db = BuildCatalogueBenchDatabase(args[1], args[2], records);
-  } else {
-    std::vector<TBenchRecord> read = ReadBenchRecords(args[1], records);
-    db = BuildBenchDatabase(args[2], read);
-  }
+  const std::unique_ptr<TDBManager> db = catalogue
+                                             ? BuildCatalogueBenchDatabase(args[1], args[2], records)
+                                             : BuildBenchDatabaseFromFile(args[1], args[2], records, indexID);
   if (!db) {
     std::fprintf(stderr, "make_bench_database: %s could not be built\n", args[2]);
     return 1;

@@ -93,6 +93,21 @@ TEST(BenchDatabaseTest, AThousandRecordsOpenAndReadBack) {
     ASSERT_NE(db.IndexManager(), nullptr);
     EXPECT_TRUE(db.IndexManager()->SubstructureMightPresent(r, screens));
   }
+
+  // Read and appended one by one from the file: the same records, here with "ID" indexed.
+  const AnsiString streamed = folder.Name("streamed");
+  ASSERT_NE(BuildBenchDatabaseFromFile(folder.Name("bench.sdf"), streamed, kRecords, true), nullptr);
+  TDBManager other(nullptr, nullptr, streamed, nullptr, "", false, false);
+  ASSERT_EQ(other.NTotalPhysical(), static_cast<int32_t>(kRecords));
+  ASSERT_NE(other.IndexManager(), nullptr);
+  for (int32_t r : {1, 500, static_cast<int32_t>(kRecords)}) {
+    ASSERT_TRUE(other.ReadEntry(r)) << r;
+    EXPECT_EQ(StoredForm(*other.FOneEntry->EntryContent(kBenchStructure)),
+              structures[static_cast<size_t>(r - 1)]);
+    EXPECT_EQ(other.FOneEntry->EntryContent(kBenchInChIKey)->FS[0],
+              records[static_cast<size_t>(r - 1)].InChIKey);
+    EXPECT_EQ(other.IndexManager()->GetString(kBenchID, r), std::to_string(r));
+  }
 }
 
 // The catalogue database of the generator's supplier lists: every record comes back with its
