@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "bench/database/benchdatabase.h"
-#include "bench/support/pythonscript.h"
+#include "bench/support/benchsteps.h"
 #include "docwindow/cataloguepasses.h"
 #include "drawing/drawmolecule.h"
 #include "drawing/layerservices.h"
@@ -57,16 +57,6 @@ std::string Root() {
   return env && *env ? env : "/tmp/zarn-cataloguepass-bench";
 }
 
-void Run(const AnsiString& Program, const std::vector<AnsiString>& Arguments) {
-  TProcessOptions options;
-  options.Program = Program;
-  options.Arguments = Arguments;
-  if (RunProcess(options).ExitCode != 0) {
-    std::fprintf(stderr, "%s failed\n", Program.c_str());
-    std::abort();
-  }
-}
-
 std::vector<std::string> Rows(const TFullEntryContent& Record, const char* Name) {
   std::vector<std::string> rows;
   const TSingleEntry* value = Record.ContentFromName(Name);
@@ -97,9 +87,9 @@ struct TData {
     fs::remove_all(root);
     fs::create_directories(Pristine);
     const std::string sdf = root + "/suppliers.sdf";
-    Run("/usr/bin/python3",
-        {std::string(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", sdf, std::to_string(Records), "--suppliers"});
-    Run(ZARN_MAKE_BENCH_DATABASE, {"--catalogue", sdf, Pristine + "/catalogue"});
+    RunBenchTool("/usr/bin/python3", {std::string(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", sdf,
+                                      std::to_string(Records), "--suppliers"});
+    RunBenchTool(ZARN_MAKE_BENCH_DATABASE, {"--catalogue", sdf, Pristine + "/catalogue"});
     fs::remove(sdf);
 
     sqlite3* sql = nullptr;
@@ -164,12 +154,6 @@ struct TData {
 TData& Data() {
   static TData data;
   return data;
-}
-
-double Median(std::vector<double> Values) {
-  if (Values.empty()) return 0;
-  std::sort(Values.begin(), Values.end());
-  return Values[Values.size() / 2];
 }
 
 // The rates of every repetition; at the end the medians' ratio is printed.

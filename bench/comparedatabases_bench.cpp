@@ -31,6 +31,7 @@
 
 #include "analysis/ui/oversel.h"
 #include "bench/database/benchdatabase.h"
+#include "bench/support/benchsteps.h"
 #include "bench/support/documentwindow.h"
 #include "bench/support/guibenchmain.h"
 #include "core/programoptions.h"
@@ -71,16 +72,6 @@ std::string Root() {
 void Check(int rc, sqlite3* db) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
     std::fprintf(stderr, "SQLite: %s\n", sqlite3_errmsg(db));
-    std::abort();
-  }
-}
-
-void Run(const AnsiString& Program, const std::vector<AnsiString>& Arguments) {
-  TProcessOptions options;
-  options.Program = Program;
-  options.Arguments = Arguments;
-  if (RunProcess(options).ExitCode != 0) {
-    std::fprintf(stderr, "%s failed\n", Program.c_str());
     std::abort();
   }
 }
@@ -147,9 +138,9 @@ struct TData {
   void Make(const std::string& root) {
     fs::remove_all(root);
     fs::create_directories(root + "/a");
-    Run("/usr/bin/python3",
-        {std::string(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", Sdf, std::to_string(Records())});
-    Run(ZARN_MAKE_BENCH_DATABASE, {"--index-id", Sdf, A});
+    RunBenchTool("/usr/bin/python3",
+                 {std::string(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", Sdf, std::to_string(Records())});
+    RunBenchTool(ZARN_MAKE_BENCH_DATABASE, {"--index-id", Sdf, A});
     fs::copy(root + "/a", root + "/b");
     RegisterPrintForms();
     sqlite3* sql = nullptr;
@@ -202,12 +193,6 @@ struct TData {
 TData& Data() {
   static TData data;
   return data;
-}
-
-double Median(std::vector<double> Values) {
-  if (Values.empty()) return 0;
-  std::sort(Values.begin(), Values.end());
-  return Values[Values.size() / 2];
 }
 
 // Every repetition's rates and what each side found; at the end the medians are printed.
