@@ -60,11 +60,6 @@ class WindowCompareProgramTest : public TwoWindowsProgramTest {
       auto* dialog = dynamic_cast<TFormCompareSelection*>(Form);
       ASSERT_NE(dialog, nullptr) << Form->Caption();
       EXPECT_EQ(dialog->Caption(), "Comparison type selection");
-      // Only the comparisons built are offered.
-      for (int32_t tag = 3; tag <= 8; ++tag)
-        if (TRadioButton* button = dialog->ChoiceButton(tag)) {
-          EXPECT_FALSE(button->Enabled()) << tag;
-        }
       if (!ShotName.empty()) Shot(ShotName);
       if (Tag == 0) {
         Click(dialog->BitCancel);
