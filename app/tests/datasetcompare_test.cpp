@@ -49,13 +49,6 @@ namespace {
 
 constexpr uint32_t kSmiles = 3;
 
-template <class T>
-T* OpenForm() {
-  for (int32_t i = Screen->FormCount(); i-- > 0;)
-    if (auto* form = dynamic_cast<T*>(Screen->Forms(i))) return form;
-  return nullptr;
-}
-
 std::vector<int32_t> Records(const TMDIChild* Child) {
   const TEnumerator& list = *Child->ENumerator();
   return std::vector<int32_t>(list.List(), list.List() + list.Count());
@@ -64,13 +57,6 @@ std::vector<int32_t> Records(const TMDIChild* Child) {
 std::vector<int32_t> Sorted(std::vector<int32_t> V) {
   std::sort(V.begin(), V.end());
   return V;
-}
-
-std::vector<int32_t> Hits(TMDIChild* Child) {
-  std::vector<int32_t> v;
-  for (int32_t r = 1; r <= Child->ENumerator()->Count(); ++r)
-    if (Child->DBNavigator()->GetBookmark(r)) v.push_back(r);
-  return v;
 }
 
 // A record's fragment codes as "first,second" words, and its SMILES, read through the engine.

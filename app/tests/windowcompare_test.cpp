@@ -33,20 +33,6 @@ using namespace gui_test;
 
 namespace {
 
-template <class T>
-T* OpenForm() {
-  for (int32_t i = Screen->FormCount(); i-- > 0;)
-    if (auto* form = dynamic_cast<T*>(Screen->Forms(i))) return form;
-  return nullptr;
-}
-
-std::vector<int32_t> Hits(TMDIChild* Child) {
-  std::vector<int32_t> v;
-  for (int32_t r = 1; r <= Child->ENumerator()->Count(); ++r)
-    if (Child->DBNavigator()->GetBookmark(r)) v.push_back(r);
-  return v;
-}
-
 class WindowCompareProgramTest : public TwoWindowsProgramTest {
  protected:
   void TearDown() override {
