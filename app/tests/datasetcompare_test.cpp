@@ -508,4 +508,16 @@ TEST_F(DatasetCompareProgramTest, SubstructureSearchSetsTheHitsRDKitFindsOrSaysN
   EXPECT_EQ(Hits(stock), std::vector<int32_t>{2});
 }
 
+TEST_F(DatasetCompareProgramTest, ATargetWhoseStructuresTheSourceAllHoldsIsLeftEmptyWithAnEmptyCurve) {
+  ChooseComparison(5);
+  Drop(vendor->ImageCompare, stock);
+  EXPECT_EQ(PendingModalHooks(), 0);
+  EXPECT_TRUE(Records(stock).empty());
+  auto* window = OpenForm<TFormDiversityDemo>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->LabelRemoved->Caption(), "It was removed 12 duplicated structures from database stock");
+  window->Repaint();
+  ProcessEvents();
+}
+
 }  // namespace
