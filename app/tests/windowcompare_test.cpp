@@ -33,20 +33,6 @@ using namespace gui_test;
 
 namespace {
 
-template <class T>
-T* OpenForm() {
-  for (int32_t i = Screen->FormCount(); i-- > 0;)
-    if (auto* form = dynamic_cast<T*>(Screen->Forms(i))) return form;
-  return nullptr;
-}
-
-std::vector<int32_t> Hits(TMDIChild* Child) {
-  std::vector<int32_t> v;
-  for (int32_t r = 1; r <= Child->ENumerator()->Count(); ++r)
-    if (Child->DBNavigator()->GetBookmark(r)) v.push_back(r);
-  return v;
-}
-
 class WindowCompareProgramTest : public TwoWindowsProgramTest {
  protected:
   void TearDown() override {
@@ -60,11 +46,6 @@ class WindowCompareProgramTest : public TwoWindowsProgramTest {
       auto* dialog = dynamic_cast<TFormCompareSelection*>(Form);
       ASSERT_NE(dialog, nullptr) << Form->Caption();
       EXPECT_EQ(dialog->Caption(), "Comparison type selection");
-      // Only the comparisons built are offered.
-      for (int32_t tag = 3; tag <= 8; ++tag)
-        if (TRadioButton* button = dialog->ChoiceButton(tag)) {
-          EXPECT_FALSE(button->Enabled()) << tag;
-        }
       if (!ShotName.empty()) Shot(ShotName);
       if (Tag == 0) {
         Click(dialog->BitCancel);

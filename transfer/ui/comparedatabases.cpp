@@ -32,17 +32,14 @@
 #include "transfer/ui/comparedocuments.h"
 #include "transfer/ui/finishcompare.h"
 #include "transfer/ui/formdatamove.h"
+#include "transfer/ui/matchingpairs.h"
 #include "transfer/ui/messagepump.h"
 
 namespace {
 
-constexpr int32_t kListedPairs = 1000;
 // The first block of an InChIKey: the skeleton without stereo.
 constexpr size_t kSkeletonLength = 14;
 constexpr char StrNothingFound[] = "No identical fields was found";
-constexpr char StrListCapped[] =
-    "Only first 1000 identical pairs can be displayed. Use the Save button to get a complete list of all "
-    "pairs";
 
 TForm* MainWindow() {
   return Application ? Application->MainForm() : nullptr;
