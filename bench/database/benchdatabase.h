@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "drawing/drawmolecule.h"
@@ -21,15 +23,21 @@ inline constexpr int32_t kBenchStructure = 0, kBenchInChIKey = 3, kBenchID = 4, 
                          kBenchWeight = 6;
 
 // One record of the SD file: the structure (connections and formula set) and its two data items;
-// an item the record lacks is empty or 0.
+// an item the record lacks is empty or 0. Items holds the record's other data items in file order,
+// each with its lines (the supplier lists of the generator's --suppliers).
 struct TBenchRecord {
   std::unique_ptr<TDrawMolecule> Structure;
   AnsiString InChIKey;
   int32_t ID = 0;
+  std::vector<std::pair<AnsiString, std::vector<AnsiString>>> Items;
 };
 
 // The first Limit records of an SD file (fewer when the file ends first).
 std::vector<TBenchRecord> ReadBenchRecords(const AnsiString& SdfPath, size_t Limit);
+// The same records handed to Each one by one, so that a large file is never held whole; false
+// from Each stops the reading.
+void ForEachBenchRecord(const AnsiString& SdfPath, size_t Limit,
+                        const std::function<bool(TBenchRecord&)>& Each);
 
 // Fills a record of the benchmark database with Record, whose structure moves into it; called a
 // second time with the same arguments, it hands the structure back.
@@ -42,3 +50,19 @@ void SwapBenchRecord(TFullEntryContent& Entry, TBenchRecord& Record);
 // With IndexID the "ID" field also has an index.
 std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records,
                                                bool IndexID = false);
+// The same database of the first Limit records of an SD file, read and appended one by one so that a
+// large file is never held whole.
+std::unique_ptr<TDBManager> BuildBenchDatabaseFromFile(const AnsiString& SdfPath, const AnsiString& Base,
+                                                       size_t Limit, bool IndexID = false);
+
+// The catalogue fields of the catalogue benchmark database: the text fields "compoundID" and
+// "Supplier_String", then the supplier lists (text lists).
+inline constexpr const char* kBenchSupplierLists[] = {
+    "SupplierName", "SupplierIDs", "Weight", "CompoundIDs", "Saltdata", "Price", "isGramm", "chemistData"};
+
+// Creates the catalogue database Base (none may exist there yet) from the first Limit records of
+// an SD file of the generator's --suppliers, appended through AppendEntry: each record's structure,
+// "compoundID" "C<ID>", an empty "Supplier_String" and every supplier list of the record's items
+// (an item the record lacks gives an empty list). The open engine, or nil as BuildBenchDatabase.
+std::unique_ptr<TDBManager> BuildCatalogueBenchDatabase(const AnsiString& SdfPath, const AnsiString& Base,
+                                                        size_t Limit);
