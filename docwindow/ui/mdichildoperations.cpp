@@ -25,22 +25,8 @@ TDocumentOperations& DocumentOperations() {
 
 namespace {
 
-constexpr intptr_t kFoundFlag = 32;
-
 void SetFound(TStrings& List, int32_t Index) {
-  List.SetObjects(Index, IntToObj(ObjToInt(List.Objects(Index)) | kFoundFlag));
-}
-
-// Label N (from 1) of a table; empty for a number outside it.
-template <class Table, class Get>
-AnsiString LabelOf(const Table& Labels, intptr_t N, Get Label) {
-  return N >= 1 && N <= static_cast<intptr_t>(Labels.size())
-             ? AnsiString(Label(Labels[static_cast<size_t>(N - 1)]))
-             : AnsiString();
-}
-
-AnsiString KindLabel(intptr_t Kind) {
-  return LabelOf(IdentifierKindLabels, Kind & ~kFoundFlag, [](const char* L) { return L; });
+  List.SetObjects(Index, IntToObj(ObjToInt(List.Objects(Index)) | IdentifierFoundFlag));
 }
 
 // The codes whose operations write records.
@@ -76,17 +62,16 @@ void TMDIChild::indexSearch(TStrings& idNative, TStrings& idInChIKey, TStrings& 
     Navigator->SetAllBookmarks(false);
     SyncGridSelection();
     for (int32_t i = 0; i < idNative.Count(); ++i) {
-      const AnsiString label = LabelOf(CataloguePatterns, ObjToInt(idNative.Objects(i)) & ~kFoundFlag,
-                                       [](const TIdPattern& P) { return P.Label; });
-      if (search(idNative.Strings(i), label, idNative.Strings(i))) SetFound(idNative, i);
+      if (search(idNative.Strings(i), CatalogueLabel(ObjToInt(idNative.Objects(i))), idNative.Strings(i)))
+        SetFound(idNative, i);
     }
     // Found by the key, described by the text it came from (the InChI, SMILES, CAS number, ...).
     for (int32_t i = 0; i < idInChIKey.Count() && i < textData.Count(); ++i)
-      if (search(idInChIKey.Strings(i), KindLabel(ObjToInt(textData.Objects(i))), textData.Strings(i)))
+      if (search(idInChIKey.Strings(i), IdentifierKindLabel(ObjToInt(textData.Objects(i))), textData.Strings(i)))
         SetFound(idInChIKey, i);
     for (int32_t i = idInChIKey.Count(); i < textData.Count(); ++i)
       if (search(textData.Strings(i), IdentifierKindLabels[5], textData.Strings(i)))
-        textData.SetObjects(i, IntToObj(kFoundFlag));
+        textData.SetObjects(i, IntToObj(IdentifierFoundFlag));
     if (Navigator->BookmarkCount() > 0) SpeedMakeSetClick(nullptr);
   } catch (...) {
     FDisplayMessage = true;
