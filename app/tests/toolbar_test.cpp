@@ -28,7 +28,15 @@
 #include "platform/rtl/osfilename.h"
 #include "search/ui/sbuild.h"
 #include "spectra/dataicons.h"
+#include "spectra/splinespectrum.h"
 #include "spectra/ui/paintdata.h"
+#include "printing/dbprintforms.h"
+#include "records/fullentrycontent.h"
+#include "records/singleentry.h"
+#include "schema/fielddef.h"
+#include "platform/rtl/classes.h"
+#include "platform/gui/grids.h"
+#include "platform/gui/menus.h"
 
 using namespace gui_test;
 
@@ -331,6 +339,60 @@ TEST_F(ToolbarTest, AThumbnailDraggedOntoAStructureReplacesIt) {
   Drag(thumbnail, {8, 8}, structure, {structure->Width() / 2, structure->Height() / 2});
   EXPECT_EQ(structure->Molecule()->FAtom->NAtoms(), atoms);
   EXPECT_EQ(StoryLines("Chemical structure was substituted by " + folder.Name("dropped.mol") + " structure"), 1);
+}
+
+// The query form's array page hands the spectrum it draws to the internal clipboard.
+TEST_F(ToolbarTest, TheQueryFormsSpectrumJoinsTheThumbnails) {
+  TSingleBase peaks;
+  peaks.FieldName = "Peaks";
+  peaks.FieldType = ftv::Real;
+  peaks.ArraySize = 2;
+  peaks.ThisID = 4;
+  TList fields;
+  fields.Add(&peaks);
+  RegisterPrintForms();
+  std::filesystem::create_directory(std::string(folder.Name("peaks")));
+  {
+    std::unique_ptr<TDBManager> db = CreateFixtureDatabase(folder.Name("peaks"), "peaks", fields);
+    db->FOneEntry->EntryContent(0)->FMolecule = NCIStructure(NCISampleRecord(1));
+    ASSERT_EQ(db->AppendEntry(true), 1);
+  }
+  TMDIChild* child = OpenThroughFileMenu(folder.Name("peaks/peaks.zov"));
+  ASSERT_NE(child, nullptr);
+  ASSERT_TRUE(MainZarnForm->SpeedSearchFind->Enabled());
+  Click(MainZarnForm->SpeedSearchFind);
+  ASSERT_TRUE(FormSearch->Visible());
+  const int32_t field = FormSearch->ListFields->Items().IndexOf("Peaks");
+  ASSERT_GE(field, 0);
+  const TRect item = FormSearch->ListFields->ItemRect(field);
+  Click(FormSearch->ListFields, item.Left + 10, (item.Top + item.Bottom) / 2);
+  TStringGrid* grid = FormSearch->StringGridSpectrum;
+  grid->SetRowCount(12);
+  for (int32_t r = 1; r <= 11; ++r) {
+    grid->SetCells(0, r, std::to_string(r * 100));
+    grid->SetCells(1, r, std::to_string(r % 4));
+  }
+  const int32_t spline = FormSearch->ComboPicture->Items().IndexOf("Spline");
+  ASSERT_GT(spline, 0);
+  FormSearch->ComboPicture->SetItemIndex(spline);
+  FormSearch->ComboPictureChange(FormSearch->ComboPicture);
+  const TRect cell = grid->CellRect(0, 1);
+  Click(grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2, mbRight);
+  grid->PopupMenu()->ClosePopup();
+  TMenuItem* add = nullptr;
+  for (int32_t i = 0; i < grid->PopupMenu()->Items()->Count(); ++i)
+    if (grid->PopupMenu()->Items()->Items(i)->Caption() == "&Add to cash") add = grid->PopupMenu()->Items()->Items(i);
+  ASSERT_NE(add, nullptr);
+  ASSERT_TRUE(add->Enabled());
+  PickMenuItem(add);
+  ASSERT_EQ(MainZarnForm->CashItems().size(), 1u);
+  TPaintData* thumbnail = MainZarnForm->CashItems()[0];
+  auto* spectrum = dynamic_cast<TSplineSpectrum*>(thumbnail->Data());
+  ASSERT_NE(spectrum, nullptr);
+  EXPECT_EQ(spectrum->XData().MaxIndex(), 11u);
+  EXPECT_EQ(thumbnail->FileName(), child->TitleCurrentEntry());
+  EXPECT_EQ(StoryLines(" has been added successfully to speedbar"), 1);
+  FormSearch->Hide();
 }
 
 TEST_F(ToolbarTest, TheLabelsOpenTheDatabasesPageAndMailThroughTheDesktop) {
