@@ -1,6 +1,8 @@
 // The identifier search over a document window's database and the dispatcher of its batch
 // operations.
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/ui/showprocess.h"
@@ -39,22 +41,29 @@ bool ChangesRecords(int32_t Code) {
 void TMDIChild::indexSearch(TStrings& idNative, TStrings& idInChIKey, TStrings& textData) {
   ExtractAllData();
   FDisplayMessage = false;
-  TStringList lines;
-  // Looks Key up; each record found gets its mark and the reason "<Label> <Text>".
+  // The records found in the order first found, each with its reasons "<Label> <Text>".
+  std::vector<std::pair<int32_t, AnsiString>> lines;
+  std::unordered_map<int32_t, size_t> lineOf;
+  // The index names physical records; when the set could not become every record, each is marked
+  // where the list holds it. The list's positions by physical number are made at the first hit.
+  TInt32List physicalOrder;
+  bool ordered = false;
   const auto search = [&](const AnsiString& Key, const AnsiString& Label, const AnsiString& Text) {
     TInt32List found;
     if (TIndexManager* index = DBManager->IndexManager()) index->idSearch(Key, found);
+    if (found.Count() > 0 && !ordered) {
+      FEnumerator->PreparePhysicalOrder(physicalOrder);
+      ordered = true;
+    }
     for (int32_t i = 0; i < found.Count(); ++i) {
       const int32_t physical = found.getAsLongint(i);
-      // The index names physical records; when the set could not become every record, each is
-      // marked where the list holds it.
-      const int32_t logical = FEnumerator->PhysicalToLogical(physical, nullptr);
+      const int32_t logical = FEnumerator->PhysicalToLogical(physical, &physicalOrder);
       if (logical >= 1 && logical <= Navigator->RecordCount()) SetRecordBookmark(logical, true);
-      int32_t line = lines.IndexOfObject(IntToObj(physical));
-      if (line < 0) line = lines.AddObject("", IntToObj(physical));
-      AnsiString reasons = lines.Strings(line);
+      const auto [at, added] = lineOf.emplace(physical, lines.size());
+      if (added) lines.emplace_back(physical, AnsiString());
+      AnsiString& reasons = lines[at->second].second;
       if (!reasons.empty()) reasons += "; ";
-      lines.SetStrings(line, reasons + Label + " " + Text);
+      reasons += Label + " " + Text;
     }
     return found.Count() > 0;
   };
@@ -78,7 +87,9 @@ void TMDIChild::indexSearch(TStrings& idNative, TStrings& idInChIKey, TStrings& 
     throw;
   }
   FDisplayMessage = true;
-  CompoundDescription().Assign(lines);
+  TStringList described;
+  for (const auto& [physical, reasons] : lines) described.AddObject(reasons, IntToObj(physical));
+  CompoundDescription().Assign(described);
   ShowRecordDescription();
 }
 
