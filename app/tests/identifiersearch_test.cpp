@@ -22,8 +22,8 @@
 #include "forms/ui/navigator.h"
 #include "forms/ui/textedit.h"
 #include "platform/gui/buttons.h"
-#include "platform/gui/modal.h"
 #include "platform/gui/clipbrd.h"
+#include "platform/gui/modal.h"
 #include "platform/gui/stdctrls.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/process.h"
@@ -42,7 +42,8 @@ constexpr uint32_t CASEntry = 3, CatalogueEntry = 4;
 std::vector<std::string> OpenBabelLines(const std::string& Format, int32_t From, int32_t To) {
   TProcessOptions options;
   options.Program = "/usr/bin/obabel";
-  options.Arguments = {"-isdf", NCISample, "-o" + Format, "-f", std::to_string(From), "-l", std::to_string(To)};
+  options.Arguments = {"-isdf", NCISample,         "-o" + Format, "-f", std::to_string(From),
+                       "-l",    std::to_string(To)};
   options.CaptureOutput = true;
   options.CaptureError = true;
   const TProcessResult result = RunProcess(options);
@@ -72,7 +73,8 @@ std::string OpenBabelKeyOf(const std::string& InputFormat, const std::string& Te
 std::string CASNumber(int32_t K) {
   const std::string digits = std::to_string(3100000 + 37 * K);
   int sum = 0;
-  for (size_t i = 0; i < digits.size(); ++i) sum += (digits[digits.size() - 1 - i] - '0') * static_cast<int>(i + 1);
+  for (size_t i = 0; i < digits.size(); ++i)
+    sum += (digits[digits.size() - 1 - i] - '0') * static_cast<int>(i + 1);
   return digits.substr(0, digits.size() - 2) + "-" + digits.substr(digits.size() - 2) + "-" +
          std::to_string(sum % 10);
 }
@@ -119,7 +121,8 @@ class IdentifierSearchTest : public DocumentMenusTest {
   // The physical records of the window's set.
   static std::set<int32_t> Set(TMDIChild* Child) {
     std::set<int32_t> records;
-    for (int32_t i = 0; i < Child->ENumerator()->Count(); ++i) records.insert(Child->ENumerator()->getAsLongint(i));
+    for (int32_t i = 0; i < Child->ENumerator()->Count(); ++i)
+      records.insert(Child->ENumerator()->getAsLongint(i));
     return records;
   }
   // SpeedIndexSearch over Text put on the clipboard.
@@ -150,8 +153,9 @@ TEST_F(IdentifierSearchTest, TheClipboardsIdentifiersAreFoundInEveryOpenDatabase
                     key150 = OpenBabelOne("inchikey", 150), smiles151 = OpenBabelOne("smi", 151);
   ASSERT_EQ(inchi8.rfind("InChI=1S/", 0), 0u);
   const std::string missingCAS = CASNumber(190);
-  const std::string text = "BBL123456\n" + key2 + "\n" + inchi8 + "\n" + smiles5 + "\n" + key150 + "\n" + smiles151 +
-                           "\n" + CASNumber(3) + "\n" + missingCAS + "\n" + CatalogueNumber(9) + "\n";
+  const std::string text = "BBL123456\n" + key2 + "\n" + inchi8 + "\n" + smiles5 + "\n" + key150 + "\n" +
+                           smiles151 + "\n" + CASNumber(3) + "\n" + missingCAS + "\n" + CatalogueNumber(9) +
+                           "\n";
 
   // Open Babel's keys of the identifiers decide which records hold them; the CAS and catalogue
   // numbers are found in the records' fields.
@@ -172,14 +176,15 @@ TEST_F(IdentifierSearchTest, TheClipboardsIdentifiersAreFoundInEveryOpenDatabase
   EXPECT_EQ(Set(second), expected(5, 10));
   // The missing ones: the catalogue number first, then the paired identifiers in the text's order,
   // then the CAS number searched as text.
-  const std::vector<std::string> report = {"Vitas BB ID: BBL123456", "InChIkey: " + key150, "SMILES: " + smiles151,
-                                           "CAS search: " + missingCAS};
+  const std::vector<std::string> report = {"Vitas BB ID: BBL123456", "InChIkey: " + key150,
+                                           "SMILES: " + smiles151, "CAS search: " + missingCAS};
   std::string listed;
   for (const std::string& line : report) listed += line + "\r\n";
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0],
-            "Listed below identifiers were not found in opened databases. Would you like to process them?\r\n" +
-                listed);
+  EXPECT_EQ(
+      Boxes()[0],
+      "Listed below identifiers were not found in opened databases. Would you like to process them?\r\n" +
+          listed);
   // Yes: the list in a text window of its own, which frees itself when closed.
   ASSERT_EQ(TextWindows().size(), 1u);
   TFormTextEdit* window = TextWindows()[0];
@@ -233,7 +238,8 @@ TEST_F(IdentifierSearchTest, AHeldClipboardIsTriedSixTimesAndGivenUpSilently) {
   });
   SearchClipboard(CatalogueNumber(3) + " BBL123456");
   ASSERT_EQ(tries.size(), 6u);
-  for (size_t i = 1; i < tries.size(); ++i) EXPECT_GE(tries[i] - tries[i - 1], std::chrono::milliseconds(100));
+  for (size_t i = 1; i < tries.size(); ++i)
+    EXPECT_GE(tries[i] - tries[i - 1], std::chrono::milliseconds(100));
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(Set(first), std::set<int32_t>{2});
   // Free again at the sixth try: the search runs.
@@ -252,7 +258,7 @@ TEST_F(IdentifierSearchTest, AHeldClipboardIsTriedSixTimesAndGivenUpSilently) {
 // The copy buttons give what Open Babel gives for each record's structure; without the export
 // password nothing is copied.
 TEST_F(IdentifierSearchTest, TheCopyButtonsGiveOpenBabelsInChIAndInChIKey) {
-  constexpr int32_t Records = 12;
+  constexpr int32_t Records = 30;
   TMDIChild* child = OpenCatalogue("copy", 1, Records);
   ASSERT_NE(child, nullptr);
   const std::vector<std::string> inchis = OpenBabelLines("inchi", 1, Records),

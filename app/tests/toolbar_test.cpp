@@ -4,7 +4,6 @@
 // field; the database labels opening the database's page and mail through the desktop opener. With
 // ZARN_SCREENSHOT_DIR set, the toolbar with its thumbnails and labels is saved as a picture.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -20,23 +19,23 @@
 #include "forms/ui/highlightstructure.h"
 #include "forms/ui/navigator.h"
 #include "platform/gui/buttons.h"
-#include "platform/gui/modal.h"
 #include "platform/gui/desktopopener.h"
 #include "platform/gui/extctrls.h"
+#include "platform/gui/grids.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/modal.h"
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
+#include "platform/rtl/classes.h"
 #include "platform/rtl/osfilename.h"
-#include "search/ui/sbuild.h"
-#include "spectra/dataicons.h"
-#include "spectra/splinespectrum.h"
-#include "spectra/ui/paintdata.h"
 #include "printing/dbprintforms.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/fielddef.h"
-#include "platform/rtl/classes.h"
-#include "platform/gui/grids.h"
-#include "platform/gui/menus.h"
+#include "search/ui/sbuild.h"
+#include "spectra/dataicons.h"
+#include "spectra/splinespectrum.h"
+#include "spectra/ui/paintdata.h"
 
 using namespace gui_test;
 
@@ -338,7 +337,8 @@ TEST_F(ToolbarTest, AThumbnailDraggedOntoAStructureReplacesIt) {
   ASSERT_TRUE(child->UpdateEnable());
   Drag(thumbnail, {8, 8}, structure, {structure->Width() / 2, structure->Height() / 2});
   EXPECT_EQ(structure->Molecule()->FAtom->NAtoms(), atoms);
-  EXPECT_EQ(StoryLines("Chemical structure was substituted by " + folder.Name("dropped.mol") + " structure"), 1);
+  EXPECT_EQ(StoryLines("Chemical structure was substituted by " + folder.Name("dropped.mol") + " structure"),
+            1);
 }
 
 // The query form's array page hands the spectrum it draws to the internal clipboard.
@@ -381,7 +381,8 @@ TEST_F(ToolbarTest, TheQueryFormsSpectrumJoinsTheThumbnails) {
   grid->PopupMenu()->ClosePopup();
   TMenuItem* add = nullptr;
   for (int32_t i = 0; i < grid->PopupMenu()->Items()->Count(); ++i)
-    if (grid->PopupMenu()->Items()->Items(i)->Caption() == "&Add to cash") add = grid->PopupMenu()->Items()->Items(i);
+    if (grid->PopupMenu()->Items()->Items(i)->Caption() == "&Add to cash")
+      add = grid->PopupMenu()->Items()->Items(i);
   ASSERT_NE(add, nullptr);
   ASSERT_TRUE(add->Enabled());
   PickMenuItem(add);
@@ -454,7 +455,8 @@ TEST_F(ToolbarTest, TheLabelsOpenTheDatabasesPageAndMailThroughTheDesktop) {
     ProcessEvents();
     const int32_t right = MainZarnForm->PanelTool->ClientWidth() - 4;
     EXPECT_EQ(MainZarnForm->LabelContact->Left() + MainZarnForm->LabelContact->Width(), right) << width;
-    EXPECT_EQ(MainZarnForm->LabelDescription->Left() + MainZarnForm->LabelDescription->Width(), right) << width;
+    EXPECT_EQ(MainZarnForm->LabelDescription->Left() + MainZarnForm->LabelDescription->Width(), right)
+        << width;
     EXPECT_EQ(MainZarnForm->LabelServer->Left() + MainZarnForm->LabelServer->Width(),
               MainZarnForm->LabelContact->Left() - 4)
         << width;

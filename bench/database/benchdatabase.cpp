@@ -74,13 +74,13 @@ void SwapBenchRecord(TFullEntryContent& Entry, TBenchRecord& Record) {
 }
 
 std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records,
-                                               bool IndexID) {
+                                               bool IndexID, bool IndexName) {
   if (FileExists(Base + "." + DefinitionFileExtension)) return nullptr;
   if (!CreatePrintFormStore()) RegisterPrintForms();
   auto content = std::make_unique<TFullDBContent>();
   AddField(*content, "InChIKey", ftv::ANSIString);
   AddField(*content, "ID", ftv::Integer, IndexID ? tfIndex : 0);
-  AddField(*content, "Name", ftv::ANSIString);
+  AddField(*content, "Name", ftv::ANSIString, IndexName ? tfIndex : 0);
   AddField(*content, "Weight", ftv::Real);
   std::unique_ptr<TDBManager> db;
   try {

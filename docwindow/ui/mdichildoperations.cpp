@@ -1,7 +1,7 @@
 // The identifier search over a document window's database and the dispatcher of its batch
 // operations.
+#include <algorithm>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,29 +41,44 @@ bool ChangesRecords(int32_t Code) {
 void TMDIChild::indexSearch(TStrings& idNative, TStrings& idInChIKey, TStrings& textData) {
   ExtractAllData();
   FDisplayMessage = false;
-  // The records found in the order first found, each with its reasons "<Label> <Text>".
+  // The records found in the order first found, each with its reasons "<Label> <Text>"; the line
+  // of each physical record found.
   std::vector<std::pair<int32_t, AnsiString>> lines;
-  std::unordered_map<int32_t, size_t> lineOf;
+  std::vector<int32_t> lineOf(static_cast<size_t>(std::max(DBManager->NTotalPhysical(), 0)) + 1, -1);
   // The index names physical records; when the set could not become every record, each is marked
-  // where the list holds it. The list's positions by physical number are made at the first hit.
+  // where the list holds it. A list in physical order is searched as it stands, another by its
+  // positions ordered by physical number, made at the first hit.
+  const TEnumerator& list = *FEnumerator;
+  const bool ascending = !list.IsSorted();
   TInt32List physicalOrder;
   bool ordered = false;
+  const auto logicalOf = [&](int32_t Physical) {
+    if (!ascending) return list.PhysicalToLogical(Physical, &physicalOrder);
+    const int32_t* first = list.List();
+    const int32_t* last = first + list.Count();
+    const int32_t* at = std::lower_bound(first, last, Physical);
+    return at != last && *at == Physical ? static_cast<int32_t>(at - first) + 1 : -1;
+  };
+  std::vector<int32_t> marked;
   const auto search = [&](const AnsiString& Key, const AnsiString& Label, const AnsiString& Text) {
     TInt32List found;
     if (TIndexManager* index = DBManager->IndexManager()) index->idSearch(Key, found);
-    if (found.Count() > 0 && !ordered) {
-      FEnumerator->PreparePhysicalOrder(physicalOrder);
+    if (found.Count() > 0 && !ascending && !ordered) {
+      list.PreparePhysicalOrder(physicalOrder);
       ordered = true;
     }
+    const AnsiString reason = Label + " " + Text;
     for (int32_t i = 0; i < found.Count(); ++i) {
       const int32_t physical = found.getAsLongint(i);
-      const int32_t logical = FEnumerator->PhysicalToLogical(physical, &physicalOrder);
-      if (logical >= 1 && logical <= Navigator->RecordCount()) SetRecordBookmark(logical, true);
-      const auto [at, added] = lineOf.emplace(physical, lines.size());
-      if (added) lines.emplace_back(physical, AnsiString());
-      AnsiString& reasons = lines[at->second].second;
-      if (!reasons.empty()) reasons += "; ";
-      reasons += Label + " " + Text;
+      if (const int32_t logical = logicalOf(physical); logical >= 1) marked.push_back(logical);
+      if (physical < 1 || static_cast<size_t>(physical) >= lineOf.size()) continue;
+      int32_t& line = lineOf[static_cast<size_t>(physical)];
+      if (line < 0) {
+        line = static_cast<int32_t>(lines.size());
+        lines.emplace_back(physical, reason);
+      } else {
+        lines[static_cast<size_t>(line)].second += "; " + reason;
+      }
     }
     return found.Count() > 0;
   };
@@ -76,20 +91,23 @@ void TMDIChild::indexSearch(TStrings& idNative, TStrings& idInChIKey, TStrings& 
     }
     // Found by the key, described by the text it came from (the InChI, SMILES, CAS number, ...).
     for (int32_t i = 0; i < idInChIKey.Count() && i < textData.Count(); ++i)
-      if (search(idInChIKey.Strings(i), IdentifierKindLabel(ObjToInt(textData.Objects(i))), textData.Strings(i)))
+      if (search(idInChIKey.Strings(i), IdentifierKindLabel(ObjToInt(textData.Objects(i))),
+                 textData.Strings(i)))
         SetFound(idInChIKey, i);
     for (int32_t i = idInChIKey.Count(); i < textData.Count(); ++i)
       if (search(textData.Strings(i), IdentifierKindLabels[5], textData.Strings(i)))
         textData.SetObjects(i, IntToObj(IdentifierFoundFlag));
+    Navigator->SetBookmarks(marked);
+    SyncGridSelection();
     if (Navigator->BookmarkCount() > 0) SpeedMakeSetClick(nullptr);
   } catch (...) {
     FDisplayMessage = true;
     throw;
   }
   FDisplayMessage = true;
-  TStringList described;
+  TStringList& described = CompoundDescription();
+  described.Clear();
   for (const auto& [physical, reasons] : lines) described.AddObject(reasons, IntToObj(physical));
-  CompoundDescription().Assign(described);
   ShowRecordDescription();
 }
 

@@ -32,9 +32,11 @@ bool Found(const TStrings& List, int32_t Index) {
 std::vector<AnsiString> NotFound(const TStrings& Catalogue, const TStrings& Keys, const TStrings& Texts) {
   std::vector<AnsiString> lines;
   for (int32_t i = 0; i < Catalogue.Count(); ++i)
-    if (!Found(Catalogue, i)) lines.push_back(CatalogueLabel(ObjToInt(Catalogue.Objects(i))) + " " + Catalogue.Strings(i));
+    if (!Found(Catalogue, i))
+      lines.push_back(CatalogueLabel(ObjToInt(Catalogue.Objects(i))) + " " + Catalogue.Strings(i));
   for (int32_t i = 0; i < Keys.Count() && i < Texts.Count(); ++i)
-    if (!Found(Keys, i)) lines.push_back(IdentifierKindLabel(ObjToInt(Texts.Objects(i))) + " " + Texts.Strings(i));
+    if (!Found(Keys, i))
+      lines.push_back(IdentifierKindLabel(ObjToInt(Texts.Objects(i))) + " " + Texts.Strings(i));
   for (int32_t i = Keys.Count(); i < Texts.Count(); ++i)
     if (!Found(Texts, i)) lines.push_back(IdentifierKindLabel(6) + " " + Texts.Strings(i));
   return lines;
@@ -63,10 +65,11 @@ void TMainZarnForm::SpeedIndexSearchClick(TObject*) {
   if (lines.empty()) return;
   AnsiString listed = "\r\n";
   for (const AnsiString& line : lines) listed += line + "\r\n";
-  if (MessageDlg(Format("Listed below identifiers were not found in opened databases. Would you like to process "
-                        "them?%s",
-                        listed),
-                 mtConfirmation, {mbYes, mbNo}) != mrYes)
+  if (MessageDlg(
+          Format("Listed below identifiers were not found in opened databases. Would you like to process "
+                 "them?%s",
+                 listed),
+          mtConfirmation, {mbYes, mbNo}) != mrYes)
     return;
   auto* window = new TFormTextEdit(this);
   window->SetCaption("Text edit");
@@ -84,6 +87,7 @@ void TMainZarnForm::SpeedCopyInChIClick(TObject* Sender) {
   // The structure leaves the database: its export right comes first.
   if (!doc->Manager()->ExportAccess()) return;
   TDrawMolecule& structure = *doc->CurrentStructure();
-  const AnsiString value = Sender == SpeedCopyInChI ? structure.calculateInChI() : structure.calculateInChIKey();
+  const AnsiString value =
+      Sender == SpeedCopyInChI ? structure.calculateInChI() : structure.calculateInChIKey();
   Clipboard()->SetAsText(value);
 }

@@ -115,10 +115,11 @@ void TMainZarnForm::BuildToolbar() {
   Bevel1->SetName("Bevel1");
   Bevel1->SetParent(PanelTool);
   Bevel1->SetBounds(288, 0, 2, PanelToolHeight);
-  SpeedIndexSearch = button("SpeedIndexSearch", 296, 23, 22,
-                            "Parse text data at clipboard for InChI, InChIKey, CAS, SMILES and Identifiers. Find "
-                            "and select structures in all opened databases",
-                            icon(QStyle::SP_FileDialogStart));
+  SpeedIndexSearch =
+      button("SpeedIndexSearch", 296, 23, 22,
+             "Parse text data at clipboard for InChI, InChIKey, CAS, SMILES and Identifiers. Find "
+             "and select structures in all opened databases",
+             icon(QStyle::SP_FileDialogStart));
   SpeedCopyInChI = button("SpeedCopyInChI", 324, 23, 22, "Copy InChI", icon(QStyle::SP_FileLinkIcon));
   SpeedCopyInChIKey =
       button("SpeedCopyInChIKey", 352, 23, 22, "Copy InChI key", icon(QStyle::SP_DriveNetIcon));
