@@ -46,14 +46,15 @@ void TMDIChild::indexSearch(TStrings& idNative, TStrings& idInChIKey, TStrings& 
   std::vector<std::pair<int32_t, AnsiString>> lines;
   std::vector<int32_t> lineOf(static_cast<size_t>(std::max(DBManager->NTotalPhysical(), 0)) + 1, -1);
   // The index names physical records; when the set could not become every record, each is marked
-  // where the list holds it. A list in physical order is searched as it stands, another by its
-  // positions ordered by physical number, made at the first hit.
+  // where the list first holds it. A list in physical order is searched as it stands, another by
+  // its positions ordered by physical number, made at the first hit (one listing a record twice
+  // item by item).
   const TEnumerator& list = *FEnumerator;
   const bool ascending = !list.IsSorted();
   TInt32List physicalOrder;
-  bool ordered = false;
+  bool ordered = false, repeats = false;
   const auto logicalOf = [&](int32_t Physical) {
-    if (!ascending) return list.PhysicalToLogical(Physical, &physicalOrder);
+    if (!ascending) return list.PhysicalToLogical(Physical, repeats ? nullptr : &physicalOrder);
     const int32_t* first = list.List();
     const int32_t* last = first + list.Count();
     const int32_t* at = std::lower_bound(first, last, Physical);
@@ -65,6 +66,9 @@ void TMDIChild::indexSearch(TStrings& idNative, TStrings& idInChIKey, TStrings& 
     if (TIndexManager* index = DBManager->IndexManager()) index->idSearch(Key, found);
     if (found.Count() > 0 && !ascending && !ordered) {
       list.PreparePhysicalOrder(physicalOrder);
+      for (int32_t i = 1; i < physicalOrder.Count() && !repeats; ++i)
+        repeats = list.AsLongint(physicalOrder.getAsLongint(i)) ==
+                  list.AsLongint(physicalOrder.getAsLongint(i - 1));
       ordered = true;
     }
     const AnsiString reason = Label + " " + Text;
