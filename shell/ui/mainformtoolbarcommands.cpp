@@ -107,6 +107,7 @@ void TMainZarnForm::AddCashItem(const TObject* Object) {
 
 void TMainZarnForm::AddToCash(TObject* Sender) {
   if (const TStructureWindow* control = StructureControlOf(Sender)) {
+    if (!control->Molecule()) return;
     TStructureIcon icon;
     icon.SetMolecule(control->Molecule());
     AddCashItem(&icon);
