@@ -109,11 +109,11 @@ void SwapBenchRecord(TFullEntryContent& Entry, TBenchRecord& Record) {
 
 namespace {
 
-std::unique_ptr<TDBManager> CreateBenchDatabase(const AnsiString& Base, bool IndexID) {
+std::unique_ptr<TDBManager> CreateBenchDatabase(const AnsiString& Base, bool IndexID, bool IndexName) {
   auto content = std::make_unique<TFullDBContent>();
   AddField(*content, "InChIKey", ftv::ANSIString);
   AddField(*content, "ID", ftv::Integer, IndexID ? tfIndex : 0);
-  AddField(*content, "Name", ftv::ANSIString);
+  AddField(*content, "Name", ftv::ANSIString, IndexName ? tfIndex : 0);
   AddField(*content, "Weight", ftv::Real);
   std::unique_ptr<TDBManager> db = CreateDatabase(Base, std::move(content));
   if (db) db->InitializeIDField(kBenchID);
@@ -130,8 +130,8 @@ bool AppendBenchRecord(TDBManager& DB, TBenchRecord& Record) {
 }  // namespace
 
 std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records,
-                                               bool IndexID) {
-  std::unique_ptr<TDBManager> db = CreateBenchDatabase(Base, IndexID);
+                                               bool IndexID, bool IndexName) {
+  std::unique_ptr<TDBManager> db = CreateBenchDatabase(Base, IndexID, IndexName);
   if (!db) return nullptr;
   for (TBenchRecord& record : Records)
     if (!AppendBenchRecord(*db, record)) return nullptr;
@@ -140,7 +140,7 @@ std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vect
 
 std::unique_ptr<TDBManager> BuildBenchDatabaseFromFile(const AnsiString& SdfPath, const AnsiString& Base,
                                                        size_t Limit, bool IndexID) {
-  std::unique_ptr<TDBManager> db = CreateBenchDatabase(Base, IndexID);
+  std::unique_ptr<TDBManager> db = CreateBenchDatabase(Base, IndexID, false);
   if (!db) return nullptr;
   bool appended = true;
   ForEachBenchRecord(SdfPath, Limit,

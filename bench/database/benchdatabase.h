@@ -47,9 +47,9 @@ void SwapBenchRecord(TFullEntryContent& Entry, TBenchRecord& Record);
 // fields and appends every record through AppendEntry. The open engine with "ID" as its key field,
 // or nil when the database could not be created or an append failed (nothing more is appended then).
 // The records are unchanged afterwards.
-// With IndexID the "ID" field also has an index.
+// With IndexID the "ID" field also has an index, with IndexName the "Name" field.
 std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records,
-                                               bool IndexID = false);
+                                               bool IndexID = false, bool IndexName = false);
 // The same database of the first Limit records of an SD file, read and appended one by one so that a
 // large file is never held whole.
 std::unique_ptr<TDBManager> BuildBenchDatabaseFromFile(const AnsiString& SdfPath, const AnsiString& Base,

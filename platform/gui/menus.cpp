@@ -163,6 +163,12 @@ TMenuItem* TMenuItem::ChildOf(const QAction* Action) const {
   return nullptr;
 }
 
+TMenu* TMenuItem::GetParentMenu() const {
+  const TMenuItem* root = this;
+  while (root->FParent) root = root->FParent;
+  return root->FMenu;
+}
+
 void TMenuItem::Click() {
   if (FAutoCheck) SetChecked(!FChecked);
   if (OnClick) OnClick(this);

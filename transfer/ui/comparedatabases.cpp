@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <string_view>
 #include <vector>
 
@@ -74,15 +73,6 @@ int32_t IdentifierField(TDBManager& DB, const AnsiString& Name) {
   for (int32_t i = 3; i < count; ++i)
     if (index->GetIsIndexField(i)) return i;
   return 0;
-}
-
-void PreparePhysicalOrder(TSide& Side) {
-  const TEnumerator& list = *Side.Child.ENumerator();
-  std::vector<int32_t> positions(static_cast<size_t>(list.Count()));
-  std::iota(positions.begin(), positions.end(), 0);
-  std::stable_sort(positions.begin(), positions.end(),
-                   [&list](int32_t a, int32_t b) { return list.AsLongint(a) < list.AsLongint(b); });
-  for (int32_t p : positions) Side.PhysicalOrder.Add(p);
 }
 
 bool PrepareKeys(TSide& Side, int32_t FieldNo, const TCompareDatabasesOptions& O) {
@@ -217,8 +207,8 @@ bool TComparison::Prepare() {
     FCursor = Screen->Cursor();
     Screen->SetCursor(crHourGlass);
   }
-  PreparePhysicalOrder(FDest);
-  if (!FSameWindow) PreparePhysicalOrder(FSrc);
+  FDest.Child.ENumerator()->PreparePhysicalOrder(FDest.PhysicalOrder);
+  if (!FSameWindow) FSrc.Child.ENumerator()->PreparePhysicalOrder(FSrc.PhysicalOrder);
   if (!PrepareKeys(FDest, FO.DestinationFieldNo, FO)) return false;
   if (FO.IsVisual) {
     FList = new TFormCompareList(MainWindow());
