@@ -5,11 +5,14 @@
 #include "engine/dbmanager.h"
 #include "engine/engineservices.h"
 #include "formats/sdfread.h"
+#include "molecule/atomarray.h"
 #include "molecule/drawingservices.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/pascalfile.h"
 #include "platform/rtl/sysutils.h"
 #include "printing/dbprintforms.h"
+#include "records/fullentrycontent.h"
+#include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 
@@ -73,8 +76,30 @@ void SwapBenchRecord(TFullEntryContent& Entry, TBenchRecord& Record) {
   Entry.EntryContent(kBenchWeight)->FR[0] = structure ? structure->MolWeight() : 0;
 }
 
+float BenchAtomValue(const TSimpleMolecule& Structure, uint32_t Atom) {
+  return static_cast<float>(Structure.FAtom->NA(Atom)) + 0.25f * static_cast<float>(Structure.FAtom->NB(Atom));
+}
+
+namespace {
+
+// "Charges" of the structure the record holds: a row an atom.
+void FillAtomValues(TFullEntryContent& Entry) {
+  TSingleEntry* charges = Entry.EntryContent(kBenchCharges);
+  const TDrawMolecule* structure = Entry.EntryContent(kBenchStructure)->FMolecule.get();
+  charges->EntryZero(false, "");
+  for (uint32_t a = 1; structure && a <= structure->FAtom->NAtoms(); ++a) {
+    charges->AddEmptyRow();
+    charges->SetPropValue(charges->FNRow, 1, "", BenchAtomValue(*structure, a));
+    TListar atom(1);
+    atom.PutData(1, static_cast<uint16_t>(a));
+    charges->SetAssignment(charges->FNRow, &atom);
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records,
-                                               bool IndexID) {
+                                               bool IndexID, bool AtomValues) {
   if (FileExists(Base + "." + DefinitionFileExtension)) return nullptr;
   if (!CreatePrintFormStore()) RegisterPrintForms();
   auto content = std::make_unique<TFullDBContent>();
@@ -82,6 +107,14 @@ std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vect
   AddField(*content, "ID", ftv::Integer, IndexID ? tfIndex : 0);
   AddField(*content, "Name", ftv::ANSIString);
   AddField(*content, "Weight", ftv::Real);
+  if (AtomValues) {
+    TSingleBase charges;
+    charges.FieldName = "Charges";
+    charges.FieldType = ftv::Real;
+    charges.ArraySize = 1;
+    charges.TypeFlag = tfAtomAssigned;
+    content->Add(&charges);
+  }
   std::unique_ptr<TDBManager> db;
   try {
     db = std::make_unique<TDBManager>(nullptr, nullptr, Base, std::move(content), "", false, false);
@@ -91,6 +124,7 @@ std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vect
   db->InitializeIDField(kBenchID);
   for (TBenchRecord& record : Records) {
     SwapBenchRecord(*db->FOneEntry, record);
+    if (AtomValues) FillAtomValues(*db->FOneEntry);
     const int32_t appended = db->AppendEntry(true);
     SwapBenchRecord(*db->FOneEntry, record);
     if (appended == 0) return nullptr;

@@ -19,6 +19,8 @@ class TFullEntryContent;
 // Field positions in a record of the benchmark database: the three fixed fields come first.
 inline constexpr int32_t kBenchStructure = 0, kBenchInChIKey = 3, kBenchID = 4, kBenchName = 5,
                          kBenchWeight = 6;
+// The optional atom-assigned real array "Charges": a row for every atom of the structure.
+inline constexpr int32_t kBenchCharges = 7;
 
 // One record of the SD file: the structure (connections and formula set) and its two data items;
 // an item the record lacks is empty or 0.
@@ -39,6 +41,10 @@ void SwapBenchRecord(TFullEntryContent& Entry, TBenchRecord& Record);
 // fields and appends every record through AppendEntry. The open engine with "ID" as its key field,
 // or nil when the database could not be created or an append failed (nothing more is appended then).
 // The records are unchanged afterwards.
-// With IndexID the "ID" field also has an index.
+// With IndexID the "ID" field also has an index; with AtomValues the records have "Charges", atom a
+// holding BenchAtomValue.
 std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vector<TBenchRecord>& Records,
-                                               bool IndexID = false);
+                                               bool IndexID = false, bool AtomValues = false);
+
+// The value of atom Atom in "Charges": its atomic number and a quarter of its bond count.
+float BenchAtomValue(const TSimpleMolecule& Structure, uint32_t Atom);

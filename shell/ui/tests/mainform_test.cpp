@@ -65,7 +65,9 @@ TEST_F(MainFormTest, TheWindowShowsItsMenusToolbarAndStatusBarAndFitsTheScreen) 
       enabled.insert(item->Name());
   EXPECT_EQ(enabled, (std::set<AnsiString>{"FileNewItem", "FileOpenItem", "FileExitItem",
                                            "FilePrinterSetupItem", "FileNewFormItem", "FileNewTableItem",
-                                           "ToolOptionsItem", "HelpContentItem", "HelpAboutItem"}));
+                                           "Lists1", "ToolOptionsItem", "PredictExternalItem",
+                                           "PredictPropertiesExternalItem", "HelpContentItem", "WWWZarnnews1",
+                                           "WWWExposureZarndata1", "HelpAboutItem"}));
 
   EXPECT_EQ(form->PanelTool->Height(), 33);
   EXPECT_EQ(form->PanelTool->Align(), alTop);
