@@ -21,6 +21,7 @@
 #include "bench/database/benchdatabase.h"
 #include "bench/support/sdfstructures.h"
 #include "drawing/editedmolecule.h"
+#include "drawing/layerservices.h"
 #include "engine/dbmanager.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
@@ -53,6 +54,7 @@ double Build(const std::string& File, const TGetStructure& Read) {
 }
 
 void BM_CreateFileForPrediction(benchmark::State& state) {
+  RegisterDrawingLayerServices();
   const char* dir = std::getenv("ZARN_BENCH_FOLDER");
   const std::filesystem::path folder =
       std::filesystem::path(dir && *dir ? dir : std::filesystem::temp_directory_path().string()) /
@@ -91,26 +93,26 @@ void BM_CreateFileForPrediction(benchmark::State& state) {
   double aloneSeconds = 0, windowSeconds = 0;
   for (auto _ : state) {
     size_t next = 0;
-    aloneSeconds = Build(alone, [&](TSimpleMolecule& m, std::vector<TAtomPropertyEntry>& entries, int32_t& nProp,
-                                    int32_t) {
-      const TLearnt& l = learnt[next++];
-      m.MoleculeCopy(l.Structure.get());
-      nProp = static_cast<int32_t>(l.Values.size());
-      std::copy(l.Values.begin(), l.Values.end(), entries.begin());
-      return static_cast<int32_t>(learnt.size() - next);
-    });
+    aloneSeconds = Build(
+        alone, [&](TSimpleMolecule& m, std::vector<TAtomPropertyEntry>& entries, int32_t& nProp, int32_t) {
+          const TLearnt& l = learnt[next++];
+          m.MoleculeCopy(l.Structure.get());
+          nProp = static_cast<int32_t>(l.Values.size());
+          std::copy(l.Values.begin(), l.Values.end(), entries.begin());
+          return static_cast<int32_t>(learnt.size() - next);
+        });
     TPredictionRecordSource source(*db, shown, kBenchCharges);
-    windowSeconds = Build(window, [&](TSimpleMolecule& m, std::vector<TAtomPropertyEntry>& entries,
-                                      int32_t& nProp, int32_t ACount) {
-      return source.NextPredictionStructure(m, entries, nProp, ACount);
-    });
+    windowSeconds = Build(
+        window, [&](TSimpleMolecule& m, std::vector<TAtomPropertyEntry>& entries, int32_t& nProp,
+                    int32_t ACount) { return source.NextPredictionStructure(m, entries, nProp, ACount); });
   }
   if (aloneSeconds < 0 || windowSeconds < 0) {
     state.SkipWithError("building failed");
     return;
   }
   const std::string made = Bytes(window + ".cdg");
-  if (made.size() < 1000 || made != Bytes(alone + ".cdg") || Bytes(window + ".sdg") != Bytes(alone + ".sdg")) {
+  if (made.size() < 1000 || made != Bytes(alone + ".cdg") ||
+      Bytes(window + ".sdg") != Bytes(alone + ".sdg")) {
     state.SkipWithError("the two builds wrote different code files");
     return;
   }
@@ -118,8 +120,8 @@ void BM_CreateFileForPrediction(benchmark::State& state) {
   state.counters["records/s"] = n / windowSeconds;
   state.counters["build alone records/s"] = n / aloneSeconds;
   state.counters["reading adds %"] = 100.0 * (windowSeconds - aloneSeconds) / aloneSeconds;
-  std::istringstream rdkit(RunBenchPython(
-      {std::string(ZARN_BENCH_DIR) + "/spheres_rdkit.py", sdf, std::to_string(RecordCount), std::to_string(MaxSphere)}));
+  std::istringstream rdkit(RunBenchPython({std::string(ZARN_BENCH_DIR) + "/spheres_rdkit.py", sdf,
+                                           std::to_string(RecordCount), std::to_string(MaxSphere)}));
   double rdkitCount = 0, rdkitSeconds = 0;
   rdkit >> rdkitCount >> rdkitSeconds;
   if (rdkitCount != n || rdkitSeconds <= 0) {

@@ -3,6 +3,8 @@
 // automation objects), and Diversity > "Find similar compounds..." running the analog search with
 // the packed parameters, which writes nothing without the export right. With ZARN_SCREENSHOT_DIR
 // set, the dialog is saved as a picture.
+#include "shell/ui/findsimilar.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +29,6 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/stringlist.h"
-#include "shell/ui/findsimilar.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/zarnapp.h"
 #include "shell/ui/zarndocobject.h"
@@ -43,8 +44,8 @@ class TCountedDoc : public TZarnDocObject {
   explicit TCountedDoc(int32_t Count) : FCount(Count) {}
   int32_t Get_DataFieldCount() override { return FCount; }
   AnsiString Get_DataFieldName(int32_t Index) override { return "F" + std::to_string(Index); }
-  bool GetFieldInfo(int32_t Index, int32_t& DataType, int32_t& ArraySize, bool& IsAssignedToAtom, bool& IsRange,
-                    bool& IsAutoIncrementedField) override {
+  bool GetFieldInfo(int32_t Index, int32_t& DataType, int32_t& ArraySize, bool& IsAssignedToAtom,
+                    bool& IsRange, bool& IsAutoIncrementedField) override {
     DataType = 5;
     ArraySize = 0;
     IsAssignedToAtom = IsRange = IsAutoIncrementedField = false;
@@ -197,24 +198,30 @@ TEST_F(FindSimilarTest, ProbeFilesOfAnyShapeGiveTheirFirstRecordsItems) {
   TStringList items;
   // A single molfile without "$$$$" is read to its end.
   const std::string single = folder.Write("single.mol", NCISampleRecord(3).Molfile + "> <CAS_ID>\n50-00-0\n");
-  EXPECT_EQ(ProbeDataItems(single, items), 0);
+  EXPECT_EQ(ProbeDataItems(single, items, 256), 0);
   EXPECT_EQ(items.Text(), "CAS_ID\r\n");
   // Only the first record counts; Windows line ends are the same.
   const std::string two = folder.Write("two.sdf", "x\r\n> <A>\r\n1\r\n$$$$\r\n> <ID>\r\n2\r\n$$$$\r\n");
-  EXPECT_EQ(ProbeDataItems(two, items), -1);
+  EXPECT_EQ(ProbeDataItems(two, items, 256), -1);
   EXPECT_EQ(items.Text(), "A\r\n");
   // Cut inside an item's header: the name runs to the end of the line.
   std::string text = NCISampleRecord(1).Molfile + "> <MOL_ID>\n17\n\n> <SUPP";
-  EXPECT_EQ(ProbeDataItems(folder.Write("cut.sdf", text), items), 0);
+  EXPECT_EQ(ProbeDataItems(folder.Write("cut.sdf", text), items, 256), 0);
   EXPECT_EQ(items.Text(), "MOL_ID\r\nSUPP\r\n");
   // Binary bytes, zero bytes and a line of four megabytes.
   std::mt19937 random(175);
   std::string noise(1 << 20, '\0');
   for (char& c : noise) c = static_cast<char>(random());
   noise += "\n> <" + std::string(4 << 20, 'Q') + ">\n> <ID\0X>\n";
-  ProbeDataItems(folder.Write("noise.sdf", noise), items);
+  ProbeDataItems(folder.Write("noise.sdf", noise), items, 256);
   for (int32_t i = 0; i < items.Count(); ++i) EXPECT_LE(items.Strings(i).size(), 4096u);
-  EXPECT_EQ(ProbeDataItems(folder.Name("missing.sdf"), items), -1);
+  // Only as many items as a byte can name; the last ID among them is chosen.
+  std::string many;
+  for (int32_t i = 0; i < 300; ++i)
+    many += "> <ITEM" + std::to_string(i) + (i == 200 || i == 280 ? "_ID" : "") + ">\n\n";
+  EXPECT_EQ(ProbeDataItems(folder.Write("many.sdf", many), items, 256), 200);
+  EXPECT_EQ(items.Count(), 256);
+  EXPECT_EQ(ProbeDataItems(folder.Name("missing.sdf"), items, 256), -1);
   EXPECT_EQ(items.Count(), 0);
 }
 

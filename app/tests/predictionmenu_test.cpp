@@ -8,6 +8,7 @@
 // With ZARN_SCREENSHOT_DIR set, the screen is saved at each window.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -179,7 +180,8 @@ TEST_F(PredictionMenuTest, TheShownRecordsBuildAFileThatPredictsAndIsBrowsed) {
   ProcessEvents();
   ASSERT_EQ(child->ENumerator()->Count(), static_cast<int32_t>(marked.size()));
   std::vector<int32_t> order;
-  for (int32_t i = 0; i < child->ENumerator()->Count(); ++i) order.push_back(child->ENumerator()->getAsLongint(i));
+  for (int32_t i = 0; i < child->ENumerator()->Count(); ++i)
+    order.push_back(child->ENumerator()->getAsLongint(i));
   MainZarnForm->Tools1->Click();
   ASSERT_TRUE(MainZarnForm->ToolCreatePredictItem->Enabled());
 
@@ -230,8 +232,11 @@ TEST_F(PredictionMenuTest, TheShownRecordsBuildAFileThatPredictsAndIsBrowsed) {
   std::vector<TFormPredictShow*> results = ResultWindows();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_GT(results[0]->HeaderPredicted->Items().Count(), 1);
-  EXPECT_EQ(results[0]->Left(), GetSystemMetrics(SM_CYCAPTION));
-  EXPECT_EQ(results[0]->Top(), GetSystemMetrics(SM_CYCAPTION));
+  // A real display's window system may move it by its frame.
+  if (QGuiApplication::platformName() == "offscreen") {
+    EXPECT_EQ(results[0]->Left(), GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(results[0]->Top(), GetSystemMetrics(SM_CYCAPTION));
+  }
   Shot("prediction_results.png");
   // A structure with nothing to predict shows no window.
   TSimpleMolecule empty;

@@ -77,7 +77,8 @@ void SwapBenchRecord(TFullEntryContent& Entry, TBenchRecord& Record) {
 }
 
 float BenchAtomValue(const TSimpleMolecule& Structure, uint32_t Atom) {
-  return static_cast<float>(Structure.FAtom->NA(Atom)) + 0.25f * static_cast<float>(Structure.FAtom->NB(Atom));
+  return static_cast<float>(Structure.FAtom->NA(Atom)) +
+         0.25f * static_cast<float>(Structure.FAtom->NB(Atom));
 }
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/dispatch.h"
 #include "platform/rtl/messages.h"
-#include "platform/rtl/osfilename.h"
 #include "platform/rtl/msgbox.h"
+#include "platform/rtl/osfilename.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "plugins/appobject.h"
@@ -28,7 +28,8 @@ Variant GetProperty(IDispatch& Object, const AnsiString& Name, std::vector<Varia
 }
 
 template <class T>
-T* Make(TForm* Form, int32_t Left, int32_t Top, int32_t Width, int32_t Height, const AnsiString& Caption = "") {
+T* Make(TForm* Form, int32_t Left, int32_t Top, int32_t Width, int32_t Height,
+        const AnsiString& Caption = "") {
   T* control = new T(Form);
   control->SetParent(Form);
   control->SetBounds(Left, Top, Width, Height);
@@ -43,13 +44,13 @@ bool IntegerIn(const AnsiString& Text, int32_t Low, int32_t High, int32_t& Value
 
 }  // namespace
 
-int32_t ProbeDataItems(const AnsiString& FileName, TStrings& Items) {
+int32_t ProbeDataItems(const AnsiString& FileName, TStrings& Items, int32_t MaxItems) {
   Items.Clear();
   std::ifstream in(OsFileName(FileName), std::ios::binary);
   std::streambuf* buffer = in ? in.rdbuf() : nullptr;
   int32_t selected = -1;
   AnsiString line;
-  for (bool end = buffer == nullptr; !end;) {
+  for (bool end = buffer == nullptr; !end && Items.Count() < MaxItems;) {
     // One line; of a longer one only its start counts.
     line.clear();
     for (;;) {
@@ -67,7 +68,8 @@ int32_t ProbeDataItems(const AnsiString& FileName, TStrings& Items) {
     const size_t open = line.find('<');
     if (open == AnsiString::npos) continue;
     const size_t close = line.find('>', open + 1);
-    const AnsiString name = line.substr(open + 1, close == AnsiString::npos ? AnsiString::npos : close - open - 1);
+    const AnsiString name =
+        line.substr(open + 1, close == AnsiString::npos ? AnsiString::npos : close - open - 1);
     const int32_t index = Items.Add(name);
     if (UpperCase(name).find("ID") != AnsiString::npos) selected = index;
   }
@@ -180,7 +182,8 @@ void TFormFindSimilar::WndProc(TMessage& Message) {
 void TFormFindSimilar::ReadProbeItems(const AnsiString& FileName) {
   EditSDfile->SetText(FileName);
   TStringList names;
-  const int32_t selected = ProbeDataItems(FileName, names);
+  // The chosen item's place travels in one byte too.
+  const int32_t selected = ProbeDataItems(FileName, names, LastPackedField + 1);
   ComboIDSDF->Items().Assign(names);
   ComboIDSDF->SetItemIndex(selected);
 }
@@ -231,7 +234,8 @@ void TFormFindSimilar::getData(AnsiString& fnSDF, AnsiString& fnList, uint32_t& 
   if (CheckNonfoundOutput->Checked()) flags |= foNotFound;
   idIndexes = (static_cast<uint32_t>(ComboIDSDF->ItemIndex()) & 0xFF) | ((field & 0xFF) << 8) |
               ((static_cast<uint32_t>(neighbours) & 0xFF) << 16) | (flags << 24);
-  sizes = static_cast<int32_t>((static_cast<uint32_t>(height) << 16) | (static_cast<uint32_t>(width) & 0xFFFF));
+  sizes =
+      static_cast<int32_t>((static_cast<uint32_t>(height) << 16) | (static_cast<uint32_t>(width) & 0xFFFF));
   double value = 0;
   if (TryStrToFloat(Trim(EditSimilarity->Text()), value)) threshold = static_cast<float>(value);
 }

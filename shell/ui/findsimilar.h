@@ -27,7 +27,8 @@ class TFormFindSimilar : public TForm {
   // The answers: the probe file, the results' base name, the packed indexes (byte 0 the SD data
   // item, byte 1 the database field, byte 2 the neighbours, byte 3 the output flags), the image
   // size (height shl 16 or width) and the threshold, left as it was when its text is no number.
-  void getData(AnsiString& fnSDF, AnsiString& fnList, uint32_t& idIndexes, int32_t& sizes, float& threshold) const;
+  void getData(AnsiString& fnSDF, AnsiString& fnList, uint32_t& idIndexes, int32_t& sizes,
+               float& threshold) const;
   // Reads the probe file's first record into ComboIDSDF.
   void ReadProbeItems(const AnsiString& FileName);
 
@@ -45,5 +46,6 @@ class TFormFindSimilar : public TForm {
 };
 
 // The data item names of an SD file's first record (its lines up to "$$$$" or the file's end) into
-// Items; the place of the last name that holds "ID" in any letter case, -1 when none does.
-int32_t ProbeDataItems(const AnsiString& FileName, TStrings& Items);
+// Items, at most MaxItems of them; the place of the last name that holds "ID" in any letter case, -1
+// when none does.
+int32_t ProbeDataItems(const AnsiString& FileName, TStrings& Items, int32_t MaxItems);

@@ -45,7 +45,8 @@ AnsiString ChosenPredictionFile(TComponent* Owner, const TMenuItem* Item, int32_
   AnsiString file;
   try {
     TOpenDialog dialog(Owner);
-    dialog.SetFilter(AnsiString(CodeFileDescription) + " (*." + CodeFileExtension + ")|*." + CodeFileExtension);
+    dialog.SetFilter(AnsiString(CodeFileDescription) + " (*." + CodeFileExtension + ")|*." +
+                     CodeFileExtension);
     dialog.SetDefaultExt(CodeFileExtension);
     dialog.SetOptions(dialog.Options() | ofFileMustExist);
     if (!dialog.Execute()) return "";
@@ -163,8 +164,9 @@ void TMainZarnForm::PredictItemClick(TObject* Sender) {
     // A window that cannot predict has said so and closes itself.
     if (closed) return;
     ++FPredShowCount;
-    const TPoint place = PredictionWindowPlace(FPredShowCount, GetSystemMetrics(SM_CYCAPTION), results->Width(),
-                                               results->Height(), Screen->Width(), Screen->Height());
+    const TPoint place =
+        PredictionWindowPlace(FPredShowCount, GetSystemMetrics(SM_CYCAPTION), results->Width(),
+                              results->Height(), Screen->Width(), Screen->Height());
     results->SetLeft(place.X);
     results->SetTop(place.Y);
     results->Show();

@@ -31,15 +31,24 @@ constexpr intptr_t FirstCustomTag = 100;
 // The job of a Threads entry's tag in the window; nil when none runs.
 TExportThread* EntryJob(const TMDIChild& Doc, intptr_t Tag) {
   switch (Tag) {
-    case 1: return Doc.FThreadSDF;
-    case 13: return Doc.FThreadRDF;
-    case 2: return Doc.FThreadJCAMP;
-    case 3: return Doc.FThreadCopy;
-    case 4: return Doc.FThreadList;
-    case 6: return Doc.FThreadLoadList;
-    case 7: return Doc.FThreadSort;
-    case 10: return Doc.FThreadExcel;
-    default: break;
+    case 1:
+      return Doc.FThreadSDF;
+    case 13:
+      return Doc.FThreadRDF;
+    case 2:
+      return Doc.FThreadJCAMP;
+    case 3:
+      return Doc.FThreadCopy;
+    case 4:
+      return Doc.FThreadList;
+    case 6:
+      return Doc.FThreadLoadList;
+    case 7:
+      return Doc.FThreadSort;
+    case 10:
+      return Doc.FThreadExcel;
+    default:
+      break;
   }
   const intptr_t custom = Tag - FirstCustomTag;
   return custom >= 0 && custom < static_cast<intptr_t>(Doc.FCustomListThread.size())

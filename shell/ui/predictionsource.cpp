@@ -70,9 +70,8 @@ int32_t TPredictionRecordSource::NextPredictionStructure(TSimpleMolecule& SMol,
   NProp = 0;
   const bool inside = FCount >= 1 && FCount <= static_cast<int32_t>(FRecords.size());
   // The engine's own record buffer is left to the window that shows it.
-  if (!inside ||
-      !FMC.ReadQuickEntryInExternal(FContent.get(), FFile, FRecords[static_cast<size_t>(FCount - 1)], FELast,
-                                    true, 0)) {
+  if (!inside || !FMC.ReadQuickEntryInExternal(FContent.get(), FFile,
+                                               FRecords[static_cast<size_t>(FCount - 1)], FELast, true, 0)) {
     SMol.MoleculeZero();
     return FRemain;
   }

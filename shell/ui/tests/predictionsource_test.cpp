@@ -1,4 +1,6 @@
 // The values a record gives a new prediction code file, and where the result windows of a run stand.
+#include "shell/ui/predictionsource.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 
 #include "core/undef.h"
 #include "records/singleentry.h"
-#include "shell/ui/predictionsource.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ std::unique_ptr<TSingleEntry> Single(float Value, const std::vector<uint16_t>& N
 }
 
 // An atom-assigned array of one column, a row a value and its atoms.
-std::unique_ptr<TSingleEntry> Rows(int32_t Type, const std::vector<std::pair<float, std::vector<uint16_t>>>& Data) {
+std::unique_ptr<TSingleEntry> Rows(int32_t Type,
+                                   const std::vector<std::pair<float, std::vector<uint16_t>>>& Data) {
   auto value = std::make_unique<TSingleEntry>(nullptr, Type, 1, false, true, nullptr);
   for (size_t r = 0; r < Data.size(); ++r) {
     value->AddEmptyRow();
