@@ -3,11 +3,13 @@
 // value on every atom), read as the command reads them, record after record through its record
 // source; beside it the build alone from the same structures and values held in memory, and RDKit
 // computing the atom environments of the same structures up to radius 3 (bench/spheres_rdkit.py)
-// in the same run. Both builds must write the same code file. The database is built in the temp
-// folder (or ZARN_BENCH_FOLDER) and kept for later runs.
+// in the same run; each build runs twice and its faster run counts. Both builds must write the same
+// code file. The database is built in the temp
+// folder (or ZARN_BENCH_FOLDER) and removed at the end.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -59,15 +61,14 @@ void BM_CreateFileForPrediction(benchmark::State& state) {
   const std::filesystem::path folder =
       std::filesystem::path(dir && *dir ? dir : std::filesystem::temp_directory_path().string()) /
       "zarn-predictionfile-bench";
+  std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string base = (folder / "charges").string();
   const std::string sdf = BenchSdfPath();
   std::unique_ptr<TDBManager> db;
-  if (!std::filesystem::exists(base + ".zov")) {
+  {
     std::vector<TBenchRecord> records = ReadBenchRecords(sdf, RecordCount);
     db = BuildBenchDatabase(base, records, false, true);
-  } else {
-    db = std::make_unique<TDBManager>(nullptr, nullptr, base + ".zov", nullptr, "", false, false);
   }
   if (!db || db->NTotalPhysical() != static_cast<int32_t>(RecordCount)) {
     state.SkipWithError("the benchmark database could not be built");
@@ -90,21 +91,28 @@ void BM_CreateFileForPrediction(benchmark::State& state) {
     }
   }
   const std::string alone = (folder / "alone").string(), window = (folder / "window").string();
-  double aloneSeconds = 0, windowSeconds = 0;
+  // Each build twice, in turn, the faster run of each counting: the machine's other work varies.
+  double aloneSeconds = 1e30, windowSeconds = 1e30;
+  const auto best = [](double& Best, double Seconds) {
+    Best = Seconds < 0 || Best < 0 ? -1 : std::min(Best, Seconds);
+  };
   for (auto _ : state) {
-    size_t next = 0;
-    aloneSeconds = Build(
-        alone, [&](TSimpleMolecule& m, std::vector<TAtomPropertyEntry>& entries, int32_t& nProp, int32_t) {
-          const TLearnt& l = learnt[next++];
-          m.MoleculeCopy(l.Structure.get());
-          nProp = static_cast<int32_t>(l.Values.size());
-          std::copy(l.Values.begin(), l.Values.end(), entries.begin());
-          return static_cast<int32_t>(learnt.size() - next);
-        });
-    TPredictionRecordSource source(*db, shown, kBenchCharges);
-    windowSeconds = Build(
-        window, [&](TSimpleMolecule& m, std::vector<TAtomPropertyEntry>& entries, int32_t& nProp,
-                    int32_t ACount) { return source.NextPredictionStructure(m, entries, nProp, ACount); });
+    for (int round = 0; round < 2; ++round) {
+      size_t next = 0;
+      best(aloneSeconds, Build(alone, [&](TSimpleMolecule& m, std::vector<TAtomPropertyEntry>& entries,
+                                          int32_t& nProp, int32_t) {
+             const TLearnt& l = learnt[next++];
+             m.MoleculeCopy(l.Structure.get());
+             nProp = static_cast<int32_t>(l.Values.size());
+             std::copy(l.Values.begin(), l.Values.end(), entries.begin());
+             return static_cast<int32_t>(learnt.size() - next);
+           }));
+      TPredictionRecordSource source(*db, shown, kBenchCharges);
+      best(windowSeconds, Build(window, [&](TSimpleMolecule& m, std::vector<TAtomPropertyEntry>& entries,
+                                            int32_t& nProp, int32_t ACount) {
+             return source.NextPredictionStructure(m, entries, nProp, ACount);
+           }));
+    }
   }
   if (aloneSeconds < 0 || windowSeconds < 0) {
     state.SkipWithError("building failed");
@@ -116,6 +124,8 @@ void BM_CreateFileForPrediction(benchmark::State& state) {
     state.SkipWithError("the two builds wrote different code files");
     return;
   }
+  db.reset();
+  std::filesystem::remove_all(folder);
   const double n = static_cast<double>(shown.size());
   state.counters["records/s"] = n / windowSeconds;
   state.counters["build alone records/s"] = n / aloneSeconds;

@@ -18,10 +18,8 @@ void AddAtomProperties(const TSingleEntry& Value, uint32_t NAtoms, int32_t ACoun
   const int32_t limit = std::min<int32_t>(MaxPropertyEntries, static_cast<int32_t>(StrProp.size()));
   const int32_t rows = Value.IsArrayValue() ? Value.FNRow : 1;
   for (int32_t row = 1; row <= rows && NProp < limit; ++row) {
-    AnsiString text;
-    float number = UndefReal;
     // Integers become reals, a value with units is taken in its field's unit.
-    Value.GetPropValue(row, 1, text, number);
+    const float number = Value.PropNumber(row, 1);
     const TRowAssignment atoms = Value.ReturnAssignment(row);
     if (number == UndefReal || !atoms) continue;
     const uint32_t listed = atoms->MaxIndex();
@@ -56,7 +54,9 @@ TPredictionRecordSource::TPredictionRecordSource(TDBManager& Engine, std::vector
       FRecords(std::move(Records)),
       FContent(std::make_unique<TFullEntryContent>(Engine.FDBContent.get(), Engine.FAllList, 0, 0)),
       FRemain(static_cast<int32_t>(FRecords.size())),
-      FFieldSphereNumber(FieldSphereNumber) {}
+      FFieldSphereNumber(FieldSphereNumber) {
+  if (std::is_sorted(FRecords.begin(), FRecords.end())) FReadAhead.Expect(FRecords.data(), FRecords.size());
+}
 
 TPredictionRecordSource::~TPredictionRecordSource() {
   if (FileOpen()) FileClose(FFile);
@@ -70,8 +70,8 @@ int32_t TPredictionRecordSource::NextPredictionStructure(TSimpleMolecule& SMol,
   NProp = 0;
   const bool inside = FCount >= 1 && FCount <= static_cast<int32_t>(FRecords.size());
   // The engine's own record buffer is left to the window that shows it.
-  if (!inside || !FMC.ReadQuickEntryInExternal(FContent.get(), FFile,
-                                               FRecords[static_cast<size_t>(FCount - 1)], FELast, true, 0)) {
+  if (!inside || !FReadAhead.Read(FMC, *FContent, FFile, FRecords[static_cast<size_t>(FCount - 1)], FELast,
+                                  true, 0, true)) {
     SMol.MoleculeZero();
     return FRemain;
   }

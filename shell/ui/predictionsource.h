@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/spheres.h"
+#include "engine/readahead.h"
 #include "platform/graphics/geometry.h"
 
 class TDBManager;
@@ -35,6 +36,8 @@ class TPredictionRecordSource {
   TDBManager& FMC;
   std::vector<int32_t> FRecords;
   std::unique_ptr<TFullEntryContent> FContent;
+  // Records in ascending order are read a block of neighbours at a time.
+  TQuickReadAhead FReadAhead;
   int FFile = -1;
   int32_t FCount = 0;
   int32_t FRemain = 0;
