@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/predfiles.h"
@@ -39,6 +40,7 @@
 #include "platform/gui/testing/harness.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
+#include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "shell/ui/mainform.h"
 
@@ -184,6 +186,34 @@ TEST_F(PredictionMenuTest, TheShownRecordsBuildAFileThatPredictsAndIsBrowsed) {
     order.push_back(child->ENumerator()->getAsLongint(i));
   MainZarnForm->Tools1->Click();
   ASSERT_TRUE(MainZarnForm->ToolCreatePredictItem->Enabled());
+
+  // A sub-table's number field is offered under the name of its atom-assigned record field (fields
+  // added for the look only: the records on disk do not hold them).
+  TFullDBContent& fields = *child->Manager()->FDBContent;
+  const int32_t stored = fields.Count();
+  for (const auto& [name, type, id, flag, parent] :
+       {std::tuple<const char*, int32_t, int32_t, uint8_t, int32_t>{"Peaks", 15, 40, tfAtomAssigned, 0},
+        {"Height", 4, 41, 0, 40}}) {
+    TSingleBase field;
+    field.FieldName = name;
+    field.FieldType = type;
+    field.ThisID = id;
+    field.TypeFlag = flag;
+    field.ParentID = parent;
+    fields.Add(&field);
+  }
+  std::vector<std::pair<std::string, intptr_t>> offered;
+  OnNextModal([&](TForm* Form) {
+    auto* define = dynamic_cast<TFormDefinePredict*>(Form);
+    ASSERT_NE(define, nullptr);
+    for (int32_t i = 0; i < define->ComboAssigned->Items().Count(); ++i)
+      offered.emplace_back(define->ComboAssigned->Items().Strings(i),
+                           ObjToInt(define->ComboAssigned->Items().Objects(i)));
+    Click(define->BitCancel);
+  });
+  PickMenuItem(MainZarnForm->ToolCreatePredictItem);
+  while (fields.Count() > stored) fields.Delete(fields.Count() - 1);
+  EXPECT_EQ(offered, (std::vector<std::pair<std::string, intptr_t>>{{"Charges", 3}, {"Peaks", stored + 1}}));
 
   const std::multiset<std::string> filesBefore = OpenFiles(folder.Path());
   const std::string made = folder.Name("learnt.cdg");
