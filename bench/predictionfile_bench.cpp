@@ -65,11 +65,7 @@ void BM_CreateFileForPrediction(benchmark::State& state) {
   std::filesystem::create_directories(folder);
   const std::string base = (folder / "charges").string();
   const std::string sdf = BenchSdfPath();
-  std::unique_ptr<TDBManager> db;
-  {
-    std::vector<TBenchRecord> records = ReadBenchRecords(sdf, RecordCount);
-    db = BuildBenchDatabase(base, records, false, true);
-  }
+  std::unique_ptr<TDBManager> db = BuildChargesBenchDatabase(sdf, base, RecordCount);
   if (!db || db->NTotalPhysical() != static_cast<int32_t>(RecordCount)) {
     state.SkipWithError("the benchmark database could not be built");
     return;

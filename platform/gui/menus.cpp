@@ -118,6 +118,12 @@ TMenuItem* TMenuItem::Find(const AnsiString& caption) const {
   return nullptr;
 }
 
+TMenu* TMenuItem::GetParentMenu() const {
+  const TMenuItem* root = this;
+  while (root->FParent) root = root->FParent;
+  return root->FMenu;
+}
+
 void TMenuItem::Click() {
   if (FAutoCheck) SetChecked(!FChecked);
   if (OnClick) OnClick(this);

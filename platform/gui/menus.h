@@ -52,6 +52,8 @@ class TMenuItem : public TComponent {
   TMenuItem* Items(int32_t index) const { return FItems.at(static_cast<size_t>(index)); }
   TMenuItem* operator[](int32_t index) const { return Items(index); }
   TMenuItem* Parent() const { return FParent; }
+  // The menu whose tree holds the item; nil for an item in no menu.
+  TMenu* GetParentMenu() const;
   int32_t MenuIndex() const;
   int32_t IndexOf(const TMenuItem* item) const;
   void Add(TMenuItem* item);

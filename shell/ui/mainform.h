@@ -32,6 +32,7 @@ class TMainMenu;
 class TMDIChild;
 class TMenuItem;
 class TOpenDialog;
+class TPaintData;
 class TPanel;
 class TPrintFormDescription;
 class TSaveDialog;
@@ -247,7 +248,9 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   int32_t StatusBarHeight() const override;
   void SetStatusPanel(int32_t Index, int32_t Width, const AnsiString& Text) override;
   void PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) override;
-  void AddToCash(TObject*) override {}
+  // Adds to the internal clipboard: a structure control's molecule (the control itself or an item
+  // of its popup menu), a spectrum, a structure icon or a picture icon; other senders add nothing.
+  void AddToCash(TObject* Sender) override;
   // A spectrum of a data form (spline, line, least-squares line, contour map or histogram) goes to
   // a file as a field value, through the field-data save dialog; other senders do nothing.
   void SaveGraphic(TObject* Sender) override;
@@ -261,6 +264,40 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void Lists1Click(TObject* Sender) override;
 
   void WndProc(TMessage& Message) override;
+
+  // The toolbar (mainformtoolbarcommands.cpp). The buttons that forward to the active document
+  // window's commands do nothing when the active child window is another kind of window.
+  void SpeedOpenClick(TObject* Sender);
+  void SpeedEditFieldsClick(TObject* Sender);
+  void SpeedSearchFindClick(TObject* Sender);
+  void SpeedEditFormClick(TObject* Sender);
+  void SpeedEditTableClick(TObject* Sender);
+  void SpeedTileHClick(TObject* Sender);
+  void SpeedTileVClick(TObject* Sender);
+  // The internal clipboard: a row of thumbnails after SpeedAdd that the user drags into records.
+  // SpeedAdd asks for a picture, structure or spectrum file; "Can not load file" when it does not
+  // read.
+  void SpeedAddClick(TObject* Sender);
+  // A thumbnail holding a copy of Object, 4 pixels after the last one; named after the active
+  // document window's current record.
+  void AddCashItem(const TObject* Object);
+  // Removes one thumbnail, closing its gap, or all of them when Thumbnail is nil.
+  void RemoveCashItem(TObject* Thumbnail);
+  // The thumbnails in the row, from left to right.
+  std::vector<TPaintData*> CashItems() const;
+  // The active database's web address: a file beside the database when one is named so, else an
+  // http or https address, opened by the desktop.
+  void LabelServerClick(TObject* Sender);
+  // A new mail to the active database's owner.
+  void LabelContactClick(TObject* Sender);
+  // The labels stand at the panel's right end, 4 pixels in.
+  void PanelLazyResize(TObject* Sender);
+  // The identifiers of the clipboard's text (mainformidsearch.cpp) are searched in every open
+  // document window; those no database holds are listed and offered in a text window.
+  void SpeedIndexSearchClick(TObject* Sender);
+  // The InChI (SpeedCopyInChI) or InChIKey (other senders) of the active document window's current
+  // structure replaces the clipboard's content, once the database's export right is given.
+  void SpeedCopyInChIClick(TObject* Sender);
 
   // Database links between document windows (mainformlinks.cpp). LinkRequest offers the document
   // windows the target may be (DatabaseName: the target's definition file; FieldName: its key
@@ -380,6 +417,10 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void UpdateThreadItems(TMDIChild* Doc);
   // The database's description, web link and owner's address at the toolbar's right end.
   void ShowDatabaseLabels(const TDBManager& Engine);
+  // The active child window when it is a document window.
+  TMDIChild* ActiveDocument() const;
+  // Places a new thumbnail after the row and hands its deletion to RemoveCashItem.
+  void PlaceCashItem(TPaintData* Thumbnail);
   std::vector<TForm*> ChildWindows() const;
 
   bool FGlobalClose = false;

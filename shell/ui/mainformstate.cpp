@@ -228,10 +228,7 @@ void TMainZarnForm::ShowDatabaseLabels(const TDBManager& Engine) {
   if (!Engine.FEMail.empty()) LabelContact->SetCaption("E-mail: " + Engine.FEMail);
   for (TLabel* label : {LabelDescription, LabelServer, LabelContact})
     label->SetVisible(!label->Caption().empty());
-  const int32_t right = PanelTool->ClientWidth() - 4;
-  LabelDescription->SetLeft(right - LabelDescription->Width());
-  LabelContact->SetLeft(right - LabelContact->Width());
-  LabelServer->SetLeft(LabelContact->Left() - 4 - LabelServer->Width());
+  PanelLazyResize(PanelTool);
 }
 
 void TMainZarnForm::SetDataValidity(bool Valid) {
