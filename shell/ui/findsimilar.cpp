@@ -13,6 +13,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "plugins/appobject.h"
+#include "printing/ui/dialogcontrols.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ constexpr size_t LineLimit = 4096;
 
 Variant GetProperty(IDispatch& Object, const AnsiString& Name, std::vector<Variant> Args = {}) {
   return DispatchByName(Object, Name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, Args);
-}
-
-template <class T>
-T* Make(TForm* Form, int32_t Left, int32_t Top, int32_t Width, int32_t Height,
-        const AnsiString& Caption = "") {
-  T* control = new T(Form);
-  control->SetParent(Form);
-  control->SetBounds(Left, Top, Width, Height);
-  if (!Caption.empty()) control->SetCaption(Caption);
-  return control;
 }
 
 // The whole text is an integer from Low to High.
@@ -83,44 +74,44 @@ TFormFindSimilar::TFormFindSimilar(TComponent* AOwner) : TForm(AOwner) {
   SetClientWidth(450);
   SetClientHeight(374);
   SetShowHint(true);
-  Label1 = Make<TLabel>(this, 8, 8, 400, 16, "Existing SD file with probe structures ");
-  EditSDfile = Make<TEdit>(this, 8, 26, 400, 22);
+  Label1 = PlaceControl<TLabel>(this, 8, 8, 400, 16, "Existing SD file with probe structures ");
+  EditSDfile = PlaceControl<TEdit>(this, 8, 26, 400, 22);
   EditSDfile->SetReadOnly(true);
-  SpeedBrowseSD = Make<TSpeedButton>(this, 414, 25, 28, 24, "...");
+  SpeedBrowseSD = PlaceControl<TSpeedButton>(this, 414, 25, 28, 24, "...");
   SpeedBrowseSD->SetHint("Browse for SD file");
-  Label2 = Make<TLabel>(this, 8, 54, 400, 16, "New files to save results");
-  EditListFile = Make<TEdit>(this, 8, 72, 400, 22);
+  Label2 = PlaceControl<TLabel>(this, 8, 54, 400, 16, "New files to save results");
+  EditListFile = PlaceControl<TEdit>(this, 8, 72, 400, 22);
   EditListFile->SetReadOnly(true);
-  SpeedSaveFile = Make<TSpeedButton>(this, 414, 71, 28, 24, "...");
+  SpeedSaveFile = PlaceControl<TSpeedButton>(this, 414, 71, 28, 24, "...");
   SpeedSaveFile->SetHint("Browse for file and directory to save results");
-  Label3 = Make<TLabel>(this, 8, 102, 210, 16, "ID field in SD files");
-  ComboIDSDF = Make<TComboBox>(this, 8, 120, 210, 24);
+  Label3 = PlaceControl<TLabel>(this, 8, 102, 210, 16, "ID field in SD files");
+  ComboIDSDF = PlaceControl<TComboBox>(this, 8, 120, 210, 24);
   ComboIDSDF->SetStyle(csDropDownList);
-  Label4 = Make<TLabel>(this, 232, 102, 210, 16, "ID field in database");
-  ComboIDBase = Make<TComboBox>(this, 232, 120, 210, 24);
+  Label4 = PlaceControl<TLabel>(this, 232, 102, 210, 16, "ID field in database");
+  ComboIDBase = PlaceControl<TComboBox>(this, 232, 120, 210, 24);
   ComboIDBase->SetStyle(csDropDownList);
-  Label5 = Make<TLabel>(this, 8, 154, 300, 16, "Maximal number of neighbours (less 20)");
-  Editneighhbours = Make<TEdit>(this, 342, 152, 100, 22);
+  Label5 = PlaceControl<TLabel>(this, 8, 154, 300, 16, "Maximal number of neighbours (less 20)");
+  Editneighhbours = PlaceControl<TEdit>(this, 342, 152, 100, 22);
   Editneighhbours->SetText("5");
-  Label6 = Make<TLabel>(this, 8, 182, 330, 16, "Similarity threshold (not recommended less 0.5)");
-  EditSimilarity = Make<TEdit>(this, 342, 180, 100, 22);
+  Label6 = PlaceControl<TLabel>(this, 8, 182, 330, 16, "Similarity threshold (not recommended less 0.5)");
+  EditSimilarity = PlaceControl<TEdit>(this, 342, 180, 100, 22);
   EditSimilarity->SetText("0.5");
-  CheckSDF = Make<TCheckBox>(this, 8, 212, 220, 20, "Generate SD file for analogs");
-  CheckList = Make<TCheckBox>(this, 8, 236, 220, 20, "Generate set file with analogs");
-  CheckExcel = Make<TCheckBox>(this, 232, 212, 210, 20, "Create excel table found analogs");
-  CheckNonfoundOutput = Make<TCheckBox>(this, 232, 236, 210, 20, "Output structures with non-");
-  Label9 = Make<TLabel>(this, 250, 256, 190, 16, "found analogs");
+  CheckSDF = PlaceControl<TCheckBox>(this, 8, 212, 220, 20, "Generate SD file for analogs");
+  CheckList = PlaceControl<TCheckBox>(this, 8, 236, 220, 20, "Generate set file with analogs");
+  CheckExcel = PlaceControl<TCheckBox>(this, 232, 212, 210, 20, "Create excel table found analogs");
+  CheckNonfoundOutput = PlaceControl<TCheckBox>(this, 232, 236, 210, 20, "Output structures with non-");
+  Label9 = PlaceControl<TLabel>(this, 250, 256, 190, 16, "found analogs");
   for (TCheckBox* box : {CheckSDF, CheckList, CheckExcel}) box->SetChecked(true);
-  Label7 = Make<TLabel>(this, 8, 284, 300, 16, "Structure image width (100-1000)");
-  EditWidth = Make<TEdit>(this, 342, 282, 100, 22);
+  Label7 = PlaceControl<TLabel>(this, 8, 284, 300, 16, "Structure image width (100-1000)");
+  EditWidth = PlaceControl<TEdit>(this, 342, 282, 100, 22);
   EditWidth->SetText("200");
-  Label8 = Make<TLabel>(this, 8, 312, 300, 16, "Structure image height (100-1000)");
-  EditHeight = Make<TEdit>(this, 342, 310, 100, 22);
+  Label8 = PlaceControl<TLabel>(this, 8, 312, 300, 16, "Structure image height (100-1000)");
+  EditHeight = PlaceControl<TEdit>(this, 342, 310, 100, 22);
   EditHeight->SetText("150");
-  BitOK = Make<TBitBtn>(this, 270, 342, 80, 26);
+  BitOK = PlaceControl<TBitBtn>(this, 270, 342, 80, 26);
   BitOK->SetKind(bkOK);
   BitOK->SetEnabled(false);
-  BitCancel = Make<TBitBtn>(this, 362, 342, 80, 26);
+  BitCancel = PlaceControl<TBitBtn>(this, 362, 342, 80, 26);
   BitCancel->SetKind(bkCancel);
   OpenDialog = new TOpenDialog(this);
   OpenDialog->SetFilter("SD file (*.sdf)|*.sdf");
