@@ -5,6 +5,7 @@
 #include "engine/dbmanager.h"
 #include "engine/engineservices.h"
 #include "formats/sdfread.h"
+#include "molecule/atomarray.h"
 #include "molecule/drawingservices.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/pascalfile.h"
@@ -109,19 +110,44 @@ void SwapBenchRecord(TFullEntryContent& Entry, TBenchRecord& Record) {
 
 namespace {
 
-std::unique_ptr<TDBManager> CreateBenchDatabase(const AnsiString& Base, bool IndexID, bool IndexName) {
+// With AtomValues the fields end with "Charges".
+std::unique_ptr<TDBManager> CreateBenchDatabase(const AnsiString& Base, bool IndexID, bool IndexName,
+                                                bool AtomValues = false) {
   auto content = std::make_unique<TFullDBContent>();
   AddField(*content, "InChIKey", ftv::ANSIString);
   AddField(*content, "ID", ftv::Integer, IndexID ? tfIndex : 0);
   AddField(*content, "Name", ftv::ANSIString, IndexName ? tfIndex : 0);
   AddField(*content, "Weight", ftv::Real);
+  if (AtomValues) {
+    TSingleBase charges;
+    charges.FieldName = "Charges";
+    charges.FieldType = ftv::Real;
+    charges.ArraySize = 1;
+    charges.TypeFlag = tfAtomAssigned;
+    content->Add(&charges);
+  }
   std::unique_ptr<TDBManager> db = CreateDatabase(Base, std::move(content));
   if (db) db->InitializeIDField(kBenchID);
   return db;
 }
 
-bool AppendBenchRecord(TDBManager& DB, TBenchRecord& Record) {
+// "Charges" of the structure the record holds: a row an atom.
+void FillAtomValues(TFullEntryContent& Entry) {
+  TSingleEntry* charges = Entry.EntryContent(kBenchCharges);
+  const TDrawMolecule* structure = Entry.EntryContent(kBenchStructure)->FMolecule.get();
+  charges->EntryZero(false, "");
+  for (uint32_t a = 1; structure && a <= structure->FAtom->NAtoms(); ++a) {
+    charges->AddEmptyRow();
+    charges->SetPropValue(charges->FNRow, 1, "", BenchAtomValue(*structure, a));
+    TListar atom(1);
+    atom.PutData(1, static_cast<uint16_t>(a));
+    charges->SetAssignment(charges->FNRow, &atom);
+  }
+}
+
+bool AppendBenchRecord(TDBManager& DB, TBenchRecord& Record, bool AtomValues = false) {
   SwapBenchRecord(*DB.FOneEntry, Record);
+  if (AtomValues) FillAtomValues(*DB.FOneEntry);
   const int32_t appended = DB.AppendEntry(true);
   SwapBenchRecord(*DB.FOneEntry, Record);
   return appended != 0;
@@ -145,6 +171,21 @@ std::unique_ptr<TDBManager> BuildBenchDatabaseFromFile(const AnsiString& SdfPath
   bool appended = true;
   ForEachBenchRecord(SdfPath, Limit,
                      [&](TBenchRecord& Record) { return appended = AppendBenchRecord(*db, Record); });
+  return appended ? std::move(db) : nullptr;
+}
+
+float BenchAtomValue(const TSimpleMolecule& Structure, uint32_t Atom) {
+  return static_cast<float>(Structure.FAtom->NA(Atom)) +
+         0.25f * static_cast<float>(Structure.FAtom->NB(Atom));
+}
+
+std::unique_ptr<TDBManager> BuildChargesBenchDatabase(const AnsiString& SdfPath, const AnsiString& Base,
+                                                      size_t Limit) {
+  std::unique_ptr<TDBManager> db = CreateBenchDatabase(Base, false, false, true);
+  if (!db) return nullptr;
+  bool appended = true;
+  ForEachBenchRecord(SdfPath, Limit,
+                     [&](TBenchRecord& Record) { return appended = AppendBenchRecord(*db, Record, true); });
   return appended ? std::move(db) : nullptr;
 }
 

@@ -21,6 +21,8 @@ class TFullEntryContent;
 // Field positions in a record of the benchmark database: the three fixed fields come first.
 inline constexpr int32_t kBenchStructure = 0, kBenchInChIKey = 3, kBenchID = 4, kBenchName = 5,
                          kBenchWeight = 6;
+// The field "Charges" of the database of BuildChargesBenchDatabase.
+inline constexpr int32_t kBenchCharges = 7;
 
 // One record of the SD file: the structure (connections and formula set) and its two data items;
 // an item the record lacks is empty or 0. Items holds the record's other data items in file order,
@@ -54,6 +56,13 @@ std::unique_ptr<TDBManager> BuildBenchDatabase(const AnsiString& Base, std::vect
 // large file is never held whole.
 std::unique_ptr<TDBManager> BuildBenchDatabaseFromFile(const AnsiString& SdfPath, const AnsiString& Base,
                                                        size_t Limit, bool IndexID = false);
+
+// The same database of the first Limit records of an SD file with one more field, "Charges" (an
+// atom-assigned real array): a row for every atom, which holds BenchAtomValue.
+std::unique_ptr<TDBManager> BuildChargesBenchDatabase(const AnsiString& SdfPath, const AnsiString& Base,
+                                                      size_t Limit);
+// The value of atom Atom in "Charges": its atomic number and a quarter of its bond count.
+float BenchAtomValue(const TSimpleMolecule& Structure, uint32_t Atom);
 
 // The catalogue fields of the catalogue benchmark database: the text fields "compoundID" and
 // "Supplier_String", then the supplier lists (text lists).

@@ -195,6 +195,7 @@ void TMainZarnForm::FormCreate(TObject*) {
   AboutBoxDlg1->SetVersion(GetVersionString("FileVersion"));
   LoadPlugins(*FHelpObject, ProgramArguments(), ProgramFilesFolder());
   AddPluginMenuItems();
+  AddPredictionMenus();
   Commonlistmanagement1->SetVisible(true);
   ASearch->SetVisible(ASearch->Count() > 0);
   const std::function<bool()>& loader = InChILoader();

@@ -206,6 +206,30 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // click runs its plug-in's command on the active document window's structure.
   void AddPluginMenuItems();
   void ServiceItemClick(TObject* Sender);
+  // Window > Threads: the entry's job window comes to the front (the print job's abort window, the
+  // query form for the search); a job that has ended says so.
+  void ShowThreadWindow(TObject* Item);
+  // Help's two pages: 0 the news page, 1 the data exposure page.
+  void OpenWebPage(int32_t PageIndex);
+  void WWWZarnnews1Click(TObject*) { OpenWebPage(0); }
+  void WWWExposureZarndata1Click(TObject*) { OpenWebPage(1); }
+  // Tools > Stored sets management...: the active document window's stored sets.
+  void Commonlistmanagement1Click(TObject* Sender);
+  // Diversity > Find similar compounds...: the analog search of an SD file's structures in the
+  // active database, after its export right was given.
+  void Findsimilarcompounds1Click(TObject* Sender);
+
+  // Prediction files (mainformprediction.cpp). Create builds a new code file from the atom-assigned
+  // values of the records the active window shows; Predict shows what a file predicts for a drawn
+  // structure; Predict description browses a file and may rename it.
+  void ToolCreatePredictItemClick(TObject* Sender);
+  void PredictItemClick(TObject* Sender);
+  void PredictDescriptionItemClick(TObject* Sender);
+  // The entries of known prediction file I (0-based) in both submenus, tag I + 1.
+  void AddPredictionMenuItems(int32_t I);
+  // Result windows opened in this run.
+  int32_t FPredShowCount = 0;
+
   // The Window menu's commands.
   void WindowCascadeItemClick(TObject* Sender);
   void WindowTileItemClick(TObject* Sender, TTileMode Mode);
@@ -236,7 +260,8 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   TObject* GetSelectedTemplate(TObject* aChild) override;
   bool CannotUpdate() const override { return FCannotUpdate; }
   void SetCannotUpdate(bool Value) override { FCannotUpdate = Value; }
-  void Lists1Click(TObject*) override {}
+  // Edit > Lists...: the value-list tools over the program's list set.
+  void Lists1Click(TObject* Sender) override;
 
   void WndProc(TMessage& Message) override;
 
@@ -340,6 +365,11 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
 
  private:
   void BuildMainMenu();
+  // The external-file entries' handlers and the entries of the prediction files found at start.
+  void AddPredictionMenus();
+  // The entries of the prediction files known from place Before on (a separator first when they
+  // are the first).
+  void AddNewPredictionMenuItems(int32_t Before);
   void BuildToolbar();
   void BuildStatusBar();
   // The window is never narrower than the toolbar up to SpeedAdd, its frames and 120 pixels more,

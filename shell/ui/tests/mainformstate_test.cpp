@@ -60,10 +60,9 @@ TEST_P(MenuStateTest, TheWindowCommandsFollowTheNumberOfDocumentWindows) {
                                                 {"SpeedTileH", c.tiling},
                                                 {"SpeedTileV", c.tiling}};
   EXPECT_EQ(WindowStates(form), expected);
-  // Diversity of dataset needs a window of more than one record (each database here holds two);
-  // commands whose work is not built yet stay disabled in every situation.
+  // The diversity commands need a window of more than one record (each database here holds two).
   EXPECT_EQ(form->Diversity1->Enabled(), c.windows > 0);
-  EXPECT_FALSE(form->Findsimilarcompounds1->Enabled());
+  EXPECT_EQ(form->Findsimilarcompounds1->Enabled(), c.windows > 0);
   // Deleting a database needs the active one in update mode, which a database opened for reading
   // is not.
   EXPECT_FALSE(form->FileDeleteItem->Enabled());
