@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
+#include <cstring>
+
 #include "analysis/predfiles.h"
+#include "core/story.h"
 #include "docwindow/ui/queryhighlight.h"
 #include "drawing/layerservices.h"
 #include "editor/ui/sedial.h"
@@ -11,6 +14,7 @@
 #include "forms/ui/formedit.h"
 #include "platform/graphics/printer.h"
 #include "platform/gui/application.h"
+#include "platform/gui/menus.h"
 #include "plugins/custstr.h"
 #include "printing/dbprintforms.h"
 #include "printing/ui/graphicobjectprops.h"
@@ -36,6 +40,14 @@
 #include "transfer/ui/recordclipboard.h"
 
 void RegisterProgramServices() {
+  // The history log names the acting control or menu item by its caption, else its hint.
+  SetStoryPropertyReader([](const TObject& Sender, const char* Name) -> AnsiString {
+    const bool caption = std::strcmp(Name, "Caption") == 0;
+    if (const auto* item = dynamic_cast<const TMenuItem*>(&Sender)) return caption ? item->Caption() : item->Hint();
+    if (const auto* control = dynamic_cast<const TControl*>(&Sender))
+      return caption ? control->Caption() : control->Hint();
+    return {};
+  });
   RegisterDrawingLayerServices();
   RegisterStructureWindowRecordTarget();
   RegisterStructurePluginRegistry({CustomStructureCount, GetCustomStructureInfo});

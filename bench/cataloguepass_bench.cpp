@@ -1,44 +1,45 @@
-// The supplier-row consolidation of a 500,000-record catalogue database (25 data files of 20,000
-// records, generated once into ZARN_CATALOGUE_PASS_DIR, default /tmp/zarn-cataloguepass-bench):
-// every compound has three to six supplier rows, among them a name repeated in another letter case
-// and a nameless row, and every 50th has no structure. Beside it, SQLite keeps the first row of each
-// name (letter case ignored) and builds the supplier summary of each kept compound into a new
-// table, from the same rows in the same run (synchronous=OFF). Rates are records per second; both
-// sides must keep the same number of compounds and supplier rows.
+// The supplier-row consolidation of the 500,000-record catalogue benchmark database: the bench
+// generator's SD file in its repeat mode with supplier lists (the NCI sample repeated; one to four
+// suppliers a compound, the first of them again in capitals, one identifier row too many and one salt
+// row too few), made into a database by the bench database tool (make_bench_database --catalogue)
+// once, into ZARN_CATALOGUE_PASS_DIR (default /tmp/zarn-cataloguepass-bench). Beside it, SQLite keeps
+// the first row of each name (letter case ignored) of the compounds with a structure and builds the
+// supplier summary of each into a new table, from the same rows (read from our records before the
+// timing, the lists already aligned with the names) in the same run (synchronous=OFF). Rates are
+// records per second; both sides must keep the number of compounds and supplier rows counted from
+// the records, and give every 997th compound the same summary.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/database/benchdatabase.h"
+#include "bench/support/benchsteps.h"
 #include "docwindow/cataloguepasses.h"
 #include "drawing/drawmolecule.h"
 #include "drawing/layerservices.h"
-#include "engine/datafiles.h"
 #include "engine/dbmanager.h"
-#include "formats/smiles/smilesparser.h"
-#include "molecule/drawingservices.h"
-#include "platform/rtl/pascalfile.h"
+#include "molecule/atomarray.h"
+#include "platform/rtl/ansi.h"
+#include "platform/rtl/process.h"
 #include "printing/dbprintforms.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
-#include "schema/fielddef.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t Records = 500000, PerFile = 20000;
-const char* const Lists[] = {"SupplierName", "SupplierIDs", "Weight",  "CompoundIDs",
-                             "Saltdata",     "Price",       "isGramm", "chemistData"};
-const char* const Smiles[] = {"CCO", "c1ccccc1O", "CC(=O)Nc1ccc(O)cc1", "OC(=O)c1ccccc1OC(C)=O",
-                              "CN1CCC[C@H]1c1cccnc1"};
+constexpr int32_t Records = 500000, Sampled = 997;
 
 double Seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -56,18 +57,14 @@ std::string Root() {
   return env && *env ? env : "/tmp/zarn-cataloguepass-bench";
 }
 
-std::string DataFile(const std::string& Base, int32_t n) {
-  return TableFileName(Base, 0, DataFileExtension(n));
+std::vector<std::string> Rows(const TFullEntryContent& Record, const char* Name) {
+  std::vector<std::string> rows;
+  const TSingleEntry* value = Record.ContentFromName(Name);
+  for (int32_t i = 0; i < value->FStrings->Count(); ++i) rows.push_back(value->FStrings->Strings(i));
+  return rows;
 }
 
-void SetRows(TFullEntryContent& Record, const char* Name, const std::vector<std::string>& Rows) {
-  TSingleEntry* value = Record.ContentFromName(Name);
-  value->FStrings->Clear();
-  for (const std::string& row : Rows) value->FStrings->Add(row);
-  value->FNRow = static_cast<uint16_t>(Rows.size());
-}
-
-// The pristine data files, their SQLite rows, and the counts both sides must reach.
+// The pristine database, its SQLite rows, and the counts both sides must reach.
 struct TData {
   std::string Pristine, Work, Sql;
   int64_t KeptRecords = 0, KeptRows = 0;
@@ -75,7 +72,7 @@ struct TData {
   TData() {
     const std::string root = Root();
     Pristine = root + "/pristine";
-    Work = root + "/work/catalogue";
+    Work = root + "/work";
     Sql = root + "/suppliers.sqlite";
     if (!fs::exists(root + "/complete")) Make(root);
     FILE* counts = std::fopen((root + "/complete").c_str(), "r");
@@ -88,109 +85,61 @@ struct TData {
 
   void Make(const std::string& root) {
     fs::remove_all(root);
-    fs::create_directories(root + "/pristine");
-    {
-      auto content = std::make_unique<TFullDBContent>();
-      int32_t id = 5001;
-      for (const char* name : {"compoundID", "Supplier_String"}) {
-        TSingleBase field;
-        field.FieldName = name;
-        field.FieldType = ftv::ANSIString;
-        field.ThisID = id++;
-        content->Add(&field);
-      }
-      for (const char* name : Lists) {
-        TSingleBase field;
-        field.FieldName = name;
-        field.FieldType = ftv::ANSIString;
-        field.ArraySize = 1;
-        field.ThisID = id++;
-        content->Add(&field);
-      }
-      TDBManager db(nullptr, nullptr, Pristine + "/catalogue", std::move(content), "", false, false);
-    }
-    std::vector<std::unique_ptr<TDrawMolecule>> molecules;
-    for (const char* smiles : Smiles) {
-      auto mol = std::make_unique<TDrawMolecule>();
-      if (!SmilesToMolecule(smiles, *mol, true)) std::abort();
-      mol->DefineConn();
-      mol->DetermineFormula();
-      DrawingServices().CalculateAllIndeces(*mol);
-      molecules.push_back(std::move(mol));
-    }
+    fs::create_directories(Pristine);
+    const std::string sdf = root + "/suppliers.sdf";
+    RunBenchTool("/usr/bin/python3", {std::string(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", sdf,
+                                      std::to_string(Records), "--suppliers"});
+    RunBenchTool(ZARN_MAKE_BENCH_DATABASE, {"--catalogue", sdf, Pristine + "/catalogue"});
+    fs::remove(sdf);
+
     sqlite3* sql = nullptr;
     Check(sqlite3_open(Sql.c_str(), &sql), sql);
-    Check(
-        sqlite3_exec(
-            sql,
-            "PRAGMA synchronous=OFF; CREATE TABLE rec(id INTEGER PRIMARY KEY, compound TEXT, atoms INTEGER);"
-            "CREATE TABLE sup(rec INTEGER, row INTEGER, name TEXT, sid TEXT, weight TEXT, cid TEXT, "
-            "salt TEXT, price TEXT, gramm TEXT); BEGIN",
-            nullptr, nullptr, nullptr),
-        sql);
+    Check(sqlite3_exec(sql,
+                       "PRAGMA synchronous=OFF; CREATE TABLE rec(id INTEGER PRIMARY KEY, compound TEXT, "
+                       "atoms INTEGER); CREATE TABLE sup(rec INTEGER, row INTEGER, name TEXT, sid TEXT, "
+                       "weight TEXT, cid TEXT, salt TEXT, price TEXT, gramm TEXT); BEGIN",
+                       nullptr, nullptr, nullptr),
+          sql);
     sqlite3_stmt *insertRec = nullptr, *insertSup = nullptr;
     Check(sqlite3_prepare_v2(sql, "INSERT INTO rec VALUES (?, ?, ?)", -1, &insertRec, nullptr), sql);
     Check(sqlite3_prepare_v2(sql, "INSERT INTO sup VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &insertSup,
                              nullptr),
           sql);
-    TDBManager db(nullptr, nullptr, Pristine + "/catalogue", nullptr, "", false, true);
-    TFullEntryContent record(db.FDBContent.get(), nullptr, 0, 0);
-    std::mt19937 random(171);
-    const char* const names[] = {"Acme", "Borax", "Chemco", "Delta", "Enamine", "Fluka", "Gelest", "Hampton"};
+    TDBManager db(nullptr, nullptr, Pristine + "/catalogue", nullptr, "", true, false);
+    if (db.NTotalPhysical() != Records) std::abort();
     int64_t keptRecords = 0, keptRows = 0;
-    File f;
-    for (int32_t k = 0; k < Records; ++k) {
-      if (k % PerFile == 0) {
-        if (k > 0) CloseFile(f);
-        AssignFile(f, DataFile(Pristine + "/catalogue", k / PerFile));
-        Rewrite(f, 1);
-      }
-      for (int32_t i = 0; i < record.Count(); ++i)
-        record.EntryContent(static_cast<uint32_t>(i))->EntryZero(false, "");
-      const bool atoms = k % 50 != 0;
-      // A record without atoms keeps the emptied structure.
-      if (atoms)
-        record.EntryContent(0)->FMolecule->MoleculeCopy(
-            molecules[static_cast<size_t>(k) % molecules.size()].get());
-      const std::string compound = "C" + std::to_string(k + 1);
-      record.ContentFromName("compoundID")->FS[0] = compound;
-      // Three to six rows: distinct names, then one of them again in capitals and a nameless row.
-      const int32_t distinct = 1 + static_cast<int32_t>(random() % 4);
-      std::vector<std::string> rowNames;
-      for (int32_t r = 0; r < distinct; ++r) rowNames.push_back(names[(k + 3 * r) % 8]);
-      std::string again = rowNames[0];
-      for (char& c : again) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      rowNames.push_back(again);
-      rowNames.push_back("");
-      std::vector<std::vector<std::string>> columns(8);
-      for (size_t r = 0; r < rowNames.size(); ++r) {
-        columns[0].push_back(rowNames[r]);
-        for (size_t c = 1; c < 8; ++c)
-          columns[c].push_back(std::string(Lists[c]).substr(0, 3) + std::to_string(k) + "-" +
-                               std::to_string(r));
-      }
-      for (size_t c = 0; c < 8; ++c) SetRows(record, Lists[c], columns[c]);
-      if (record.SaveToFile(f, 0) <= 0) std::abort();
-      sqlite3_bind_int(insertRec, 1, k + 1);
+    for (int32_t k = 1; k <= Records; ++k) {
+      if (!db.ReadEntry(k)) std::abort();
+      const TFullEntryContent& record = *db.FOneEntry;
+      const TDrawMolecule* structure = record.EntryContent(0)->FMolecule.get();
+      const bool atoms = structure && structure->FAtom->NAtoms() > 0;
+      const std::string compound = record.ContentFromName("compoundID")->FS[0];
+      sqlite3_bind_int(insertRec, 1, k);
       sqlite3_bind_text(insertRec, 2, compound.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_int(insertRec, 3, atoms ? 1 : 0);
       Check(sqlite3_step(insertRec), sql);
       sqlite3_reset(insertRec);
-      for (size_t r = 0; r < rowNames.size(); ++r) {
-        sqlite3_bind_int(insertSup, 1, k + 1);
+      const std::vector<std::string> names = Rows(record, "SupplierName");
+      std::vector<std::vector<std::string>> lists;
+      for (size_t c = 1; c < 7; ++c) lists.push_back(Rows(record, kBenchSupplierLists[c]));
+      std::set<std::string> seen;
+      for (size_t r = 0; r < names.size(); ++r) {
+        sqlite3_bind_int(insertSup, 1, k);
         sqlite3_bind_int(insertSup, 2, static_cast<int>(r));
-        for (int c = 0; c < 7; ++c)
-          sqlite3_bind_text(insertSup, c + 3, columns[static_cast<size_t>(c)][r].c_str(), -1,
-                            SQLITE_TRANSIENT);
+        sqlite3_bind_text(insertSup, 3, names[r].c_str(), -1, SQLITE_TRANSIENT);
+        for (size_t c = 0; c < lists.size(); ++c) {
+          const std::string cell = r < lists[c].size() ? lists[c][r] : std::string();
+          sqlite3_bind_text(insertSup, static_cast<int>(c) + 4, cell.c_str(), -1, SQLITE_TRANSIENT);
+        }
         Check(sqlite3_step(insertSup), sql);
         sqlite3_reset(insertSup);
+        if (!names[r].empty()) seen.insert(AnsiLowerCase(names[r]));
       }
       if (atoms) {
         ++keptRecords;
-        keptRows += distinct;
+        keptRows += static_cast<int64_t>(seen.size());
       }
     }
-    CloseFile(f);
     sqlite3_finalize(insertRec);
     sqlite3_finalize(insertSup);
     Check(sqlite3_exec(sql, "COMMIT", nullptr, nullptr, nullptr), sql);
@@ -207,36 +156,52 @@ TData& Data() {
   return data;
 }
 
+// The rates of every repetition; at the end the medians' ratio is printed.
 struct TFigures {
-  double Ours = 0, Sql = 0;
+  std::vector<double> Ours, Sql;
+  std::map<std::string, std::string> Summaries;  // our "Supplier_String" of sampled compounds
+  ~TFigures() {
+    if (!Ours.empty() && !Sql.empty())
+      std::printf("median records/s: ours %.0f, SQLite %.0f, ratio %.2f\n", Median(Ours), Median(Sql),
+                  Median(Ours) / Median(Sql));
+  }
 } figures;
 
 void BM_ConsolidateSupplierRows(benchmark::State& state) {
   TData& d = Data();
   int64_t records = 0, rows = 0;
   for (auto _ : state) {
-    fs::remove_all(fs::path(d.Work).parent_path());
-    fs::copy(d.Pristine, fs::path(d.Work).parent_path());
-    auto db = std::make_unique<TDBManager>(nullptr, nullptr, d.Work, nullptr, "", true, false);
+    fs::remove_all(d.Work);
+    fs::copy(d.Pristine, d.Work);
+    auto db = std::make_unique<TDBManager>(nullptr, nullptr, d.Work + "/catalogue", nullptr, "", true, false);
     const double start = Seconds();
     if (ConsolidateSupplierRows(*db, nullptr) != TPassEnd::Done) std::abort();
     const double seconds = Seconds() - start;
     state.SetIterationTime(seconds);
-    figures.Ours = std::max(figures.Ours, Records / seconds);
+    figures.Ours.push_back(Records / seconds);
     records = db->NTotalPhysical();
     rows = 0;
-    for (int32_t k = 1; k <= records; k += 997)
-      rows += db->ReadEntry(k) ? db->FOneEntry->ContentFromName("SupplierName")->NRow() : 0;
+    figures.Summaries.clear();
+    for (int32_t k = 1; k <= records; ++k) {
+      if (!db->ReadEntry(k)) std::abort();
+      rows += db->FOneEntry->ContentFromName("SupplierName")->NRow();
+      if (k % Sampled == 0)
+        figures.Summaries[db->FOneEntry->ContentFromName("compoundID")->FS[0]] =
+            db->FOneEntry->ContentFromName("Supplier_String")->FS[0];
+    }
   }
-  if (records != d.KeptRecords) state.SkipWithError("the pass kept another number of records");
-  state.counters["records/s"] = figures.Ours;
+  fs::remove_all(d.Work);
+  if (records != d.KeptRecords || rows != d.KeptRows)
+    state.SkipWithError("the pass kept other compounds or supplier rows");
+  state.counters["records/s"] = figures.Ours.empty() ? 0 : figures.Ours.back();
   state.counters["kept"] = static_cast<double>(records);
-  benchmark::DoNotOptimize(rows);
+  state.counters["rows"] = static_cast<double>(rows);
 }
 
 void BM_SQLiteGrouping(benchmark::State& state) {
   TData& d = Data();
   int64_t records = 0, rows = 0;
+  size_t agreeing = 0;
   for (auto _ : state) {
     sqlite3* sql = nullptr;
     Check(sqlite3_open(d.Sql.c_str(), &sql), sql);
@@ -257,7 +222,7 @@ void BM_SQLiteGrouping(benchmark::State& state) {
         sql);
     const double seconds = Seconds() - start;
     state.SetIterationTime(seconds);
-    figures.Sql = std::max(figures.Sql, Records / seconds);
+    figures.Sql.push_back(Records / seconds);
     sqlite3_stmt* count = nullptr;
     Check(sqlite3_prepare_v2(sql, "SELECT (SELECT COUNT(*) FROM tidy), (SELECT COUNT(*) FROM kept)", -1,
                              &count, nullptr),
@@ -266,12 +231,28 @@ void BM_SQLiteGrouping(benchmark::State& state) {
     records = sqlite3_column_int64(count, 0);
     rows = sqlite3_column_int64(count, 1);
     sqlite3_finalize(count);
+    sqlite3_stmt* summary = nullptr;
+    Check(sqlite3_prepare_v2(sql,
+                             "SELECT t.summary FROM tidy t JOIN rec r ON r.id = t.rec WHERE r.compound = ?",
+                             -1, &summary, nullptr),
+          sql);
+    agreeing = 0;
+    for (const auto& [compound, ours] : figures.Summaries) {
+      sqlite3_bind_text(summary, 1, compound.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(summary) == SQLITE_ROW &&
+          ours == reinterpret_cast<const char*>(sqlite3_column_text(summary, 0)))
+        ++agreeing;
+      sqlite3_reset(summary);
+    }
+    sqlite3_finalize(summary);
     sqlite3_close(sql);
   }
   if (records != d.KeptRecords || rows != d.KeptRows)
     state.SkipWithError("SQLite kept other compounds or rows");
-  state.counters["records/s"] = figures.Sql;
-  state.counters["ratio"] = figures.Sql > 0 ? figures.Ours / figures.Sql : 0;
+  else if (figures.Summaries.empty() || agreeing != figures.Summaries.size())
+    state.SkipWithError("SQLite's supplier summaries differ from ours");
+  state.counters["records/s"] = figures.Sql.empty() ? 0 : figures.Sql.back();
+  state.counters["summaries"] = static_cast<double>(agreeing);
 }
 
 struct TRegistered {
@@ -281,7 +262,11 @@ struct TRegistered {
   }
 } registered;
 
-BENCHMARK(BM_ConsolidateSupplierRows)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_SQLiteGrouping)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ConsolidateSupplierRows)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_SQLiteGrouping)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -2,11 +2,16 @@
 """Bulk benchmark data: an SD file made from the NCI sample of Debian's rdkit-data package (5,000
 structures), never committed. Every benchmark that needs bulk data uses this script.
 
-Usage: make_molfile_sdf.py OUT.sdf [RECORDS] [--distinct]
+Usage: make_molfile_sdf.py OUT.sdf [RECORDS] [--distinct | --suppliers]
 
 Without --distinct the 5,000 structures are written again and again (2D coordinates, the
 structure's InChIKey as data item <INCHIKEY>, a running identifier as data item <ID>) until RECORDS
 (default 100,000) are written; a structure that Open Babel makes no key of has no <INCHIKEY> item.
+With --suppliers each of these records also carries the supplier lists of a catalogue, one row a
+line: <SupplierName> holds one to four different names (drawn with a fixed seed) followed by the
+first of them again in capitals; <SupplierIDs> has one row more than the names, <Saltdata> one row
+fewer, and <Weight>, <CompoundIDs>, <Price> and <isGramm> one row a name. Every value but the names
+is made of the list's prefix, the record's number and the row.
 With --distinct every record is another structure: the samples themselves, then the samples with
 one hydrogen of a carbon replaced by a small substituent, one position and substituent after the
 other, then (for more records than those give) the samples with the hydrogens of two carbons
@@ -24,6 +29,7 @@ import collections
 import itertools
 import multiprocessing
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -88,12 +94,32 @@ def candidates(mols):
                             yield n, ((places[first], group), (places[second], other))
 
 
-def write_repeated(out, records):
+SUPPLIERS = ["Acme", "Borax", "Chemco", "Delta", "Enamine", "Fluka", "Gelest", "Hampton"]
+# Each list with the rows it has beyond (or short of) the names.
+SUPPLIER_LISTS = [("SupplierIDs", 1), ("Weight", 0), ("CompoundIDs", 0), ("Saltdata", -1), ("Price", 0),
+                  ("isGramm", 0)]
+
+
+def supplier_items(n, rng):
+    distinct = rng.randint(1, 4)
+    names = [SUPPLIERS[(n + 3 * r) % len(SUPPLIERS)] for r in range(distinct)]
+    names.append(names[0].upper())
+    items = [("SupplierName", names)]
+    for name, extra in SUPPLIER_LISTS:
+        items.append((name, ["%s%d-%d" % (name[:3], n + 1, r) for r in range(len(names) + extra)]))
+    return "".join(">  <%s>\n%s\n\n" % (name, "\n".join(rows)) for name, rows in items)
+
+
+def write_repeated(out, records, suppliers):
     blocks = [molblock(m) for m in samples()[:records]]
     keys = [">  <INCHIKEY>\n%s\n\n" % k if k else "" for k in inchikeys(blocks)]
+    rng = random.Random(171)
     for n in range(records):
         out.write(blocks[n % len(blocks)])
-        out.write("%s>  <ID>\n%d\n\n$$$$\n" % (keys[n % len(keys)], n + 1))
+        out.write("%s>  <ID>\n%d\n\n" % (keys[n % len(keys)], n + 1))
+        if suppliers:
+            out.write(supplier_items(n, rng))
+        out.write("$$$$\n")
 
 
 def inchikeys(blocks):
@@ -180,13 +206,13 @@ def write_distinct(out, records):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if a != "--distinct"]
+    args = [a for a in sys.argv[1:] if a not in ("--distinct", "--suppliers")]
     records = int(args[1]) if len(args) > 1 else 100000
     with open(args[0], "w", newline="\r\n") as out:
         if "--distinct" in sys.argv:
             write_distinct(out, records)
         else:
-            write_repeated(out, records)
+            write_repeated(out, records, "--suppliers" in sys.argv)
 
 
 main()

@@ -598,11 +598,14 @@ class TDBManager : public TObject {
   void ReindexRecords();
   // Whether field FieldN has an index the sort keys may come from.
   bool FieldIndexed(int32_t FieldN) const;
-  // Repairs the damaged files: the summary of what was recovered and what failed.
+  // Repairs the damaged files: the summary of what was recovered, with the numbers of the records
+  // that empty ones stand in for, and of what failed.
   AnsiString RepairDamagedFiles();
+  // The records of the database in the data files before FileIndex.
+  int32_t RecordsBeforeFile(int32_t FileIndex) const;
   // Creates the data files that sub-tables lack: false when a write failed.
   bool CreateMissingFiles(std::vector<AnsiString>& Created);
-  // Appends empty records to files shorter than their number's longest.
+  // Appends empty records to files shorter than their number's longest; the summary lists them.
   AnsiString PadShortFiles();
   // Reads the part of record (n, k) of every table from FirstTable on into Content; MainStart gets
   // the record's offset in the main table's data file. A read from table 0 counts as a record read.

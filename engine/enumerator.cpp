@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "engine/dbmanager.h"
@@ -67,6 +68,15 @@ int32_t TEnumerator::PhysicalToLogical(int32_t PE, const TInt32List* PhysicalEnu
   const int32_t* to = std::upper_bound(
       from, last, PE, [this](int32_t pe, int32_t position) { return pe < AsLongint(position); });
   return to - from == 1 ? *from + 1 : -1;
+}
+
+void TEnumerator::PreparePhysicalOrder(TInt32List& Positions) const {
+  std::vector<int32_t> positions(static_cast<size_t>(Count()));
+  std::iota(positions.begin(), positions.end(), 0);
+  std::stable_sort(positions.begin(), positions.end(),
+                   [this](int32_t a, int32_t b) { return AsLongint(a) < AsLongint(b); });
+  Positions.Clear();
+  for (int32_t p : positions) Positions.Add(p);
 }
 
 TInt32List* TEnumerator::PrepareSortSelection() const {

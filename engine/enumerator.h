@@ -34,6 +34,9 @@ class TEnumerator : public TInt32List {
   // given, holds the positions of this list ordered by their physical numbers, and a PE listed more
   // than once gives -1.
   int32_t PhysicalToLogical(int32_t PE, const TInt32List* PhysicalEnumerator) const;
+  // Fills Positions with the positions of this list ordered by their physical numbers (equal ones
+  // in list order), as PhysicalToLogical takes them.
+  void PreparePhysicalOrder(TInt32List& Positions) const;
   // A new list (the caller's) with the same cells in ascending order; nil when it cannot be made.
   TInt32List* PrepareSortSelection() const;
   // Keeps the records whose bit is set in BitMask (bit (k - 1) mod 32 of 32-bit item (k - 1) div 32

@@ -2,6 +2,7 @@
 // repaired. Every change here is made only after the user agreed; it leaves the engine's address
 // lists behind the files, so the engine turns read-only and its window closes for a reload.
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "engine/datachange.h"
@@ -31,9 +32,41 @@ AnsiString FileLines(const std::vector<AnsiString>& Names) {
   return text;
 }
 
-AnsiString Summary(const std::vector<AnsiString>& Recovered, const std::vector<AnsiString>& Failed) {
+constexpr char ReplacedRecordsText[] = "Empty records stand in for the damaged records:";
+
+// The numbers, in rising order, as "1, 4-7, 9".
+AnsiString NumberRanges(const std::vector<int32_t>& Numbers) {
   AnsiString text;
-  if (!Recovered.empty()) text = Format(GetResString(sFilesRecovered), FileLines(Recovered));
+  for (size_t i = 0; i < Numbers.size();) {
+    size_t last = i;
+    while (last + 1 < Numbers.size() && Numbers[last + 1] == Numbers[last] + 1) ++last;
+    if (!text.empty()) text += ", ";
+    text += IntToStr(Numbers[i]);
+    if (last > i) text += "-" + IntToStr(Numbers[last]);
+    i = last + 1;
+  }
+  return text;
+}
+
+// A recovered file and the records of the database that empty ones now stand in for.
+struct TRecoveredFile {
+  AnsiString Name;
+  std::vector<int32_t> Replaced;
+};
+
+AnsiString Summary(const std::vector<TRecoveredFile>& Recovered, const std::vector<AnsiString>& Failed) {
+  AnsiString text;
+  if (!Recovered.empty()) {
+    std::vector<AnsiString> names;
+    AnsiString replaced;
+    for (const TRecoveredFile& file : Recovered) {
+      names.push_back(file.Name);
+      if (!file.Replaced.empty())
+        replaced += "\r\n" + ExtractFileName(file.Name) + ": " + NumberRanges(file.Replaced);
+    }
+    text = Format(GetResString(sFilesRecovered), FileLines(names));
+    if (!replaced.empty()) text += "\r\n\r\n" + AnsiString(ReplacedRecordsText) + replaced;
+  }
   if (!Failed.empty()) {
     if (!text.empty()) text += "\r\n\r\n";
     text += Format(GetResString(sFilesNotRecovered), FileLines(Failed));
@@ -62,6 +95,12 @@ int32_t TDBManager::MaxEntriesInFile(int32_t FileIndex) const {
   return most;
 }
 
+int32_t TDBManager::RecordsBeforeFile(int32_t FileIndex) const {
+  int32_t records = 0;
+  for (int32_t n = 0; n < FileIndex; ++n) records += MaxEntriesInFile(n);
+  return records;
+}
+
 void TDBManager::ResetRecordBuffer() {
   for (int32_t i = 0; i < FOneEntry->Count(); ++i) {
     TSingleEntry* value = FOneEntry->GetEntryContent(static_cast<uint32_t>(i));
@@ -79,15 +118,23 @@ AnsiString TDBManager::RepairDamagedFiles() {
                    [](const TRepairRecord& a, const TRepairRecord& b) { return a.File > b.File; });
   bool oneTable = true;
   for (int32_t t = 1; t < MaxTables; ++t) oneTable = oneTable && !FFileList[t];
-  std::vector<AnsiString> recovered, failed;
+  std::vector<TRecoveredFile> recovered;
+  std::vector<AnsiString> failed;
   for (const TRepairRecord& r : records) {
     // Each damaged file is repaired in this one go unless the database is read-only.
     bool blocked = FIsReadOnly;
     const AnsiString name = DataFileName(r.Table, r.File);
     try {
+      std::vector<int32_t> replaced;
       const int32_t result = RepairDataFile(*this, r.File, r.Table, blocked, MaxEntriesInFile(r.File),
-                                            r.Offset, r.Record, *FOneEntry, oneTable);
-      (result == RepairRebuilt ? recovered : failed).push_back(name);
+                                            r.Offset, r.Record, *FOneEntry, oneTable, &replaced);
+      if (result != RepairRebuilt) {
+        failed.push_back(name);
+        continue;
+      }
+      const int32_t before = RecordsBeforeFile(r.File);
+      for (int32_t& number : replaced) number += before;
+      recovered.push_back({name, std::move(replaced)});
     } catch (const Exception&) {
       // The file stays as it was; the next open finds it damaged again.
     }
@@ -118,7 +165,8 @@ bool TDBManager::CreateMissingFiles(std::vector<AnsiString>& Created) {
 }
 
 AnsiString TDBManager::PadShortFiles() {
-  std::vector<AnsiString> recovered, failed;
+  std::vector<TRecoveredFile> recovered;
+  std::vector<AnsiString> failed;
   for (int32_t t = 0; t < MaxTables; ++t) {
     for (int32_t n = 0; FFileList[t] && n < FFileList[t]->Count(); ++n) {
       const int32_t missing = MaxEntriesInFile(n) - FFileList[t]->EntryCount(n);
@@ -143,7 +191,14 @@ AnsiString TDBManager::PadShortFiles() {
         }
         if (!undone || !EndChange(*this)) LeaveChangeUnfinished(*this);
       }
-      (written ? recovered : failed).push_back(name);
+      if (!written) {
+        failed.push_back(name);
+        continue;
+      }
+      const int32_t first = RecordsBeforeFile(n) + FFileList[t]->EntryCount(n) + 1;
+      std::vector<int32_t> padded(static_cast<size_t>(missing));
+      std::iota(padded.begin(), padded.end(), first);
+      recovered.push_back({name, std::move(padded)});
     }
   }
   return Summary(recovered, failed);

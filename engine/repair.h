@@ -6,6 +6,7 @@
 // record never pass for one. The damaged file is kept unchanged as "BAD_<file>" beside it.
 
 #include <cstdint>
+#include <vector>
 
 class TDBManager;
 class TFullEntryContent;
@@ -31,7 +32,9 @@ void ScanRecordChain(int Handle, int32_t& Offset, int32_t& Count);
 // hold none is taken out of the numbering: the later files move one number down. Blocked on entry
 // refuses with a message; it is True afterwards. The rebuilt file replaces the damaged one as one
 // change of the database. RepairRebuilt when the new file was written whole, else
-// RepairNothingRebuilt. The address cache and index file of the table are deleted.
+// RepairNothingRebuilt. The address cache and index file of the table are deleted. Replaced, when
+// given, receives the numbers (from 1, within the file) of the records that empty ones stand in for
+// in the rebuilt file: the damaged records it could not keep.
 int32_t RepairDataFile(TDBManager& DB, int32_t FileNumber, int32_t TableIndex, bool& Blocked,
                        int32_t ExpectedRecords, int32_t BadOffset, int32_t BadRecordNo,
-                       TFullEntryContent& Content, bool OneTable);
+                       TFullEntryContent& Content, bool OneTable, std::vector<int32_t>* Replaced = nullptr);

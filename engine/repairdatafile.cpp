@@ -166,8 +166,16 @@ int32_t SoundHeadEnd(int Handle, int32_t End, TFullEntryContent& Reader, int32_t
   return end;
 }
 
+// The numbers First, First + 1, ... of Count records.
+std::vector<int32_t> RecordNumbers(int32_t First, int32_t Count) {
+  std::vector<int32_t> numbers;
+  for (int32_t i = 0; i < Count; ++i) numbers.push_back(First + i);
+  return numbers;
+}
+
 int32_t Rebuild(TDBManager& DB, int Handle, int32_t FileNumber, int32_t TableIndex, int32_t ExpectedRecords,
-                int32_t BadOffset, int32_t BadRecordNo, TFullEntryContent& Content, bool OneTable) {
+                int32_t BadOffset, int32_t BadRecordNo, TFullEntryContent& Content, bool OneTable,
+                std::vector<int32_t>& Replaced) {
   const int64_t size = FileSeek(Handle, 0, 2);
   if (BadOffset < 0 || BadOffset > size || BadRecordNo < 1) return RepairNothingRebuilt;
   // The intact tail begins after the damaged record's first byte: a chain found from an earlier
@@ -191,12 +199,16 @@ int32_t Rebuild(TDBManager& DB, int Handle, int32_t FileNumber, int32_t TableInd
     const bool written = CopyBytes(Handle, 0, BadOffset, rebuilt) &&
                          WriteEmptyRecords(Content, TableIndex, fillers, rebuilt) &&
                          (tailCount == 0 || CopyBytes(Handle, tailOffset, size - tailOffset, rebuilt));
-    return written && change.Commit() ? RepairRebuilt : RepairNothingRebuilt;
+    if (!written || !change.Commit()) return RepairNothingRebuilt;
+    Replaced = RecordNumbers(BadRecordNo, fillers);
+    return RepairRebuilt;
   }
   if (ExpectedRecords > 0) {
     TDataFileChange change(DB, FileNumber);
     const bool written = WriteEmptyRecords(Content, TableIndex, ExpectedRecords, change.NewFile(TableIndex));
-    return written && change.Commit() ? RepairRebuilt : RepairNothingRebuilt;
+    if (!written || !change.Commit()) return RepairNothingRebuilt;
+    Replaced = RecordNumbers(1, ExpectedRecords);
+    return RepairRebuilt;
   }
   if (!OneTable) return RepairNothingRebuilt;
   MoveLaterFilesDown(DB, FileNumber);
@@ -224,7 +236,8 @@ void ScanRecordChain(int Handle, int32_t& Offset, int32_t& Count) {
 
 int32_t RepairDataFile(TDBManager& DB, int32_t FileNumber, int32_t TableIndex, bool& Blocked,
                        int32_t ExpectedRecords, int32_t BadOffset, int32_t BadRecordNo,
-                       TFullEntryContent& Content, bool OneTable) {
+                       TFullEntryContent& Content, bool OneTable, std::vector<int32_t>* Replaced) {
+  if (Replaced) Replaced->clear();
   if (Blocked) {
     MessageDlg(GetResString(sUnableToRecover), mtError, {mbOK}, 0);
     return RepairNothingRebuilt;
@@ -239,9 +252,11 @@ int32_t RepairDataFile(TDBManager& DB, int32_t FileNumber, int32_t TableIndex, b
       if (progress) progress->HideCancel();
       EnableEngineMainWindow(false);
     }
+    std::vector<int32_t> replaced;
     try {
       result = Rebuild(DB, handle, FileNumber, TableIndex, ExpectedRecords, BadOffset, BadRecordNo, Content,
-                       OneTable);
+                       OneTable, replaced);
+      if (Replaced && result == RepairRebuilt) *Replaced = std::move(replaced);
     } catch (const Exception&) {
       result = RepairNothingRebuilt;
     } catch (const std::bad_alloc&) {

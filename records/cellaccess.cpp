@@ -50,7 +50,55 @@ void IntegerRangeCell(int32_t start, int32_t end, bool isRange, AnsiString& text
   }
 }
 
+// The ends of cell (r, c) of a Real or Real+units value (a single value: r and c are 1 and 0), a
+// Real+units column in its own unit; the end is undefined without a range.
+void RealEnds(const TSingleEntry& E, bool array, uint32_t r, uint32_t c, float& start, float& end) {
+  const uint32_t ends = E.FIsRange ? 2 : 1;
+  start = array ? RowCell<float>(*E.FRows, r, c * ends) : E.FR[0];
+  end = !E.FIsRange ? UndefReal : array ? RowCell<float>(*E.FRows, r, c * ends + 1) : E.FR[1];
+  if (E.FFieldType == ftv::RealUnits) {  // each column in its own unit
+    const uint32_t unit = array ? c : 0;
+    start = E.Recalculate(start, E.FUnitMeasure[unit], E.FUnitPointer[unit]);
+    end = E.Recalculate(end, E.FUnitMeasure[unit], E.FUnitPointer[unit]);
+  }
+}
+
+void IntegerEnds(const TSingleEntry& E, bool array, uint32_t r, uint32_t c, int32_t& start, int32_t& end) {
+  const uint32_t ends = E.FIsRange ? 2 : 1;
+  start = array ? RowCell<int32_t>(*E.FRows, r, c * ends) : E.FL[0];
+  end = !E.FIsRange ? UndefInteger : array ? RowCell<int32_t>(*E.FRows, r, c * ends + 1) : E.FL[1];
+}
+
+// The number of a cell of two ends: the start, for a range the mean of the ends defined.
+float RangeNumber(float start, float end, bool isRange) {
+  if (!isRange || end == UndefReal) return start;
+  return start == UndefReal ? end : (start + end) / 2;
+}
+
 }  // namespace
+
+float TSingleEntry::PropNumber(int32_t RowNo, int32_t ColNo) const {
+  const bool array = IsArrayValue();
+  if (RowNo < 1 || ColNo < 1 || RowNo > (array ? FNRow : 1) || ColNo > (array ? FArraySize : 1)) return UndefReal;
+  const auto r = static_cast<uint32_t>(RowNo);
+  const auto c = static_cast<uint32_t>(ColNo - 1);
+  if (array && !(FRows && FRows->MaxIndex() >= r)) return UndefReal;
+  switch (FFieldType) {
+    case ftv::Real:
+    case ftv::RealUnits: {
+      float start = UndefReal, end = UndefReal;
+      RealEnds(*this, array, r, c, start, end);
+      return RangeNumber(start, end, FIsRange);
+    }
+    case ftv::Integer: {
+      int32_t start = UndefInteger, end = UndefInteger;
+      IntegerEnds(*this, array, r, c, start, end);
+      return RangeNumber(IntToRealUndef(start), IntToRealUndef(end), FIsRange);
+    }
+    default:
+      return UndefReal;
+  }
+}
 
 AnsiString TSingleEntry::ReferenceName(int32_t ID, bool NumberWithoutList) const {
   if (FUnitPointer[0] != nullptr) return FUnitPointer[0]->GetIDName(ID);
@@ -114,23 +162,16 @@ void TSingleEntry::GetPropValue(int32_t RowNo, int32_t ColNo, AnsiString& Text, 
     case ftv::Real:
     case ftv::RealUnits: {
       if (array && !rows) return;
-      float start = array ? RowCell<float>(*FRows, r, c * ends) : FR[0];
-      float end = !FIsRange ? UndefReal : array ? RowCell<float>(*FRows, r, c * ends + 1) : FR[1];
-      if (FFieldType == ftv::RealUnits) {  // each column in its own unit
-        const uint32_t unit = array ? c : 0;
-        start = Recalculate(start, FUnitMeasure[unit], FUnitPointer[unit]);
-        end = Recalculate(end, FUnitMeasure[unit], FUnitPointer[unit]);
-      }
+      float start = UndefReal, end = UndefReal;
+      RealEnds(*this, array, r, c, start, end);
       RangeCell(start, end, FIsRange, Text, Number);
       return;
     }
     case ftv::Integer:
     case ftv::List: {
       if (array && !rows) return;
-      const int32_t start = array ? RowCell<int32_t>(*FRows, r, c * ends) : FL[0];
-      const int32_t end = !FIsRange ? UndefInteger
-                          : array   ? RowCell<int32_t>(*FRows, r, c * ends + 1)
-                                    : FL[1];
+      int32_t start = UndefInteger, end = UndefInteger;
+      IntegerEnds(*this, array, r, c, start, end);
       IntegerRangeCell(start, end, FIsRange, Text, Number);
       if (FFieldType == ftv::List) {
         Number = UndefReal;

@@ -173,6 +173,9 @@ class TSingleEntry : public TObject {
   // One cell as a text and a number (an empty text and UndefReal when it has none); Real+units
   // cells in the main unit of their column.
   void GetPropValue(int32_t RowNo, int32_t ColNo, AnsiString& Text, float& Number) const;
+  // The number of a Real, Real+units or Integer cell as GetPropValue gives it, without the text;
+  // UndefReal for other types.
+  float PropNumber(int32_t RowNo, int32_t ColNo) const;
   // Sets one cell of a text, Real or Integer array (both ends of a range cell).
   void SetPropValue(int32_t RowNo, int32_t ColNo, const AnsiString& Text, float Number);
 

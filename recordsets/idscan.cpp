@@ -26,6 +26,16 @@ const std::array<TIdPattern, 6> CataloguePatterns = {{
 const std::array<const char*, 6> IdentifierKindLabels = {
     "InChIkey:", "InChI:", "SMILES:", "CAS DB:", "Molfile:", "CAS search:"};
 
+AnsiString CatalogueLabel(intptr_t Slot) {
+  const intptr_t n = Slot & ~IdentifierFoundFlag;
+  return n >= 1 && n <= 6 ? AnsiString(CataloguePatterns[static_cast<size_t>(n - 1)].Label) : AnsiString();
+}
+
+AnsiString IdentifierKindLabel(intptr_t Slot) {
+  const intptr_t n = Slot & ~IdentifierFoundFlag;
+  return n >= 1 && n <= 6 ? AnsiString(IdentifierKindLabels[static_cast<size_t>(n - 1)]) : AnsiString();
+}
+
 namespace {
 
 enum TFoundKind : int32_t { fkInChIKey = 1, fkInChI, fkSmiles, fkCasWithKey, fkMolfile, fkCasWithoutKey };

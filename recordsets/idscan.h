@@ -20,6 +20,13 @@ extern const std::array<TIdPattern, 6> CataloguePatterns;
 // Labels of the kinds of found items 1 to 6: InChIKey, InChI, SMILES, CAS number with key, molfile,
 // CAS number without key.
 extern const std::array<const char*, 6> IdentifierKindLabels;
+// Set in an entry's object by a window whose database holds the identifier; the kind stays in
+// the lower bits.
+inline constexpr intptr_t IdentifierFoundFlag = 32;
+// The label of the catalogue kind or identifier kind in an entry's object (found flag ignored);
+// empty for a number outside the table.
+AnsiString CatalogueLabel(intptr_t Slot);
+AnsiString IdentifierKindLabel(intptr_t Slot);
 inline constexpr const char* InChIKeyPattern = "!!!!!!!!!!!!!!-!!!!!!!!!!-!";
 inline constexpr const char* StandardInChIPrefix = "InChI=1S/";
 

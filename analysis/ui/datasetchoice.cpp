@@ -1,7 +1,5 @@
 #include "analysis/ui/datasetchoice.h"
 
-#include <algorithm>
-
 #include "analysis/ui/comparedocument.h"
 #include "core/int32list.h"
 #include "engine/dbmanager.h"
@@ -87,10 +85,7 @@ void TFormDatasetChoice::SetDBNames(const AnsiString& DBSource, const AnsiString
   for (const auto& [tag, text] : FS) FFilledTexts[tag] = FillDatasetNames(text, DBTarget, DBSource, fill);
   ShowTerms(1);
   // The checked choice is judged by the new names and counts.
-  if (TRadioButton* checked = ChoiceButton(GetSelection()))
-    ChoiceClick(checked);
-  else if (FRestricted)
-    BitOK->SetEnabled(false);
+  if (TRadioButton* checked = ChoiceButton(GetSelection())) ChoiceClick(checked);
 }
 
 void TFormDatasetChoice::SetDocuments(const TCompareDocument& Source, const TCompareDocument& Target) {
@@ -107,24 +102,6 @@ int32_t TFormDatasetChoice::GetSelection() const {
   return 0;
 }
 
-void TFormDatasetChoice::SetAvailableChoices(const std::set<int32_t>& Tags) {
-  FAvailable = Tags;
-  FRestricted = true;
-  for (TRadioButton* button : FButtons)
-    button->SetEnabled(Tags.contains(static_cast<int32_t>(button->Tag())));
-  TRadioButton* checked = ChoiceButton(GetSelection());
-  if (checked && checked->Enabled()) return;
-  // A choice whose command is missing is never left chosen: the first offered one is, else none.
-  const auto offered =
-      std::find_if(FButtons.begin(), FButtons.end(), [](TRadioButton* b) { return b->Enabled(); });
-  if (offered != FButtons.end()) {
-    (*offered)->SetChecked(true);
-    return;
-  }
-  if (checked) checked->SetChecked(false);
-  BitOK->SetEnabled(false);
-}
-
 void TFormDatasetChoice::ShowTerms(int32_t Tag) {
   const auto text = FFilledTexts.find(Tag);
   LabelTerms->SetCaption(text != FFilledTexts.end() ? text->second : FS[Tag]);
@@ -137,7 +114,7 @@ void TFormDatasetChoice::ChoiceClick(TObject* Sender) {
   if (!button || !button->Checked()) return;
   const auto tag = static_cast<int32_t>(button->Tag());
   ShowTerms(tag);
-  const bool applies = ApplyRules(tag) && (!FRestricted || FAvailable.contains(tag));
+  const bool applies = ApplyRules(tag);
   if (!applies) {
     LabelTerms->Font()->SetColor(clRed);
     BitOK->SetEnabled(false);

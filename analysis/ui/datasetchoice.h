@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "platform/gui/buttons.h"
@@ -38,9 +37,6 @@ class TFormDatasetChoice : public TForm {
   void SetDocuments(const TCompareDocument& Source, const TCompareDocument& Target);
   // The tag of the checked radio button, 0 when none is checked.
   int32_t GetSelection() const;
-  // The choices whose command exists; the others stay in the dialog, disabled. Without this call
-  // every choice is offered.
-  void SetAvailableChoices(const std::set<int32_t>& Tags);
   int32_t HelpContext() const { return FHelpContext; }
   // The radio button of a choice; nil for a tag the dialog lacks.
   TRadioButton* ChoiceButton(int32_t Tag) const;
@@ -74,7 +70,5 @@ class TFormDatasetChoice : public TForm {
 
  private:
   void ShowTerms(int32_t Tag);
-  std::set<int32_t> FAvailable;
-  bool FRestricted = false;
   std::map<int32_t, AnsiString> FFilledTexts;
 };

@@ -39,22 +39,6 @@ using gui_test::ProcessEvents;
 
 using namespace automation_program;
 
-// Open Babel's InChIKeys of the records of an SD file, in order.
-std::vector<std::string> OpenBabelKeys(const AnsiString& SdFile) {
-  TProcessOptions options;
-  options.Program = "obabel";
-  options.Arguments = {SdFile, "-oinchikey"};
-  options.CaptureOutput = true;
-  options.CaptureError = true;
-  const TProcessResult result = RunProcess(options);
-  EXPECT_EQ(result.ExitCode, 0) << result.Error;
-  std::vector<std::string> keys;
-  std::istringstream in(result.Output);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) keys.push_back(line.substr(0, line.find_first_of(" \t\r")));
-  return keys;
-}
-
 // The started program with the automation plug-in, and the reads these tests make beside its calls.
 class AutomationProgramTest : public automation_program::AutomationProgramTest {
  protected:
@@ -62,10 +46,6 @@ class AutomationProgramTest : public automation_program::AutomationProgramTest {
     // The program's dialogs: the password prompt, the field dialog of a new database.
     RegisterProgramServices();
     automation_program::AutomationProgramTest::SetUp();
-  }
-  TAutomationCall RunOne(TAutomationCall Call) {
-    std::vector<TAutomationCall> done = Run({std::move(Call)});
-    return done.empty() ? TAutomationCall{} : done[0];
   }
   static std::shared_ptr<IDispatch> Object(const Variant& V) { return VarDispatch(V); }
   // A property read as clients make it.
@@ -75,24 +55,6 @@ class AutomationProgramTest : public automation_program::AutomationProgramTest {
   }
   static int32_t FieldCount(const Variant& Doc) {
     return Object(Doc) ? Read(Doc, "DataFieldCount").AsInteger() : -1;
-  }
-
-  // Open Babel's InChIKey and the Index value of each record of the window's SD export, in order.
-  std::vector<std::pair<std::string, std::string>> ExportedKeys(TMDIChild& Child, const AnsiString& Target) {
-    gui_test::OnNextModal([](TForm* Form) { gui_test::ClickModalButton(Form, mrOk); });
-    ExportSDF(Child, Target, false, false, false, sdfNoSplit);
-    WaitForSDExport(Child, std::chrono::seconds(60));
-    const std::vector<std::string> keys = OpenBabelKeys(Target);
-    std::vector<std::string> indexes;
-    std::ifstream in(Target.c_str());
-    for (std::string line; std::getline(in, line);)
-      if (line.starts_with(">") && line.find("<Index>") != std::string::npos && std::getline(in, line))
-        indexes.push_back(line.substr(0, line.find_first_of("\r")));
-    EXPECT_EQ(keys.size(), indexes.size());
-    EXPECT_FALSE(keys.empty());
-    std::vector<std::pair<std::string, std::string>> records;
-    for (size_t i = 0; i < keys.size() && i < indexes.size(); ++i) records.emplace_back(keys[i], indexes[i]);
-    return records;
   }
 };
 
@@ -183,21 +145,17 @@ TEST_F(AutomationProgramTest, FailuresReachThePluginAsErrorsWithTextsAndTheProgr
       ById(201, Put, {Variant(int32_t{3})}),                  // Count cannot be written
       ByName("Document"),                                     // its index is missing
       ByName("Document", Get, {Variant(AnsiString("abc"))}),  // not an I4
-      ByName("PerformOperation", Method,
-             {Variant(int32_t{1}), Variant(AnsiString()), Variant(AnsiString()), Variant(int32_t{0}),
-              Variant(int32_t{0}), Variant(int32_t{0})}),  // built with the batch operations
       ByName("Count"),
   });
-  ASSERT_EQ(done.size(), 7u);
-  for (size_t i = 0; i < 6; ++i) {
+  ASSERT_EQ(done.size(), 6u);
+  for (size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(done[i].Error.rfind("EOleSysError: ", 0), 0u) << done[i].Error;
     EXPECT_GT(done[i].Error.size(), std::string("EOleSysError: ").size());
   }
   EXPECT_NE(done[4].Error.find("parameter 1"), std::string::npos) << done[4].Error;
-  EXPECT_NE(done[5].Error.find("Member not available"), std::string::npos);
-  EXPECT_EQ(done[6].Error, "");
-  EXPECT_EQ(Text(done[6].Result), "0");
+  EXPECT_EQ(done[5].Error, "");
+  EXPECT_EQ(Text(done[5].Result), "0");
 }
 
 // An object a test makes, to see that getZarnObject releases what the variant held.
@@ -522,13 +480,8 @@ TEST_F(AutomationProgramTest, SingleStructureDoublesAndMoveUniqueOverOpenAndClos
   // contributes nothing, the other database still does.
   TMDIChild* guarded = MainZarnForm->FindOpenDatabase(second + ".zov");
   ASSERT_NE(guarded, nullptr);
-  guarded->Manager()->SetPassword(TPasswordKind::Export, "secret");
-  guarded->Manager()->FExportAccess = false;
   bool asked = false;
-  gui_test::OnNextModal([&asked](TForm* Prompt) {
-    asked = true;
-    gui_test::ClickModalButton(Prompt, mrCancel);
-  });
+  RefuseExportPassword(*guarded, asked);
   auto refused = std::make_shared<TStringsDispatch>();
   const TAutomationCall withPassword =
       RunOne(ByName("getSingleStructDouble", Method, structureArgs(molfile, refused)));

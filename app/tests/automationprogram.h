@@ -4,19 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tests/automationscript.h"
 #include "app/tests/startedprogram.h"
+#include "engine/dbmanager.h"
+#include "engine/passwords.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/dispatch.h"
 #include "platform/rtl/dynlib.h"
+#include "platform/rtl/process.h"
 #include "plugins/plugincache.h"
 #include "plugins/servicecontrol.h"
 #include "shell/ui/mainform.h"
+#include "transfer/sdfthread.h"
+#include "transfer/ui/exportcommands.h"
 
 namespace automation_program {
 
@@ -51,6 +60,22 @@ inline std::string Text(const Variant& V) {
   if (V.VType() == varUnknown || V.VType() == varDispatch) return "<object>";
   if (V.IsArray()) return "<array>";
   return V.AsString();
+}
+
+// Open Babel's InChIKeys of the records of an SD file, in order.
+inline std::vector<std::string> OpenBabelKeys(const AnsiString& SdFile) {
+  TProcessOptions options;
+  options.Program = "obabel";
+  options.Arguments = {SdFile, "-oinchikey"};
+  options.CaptureOutput = true;
+  options.CaptureError = true;
+  const TProcessResult result = RunProcess(options);
+  EXPECT_EQ(result.ExitCode, 0) << result.Error;
+  std::vector<std::string> keys;
+  std::istringstream in(result.Output);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) keys.push_back(line.substr(0, line.find_first_of(" \t\r")));
+  return keys;
 }
 
 class AutomationProgramTest : public StartedProgramTransferTest {
@@ -108,6 +133,38 @@ class AutomationProgramTest : public StartedProgramTransferTest {
     return CallOut(Object, Name, Flags, Args);
   }
 
+  TAutomationCall RunOne(TAutomationCall Call) {
+    std::vector<TAutomationCall> done = Run({std::move(Call)});
+    return done.empty() ? TAutomationCall{} : done[0];
+  }
+  // Open Babel's InChIKey and the Index value of each record of the window's SD export, in order.
+  std::vector<std::pair<std::string, std::string>> ExportedKeys(TMDIChild& Child, const AnsiString& Target) {
+    gui_test::OnNextModal([](TForm* Form) { gui_test::ClickModalButton(Form, mrOk); });
+    ExportSDF(Child, Target, false, false, false, sdfNoSplit);
+    WaitForSDExport(Child, std::chrono::seconds(60));
+    const std::vector<std::string> keys = OpenBabelKeys(Target);
+    std::vector<std::string> indexes;
+    std::ifstream in(Target.c_str());
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with(">") && line.find("<Index>") != std::string::npos && std::getline(in, line))
+        indexes.push_back(line.substr(0, line.find_first_of("\r")));
+    EXPECT_EQ(keys.size(), indexes.size());
+    EXPECT_FALSE(keys.empty());
+    std::vector<std::pair<std::string, std::string>> records;
+    for (size_t i = 0; i < keys.size() && i < indexes.size(); ++i) records.emplace_back(keys[i], indexes[i]);
+    return records;
+  }
+
+  // The window's database gets an export password; the prompt that asks for it next is cancelled,
+  // and Asked tells whether it came.
+  static void RefuseExportPassword(TMDIChild& Child, bool& Asked) {
+    Child.Manager()->SetPassword(TPasswordKind::Export, "secret");
+    Child.Manager()->FExportAccess = false;
+    gui_test::OnNextModal([&Asked](TForm* Prompt) {
+      Asked = true;
+      gui_test::ClickModalButton(Prompt, mrCancel);
+    });
+  }
   // Opens the database for the plug-in and gives its document object, held by the script.
   Variant OpenDocument(const AnsiString& Base) {
     Script->KeepObject = true;

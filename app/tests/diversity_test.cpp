@@ -1,9 +1,11 @@
 // The started program on a database of 2,000 NCI structures: Diversity > "Diversity of dataset..."
 // shows one minus the mean pairwise cosine index of the records' screen sets, which NumPy computes
-// from the sets the diversity object holds; the entry is disabled for a single record. With
-// ZARN_SCREENSHOT_DIR set, the message over the window is saved as a picture.
+// from the sets the diversity object holds; the entry is disabled for a single record; F1 on the
+// highlighted entry asks for its help topic. With ZARN_SCREENSHOT_DIR set, the message over the
+// window and the highlighted entry are saved as pictures.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +14,8 @@
 
 #include "analysis/diversitycalc.h"
 #include "app/tests/documentmenus.h"
-#include "app/tests/smilesdatabase.h"
 #include "app/tests/mainwindowwalk.h"
+#include "app/tests/smilesdatabase.h"
 #include "core/int32list.h"
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
@@ -21,6 +23,8 @@
 #include "formats/smiles/smilesparser.h"
 #include "forms/testing/fixturedatabase.h"
 #include "molecule/drawingservices.h"
+#include "platform/gui/helpservice.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/msgdialog.h"
 #include "schema/fielddef.h"
 #include "shell/ui/mainform.h"
@@ -94,6 +98,37 @@ print(repr(1 - (g.sum() - numpy.trace(g)) / (n * (n - 1))))
             std::string::npos)
       << text;
   // The window keeps its order of records.
+  EXPECT_EQ(child->ENumerator()->Count(), 2000);
+}
+
+// F1 while the entry is highlighted in the open Diversity menu asks the program's help for the
+// entry's topic; without an installed help page the user is told so.
+TEST_F(DiversityProgramTest, F1OnTheHighlightedEntryOpensItsHelpTopic) {
+  TMDIChild* child = OpenThroughFileMenu(MakeBase("nci", 2000));
+  ASSERT_NE(child, nullptr);
+  std::vector<THelpRequest> requests;
+  SetHelpRequestObserver([&requests](const THelpRequest& Request) { requests.push_back(Request); });
+  HighlightMenuItem(MainZarnForm->Diversity1);
+  ASSERT_TRUE(MainZarnForm->Diversity1->Enabled());
+  Shot("diversity_entry_highlighted.png");
+  InstallGuiMessageBoxes();
+  std::string text;
+  OnNextModal([&](TForm* Form) {
+    ASSERT_TRUE(IsMessageDialog(Form)) << Form->Caption();
+    text = MessageDialogText(Form);
+    Shot("diversity_entry_help.png");
+    ClickModalButton(Form, mrOk);
+  });
+  PressMenuKey(VK_F1);
+  SetHelpRequestObserver(nullptr);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].HelpFile, Application->HelpFile());
+  EXPECT_TRUE(requests[0].HelpFile.ends_with("/zarn_v3.hlp")) << requests[0].HelpFile;
+  EXPECT_EQ(requests[0].Command, HELP_CONTEXT);
+  EXPECT_EQ(requests[0].Data, 114u);
+  EXPECT_EQ(text, "No help is installed for zarn_v3.hlp.");
+  // The menu closed; the command did not run.
+  EXPECT_FALSE(MainZarnForm->Diversity->SubMenu()->isVisible());
   EXPECT_EQ(child->ENumerator()->Count(), 2000);
 }
 

@@ -22,12 +22,15 @@ class DocumentMenusTest : public StartedProgramTransferTest {
  protected:
   void SetUp() override {
     RegisterProgramServices();
+    BeforeMainWindow();
     StartedProgramTransferTest::SetUp();
     StoryInitialize(folder.Name("story.txt"));
     ASSERT_NE(MainZarnForm, nullptr);
     ASSERT_TRUE(Application->ShowMainForm());
     MainZarnForm->Show();
   }
+  // What a test prepares before the main window is made.
+  virtual void BeforeMainWindow() {}
   void TearDown() override {
     TCommonDialog::SetExecuteHook(nullptr);
     StoryFinalize();

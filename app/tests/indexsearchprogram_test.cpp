@@ -1,7 +1,7 @@
 // The started program with two NCI databases open: the identifier search of each document window
 // over a text holding the InChIKeys Open Babel gives for three structures and an unknown CAS
 // number, with the same lists for both windows as the main window hands them on. With
-// ZARN_SCREENSHOT_DIR set, the two windows with their found records are saved as a picture.
+// ZARN_SCREENSHOT_DIR set, the windows are saved as a picture while each search's marks show.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/tests/documentmenus.h"
+#include "core/ui/sgsel.h"
 #include "docwindow/tests/ncisamplekeys.h"
 #include "docwindow/ui/mdichild.h"
 #include "docwindow/ui/zarndoc.h"
@@ -46,7 +47,51 @@ class IndexSearchProgramTest : public DocumentMenusTest {
       lines.push_back(std::to_string(ObjToInt(d.Objects(i))) + " " + d.Strings(i));
     return lines;
   }
+  // Drags the grid's splitter down until the grid shows every record of the window.
+  static void ShowEveryRow(TMDIChild* Child) {
+    for (int32_t height = 60; Child->GridData->RowCount() - 1 < Child->ENumerator()->Count() && height < 400;
+         ++height) {
+      Child->PanelGrid->SetHeight(height);
+      Child->GrabBar1Move(Child);
+    }
+    ASSERT_EQ(Child->GridData->RowCount() - 1, Child->ENumerator()->Count());
+  }
   static std::string StatusLine() { return MainZarnForm->StatusBar->Panels(1)->Text(); }
+  // The records whose mark cell the window's grid shows.
+  static std::vector<int32_t> MarkCells(TMDIChild* Child) {
+    std::vector<int32_t> records;
+    for (int32_t r = 1; r <= Child->GridData->RowCount() - Child->GridData->FixedRows(); ++r)
+      if (Child->GridData->GetSelection(static_cast<uint32_t>(r)))
+        records.push_back(Child->TableRowStart() + r - 1);
+    return records;
+  }
+
+  // Watches a window's mark count through one search: once the marks are all set, the subset that
+  // follows clears them as it gives the navigator its new count. At that moment the grid still
+  // shows the search's marks: they are noted and, with a screenshot folder, the screen is saved.
+  class TMarksBeforeSubset {
+   public:
+    TMarksBeforeSubset(TMDIChild* Child, int32_t Expected, std::string ShotName)
+        : FNavigator(Child->DBNavigator()), FWindow(FNavigator->OnBookmarkCountChange) {
+      FNavigator->OnBookmarkCountChange = [this, Child, Expected, ShotName](int32_t Count) {
+        if (FMarked && Count == 0 && Shown.empty()) {
+          Shown = MarkCells(Child);
+          Shot(ShotName);
+        }
+        FMarked = Count == Expected;
+        if (FWindow) FWindow(Count);
+      };
+    }
+    ~TMarksBeforeSubset() { FNavigator->OnBookmarkCountChange = FWindow; }
+    TMarksBeforeSubset(const TMarksBeforeSubset&) = delete;
+    TMarksBeforeSubset& operator=(const TMarksBeforeSubset&) = delete;
+    std::vector<int32_t> Shown;  // the marked records on screen just before the subset
+
+   private:
+    TZOVNavigator* FNavigator;
+    TBookmarkCountEvent FWindow;
+    bool FMarked = false;
+  };
 };
 
 TEST_F(IndexSearchProgramTest, BothWindowsMarkAndDescribeTheRecordsOfTheKeys) {
@@ -61,6 +106,8 @@ TEST_F(IndexSearchProgramTest, BothWindowsMarkAndDescribeTheRecordsOfTheKeys) {
   EXPECT_NE(first->OleObject(), nullptr);
   MainZarnForm->Tile();
   gui_test::ProcessEvents();
+  ASSERT_NO_FATAL_FAILURE(ShowEveryRow(first));
+  ASSERT_NO_FATAL_FAILURE(ShowEveryRow(second));
 
   TStringList native, inchiKeys, found;
   ScanTextForIdentifiers(
@@ -69,7 +116,11 @@ TEST_F(IndexSearchProgramTest, BothWindowsMarkAndDescribeTheRecordsOfTheKeys) {
   ASSERT_EQ(inchiKeys.Count(), 3);
   ASSERT_EQ(found.Count(), 4);
 
-  first->indexSearch(native, inchiKeys, found);
+  {
+    TMarksBeforeSubset marks(first, 2, "indexsearch-first-window-marked.png");
+    first->indexSearch(native, inchiKeys, found);
+    EXPECT_EQ(marks.Shown, (std::vector<int32_t>{2, 4}));
+  }
   EXPECT_EQ(Set(first), (std::vector<int32_t>{2, 4}));
   EXPECT_EQ(Lines(first), (std::vector<std::string>{"2 InChIkey: " + keys[1], "4 InChIkey: " + keys[3]}));
   EXPECT_EQ(ObjToInt(inchiKeys.Objects(0)), 32);
@@ -78,7 +129,12 @@ TEST_F(IndexSearchProgramTest, BothWindowsMarkAndDescribeTheRecordsOfTheKeys) {
   // The shown record is the first of the subset: its line is in the status bar.
   EXPECT_EQ(StatusLine(), "InChIkey: " + keys[1]);
 
-  second->indexSearch(native, inchiKeys, found);
+  {
+    // The first window shows its subset of the same records beside the second window's marks.
+    TMarksBeforeSubset marks(second, 3, "indexsearch-two-windows.png");
+    second->indexSearch(native, inchiKeys, found);
+    EXPECT_EQ(marks.Shown, (std::vector<int32_t>{2, 4, 7}));
+  }
   EXPECT_EQ(Set(second), (std::vector<int32_t>{2, 4, 7}));
   EXPECT_EQ(Lines(second), (std::vector<std::string>{"2 InChIkey: " + keys[1], "4 InChIkey: " + keys[3],
                                                      "7 InChIkey: " + keys[6]}));
@@ -89,7 +145,6 @@ TEST_F(IndexSearchProgramTest, BothWindowsMarkAndDescribeTheRecordsOfTheKeys) {
   second->DBNavigator()->Clickulator(-TZOVNavigator::cdLast);
   gui_test::ProcessEvents();
   EXPECT_EQ(StatusLine(), "InChIkey: " + keys[6]);
-  Shot("indexsearch-two-windows.png");
 
   // Nothing found: no marks, every record again, no lines.
   TStringList noNative, noKeys, noFound;

@@ -31,7 +31,7 @@ foreach(line IN LISTS targets)
     endif()
   endif()
 endforeach()
-foreach(expected POMEK.TPL str.html teststr.tpl Tarvik.so Numorel.so Quorvel.so zarn_inchikeyworker Glossary.so comp.dat
+foreach(expected README.md POMEK.TPL str.html teststr.tpl Tarvik.so Numorel.so Quorvel.so zarn_inchikeyworker Glossary.so comp.dat
                  gloss.inx)
   if(NOT expected IN_LIST files)
     message(FATAL_ERROR "The build no longer puts ${expected} beside the program")

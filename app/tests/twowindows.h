@@ -12,8 +12,11 @@
 
 #include "app/tests/documentmenus.h"
 #include "docwindow/ui/mdichild.h"
+#include "engine/enumerator.h"
 #include "forms/testing/fixturedatabase.h"
+#include "forms/ui/navigator.h"
 #include "platform/gui/extctrls.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/testing/harness.h"
 
 class TwoWindowsProgramTest : public DocumentMenusTest {
@@ -37,6 +40,20 @@ class TwoWindowsProgramTest : public DocumentMenusTest {
   // Drags the control onto the container of Target and releases it there.
   static void Drop(TControl* From, TMDIChild* Target) {
     gui_test::Drag(From, Centre(From), Target->ImageAcceptor, Centre(Target->ImageAcceptor), 6);
+  }
+  // The open form of type T shown last; nil when none is open.
+  template <class T>
+  static T* OpenForm() {
+    for (int32_t i = Screen->FormCount(); i-- > 0;)
+      if (auto* form = dynamic_cast<T*>(Screen->Forms(i))) return form;
+    return nullptr;
+  }
+  // The window's hits by logical record.
+  static std::vector<int32_t> Hits(TMDIChild* Child) {
+    std::vector<int32_t> v;
+    for (int32_t r = 1; r <= Child->ENumerator()->Count(); ++r)
+      if (Child->DBNavigator()->GetBookmark(r)) v.push_back(r);
+    return v;
   }
   static std::vector<int32_t> Range(int32_t From, int32_t To) {
     std::vector<int32_t> v;

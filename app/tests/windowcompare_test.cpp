@@ -33,20 +33,6 @@ using namespace gui_test;
 
 namespace {
 
-template <class T>
-T* OpenForm() {
-  for (int32_t i = Screen->FormCount(); i-- > 0;)
-    if (auto* form = dynamic_cast<T*>(Screen->Forms(i))) return form;
-  return nullptr;
-}
-
-std::vector<int32_t> Hits(TMDIChild* Child) {
-  std::vector<int32_t> v;
-  for (int32_t r = 1; r <= Child->ENumerator()->Count(); ++r)
-    if (Child->DBNavigator()->GetBookmark(r)) v.push_back(r);
-  return v;
-}
-
 class WindowCompareProgramTest : public TwoWindowsProgramTest {
  protected:
   void TearDown() override {
@@ -60,11 +46,6 @@ class WindowCompareProgramTest : public TwoWindowsProgramTest {
       auto* dialog = dynamic_cast<TFormCompareSelection*>(Form);
       ASSERT_NE(dialog, nullptr) << Form->Caption();
       EXPECT_EQ(dialog->Caption(), "Comparison type selection");
-      // Only the comparisons built are offered.
-      for (int32_t tag = 3; tag <= 8; ++tag)
-        if (TRadioButton* button = dialog->ChoiceButton(tag)) {
-          EXPECT_FALSE(button->Enabled()) << tag;
-        }
       if (!ShotName.empty()) Shot(ShotName);
       if (Tag == 0) {
         Click(dialog->BitCancel);
@@ -123,6 +104,57 @@ TEST_F(WindowCompareProgramTest, DroppingTheCompareImageAsksForTheComparisonUnle
   ChooseComparison(0);
   DblClick(stock->ImageCompare);
   EXPECT_EQ(PendingModalHooks(), 0);
+}
+
+// While a database is still loading (its engine in the state its background loader keeps until the
+// last data file is scanned) the comparison first asks, naming the databases: No stops before any
+// dialog, Yes goes on to "Comparison type selection". A window compared with itself is named once.
+TEST_F(WindowCompareProgramTest, ADatabaseStillLoadingIsNamedAndTheComparisonGoesOnOnlyWithYes) {
+  const auto question = [](const std::string& Names) {
+    return Names +
+           " was not loaded completely. You may wait for complete load or perfom compare on current subset. "
+           "Perform compare on current subset?";
+  };
+  const auto compareItem = [](TMDIChild* Child, const char* Caption) {
+    Click(Child->SpeedCompare);
+    ProcessEvents();
+    TMenuItem* found = nullptr;
+    TMenuItem* items = Child->PopupWindowList->Items();
+    for (int32_t i = 0; i < items->Count(); ++i)
+      if (items->Items(i)->Caption() == Caption) found = items->Items(i);
+    Child->PopupWindowList->ClosePopup();
+    return found;
+  };
+  stock->Manager()->FIsLoadState = true;
+  size_t before = boxes->Requests().size();
+  boxes->Answer(mrNo);
+  ChooseComparison(0);
+  Drop(vendor->ImageCompare, stock);
+  EXPECT_EQ(Boxes(before), std::vector<std::string>{question("vendor or stock")});
+  EXPECT_EQ(PendingModalHooks(), 1);
+  ClearModalHooks();
+
+  // The loading database as the source: named the same way; Yes opens the selection.
+  stock->Manager()->FIsLoadState = false;
+  vendor->Manager()->FIsLoadState = true;
+  before = boxes->Requests().size();
+  boxes->Answer(mrYes);
+  ChooseComparison(0);
+  Drop(vendor->ImageCompare, stock);
+  EXPECT_EQ(Boxes(before), std::vector<std::string>{question("vendor or stock")});
+  EXPECT_EQ(PendingModalHooks(), 0);
+
+  // The popup's item of the window itself.
+  TMenuItem* itself = compareItem(vendor, "vendor");
+  ASSERT_NE(itself, nullptr);
+  before = boxes->Requests().size();
+  boxes->Answer(mrNo);
+  ChooseComparison(0);
+  PickMenuItem(itself);
+  EXPECT_EQ(Boxes(before), std::vector<std::string>{question("vendor")});
+  EXPECT_EQ(PendingModalHooks(), 1);
+  ClearModalHooks();
+  vendor->Manager()->FIsLoadState = false;
 }
 
 TEST_F(WindowCompareProgramTest, IdenticalDataShowsEachPairUntilAutoSetHitAndListsTheMatchingRecords) {

@@ -129,7 +129,7 @@ TEST_F(WindowCopyProgramTest, TheSingleRecordImageCopiesTheShownRecord) {
   EXPECT_EQ(SmilesOf(stock, kStock + 1), SmilesOf(vendor, 15));
   // The caption follows "from" directly and ends the line before " database.".
   const std::string story = Story();
-  const size_t line = story.find("  " + CopiedLine(1, vendor));
+  const size_t line = story.find(": " + CopiedLine(1, vendor));
   ASSERT_NE(line, std::string::npos) << story;
   EXPECT_EQ(story.find_first_of("\r\n", line), line + 2 + CopiedLine(1, vendor).size());
   EXPECT_EQ(vendor->Caption(), caption);

@@ -85,10 +85,12 @@ inline void LoadScaleData(TScaleData& t, size_t records) {
 }
 
 // Every record appended through AppendEntry into the new database Base (with IndexID, "ID" also
-// indexed); the engine is closed afterwards (writing its cache). The seconds taken.
-inline double AppendOurs(TScaleData& s, const std::string& Base, bool IndexID = false) {
+// indexed, with IndexName "Name"); the engine is closed afterwards (writing its cache). The seconds
+// taken.
+inline double AppendOurs(TScaleData& s, const std::string& Base, bool IndexID = false,
+                         bool IndexName = false) {
   const double start = Seconds();
-  auto db = BuildBenchDatabase(Base, s.Sample, IndexID);
+  auto db = BuildBenchDatabase(Base, s.Sample, IndexID, IndexName);
   if (!db) std::abort();
   const size_t rounds = s.Records / s.Sample.size();
   for (size_t round = 1; round < rounds; ++round)

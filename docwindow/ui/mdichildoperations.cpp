@@ -1,6 +1,8 @@
 // The identifier search over a document window's database and the dispatcher of its batch
 // operations.
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/ui/showprocess.h"
@@ -25,22 +27,8 @@ TDocumentOperations& DocumentOperations() {
 
 namespace {
 
-constexpr intptr_t kFoundFlag = 32;
-
 void SetFound(TStrings& List, int32_t Index) {
-  List.SetObjects(Index, IntToObj(ObjToInt(List.Objects(Index)) | kFoundFlag));
-}
-
-// Label N (from 1) of a table; empty for a number outside it.
-template <class Table, class Get>
-AnsiString LabelOf(const Table& Labels, intptr_t N, Get Label) {
-  return N >= 1 && N <= static_cast<intptr_t>(Labels.size())
-             ? AnsiString(Label(Labels[static_cast<size_t>(N - 1)]))
-             : AnsiString();
-}
-
-AnsiString KindLabel(intptr_t Kind) {
-  return LabelOf(IdentifierKindLabels, Kind & ~kFoundFlag, [](const char* L) { return L; });
+  List.SetObjects(Index, IntToObj(ObjToInt(List.Objects(Index)) | IdentifierFoundFlag));
 }
 
 // The codes whose operations write records.
@@ -53,22 +41,48 @@ bool ChangesRecords(int32_t Code) {
 void TMDIChild::indexSearch(TStrings& idNative, TStrings& idInChIKey, TStrings& textData) {
   ExtractAllData();
   FDisplayMessage = false;
-  TStringList lines;
-  // Looks Key up; each record found gets its mark and the reason "<Label> <Text>".
+  // The records found in the order first found, each with its reasons "<Label> <Text>"; the line
+  // of each physical record found.
+  std::vector<std::pair<int32_t, AnsiString>> lines;
+  std::vector<int32_t> lineOf(static_cast<size_t>(std::max(DBManager->NTotalPhysical(), 0)) + 1, -1);
+  // The index names physical records; when the set could not become every record, each is marked
+  // where the list first holds it. A list in physical order is searched as it stands, another by
+  // its positions ordered by physical number, made at the first hit (one listing a record twice
+  // item by item).
+  const TEnumerator& list = *FEnumerator;
+  const bool ascending = !list.IsSorted();
+  TInt32List physicalOrder;
+  bool ordered = false, repeats = false;
+  const auto logicalOf = [&](int32_t Physical) {
+    if (!ascending) return list.PhysicalToLogical(Physical, repeats ? nullptr : &physicalOrder);
+    const int32_t* first = list.List();
+    const int32_t* last = first + list.Count();
+    const int32_t* at = std::lower_bound(first, last, Physical);
+    return at != last && *at == Physical ? static_cast<int32_t>(at - first) + 1 : -1;
+  };
+  std::vector<int32_t> marked;
   const auto search = [&](const AnsiString& Key, const AnsiString& Label, const AnsiString& Text) {
     TInt32List found;
     if (TIndexManager* index = DBManager->IndexManager()) index->idSearch(Key, found);
+    if (found.Count() > 0 && !ascending && !ordered) {
+      list.PreparePhysicalOrder(physicalOrder);
+      for (int32_t i = 1; i < physicalOrder.Count() && !repeats; ++i)
+        repeats = list.AsLongint(physicalOrder.getAsLongint(i)) ==
+                  list.AsLongint(physicalOrder.getAsLongint(i - 1));
+      ordered = true;
+    }
+    const AnsiString reason = Label + " " + Text;
     for (int32_t i = 0; i < found.Count(); ++i) {
       const int32_t physical = found.getAsLongint(i);
-      // The index names physical records; when the set could not become every record, each is
-      // marked where the list holds it.
-      const int32_t logical = FEnumerator->PhysicalToLogical(physical, nullptr);
-      if (logical >= 1 && logical <= Navigator->RecordCount()) SetRecordBookmark(logical, true);
-      int32_t line = lines.IndexOfObject(IntToObj(physical));
-      if (line < 0) line = lines.AddObject("", IntToObj(physical));
-      AnsiString reasons = lines.Strings(line);
-      if (!reasons.empty()) reasons += "; ";
-      lines.SetStrings(line, reasons + Label + " " + Text);
+      if (const int32_t logical = logicalOf(physical); logical >= 1) marked.push_back(logical);
+      if (physical < 1 || static_cast<size_t>(physical) >= lineOf.size()) continue;
+      int32_t& line = lineOf[static_cast<size_t>(physical)];
+      if (line < 0) {
+        line = static_cast<int32_t>(lines.size());
+        lines.emplace_back(physical, reason);
+      } else {
+        lines[static_cast<size_t>(line)].second += "; " + reason;
+      }
     }
     return found.Count() > 0;
   };
@@ -76,24 +90,28 @@ void TMDIChild::indexSearch(TStrings& idNative, TStrings& idInChIKey, TStrings& 
     Navigator->SetAllBookmarks(false);
     SyncGridSelection();
     for (int32_t i = 0; i < idNative.Count(); ++i) {
-      const AnsiString label = LabelOf(CataloguePatterns, ObjToInt(idNative.Objects(i)) & ~kFoundFlag,
-                                       [](const TIdPattern& P) { return P.Label; });
-      if (search(idNative.Strings(i), label, idNative.Strings(i))) SetFound(idNative, i);
+      if (search(idNative.Strings(i), CatalogueLabel(ObjToInt(idNative.Objects(i))), idNative.Strings(i)))
+        SetFound(idNative, i);
     }
     // Found by the key, described by the text it came from (the InChI, SMILES, CAS number, ...).
     for (int32_t i = 0; i < idInChIKey.Count() && i < textData.Count(); ++i)
-      if (search(idInChIKey.Strings(i), KindLabel(ObjToInt(textData.Objects(i))), textData.Strings(i)))
+      if (search(idInChIKey.Strings(i), IdentifierKindLabel(ObjToInt(textData.Objects(i))),
+                 textData.Strings(i)))
         SetFound(idInChIKey, i);
     for (int32_t i = idInChIKey.Count(); i < textData.Count(); ++i)
       if (search(textData.Strings(i), IdentifierKindLabels[5], textData.Strings(i)))
-        textData.SetObjects(i, IntToObj(kFoundFlag));
+        textData.SetObjects(i, IntToObj(IdentifierFoundFlag));
+    Navigator->SetBookmarks(marked);
+    SyncGridSelection();
     if (Navigator->BookmarkCount() > 0) SpeedMakeSetClick(nullptr);
   } catch (...) {
     FDisplayMessage = true;
     throw;
   }
   FDisplayMessage = true;
-  CompoundDescription().Assign(lines);
+  TStringList& described = CompoundDescription();
+  described.Clear();
+  for (const auto& [physical, reasons] : lines) described.AddObject(reasons, IntToObj(physical));
   ShowRecordDescription();
 }
 

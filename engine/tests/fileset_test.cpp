@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
+#include <sstream>
 
 #include "engine/enginewindows.h"
 #include "engine/tests/convertfixture.h"
@@ -97,6 +99,23 @@ class FileSetTest : public testing::Test {
               "\n";
     }
     return text;
+  }
+  // The records that a repair's summary lists for data file Name as standing in empty.
+  static std::set<int32_t> ListedRecords(const std::string& Summary, const std::string& Name) {
+    std::set<int32_t> records;
+    const size_t list = Summary.find("Empty records stand in for the damaged records:");
+    if (list == std::string::npos) return records;
+    const size_t line = Summary.find("\r\n" + Name + ": ", list);
+    if (line == std::string::npos) return records;
+    const size_t from = line + 2 + Name.size() + 2, to = Summary.find('\r', from);
+    std::istringstream ranges(Summary.substr(from, to == std::string::npos ? to : to - from));
+    for (std::string range; std::getline(ranges, range, ',');) {
+      const size_t dash = range.find('-');
+      const int32_t first = std::stoi(range),
+                    last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
+      for (int32_t r = first; r <= last; ++r) records.insert(r);
+    }
+    return records;
   }
   std::vector<AnsiString> Boxes() const {
     std::vector<AnsiString> texts;
@@ -210,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A data file with a run of bytes cut out, at 20 seeded places in either table, and the repair
 // agreed to: the repaired database holds every record; every record wholly before the cut is kept,
 // and in the main table every one wholly after it, while a record the cut runs through never comes
-// back with a neighbour's structure. The damaged file stays beside it as "BAD_<file>". Records of
+// back with a neighbour's structure. The summary lists exactly the records that empty ones stand
+// in for. The damaged file stays beside it as "BAD_<file>". Records of
 // text values alone carry nothing that tells remains from a record (no checksums): the remains of
 // a cut can read as whole records there, and those after the cut can slide.
 TEST_F(FileSetTest, ACutDataFileKeepsEveryWholeRecord) {
@@ -257,10 +277,12 @@ TEST_F(FileSetTest, ACutDataFileKeepsEveryWholeRecord) {
     Restore(pristine);
     WriteBytes(d.Folder() + "/" + name, bytes);
     boxes->Answer(mrYes);
+    std::string summary;
     try {
       Open();
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
       // The repair closes the window for a reload.
+      summary = e.Message();
     }
     // Remains that read as whole records leave the file whole but short: the open pads it at its
     // end as it does a file whose last append was lost, and the records after the cut slide.
@@ -268,6 +290,9 @@ TEST_F(FileSetTest, ACutDataFileKeepsEveryWholeRecord) {
     if (repaired) {
       EXPECT_EQ(ReadBytes(d.Folder() + "/BAD_" + name), bytes);
     }
+    // A cut always costs a record: one at least is listed.
+    const std::set<int32_t> listed = ListedRecords(summary, name);
+    EXPECT_FALSE(listed.empty()) << summary;
     const auto now = parts(*Open());
     ASSERT_EQ(now.size(), original.size());
     for (int32_t r = 0; r < kMany; ++r) {
@@ -275,6 +300,12 @@ TEST_F(FileSetTest, ACutDataFileKeepsEveryWholeRecord) {
       const std::string& was = table == 0 ? original[r].first : original[r].second;
       const size_t start = static_cast<size_t>(starts[table][r]),
                    end = static_cast<size_t>(starts[table][r + 1]);
+      // The summary lists exactly the records that came back as empty stand-ins.
+      const bool standIn = table == 0 ? got.starts_with("|") : got.empty();
+      EXPECT_EQ(listed.contains(r + 1), standIn) << "record " << r + 1 << ": " << got << "\n" << summary;
+      if (standIn) {
+        EXPECT_NE(got, was) << "record " << r + 1;
+      }
       if (end <= at || (repaired && table == 0 && start >= at + cut)) {
         EXPECT_EQ(got, was) << "record " << r + 1;
       } else if (table == 0) {
@@ -282,7 +313,7 @@ TEST_F(FileSetTest, ACutDataFileKeepsEveryWholeRecord) {
         // where its length still adds up, the values after the structure can hold bytes of the
         // next record, as a changed bit inside a stored value can.
         const auto atoms = [](const std::string& Part) { return Part.substr(Part.rfind('|')); };
-        EXPECT_TRUE(got.starts_with("|") || atoms(got) == atoms(was)) << "record " << r + 1 << ": " << got;
+        EXPECT_TRUE(standIn || atoms(got) == atoms(was)) << "record " << r + 1 << ": " << got;
       }
       // The other table is untouched.
       EXPECT_EQ(table == 0 ? now[r].second : now[r].first,

@@ -76,7 +76,8 @@ TEST_F(FinishLoadingTest, ADamagedRecordIsRepairedWithTheSummary) {
   const std::string damaged = ReadBytes(d.Path(0, 0));
   boxes->Answer(mrYes);
   EXPECT_EQ(OpenFails(),
-            "Next file(s) were recovered \r\nchem.000\r\n Some data were substituted by zero values");
+            "Next file(s) were recovered \r\nchem.000\r\n Some data were substituted by zero values\r\n\r\n"
+            "Empty records stand in for the damaged records:\r\nchem.000: 3");
   ASSERT_EQ(boxes->Requests().size(), 1u);
   EXPECT_EQ(boxes->Requests()[0].Text, Question());
   EXPECT_EQ(closeRequests, 1);
@@ -99,7 +100,8 @@ TEST_F(FinishLoadingTest, ARecordCutShortIsRepaired) {
   WriteBytes(d.Path(0, 0), ReadBytes(d.Path(0, 0)).substr(0, static_cast<size_t>(at[4]) + 4));
   boxes->Answer(mrYes);
   EXPECT_EQ(OpenFails(),
-            "Next file(s) were recovered \r\nchem.000\r\n Some data were substituted by zero values");
+            "Next file(s) were recovered \r\nchem.000\r\n Some data were substituted by zero values\r\n\r\n"
+            "Empty records stand in for the damaged records:\r\nchem.000: 5");
   const std::vector<std::string> records = Records();
   ASSERT_EQ(records.size(), 5u);
   EXPECT_EQ(records[0], "record 1-|note 1");
@@ -154,7 +156,8 @@ TEST_F(FinishLoadingTest, AShortSubTableFileIsPadded) {
   d.WriteFile(1, 0, 1, 3);
   boxes->Answer(mrYes);
   EXPECT_EQ(OpenFails(),
-            "Next file(s) were recovered \r\nchem_1.000\r\n Some data were substituted by zero values");
+            "Next file(s) were recovered \r\nchem_1.000\r\n Some data were substituted by zero values\r\n\r\n"
+            "Empty records stand in for the damaged records:\r\nchem_1.000: 4-5");
   const std::vector<std::string> records = Records();
   ASSERT_EQ(records.size(), 5u);
   EXPECT_EQ(records[2], "record 3---|note 3");

@@ -120,7 +120,8 @@ TEST_F(LoadThreadTest, ADamagedRecordAnsweredYesIsRepairedAtTheEnd) {
   EXPECT_EQ(requests[0].Text, Question());
   EXPECT_EQ(requests[1].Text, "Error while loading database " + d.db.BaseName() + ". Repair file content?");
   EXPECT_EQ(requests[2].Text,
-            "Next file(s) were recovered \r\nchem.002\r\n Some data were substituted by zero values");
+            "Next file(s) were recovered \r\nchem.002\r\n Some data were substituted by zero values\r\n\r\n"
+            "Empty records stand in for the damaged records:\r\nchem.002: 109");
   EXPECT_EQ(closeRequests, 1);
   EXPECT_FALSE(db->FIsLoadState);
   EXPECT_EQ(db->FLoadThreadStore, nullptr);

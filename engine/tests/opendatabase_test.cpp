@@ -145,6 +145,7 @@ TEST_F(OpenTest, ANameWithoutFolderLivesInTheProgramFolder) {
     AnsiString base;
     ~TCleanUp() {
       for (const char* ext : {".zov", ".~zov"}) DeleteFile(base + ext);
+      DeleteFile(ExtractFilePath(base) + "." + ExtractFileName(base) + ".lock");
     }
   } cleanUp{inProgram};
   ASSERT_NE(OpenOrCreateDatabase(nullptr, nullptr, name, "", true, false, nullptr), nullptr);

@@ -102,9 +102,10 @@ class RepairTest : public testing::Test {
   std::string Bad(int32_t N) const {
     return d.Folder() + "/BAD_" + fs::path(d.Path(0, N)).filename().string();
   }
+  // The repair of data file N; Replaced gets the records that fillers stand in for.
   int32_t Repair(int32_t N, bool& Blocked, int32_t Expected, int32_t BadOffset, int32_t BadRecordNo,
                  bool OneTable = false) {
-    return RepairDataFile(d.db, N, 0, Blocked, Expected, BadOffset, BadRecordNo, Empty, OneTable);
+    return RepairDataFile(d.db, N, 0, Blocked, Expected, BadOffset, BadRecordNo, Empty, OneTable, &Replaced);
   }
   std::string Fillers(int32_t Count) const {
     std::string text;
@@ -117,10 +118,12 @@ class RepairTest : public testing::Test {
   TTestDatabase d;
   TFullEntryContent Empty{d.db.FDBContent.get(), nullptr, 0, 0};
   std::string Filler;
+  std::vector<int32_t> Replaced;
 };
 
 // The third of five records has a negative length: records 1 and 2, the fillers that make up the
-// expected count, records 4 and 5; the damaged file stays as BAD_chem.000, byte for byte.
+// expected count, records 4 and 5; the damaged file stays as BAD_chem.000, byte for byte. The
+// fillers' places are the records replaced.
 TEST_F(RepairTest, ANegativeLengthInTheMiddleKeepsHeadAndTail) {
   for (const int32_t expected : {4, 5, 7}) {
     std::vector<int32_t> at;
@@ -134,6 +137,10 @@ TEST_F(RepairTest, ANegativeLengthInTheMiddleKeepsHeadAndTail) {
                                            damaged.substr(static_cast<size_t>(at[3])))
         << expected;
     EXPECT_EQ(ReadBytes(Bad(0)), damaged) << expected;
+    EXPECT_EQ(Replaced, (expected == 4   ? std::vector<int32_t>{}
+                         : expected == 5 ? std::vector<int32_t>{3}
+                                         : std::vector<int32_t>{3, 4, 5}))
+        << expected;
   }
 }
 
@@ -146,6 +153,7 @@ TEST_F(RepairTest, WithoutATailFillersStandInForTheRest) {
   EXPECT_EQ(Repair(0, blocked, 10, 0, 1), RepairRebuilt);
   EXPECT_EQ(ReadBytes(d.Path(0, 0)), Fillers(10));
   EXPECT_EQ(ReadBytes(Bad(0)), ruined);
+  EXPECT_EQ(Replaced, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 
   std::vector<int32_t> at;
   const std::string whole = WriteFile(1, 1, 3, at);
@@ -156,6 +164,7 @@ TEST_F(RepairTest, WithoutATailFillersStandInForTheRest) {
   EXPECT_EQ(Repair(1, blocked, 4, at[2], 3), RepairRebuilt);
   EXPECT_EQ(ReadBytes(d.Path(0, 1)), whole.substr(0, static_cast<size_t>(at[2])) + Fillers(2));
   EXPECT_EQ(ReadBytes(Bad(1)), cut);
+  EXPECT_EQ(Replaced, (std::vector<int32_t>{3, 4}));
 }
 
 // A one-table database whose file 4 is damaged in its first record and is to hold none: files 5 and
@@ -172,6 +181,7 @@ TEST_F(RepairTest, AnEmptiedFileOfOneTableLeavesTheNumbering) {
   EXPECT_EQ(ReadBytes(d.Path(0, 5)), six);
   EXPECT_FALSE(fs::exists(d.Path(0, 6)));
   EXPECT_EQ(ReadBytes(Bad(4)), ruined);
+  EXPECT_TRUE(Replaced.empty());
 }
 
 // Blocked (a read-only database): only the message; no file is touched.

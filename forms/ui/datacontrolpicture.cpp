@@ -50,6 +50,7 @@ void TDataControl::BuildPictureMenu(TNImage* Image) {
     auto* item = new TMenuItem(menu);
     item->SetCaption(PictureItems[i].Caption);
     item->SetTag(PictureItems[i].Tag);
+    item->SetHelpContext(80);
     item->SetName(PictureMenuName + (i == piPictureRotate ? AnsiString("21111") : std::to_string(i)));
     item->OnClick = [this](TObject* Sender) { PictureMenuClick(Sender); };
     menu->Items()->Add(item);

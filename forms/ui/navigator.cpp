@@ -475,6 +475,18 @@ void TZOVNavigator::SetBookmark(int32_t Index, bool Value) {
   UpdateMarkButtons();
 }
 
+void TZOVNavigator::SetBookmarks(const std::vector<int32_t>& Indexes) {
+  if (FMarks->MaxIndex() == 0) return;
+  int32_t added = 0;
+  for (const int32_t index : Indexes) {
+    if (index < 1 || index > FRecordCount || GetBookmark(index)) continue;
+    SetVirtArrayBit(FMarks.get(), static_cast<uint64_t>(index), true);
+    ++added;
+  }
+  if (added > 0) SetBookmarkCount(FBookmarkCount + added);
+  UpdateMarkButtons();
+}
+
 int32_t TZOVNavigator::BookmarkCount() {
   if (FBookmarkCount < 0) {
     std::fill_n(FMarks->Memory(), FMarks->MemSize(), uint8_t{0});

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/virtarray.h"
 #include "platform/gui/buttons.h"
@@ -103,6 +104,9 @@ class TZOVNavigator : public TCustomPanel {
   // Bookmarks of records 1..RecordCount; other numbers read false and are not written.
   bool GetBookmark(int32_t Index) const;
   void SetBookmark(int32_t Index, bool Value);
+  // Sets the bookmarks of records Indexes as SetBookmark does, the count and the buttons following
+  // once at the end.
+  void SetBookmarks(const std::vector<int32_t>& Indexes);
   int32_t BookmarkCount();
   void SetBookmarkCount(int32_t value);
   const TVirtArray& Marks() const { return *FMarks; }

@@ -19,6 +19,11 @@ constexpr uint32_t kFirstNamed = 0xC000;
 const char* const kEmfMime = "image/x-emf";
 const char* const kNamedMimePrefix = "application/x-zarn-format;name=";
 
+TClipboardReadHook& ReadHook() {
+  static TClipboardReadHook hook;
+  return hook;
+}
+
 std::vector<AnsiString>& NamedFormats() {
   static std::vector<AnsiString> names;
   return names;
@@ -135,6 +140,16 @@ uint32_t TClipboard::Formats(int32_t index) const {
 AnsiString TClipboard::AsText() const {
   const QMimeData* data = Current();
   return data && data->hasText() ? FromQString(data->text()) : AnsiString();
+}
+
+bool TClipboard::TryAsText(AnsiString& Text) const {
+  if (const TClipboardReadHook& hook = ReadHook(); hook && !hook()) return false;
+  Text = AsText();
+  return true;
+}
+
+void SetClipboardReadHook(TClipboardReadHook Hook) {
+  ReadHook() = std::move(Hook);
 }
 
 void TClipboard::SetAsText(const AnsiString& text) {

@@ -4,6 +4,7 @@
 // formats come back byte for byte, also without a display.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class TClipboard {
   uint32_t Formats(int32_t index) const;
 
   AnsiString AsText() const;
+  // The text as AsText gives it; false when the clipboard could not be read because another
+  // program holds it (the caller may try again).
+  bool TryAsText(AnsiString& Text) const;
   void SetAsText(const AnsiString& text);
   // A raw block of a format; empty when the clipboard does not hold it.
   std::string GetAsBytes(uint32_t format) const;
@@ -71,3 +75,9 @@ class TClipboard {
 
 // The application's clipboard.
 TClipboard* Clipboard();
+
+// Asked before each TryAsText: false stands for a clipboard that another program holds open.
+// Tests install one; an empty one restores the default (the desktop's clipboard is always read,
+// waiting for its owner as long as the desktop lets it).
+using TClipboardReadHook = std::function<bool()>;
+void SetClipboardReadHook(TClipboardReadHook Hook);

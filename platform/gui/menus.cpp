@@ -1,6 +1,8 @@
 #include "platform/gui/menus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,7 +10,44 @@
 #include <algorithm>
 
 #include "platform/gui/application.h"
+#include "platform/gui/helpservice.h"
 #include "platform/gui/qtconv.h"
+
+namespace {
+
+// F1 on the highlighted entry of a shown menu closes the menus and opens the help at the entry's
+// context, or at that of the nearest item above it that has one; in a submenu where nothing is
+// highlighted yet, the entry that opened it counts. Owner is the item whose entries the menu shows.
+class THelpKey : public QObject {
+ public:
+  THelpKey(QMenu* Menu, std::function<const TMenuItem*()> Owner) : QObject(Menu), FOwner(std::move(Owner)) {
+    Menu->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(Event)->key() != Qt::Key_F1)
+      return false;
+    const QAction* active = static_cast<QMenu*>(Watched)->activeAction();
+    int32_t context = 0;
+    for (const TMenuItem* item = active ? FOwner()->ChildOf(active) : FOwner(); item && context == 0;
+         item = item->Parent())
+      context = item->HelpContext();
+    if (context == 0 || !Application) return false;
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+    try {
+      WinHelp(Application->HelpFile(), HELP_CONTEXT, static_cast<uintptr_t>(context));
+    } catch (const std::exception& e) {
+      Application->HandleException(nullptr, e);
+    }
+    return true;
+  }
+
+ private:
+  std::function<const TMenuItem*()> FOwner;
+};
+
+}  // namespace
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -118,6 +157,18 @@ TMenuItem* TMenuItem::Find(const AnsiString& caption) const {
   return nullptr;
 }
 
+TMenuItem* TMenuItem::ChildOf(const QAction* Action) const {
+  for (TMenuItem* item : FItems)
+    if (item->FAction == Action) return item;
+  return nullptr;
+}
+
+TMenu* TMenuItem::GetParentMenu() const {
+  const TMenuItem* root = this;
+  while (root->FParent) root = root->FParent;
+  return root->FMenu;
+}
+
 void TMenuItem::Click() {
   if (FAutoCheck) SetChecked(!FChecked);
   if (OnClick) OnClick(this);
@@ -168,9 +219,9 @@ QMenu* TMenuItem::SubMenu() {
       }
     });
     QObject::connect(FSubMenu, &QMenu::hovered, FSubMenu, [this](QAction* action) {
-      for (TMenuItem* item : FItems)
-        if (item->FAction == action) return NotifySelect(item);
+      if (TMenuItem* item = ChildOf(action)) NotifySelect(item);
     });
+    new THelpKey(FSubMenu, [this] { return this; });
     QObject::connect(FSubMenu, &QMenu::aboutToHide, FSubMenu, [this] { NotifySelect(nullptr); });
     RebuildSubMenu();
   }
@@ -323,7 +374,10 @@ TPopupMenu::~TPopupMenu() {
 
 void TPopupMenu::Popup(int32_t X, int32_t Y) {
   if (OnPopup) OnPopup(this);
-  if (!FMenu) FMenu = new QMenu();
+  if (!FMenu) {
+    FMenu = new QMenu();
+    new THelpKey(FMenu, [this] { return Items(); });
+  }
   FMenu->clear();
   for (int32_t i = 0; i < Items()->Count(); ++i) FMenu->addAction(Items()->Items(i)->Action());
   QPoint at(X, Y);

@@ -47,11 +47,17 @@ class TMenuItem : public TComponent {
   const AnsiString& Hint() const { return FHint; }
   void SetHint(const AnsiString& value) { FHint = value; }
   bool IsLine() const { return FCaption == "-"; }
+  // The help topic that F1 opens while the item is highlighted in its menu (in the application's
+  // help file); 0 takes the nearest enclosing item's.
+  int32_t HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int32_t value) { FHelpContext = value; }
 
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   TMenuItem* Items(int32_t index) const { return FItems.at(static_cast<size_t>(index)); }
   TMenuItem* operator[](int32_t index) const { return Items(index); }
   TMenuItem* Parent() const { return FParent; }
+  // The menu whose tree holds the item; nil for an item in no menu.
+  TMenu* GetParentMenu() const;
   int32_t MenuIndex() const;
   int32_t IndexOf(const TMenuItem* item) const;
   void Add(TMenuItem* item);
@@ -62,6 +68,8 @@ class TMenuItem : public TComponent {
   void Delete(int32_t index);
   void Clear();
   TMenuItem* Find(const AnsiString& caption) const;
+  // The child whose Qt action is Action; null for none.
+  TMenuItem* ChildOf(const QAction* Action) const;
 
   // Runs when the item is chosen and, for an item with a submenu, when its submenu opens.
   TNotifyEvent OnClick;
@@ -91,6 +99,7 @@ class TMenuItem : public TComponent {
   bool FVisible = true;
   TShortCut FShortCut = scNone;
   AnsiString FHint;
+  int32_t FHelpContext = 0;
   std::vector<TMenuItem*> FItems;
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr;

@@ -175,6 +175,9 @@ TEST_P(GetPropValue, GivesTheCellsTextAndNumber) {
   entry->GetPropValue(c.row, c.column, text, number);
   EXPECT_EQ(text, c.text);
   EXPECT_EQ(number, c.number);
+  // The number alone, for the number types.
+  const bool numeric = c.type == ftv::Real || c.type == ftv::Integer;
+  EXPECT_EQ(entry->PropNumber(c.row, c.column), numeric ? c.number : U);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,6 +221,8 @@ TEST_F(ListFolder, AUnitsColumnComesOutInItsOwnUnit) {
   EXPECT_FLOAT_EQ(number, 1.5f);
   entry.GetPropValue(1, 2, text, number);
   EXPECT_FLOAT_EQ(number, 0.05f);
+  EXPECT_FLOAT_EQ(entry.PropNumber(1, 1), 1.5f);
+  EXPECT_FLOAT_EQ(entry.PropNumber(1, 2), 0.05f);
 }
 
 TEST_F(ListFolder, AListCellIsTheNameOfItsItem) {

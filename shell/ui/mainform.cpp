@@ -36,6 +36,8 @@
 #include "platform/rtl/sysutils.h"
 #include "plugins/ui/helpobject.h"
 #include "schema/listmaintain.h"
+#include "search/ui/queryservices.h"
+#include "spectra/spectrum.h"
 #include "shell/exceptionfilter.h"
 #include "shell/fileassociation.h"
 #include "shell/ui/license.h"
@@ -126,12 +128,15 @@ TMainZarnForm::TMainZarnForm(TComponent* AOwner) : TForm(AOwner), FHelpObject(st
   OnDblClick = [this](TObject* Sender) { FormDblClick(Sender); };
   PanelTool->OnDblClick = [this](TObject* Sender) { PanelToolDblClick(Sender); };
   RegisterMainWindowServices(this);
+  // The query form hands its spectra to the internal clipboard.
+  RegisterSpectrumCash([this](const TSpectrum& Spectrum) { AddCashItem(&Spectrum); });
   UpdateMenuItems(this);
 }
 
 TMainZarnForm::~TMainZarnForm() {
   SetReopenDatabaseHook(nullptr);
   FormDestroy(this);
+  RegisterSpectrumCash(nullptr);
   RegisterMainWindowServices(nullptr);
 }
 
@@ -190,6 +195,7 @@ void TMainZarnForm::FormCreate(TObject*) {
   AboutBoxDlg1->SetVersion(GetVersionString("FileVersion"));
   LoadPlugins(*FHelpObject, ProgramArguments(), ProgramFilesFolder());
   AddPluginMenuItems();
+  AddPredictionMenus();
   Commonlistmanagement1->SetVisible(true);
   ASearch->SetVisible(ASearch->Count() > 0);
   const std::function<bool()>& loader = InChILoader();

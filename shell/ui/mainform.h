@@ -32,6 +32,7 @@ class TMainMenu;
 class TMDIChild;
 class TMenuItem;
 class TOpenDialog;
+class TPaintData;
 class TPanel;
 class TPrintFormDescription;
 class TSaveDialog;
@@ -205,6 +206,30 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   // click runs its plug-in's command on the active document window's structure.
   void AddPluginMenuItems();
   void ServiceItemClick(TObject* Sender);
+  // Window > Threads: the entry's job window comes to the front (the print job's abort window, the
+  // query form for the search); a job that has ended says so.
+  void ShowThreadWindow(TObject* Item);
+  // Help's two pages: 0 the news page, 1 the data exposure page.
+  void OpenWebPage(int32_t PageIndex);
+  void WWWZarnnews1Click(TObject*) { OpenWebPage(0); }
+  void WWWExposureZarndata1Click(TObject*) { OpenWebPage(1); }
+  // Tools > Stored sets management...: the active document window's stored sets.
+  void Commonlistmanagement1Click(TObject* Sender);
+  // Diversity > Find similar compounds...: the analog search of an SD file's structures in the
+  // active database, after its export right was given.
+  void Findsimilarcompounds1Click(TObject* Sender);
+
+  // Prediction files (mainformprediction.cpp). Create builds a new code file from the atom-assigned
+  // values of the records the active window shows; Predict shows what a file predicts for a drawn
+  // structure; Predict description browses a file and may rename it.
+  void ToolCreatePredictItemClick(TObject* Sender);
+  void PredictItemClick(TObject* Sender);
+  void PredictDescriptionItemClick(TObject* Sender);
+  // The entries of known prediction file I (0-based) in both submenus, tag I + 1.
+  void AddPredictionMenuItems(int32_t I);
+  // Result windows opened in this run.
+  int32_t FPredShowCount = 0;
+
   // The Window menu's commands.
   void WindowCascadeItemClick(TObject* Sender);
   void WindowTileItemClick(TObject* Sender, TTileMode Mode);
@@ -223,7 +248,9 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   int32_t StatusBarHeight() const override;
   void SetStatusPanel(int32_t Index, int32_t Width, const AnsiString& Text) override;
   void PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) override;
-  void AddToCash(TObject*) override {}
+  // Adds to the internal clipboard: a structure control's molecule (the control itself or an item
+  // of its popup menu), a spectrum, a structure icon or a picture icon; other senders add nothing.
+  void AddToCash(TObject* Sender) override;
   // A spectrum of a data form (spline, line, least-squares line, contour map or histogram) goes to
   // a file as a field value, through the field-data save dialog; other senders do nothing.
   void SaveGraphic(TObject* Sender) override;
@@ -233,9 +260,44 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   TObject* GetSelectedTemplate(TObject* aChild) override;
   bool CannotUpdate() const override { return FCannotUpdate; }
   void SetCannotUpdate(bool Value) override { FCannotUpdate = Value; }
-  void Lists1Click(TObject*) override {}
+  // Edit > Lists...: the value-list tools over the program's list set.
+  void Lists1Click(TObject* Sender) override;
 
   void WndProc(TMessage& Message) override;
+
+  // The toolbar (mainformtoolbarcommands.cpp). The buttons that forward to the active document
+  // window's commands do nothing when the active child window is another kind of window.
+  void SpeedOpenClick(TObject* Sender);
+  void SpeedEditFieldsClick(TObject* Sender);
+  void SpeedSearchFindClick(TObject* Sender);
+  void SpeedEditFormClick(TObject* Sender);
+  void SpeedEditTableClick(TObject* Sender);
+  void SpeedTileHClick(TObject* Sender);
+  void SpeedTileVClick(TObject* Sender);
+  // The internal clipboard: a row of thumbnails after SpeedAdd that the user drags into records.
+  // SpeedAdd asks for a picture, structure or spectrum file; "Can not load file" when it does not
+  // read.
+  void SpeedAddClick(TObject* Sender);
+  // A thumbnail holding a copy of Object, 4 pixels after the last one; named after the active
+  // document window's current record.
+  void AddCashItem(const TObject* Object);
+  // Removes one thumbnail, closing its gap, or all of them when Thumbnail is nil.
+  void RemoveCashItem(TObject* Thumbnail);
+  // The thumbnails in the row, from left to right.
+  std::vector<TPaintData*> CashItems() const;
+  // The active database's web address: a file beside the database when one is named so, else an
+  // http or https address, opened by the desktop.
+  void LabelServerClick(TObject* Sender);
+  // A new mail to the active database's owner.
+  void LabelContactClick(TObject* Sender);
+  // The labels stand at the panel's right end, 4 pixels in.
+  void PanelLazyResize(TObject* Sender);
+  // The identifiers of the clipboard's text (mainformidsearch.cpp) are searched in every open
+  // document window; those no database holds are listed and offered in a text window.
+  void SpeedIndexSearchClick(TObject* Sender);
+  // The InChI (SpeedCopyInChI) or InChIKey (other senders) of the active document window's current
+  // structure replaces the clipboard's content, once the database's export right is given.
+  void SpeedCopyInChIClick(TObject* Sender);
 
   // Database links between document windows (mainformlinks.cpp). LinkRequest offers the document
   // windows the target may be (DatabaseName: the target's definition file; FieldName: its key
@@ -303,6 +365,11 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
 
  private:
   void BuildMainMenu();
+  // The external-file entries' handlers and the entries of the prediction files found at start.
+  void AddPredictionMenus();
+  // The entries of the prediction files known from place Before on (a separator first when they
+  // are the first).
+  void AddNewPredictionMenuItems(int32_t Before);
   void BuildToolbar();
   void BuildStatusBar();
   // The window is never narrower than the toolbar up to SpeedAdd, its frames and 120 pixels more,
@@ -350,6 +417,10 @@ class TMainZarnForm : public TForm, public TMainWindowServices {
   void UpdateThreadItems(TMDIChild* Doc);
   // The database's description, web link and owner's address at the toolbar's right end.
   void ShowDatabaseLabels(const TDBManager& Engine);
+  // The active child window when it is a document window.
+  TMDIChild* ActiveDocument() const;
+  // Places a new thumbnail after the row and hands its deletion to RemoveCashItem.
+  void PlaceCashItem(TPaintData* Thumbnail);
   std::vector<TForm*> ChildWindows() const;
 
   bool FGlobalClose = false;

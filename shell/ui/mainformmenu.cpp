@@ -82,6 +82,9 @@ void TMainZarnForm::BuildMainMenu() {
   FileNewFormItem->SetHint("Creation of a new print form");
   FileDeleteTemplateItem->SetHint("Delete current print form");
   FileEditTemplateItem->SetHint("Edit current print form");
+  FilePrintItem->SetHelpContext(58);
+  FilePrinterSetupItem->SetHelpContext(65);
+  FilePrintTemplatesItem->SetHelpContext(90);
   N4 = AddLine(FilePrintTemplatesItem, "N4");
   N6 = AddLine(File1, "N6");
   N6->SetVisible(false);
@@ -95,29 +98,42 @@ void TMainZarnForm::BuildMainMenu() {
                          [this](TObject* Sender) { FileExitItemClick(Sender); });
 
   Edit1 = AddMenu(MainMenu1, "&Edit", "Edit1", 1);
-  Lists1 = AddItem(Edit1, "&Lists...", "Lists1");
+  Lists1 = AddItem(Edit1, "&Lists...", "Lists1", scNone, [this](TObject* Sender) { Lists1Click(Sender); });
+  Lists1->SetHelpContext(88);
 
   ASearch = AddMenu(MainMenu1, "Adv.Search", "ASearch", 4);
   ASearch->SetVisible(false);
 
   Tools1 = AddMenu(MainMenu1, "&Tools", "Tools1", 6);
-  Commonlistmanagement1 = AddItem(Tools1, "St&ored sets management...", "Commonlistmanagement1");
+  Commonlistmanagement1 = AddItem(Tools1, "St&ored sets management...", "Commonlistmanagement1", scNone,
+                                  [this](TObject* Sender) { Commonlistmanagement1Click(Sender); });
   Commonlistmanagement1->SetVisible(false);
   ToolOptionsItem = AddItem(Tools1, "&Options...", "ToolOptionsItem", scNone,
                             [this](TObject* Sender) { ToolOptionsItemClick(Sender); });
   ToolOptionsItem->SetHint("Change options");
+  ToolOptionsItem->SetHelpContext(6);
   AddLine(Tools1);
   ToolPredictPopup = AddItem(Tools1, "&Predict", "ToolPredictPopup");
+  ToolPredictPopup->SetHint("Prediction atom-assigned properties");
+  // The external-file entries get their handlers once the window is made.
   PredictExternalItem = AddItem(ToolPredictPopup, "&External file...", "PredictExternalItem");
   ToolPredictPropertiesPopup = AddItem(Tools1, "P&redict description", "ToolPredictPropertiesPopup");
+  ToolPredictPropertiesPopup->SetHint("Structural fragments file description");
   PredictPropertiesExternalItem =
       AddItem(ToolPredictPropertiesPopup, "&External file", "PredictPropertiesExternalItem");
-  ToolCreatePredictItem = AddItem(Tools1, "&Create file for prediction...", "ToolCreatePredictItem");
+  for (TMenuItem* external : {PredictExternalItem, PredictPropertiesExternalItem})
+    external->SetHint("Open file at another location, than default directory");
+  ToolCreatePredictItem = AddItem(Tools1, "&Create file for prediction...", "ToolCreatePredictItem", scNone,
+                                  [this](TObject* Sender) { ToolCreatePredictItemClick(Sender); });
+  ToolCreatePredictItem->SetHint("Scan database content and create file which will be used for prediction");
+  ToolCreatePredictItem->SetEnabled(false);
 
   Diversity = AddMenu(MainMenu1, "&Diversity", "Diversity", 6);
   Diversity1 = AddItem(Diversity, "&Diversity of dataset...", "Diversity1", scNone,
                        [this](TObject* Sender) { Diversity1Click(Sender); });
-  Findsimilarcompounds1 = AddItem(Diversity, "Find &similar compounds...", "Findsimilarcompounds1");
+  Diversity1->SetHelpContext(114);
+  Findsimilarcompounds1 = AddItem(Diversity, "Find &similar compounds...", "Findsimilarcompounds1", scNone,
+                                  [this](TObject* Sender) { Findsimilarcompounds1Click(Sender); });
   AddLine(Diversity);
 
   Window1 = AddMenu(MainMenu1, "&Window", "Window1", 6);
@@ -142,24 +158,36 @@ void TMainZarnForm::BuildMainMenu() {
   AddLine(Window1);
   WindowThreadsItem = AddItem(Window1, "&Threads", "WindowThreadsItem");
   WindowThreadsItem->SetHint("Operate with background processes");
+  WindowThreadsItem->SetHelpContext(86);
   TMenuItem** threads[] = {&ItemThreadSDF,    &ItemThreadRDF,   &ItemThreadJCAMP,    &ItemThreadCopy,
                            &ItemThreadList,   &ItemThreadPrint, &ItemThreadLoadList, &ItemThreadSort,
                            &ItemThreadSearch, &ItemThreadExcel, &ItemCustomThread};
   const char* threadNames[] = {"ItemThreadSDF",    "ItemThreadRDF",   "ItemThreadJCAMP",    "ItemThreadCopy",
                                "ItemThreadList",   "ItemThreadPrint", "ItemThreadLoadList", "ItemThreadSort",
                                "ItemThreadSearch", "ItemThreadExcel", "ItemCustomThread"};
+  // The tag names the job whose window the entry brings forward.
+  const intptr_t threadTags[] = {1, 13, 2, 3, 4, 5, 6, 7, 8, 10, 9};
   for (size_t i = 0; i < std::size(threads); ++i) {
-    *threads[i] = AddItem(WindowThreadsItem, threadNames[i], threadNames[i]);
-    (*threads[i])->SetVisible(false);
+    TMenuItem* entry = AddItem(WindowThreadsItem, threadNames[i], threadNames[i], scNone,
+                               [this](TObject* Sender) { ShowThreadWindow(Sender); });
+    entry->SetTag(threadTags[i]);
+    entry->SetGroupIndex(101);
+    entry->SetRadioItem(true);
+    entry->SetVisible(false);
+    *threads[i] = entry;
   }
+  // The custom entry's own entries act; it only opens them.
+  ItemCustomThread->OnClick = nullptr;
 
   Help1 = AddMenu(MainMenu1, "&Help", "Help1", 6);
   HelpContentItem = AddItem(Help1, "&Content", "HelpContentItem", scNone,
                             [this](TObject* Sender) { HelpContentItemClick(Sender); });
   HelpContentItem->SetHint("Shows help content");
   AddLine(Help1);
-  WWWZarnnews1 = AddItem(Help1, "WWW: Zarn news", "WWWZarnnews1");
-  WWWExposureZarndata1 = AddItem(Help1, "WWW: Exposure Zarn data", "WWWExposureZarndata1");
+  WWWZarnnews1 = AddItem(Help1, "WWW: Zarn news", "WWWZarnnews1", scNone,
+                         [this](TObject* Sender) { WWWZarnnews1Click(Sender); });
+  WWWExposureZarndata1 = AddItem(Help1, "WWW: Exposure Zarn data", "WWWExposureZarndata1", scNone,
+                                 [this](TObject* Sender) { WWWExposureZarndata1Click(Sender); });
   AddLine(Help1);
   HelpAboutItem = AddItem(Help1, "&About", "HelpAboutItem", scNone,
                           [this](TObject* Sender) { HelpAboutItemClick(Sender); });

@@ -21,10 +21,6 @@ constexpr uint8_t TemplateGroup = 100;
 constexpr int32_t CommandLog = 25004;  // "- command executed"
 constexpr char Unrecognized[] = "Unrecognized print template. Please, contact with supplier.";
 
-TMDIChild* ActiveDocument(const TMainZarnForm& Main) {
-  return dynamic_cast<TMDIChild*>(Main.ActiveMDIChild());
-}
-
 }  // namespace
 
 TObject* TMainZarnForm::GetSelectedTemplate(TObject* aChild) {
@@ -59,7 +55,7 @@ void TMainZarnForm::AddTemplateEntry(const AnsiString& Name, int32_t Tag) {
 }
 
 void TMainZarnForm::FileNewFormItemClick(TObject* /*Sender*/) {
-  TMDIChild* child = ActiveDocument(*this);
+  TMDIChild* child = ActiveDocument();
   StoryAdd(child, GetResString(CommandLog));
   if (!child) return;
   const AnsiString name = child->Manager()->NewPrintForm();
@@ -67,7 +63,7 @@ void TMainZarnForm::FileNewFormItemClick(TObject* /*Sender*/) {
 }
 
 void TMainZarnForm::FileNewTableItemClick(TObject* /*Sender*/) {
-  TMDIChild* child = ActiveDocument(*this);
+  TMDIChild* child = ActiveDocument();
   StoryAdd(child, GetResString(CommandLog));
   if (!child) return;
   const AnsiString name = child->Manager()->NewPrintTable();
@@ -76,7 +72,7 @@ void TMainZarnForm::FileNewTableItemClick(TObject* /*Sender*/) {
 
 void TMainZarnForm::FileEditTemplateItemClick(TObject* Sender) {
   StoryAdd(Sender, GetResString(CommandLog));
-  TMDIChild* child = ActiveDocument(*this);
+  TMDIChild* child = ActiveDocument();
   TObject* selected = child ? GetSelectedTemplate(child) : nullptr;
   if (!selected) return;
   if (const TPrintFormDescription* form = RecognizedTemplate(selected, child))
@@ -85,7 +81,7 @@ void TMainZarnForm::FileEditTemplateItemClick(TObject* Sender) {
 
 void TMainZarnForm::FileDeleteTemplateItemClick(TObject* Sender) {
   StoryAdd(Sender, GetResString(CommandLog));
-  TMDIChild* child = ActiveDocument(*this);
+  TMDIChild* child = ActiveDocument();
   TObject* selected = child ? GetSelectedTemplate(child) : nullptr;
   if (!selected) return;
   const TPrintFormDescription* form = RecognizedTemplate(selected, child);
@@ -115,7 +111,7 @@ void TMainZarnForm::FilePrintItemClick(TObject* Sender) {
     return;
   }
   StoryAdd(Sender, GetResString(CommandLog));
-  TMDIChild* child = ActiveDocument(*this);
+  TMDIChild* child = ActiveDocument();
   if (!child || child->FThreadPrint) return;
   THourGlass busy;
   ProcessPrint(*child, dynamic_cast<const TPrintFormDescription*>(GetSelectedTemplate(child)), true);

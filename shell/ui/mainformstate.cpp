@@ -18,6 +18,7 @@
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/threads.h"
+#include "recordsets/permlist.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "search/ui/sbuild.h"
@@ -137,8 +138,7 @@ void TMainZarnForm::UpdateMenuItems(TObject*) {
       {WindowRestoreAllItem, s.Windows > 0},
       {WindowTileHorizontallyItem, s.Windows > 1},
       {WindowTileverticallyItem, s.Windows > 1},
-      // The stored sets of a window come with their management.
-      {Commonlistmanagement1, false},
+      {Commonlistmanagement1, doc && doc->PermanentLists() && doc->PermanentLists()->NumberOfLists() > 0},
       {FileDeleteItem, engine && engine->FIsUpdateEnabled && !s.Locked},
       {FileExportItem, doc && !s.Locked},
       {FileImportItem, doc && !s.Locked},
@@ -159,8 +159,9 @@ void TMainZarnForm::UpdateMenuItems(TObject*) {
     if (FormSearch && FormSearch->BitExecute->Visible())
       FormSearch->LabelFoundRecords->SetCaption(IntToStr(doc->DBNavigator()->BookmarkCount()));
     readOnly = engine->FIsReadOnly;
-    Allow(ToolCreatePredictItem, CountAtomAssignedFields(nullptr) > 0);
   }
+  // Without a database there are no fields to learn from.
+  Allow(ToolCreatePredictItem, engine && CountAtomAssignedFields(nullptr) > 0);
   Allow(FileEditTemplateItem, ticked);
   Allow(FileDeleteTemplateItem, FileEditTemplateItem->Enabled() && !readOnly);
   if (!ticked) FilePrintItem->SetEnabled(false);
@@ -209,8 +210,11 @@ void TMainZarnForm::UpdateThreadItems(TMDIChild* Doc) {
   ItemCustomThread->Clear();
   const std::vector<TExportThread*> custom = Doc ? Doc->FCustomListThread : std::vector<TExportThread*>();
   for (size_t i = 0; i < custom.size(); ++i) {
-    TMenuItem* entry = NewItem(JobCaption(custom[i]), scNone, false, false, nullptr);
+    TMenuItem* entry = NewItem(JobCaption(custom[i]), scNone, false, true,
+                               [this](TObject* Sender) { ShowThreadWindow(Sender); });
     entry->SetTag(CustomThreadTag + static_cast<intptr_t>(i));
+    entry->SetGroupIndex(101);
+    entry->SetRadioItem(true);
     ItemCustomThread->Add(entry);
   }
   ItemCustomThread->SetVisible(!custom.empty());
@@ -224,10 +228,7 @@ void TMainZarnForm::ShowDatabaseLabels(const TDBManager& Engine) {
   if (!Engine.FEMail.empty()) LabelContact->SetCaption("E-mail: " + Engine.FEMail);
   for (TLabel* label : {LabelDescription, LabelServer, LabelContact})
     label->SetVisible(!label->Caption().empty());
-  const int32_t right = PanelTool->ClientWidth() - 4;
-  LabelDescription->SetLeft(right - LabelDescription->Width());
-  LabelContact->SetLeft(right - LabelContact->Width());
-  LabelServer->SetLeft(LabelContact->Left() - 4 - LabelServer->Width());
+  PanelLazyResize(PanelTool);
 }
 
 void TMainZarnForm::SetDataValidity(bool Valid) {

@@ -67,8 +67,7 @@ void TMainZarnForm::BuildToolbar() {
   PanelTool->SetCaption("");
   PanelTool->SetParentColor(false);
 
-  // Every button stands disabled until the command it forwards to is built and its state rules
-  // enable it.
+  // The buttons stand disabled until the state rules enable them.
   using TFace = std::function<void(TSpeedButton*)>;
   auto button = [this](const char* Name, int32_t Left, int32_t Size, int32_t Height, const AnsiString& Hint,
                        const TFace& SetFace) {
@@ -103,16 +102,24 @@ void TMainZarnForm::BuildToolbar() {
   SpeedTileV = button("SpeedTileV", 256, 25, 25, "Tile database windows vertically", tiles(true));
   // The buttons that forward to built commands; UpdateMenuItems gives them the entries' states.
   SpeedNew->OnClick = [this](TObject* Sender) { FileNewItemClick(Sender); };
-  SpeedOpen->OnClick = [this](TObject* Sender) { FileOpenItemClick(Sender); };
+  SpeedOpen->OnClick = [this](TObject* Sender) { SpeedOpenClick(Sender); };
   SpeedExport->OnClick = [this](TObject* Sender) { FileExportItemClick(Sender); };
   SpeedImport->OnClick = [this](TObject* Sender) { FileImportItemClick(Sender); };
-  SpeedTileH->OnClick = [this](TObject* Sender) { WindowTileItemClick(Sender, tbHorizontal); };
-  SpeedTileV->OnClick = [this](TObject* Sender) { WindowTileItemClick(Sender, tbVertical); };
+  SpeedEditFields->OnClick = [this](TObject* Sender) { SpeedEditFieldsClick(Sender); };
+  SpeedSearchFind->OnClick = [this](TObject* Sender) { SpeedSearchFindClick(Sender); };
+  SpeedEditForm->OnClick = [this](TObject* Sender) { SpeedEditFormClick(Sender); };
+  SpeedEditTable->OnClick = [this](TObject* Sender) { SpeedEditTableClick(Sender); };
+  SpeedTileH->OnClick = [this](TObject* Sender) { SpeedTileHClick(Sender); };
+  SpeedTileV->OnClick = [this](TObject* Sender) { SpeedTileVClick(Sender); };
   Bevel1 = new TBevel(this);
   Bevel1->SetName("Bevel1");
   Bevel1->SetParent(PanelTool);
   Bevel1->SetBounds(288, 0, 2, PanelToolHeight);
-  SpeedIndexSearch = button("SpeedIndexSearch", 296, 23, 22, "", icon(QStyle::SP_FileDialogStart));
+  SpeedIndexSearch =
+      button("SpeedIndexSearch", 296, 23, 22,
+             "Parse text data at clipboard for InChI, InChIKey, CAS, SMILES and Identifiers. Find "
+             "and select structures in all opened databases",
+             icon(QStyle::SP_FileDialogStart));
   SpeedCopyInChI = button("SpeedCopyInChI", 324, 23, 22, "Copy InChI", icon(QStyle::SP_FileLinkIcon));
   SpeedCopyInChIKey =
       button("SpeedCopyInChIKey", 352, 23, 22, "Copy InChI key", icon(QStyle::SP_DriveNetIcon));
@@ -120,8 +127,13 @@ void TMainZarnForm::BuildToolbar() {
   Bevel2->SetName("Bevel2");
   Bevel2->SetParent(PanelTool);
   Bevel2->SetBounds(384, 0, 2, PanelToolHeight);
+  SpeedIndexSearch->OnClick = [this](TObject* Sender) { SpeedIndexSearchClick(Sender); };
+  SpeedCopyInChI->OnClick = [this](TObject* Sender) { SpeedCopyInChIClick(Sender); };
+  SpeedCopyInChIKey->OnClick = [this](TObject* Sender) { SpeedCopyInChIClick(Sender); };
   SpeedAdd =
       button("SpeedAdd", 392, 23, 22, "Add data to internal clipboard", icon(QStyle::SP_FileDialogNewFolder));
+  SpeedAdd->OnClick = [this](TObject* Sender) { SpeedAddClick(Sender); };
+  SpeedAdd->SetEnabled(true);
 
   // The database labels stand at the right end; their texts and places follow the active database.
   auto label = [this](const char* Name, int32_t Top, const AnsiString& Hint) {
@@ -144,6 +156,9 @@ void TMainZarnForm::BuildToolbar() {
   LabelServer->SetCursor(crHandPoint);
   LabelContact = label("LabelContact", 16, "E-mail to the selected database owner");
   LabelContact->SetCursor(crHandPoint);
+  LabelServer->OnClick = [this](TObject* Sender) { LabelServerClick(Sender); };
+  LabelContact->OnClick = [this](TObject* Sender) { LabelContactClick(Sender); };
+  PanelTool->OnResize = [this](TObject* Sender) { PanelLazyResize(Sender); };
 }
 
 void TMainZarnForm::BuildStatusBar() {

@@ -1,9 +1,13 @@
 #include "shell/ui/zarnapp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
+#include "analysis/ui/compres.h"
+#include "core/bytearrays.h"
 #include "core/programoptions.h"
 #include "core/protectedvalue.h"
 #include "docwindow/ui/mdichild.h"
@@ -28,18 +32,17 @@
 #include "plugins/zarnobject.h"
 #include "schema/fielddef.h"
 #include "shell/automationinvoke.h"
+#include "shell/ui/hourglass.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/zarndocobject.h"
+#include "transfer/ui/comparedatabases.h"
+#include "transfer/ui/comparedocuments.h"
 
 namespace {
 
 int32_t gLiving = 0;
 bool gAutomationMode = false;
-
-[[noreturn]] void NotAvailable() {
-  throw EOleSysError("Member not available");
-}
 
 TMainZarnForm& Main() {
   if (!MainZarnForm) throw EOleSysError("The main window does not exist");
@@ -324,13 +327,83 @@ Variant TZarnApp::NewDocumentFields(const AnsiString& DocFileName, const Variant
   return MarkedForClient(Main().CreateMDIChild(DocFileName, "", true, true, &list), shared_from_this());
 }
 
-void TZarnApp::DisplayMatch(const AnsiString&, const AnsiString&, const Variant&, const Variant&) {
-  NotAvailable();
+namespace {
+
+// A list of a client: record numbers, each of a stored record of Engine.
+std::optional<std::vector<int32_t>> MatchList(const Variant& List, const TDBManager* Engine) {
+  std::optional<std::vector<int32_t>> numbers = Int32ListFromVariant(List);
+  if (!numbers || !Engine) return std::nullopt;
+  for (const int32_t n : *numbers)
+    if (n < 1 || n > Engine->NTotalPhysical()) return std::nullopt;
+  return numbers;
 }
 
-bool TZarnApp::getDBStructDoubles(const AnsiString&, const AnsiString&, const std::shared_ptr<IDispatch>&,
-                                  const std::shared_ptr<IDispatch>&, const std::shared_ptr<IDispatch>&) {
-  NotAvailable();
+bool HasRepeats(std::vector<int32_t> Numbers) {
+  std::sort(Numbers.begin(), Numbers.end());
+  return std::adjacent_find(Numbers.begin(), Numbers.end()) != Numbers.end();
+}
+
+}  // namespace
+
+// The lists are checked before the window is made: a bad one shows nothing.
+void TZarnApp::DisplayMatch(const AnsiString& Child1, const AnsiString& Child2, const Variant& List1,
+                            const Variant& List2) {
+  const THourGlass hourglass;
+  TMainZarnForm& main = Main();
+  TMDIChild *first = nullptr, *second = nullptr;
+  for (int32_t i = 0; i < main.MDIChildCount(); ++i) {
+    auto* doc = dynamic_cast<TMDIChild*>(main.MDIChildren(i));
+    if (!doc || !doc->Manager()) continue;
+    const AnsiString name = doc->Manager()->FDir + doc->Manager()->FName + "." + ProgramOptions().DBExtension;
+    if (AnsiCompareText(name, Child1) == 0) first = doc;
+    if (AnsiCompareText(name, Child2) == 0) second = doc;
+  }
+  const auto numbers1 = MatchList(List1, first ? first->Manager() : nullptr);
+  const auto numbers2 = MatchList(List2, second ? second->Manager() : nullptr);
+  if (!numbers1 || !numbers2 || numbers1->size() != numbers2->size()) throw EOleSysError("Illegal data");
+  auto* window = new TFormCompareList(&main);
+  window->SetDatabases(CompareDocumentOf(first), CompareDocumentOf(second));
+  for (size_t i = 0; i < numbers1->size(); ++i) window->SetData((*numbers1)[i], (*numbers2)[i]);
+  window->SetMultiData(HasRepeats(*numbers1) || HasRepeats(*numbers2));
+  window->Show();
+  main.SetTileMode(tbVertical);
+  main.Tile();
+}
+
+// The comparison hands out identifiers of every database it reads: each one's export right is
+// asked first, and a refusal gives false.
+bool TZarnApp::getDBStructDoubles(const AnsiString& dbName, const AnsiString& idFieldName,
+                                  const std::shared_ptr<IDispatch>& dbList,
+                                  const std::shared_ptr<IDispatch>& idList,
+                                  const std::shared_ptr<IDispatch>& dupListAll) {
+  TMDIChild* source = FindOrOpenDocument(dbName, "");
+  if (!source) return false;
+  std::vector<TMDIChild*> windows;
+  for (const AnsiString& name : DispatchStrings(dbList.get())) {
+    TMDIChild* child = FindOrOpenDocument(name, "");
+    if (!child) return false;
+    windows.push_back(child);
+  }
+  const auto mayExport = [](TMDIChild* Child) {
+    return IsChildWindow(Child) && Child->Manager() && Child->Manager()->ExportAccess();
+  };
+  if (!mayExport(source) || !std::all_of(windows.begin(), windows.end(), mayExport)) return false;
+  TStringList sourceIDs, destinationIDs;
+  TCompareDatabasesOptions options;
+  options.IsVisual = false;
+  options.IDSource = &sourceIDs;
+  options.IDDestination = &destinationIDs;
+  options.IDFieldName = idFieldName;
+  for (TMDIChild* child : windows) {
+    if (!IsChildWindow(child) || !IsChildWindow(source)) return false;
+    CompareDatabases(*child, *source, options);
+  }
+  if (idList && dupListAll)
+    for (int32_t i = 0; i < sourceIDs.Count() && i < destinationIDs.Count(); ++i) {
+      AddDispatchString(idList.get(), sourceIDs[i]);
+      AddDispatchString(dupListAll.get(), destinationIDs[i]);
+    }
+  return true;
 }
 
 // The listed databases are found or opened as OpenDocument does, so one the user has open serves
@@ -385,10 +458,6 @@ int32_t TZarnApp::moveUnique(const AnsiString& DB1Name, const AnsiString& DB2Nam
 
 int32_t TZarnApp::Get_WinHandle() {
   return static_cast<int32_t>(Main().Handle());
-}
-
-int32_t TZarnApp::PerformOperation(int32_t, const AnsiString&, const AnsiString&, int32_t, int32_t, int32_t) {
-  NotAvailable();
 }
 
 void RegisterAutomationObjects() {

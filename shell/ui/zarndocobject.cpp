@@ -14,10 +14,6 @@
 
 namespace {
 
-[[noreturn]] void NotAvailable() {
-  throw EOleSysError("Member not available");
-}
-
 // What a member does with the window's message switch.
 enum class TSwitchRule {
   OffThenOn,           // off for the call, on again when it ends
@@ -38,7 +34,7 @@ TSwitchRule SwitchRuleOf(const TAutoMember& Member) {
       SameText(name, "LogicalRecordCount") || SameText(name, "DeleteRecord") ||
       SameText(name, "MultiStructureSearch") || SameText(name, "CollectSortedStrCodes") ||
       SameText(name, "CollectDigitalFields") || SameText(name, "EditDigitalFields") ||
-      (SameText(name, "EditDate") && Member.Kind == TMemberKind::Put))
+      SameText(name, "PerformOperation") || (SameText(name, "EditDate") && Member.Kind == TMemberKind::Put))
     return TSwitchRule::Alone;
   // Record streams, the table members and the members that switch for part of their work only.
   for (const char* alone :
@@ -137,7 +133,10 @@ AnsiString TZarnDocObject::Get_DataFieldName(int32_t DataFieldIndex) {
   return FieldName(DataFieldIndex);
 }
 
-int32_t TZarnDocObject::PerformOperation(int32_t, const AnsiString&, const AnsiString&, int32_t, int32_t,
-                                         int32_t) {
-  NotAvailable();
+// The window's dispatcher decides the rights and the progress window.
+int32_t TZarnDocObject::PerformOperation(int32_t operatonCode, const AnsiString& StringData1,
+                                         const AnsiString& StringData2, int32_t IntData1, int32_t IntData2,
+                                         int32_t IntData3) {
+  if (!FDataBase) return -2;
+  return FDataBase->performOperation(operatonCode, StringData1, StringData2, IntData1, IntData2, IntData3);
 }

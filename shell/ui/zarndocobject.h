@@ -4,8 +4,7 @@
 // and shows the window, walks its records, and reads and writes values, field definitions and
 // value lists; it also works with record sets and searches, moves whole records, transfers files,
 // adds fields and columns and prints. Without a window every member gives its closed-database
-// answer. PerformOperation comes with its own work; until then it raises "Member not available",
-// so that clients see the whole interface at once.
+// answer; PerformOperation hands its code and arguments to the window's batch operations.
 //
 // Each call through the dispatch interface runs with the window's message switch off and message
 // boxes silenced, and turns the switch on again when it ends, also when it fails, so that a failed

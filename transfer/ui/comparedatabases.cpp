@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "engine/indexmanager.h"
 #include "forms/ui/navigator.h"
 #include "molecule/bondarray.h"
+#include "molecule/simplemolecule.h"
 #include "platform/gui/application.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/classes.h"
@@ -31,16 +31,14 @@
 #include "transfer/ui/comparedocuments.h"
 #include "transfer/ui/finishcompare.h"
 #include "transfer/ui/formdatamove.h"
+#include "transfer/ui/matchingpairs.h"
+#include "transfer/ui/messagepump.h"
 
 namespace {
 
-constexpr int32_t kListedPairs = 1000;
 // The first block of an InChIKey: the skeleton without stereo.
 constexpr size_t kSkeletonLength = 14;
 constexpr char StrNothingFound[] = "No identical fields was found";
-constexpr char StrListCapped[] =
-    "Only first 1000 identical pairs can be displayed. Use the Save button to get a complete list of all "
-    "pairs";
 
 TForm* MainWindow() {
   return Application ? Application->MainForm() : nullptr;
@@ -75,15 +73,6 @@ int32_t IdentifierField(TDBManager& DB, const AnsiString& Name) {
   for (int32_t i = 3; i < count; ++i)
     if (index->GetIsIndexField(i)) return i;
   return 0;
-}
-
-void PreparePhysicalOrder(TSide& Side) {
-  const TEnumerator& list = *Side.Child.ENumerator();
-  std::vector<int32_t> positions(static_cast<size_t>(list.Count()));
-  std::iota(positions.begin(), positions.end(), 0);
-  std::stable_sort(positions.begin(), positions.end(),
-                   [&list](int32_t a, int32_t b) { return list.AsLongint(a) < list.AsLongint(b); });
-  for (int32_t p : positions) Side.PhysicalOrder.Add(p);
 }
 
 bool PrepareKeys(TSide& Side, int32_t FieldNo, const TCompareDatabasesOptions& O) {
@@ -171,6 +160,9 @@ class TComparison {
   bool Prepare();
   // False ends the run (cancelled).
   bool CompareRecord(int32_t P);
+  // The keys of the source record just read: the key its index holds, made from the same structure
+  // when it was stored, unless it has none or the mirror image is compared too.
+  void SourceKeys(int32_t SourcePhysical);
   // Whether the pair's values are identical; the destination record is read when needed.
   bool Identical(int32_t DestinationPhysical, bool& DestinationRead);
   // False when the dialog was cancelled; Accepted tells whether the pair takes hits.
@@ -201,6 +193,7 @@ class TComparison {
   TFormDataMove* FProgress = nullptr;
   std::unique_ptr<TFullEntryContent> FSourceRecord, FDestinationRecord;
   AnsiString FSourceKey, FSourceMirrorKey;
+  TMessagePump FPump{std::chrono::milliseconds(5)};
 };
 
 bool TComparison::Prepare() {
@@ -214,8 +207,8 @@ bool TComparison::Prepare() {
     FCursor = Screen->Cursor();
     Screen->SetCursor(crHourGlass);
   }
-  PreparePhysicalOrder(FDest);
-  if (!FSameWindow) PreparePhysicalOrder(FSrc);
+  FDest.Child.ENumerator()->PreparePhysicalOrder(FDest.PhysicalOrder);
+  if (!FSameWindow) FSrc.Child.ENumerator()->PreparePhysicalOrder(FSrc.PhysicalOrder);
   if (!PrepareKeys(FDest, FO.DestinationFieldNo, FO)) return false;
   if (FO.IsVisual) {
     FList = new TFormCompareList(MainWindow());
@@ -265,8 +258,7 @@ bool TComparison::CompareRecord(int32_t P) {
   const TSide& keys = FSameField ? FDest : FSrc;
   const int32_t sourcePhysical = keys.Physical(P);
   if (!FSrc.DB.ReadExternalContent(sourcePhysical, FSourceRecord.get())) return true;
-  if (FStructure)
-    StructureKeys(MainStructure(*FSourceRecord), FO.StereoSearchType == 1, FSourceKey, FSourceMirrorKey);
+  if (FStructure) SourceKeys(sourcePhysical);
   const TSortData key = keys.Keys->Data(static_cast<uint32_t>(P));
   int32_t first = -1, last = -1;
   FDest.Keys->FindIndexes(&FDest.Index, key, first, last);
@@ -298,9 +290,20 @@ bool TComparison::CompareRecord(int32_t P) {
       // One candidate's failure ends neither the run nor goes unseen.
       StoryAdd(&FDest.Child, e.what());
     }
-    if (Application) Application->ProcessMessages();
+    // The window answers between candidates, but a turn of its messages costs more than many
+    // candidates.
+    if (Application && FPump.Due()) Application->ProcessMessages();
   }
   return true;
+}
+
+void TComparison::SourceKeys(int32_t SourcePhysical) {
+  const TIndexManager* index = FSrc.DB.IndexManager();
+  FSourceKey = index && FO.StereoSearchType != 1 ? index->getInChiKey(SourcePhysical, FO.SourceFieldNo) : "";
+  FSourceKey.erase(std::find(FSourceKey.begin(), FSourceKey.end(), '\0'), FSourceKey.end());
+  FSourceMirrorKey.clear();
+  if (FSourceKey.size() != static_cast<size_t>(InChIKeyLength))
+    StructureKeys(MainStructure(*FSourceRecord), FO.StereoSearchType == 1, FSourceKey, FSourceMirrorKey);
 }
 
 bool TComparison::Identical(int32_t DestinationPhysical, bool& DestinationRead) {

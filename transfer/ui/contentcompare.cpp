@@ -24,6 +24,7 @@
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "transfer/importlog.h"
+#include "transfer/ui/messagepump.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ TRunEnd TContentRun::Compare(TFormShowProcess& Progress) {
   TFullEntryContent source(FS.FDBContent.get(), FS.FAllList, 0, 0);
   const TEnumerator& targetList = *FTarget.ENumerator();
   const TEnumerator& sourceList = *FSource.ENumerator();
+  TMessagePump pump(std::chrono::milliseconds(40));
   for (int32_t i = 1; i <= targetList.Count(); ++i) {
     // Past the shorter database's end the comparison is complete.
     if (i > sourceList.Count()) return TRunEnd::Complete;
@@ -133,9 +135,13 @@ TRunEnd TContentRun::Compare(TFormShowProcess& Progress) {
     }
     StoreResult(FS, sourcePhysical, FSourceResult, differ.empty());
     StoreResult(FT, targetPhysical, FTargetResult, differ.empty());
-    Progress.SetCurrentItem(i);
-    Application->ProcessMessages();
-    if (Progress.IsCancelled()) return TRunEnd::Cancelled;
+    // A repaint costs far more than a record: the progress and the windows catch up a few times a
+    // second, and at the last record.
+    if (pump.Due() || i == targetList.Count()) {
+      Progress.SetCurrentItem(i);
+      Application->ProcessMessages();
+      if (Progress.IsCancelled()) return TRunEnd::Cancelled;
+    }
   }
   return TRunEnd::Complete;
 }

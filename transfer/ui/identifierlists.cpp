@@ -6,7 +6,6 @@
 
 #include "core/story.h"
 #include "core/textutils.h"
-#include "core/ui/showprocess.h"
 #include "docwindow/ui/mdichild.h"
 #include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
@@ -28,6 +27,7 @@
 #include "schema/fielddef.h"
 #include "transfer/ui/openbabel.h"
 #include "transfer/ui/transfercodes.h"
+#include "transfer/ui/windowprogress.h"
 
 namespace {
 
@@ -36,44 +36,6 @@ constexpr int32_t sUpdateForbidden = 5046;
 bool IDCandidate(const TSingleBase* Field) {
   return Field && Field->ArraySize == 0 &&
          (Field->FieldType == ftv::Integer || Field->FieldType == ftv::ANSIString);
-}
-
-void EnableMainWindow(bool Value) {
-  if (Application && Application->MainForm()) Application->MainForm()->SetEnabled(Value);
-}
-
-// The progress window of one command, shown with the hourglass and the main window disabled; the
-// end restores them however the command ends.
-class TListProgress {
- public:
-  TListProgress(TMDIChild& Child, const AnsiString& Caption) : FChild(Child) {
-    auto* show = new TFormShowProcess(&Child);
-    show->SetCaption(Caption);
-    Child.FSM = show;
-    show->Show();
-    if (Screen) Screen->SetCursor(crHourGlass);
-    EnableMainWindow(false);
-  }
-  ~TListProgress() {
-    EnableMainWindow(true);
-    if (Screen) Screen->SetCursor(crDefault);
-    delete FChild.FSM;
-    FChild.FSM = nullptr;
-    if (Application) Application->ProcessMessages();
-  }
-  TListProgress(const TListProgress&) = delete;
-  TListProgress& operator=(const TListProgress&) = delete;
-
- private:
-  TMDIChild& FChild;
-};
-
-// The window's progress callback of the list commands is its ProgressCallback: it reports to FSM and
-// passes its Cancel back.
-TDisplayRecCancelEvent ReportProgress(TMDIChild& Child) {
-  return [&Child](TObject* Sender, int32_t NTotal, int32_t NCurrent, bool& IsCancelled) {
-    Child.ProgressCallback(Sender, NTotal, NCurrent, IsCancelled);
-  };
 }
 
 // Codes 1 and above of the converter, as information (cancel) or error.
@@ -209,12 +171,13 @@ void ExportIdentifiers(TMDIChild& Child, const AnsiString& FN, int32_t FilterInd
   const auto next = [&records](TSimpleMolecule* Molecule) { records.NextStructureForExport(Molecule); };
   int result = obNoError, failed = 0;
   {
-    TListProgress progress(Child, title);
+    TWindowProgress progress(Child, title);
     try {
       if (FilterIndex == tcSMILES)
-        result = ExportSmilesWithOpenBabel(&Child, FN, list.Count(), ReportProgress(Child), next, &failed);
+        result =
+            ExportSmilesWithOpenBabel(&Child, FN, list.Count(), WindowProgressEvent(Child), next, &failed);
       else
-        ExportInChIList(&Child, FN, list.Count(), fixedH, ReportProgress(Child), next,
+        ExportInChIList(&Child, FN, list.Count(), fixedH, WindowProgressEvent(Child), next,
                         FilterIndex == tcInChIKey);
     } catch (...) {
       if (shown >= 1 && shown <= list.Count()) Child.Manager()->ReadEntry(list.LogicalToPhysical(shown));
@@ -248,12 +211,12 @@ void ImportSmiles(TMDIChild& Child, const AnsiString& FN, int32_t filterIndex) {
     Child.UpdateCaption(count);
   };
   {
-    TListProgress progress(Child, filterIndex == tcSMILES ? "Import SMILES file" : "Import InChI file");
+    TWindowProgress progress(Child, filterIndex == tcSMILES ? "Import SMILES file" : "Import InChI file");
     try {
       if (filterIndex == tcSMILES)
-        result = ImportSmilesWithOpenBabel(&Child, FN, ReportProgress(Child), put, &messages);
+        result = ImportSmilesWithOpenBabel(&Child, FN, WindowProgressEvent(Child), put, &messages);
       else
-        ImportInChIList(&Child, FN, messages, ReportProgress(Child), put);
+        ImportInChIList(&Child, FN, messages, WindowProgressEvent(Child), put);
     } catch (...) {
       if (records.Appended() > 0) Child.Manager()->SetNewEditDate();
       finish();

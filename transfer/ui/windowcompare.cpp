@@ -1,5 +1,6 @@
 #include "transfer/ui/windowcompare.h"
 
+#include <exception>
 #include <fstream>
 #include <memory>
 
@@ -24,6 +25,7 @@
 #include "transfer/ui/comparedatabases.h"
 #include "transfer/ui/comparedocuments.h"
 #include "transfer/ui/contentcompare.h"
+#include "transfer/ui/datasetsorting.h"
 #include "transfer/ui/windowcopy.h"
 
 namespace {
@@ -34,8 +36,17 @@ constexpr char StrNotLoaded[] =
     "on "
     "current subset?";
 
-// The choices of "Comparison type selection" built so far.
-enum TCompareChoice { ccIdenticalData = 1, ccDatabaseContent = 2 };
+// The choices of "Comparison type selection".
+enum TCompareChoice {
+  ccIdenticalData = 1,
+  ccDatabaseContent = 2,
+  ccSimilarityToCompound = 3,
+  ccAverageSimilarity = 4,
+  ccMatrixMaximization = 5,
+  ccStepwiseElimination = 6,
+  ccMaximalSimilarity = 7,
+  ccSubstructures = 8
+};
 
 TForm* MainWindow() {
   return Application ? Application->MainForm() : nullptr;
@@ -195,18 +206,48 @@ void CompareWindows(TMDIChild& Target, TMDIChild& Source) {
     if (MessageDlg(Format(StrNotLoaded, names, "compare", "compare"), mtConfirmation, {mbYes, mbNo}) != mrYes)
       return;
   }
-  int32_t choice = 0;
+  int32_t choice = 0, metric = 0;
+  bool removeDuplicates = false;
   {
     std::unique_ptr<TFormCompareSelection> dialog(CreateForm<TFormCompareSelection>(MainWindow()));
     dialog->SetDocuments(*CompareDocumentOf(&Source), *CompareDocumentOf(&Target));
-    dialog->SetAvailableChoices({ccIdenticalData, ccDatabaseContent});
     if (dialog->ShowModal() != mrOk) return;
     choice = dialog->GetSelection();
+    metric = dialog->GetSimilarityMetric();
+    removeDuplicates = dialog->CheckDouplicates->Checked();
   }
-  if (choice == ccIdenticalData)
-    CompareIdenticalData(Target, Source);
-  else if (choice == ccDatabaseContent)
-    CompareDatabaseContent(Target, Source);
+  try {
+    switch (choice) {
+      case ccIdenticalData:
+        CompareIdenticalData(Target, Source);
+        break;
+      case ccDatabaseContent:
+        CompareDatabaseContent(Target, Source);
+        break;
+      case ccSimilarityToCompound:
+        SimilarityToCurrentCompound(Target, Source, metric);
+        break;
+      case ccAverageSimilarity:
+        AverageSimilarityToDataset(Target, Source);
+        break;
+      case ccMatrixMaximization:
+      case ccStepwiseElimination:
+        DiversitySorting(Target, Source, choice == ccStepwiseElimination, removeDuplicates);
+        break;
+      case ccMaximalSimilarity:
+        MaximalSimilarityToDataset(Target, Source, metric);
+        break;
+      case ccSubstructures:
+        SubstructuresFromDataset(Target, Source);
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception& e) {
+    // The operations worked on copies: the windows keep their records; the user learns why.
+    StoryAdd(&Target, e.what());
+    if (Target.DisplayMessage()) MessageDlg(e.what(), mtError, {mbOK});
+  }
 }
 
 void CompareItemChosen(TMDIChild& Child, TMDIChild& Other, bool Ctrl, bool Shift) {

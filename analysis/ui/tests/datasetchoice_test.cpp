@@ -182,18 +182,6 @@ TEST_F(CompareEditTest, HelpContextsFollowTheChoice) {
   }
 }
 
-TEST_F(CompareSelectionTest, AChoiceWithoutItsCommandIsDisabledAndNeverLeftChosen) {
-  Open(kTwoBases);
-  dialog->SetAvailableChoices({3, 5});
-  for (int32_t tag = 1; tag <= 8; ++tag)
-    EXPECT_EQ(dialog->ChoiceButton(tag)->Enabled(), tag == 3 || tag == 5) << tag;
-  EXPECT_EQ(dialog->GetSelection(), 3);
-  EXPECT_TRUE(dialog->BitOK->Enabled());
-  dialog->SetAvailableChoices({});
-  EXPECT_EQ(dialog->GetSelection(), 0);
-  EXPECT_FALSE(dialog->BitOK->Enabled());
-}
-
 TEST_F(CompareEditTest, TheTwoDocumentWindowsGiveNamesCountsAndSameness) {
   TCompareDocumentDouble stock("stock", 7), vendor("vendor", 120);
   dialog = std::make_unique<TFormCompareEdit>(Application);

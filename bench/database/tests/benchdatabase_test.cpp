@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/tests/scratchfolder.h"
 #include "engine/dbmanager.h"
 #include "engine/indexmanager.h"
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/process.h"
 #include "platform/rtl/streams.h"
 #include "records/fullentrycontent.h"
+#include "records/singleentry.h"
 
 namespace {
 
@@ -27,11 +31,12 @@ std::string StoredForm(TSingleEntry& Value) {
   return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
 }
 
-// Runs the generator (Debian's python3 with RDKit, and Open Babel for the keys) for kRecords records.
-void MakeSdFile(const AnsiString& Name) {
+// Runs the generator (Debian's python3 with RDKit, and Open Babel for the keys) for Records records.
+void MakeSdFile(const AnsiString& Name, size_t Records = kRecords, bool Suppliers = false) {
   TProcessOptions options;
   options.Program = "/usr/bin/python3";
-  options.Arguments = {AnsiString(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", Name, std::to_string(kRecords)};
+  options.Arguments = {AnsiString(ZARN_BENCH_DIR) + "/make_molfile_sdf.py", Name, std::to_string(Records)};
+  if (Suppliers) options.Arguments.push_back("--suppliers");
   options.CaptureError = true;
   const TProcessResult run = RunProcess(options);
   ASSERT_EQ(run.ExitCode, 0) << run.Error;
@@ -83,12 +88,71 @@ TEST(BenchDatabaseTest, AThousandRecordsOpenAndReadBack) {
     // needs: without them it would let no record through.
     uint32_t screens[5];
     uint32_t any = 0;
-    for (int k = 1; k <= 5; ++k)
-      any |= screens[k - 1] = expected.Structure->Screens(k);
+    for (int k = 1; k <= 5; ++k) any |= screens[k - 1] = expected.Structure->Screens(k);
     EXPECT_NE(any, 0u);
     ASSERT_NE(db.IndexManager(), nullptr);
     EXPECT_TRUE(db.IndexManager()->SubstructureMightPresent(r, screens));
   }
+
+  // Read and appended one by one from the file: the same records, here with "ID" indexed.
+  const AnsiString streamed = folder.Name("streamed");
+  ASSERT_NE(BuildBenchDatabaseFromFile(folder.Name("bench.sdf"), streamed, kRecords, true), nullptr);
+  TDBManager other(nullptr, nullptr, streamed, nullptr, "", false, false);
+  ASSERT_EQ(other.NTotalPhysical(), static_cast<int32_t>(kRecords));
+  ASSERT_NE(other.IndexManager(), nullptr);
+  for (int32_t r : {1, 500, static_cast<int32_t>(kRecords)}) {
+    ASSERT_TRUE(other.ReadEntry(r)) << r;
+    EXPECT_EQ(StoredForm(*other.FOneEntry->EntryContent(kBenchStructure)),
+              structures[static_cast<size_t>(r - 1)]);
+    EXPECT_EQ(other.FOneEntry->EntryContent(kBenchInChIKey)->FS[0],
+              records[static_cast<size_t>(r - 1)].InChIKey);
+    EXPECT_EQ(other.IndexManager()->GetString(kBenchID, r), std::to_string(r));
+  }
+}
+
+// The catalogue database of the generator's supplier lists: every record comes back with its
+// structure, "C<ID>" and each list row for row as the SD file holds it; the lists are out of line
+// as the generator writes them (one identifier more, one salt row fewer than names).
+TEST(BenchDatabaseTest, TheCatalogueDatabaseHoldsTheSupplierListsOfTheFile) {
+  constexpr size_t records = 40;
+  ScratchFolder folder;
+  ASSERT_NO_FATAL_FAILURE(MakeSdFile(folder.Name("suppliers.sdf"), records, true));
+  const std::vector<TBenchRecord> read = ReadBenchRecords(folder.Name("suppliers.sdf"), records);
+  ASSERT_EQ(read.size(), records);
+  const AnsiString base = folder.Name("catalogue");
+  ASSERT_NE(BuildCatalogueBenchDatabase(folder.Name("suppliers.sdf"), base, records), nullptr);
+  EXPECT_EQ(BuildCatalogueBenchDatabase(folder.Name("suppliers.sdf"), base, records), nullptr);
+
+  TDBManager db(nullptr, nullptr, base, nullptr, "", false, false);
+  ASSERT_EQ(db.NTotalPhysical(), static_cast<int32_t>(records));
+  const auto rows = [&db](const char* Name) {
+    std::vector<std::string> lines;
+    const TSingleEntry* value = db.FOneEntry->ContentFromName(Name);
+    for (int32_t i = 0; i < value->FStrings->Count(); ++i) lines.push_back(value->FStrings->Strings(i));
+    EXPECT_EQ(value->NRow(), lines.size()) << Name;
+    return lines;
+  };
+  std::set<size_t> nameCounts;
+  for (int32_t r = 1; r <= static_cast<int32_t>(records); ++r) {
+    SCOPED_TRACE("record " + std::to_string(r));
+    const TBenchRecord& expected = read[static_cast<size_t>(r - 1)];
+    ASSERT_TRUE(db.ReadEntry(r));
+    EXPECT_GT(db.FOneEntry->EntryContent(kBenchStructure)->FMolecule->FAtom->NAtoms(), 0);
+    EXPECT_EQ(db.FOneEntry->ContentFromName("compoundID")->FS[0], "C" + std::to_string(r));
+    EXPECT_TRUE(rows("chemistData").empty());
+    std::map<std::string, std::vector<std::string>> items;
+    for (const auto& [name, lines] : expected.Items) items[name].assign(lines.begin(), lines.end());
+    ASSERT_EQ(items.size(), 7u);
+    for (const auto& [name, lines] : items) EXPECT_EQ(rows(name.c_str()), lines) << name;
+    const std::vector<std::string>& names = items["SupplierName"];
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(AnsiUpperCase(names.front()), names.back());
+    EXPECT_EQ(items["SupplierIDs"].size(), names.size() + 1);
+    EXPECT_EQ(items["Saltdata"].size(), names.size() - 1);
+    nameCounts.insert(names.size());
+  }
+  // One to four suppliers, each list ending with the first name again.
+  EXPECT_EQ(nameCounts, (std::set<size_t>{2, 3, 4, 5}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -185,8 +186,10 @@ void DropFiles(TWinControl* control, const std::vector<AnsiString>& files, TPoin
   ProcessEvents();
 }
 
-void PressKey(TWinControl* control, uint16_t key, TShiftState shift) {
-  QWidget* w = KeyWidget(control);
+namespace {
+
+// The press and release of a virtual key with modifiers, sent to a widget.
+void SendKey(QWidget* w, uint16_t key, TShiftState shift) {
   int qtKey = QtKeyFromVirtualKey(key);
   QString text;
   if (key == VK_RETURN)
@@ -208,6 +211,19 @@ void PressKey(TWinControl* control, uint16_t key, TShiftState shift) {
   QApplication::sendEvent(w, &press);
   QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
   QApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+void PressKey(TWinControl* control, uint16_t key, TShiftState shift) {
+  SendKey(KeyWidget(control), key, shift);
+  ProcessEvents();
+}
+
+void PressMenuKey(uint16_t key, TShiftState shift) {
+  QWidget* menu = QApplication::activePopupWidget();
+  ASSERT_NE(menu, nullptr) << "no menu shows";
+  SendKey(menu, key, shift);
   ProcessEvents();
 }
 
@@ -242,6 +258,33 @@ void PickMenuItem(TMenuItem* item) {
     if (!p->Parent())
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->inherits("QMenu")) w->hide();
+  ProcessEvents();
+}
+
+void HighlightMenuItem(TMenuItem* item) {
+  std::vector<TMenuItem*> path;
+  for (TMenuItem* p = item->Parent(); p && p->Parent(); p = p->Parent()) path.insert(path.begin(), p);
+  ASSERT_FALSE(path.empty()) << "the item is not in a submenu";
+  QMenuBar* bar = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* b = qobject_cast<QMenuBar*>(w); b && b->isVisible() && b->actions().contains(path[0]->Action()))
+      bar = b;
+  QMenu* shown = nullptr;
+  for (TMenuItem* p : path) {
+    QMenu* menu = p->SubMenu();
+    ASSERT_NE(menu, nullptr);
+    if (!shown && bar) {
+      bar->setActiveAction(p->Action());
+    } else {
+      const QPoint at =
+          shown ? shown->mapToGlobal(shown->actionGeometry(p->Action()).topRight()) : QPoint(0, 0);
+      menu->popup(at);
+    }
+    ProcessEvents();
+    ASSERT_TRUE(menu->isVisible()) << p->Caption();
+    shown = menu;
+  }
+  shown->setActiveAction(item->Action());
   ProcessEvents();
 }
 

@@ -54,6 +54,11 @@ void TypeText(TWinControl* control, const AnsiString& text);
 
 // Chooses a menu item as a click in its menu does.
 void PickMenuItem(TMenuItem* item);
+// Opens the menus above the item on the screen (a top-level one from its form's menu bar, when it
+// has one) and highlights the item, as the arrow keys do; the menus stay open.
+void HighlightMenuItem(TMenuItem* item);
+// A key pressed while a menu shows: it goes to the menu that has the keyboard.
+void PressMenuKey(uint16_t key, TShiftState shift = {});
 
 // The next modal form (ShowModal, message boxes) is handed to the function once it shows.
 void OnNextModal(std::function<void(TForm* form)> handler);

@@ -63,9 +63,11 @@ TEST_F(MainFormTest, TheWindowShowsItsMenusToolbarAndStatusBarAndFitsTheScreen) 
   for (TMenuItem* item : items)
     if (item->Count() == 0 && !item->IsLine() && item->Visible() && item->Enabled())
       enabled.insert(item->Name());
-  EXPECT_EQ(enabled, (std::set<AnsiString>{"FileNewItem", "FileOpenItem", "FileExitItem",
-                                           "FilePrinterSetupItem", "FileNewFormItem", "FileNewTableItem",
-                                           "ToolOptionsItem", "HelpContentItem", "HelpAboutItem"}));
+  EXPECT_EQ(enabled,
+            (std::set<AnsiString>{"FileNewItem", "FileOpenItem", "FileExitItem", "FilePrinterSetupItem",
+                                  "FileNewFormItem", "FileNewTableItem", "Lists1", "ToolOptionsItem",
+                                  "PredictExternalItem", "PredictPropertiesExternalItem", "HelpContentItem",
+                                  "WWWZarnnews1", "WWWExposureZarndata1", "HelpAboutItem"}));
 
   EXPECT_EQ(form->PanelTool->Height(), 33);
   EXPECT_EQ(form->PanelTool->Align(), alTop);

@@ -19,6 +19,8 @@
 #include "platform/gui/application.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/extctrls.h"
+#include "platform/gui/helpservice.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/rxctrls.h"
 #include "platform/gui/stdctrls.h"
@@ -227,6 +229,41 @@ INSTANTIATE_TEST_SUITE_P(
                  [](TSituation& s) { PrintForms(s.Windows[0]).Clear(); },
                  With(OneWindowAllows, {}, {"Print", "EditTemplate", "DeleteTemplate"})}),
     [](const testing::TestParamInfo<MenuCase>& p) { return std::string(p.param.name); });
+
+// F1 on a highlighted entry asks the help for the entry's topic; an entry of a submenu without a
+// topic of its own takes its submenu's, and so does the submenu itself while nothing in it is
+// highlighted. The entries are enabled here: menus highlight no disabled entry.
+TEST_F(MainFormTest, F1OnAHighlightedEntryAsksForItsHelpTopic) {
+  RegisterToolOptionsHandler([](TForm*) {});
+  TMainZarnForm* form = Open();
+  TMDIChild* child = form->CreateMDIChild(MakeFixtureDatabase(folder.Path(), "help", 3) + ".zov");
+  ASSERT_NE(child, nullptr);
+  // The Threads entries show while the window's search has run.
+  child->SetSearchExecuted(true);
+  ProcessEvents();
+  // The first update chooses the database's first template, the next ticks it.
+  PickMenuItem(form->Window1);
+  Application->SetHelpFile(testing::TempDir() + "/nowhere/zarn_v3.hlp");
+  std::vector<uintptr_t> contexts;
+  SetHelpRequestObserver([&contexts](const THelpRequest& Request) { contexts.push_back(Request.Data); });
+  const std::pair<TMenuItem*, uintptr_t> entries[] = {
+      {form->FilePrintItem, 58},    {form->FilePrinterSetupItem, 65}, {form->FilePrintTemplatesItem, 90},
+      {form->FileNewFormItem, 90},  {form->ToolOptionsItem, 6},       {form->Diversity1, 114},
+      {form->WindowThreadsItem, 86}};
+  for (const auto& [item, context] : entries) {
+    SCOPED_TRACE(item->Name());
+    contexts.clear();
+    AnsiString text;
+    AnswerNextMessageBox(mrOk, &text);
+    HighlightMenuItem(item);
+    ASSERT_TRUE(item->Enabled());
+    PressMenuKey(VK_F1);
+    EXPECT_EQ(contexts, std::vector<uintptr_t>{context});
+    EXPECT_EQ(text, "No help is installed for zarn_v3.hlp.");
+  }
+  SetHelpRequestObserver(nullptr);
+  child->SetSearchExecuted(false);
+}
 
 TEST_F(MainFormTest, TheThreadsMenuShowsTheActiveWindowsRunningWork) {
   TMainZarnForm* form = Open();

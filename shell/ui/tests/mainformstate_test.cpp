@@ -60,17 +60,18 @@ TEST_P(MenuStateTest, TheWindowCommandsFollowTheNumberOfDocumentWindows) {
                                                 {"SpeedTileH", c.tiling},
                                                 {"SpeedTileV", c.tiling}};
   EXPECT_EQ(WindowStates(form), expected);
-  // Diversity of dataset needs a window of more than one record (each database here holds two);
-  // commands whose work is not built yet stay disabled in every situation.
+  // The diversity commands need a window of more than one record (each database here holds two).
   EXPECT_EQ(form->Diversity1->Enabled(), c.windows > 0);
-  EXPECT_FALSE(form->Findsimilarcompounds1->Enabled());
+  EXPECT_EQ(form->Findsimilarcompounds1->Enabled(), c.windows > 0);
   // Deleting a database needs the active one in update mode, which a database opened for reading
   // is not.
   EXPECT_FALSE(form->FileDeleteItem->Enabled());
-  for (TSpeedButton* button :
-       {form->SpeedEditFields, form->SpeedSearchFind, form->SpeedEditForm, form->SpeedEditTable,
-        form->SpeedIndexSearch, form->SpeedCopyInChI, form->SpeedCopyInChIKey})
-    EXPECT_FALSE(button->Enabled()) << button->Name();
+  // Edit fields waits for update mode too; Find, the form and table editors and the identifier
+  // buttons need a document window.
+  EXPECT_FALSE(form->SpeedEditFields->Enabled());
+  for (TSpeedButton* button : {form->SpeedSearchFind, form->SpeedEditForm, form->SpeedEditTable,
+                               form->SpeedIndexSearch, form->SpeedCopyInChI, form->SpeedCopyInChIKey})
+    EXPECT_EQ(button->Enabled(), c.windows > 0) << button->Name();
   // Import and export need a document window, in the menu and on the toolbar.
   for (TMenuItem* item : {form->FileExportItem, form->FileImportItem})
     EXPECT_EQ(item->Enabled(), c.windows > 0) << item->Name();
