@@ -3,12 +3,14 @@
 // sizes instead of reading every record. The table's index file is written and checked with it.
 // Layout (little-endian): Int32 magic, Double time of writing, the max-values block, Int32 F, then
 // per data file Int32 C, Int32 S = 4 and C items (0, then the end of each record).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "engine/datafiles.h"
 #include "engine/dbmanager.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/filehandles.h"
@@ -125,6 +127,7 @@ bool TDBManager::LoadAddressCache() {
   } catch (const std::bad_alloc&) {
     valid = false;
   }
+  if (FIM) CheckRetypedFields(FIM->UnfitSections());
   if (!valid) {
     for (int32_t i = 0; i < FOneEntry->Count(); ++i)
       FOneEntry->GetEntryContent(static_cast<uint32_t>(i))->FMaxValue = maxima[static_cast<size_t>(i)];
@@ -135,6 +138,27 @@ bool TDBManager::LoadAddressCache() {
     if (FFileList[t]) FFileList[t] = std::move(loaded[t]);
   FFromFileLoaded = true;
   return true;
+}
+
+// The index file of a table is current (not older than the last change of the definition, which
+// makes it stale whenever it is saved) and names each indexed field with the type it had when the
+// file was written. A field that still carried the index flag on disk but now has a type that no
+// index is kept for has changed its type since without the definition being saved: a changed bit
+// of the definition, through which its records would read as values of another type. No field of
+// a sound definition carries the flag with such a type: the field editor offers it for structures,
+// integers and text lines only, and fields made in other ways are made without it.
+void TDBManager::CheckRetypedFields(const std::vector<std::pair<int32_t, int32_t>>& UnfitSections) {
+  for (const auto& [position, indexedType] : UnfitSections) {
+    const TSingleBase* field = FDBContent ? FDBContent->GetItem(position) : nullptr;
+    if (field == nullptr || field->FieldType == indexedType ||
+        std::find(FIndexFlagsDropped.begin(), FIndexFlagsDropped.end(), position) == FIndexFlagsDropped.end())
+      continue;
+    const int32_t table = field->FTableIndex;
+    RefuseWritingFor(table == 0 ? BaseName() + "." + DefinitionFileExtension : TableFileName(BaseName(), table, "dbp"),
+                     "gives the field \"" + field->FieldName +
+                         "\" another type than the one its records were written with");
+    return;
+  }
 }
 
 bool TDBManager::AddressCacheCurrent(int32_t TableIndex) const {

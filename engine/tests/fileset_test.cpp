@@ -138,9 +138,18 @@ struct DamageCase {
   std::function<void(const std::string& Path, const std::string& Bytes)> Damage;
   // The damage: the file of that name of another database (Bytes are then that file's).
   Foreign From = Foreign::None;
+  // The count and the sub-table's note are indexed too, so that the index files keep their types.
+  bool Indexed = false;
 };
 
-class DamagedSetTest : public FileSetTest, public testing::WithParamInterface<DamageCase> {};
+class DamagedSetTest : public FileSetTest, public testing::WithParamInterface<DamageCase> {
+ protected:
+  void SetUp() override {
+    if (GetParam().Indexed)
+      for (const uint32_t field : {kCountField, kNoteField}) d.db.FDBContent->GetItem(field)->TypeFlag |= tfIndex;
+    FileSetTest::SetUp();
+  }
+};
 
 // The open names the file and either stays read-only, refusing a delete and an append, or does not
 // open; every file of the set stays as it was, and the set restored reads back as it was made.
@@ -207,6 +216,28 @@ void CutInHalf(const std::string& Path, const std::string& Bytes) {
 void Remove(const std::string& Path, const std::string&) {
   fs::remove(Path);
 }
+// Changes bits Xor of the type of field Name in a definition: the field's stored record is its name,
+// default, minimum and maximum (texts of a 1-byte length), its type flags and array size (a byte
+// each), then its type (Int32), and the field list is the last part that names it.
+std::function<void(const std::string&, const std::string&)> Retype(const std::string& Name, int32_t Type,
+                                                                   int32_t Xor) {
+  return [Name, Type, Xor](const std::string& Path, const std::string& Bytes) {
+    std::string bytes = Bytes;
+    size_t at = bytes.rfind(static_cast<char>(Name.size()) + Name);
+    ASSERT_NE(at, std::string::npos);
+    at += 1 + Name.size();
+    for (int text = 0; text < 3; ++text) at += 1 + static_cast<uint8_t>(bytes[at]);
+    at += 2;
+    int32_t stored = 0;
+    std::memcpy(&stored, &bytes[at], 4);
+    ASSERT_EQ(stored, Type);
+    stored ^= Xor;
+    std::memcpy(&bytes[at], &stored, 4);
+    WriteBytes(Path, bytes);
+  };
+}
+
+constexpr char kRetyped[] = "another type than the one its records were written with";
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedSetTest,
@@ -223,7 +254,16 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"MainDataFileOfAnotherDatabase", "chem.000",
                                "does not hold records of the fields that", Replace, Foreign::OtherFields},
                     DamageCase{"MainDataFileOfADatabaseOfTheSameFields", "chem.000", "", Replace,
-                               Foreign::Twin}),
+                               Foreign::Twin},
+                    // One bit gives an indexed field another type of the same stored size: every
+                    // record still reads, as other values; the index keeps the type it had.
+                    DamageCase{"IndexedIntegerReadAsListItem", "chem.zov", kRetyped,
+                               Retype("Count", ftv::Integer, ftv::Integer ^ ftv::List), Foreign::None, true},
+                    DamageCase{"IndexedTextLineReadAsDate", "chem_1.dbp", kRetyped,
+                               Retype("Note", ftv::ANSIString, ftv::ANSIString ^ ftv::Date), Foreign::None, true},
+                    DamageCase{"IndexedTextLineReadAsNumberWithUnit", "chem_1.dbp", kRetyped,
+                               Retype("Note", ftv::ANSIString, ftv::ANSIString ^ ftv::RealUnits), Foreign::None,
+                               true}),
     [](const auto& c) { return std::string(c.param.Name); });
 
 // A data file with a run of bytes cut out, at 20 seeded places in either table, and the repair
