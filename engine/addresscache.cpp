@@ -140,13 +140,12 @@ bool TDBManager::LoadAddressCache() {
   return true;
 }
 
-// The index file of a table is current (not older than the last change of the definition, which
-// makes it stale whenever it is saved) and names each indexed field with the type it had when the
-// file was written. A field that still carried the index flag on disk but now has a type that no
-// index is kept for has changed its type since without the definition being saved: a changed bit
-// of the definition, through which its records would read as values of another type. No field of
-// a sound definition carries the flag with such a type: the field editor offers it for structures,
-// integers and text lines only, and fields made in other ways are made without it.
+// An index file that is current (written after the last save of the definition, which leaves it
+// stale) keeps each indexed field with the type the field had when it was written. A field that
+// carries the index flag on disk with a type no index is kept for, named by such a file with
+// another type, has changed its type since without a save: a changed bit of the definition,
+// through which its records read as values of another type of the same stored size. A definition
+// this program saved never has the flag on such a field (the open drops it before any save).
 void TDBManager::CheckRetypedFields(const std::vector<std::pair<int32_t, int32_t>>& UnfitSections) {
   for (const auto& [position, indexedType] : UnfitSections) {
     const TSingleBase* field = FDBContent ? FDBContent->GetItem(position) : nullptr;
@@ -154,9 +153,10 @@ void TDBManager::CheckRetypedFields(const std::vector<std::pair<int32_t, int32_t
         std::find(FIndexFlagsDropped.begin(), FIndexFlagsDropped.end(), position) == FIndexFlagsDropped.end())
       continue;
     const int32_t table = field->FTableIndex;
-    RefuseWritingFor(table == 0 ? BaseName() + "." + DefinitionFileExtension : TableFileName(BaseName(), table, "dbp"),
-                     "gives the field \"" + field->FieldName +
-                         "\" another type than the one its records were written with");
+    RefuseWritingFor(
+        table == 0 ? BaseName() + "." + DefinitionFileExtension : TableFileName(BaseName(), table, "dbp"),
+        "gives the field \"" + field->FieldName +
+            "\" another type than the one its records were written with");
     return;
   }
 }

@@ -16,6 +16,8 @@
 #include "engine/tests/convertfixture.h"
 #include "engine/tests/killharness.h"
 #include "engine/tests/namedforms.h"
+#include "engine/tests/rewritefixture.h"
+#include "engine/tests/structuredatabase.h"
 #include "engine/tests/testdatabase.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/filelock.h"
@@ -146,7 +148,8 @@ class DamagedSetTest : public FileSetTest, public testing::WithParamInterface<Da
  protected:
   void SetUp() override {
     if (GetParam().Indexed)
-      for (const uint32_t field : {kCountField, kNoteField}) d.db.FDBContent->GetItem(field)->TypeFlag |= tfIndex;
+      for (const uint32_t field : {kCountField, kNoteField})
+        d.db.FDBContent->GetItem(field)->TypeFlag |= tfIndex;
     FileSetTest::SetUp();
   }
 };
@@ -237,34 +240,71 @@ std::function<void(const std::string&, const std::string&)> Retype(const std::st
   };
 }
 
+// The Indexed cases: one bit gives an indexed field another type of the same stored size, so that
+// every record still reads, as other values; the index file keeps the type the field had.
 constexpr char kRetyped[] = "another type than the one its records were written with";
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedSetTest,
-    testing::Values(DamageCase{"SubTableDefinitionEmpty", "chem_1.dbp", "is empty", Empty},
-                    DamageCase{"SubTableDefinitionCutInHalf", "chem_1.dbp", "is damaged", CutInHalf},
-                    DamageCase{"SubTableDefinitionMissing", "chem_1.dbp", "is missing", Remove},
-                    DamageCase{"MainDataFileMissing", "chem.000", "is missing", Remove},
-                    DamageCase{"MainDataFileEmpty", "chem.000", "", Empty},
-                    DamageCase{"MainDataFileCut", "chem.000", "", CutInHalf},
-                    DamageCase{"SubTableDataFileCut", "chem_1.000", "", CutInHalf},
-                    DamageCase{"DefinitionCut", "chem.zov", "", CutInHalf},
-                    DamageCase{"SubTableDefinitionOfAnotherDatabase", "chem_1.dbp",
-                               "does not hold records of the fields that", Replace, Foreign::OtherFields},
-                    DamageCase{"MainDataFileOfAnotherDatabase", "chem.000",
-                               "does not hold records of the fields that", Replace, Foreign::OtherFields},
-                    DamageCase{"MainDataFileOfADatabaseOfTheSameFields", "chem.000", "", Replace,
-                               Foreign::Twin},
-                    // One bit gives an indexed field another type of the same stored size: every
-                    // record still reads, as other values; the index keeps the type it had.
-                    DamageCase{"IndexedIntegerReadAsListItem", "chem.zov", kRetyped,
-                               Retype("Count", ftv::Integer, ftv::Integer ^ ftv::List), Foreign::None, true},
-                    DamageCase{"IndexedTextLineReadAsDate", "chem_1.dbp", kRetyped,
-                               Retype("Note", ftv::ANSIString, ftv::ANSIString ^ ftv::Date), Foreign::None, true},
-                    DamageCase{"IndexedTextLineReadAsNumberWithUnit", "chem_1.dbp", kRetyped,
-                               Retype("Note", ftv::ANSIString, ftv::ANSIString ^ ftv::RealUnits), Foreign::None,
-                               true}),
+    testing::Values(
+        DamageCase{"SubTableDefinitionEmpty", "chem_1.dbp", "is empty", Empty},
+        DamageCase{"SubTableDefinitionCutInHalf", "chem_1.dbp", "is damaged", CutInHalf},
+        DamageCase{"SubTableDefinitionMissing", "chem_1.dbp", "is missing", Remove},
+        DamageCase{"MainDataFileMissing", "chem.000", "is missing", Remove},
+        DamageCase{"MainDataFileEmpty", "chem.000", "", Empty},
+        DamageCase{"MainDataFileCut", "chem.000", "", CutInHalf},
+        DamageCase{"SubTableDataFileCut", "chem_1.000", "", CutInHalf},
+        DamageCase{"DefinitionCut", "chem.zov", "", CutInHalf},
+        DamageCase{"SubTableDefinitionOfAnotherDatabase", "chem_1.dbp",
+                   "does not hold records of the fields that", Replace, Foreign::OtherFields},
+        DamageCase{"MainDataFileOfAnotherDatabase", "chem.000", "does not hold records of the fields that",
+                   Replace, Foreign::OtherFields},
+        DamageCase{"MainDataFileOfADatabaseOfTheSameFields", "chem.000", "", Replace, Foreign::Twin},
+        DamageCase{"IndexedIntegerReadAsListItem", "chem.zov", kRetyped,
+                   Retype("Count", ftv::Integer, ftv::Integer ^ ftv::List), Foreign::None, true},
+        DamageCase{"IndexedTextLineReadAsDate", "chem_1.dbp", kRetyped,
+                   Retype("Note", ftv::ANSIString, ftv::ANSIString ^ ftv::Date), Foreign::None, true},
+        DamageCase{"IndexedTextLineReadAsNumberWithUnit", "chem_1.dbp", kRetyped,
+                   Retype("Note", ftv::ANSIString, ftv::ANSIString ^ ftv::RealUnits), Foreign::None, true}),
     [](const auto& c) { return std::string(c.param.Name); });
+
+// The fixture databases of the engine tests, each opened twice: the first open writes the address
+// caches and index files, the second reads them; neither finds anything damaged, also with every
+// field of an indexable type indexed.
+TEST_F(FileSetTest, EveryFixtureDatabaseOpensForWritingFromItsCaches) {
+  const auto opensSound = [this](const std::string& Base) {
+    for (int open = 1; open <= 2; ++open) {
+      SCOPED_TRACE(Base + ", open " + std::to_string(open));
+      const auto db = std::make_unique<TDBManager>(nullptr, nullptr, Base, nullptr, "", false, false);
+      EXPECT_FALSE(db->FIsReadOnly) << db->FReadOnlyReason;
+      EXPECT_TRUE(open == 1 || db->FFromFileLoaded);
+      EXPECT_GT(db->NTotalPhysical(), 0);
+      for (int32_t r = 1; r <= db->NTotalPhysical(); ++r) EXPECT_TRUE(db->ReadEntry(r)) << r;
+    }
+    EXPECT_TRUE(Boxes().empty());
+  };
+  opensSound(d.db.BaseName());
+  {
+    TTestDatabase indexed;
+    for (const uint32_t field : {kStructureField, kNameField, kCountField, kNoteField})
+      indexed.db.FDBContent->GetItem(field)->TypeFlag |= tfIndex;
+    Make(indexed, 46000.5, 1, 30);
+    opensSound(indexed.db.BaseName());
+  }
+  {
+    TRewriteDatabase rewrite(RewriteFolder());
+    UseNamedForms(rewrite.db);
+    rewrite.Build({7, 4});
+    ASSERT_TRUE(rewrite.db.SaveDBFile("", 11));
+    opensSound(rewrite.db.BaseName());
+  }
+  {
+    TTestDatabase structures;
+    const TNciSample sample = NciSample(40);
+    WriteStructures(structures, sample.Pointers(), 16).reset();
+    opensSound(structures.db.BaseName());
+  }
+}
 
 // A data file with a run of bytes cut out, at 20 seeded places in either table, and the repair
 // agreed to: the repaired database holds every record; every record wholly before the cut is kept,
