@@ -667,8 +667,8 @@ TEST_F(FileSetTest, ALinkInPlaceOfTheLockFileIsNotFollowed) {
 // A seeded series of damaged file sets: a file of the set has bytes flipped, is cut, has a range
 // zeroed, or is replaced by another database's file of that name. Each open runs in a child that
 // answers No to the repair and reads every record; it must neither crash nor take over 10 s, and
-// no file of the set may change. CI runs a short series; ZARN_MUTATION_SEED and ZARN_MUTATION_RUNS
-// choose a longer one.
+// no file of the set may change; a damaged cache file leaves the open writable. CI runs a short
+// series; ZARN_MUTATION_SEED and ZARN_MUTATION_RUNS choose a longer one.
 TEST_F(FileSetTest, DamagedFilesNeitherCrashNorAreWritten) {
   const auto pristine = Set();
   const std::string records = Records(*Open());
@@ -711,8 +711,12 @@ TEST_F(FileSetTest, DamagedFilesNeitherCrashNorAreWritten) {
           for (int k = 0; k < 8; ++k) boxes->Answer(mrNo);
         },
         [&](int32_t) {
+          // A damaged address cache or index is rebuilt: it never makes the open read-only (a
+          // record read that disagrees with an index taken may, afterwards).
+          const bool cache = name.ends_with(".adb") || name.ends_with(".idx");
           try {
             const auto db = Open();
+            if (cache && db->FIsReadOnly) return false;
             Records(*db);
           } catch (const Exception&) {
           }
