@@ -141,11 +141,13 @@ bool TDBManager::LoadAddressCache() {
 }
 
 // An index file that is current (written after the last save of the definition, which leaves it
-// stale) keeps each indexed field with the type the field had when it was written. A field that
+// stale) names each indexed field with the type the field had when it was written. A field that
 // carries the index flag on disk with a type no index is kept for, named by such a file with
 // another type, has changed its type since without a save: a changed bit of the definition,
-// through which its records read as values of another type of the same stored size. A definition
-// this program saved never has the flag on such a field (the open drops it before any save).
+// through which its records read as values of another type of the same stored size. A sound
+// definition has no such field (the field editor offers the flag for structures, integers and
+// text lines only, and the open drops it from any other field before anything saves the
+// definition), so another database's index cannot be taken for this.
 void TDBManager::CheckRetypedFields(const std::vector<std::pair<int32_t, int32_t>>& UnfitSections) {
   for (const auto& [position, indexedType] : UnfitSections) {
     const TSingleBase* field = FDBContent ? FDBContent->GetItem(position) : nullptr;
