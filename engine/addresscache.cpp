@@ -3,12 +3,14 @@
 // sizes instead of reading every record. The table's index file is written and checked with it.
 // Layout (little-endian): Int32 magic, Double time of writing, the max-values block, Int32 F, then
 // per data file Int32 C, Int32 S = 4 and C items (0, then the end of each record).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "engine/datafiles.h"
 #include "engine/dbmanager.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/filehandles.h"
@@ -125,6 +127,7 @@ bool TDBManager::LoadAddressCache() {
   } catch (const std::bad_alloc&) {
     valid = false;
   }
+  if (FIM) CheckRetypedFields(FIM->UnfitSections());
   if (!valid) {
     for (int32_t i = 0; i < FOneEntry->Count(); ++i)
       FOneEntry->GetEntryContent(static_cast<uint32_t>(i))->FMaxValue = maxima[static_cast<size_t>(i)];
@@ -135,6 +138,29 @@ bool TDBManager::LoadAddressCache() {
     if (FFileList[t]) FFileList[t] = std::move(loaded[t]);
   FFromFileLoaded = true;
   return true;
+}
+
+// An index file that is current (written after the last save of the definition, which leaves it
+// stale) names each indexed field with the type the field had when it was written. A field that
+// carries the index flag on disk with a type no index is kept for, named by such a file with
+// another type, has changed its type since without a save: a changed bit of the definition,
+// through which its records read as values of another type of the same stored size. A sound
+// definition has no such field (the field editor offers the flag for structures, integers and
+// text lines only, and the open drops it from any other field before anything saves the
+// definition), so another database's index cannot be taken for this.
+void TDBManager::CheckRetypedFields(const std::vector<std::pair<int32_t, int32_t>>& UnfitSections) {
+  for (const auto& [position, indexedType] : UnfitSections) {
+    const TSingleBase* field = FDBContent ? FDBContent->GetItem(position) : nullptr;
+    if (field == nullptr || field->FieldType == indexedType ||
+        std::find(FIndexFlagsDropped.begin(), FIndexFlagsDropped.end(), position) == FIndexFlagsDropped.end())
+      continue;
+    const int32_t table = field->FTableIndex;
+    RefuseWritingFor(
+        table == 0 ? BaseName() + "." + DefinitionFileExtension : TableFileName(BaseName(), table, "dbp"),
+        "gives the field \"" + field->FieldName +
+            "\" another type than the one its records were written with");
+    return;
+  }
 }
 
 bool TDBManager::AddressCacheCurrent(int32_t TableIndex) const {

@@ -520,6 +520,8 @@ class TDBManager : public TObject {
   std::shared_ptr<TFileLock> FWriterLock;
   // The files of the set that the open found damaged, each with what is wrong ("is empty", ...).
   std::vector<std::pair<AnsiString, AnsiString>> FDamagedFiles;
+  // The fields, by position, whose index flag the open dropped since their type has no index.
+  std::vector<int32_t> FIndexFlagsDropped;
   TPasswordStore PasswordOpen{}, PasswordEdit{}, PasswordImport{};
   // Handles of the data-type plug-in libraries of the fields; handed on, never freed here.
   std::unique_ptr<TList> FListLibraries = std::make_unique<TList>();
@@ -585,6 +587,9 @@ class TDBManager : public TObject {
   void OpenReadOnlyFor(const AnsiString& Reason);
   // Notes File as damaged by What ("is missing", ...) and opens read-only, saying so.
   void RefuseWritingFor(const AnsiString& File, const AnsiString& What);
+  // Refuses writing for the definition of a field that an index file names with another type (its
+  // sections that fit no index of the definition: field position and type).
+  void CheckRetypedFields(const std::vector<std::pair<int32_t, int32_t>>& UnfitSections);
   void PrepareFields();
   // The one-pass build of the address cache; true when it ran and the open is repeated.
   bool BuildAddressCacheOnce();

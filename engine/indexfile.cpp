@@ -145,7 +145,11 @@ bool TIndexManager::LoadSection(TStream& FF, int32_t Version, int32_t Table, int
   const int32_t n = FF.ReadInt32();
   if (n != NEntry || n < 0) return false;
   if (d.FieldType != ifStructure && d.FieldType != ifInteger && d.FieldType != ifText) return false;
-  if (!FieldFits(AFieldContent, d.FieldNo, d.FieldType, Table) || GetIsIndexField(d.FieldNo)) return false;
+  if (!FieldFits(AFieldContent, d.FieldNo, d.FieldType, Table)) {
+    FUnfitSections.emplace_back(d.FieldNo, d.FieldType);
+    return false;
+  }
+  if (GetIsIndexField(d.FieldNo)) return false;
   d.Count = n;
   if (d.FieldType == ifStructure) {
     const int64_t size = static_cast<int64_t>(n) * sizeof(TStructureIndexRecord);

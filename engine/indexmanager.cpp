@@ -67,7 +67,7 @@ void TIndexManager::SetStructure(TStructureIndexRecord& R, const TSimpleMolecule
   for (int i = 1; i <= 5; ++i) R.Screens[i - 1] = M.Screens(i);
 }
 
-void TIndexManager::EmptyIndexFields(TObject* AFieldContent) {
+void TIndexManager::EmptyIndexFields(TObject* AFieldContent, std::vector<int32_t>* Dropped) {
   SynchronizeIfNeeded();
   FData.clear();
   auto* fields = dynamic_cast<TFullDBContent*>(AFieldContent);
@@ -78,6 +78,7 @@ void TIndexManager::EmptyIndexFields(TObject* AFieldContent) {
     const int32_t type = field->FieldType;
     if (field->ArraySize != 0 || (field->TypeFlag & tfRange) != 0 ||
         (type != ifStructure && type != ifInteger && type != ifText)) {
+      if (Dropped && type != ifStructure && type != ifInteger && type != ifText) Dropped->push_back(i);
       field->TypeFlag &= static_cast<uint8_t>(~tfIndex);
       continue;
     }

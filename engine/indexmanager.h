@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/int32list.h"
@@ -70,8 +71,9 @@ class TIndexManager : public TObject {
   // Construction and upkeep.
   // Rebuilds the indexes from the field list (a TFullDBContent): one empty index for every field
   // with the index flag that is neither an array nor a range and is a structure, integer or text
-  // line; any other field loses its index flag.
-  void EmptyIndexFields(TObject* AFieldContent);
+  // line; any other field loses its index flag. Dropped, when given, receives the positions of the
+  // fields that lost it for their type.
+  void EmptyIndexFields(TObject* AFieldContent, std::vector<int32_t>* Dropped = nullptr);
   // Presizes every store for RecordsToAdd more records; a failure restores every store to its count
   // and raises again.
   void ExpandCapacity(int32_t RecordsToAdd);
@@ -117,6 +119,9 @@ class TIndexManager : public TObject {
   // older than EditDate, or anything in it does not fit; the indexes read from it are then removed.
   bool LoadIndexFile(const AnsiString& FileName, int32_t NEntry, TDateTime EditDate, bool HasIndex,
                      TObject* AFieldContent);
+  // The sections of the files loaded so far, each of the right record count, that name a field
+  // AFieldContent gives no index of that type: (field position, the section's field type).
+  const std::vector<std::pair<int32_t, int32_t>>& UnfitSections() const { return FUnfitSections; }
   // Tests the magic and the time stamp (not earlier than EditDate) at the stream's position; the
   // version goes to DVer.
   bool ReadHeader(TStream& FF, int32_t& DVer, TDateTime EditDate);
@@ -241,6 +246,7 @@ class TIndexManager : public TObject {
   bool LoadSection(TStream& FF, int32_t Version, int32_t Table, int32_t NEntry, TObject* AFieldContent);
 
   std::vector<TIndexDescriptor> FData;
+  std::vector<std::pair<int32_t, int32_t>> FUnfitSections;
   bool FHasIndexFields = false;
   bool FAppendSynchronize = false;
 };

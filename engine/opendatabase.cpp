@@ -165,7 +165,7 @@ TDBManager::TDBManager(TObject* AOwner, TListMaintain* CommonList, const AnsiStr
   NoteDatabaseOpen(*this);
   PrepareFields();
   FIM = std::make_unique<TIndexManager>();
-  FIM->EmptyIndexFields(FDBContent.get());
+  FIM->EmptyIndexFields(FDBContent.get(), &FIndexFlagsDropped);
   CloseFileNumberGaps();
   FLastReadEntry = 0;
   // With a key field every record is read for its key in any case.

@@ -16,6 +16,8 @@
 #include "engine/tests/convertfixture.h"
 #include "engine/tests/killharness.h"
 #include "engine/tests/namedforms.h"
+#include "engine/tests/rewritefixture.h"
+#include "engine/tests/structuredatabase.h"
 #include "engine/tests/testdatabase.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/filelock.h"
@@ -138,9 +140,19 @@ struct DamageCase {
   std::function<void(const std::string& Path, const std::string& Bytes)> Damage;
   // The damage: the file of that name of another database (Bytes are then that file's).
   Foreign From = Foreign::None;
+  // The count and the sub-table's note are indexed too, so that the index files keep their types.
+  bool Indexed = false;
 };
 
-class DamagedSetTest : public FileSetTest, public testing::WithParamInterface<DamageCase> {};
+class DamagedSetTest : public FileSetTest, public testing::WithParamInterface<DamageCase> {
+ protected:
+  void SetUp() override {
+    if (GetParam().Indexed)
+      for (const uint32_t field : {kCountField, kNoteField})
+        d.db.FDBContent->GetItem(field)->TypeFlag |= tfIndex;
+    FileSetTest::SetUp();
+  }
+};
 
 // The open names the file and either stays read-only, refusing a delete and an append, or does not
 // open; every file of the set stays as it was, and the set restored reads back as it was made.
@@ -207,24 +219,92 @@ void CutInHalf(const std::string& Path, const std::string& Bytes) {
 void Remove(const std::string& Path, const std::string&) {
   fs::remove(Path);
 }
+// Changes bits Xor of the type of field Name in a definition: the field's stored record is its name,
+// default, minimum and maximum (texts of a 1-byte length), its type flags and array size (a byte
+// each), then its type (Int32), and the field list is the last part that names it.
+std::function<void(const std::string&, const std::string&)> Retype(const std::string& Name, int32_t Type,
+                                                                   int32_t Xor) {
+  return [Name, Type, Xor](const std::string& Path, const std::string& Bytes) {
+    std::string bytes = Bytes;
+    size_t at = bytes.rfind(static_cast<char>(Name.size()) + Name);
+    ASSERT_NE(at, std::string::npos);
+    at += 1 + Name.size();
+    for (int text = 0; text < 3; ++text) at += 1 + static_cast<uint8_t>(bytes[at]);
+    at += 2;
+    int32_t stored = 0;
+    std::memcpy(&stored, &bytes[at], 4);
+    ASSERT_EQ(stored, Type);
+    stored ^= Xor;
+    std::memcpy(&bytes[at], &stored, 4);
+    WriteBytes(Path, bytes);
+  };
+}
+
+// The Indexed cases: one bit gives an indexed field another type of the same stored size, so that
+// every record still reads, as other values; the index file keeps the type the field had.
+constexpr char kRetyped[] = "another type than the one its records were written with";
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedSetTest,
-    testing::Values(DamageCase{"SubTableDefinitionEmpty", "chem_1.dbp", "is empty", Empty},
-                    DamageCase{"SubTableDefinitionCutInHalf", "chem_1.dbp", "is damaged", CutInHalf},
-                    DamageCase{"SubTableDefinitionMissing", "chem_1.dbp", "is missing", Remove},
-                    DamageCase{"MainDataFileMissing", "chem.000", "is missing", Remove},
-                    DamageCase{"MainDataFileEmpty", "chem.000", "", Empty},
-                    DamageCase{"MainDataFileCut", "chem.000", "", CutInHalf},
-                    DamageCase{"SubTableDataFileCut", "chem_1.000", "", CutInHalf},
-                    DamageCase{"DefinitionCut", "chem.zov", "", CutInHalf},
-                    DamageCase{"SubTableDefinitionOfAnotherDatabase", "chem_1.dbp",
-                               "does not hold records of the fields that", Replace, Foreign::OtherFields},
-                    DamageCase{"MainDataFileOfAnotherDatabase", "chem.000",
-                               "does not hold records of the fields that", Replace, Foreign::OtherFields},
-                    DamageCase{"MainDataFileOfADatabaseOfTheSameFields", "chem.000", "", Replace,
-                               Foreign::Twin}),
+    testing::Values(
+        DamageCase{"SubTableDefinitionEmpty", "chem_1.dbp", "is empty", Empty},
+        DamageCase{"SubTableDefinitionCutInHalf", "chem_1.dbp", "is damaged", CutInHalf},
+        DamageCase{"SubTableDefinitionMissing", "chem_1.dbp", "is missing", Remove},
+        DamageCase{"MainDataFileMissing", "chem.000", "is missing", Remove},
+        DamageCase{"MainDataFileEmpty", "chem.000", "", Empty},
+        DamageCase{"MainDataFileCut", "chem.000", "", CutInHalf},
+        DamageCase{"SubTableDataFileCut", "chem_1.000", "", CutInHalf},
+        DamageCase{"DefinitionCut", "chem.zov", "", CutInHalf},
+        DamageCase{"SubTableDefinitionOfAnotherDatabase", "chem_1.dbp",
+                   "does not hold records of the fields that", Replace, Foreign::OtherFields},
+        DamageCase{"MainDataFileOfAnotherDatabase", "chem.000", "does not hold records of the fields that",
+                   Replace, Foreign::OtherFields},
+        DamageCase{"MainDataFileOfADatabaseOfTheSameFields", "chem.000", "", Replace, Foreign::Twin},
+        DamageCase{"IndexedIntegerReadAsListItem", "chem.zov", kRetyped,
+                   Retype("Count", ftv::Integer, ftv::Integer ^ ftv::List), Foreign::None, true},
+        DamageCase{"IndexedTextLineReadAsDate", "chem_1.dbp", kRetyped,
+                   Retype("Note", ftv::ANSIString, ftv::ANSIString ^ ftv::Date), Foreign::None, true},
+        DamageCase{"IndexedTextLineReadAsNumberWithUnit", "chem_1.dbp", kRetyped,
+                   Retype("Note", ftv::ANSIString, ftv::ANSIString ^ ftv::RealUnits), Foreign::None, true}),
     [](const auto& c) { return std::string(c.param.Name); });
+
+// The fixture databases of the engine tests, each opened twice: the first open writes the address
+// caches and index files, the second reads them; neither finds anything damaged, also with every
+// field of an indexable type indexed.
+TEST_F(FileSetTest, EveryFixtureDatabaseOpensForWritingFromItsCaches) {
+  const auto opensSound = [this](const std::string& Base) {
+    for (int open = 1; open <= 2; ++open) {
+      SCOPED_TRACE(Base + ", open " + std::to_string(open));
+      const auto db = std::make_unique<TDBManager>(nullptr, nullptr, Base, nullptr, "", false, false);
+      EXPECT_FALSE(db->FIsReadOnly) << db->FReadOnlyReason;
+      EXPECT_TRUE(open == 1 || db->FFromFileLoaded);
+      EXPECT_GT(db->NTotalPhysical(), 0);
+      for (int32_t r = 1; r <= db->NTotalPhysical(); ++r) EXPECT_TRUE(db->ReadEntry(r)) << r;
+    }
+    EXPECT_TRUE(Boxes().empty());
+  };
+  opensSound(d.db.BaseName());
+  {
+    TTestDatabase indexed;
+    for (const uint32_t field : {kStructureField, kNameField, kCountField, kNoteField})
+      indexed.db.FDBContent->GetItem(field)->TypeFlag |= tfIndex;
+    Make(indexed, 46000.5, 1, 30);
+    opensSound(indexed.db.BaseName());
+  }
+  {
+    TRewriteDatabase rewrite(RewriteFolder());
+    UseNamedForms(rewrite.db);
+    rewrite.Build({7, 4});
+    ASSERT_TRUE(rewrite.db.SaveDBFile("", 11));
+    opensSound(rewrite.db.BaseName());
+  }
+  {
+    TTestDatabase structures;
+    const TNciSample sample = NciSample(40);
+    WriteStructures(structures, sample.Pointers(), 16).reset();
+    opensSound(structures.db.BaseName());
+  }
+}
 
 // A data file with a run of bytes cut out, at 20 seeded places in either table, and the repair
 // agreed to: the repaired database holds every record; every record wholly before the cut is kept,
@@ -587,8 +667,8 @@ TEST_F(FileSetTest, ALinkInPlaceOfTheLockFileIsNotFollowed) {
 // A seeded series of damaged file sets: a file of the set has bytes flipped, is cut, has a range
 // zeroed, or is replaced by another database's file of that name. Each open runs in a child that
 // answers No to the repair and reads every record; it must neither crash nor take over 10 s, and
-// no file of the set may change. CI runs a short series; ZARN_MUTATION_SEED and ZARN_MUTATION_RUNS
-// choose a longer one.
+// no file of the set may change; a damaged cache file leaves the open writable. CI runs a short
+// series; ZARN_MUTATION_SEED and ZARN_MUTATION_RUNS choose a longer one.
 TEST_F(FileSetTest, DamagedFilesNeitherCrashNorAreWritten) {
   const auto pristine = Set();
   const std::string records = Records(*Open());
@@ -631,8 +711,12 @@ TEST_F(FileSetTest, DamagedFilesNeitherCrashNorAreWritten) {
           for (int k = 0; k < 8; ++k) boxes->Answer(mrNo);
         },
         [&](int32_t) {
+          // A damaged address cache or index is rebuilt: it never makes the open read-only (a
+          // record read that disagrees with an index taken may, afterwards).
+          const bool cache = name.ends_with(".adb") || name.ends_with(".idx");
           try {
             const auto db = Open();
+            if (cache && db->FIsReadOnly) return false;
             Records(*db);
           } catch (const Exception&) {
           }
