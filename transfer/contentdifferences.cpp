@@ -4,7 +4,6 @@
 
 #include "engine/bulkreads.h"
 #include "engine/dbmanager.h"
-#include "molecule/molrecord.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
@@ -54,16 +53,6 @@ bool PlainRecords(const TDBManager& DB) {
   return true;
 }
 
-// A structure stored in the current form keeps its InChIKey instead of codes, and reading it leaves
-// the codes of the structure read before it into the same buffer: those are not this record's.
-void OwnCodesOnly(TSingleEntry& Value) {
-  TDrawMolecule* molecule = Value.FFieldType == ftv::Structure ? Value.FMolecule.get() : nullptr;
-  if (molecule && molecule->DataVersion() >= dvInChIKey) {
-    molecule->SetUnC1(0);
-    molecule->SetUnC2(0);
-  }
-}
-
 }  // namespace
 
 TContentDifferences::TContentDifferences(const TDBManager& Target, const TDBManager& Source,
@@ -73,16 +62,13 @@ TContentDifferences::TContentDifferences(const TDBManager& Target, const TDBMana
 
 AnsiString TContentDifferences::Of(TFullEntryContent& Target, TFullEntryContent& Source) const {
   AnsiString differ;
+  const float targetWeight = Weight(Target), sourceWeight = Weight(Source);
   for (const auto& [targetField, sourceField] : FPairs) {
     TSingleEntry* t = Target.EntryContent(static_cast<uint32_t>(targetField));
     TSingleEntry* s = Source.EntryContent(static_cast<uint32_t>(sourceField));
-    if (t && s) {
-      OwnCodesOnly(*t);
-      OwnCodesOnly(*s);
-    }
     if (t && s &&
         t->DataIdentical(s, FOptions.IsCase, FOptions.IsRemove, FOptions.UpTo, FOptions.Tautomer, FOptions.Stereo,
-                         FOptions.Salt, Weight(Target), Weight(Source)))
+                         FOptions.Salt, targetWeight, sourceWeight))
       continue;
     if (!differ.empty()) differ += ", ";
     differ += "(" + FSource.FDBContent->GetItem(sourceField)->FieldName + "-" +

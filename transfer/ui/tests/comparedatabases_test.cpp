@@ -24,7 +24,6 @@
 #include "docwindow/ui/tests/framewindow.h"
 #include "engine/dbmanager.h"
 #include "engine/enumerator.h"
-#include "molecule/molrecord.h"
 #include "forms/testing/fixturedatabase.h"
 #include "forms/ui/navigator.h"
 #include "forms/ui/textedit.h"
@@ -459,27 +458,6 @@ TEST_F(ContentCompareTest, PairsComparedAheadOverThreadsGiveWhatPlainReadsGive) 
     EXPECT_FALSE(TContentDifferences(t, s, options, pairs).CanReadAhead()) << tautomer << stereo << salt;
     EXPECT_TRUE(TContentDifferences(t, s, options, {{kName, kName}}).CanReadAhead()) << tautomer << stereo << salt;
   }
-}
-
-// Structures compare by the codes their records hold: a record of the current form holds none, so the
-// codes an earlier record of the older form left in the buffer never make it differ.
-TEST_F(ContentCompareTest, AStructureComparesByTheCodesItsOwnRecordHolds) {
-  first = Window("first", {{"a", 1}});
-  second = Window("second", {{"a", 1}});
-  TDBManager& t = *first->Manager();
-  TDBManager& s = *second->Manager();
-  const TContentDifferences differences(t, s, {}, {{0, 0}});
-  TFullEntryContent target(t.FDBContent.get(), t.FAllList, 0, 0), source(s.FDBContent.get(), s.FAllList, 0, 0);
-  ASSERT_TRUE(t.ReadExternalContent(1, &target) && s.ReadExternalContent(1, &source));
-  TDrawMolecule& molecule = *target.EntryContent(0)->FMolecule;
-  ASSERT_GE(molecule.DataVersion(), dvInChIKey);
-  molecule.SetUnC1(12345);
-  EXPECT_EQ(differences.Of(target, source), "");
-  // Codes of the older form are the record's own and compared.
-  molecule.SetDataVersion(dvInChIKey - 1);
-  molecule.SetUnC1(12345);
-  const AnsiString name = t.FDBContent->GetItem(0)->FieldName;
-  EXPECT_EQ(differences.Of(target, source), "(" + name + "-" + name + ")");
 }
 
 }  // namespace
