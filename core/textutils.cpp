@@ -145,8 +145,9 @@ bool TextValuesMatch(const AnsiString& A, const AnsiString& B, const AnsiString&
   // Texts compared whole match as they stand, or upper-cased character by character: no copies.
   if (stop.empty() && !alnumOnly) {
     if (caseSensitive) return A == B;
-    return A.size() == B.size() &&
-           std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) { return AnsiUpperChar(x) == AnsiUpperChar(y); });
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
+             return AnsiUpperChar(x) == AnsiUpperChar(y);
+           });
   }
   AnsiString a = A, b = B;
   if (!caseSensitive) {

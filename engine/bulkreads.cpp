@@ -111,15 +111,16 @@ TRecordWalk::TRecordWalk(const TDBManager& DB, bool IsOpen, size_t Batch)
     : FDB(DB), FIsOpen(IsOpen), FBatch(std::max<size_t>(Batch, 1)) {}
 
 bool TRecordWalk::Walk(const std::vector<int32_t>& Records, const TReadAt& ReadOne, const TUse& Use,
-                       const TDBManager* Paired,
-                       const std::vector<int32_t>* PairedRecords) const {
+                       const TDBManager* Paired, const std::vector<int32_t>* PairedRecords) const {
   TBatchReader batch(FDB, TBatchReader::ThreadsFor(Records.size(), FBatch), Paired);
   std::vector<uint8_t> read;
   for (size_t first = 0; first < Records.size(); first += FBatch) {
     const size_t count = std::min(FBatch, Records.size() - first);
     batch.Read(
         Records.data() + first, count,
-        [&](TBatchReader::TReader& Reader, int32_t EN, size_t J) { return ReadOne(Reader, EN, first + J, J); },
+        [&](TBatchReader::TReader& Reader, int32_t EN, size_t J) {
+          return ReadOne(Reader, EN, first + J, J);
+        },
         read, PairedRecords ? PairedRecords->data() + first : nullptr);
     for (size_t j = 0; j < count; ++j)
       if (!Use(first + j, j, read[j] != 0)) return false;

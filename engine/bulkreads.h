@@ -99,7 +99,8 @@ class TRecordWalk {
   using TUse = std::function<bool(size_t P, size_t J, bool Read)>;
   // Record J of the current batch was read into Content and its paired record into PairedContent (on
   // the thread that read them).
-  using TTakePair = std::function<void(TFullEntryContent& Content, TFullEntryContent& PairedContent, size_t J)>;
+  using TTakePair =
+      std::function<void(TFullEntryContent& Content, TFullEntryContent& PairedContent, size_t J)>;
 
   // A list shorter than two batches is read by the calling thread alone.
   TRecordWalk(const TDBManager& DB, bool IsOpen, size_t Batch = DefaultBatch);

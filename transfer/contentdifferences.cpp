@@ -67,8 +67,8 @@ AnsiString TContentDifferences::Of(TFullEntryContent& Target, TFullEntryContent&
     TSingleEntry* t = Target.EntryContent(static_cast<uint32_t>(targetField));
     TSingleEntry* s = Source.EntryContent(static_cast<uint32_t>(sourceField));
     if (t && s &&
-        t->DataIdentical(s, FOptions.IsCase, FOptions.IsRemove, FOptions.UpTo, FOptions.Tautomer, FOptions.Stereo,
-                         FOptions.Salt, targetWeight, sourceWeight))
+        t->DataIdentical(s, FOptions.IsCase, FOptions.IsRemove, FOptions.UpTo, FOptions.Tautomer,
+                         FOptions.Stereo, FOptions.Salt, targetWeight, sourceWeight))
       continue;
     if (!differ.empty()) differ += ", ";
     differ += "(" + FSource.FDBContent->GetItem(sourceField)->FieldName + "-" +
@@ -95,8 +95,9 @@ bool TContentDifferences::CanReadAhead() const {
   return plain && !isStructure(FTarget, 2) && !isStructure(FSource, 2);
 }
 
-bool TContentDifferences::Walk(const std::vector<int32_t>& TargetRecords, const std::vector<int32_t>& SourceRecords,
-                               const TUse& Use, size_t Batch) const {
+bool TContentDifferences::Walk(const std::vector<int32_t>& TargetRecords,
+                               const std::vector<int32_t>& SourceRecords, const TUse& Use,
+                               size_t Batch) const {
   // Structures are read without their atoms, which no comparison here looks at.
   const TRecordWalk walk(FTarget, false, Batch);
   std::vector<AnsiString> differ(std::min(walk.Batch(), TargetRecords.size()));

@@ -24,8 +24,8 @@ struct TContentCompareOptions {
 class TContentDifferences {
  public:
   // Pairs: (target field, source field).
-  TContentDifferences(const TDBManager& Target, const TDBManager& Source, const TContentCompareOptions& Options,
-                      std::vector<std::pair<int32_t, int32_t>> Pairs);
+  TContentDifferences(const TDBManager& Target, const TDBManager& Source,
+                      const TContentCompareOptions& Options, std::vector<std::pair<int32_t, int32_t>> Pairs);
 
   // "(source field-target field)" for every pair whose values differ, joined by ", "; empty when
   // all are identical. The weights compared with structures are the records' field 2.

@@ -127,14 +127,15 @@ TEST_F(BulkReadsTest, WalksOverThreadsGiveWhatAPlainLoopReadsInTheListsOrder) {
 TEST_F(BulkReadsTest, PairWalksGiveBothRecordsOfEachPairInTheListsOrder) {
   const TRecordWalk walk(*db, false, 8);
   std::vector<int32_t> records = all, paired(all.rbegin(), all.rend());
-  records[30] = 0;              // not a record on one side
-  paired[31] = kRecords + 1;    // nor on the other
+  records[30] = 0;            // not a record on one side
+  paired[31] = kRecords + 1;  // nor on the other
   std::vector<std::string> seen(walk.Batch()), got;
   const int64_t before = db->FRecordReads;
   EXPECT_TRUE(walk.RunPairs(
       *db, records, paired,
       [&](TFullEntryContent& Content, TFullEntryContent& Paired, size_t J) {
-        seen[J] = Content.EntryContent(kNameField)->AsString() + "|" + Paired.EntryContent(kNameField)->AsString();
+        seen[J] =
+            Content.EntryContent(kNameField)->AsString() + "|" + Paired.EntryContent(kNameField)->AsString();
       },
       [&](size_t P, size_t J, bool Read) {
         EXPECT_EQ(got.size(), P);

@@ -432,7 +432,8 @@ TEST_F(ContentCompareTest, PairsComparedAheadOverThreadsGiveWhatPlainReadsGive) 
     options.IsCase = isCase;
     const TContentDifferences differences(t, s, options, pairs);
     ASSERT_TRUE(differences.CanReadAhead());
-    TFullEntryContent target(t.FDBContent.get(), t.FAllList, 0, 0), source(s.FDBContent.get(), s.FAllList, 0, 0);
+    TFullEntryContent target(t.FDBContent.get(), t.FAllList, 0, 0),
+        source(s.FDBContent.get(), s.FAllList, 0, 0);
     std::vector<std::string> plain, ahead;
     for (const int32_t r : records) {
       ASSERT_TRUE(t.ReadExternalContent(r, &target) && s.ReadExternalContent(r, &source));
@@ -450,13 +451,15 @@ TEST_F(ContentCompareTest, PairsComparedAheadOverThreadsGiveWhatPlainReadsGive) 
     EXPECT_EQ(std::count(plain.begin(), plain.end(), ""), isCase ? 28 : 35) << isCase;
   }
   // A structure compared with its tautomers or stereo needs the atoms the walk does not read.
-  for (const auto& [tautomer, stereo, salt] : {std::tuple{1, -1, -1}, std::tuple{0, 0, -1}, std::tuple{0, -1, 1}}) {
+  for (const auto& [tautomer, stereo, salt] :
+       {std::tuple{1, -1, -1}, std::tuple{0, 0, -1}, std::tuple{0, -1, 1}}) {
     TContentCompareOptions options;
     options.Tautomer = tautomer;
     options.Stereo = stereo;
     options.Salt = salt;
     EXPECT_FALSE(TContentDifferences(t, s, options, pairs).CanReadAhead()) << tautomer << stereo << salt;
-    EXPECT_TRUE(TContentDifferences(t, s, options, {{kName, kName}}).CanReadAhead()) << tautomer << stereo << salt;
+    EXPECT_TRUE(TContentDifferences(t, s, options, {{kName, kName}}).CanReadAhead())
+        << tautomer << stereo << salt;
   }
 }
 
