@@ -43,7 +43,7 @@ TSimpleMolecule* StructureOf(const TFullEntryContent& Content) {
 
 namespace {
 
-constexpr unsigned MaxHelpers = 7;
+constexpr unsigned MaxHelpers = 31;
 constexpr size_t RangePart = 16384;
 // Records a reading thread takes at a time.
 constexpr size_t ChunkSize = 512;
@@ -62,7 +62,8 @@ TBatchReader::TReader::~TReader() {
   if (Last >= 0) FileClose(File);
 }
 
-TBatchReader::TBatchReader(const TDBManager& DB, size_t Threads, const TDBManager* Paired) : FDB(DB) {
+TBatchReader::TBatchReader(const TDBManager& DB, size_t Threads, const TDBManager* Paired)
+    : FDB(DB), FPaired(Paired) {
   for (size_t r = 0; r < std::max<size_t>(Threads, 1); ++r) {
     FReaders.push_back(std::make_unique<TReader>(DB));
     if (Paired) FReaders.back()->Paired = std::make_unique<TReader>(*Paired);
@@ -100,6 +101,12 @@ void TBatchReader::Read(const int32_t* Records, size_t Count, const TReadOne& Re
         } catch (...) {
         }
       }
+      FDB.FRecordReads += reader.Reads;
+      reader.Reads = 0;
+      if (FPaired && reader.Paired) {
+        FPaired->FRecordReads += reader.Paired->Reads;
+        reader.Paired->Reads = 0;
+      }
     }
   };
   std::vector<std::jthread> pool;
@@ -132,7 +139,8 @@ bool TRecordWalk::Run(const std::vector<int32_t>& Records, const TTake& Take, co
   return Walk(
       Records,
       [&](TBatchReader::TReader& Reader, int32_t EN, size_t, size_t J) {
-        if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true))
+        if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true,
+                               &Reader.Reads))
           return false;
         Take(Reader.Content, J);
         return true;
@@ -150,8 +158,10 @@ bool TRecordWalk::RunPairs(const TDBManager& Paired, const std::vector<int32_t>&
         TBatchReader::TReader& other = *Reader.Paired;
         const int32_t pairedEN = PairedRecords[P];
         if (pairedEN < 1 || pairedEN > Paired.NTotalPhysical() ||
-            !Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true) ||
-            !other.Ahead.Read(Paired, other.Content, other.File, pairedEN, other.Last, FIsOpen, 0, true))
+            !Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true,
+                               &Reader.Reads) ||
+            !other.Ahead.Read(Paired, other.Content, other.File, pairedEN, other.Last, FIsOpen, 0, true,
+                              &other.Reads))
           return false;
         Take(Reader.Content, other.Content, J);
         return true;
@@ -168,9 +178,10 @@ bool TRecordWalk::RunStructures(const std::vector<int32_t>& Records, const TTake
         TStructureView view;
         const uint8_t* bytes = Reader.Ahead.Bytes(FDB, Reader.File, EN, Reader.Last, 0, size);
         if (bytes && StructureViewOfBytes(Reader.Content, bytes, size, Reader.Codes, view)) {
-          ++FDB.FRecordReads;
+          ++Reader.Reads;
         } else {
-          if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true))
+          if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true,
+                                 &Reader.Reads))
             return false;
           view = StructureViewOf(Reader.Content);
         }

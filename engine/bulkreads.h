@@ -60,6 +60,8 @@ class TBatchReader {
     int File = -1;
     int32_t Last = -1;
     TVirtArray Codes{0, 8};
+    // Record reads not yet added to the database's count (added after each chunk).
+    int64_t Reads = 0;
     // This thread's reader of the paired database, when the batch reader has one.
     std::unique_ptr<TReader> Paired;
   };
@@ -79,6 +81,7 @@ class TBatchReader {
 
  private:
   const TDBManager& FDB;
+  const TDBManager* FPaired;
   std::vector<std::unique_ptr<TReader>> FReaders;
 };
 
