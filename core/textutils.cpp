@@ -1,5 +1,6 @@
 #include "core/textutils.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/undef.h"
@@ -138,8 +139,17 @@ bool IsAlphaNumAt(const AnsiString& text, int position) {
          IsAsciiAlnum(text[static_cast<size_t>(position) - 1]);
 }
 
-bool TextValuesMatch(AnsiString a, AnsiString b, AnsiString stop, bool alnumOnly, bool caseSensitive) {
-  stop = Trim(stop);
+bool TextValuesMatch(const AnsiString& A, const AnsiString& B, const AnsiString& Stop, bool alnumOnly,
+                     bool caseSensitive) {
+  AnsiString stop = Trim(Stop);
+  // Texts compared whole match as they stand, or upper-cased character by character: no copies.
+  if (stop.empty() && !alnumOnly) {
+    if (caseSensitive) return A == B;
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
+             return AnsiUpperChar(x) == AnsiUpperChar(y);
+           });
+  }
+  AnsiString a = A, b = B;
   if (!caseSensitive) {
     stop = AnsiUpperCase(stop);
     a = AnsiUpperCase(a);

@@ -36,7 +36,8 @@ bool IsAlphaNumAt(const AnsiString& text, int position);
 
 // Compares two texts after cutting them at a stop text ("x*" keeps the stop, one character after
 // it and the letters and digits that follow), optionally only their letters and digits.
-bool TextValuesMatch(AnsiString a, AnsiString b, AnsiString stop, bool alnumOnly, bool caseSensitive);
+bool TextValuesMatch(const AnsiString& a, const AnsiString& b, const AnsiString& stop, bool alnumOnly,
+                     bool caseSensitive);
 // The next identifier: 99 -> 100, ZZ -> AAA, A9 -> B0, A-9 -> B-0.
 void IncrementIDText(AnsiString& text);
 

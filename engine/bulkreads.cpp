@@ -62,8 +62,12 @@ TBatchReader::TReader::~TReader() {
   if (Last >= 0) FileClose(File);
 }
 
-TBatchReader::TBatchReader(const TDBManager& DB, size_t Threads) : FDB(DB) {
-  for (size_t r = 0; r < std::max<size_t>(Threads, 1); ++r) FReaders.push_back(std::make_unique<TReader>(DB));
+TBatchReader::TBatchReader(const TDBManager& DB, size_t Threads, const TDBManager* Paired)
+    : FDB(DB), FPaired(Paired) {
+  for (size_t r = 0; r < std::max<size_t>(Threads, 1); ++r) {
+    FReaders.push_back(std::make_unique<TReader>(DB));
+    if (Paired) FReaders.back()->Paired = std::make_unique<TReader>(*Paired);
+  }
 }
 
 size_t TBatchReader::ThreadsFor(size_t Count, size_t Batch) {
@@ -71,7 +75,7 @@ size_t TBatchReader::ThreadsFor(size_t Count, size_t Batch) {
 }
 
 void TBatchReader::Read(const int32_t* Records, size_t Count, const TReadOne& ReadOne,
-                        std::vector<uint8_t>& Read) {
+                        std::vector<uint8_t>& Read, const int32_t* PairedRecords) {
   Read.assign(Count, 0);
   const int32_t total = FDB.NTotalPhysical();
   // The threads take chunks in turn, so that a thread the system holds back delays only its chunk.
@@ -81,10 +85,14 @@ void TBatchReader::Read(const int32_t* Records, size_t Count, const TReadOne& Re
     for (size_t a = next.fetch_add(ChunkSize); a < Count; a = next.fetch_add(ChunkSize)) {
       const size_t b = std::min(Count, a + ChunkSize);
       // The read-ahead passes only forwards: a chunk out of order is read record by record.
-      if (std::is_sorted(Records + a, Records + b, std::less_equal<>()))
-        reader.Ahead.Expect(Records + a, b - a);
-      else
-        reader.Ahead.Expect(nullptr, 0);
+      const auto expect = [&](TReader& Reader, const int32_t* List) {
+        if (std::is_sorted(List + a, List + b, std::less_equal<>()))
+          Reader.Ahead.Expect(List + a, b - a);
+        else
+          Reader.Ahead.Expect(nullptr, 0);
+      };
+      expect(reader, Records);
+      if (PairedRecords && reader.Paired) expect(*reader.Paired, PairedRecords);
       for (size_t j = a; j < b; ++j) {
         const int32_t en = Records[j];
         if (en < 1 || en > total) continue;
@@ -95,6 +103,10 @@ void TBatchReader::Read(const int32_t* Records, size_t Count, const TReadOne& Re
       }
       FDB.FRecordReads += reader.Reads;
       reader.Reads = 0;
+      if (FPaired && reader.Paired) {
+        FPaired->FRecordReads += reader.Paired->Reads;
+        reader.Paired->Reads = 0;
+      }
     }
   };
   std::vector<std::jthread> pool;
@@ -105,13 +117,18 @@ void TBatchReader::Read(const int32_t* Records, size_t Count, const TReadOne& Re
 TRecordWalk::TRecordWalk(const TDBManager& DB, bool IsOpen, size_t Batch)
     : FDB(DB), FIsOpen(IsOpen), FBatch(std::max<size_t>(Batch, 1)) {}
 
-bool TRecordWalk::Walk(const std::vector<int32_t>& Records, const TBatchReader::TReadOne& ReadOne,
-                       const TUse& Use) const {
-  TBatchReader batch(FDB, TBatchReader::ThreadsFor(Records.size(), FBatch));
+bool TRecordWalk::Walk(const std::vector<int32_t>& Records, const TReadAt& ReadOne, const TUse& Use,
+                       const TDBManager* Paired, const std::vector<int32_t>* PairedRecords) const {
+  TBatchReader batch(FDB, TBatchReader::ThreadsFor(Records.size(), FBatch), Paired);
   std::vector<uint8_t> read;
   for (size_t first = 0; first < Records.size(); first += FBatch) {
     const size_t count = std::min(FBatch, Records.size() - first);
-    batch.Read(Records.data() + first, count, ReadOne, read);
+    batch.Read(
+        Records.data() + first, count,
+        [&](TBatchReader::TReader& Reader, int32_t EN, size_t J) {
+          return ReadOne(Reader, EN, first + J, J);
+        },
+        read, PairedRecords ? PairedRecords->data() + first : nullptr);
     for (size_t j = 0; j < count; ++j)
       if (!Use(first + j, j, read[j] != 0)) return false;
   }
@@ -121,7 +138,7 @@ bool TRecordWalk::Walk(const std::vector<int32_t>& Records, const TBatchReader::
 bool TRecordWalk::Run(const std::vector<int32_t>& Records, const TTake& Take, const TUse& Use) const {
   return Walk(
       Records,
-      [&](TBatchReader::TReader& Reader, int32_t EN, size_t J) {
+      [&](TBatchReader::TReader& Reader, int32_t EN, size_t, size_t J) {
         if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true,
                                &Reader.Reads))
           return false;
@@ -131,11 +148,32 @@ bool TRecordWalk::Run(const std::vector<int32_t>& Records, const TTake& Take, co
       Use);
 }
 
+bool TRecordWalk::RunPairs(const TDBManager& Paired, const std::vector<int32_t>& Records,
+                           const std::vector<int32_t>& PairedRecords, const TTakePair& Take,
+                           const TUse& Use) const {
+  if (PairedRecords.size() != Records.size()) return false;
+  return Walk(
+      Records,
+      [&](TBatchReader::TReader& Reader, int32_t EN, size_t P, size_t J) {
+        TBatchReader::TReader& other = *Reader.Paired;
+        const int32_t pairedEN = PairedRecords[P];
+        if (pairedEN < 1 || pairedEN > Paired.NTotalPhysical() ||
+            !Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true,
+                               &Reader.Reads) ||
+            !other.Ahead.Read(Paired, other.Content, other.File, pairedEN, other.Last, FIsOpen, 0, true,
+                              &other.Reads))
+          return false;
+        Take(Reader.Content, other.Content, J);
+        return true;
+      },
+      Use, &Paired, &PairedRecords);
+}
+
 bool TRecordWalk::RunStructures(const std::vector<int32_t>& Records, const TTakeStructure& Take,
                                 const TUse& Use) const {
   return Walk(
       Records,
-      [&](TBatchReader::TReader& Reader, int32_t EN, size_t J) {
+      [&](TBatchReader::TReader& Reader, int32_t EN, size_t, size_t J) {
         int32_t size = 0;
         TStructureView view;
         const uint8_t* bytes = Reader.Ahead.Bytes(FDB, Reader.File, EN, Reader.Last, 0, size);

@@ -62,20 +62,26 @@ class TBatchReader {
     TVirtArray Codes{0, 8};
     // Record reads not yet added to the database's count (added after each chunk).
     int64_t Reads = 0;
+    // This thread's reader of the paired database, when the batch reader has one.
+    std::unique_ptr<TReader> Paired;
   };
   // Reads record EN, J of the batch, through Reader; true when it was read.
   using TReadOne = std::function<bool(TReader& Reader, int32_t EN, size_t J)>;
 
-  // Threads: 1 reads on the calling thread alone.
-  TBatchReader(const TDBManager& DB, size_t Threads);
+  // Threads: 1 reads on the calling thread alone. Paired: a second database that each thread reads
+  // beside DB (through TReader::Paired).
+  TBatchReader(const TDBManager& DB, size_t Threads, const TDBManager* Paired = nullptr);
   // The threads a pass of Count records read in batches of Batch may take.
   static size_t ThreadsFor(size_t Count, size_t Batch);
   // Reads Records[0 .. Count - 1] (in blocks where they ascend): Read[J] is ReadOne's answer, 0 for a number
-  // that is no record of the database.
-  void Read(const int32_t* Records, size_t Count, const TReadOne& ReadOne, std::vector<uint8_t>& Read);
+  // that is no record of the database. PairedRecords[J], when given, is the paired database's record
+  // that ReadOne reads beside Records[J]; it is read ahead in blocks as Records are.
+  void Read(const int32_t* Records, size_t Count, const TReadOne& ReadOne, std::vector<uint8_t>& Read,
+            const int32_t* PairedRecords = nullptr);
 
  private:
   const TDBManager& FDB;
+  const TDBManager* FPaired;
   std::vector<std::unique_ptr<TReader>> FReaders;
 };
 
@@ -94,6 +100,10 @@ class TRecordWalk {
   // Record P of the list, J of its batch, in the list's order; Read false when it could not be read.
   // False stops the walk.
   using TUse = std::function<bool(size_t P, size_t J, bool Read)>;
+  // Record J of the current batch was read into Content and its paired record into PairedContent (on
+  // the thread that read them).
+  using TTakePair =
+      std::function<void(TFullEntryContent& Content, TFullEntryContent& PairedContent, size_t J)>;
 
   // A list shorter than two batches is read by the calling thread alone.
   TRecordWalk(const TDBManager& DB, bool IsOpen, size_t Batch = DefaultBatch);
@@ -103,10 +113,17 @@ class TRecordWalk {
   // Walks Records (ascending) for their structures alone: a record of the current form is decoded
   // only as far as its structure's fragment codes, any other one whole.
   bool RunStructures(const std::vector<int32_t>& Records, const TTakeStructure& Take, const TUse& Use) const;
+  // Walks Records beside PairedRecords of the database Paired (as long as Records; record P of one
+  // with record P of the other), each pair read on one thread and decoded whole; Read is false in Use
+  // when either record of the pair could not be read. Neither list needs to ascend.
+  bool RunPairs(const TDBManager& Paired, const std::vector<int32_t>& Records,
+                const std::vector<int32_t>& PairedRecords, const TTakePair& Take, const TUse& Use) const;
 
  private:
-  bool Walk(const std::vector<int32_t>& Records, const TBatchReader::TReadOne& ReadOne,
-            const TUse& Use) const;
+  // Reads record EN, P of the list and J of its batch, through Reader; true when it was read.
+  using TReadAt = std::function<bool(TBatchReader::TReader& Reader, int32_t EN, size_t P, size_t J)>;
+  bool Walk(const std::vector<int32_t>& Records, const TReadAt& ReadOne, const TUse& Use,
+            const TDBManager* Paired = nullptr, const std::vector<int32_t>* PairedRecords = nullptr) const;
 
   const TDBManager& FDB;
   bool FIsOpen;

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "core/undef.h"
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/pascalfile.h"
 
 TEST(TextUtils, Trimming) {
@@ -117,6 +119,15 @@ TEST(TextUtils, TextValuesMatch) {
   EXPECT_TRUE(TextValuesMatch("ID:-A12 rest", "id:-a12 other", "ID:*", false, false));
   EXPECT_FALSE(TextValuesMatch("ID:-A12 rest", "ID:-A13 rest", "ID:*", false, false));
   EXPECT_TRUE(TextValuesMatch("ID:-A12.x", "ID:-A12.y", " ID:* ", false, true));
+  // Texts compared whole (a blank stop text is none) match as their upper-cased copies do, accented
+  // letters of the code page too.
+  for (const auto& [a, b] :
+       {std::pair{"\xe9t\xe9", "\xc9T\xc9"}, std::pair{"ab", "abc"}, std::pair{"\xff", "\x9f"},
+        std::pair{"a\xdf", "A\xdf"}, std::pair{"", ""}, std::pair{"x", "y"}})
+    for (const bool caseSensitive : {false, true})
+      EXPECT_EQ(TextValuesMatch(a, b, "  ", false, caseSensitive),
+                caseSensitive ? AnsiString(a) == b : AnsiUpperCase(a) == AnsiUpperCase(b))
+          << a << " " << b << " " << caseSensitive;
 }
 
 TEST(TextUtils, IncrementIDText) {

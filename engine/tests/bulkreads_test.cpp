@@ -122,6 +122,35 @@ TEST_F(BulkReadsTest, WalksOverThreadsGiveWhatAPlainLoopReadsInTheListsOrder) {
   EXPECT_EQ(read, std::vector<std::string>(names.begin(), names.begin() + 100));
 }
 
+// Pairs of records, the second of each from a list that runs backwards (no blocks to read ahead),
+// in batches of 8 over several threads, against the names a plain loop reads.
+TEST_F(BulkReadsTest, PairWalksGiveBothRecordsOfEachPairInTheListsOrder) {
+  const TRecordWalk walk(*db, false, 8);
+  std::vector<int32_t> records = all, paired(all.rbegin(), all.rend());
+  records[30] = 0;            // not a record on one side
+  paired[31] = kRecords + 1;  // nor on the other
+  std::vector<std::string> seen(walk.Batch()), got;
+  const int64_t before = db->FRecordReads;
+  EXPECT_TRUE(walk.RunPairs(
+      *db, records, paired,
+      [&](TFullEntryContent& Content, TFullEntryContent& Paired, size_t J) {
+        seen[J] =
+            Content.EntryContent(kNameField)->AsString() + "|" + Paired.EntryContent(kNameField)->AsString();
+      },
+      [&](size_t P, size_t J, bool Read) {
+        EXPECT_EQ(got.size(), P);
+        got.push_back(Read ? seen[J] : "unread");
+        return true;
+      }));
+  EXPECT_EQ(db->FRecordReads - before, 2 * (kRecords - 2));
+  std::vector<std::string> expected;
+  for (size_t p = 0; p < all.size(); ++p)
+    expected.push_back(p == 30 || p == 31 ? "unread" : names[p] + "|" + names[all.size() - 1 - p]);
+  EXPECT_EQ(got, expected);
+  // Lists of different lengths pair nothing.
+  EXPECT_FALSE(walk.RunPairs(*db, records, {1}, nullptr, nullptr));
+}
+
 // Against a stable comparison sort: ties, both zeros, negative and infinite values, and undefined
 // values in between.
 TEST(DescendingOrderTest, IsTheStableOrderHighestFirstWithUndefinedValuesLast) {

@@ -1,5 +1,6 @@
 #include "transfer/ui/contentcompare.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
+#include "transfer/contentdifferences.h"
 #include "transfer/importlog.h"
 #include "transfer/ui/messagepump.h"
 
@@ -38,11 +40,6 @@ int32_t ResultField(TComboBox* Combo) {
   return at >= 0 ? static_cast<int32_t>(ObjToInt(Combo->Items().Objects(at))) : -1;
 }
 
-float Weight(const TFullEntryContent& Record) {
-  TSingleEntry* entry = Record.EntryContent(2);
-  return entry ? entry->AsSingle() : 0.0f;
-}
-
 // Stores the outcome in the record's Boolean field and writes the record.
 void StoreResult(TDBManager& DB, int32_t Physical, int32_t Field, bool Identical) {
   if (Field < 0 || !DB.ReadEntry(Physical)) return;
@@ -54,16 +51,14 @@ void StoreResult(TDBManager& DB, int32_t Physical, int32_t Field, bool Identical
 class TContentRun {
  public:
   TContentRun(TMDIChild& Target, TMDIChild& Source, TFormSelectedOverride& Dialog)
-      : FTarget(Target), FSource(Source), FT(*Target.Manager()), FS(*Source.Manager()) {
-    FIsCase = Dialog.CheckCase->Checked();
-    FIsRemove = Dialog.CheckRemove->Checked();
-    if (Dialog.CheckUpTo->Checked()) FUpTo = Dialog.EditUpTo->Text();
-    FTautomer = Dialog.TautomerSearchType();
-    FStereo = Dialog.StereoSearchType();
-    FSalt = Dialog.saltPartSearch();
+      : FTarget(Target),
+        FSource(Source),
+        FT(*Target.Manager()),
+        FS(*Source.Manager()),
+        FPairs(Dialog.ConnectedFields()),
+        FDifferences(FT, FS, Options(Dialog), FPairs) {
     FTargetResult = ResultField(Dialog.ComboResultDestination);
     FSourceResult = ResultField(Dialog.ComboResultSource);
-    FPairs = Dialog.ConnectedFields();
   }
 
   void Run();
@@ -72,6 +67,16 @@ class TContentRun {
   void Write(const AnsiString& Text) {
     if (FLogOpen) LogWriteLine(Text, FLog);
   }
+  static TContentCompareOptions Options(TFormSelectedOverride& Dialog) {
+    TContentCompareOptions o;
+    o.IsCase = Dialog.CheckCase->Checked();
+    o.IsRemove = Dialog.CheckRemove->Checked();
+    if (Dialog.CheckUpTo->Checked()) o.UpTo = Dialog.EditUpTo->Text();
+    o.Tautomer = Dialog.TautomerSearchType();
+    o.Stereo = Dialog.StereoSearchType();
+    o.Salt = Dialog.saltPartSearch();
+    return o;
+  }
   TRunEnd Compare(TFormShowProcess& Progress);
   void CloseLog();
 
@@ -79,11 +84,9 @@ class TContentRun {
   TMDIChild& FSource;
   TDBManager& FT;
   TDBManager& FS;
-  bool FIsCase = false, FIsRemove = false;
-  AnsiString FUpTo;
-  int32_t FTautomer = 0, FStereo = -1, FSalt = -1;
-  int32_t FTargetResult = -1, FSourceResult = -1;
   std::vector<std::pair<int32_t, int32_t>> FPairs;  // (target field, source field)
+  TContentDifferences FDifferences;
+  int32_t FTargetResult = -1, FSourceResult = -1;
   TextFile FLog;
   bool FLogOpen = false;
   int32_t FDiffering = 0;
@@ -99,33 +102,36 @@ void TContentRun::CloseLog() {
 }
 
 TRunEnd TContentRun::Compare(TFormShowProcess& Progress) {
-  TFullEntryContent target(FT.FDBContent.get(), FT.FAllList, 0, 0);
-  TFullEntryContent source(FS.FDBContent.get(), FS.FAllList, 0, 0);
   const TEnumerator& targetList = *FTarget.ENumerator();
   const TEnumerator& sourceList = *FSource.ENumerator();
+  // Past the shorter database's end the comparison is complete.
+  const int32_t count = std::min(targetList.Count(), sourceList.Count());
+  std::vector<int32_t> targetRecords, sourceRecords;
+  targetRecords.reserve(static_cast<size_t>(std::max(count, 0)));
+  sourceRecords.reserve(targetRecords.capacity());
+  for (int32_t i = 1; i <= count; ++i) {
+    targetRecords.push_back(targetList.LogicalToPhysical(i));
+    sourceRecords.push_back(sourceList.LogicalToPhysical(i));
+  }
+  TFullEntryContent target(FT.FDBContent.get(), FT.FAllList, 0, 0);
+  TFullEntryContent source(FS.FDBContent.get(), FS.FAllList, 0, 0);
   TMessagePump pump(std::chrono::milliseconds(40));
-  for (int32_t i = 1; i <= targetList.Count(); ++i) {
-    // Past the shorter database's end the comparison is complete.
-    if (i > sourceList.Count()) return TRunEnd::Complete;
-    const int32_t targetPhysical = targetList.LogicalToPhysical(i);
-    const int32_t sourcePhysical = sourceList.LogicalToPhysical(i);
-    if (!FT.ReadExternalContent(targetPhysical, &target) ||
-        !FS.ReadExternalContent(sourcePhysical, &source)) {
+  TRunEnd end = TRunEnd::Complete;
+  // Record P + 1 of both windows; Ahead its differences when they were found ahead, else it is read
+  // and compared here.
+  const auto use = [&](size_t P, const AnsiString* Ahead) {
+    const int32_t i = static_cast<int32_t>(P) + 1;
+    AnsiString differ;
+    if (Ahead) {
+      differ = *Ahead;
+    } else if (FT.ReadExternalContent(targetRecords[P], &target) &&
+               FS.ReadExternalContent(sourceRecords[P], &source)) {
+      differ = FDifferences.Of(target, source);
+    } else {
       Write(Format("Record %d could not be read", i));
       FStoppedAt = i;
-      return TRunEnd::Unreadable;
-    }
-    AnsiString differ;
-    for (const auto& [targetField, sourceField] : FPairs) {
-      TSingleEntry* t = target.EntryContent(static_cast<uint32_t>(targetField));
-      TSingleEntry* s = source.EntryContent(static_cast<uint32_t>(sourceField));
-      if (t && s &&
-          t->DataIdentical(s, FIsCase, FIsRemove, FUpTo, FTautomer, FStereo, FSalt, Weight(target),
-                           Weight(source)))
-        continue;
-      if (!differ.empty()) differ += ", ";
-      differ += "(" + FS.FDBContent->GetItem(sourceField)->FieldName + "-" +
-                FT.FDBContent->GetItem(targetField)->FieldName + ")";
+      end = TRunEnd::Unreadable;
+      return false;
     }
     if (!differ.empty()) {
       FTarget.DBNavigator()->SetBookmark(i, true);
@@ -133,17 +139,28 @@ TRunEnd TContentRun::Compare(TFormShowProcess& Progress) {
       Write(Format("For record %d next data are differ: %s", i, differ));
       ++FDiffering;
     }
-    StoreResult(FS, sourcePhysical, FSourceResult, differ.empty());
-    StoreResult(FT, targetPhysical, FTargetResult, differ.empty());
+    StoreResult(FS, sourceRecords[P], FSourceResult, differ.empty());
+    StoreResult(FT, targetRecords[P], FTargetResult, differ.empty());
     // A repaint costs far more than a record: the progress and the windows catch up a few times a
     // second, and at the last record.
     if (pump.Due() || i == targetList.Count()) {
       Progress.SetCurrentItem(i);
       Application->ProcessMessages();
-      if (Progress.IsCancelled()) return TRunEnd::Cancelled;
+      if (Progress.IsCancelled()) {
+        end = TRunEnd::Cancelled;
+        return false;
+      }
+    }
+    return true;
+  };
+  // Pairs are read ahead on worker threads only while nothing is written between the reads.
+  if (FTargetResult < 0 && FSourceResult < 0 && FDifferences.CanReadAhead()) {
+    FDifferences.Walk(targetRecords, sourceRecords, use);
+  } else {
+    for (size_t p = 0; p < targetRecords.size() && use(p, nullptr); ++p) {
     }
   }
-  return TRunEnd::Complete;
+  return end;
 }
 
 void TContentRun::Run() {

@@ -38,6 +38,7 @@
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "schema/fielddef.h"
+#include "transfer/contentdifferences.h"
 #include "transfer/ui/contentcompare.h"
 #include "transfer/ui/finishcompare.h"
 #include "transfer/ui/windowcompare.h"
@@ -402,6 +403,64 @@ TEST_F(ContentCompareTest, ARecordThatCannotBeReadStopsTheRunThereAndSaysSo) {
   EXPECT_NE(log.find("Stopped at record 2"), std::string::npos) << log;
   EXPECT_EQ(log.find("Success"), std::string::npos) << log;
   EXPECT_EQ(log.find("For record"), std::string::npos) << log;
+}
+
+// The pairs of records read and compared ahead, in batches of 8 over several threads, give the texts
+// that plain reads give; texts that differ in case alone (values whose stored bytes differ) are
+// identical without case and differ with it.
+TEST_F(ContentCompareTest, PairsComparedAheadOverThreadsGiveWhatPlainReadsGive) {
+  std::vector<std::string> lower, upper;
+  std::vector<TValues> a, b;
+  for (int32_t k = 0; k < 40; ++k) {
+    lower.push_back("name " + std::to_string(k));
+    upper.push_back("NAME " + std::to_string(k));
+  }
+  for (int32_t k = 0; k < 40; ++k) {
+    const auto at = static_cast<size_t>(k);
+    a.push_back({lower[at].c_str(), k});
+    b.push_back({(k % 5 == 0 ? upper : lower)[at].c_str(), k % 7 == 0 ? -k : k});
+  }
+  first = Window("first", a);
+  second = Window("second", b);
+  TDBManager& t = *first->Manager();
+  TDBManager& s = *second->Manager();
+  std::vector<int32_t> records;
+  for (int32_t k = 1; k <= 40; ++k) records.push_back(k);
+  const std::vector<std::pair<int32_t, int32_t>> pairs = {{kName, kName}, {kCount, kCount}, {0, 0}, {1, 1}};
+  for (const bool isCase : {false, true}) {
+    TContentCompareOptions options;
+    options.IsCase = isCase;
+    const TContentDifferences differences(t, s, options, pairs);
+    ASSERT_TRUE(differences.CanReadAhead());
+    TFullEntryContent target(t.FDBContent.get(), t.FAllList, 0, 0),
+        source(s.FDBContent.get(), s.FAllList, 0, 0);
+    std::vector<std::string> plain, ahead;
+    for (const int32_t r : records) {
+      ASSERT_TRUE(t.ReadExternalContent(r, &target) && s.ReadExternalContent(r, &source));
+      plain.push_back(differences.Of(target, source));
+    }
+    EXPECT_TRUE(differences.Walk(
+        records, records,
+        [&](size_t P, const AnsiString* Ahead) {
+          EXPECT_EQ(P, ahead.size());
+          ahead.push_back(Ahead ? *Ahead : "not read");
+          return true;
+        },
+        8));
+    EXPECT_EQ(ahead, plain) << isCase;
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), ""), isCase ? 28 : 35) << isCase;
+  }
+  // A structure compared with its tautomers or stereo needs the atoms the walk does not read.
+  for (const auto& [tautomer, stereo, salt] :
+       {std::tuple{1, -1, -1}, std::tuple{0, 0, -1}, std::tuple{0, -1, 1}}) {
+    TContentCompareOptions options;
+    options.Tautomer = tautomer;
+    options.Stereo = stereo;
+    options.Salt = salt;
+    EXPECT_FALSE(TContentDifferences(t, s, options, pairs).CanReadAhead()) << tautomer << stereo << salt;
+    EXPECT_TRUE(TContentDifferences(t, s, options, {{kName, kName}}).CanReadAhead())
+        << tautomer << stereo << salt;
+  }
 }
 
 }  // namespace
