@@ -91,6 +91,9 @@ class TRecordWalk {
   // The structure of record J of the current batch (on the thread that read it; the view's codes
   // last until the thread reads its next record).
   using TTakeStructure = std::function<void(const TStructureView& View, size_t J)>;
+  // Record J of the current batch from its stored bytes (its length word first), on the thread
+  // that read it; false when they do not serve, and the record is then decoded whole for TTake.
+  using TTakeStored = std::function<bool(TBatchReader::TReader& Reader, const uint8_t* Bytes, int32_t Size, size_t J)>;
   // Record P of the list, J of its batch, in the list's order; Read false when it could not be read.
   // False stops the walk.
   using TUse = std::function<bool(size_t P, size_t J, bool Read)>;
@@ -103,6 +106,10 @@ class TRecordWalk {
   // Walks Records (ascending) for their structures alone: a record of the current form is decoded
   // only as far as its structure's fragment codes, any other one whole.
   bool RunStructures(const std::vector<int32_t>& Records, const TTakeStructure& Take, const TUse& Use) const;
+  // Walks Records (ascending), each from its stored bytes where TakeStored takes it from them, else
+  // decoded whole for Take.
+  bool RunStored(const std::vector<int32_t>& Records, const TTakeStored& TakeStored, const TTake& Take,
+                 const TUse& Use) const;
 
  private:
   bool Walk(const std::vector<int32_t>& Records, const TBatchReader::TReadOne& ReadOne,

@@ -49,6 +49,12 @@ Variant Converted(const Variant& Arg, TAutoType Type) {
   return Arg;
 }
 
+// A variant passed by reference needs no conversion either way: the member works on the client's
+// own variant, so that a large array is neither copied in nor copied back.
+bool InPlace(const TAutoParam& Param) {
+  return Param.InOut && Param.Type == TAutoType::Variant;
+}
+
 // A result or a written-back argument as the client gets it: texts as 16-bit strings. Taken by
 // value, so that an array handed back is moved, not copied.
 Variant ForClient(Variant Value, TAutoType Type) {
@@ -81,16 +87,29 @@ Variant InvokeAutoMember(const TAutoTypeInfo& Interface, TDispID DispID, std::ui
                          " given, " + IntToStr(member.Params.size()) + " expected)");
     std::vector<Variant> converted;
     converted.reserve(Args.size());
+    // The variants taken in place go back to the client however the call ends, as the member left
+    // them (also when a later argument does not convert).
+    struct TGiveBack {
+      const TAutoMember& Member;
+      std::vector<Variant>& From;
+      std::vector<Variant>& To;
+      ~TGiveBack() {
+        for (size_t i = 0; i < From.size(); ++i)
+          if (InPlace(Member.Params[i])) To[i] = std::move(From[i]);
+      }
+    } giveBack{member, converted, Args};
     for (size_t i = 0; i < Args.size(); ++i) {
       try {
-        converted.push_back(Converted(Args[i], member.Params[i].Type));
+        converted.push_back(InPlace(member.Params[i]) ? std::move(Args[i])
+                                                      : Converted(Args[i], member.Params[i].Type));
       } catch (const Exception& e) {
         throw EOleSysError(AnsiString(member.Name) + ", parameter " + IntToStr(i + 1) + ": " + e.Message());
       }
     }
     Variant result = ForClient(Call(*index, converted), member.Result);
     for (size_t i = 0; i < Args.size(); ++i)
-      if (member.Params[i].InOut) Args[i] = ForClient(std::move(converted[i]), member.Params[i].Type);
+      if (member.Params[i].InOut && !InPlace(member.Params[i]))
+        Args[i] = ForClient(std::move(converted[i]), member.Params[i].Type);
     return result;
   } catch (const EOleSysError&) {
     throw;
