@@ -111,6 +111,10 @@ void BM_RecordStreams(benchmark::State& state) {
   double automationRead = 0, engineRead = 0, sqliteRead = 0;
   double automationWrite = 0, engineWrite = 0, sqliteWrite = 0;
   int64_t automationBytes = 0, engineBytes = 0;
+  // The page cache is warmed by one untimed read of every record, so that the first timed pass
+  // does not read the disk for the second.
+  for (int32_t p = 1; p <= records; ++p)
+    if (!engine.ReadEntry(p)) std::abort();
   for (auto _ : state) {
     // Reads: every record, by the client and by the engine.
     std::vector<Variant> args = {Variant(int32_t{0}), VarArrayCreate({1, 0}, varByte)};

@@ -1,7 +1,11 @@
 #include "shell/automationinvoke.h"
 
+#include <algorithm>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/dispatch.h"
@@ -9,14 +13,32 @@
 
 namespace {
 
+// The members' positions by dispatch identifier (those of one identifier in interface order),
+// worked out once per interface: a client calling a member a million times does not walk the
+// table each time.
+const std::vector<std::pair<TDispID, int>>& PositionsOf(const TAutoTypeInfo& Interface) {
+  static std::mutex guard;
+  static std::map<const TAutoTypeInfo*, std::vector<std::pair<TDispID, int>>> tables;
+  const std::lock_guard lock(guard);
+  auto [table, made] = tables.try_emplace(&Interface);
+  if (made) {
+    for (size_t i = 0; i < Interface.Members.size(); ++i)
+      table->second.emplace_back(Interface.Members[i].DispID, static_cast<int>(i));
+    std::sort(table->second.begin(), table->second.end());
+  }
+  return table->second;
+}
+
 // The member that a call of DispID with Flags means: a property write for DISPATCH_PROPERTYPUT,
 // a read when DISPATCH_PROPERTYGET is among the flags, else a method.
 std::optional<int> MemberFor(const TAutoTypeInfo& Interface, TDispID DispID, std::uint16_t Flags,
                              const char*& Known) {
   Known = nullptr;
-  for (size_t i = 0; i < Interface.Members.size(); ++i) {
+  const std::vector<std::pair<TDispID, int>>& positions = PositionsOf(Interface);
+  for (auto at = std::lower_bound(positions.begin(), positions.end(), std::pair<TDispID, int>(DispID, -1));
+       at != positions.end() && at->first == DispID; ++at) {
+    const auto i = static_cast<size_t>(at->second);
     const TAutoMember& m = Interface.Members[i];
-    if (m.DispID != DispID) continue;
     Known = m.Name;
     const bool fits = m.Kind == TMemberKind::Put      ? (Flags & DISPATCH_PROPERTYPUT) != 0
                       : m.Kind == TMemberKind::Get    ? (Flags & DISPATCH_PROPERTYGET) != 0

@@ -241,10 +241,11 @@ int32_t TZarnDocObject::CollectDigitalFields(Variant& FieldList, Variant& Physic
   // A client's list counts its whole 4-byte numbers.
   std::vector<int32_t> records;
   if (VarIsArray(PhysicalEntryList)) {
-    const std::optional<std::vector<uint8_t>> bytes = BytesFromVariant(PhysicalEntryList);
-    if (!bytes) return kNoRecords;
-    records.resize(bytes->size() / 4);
-    if (!records.empty()) std::memcpy(records.data(), bytes->data(), records.size() * 4);
+    // Taken from the client's bytes in place: a million records are a megabyte or four.
+    const std::optional<int64_t> length = ByteArrayLength(PhysicalEntryList);
+    if (!length) return kNoRecords;
+    records.resize(static_cast<size_t>(*length / 4));
+    if (!records.empty()) std::memcpy(records.data(), TLockedBytes(PhysicalEntryList).Bytes(), records.size() * 4);
     if (!ArePhysical(records, engine.NTotalPhysical())) return kBadRecord;
   } else {
     const TEnumerator& list = *FDataBase->ENumerator();
