@@ -4,8 +4,8 @@
 // Beside them, in the same run, the engine doing the same work without automation (ReadEntry and
 // the stream write; the stream read and AppendEntry) and SQLite (the C library) selecting every
 // row, its structure decoded from its BLOB, and inserting 100,000 rows into a table without
-// indexes. Both sides must read and write the same records and bytes. Rates are records per second
-// of wall time with a warm page cache; "automation_to_engine_read" and "automation_to_engine_write"
+// indexes. Both sides must read and write the same records and bytes; the two reads take turns of
+// 10,000 records. Rates are records per second of wall time with a warm page cache; "automation_to_engine_read" and "automation_to_engine_write"
 // are the engine's seconds over the automation path's (the aim: above 0.9). The source databases are
 // built once into ZARN_ALLDATA_DIR (default the temp folder) and kept for later runs; the written
 // ones are made anew each run.
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,8 @@
 namespace {
 
 constexpr int32_t Written = 100000;
+// Records each side reads in its turn.
+constexpr int32_t ReadBlock = 10000;
 
 size_t Records() {
   const char* env = std::getenv("ZARN_ALLDATA_RECORDS");
@@ -111,26 +114,35 @@ void BM_RecordStreams(benchmark::State& state) {
   double automationRead = 0, engineRead = 0, sqliteRead = 0;
   double automationWrite = 0, engineWrite = 0, sqliteWrite = 0;
   int64_t automationBytes = 0, engineBytes = 0;
+  // The page cache is warmed by one untimed read of every record, so that the first timed pass
+  // does not read the disk for the second.
+  for (int32_t p = 1; p <= records; ++p)
+    if (!engine.ReadEntry(p)) std::abort();
   for (auto _ : state) {
-    // Reads: every record, by the client and by the engine.
+    // Reads: every record, by the client and by the engine, in turns of a block of records each,
+    // so that both sides meet the same load of a shared machine.
     std::vector<Variant> args = {Variant(int32_t{0}), VarArrayCreate({1, 0}, varByte)};
-    double start = scale::Seconds();
-    for (int32_t p = 1; p <= records; ++p) {
-      // An empty array each time, as a client does that learns each record's length from it.
-      args[0] = Variant(p);
-      args[1] = VarArrayCreate({1, 0}, varByte);
-      if (doc->Invoke(getAll, DISPATCH_METHOD, args).AsInteger() != 0) std::abort();
-      automationBytes += VarArrayHighBound(args[1], 1);
-    }
-    automationRead += scale::Seconds() - start;
     TMemoryStream stream;
-    start = scale::Seconds();
-    for (int32_t p = 1; p <= records; ++p) {
-      if (!engine.ReadEntry(p)) std::abort();
-      stream.SetPosition(0);
-      engineBytes += engine.FOneEntry->SaveToStream(stream, -1);
+    double start = 0;
+    for (int32_t first = 1; first <= records; first += ReadBlock) {
+      const int32_t last = std::min(records, first + ReadBlock - 1);
+      start = scale::Seconds();
+      for (int32_t p = first; p <= last; ++p) {
+        // An empty array each time, as a client does that learns each record's length from it.
+        args[0] = Variant(p);
+        args[1] = VarArrayCreate({1, 0}, varByte);
+        if (doc->Invoke(getAll, DISPATCH_METHOD, args).AsInteger() != 0) std::abort();
+        automationBytes += VarArrayHighBound(args[1], 1);
+      }
+      automationRead += scale::Seconds() - start;
+      start = scale::Seconds();
+      for (int32_t p = first; p <= last; ++p) {
+        if (!engine.ReadEntry(p)) std::abort();
+        stream.SetPosition(0);
+        engineBytes += engine.FOneEntry->SaveToStream(stream, -1);
+      }
+      engineRead += scale::Seconds() - start;
     }
-    engineRead += scale::Seconds() - start;
     start = scale::Seconds();
     const size_t rows = SqliteScanRows(lite);
     sqliteRead += scale::Seconds() - start;

@@ -171,21 +171,32 @@ bool TRecordWalk::RunPairs(const TDBManager& Paired, const std::vector<int32_t>&
 
 bool TRecordWalk::RunStructures(const std::vector<int32_t>& Records, const TTakeStructure& Take,
                                 const TUse& Use) const {
+  return RunStored(
+      Records,
+      [&](TBatchReader::TReader& Reader, const uint8_t* Bytes, int32_t Size, size_t J) {
+        TStructureView view;
+        if (!StructureViewOfBytes(Reader.Content, Bytes, Size, Reader.Codes, view)) return false;
+        Take(view, J);
+        return true;
+      },
+      [&](TFullEntryContent& Content, size_t J) { Take(StructureViewOf(Content), J); }, Use);
+}
+
+bool TRecordWalk::RunStored(const std::vector<int32_t>& Records, const TTakeStored& TakeStored,
+                            const TTake& Take, const TUse& Use) const {
   return Walk(
       Records,
       [&](TBatchReader::TReader& Reader, int32_t EN, size_t, size_t J) {
         int32_t size = 0;
-        TStructureView view;
         const uint8_t* bytes = Reader.Ahead.Bytes(FDB, Reader.File, EN, Reader.Last, 0, size);
-        if (bytes && StructureViewOfBytes(Reader.Content, bytes, size, Reader.Codes, view)) {
+        if (bytes && TakeStored(Reader, bytes, size, J)) {
           ++Reader.Reads;
-        } else {
-          if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true,
-                                 &Reader.Reads))
-            return false;
-          view = StructureViewOf(Reader.Content);
+          return true;
         }
-        Take(view, J);
+        if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true,
+                               &Reader.Reads))
+          return false;
+        Take(Reader.Content, J);
         return true;
       },
       Use);

@@ -97,6 +97,9 @@ class TRecordWalk {
   // The structure of record J of the current batch (on the thread that read it; the view's codes
   // last until the thread reads its next record).
   using TTakeStructure = std::function<void(const TStructureView& View, size_t J)>;
+  // Record J of the current batch from its stored bytes (its length word first), on the thread
+  // that read it; false when they do not serve, and the record is then decoded whole for TTake.
+  using TTakeStored = std::function<bool(TBatchReader::TReader& Reader, const uint8_t* Bytes, int32_t Size, size_t J)>;
   // Record P of the list, J of its batch, in the list's order; Read false when it could not be read.
   // False stops the walk.
   using TUse = std::function<bool(size_t P, size_t J, bool Read)>;
@@ -118,6 +121,10 @@ class TRecordWalk {
   // when either record of the pair could not be read. Neither list needs to ascend.
   bool RunPairs(const TDBManager& Paired, const std::vector<int32_t>& Records,
                 const std::vector<int32_t>& PairedRecords, const TTakePair& Take, const TUse& Use) const;
+  // Walks Records (ascending), each from its stored bytes where TakeStored takes it from them, else
+  // decoded whole for Take.
+  bool RunStored(const std::vector<int32_t>& Records, const TTakeStored& TakeStored, const TTake& Take,
+                 const TUse& Use) const;
 
  private:
   // Reads record EN, P of the list and J of its batch, through Reader; true when it was read.

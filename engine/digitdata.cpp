@@ -13,6 +13,7 @@
 #include "engine/datachange.h"
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
+#include "engine/storednumbers.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/strtable.h"
@@ -40,19 +41,7 @@ float DigitOf(const TSingleBase& Field, TFullEntryContent& Record) {
   if (Field.FieldType == ftv::Calculated) return CalculateFieldValue(Field.SimpleEquation, Record, -1, 0);
   const TSingleEntry* value = Record.ContentFromBase(&Field);
   if (!value) return UndefReal;
-  switch (Field.FieldType) {
-    case ftv::Real:
-    case ftv::RealUnits:
-      return value->FR[0];
-    case ftv::Integer:
-      return value->FL[0] == UndefInteger ? UndefReal : static_cast<float>(value->FL[0]);
-    case ftv::Boolean:
-      return value->FB ? 1.0f : 0.0f;
-    case ftv::Date:
-      return IsUndefReal(value->FD) ? UndefReal : static_cast<float>(value->FD);
-    default:
-      return UndefReal;
-  }
+  return NumberAsSingle(Field.FieldType, value->FR[0], value->FL[0], value->FB, value->FD);
 }
 
 struct TStatistics {
@@ -142,8 +131,13 @@ int32_t TDBManager::CollectDigitalForExternal(int32_t MissedType, int32_t NRecor
     bool subTables = false;
     for (int32_t t = 1; t < MaxTables; ++t) subTables = subTables || FFileList[t] != nullptr;
     TFullEntryContent parts(FDBContent.get(), FAllList, 0, 0);
-    walk.Run(
+    // The numbers come straight from the stored bytes where the record's values allow it.
+    const TStoredNumbers storedNumbers(record, fields);
+    walk.RunStored(
         records,
+        [&](TBatchReader::TReader&, const uint8_t* Bytes, int32_t Size, size_t J) {
+          return storedNumbers.Usable() && storedNumbers.Read(Bytes, Size, &taken[J * width]);
+        },
         [&](TFullEntryContent& Content, size_t J) {
           for (size_t j = 0; j < width; ++j) taken[J * width + j] = DigitOf(*fields[j], Content);
         },

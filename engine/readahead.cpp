@@ -60,6 +60,8 @@ bool TQuickReadAhead::Fill(const TDBManager& Manager, int& F, int32_t& ELast, in
   FLast = first + (lastItem - k);
   FTable = TableIndex;
   FStart = start;
+  FFile = n;
+  FFirstItem = k;
   return true;
 }
 
@@ -71,9 +73,9 @@ const uint8_t* TQuickReadAhead::Bytes(const TDBManager& Manager, int& F, int32_t
     if (FNext == FExpected.size() || FExpected[FNext] != EN || !Fill(Manager, F, ELast, TableIndex))
       return nullptr;
   }
-  int32_t n = 0, k = 0;
-  Manager.GetSO(EN, n, k);
-  const TLongListar* addresses = Manager.FFileList[static_cast<size_t>(TableIndex)]->Items(n);
+  // The block's records lie in one data file with consecutive items.
+  const int32_t k = FFirstItem + (EN - FFirst);
+  const TLongListar* addresses = Manager.FFileList[static_cast<size_t>(TableIndex)]->Items(FFile);
   const int64_t from = addresses->Data(static_cast<uint32_t>(k)) - FStart,
                 to = addresses->Data(static_cast<uint32_t>(k) + 1) - FStart;
   // A record between the expected ones is taken from the block only where its addresses lie in it.

@@ -35,8 +35,9 @@ class TQuickReadAhead {
 
   std::vector<int32_t> FExpected;
   size_t FNext = 0;  // the first expected record not yet passed
-  // The block: records FFirst..FLast (of one data file) of table FTable, from offset FStart on.
+  // The block: records FFirst..FLast of table FTable, items FFirstItem on of data file FFile, from
+  // offset FStart on.
   std::vector<uint8_t> FBlock;
-  int32_t FFirst = 0, FLast = -1, FTable = -1;
+  int32_t FFirst = 0, FLast = -1, FTable = -1, FFile = -1, FFirstItem = 0;
   int64_t FStart = 0;
 };

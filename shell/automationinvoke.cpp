@@ -1,7 +1,11 @@
 #include "shell/automationinvoke.h"
 
+#include <algorithm>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/dispatch.h"
@@ -9,14 +13,32 @@
 
 namespace {
 
+// The members' positions by dispatch identifier (those of one identifier in interface order),
+// worked out once per interface: a client calling a member a million times does not walk the
+// table each time.
+const std::vector<std::pair<TDispID, int>>& PositionsOf(const TAutoTypeInfo& Interface) {
+  static std::mutex guard;
+  static std::map<const TAutoTypeInfo*, std::vector<std::pair<TDispID, int>>> tables;
+  const std::lock_guard lock(guard);
+  auto [table, made] = tables.try_emplace(&Interface);
+  if (made) {
+    for (size_t i = 0; i < Interface.Members.size(); ++i)
+      table->second.emplace_back(Interface.Members[i].DispID, static_cast<int>(i));
+    std::sort(table->second.begin(), table->second.end());
+  }
+  return table->second;
+}
+
 // The member that a call of DispID with Flags means: a property write for DISPATCH_PROPERTYPUT,
 // a read when DISPATCH_PROPERTYGET is among the flags, else a method.
 std::optional<int> MemberFor(const TAutoTypeInfo& Interface, TDispID DispID, std::uint16_t Flags,
                              const char*& Known) {
   Known = nullptr;
-  for (size_t i = 0; i < Interface.Members.size(); ++i) {
+  const std::vector<std::pair<TDispID, int>>& positions = PositionsOf(Interface);
+  for (auto at = std::lower_bound(positions.begin(), positions.end(), std::pair<TDispID, int>(DispID, -1));
+       at != positions.end() && at->first == DispID; ++at) {
+    const auto i = static_cast<size_t>(at->second);
     const TAutoMember& m = Interface.Members[i];
-    if (m.DispID != DispID) continue;
     Known = m.Name;
     const bool fits = m.Kind == TMemberKind::Put      ? (Flags & DISPATCH_PROPERTYPUT) != 0
                       : m.Kind == TMemberKind::Get    ? (Flags & DISPATCH_PROPERTYGET) != 0
@@ -47,6 +69,12 @@ Variant Converted(const Variant& Arg, TAutoType Type) {
       break;
   }
   return Arg;
+}
+
+// A variant passed by reference needs no conversion either way: the member works on the client's
+// own variant, so that a large array is neither copied in nor copied back.
+bool InPlace(const TAutoParam& Param) {
+  return Param.InOut && Param.Type == TAutoType::Variant;
 }
 
 // A result or a written-back argument as the client gets it: texts as 16-bit strings. Taken by
@@ -81,16 +109,29 @@ Variant InvokeAutoMember(const TAutoTypeInfo& Interface, TDispID DispID, std::ui
                          " given, " + IntToStr(member.Params.size()) + " expected)");
     std::vector<Variant> converted;
     converted.reserve(Args.size());
+    // The variants taken in place go back to the client however the call ends, as the member left
+    // them (also when a later argument does not convert).
+    struct TGiveBack {
+      const TAutoMember& Member;
+      std::vector<Variant>& From;
+      std::vector<Variant>& To;
+      ~TGiveBack() {
+        for (size_t i = 0; i < From.size(); ++i)
+          if (InPlace(Member.Params[i])) To[i] = std::move(From[i]);
+      }
+    } giveBack{member, converted, Args};
     for (size_t i = 0; i < Args.size(); ++i) {
       try {
-        converted.push_back(Converted(Args[i], member.Params[i].Type));
+        converted.push_back(InPlace(member.Params[i]) ? std::move(Args[i])
+                                                      : Converted(Args[i], member.Params[i].Type));
       } catch (const Exception& e) {
         throw EOleSysError(AnsiString(member.Name) + ", parameter " + IntToStr(i + 1) + ": " + e.Message());
       }
     }
     Variant result = ForClient(Call(*index, converted), member.Result);
     for (size_t i = 0; i < Args.size(); ++i)
-      if (member.Params[i].InOut) Args[i] = ForClient(std::move(converted[i]), member.Params[i].Type);
+      if (member.Params[i].InOut && !InPlace(member.Params[i]))
+        Args[i] = ForClient(std::move(converted[i]), member.Params[i].Type);
     return result;
   } catch (const EOleSysError&) {
     throw;

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/int32list.h"
 #include "core/undef.h"
+#include "engine/storednumbers.h"
 #include "engine/tests/enginetestsupport.h"
 #include "engine/tests/killharness.h"
 #include "engine/tests/scriptedwindows.h"
@@ -182,6 +184,79 @@ TEST_F(DigitDataTest, StoredNumbersAnswerAsWholeRecordsDo) {
               c.Result);
     for (size_t r = 0; r < c.Records.size(); ++r)
       for (size_t j = 0; j < 2; ++j) EXPECT_EQ(parts[r * 2 + j], records[r * 3 + j]) << r << " " << j;
+  }
+}
+
+// Every record's stored bytes give the numbers its whole decoding gives, or nothing (the record of
+// the older layout); a record cut short anywhere, or with a count changed, never reads past its
+// bytes and, when it still reads, gives what the decoder makes of the same bytes.
+TEST_F(DigitDataTest, StoredBytesGiveTheNumbersOfTheWholeDecoding) {
+  const std::vector<int32_t> numbers = {kValueField, kCountField, kFlagField, kDayField};
+  std::vector<const TSingleBase*> fields;
+  for (const int32_t f : numbers) fields.push_back(db->FDBContent->GetItem(f));
+  TFullEntryContent record(db->FDBContent.get(), db->FAllList, 0, 0);
+  const TStoredNumbers stored(record, fields);
+  ASSERT_TRUE(stored.Usable());
+  // The numbers' bits (a changed byte may make a NaN), or nothing when the bytes are refused.
+  using TBits = std::optional<std::vector<uint32_t>>;
+  const auto bitsOf = [](const std::vector<float>& Values) {
+    std::vector<uint32_t> bits(Values.size());
+    std::memcpy(bits.data(), Values.data(), 4 * Values.size());
+    return bits;
+  };
+  const auto decoded = [&](const std::string& Bytes) -> TBits {
+    if (record.LoadFromMemoryAt(reinterpret_cast<const uint8_t*>(Bytes.data()), static_cast<int32_t>(Bytes.size()),
+                                false, false, 0) <= 0)
+      return std::nullopt;
+    std::vector<float> values;
+    for (const TSingleBase* field : fields) {
+      const TSingleEntry* e = record.ContentFromBase(field);
+      values.push_back(NumberAsSingle(field->FieldType, e->FR[0], e->FL[0], e->FB, e->FD));
+    }
+    return bitsOf(values);
+  };
+  const auto read = [&](const std::string& Bytes) -> TBits {
+    // The bytes alone, so that AddressSanitizer sees a read past them.
+    std::vector<uint8_t> exact(Bytes.begin(), Bytes.end());
+    std::vector<float> values(fields.size(), -1);
+    if (!stored.Read(exact.data(), static_cast<int32_t>(exact.size()), values.data())) return std::nullopt;
+    return bitsOf(values);
+  };
+  for (int32_t k = 1; k <= 30; ++k) {
+    SCOPED_TRACE(k);
+    int32_t n = -1, item = 0;
+    db->GetSO(k, n, item);
+    const TLongListar& list = *db->FFileList[0]->Items(n);
+    const std::string file = ReadBytes(db->DataFileName(0, n));
+    const auto from = static_cast<size_t>(list.Data(static_cast<uint32_t>(item)));
+    const std::string bytes = file.substr(from, static_cast<size_t>(list.Data(static_cast<uint32_t>(item + 1))) - from);
+    const TBits whole = decoded(bytes);
+    ASSERT_TRUE(whole);
+    const TBits taken = read(bytes);
+    EXPECT_EQ(taken.has_value(), k != OldRecord);
+    if (taken) {
+      EXPECT_EQ(*taken, *whole);
+    }
+    if (k > 3) continue;
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+      std::string shorter = bytes.substr(0, cut);
+      if (cut >= 4) {
+        const auto length = static_cast<int32_t>(cut - 4);
+        std::memcpy(shorter.data(), &length, 4);
+      }
+      const TBits cutRead = read(shorter);
+      if (cutRead) {
+        EXPECT_EQ(cutRead, decoded(shorter)) << cut;
+      }
+    }
+    for (size_t at = 4; at < bytes.size(); ++at) {
+      std::string changed = bytes;
+      changed[at] = static_cast<char>(changed[at] ^ 0x41);
+      const TBits changedRead = read(changed);
+      if (changedRead) {
+        EXPECT_EQ(changedRead, decoded(changed)) << at;
+      }
+    }
   }
 }
 

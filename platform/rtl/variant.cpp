@@ -6,6 +6,7 @@
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/variantbytes.h"
 
 struct Variant::TArray {
   TVarType ElementType;
@@ -466,6 +467,15 @@ Variant VarArrayCreate(const std::vector<TVarArrayBound>& bounds, TVarType eleme
     v.FArray->Bytes.assign(count, 0);
   else
     v.FArray->Items.resize(count);
+  return v;
+}
+
+Variant VarArrayOfBytes(std::vector<std::uint8_t>&& bytes) {
+  if (bytes.size() > INT32_MAX) Raise("Error creating variant or safe array");
+  Variant v = VarArrayCreate({1, 0}, varByte);
+  auto& array = TVarArrayAccess::Of(v);
+  array.Bounds.front().ElementCount = static_cast<std::int32_t>(bytes.size());
+  array.Bytes = std::move(bytes);
   return v;
 }
 

@@ -54,6 +54,44 @@ TEST(AutomationInvoke, TextResultsAndTextsByReferenceComeBackAs16BitStrings) {
   EXPECT_EQ(name.VType(), varOleStr);
 }
 
+// CollectCodes (262): Data a variant in/out, then two I4 inputs. The member works on the client's
+// own array, which comes back as the member left it also when the call fails, and stays the
+// client's when a later argument does not convert.
+TEST(AutomationInvoke, AVariantByReferenceIsTheClientsOwnHoweverTheCallEnds) {
+  const TAutoTypeInfo& doc = ZarnDocInterface();
+  const auto byteArray = [] {
+    Variant array = VarArrayCreate({1, 4}, varByte);
+    VarArrayPut(array, Variant(uint8_t{7}), {1});
+    return array;
+  };
+  std::vector<Variant> args{byteArray(), Variant(int32_t{0}), Variant(int32_t{1})};
+  void* const bytes = VarArrayLock(args[0]);
+  VarArrayUnlock(args[0]);
+  InvokeAutoMember(doc, 262, DISPATCH_METHOD, args, [&](int, std::vector<Variant>& A) {
+    EXPECT_EQ(VarArrayLock(A[0]), bytes);
+    VarArrayUnlock(A[0]);
+    VarArrayPut(A[0], Variant(uint8_t{8}), {1});
+    return Variant(true);
+  });
+  EXPECT_EQ(VarArrayGet(args[0], {1}).AsInteger(), 8);
+  EXPECT_EQ(VarArrayLock(args[0]), bytes);
+  VarArrayUnlock(args[0]);
+
+  EXPECT_THROW(InvokeAutoMember(doc, 262, DISPATCH_METHOD, args,
+                                [](int, std::vector<Variant>& A) -> Variant {
+                                  VarArrayPut(A[0], Variant(uint8_t{9}), {1});
+                                  throw EConvertError("failed");
+                                }),
+               EOleSysError);
+  EXPECT_EQ(VarArrayGet(args[0], {1}).AsInteger(), 9);
+
+  args = {byteArray(), Variant(AnsiString("abc")), Variant(int32_t{1})};
+  EXPECT_THROW(InvokeAutoMember(doc, 262, DISPATCH_METHOD, args, [](int, std::vector<Variant>&) { return Variant(); }),
+               EOleSysError);
+  ASSERT_TRUE(VarIsArray(args[0]));
+  EXPECT_EQ(VarArrayGet(args[0], {1}).AsInteger(), 7);
+}
+
 struct TRefusedCall {
   const char* Name;
   TDispID DispID;

@@ -21,6 +21,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/variantbytes.h"
 #include "records/singleentry.h"
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
@@ -70,15 +71,15 @@ std::unique_ptr<TInt32List> RecordList(const Variant& Value, const TDBManager& E
   return list;
 }
 
-// A stream written straight into a new byte array from 1, which grows as a vector does; the array
-// is handed out at the stream's length, so that the collected bytes are written once.
+// A stream whose bytes become a byte array from 1 without a copy: it grows as a memory stream does
+// (a vector's growth, the new bytes zero), and the array takes its bytes over at the stream's
+// length, so that the collected bytes are written once.
 class TArrayStream : public TStream {
  public:
-  TArrayStream() : FArray(VarArrayCreate({1, 0}, varByte)) {}
   int64_t Read(void* Buffer, int64_t Count) override {
-    const int64_t n = std::clamp<int64_t>(FSize - FPosition, 0, std::max<int64_t>(Count, 0));
+    const int64_t n = std::clamp<int64_t>(Size() - FPosition, 0, std::max<int64_t>(Count, 0));
     if (n > 0) {
-      std::memcpy(Buffer, TLockedBytes(FArray).Bytes() + FPosition, static_cast<size_t>(n));
+      std::memcpy(Buffer, FBytes.data() + FPosition, static_cast<size_t>(n));
       FPosition += n;
     }
     return n;
@@ -86,38 +87,32 @@ class TArrayStream : public TStream {
   int64_t Write(const void* Buffer, int64_t Count) override {
     if (FPosition < 0 || Count <= 0) return 0;
     const int64_t end = FPosition + Count;
-    if (end > FSize) SetSize(end);
-    std::memcpy(TLockedBytes(FArray).Bytes() + FPosition, Buffer, static_cast<size_t>(Count));
+    if (end > Size()) SetSize(end);
+    std::memcpy(FBytes.data() + FPosition, Buffer, static_cast<size_t>(Count));
     FPosition = end;
     return Count;
   }
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override {
-    FPosition = Origin == soBeginning ? Offset : Origin == soCurrent ? FPosition + Offset : FSize + Offset;
+    FPosition = Origin == soBeginning ? Offset : Origin == soCurrent ? FPosition + Offset : Size() + Offset;
     return FPosition;
   }
-  int64_t Size() override { return FSize; }
+  int64_t Size() override { return static_cast<int64_t>(FBytes.size()); }
   void SetSize(int64_t NewSize) override {
     NewSize = std::max<int64_t>(NewSize, 0);
     if (NewSize > INT32_MAX) throw EOutOfResources("The collected data do not fit an array");
-    // Growing keeps the room the array has; only the length handed out follows the size.
-    if (NewSize > FLength) {
-      FLength = std::max<int64_t>(NewSize, std::min<int64_t>(2 * FLength, INT32_MAX));
-      VarArrayRedim(FArray, static_cast<int32_t>(FLength));
-    }
-    FSize = NewSize;
-    FPosition = std::min(FPosition, FSize);
+    FBytes.resize(static_cast<size_t>(NewSize));
+    FPosition = std::min(FPosition, NewSize);
   }
-  // The array at the stream's length.
+  // The array of the stream's bytes; the stream is empty after.
   Variant TakeArray() {
-    VarArrayRedim(FArray, static_cast<int32_t>(FSize));
-    FLength = FSize;
-    return std::move(FArray);
+    FPosition = 0;
+    return VarArrayOfBytes(std::move(FBytes));
   }
-  const uint8_t* Bytes() { return TLockedBytes(FArray).Bytes(); }
+  const uint8_t* Bytes() const { return FBytes.data(); }
 
  private:
-  Variant FArray;
-  int64_t FLength = 0, FSize = 0, FPosition = 0;
+  std::vector<uint8_t> FBytes;
+  int64_t FPosition = 0;
 };
 
 }  // namespace
@@ -246,10 +241,11 @@ int32_t TZarnDocObject::CollectDigitalFields(Variant& FieldList, Variant& Physic
   // A client's list counts its whole 4-byte numbers.
   std::vector<int32_t> records;
   if (VarIsArray(PhysicalEntryList)) {
-    const std::optional<std::vector<uint8_t>> bytes = BytesFromVariant(PhysicalEntryList);
-    if (!bytes) return kNoRecords;
-    records.resize(bytes->size() / 4);
-    if (!records.empty()) std::memcpy(records.data(), bytes->data(), records.size() * 4);
+    // Taken from the client's bytes in place: a million records are a megabyte or four.
+    const std::optional<int64_t> length = ByteArrayLength(PhysicalEntryList);
+    if (!length) return kNoRecords;
+    records.resize(static_cast<size_t>(*length / 4));
+    if (!records.empty()) std::memcpy(records.data(), TLockedBytes(PhysicalEntryList).Bytes(), records.size() * 4);
     if (!ArePhysical(records, engine.NTotalPhysical())) return kBadRecord;
   } else {
     const TEnumerator& list = *FDataBase->ENumerator();

@@ -97,11 +97,12 @@ int32_t TZarnDocObject::GetAllData(int32_t PhysEN, Variant& AllDataRecord) {
   if (PhysEN < 1 || PhysEN > engine->NTotalPhysical()) return -2;
   if (VarType(AllDataRecord) != (varArray | varByte) || VarArrayDimCount(AllDataRecord) != 1) return -2;
   if (!engine->ExportAccess() || !engine->ReadEntry(PhysEN)) return -2;
+  // Written over the last record's bytes: the stream keeps its size, and the record's length is
+  // what the write gives.
   TMemoryStream& stream = OutgoingStream();
   stream.SetPosition(0);
-  stream.SetSize(0);
-  if (engine->FOneEntry->SaveToStream(stream, -1) < 0) return -2;
-  const auto size = static_cast<int32_t>(stream.Size());
+  const int32_t size = engine->FOneEntry->SaveToStream(stream, -1);
+  if (size < 0) return -2;
   const int32_t low = VarArrayLowBound(AllDataRecord, 1);
   if (VarArrayHighBound(AllDataRecord, 1) - low + 1 < size) VarArrayRedim(AllDataRecord, low + size - 1);
   TLockedBytes bytes(AllDataRecord);

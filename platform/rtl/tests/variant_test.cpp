@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
+
+#include "platform/rtl/variantbytes.h"
 
 namespace {
 
@@ -151,6 +154,18 @@ TEST(VariantArray, AByteArrayKeepsItsLowBoundAndItsBytes) {
   EXPECT_EQ(VarArrayHighBound(empty, 1), 0);
   EXPECT_THROW(VarArrayCreate({1, -1}, varByte), EVariantError);
   EXPECT_THROW(VarArrayCreate({1, 3}, varDouble), EVariantError);
+
+  // Bytes taken over keep their place in memory and become an array from 1.
+  std::vector<std::uint8_t> taken = {4, 5, 6};
+  const std::uint8_t* place = taken.data();
+  Variant adopted = VarArrayOfBytes(std::move(taken));
+  EXPECT_EQ(VarType(adopted), varArray | varByte);
+  EXPECT_EQ(VarArrayLowBound(adopted, 1), 1);
+  EXPECT_EQ(VarArrayHighBound(adopted, 1), 3);
+  EXPECT_EQ(VarArrayLock(adopted), place);
+  VarArrayUnlock(adopted);
+  EXPECT_EQ(VarArrayGet(adopted, {3}).AsInteger(), 6);
+  EXPECT_EQ(VarArrayHighBound(VarArrayOfBytes({}), 1), 0);
 }
 
 TEST(VariantArray, TwoDimensionsAndResizing) {
