@@ -1,5 +1,7 @@
 #include "core/virtarray.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -51,9 +53,17 @@ bool TVirtArray::ReDim(uint32_t newCount) {
     FMemory = nullptr;
   } else {
     if (FItemSize > MaxItemSize) IllegalItemSize(FItemSize);
-    void* block = std::realloc(FMemory, uint64_t{newCount} * FItemSize);
-    if (block == nullptr) throw std::bad_alloc();
-    FMemory = static_cast<uint8_t*>(block);
+    // The block grows by half at least, so that a run of appends copies the array a few times
+    // rather than once per append, and shrinks when less than half of it is used.
+    const uint64_t bytes = uint64_t{newCount} * FItemSize;
+    const uint64_t room = FMemory != nullptr ? malloc_usable_size(FMemory) : 0;
+    if (bytes > room || bytes < room / 2) {
+      const uint64_t grown = newCount > FMaxIndex ? uint64_t{FMaxIndex} * FItemSize * 3 / 2 : 0;
+      const uint64_t size = std::min(std::max(bytes, grown), uint64_t{maxCount} * FItemSize);
+      void* block = std::realloc(FMemory, size);
+      if (block == nullptr) throw std::bad_alloc();
+      FMemory = static_cast<uint8_t*>(block);
+    }
   }
   FMaxIndex = newCount;
   return true;
