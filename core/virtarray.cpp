@@ -51,11 +51,8 @@ bool TVirtArray::ReDim(uint32_t newCount) {
   uint32_t maxCount = MaxCount();
   if (newCount == FMaxIndex || newCount > maxCount) return newCount <= maxCount;
   if (newCount == 0) {
-    // A small block stays for the next records.
-    if (FMemory != nullptr && malloc_usable_size(FMemory) > KeptRoom) {
-      std::free(FMemory);
-      FMemory = nullptr;
-    }
+    std::free(FMemory);
+    FMemory = nullptr;
   } else {
     if (FItemSize > MaxItemSize) IllegalItemSize(FItemSize);
     // The block grows by half at least, so that a run of appends copies the array a few times
