@@ -1,5 +1,7 @@
 #include "core/virtarray.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 namespace {
 
 constexpr uint32_t MaxItemSize = 1000000;
+// Unused room of an array's block that is given back.
+constexpr uint64_t KeptRoom = 65536;
 constexpr int32_t SIllegalItemSize = 60101;
 constexpr int32_t STooManyShortFormRecords = 60102;
 constexpr const char* MismatchText = "TVirtArray.AssignTo: Destination object does not match this array.";
@@ -51,9 +55,18 @@ bool TVirtArray::ReDim(uint32_t newCount) {
     FMemory = nullptr;
   } else {
     if (FItemSize > MaxItemSize) IllegalItemSize(FItemSize);
-    void* block = std::realloc(FMemory, uint64_t{newCount} * FItemSize);
-    if (block == nullptr) throw std::bad_alloc();
-    FMemory = static_cast<uint8_t*>(block);
+    // The block grows by half at least, so that a run of appends copies the array a few times
+    // rather than once per append, and shrinks when less than half of it is used and the unused
+    // room is large: arrays refilled again and again (a molecule's atoms) keep their block.
+    const uint64_t bytes = uint64_t{newCount} * FItemSize;
+    const uint64_t room = FMemory != nullptr ? malloc_usable_size(FMemory) : 0;
+    if (bytes > room || (bytes < room / 2 && room - bytes > KeptRoom)) {
+      const uint64_t grown = newCount > FMaxIndex ? uint64_t{FMaxIndex} * FItemSize * 3 / 2 : 0;
+      const uint64_t size = std::min(std::max(bytes, grown), uint64_t{maxCount} * FItemSize);
+      void* block = std::realloc(FMemory, size);
+      if (block == nullptr) throw std::bad_alloc();
+      FMemory = static_cast<uint8_t*>(block);
+    }
   }
   FMaxIndex = newCount;
   return true;

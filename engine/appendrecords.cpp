@@ -41,49 +41,55 @@ int32_t TDBManager::AppendEntry(bool AtEnd) {
   if (!MayWrite() || !CanAppend() || !FFileList[0] || !FOneEntry) return 0;
   TRecordParts parts;
   if (!parts.Serialise(*this)) return 0;
+  return AppendRecordParts(*this, AtEnd, parts);
+}
+
+int32_t AppendRecordParts(TDBManager& DB, bool AtEnd, TRecordParts& Parts) {
+  if (!DB.CanAppend() || !DB.FFileList[0] || !DB.FOneEntry) return 0;  // CanAppend asks MayWrite
 
   int32_t n = -1;
   if (AtEnd) {
-    const int32_t last = FFileList[0]->Count() - 1;
-    if (last >= 0 && FFileList[0]->Items(last) != nullptr && FileEntryCount(last) < MaxRecordsPerDataFile)
+    const int32_t last = DB.FFileList[0]->Count() - 1;
+    if (last >= 0 && DB.FFileList[0]->Items(last) != nullptr &&
+        DB.FileEntryCount(last) < MaxRecordsPerDataFile)
       n = last;
-    else if (AddDataFile())
-      n = FFileList[0]->Count() - 1;
+    else if (DB.AddDataFile())
+      n = DB.FFileList[0]->Count() - 1;
   } else {
-    n = FindDataFileWithRoom();
+    n = DB.FindDataFileWithRoom();
   }
   if (n < 0) return 0;
-  if (n != FFileList[0]->Count() - 1) fTestDeleted = true;
+  if (n != DB.FFileList[0]->Count() - 1) DB.fTestDeleted = true;
 
   // A kill during the append leaves the next open to cut the files back to these ends, as a failure
   // here does at once (appendrun.h).
   TAppendRun::TEnds ends{};
   int64_t bytes = 0;
   for (int32_t t = 0; t < MaxTables; ++t) {
-    if (!FFileList[t]) continue;
-    const TLongListar* list = FFileList[t]->Items(n);
+    if (!DB.FFileList[t]) continue;
+    const TLongListar* list = DB.FFileList[t]->Items(n);
     if (list == nullptr) return 0;
     ends[static_cast<size_t>(t)] = list->Data(list->MaxIndex());
-    bytes += parts.Part[static_cast<size_t>(t)].Size();
+    bytes += Parts.Part[static_cast<size_t>(t)].Size();
   }
-  if (!FAppendRun.Append(*this, n, ends, parts)) return 0;
-  FFreeSpace.Spend(bytes);
+  if (!DB.FAppendRun.Append(DB, n, ends, Parts)) return 0;
+  DB.FFreeSpace.Spend(bytes);
 
   try {
     for (int32_t t = 0; t < MaxTables; ++t) {
-      if (!FFileList[t]) continue;
-      TLongListar& list = *FFileList[t]->Items(n);
+      if (!DB.FFileList[t]) continue;
+      TLongListar& list = *DB.FFileList[t]->Items(n);
       const auto end =
-          static_cast<int32_t>(ends[static_cast<size_t>(t)] + parts.Part[static_cast<size_t>(t)].Size());
+          static_cast<int32_t>(ends[static_cast<size_t>(t)] + Parts.Part[static_cast<size_t>(t)].Size());
       list.Append(&end, 1);
     }
     int32_t result = 0;
-    for (int32_t i = 0; i <= n; ++i) result += FileEntryCount(i);
+    for (int32_t i = 0; i <= n; ++i) result += DB.FileEntryCount(i);
     // A record numbered before later files' records takes its number in the index too.
-    if (FIM)
+    if (DB.FIM)
       for (int32_t t = 0; t < MaxTables; ++t)
-        if (FFileList[t]) FIM->InsertEntry(result, t, FOneEntry.get());
-    PutKeyOfBuffer(*this, result, true);
+        if (DB.FFileList[t]) DB.FIM->InsertEntry(result, t, DB.FOneEntry.get());
+    PutKeyOfBuffer(DB, result, true);
     return result;
   } catch (const std::exception&) {
     return 0;

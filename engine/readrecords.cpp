@@ -2,12 +2,14 @@
 // keep a data file open between calls (worker threads read through their own content and handle).
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/protectedvalue.h"
 #include "core/story.h"
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
+#include "engine/recordparts.h"
 #include "molecule/drawingservices.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
@@ -221,6 +223,23 @@ bool TDBManager::ReadQuickEntryInExternal(TFullEntryContent* Content, int& F, in
   const int32_t gap = RecordSize(FFileList[TableIndex].get(), n, k);
   const int32_t size = gap <= QuickReadGapLimit ? gap : -1;
   return Content->LoadFromShareFileAt(F, start, size, IsOpen, IsOpen && IsConnection, TableIndex) > 0;
+}
+
+bool ReadStoredPart(const TDBManager& DB, int& F, int32_t EN, int32_t& ELast, int32_t TableIndex,
+                    std::vector<uint8_t>& Part) {
+  if (TableIndex < 0 || TableIndex >= MaxTables) return false;
+  int32_t n = 0, k = 0;
+  DB.GetSO(EN, n, k);
+  if (EN < 0 || n < 0) return false;
+  DB.SwitchQuickFile(F, ELast, n, TableIndex);
+  ++DB.FRecordReads;
+  const int64_t start = RecordStart(DB.FFileList[TableIndex].get(), n, k);
+  const int32_t size = RecordSize(DB.FFileList[TableIndex].get(), n, k);
+  if (F < 0 || start < 0 || size < 4 || size > QuickReadGapLimit) return false;
+  Part.resize(static_cast<size_t>(size));
+  int32_t length = -1;
+  if (FileReadAt(F, start, Part.data(), size) == size) std::memcpy(&length, Part.data(), 4);
+  return length == size - 4;
 }
 
 bool TDBManager::ReadQuickStructure(File& F, int32_t Index, int32_t& ELast, TDrawMolecule* Molecule,

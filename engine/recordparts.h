@@ -21,6 +21,16 @@ struct TRecordParts {
   bool Serialise(TDBManager& DB, int32_t Record = 0);
 };
 
+// Appends a record whose parts the caller serialised, as TDBManager::AppendEntry does with the
+// record buffer's: they are to be the ones the buffer serialises to, for the indexes and the key
+// store take its values from the buffer. For copies that carry stored values over unchanged.
+int32_t AppendRecordParts(TDBManager& DB, bool AtEnd, TRecordParts& Parts);
+// The stored part of record EN of table TableIndex (its length word first) into Part, in runs of
+// reads keeping one data file open as TDBManager::ReadQuickEntry does: false when it cannot be
+// read, or when its addresses leave a gap after it (a record moved by an edit).
+bool ReadStoredPart(const TDBManager& DB, int& F, int32_t EN, int32_t& ELast, int32_t TableIndex,
+                    std::vector<uint8_t>& Part);
+
 // A value of a stored record that does not write back as the bytes it was read from: those bytes,
 // and the ones it writes.
 struct TUnsoundValue {

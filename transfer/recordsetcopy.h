@@ -3,6 +3,8 @@
 // record by record through a field list: each source record is read, copied into the target's
 // record buffer and appended, until the list ends, the progress window is cancelled, or a read, a
 // copy or an append fails. Every append that returned stays: the engine makes each one crash-safe.
+// Between databases of one table whose structure fields are alike, a structure stored in the current
+// form is carried over as its stored bytes, which are the bytes its decoding would write again.
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +41,8 @@ struct TRecordSetCopyResult {
   // The logical source record whose read, copy or append failed; 0 when none did.
   int32_t FailedAt = 0;
   bool Cancelled = false;
+  // The appended records whose structure, formula and weight were carried over as stored.
+  int32_t Carried = 0;
 };
 
 TRecordSetCopyResult CopyRecordSet(const TRecordSetCopy& Copy);

@@ -1,17 +1,23 @@
 // The record-by-record copy of one database's set into another: the target's list renumbered for the
 // appended records (against the list kept in step append by append), conversion errors listed in
-// the "Data copy" window while every record is appended, and a record that cannot be read ending the
-// copy with the records before it kept.
+// the "Data copy" window while every record is appended, a record that cannot be read ending the
+// copy with the records before it kept, and the structures carried over as stored giving the files a
+// copy through decoded records writes.
 #include "transfer/recordsetcopy.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/int32list.h"
 #include "core/tests/scratchfolder.h"
+#include "drawing/drawmolecule.h"
 #include "engine/dbmanager.h"
 #include "forms/testing/fixturedatabase.h"
 #include "platform/gui/application.h"
@@ -128,6 +134,93 @@ TEST_F(RecordSetCopyTest, AnUnreadableRecordEndsTheCopyAndKeepsTheRecordsBefore)
   EXPECT_EQ(target->NTotalPhysical(), 3);
   ASSERT_TRUE(target->ReadEntry(3));
   EXPECT_EQ(target->FOneEntry->EntryContent(kIndex)->FL[0], 3);
+}
+
+// L-alanine drawn with a wedge at its stereocentre.
+constexpr const char* kWedgedAlanine =
+    "\n  test\n\n"
+    "  6  5  0  0  0  0  0  0  0  0999 V2000\n"
+    "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "    0.0000    1.0000    0.0000 N   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "    0.8660   -0.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "   -0.8660   -0.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "   -1.7320    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "   -0.8660   -1.5000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "  1  2  1  1\n  1  3  1  0\n  1  4  1  0\n  4  5  2  0\n  4  6  1  0\n"
+    "M  END\n";
+
+std::map<std::string, std::string> FilesOf(const std::string& Folder, const std::string& Name) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(Name + ".", 0) != 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[file.substr(Name.size())] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// NCI records (charged ones among them), a stereo record and an empty structure, copied into one
+// empty database once with their structures carried over as stored and once through decoded records
+// as every append writes them: the two copies' files are equal byte for byte.
+TEST(RecordSetCopyCarryTest, TheFilesEqualThoseOfACopyThroughDecodedRecords) {
+  ScratchFolder folder;
+  std::unique_ptr<TDBManager> source = OpenFixtureDatabase(MakeFixtureDatabase(folder.Path(), "source", 8));
+  TFullEntryContent& entry = *source->FOneEntry;
+  source->ResetRecordBuffer();
+  entry.EntryContent(0)->FMolecule = NCIStructure(TNCIRecord{kWedgedAlanine, {}});
+  entry.EntryContent(kIndex)->FL[0] = 9;
+  ASSERT_EQ(source->AppendEntry(true), 9);
+  source->ResetRecordBuffer();
+  entry.EntryContent(kIndex)->FL[0] = 10;
+  ASSERT_EQ(source->AppendEntry(true), 10);
+
+  TList fields;
+  auto smiles = FieldOfSpec({"SMILES", ftv::ANSIString});
+  auto index = FieldOfSpec({"Index", ftv::Integer});
+  fields.Add(smiles.get());
+  fields.Add(index.get());
+  // One empty target twice, so that both hold the same time stamps.
+  CreateFixtureDatabase(folder.Path(), "carried", fields).reset();
+  for (const auto& [suffix, bytes] : FilesOf(folder.Path(), "carried"))
+    std::ofstream(std::string(folder.Path()) + "/decoded" + suffix, std::ios::binary) << bytes;
+  std::unique_ptr<TDBManager> carried = OpenFixtureDatabase(folder.Path() + "/carried");
+  std::unique_ptr<TDBManager> decoded = OpenFixtureDatabase(folder.Path() + "/decoded");
+  TInt32List match, list;
+  source->FDBContent->AutoFieldMatch(*carried->FDBContent, match, false);
+  for (int32_t r = 1; r <= 10; ++r) list.Add(r);
+
+  TRecordSetCopy copy;
+  copy.Source = source.get();
+  copy.SourceList = &list;
+  copy.Target = carried.get();
+  copy.FieldList = &match;
+  const TRecordSetCopyResult result = CopyRecordSet(copy);
+  EXPECT_EQ(result.Appended.size(), 10u);
+  EXPECT_EQ(result.Carried, 9);  // the empty structure is copied the usual way
+  TFullEntryContent record(source->FDBContent.get(), source->FAllList, 0, 0);
+  for (int32_t r = 1; r <= 10; ++r) {
+    ASSERT_TRUE(source->ReadExternalContent(r, &record));
+    ASSERT_TRUE(decoded->FOneEntry->CopyContent(&record, &match, {}));
+    ASSERT_EQ(decoded->AppendEntry(false), r);
+  }
+  carried.reset();
+  decoded.reset();
+  const auto carriedFiles = FilesOf(folder.Path(), "carried"),
+             decodedFiles = FilesOf(folder.Path(), "decoded");
+  ASSERT_FALSE(carriedFiles.empty());
+  ASSERT_EQ(carriedFiles.size(), decodedFiles.size());
+  // The address and index caches hold the time they were written at: it is left out.
+  const std::map<std::string, size_t> writtenAt = {{".adb", 4}, {".idx", 8}};
+  for (auto [suffix, bytes] : carriedFiles) {
+    ASSERT_TRUE(decodedFiles.contains(suffix)) << suffix;
+    std::string other = decodedFiles.at(suffix);
+    if (const auto at = writtenAt.find(suffix); at != writtenAt.end() && bytes.size() >= at->second + 8) {
+      bytes.replace(at->second, 8, 8, '\0');
+      other.replace(at->second, 8, 8, '\0');
+    }
+    EXPECT_TRUE(bytes == other) << "the files ending in " << suffix << " differ";
+  }
 }
 
 }  // namespace
