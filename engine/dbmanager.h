@@ -619,9 +619,10 @@ class TDBManager : public TObject {
   bool CreateMissingFiles(std::vector<AnsiString>& Created);
   // Appends empty records to files shorter than their number's longest; the summary lists them.
   AnsiString PadShortFiles();
-  // Reads the part of record (n, k) of every table into Content; MainStart gets the record's offset
-  // in the main table's data file.
-  bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart);
+  // Reads the part of record (n, k) of every table from FirstTable on into Content; MainStart gets
+  // the record's offset in the main table's data file. A read from table 0 counts as a record read.
+  bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart,
+                  int32_t FirstTable = 0);
   void EmptyTableValues(TFullEntryContent& Content, int32_t TableIndex);
   // Reads the part of table TableIndex of Size bytes at Start into the shared buffer as
   // LoadFromShareFileAt does, keeping its bytes and value spans in FReadRecord when they read whole.

@@ -103,10 +103,11 @@ bool TDBManager::ReadExternalContent(int32_t EN, TFullEntryContent* FContent) {
   return ReadTables(n, k, *FContent, mainStart);
 }
 
-bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart) {
+bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart,
+                            int32_t FirstTable) {
   // An edit of the record that waits in a batch reaches the files before the record is read.
   if (FEditBatch && FEditBatch->Holds(n, k) && !WriteEditBatch()) return false;
-  ++FRecordReads;
+  if (FirstTable == 0) ++FRecordReads;
   // The shared buffer's read keeps the stored bytes for an edit of the record.
   const bool keep = &Content == FOneEntry.get();
   if (keep) {
@@ -114,7 +115,7 @@ bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, in
     FReadRecord.Record = k;
     for (std::string& bytes : FReadRecord.Bytes) bytes.clear();
   }
-  for (int32_t t = 0; t < MaxTables; ++t) {
+  for (int32_t t = std::max(FirstTable, 0); t < MaxTables; ++t) {
     if (!FFileList[t]) continue;
     const int64_t start = RecordStart(FFileList[t].get(), n, k);
     const int handle = start < 0 ? -1 : ReadHandle(t, n);
