@@ -3,9 +3,10 @@
 // one through AppendEntry into a new database (bench/database), then the database opened afresh and
 // every record read back with ReadEntry. Beside each, in the same run, SQLite (the C library) stores
 // the same values as rows of one table (the structure as its stored form in a BLOB, made and decoded
-// by the same code): once with every insert its own transaction, as every append is complete when
-// it returns, and once with all inserts in one transaction, SQLite's fastest bulk load. Neither side
-// flushes to the disk (synchronous=OFF). Rates are records per second of processor time.
+// by the same code; the InChIKey indexed, as our index holds it): once with every insert its own transaction,
+// as every append is complete when it returns, and once with all inserts in one transaction, SQLite's fastest
+// bulk load. Neither side flushes to the disk (synchronous=OFF). Rates are records per second of processor
+// time.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -97,6 +98,8 @@ double WriteSqlite(TSample& s, const std::string& folder, bool OneTransaction) {
                      "CREATE TABLE rec(id INTEGER PRIMARY KEY, structure BLOB, inchikey TEXT, name TEXT, "
                      "weight REAL)",
                      nullptr, nullptr, nullptr));
+  // Indexed as ours is: our index holds every structure's InChIKey from the first append on.
+  Check(sqlite3_exec(db, "CREATE INDEX rec_inchikey ON rec(inchikey)", nullptr, nullptr, nullptr));
   sqlite3_stmt* insert = nullptr;
   Check(sqlite3_prepare_v2(db, "INSERT INTO rec VALUES(?,?,?,?,?)", -1, &insert, nullptr));
   if (OneTransaction) Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));

@@ -569,6 +569,18 @@ class TDBManager : public TObject {
   std::unique_ptr<TEditBatch> FEditBatch;
   // The data files the full record reads keep open (outside an edit batch, which keeps its own).
   TReadHandles FReadHandles;
+  // The handle the full record reads read data file n of table TableIndex through (not closed by
+  // the caller); -1 when it will not open.
+  int ReadHandle(int32_t TableIndex, int32_t n);
+  // The stored bytes of the record that the last full read put into FOneEntry, table by table
+  // (empty for a table not read so), and where each value lies in them: an edit of that record
+  // compares its values with these instead of decoding the stored record again (recordparts.h).
+  struct TReadRecord {
+    int32_t File = -1, Record = 0;
+    std::array<std::string, MaxTables> Bytes;
+    std::array<std::vector<TFullEntryContent::TValueSpan>, MaxTables> Spans;
+  };
+  TReadRecord FReadRecord;
 
  private:
   bool MayWrite() const { return FIsUpdateEnabled && !FIsReadOnly && FEditAccess && !FChangeUnfinished; }
@@ -617,6 +629,9 @@ class TDBManager : public TObject {
   bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart,
                   int32_t FirstTable = 0);
   void EmptyTableValues(TFullEntryContent& Content, int32_t TableIndex);
+  // Reads the part of table TableIndex of Size bytes at Start into the shared buffer as
+  // LoadFromShareFileAt does, keeping its bytes and value spans in FReadRecord when they read whole.
+  int32_t ReadKept(int Handle, int64_t Start, int32_t Size, int32_t TableIndex);
   // An edit of record k of data file n (physical EN) joins the batch: its parts (with their length
   // words) wait, the index and key store take its values. False when an old part would not read.
   bool WaitInEditBatch(int32_t EN, int32_t n, int32_t k, const std::array<std::string, MaxTables>& Parts);

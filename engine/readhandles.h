@@ -7,6 +7,7 @@
 // nothing. Used by one thread at a time (the engine's full record reads run on the main thread).
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/rtl/streams.h"
@@ -25,6 +26,9 @@ class TReadHandles {
   // The read-only handle of the file Name, opened on first use; -1 when it will not open (nothing
   // is kept, so that the next call tries again). Owned here: the caller never closes it.
   int Handle(const AnsiString& Name);
+  // The same for data file Number of table Table, its name made (by Name) only when the file is not
+  // kept open yet, so that a run of reads builds no names.
+  int Handle(int32_t Table, int32_t Number, const std::function<AnsiString()>& Name);
   // Closes every handle.
   void Close();
   size_t OpenCount() const { return FOpen.size(); }
@@ -33,7 +37,14 @@ class TReadHandles {
   struct TOpenFile {
     AnsiString Name;
     int Handle = -1;
+    int32_t Table = -1, Number = -1;  // of a data file asked for by its numbers
   };
+  // Closes every handle when a file name changed since they were opened.
+  void Revalidate();
+  // The kept file at position i, used last from now on; its handle.
+  int Use(size_t i);
+  // Opens the file Name and keeps it; -1 when it will not open.
+  int Open(const AnsiString& Name, int32_t Table, int32_t Number);
   std::vector<TOpenFile> FOpen;  // the last used last
   uint64_t FNamesChanged = 0;    // FileNamesChanged() when the handles were opened
 };

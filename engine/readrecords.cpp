@@ -110,17 +110,21 @@ bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, in
   // An edit of the record that waits in a batch reaches the files before the record is read.
   if (FEditBatch && FEditBatch->Holds(n, k) && !WriteEditBatch()) return false;
   if (FirstTable == 0) ++FRecordReads;
+  // The shared buffer's read keeps the stored bytes for an edit of the record.
+  const bool keep = &Content == FOneEntry.get();
+  if (keep) {
+    FReadRecord.File = n;
+    FReadRecord.Record = k;
+    for (std::string& bytes : FReadRecord.Bytes) bytes.clear();
+  }
   for (int32_t t = std::max(FirstTable, 0); t < MaxTables; ++t) {
     if (!FFileList[t]) continue;
-    const AnsiString name = DataFileName(t, n);
     const int64_t start = RecordStart(FFileList[t].get(), n, k);
-    // A batch of edits keeps its data files open read-write; other reads keep theirs read-only.
-    const int handle = start < 0    ? -1
-                       : FEditBatch ? FEditBatch->Handle(*this, t, n)
-                                    : FReadHandles.Handle(name);
+    const int handle = start < 0 ? -1 : ReadHandle(t, n);
     if (handle < 0) {
       // Another record's values must not pass for this one's: the table's values are emptied.
       EmptyTableValues(Content, t);
+      const AnsiString name = DataFileName(t, n);
       if (start >= 0 && std::find(FMissingFilesLogged.begin(), FMissingFilesLogged.end(), name) ==
                             FMissingFilesLogged.end()) {
         FMissingFilesLogged.push_back(name);
@@ -129,11 +133,40 @@ bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, in
       continue;
     }
     if (t == 0) MainStart = static_cast<int32_t>(start);
-    const int32_t read =
-        Content.LoadFromShareFileAt(handle, start, RecordSize(FFileList[t].get(), n, k), true, true, t);
+    const int32_t size = RecordSize(FFileList[t].get(), n, k);
+    const int32_t read = keep ? ReadKept(handle, start, size, t)
+                              : Content.LoadFromShareFileAt(handle, start, size, true, true, t);
     if (read < 0) return false;
   }
   return true;
+}
+
+int TDBManager::ReadHandle(int32_t TableIndex, int32_t n) {
+  // A batch of edits keeps its data files open read-write; other reads keep theirs read-only.
+  if (FEditBatch) return FEditBatch->Handle(*this, TableIndex, n);
+  return FReadHandles.Handle(TableIndex, n, [this, TableIndex, n] { return DataFileName(TableIndex, n); });
+}
+
+int32_t TDBManager::ReadKept(int Handle, int64_t Start, int32_t Size, int32_t TableIndex) {
+  const auto t = static_cast<size_t>(TableIndex);
+  std::string& bytes = FReadRecord.Bytes[t];
+  if (Size >= 4 && Size - 4 <= MaxRecordLength) {
+    try {
+      bytes.resize(static_cast<size_t>(Size));
+      if (FileReadAt(Handle, Start, bytes.data(), Size) == Size) {
+        const int32_t read = FOneEntry->LoadFromMemoryAt(reinterpret_cast<const uint8_t*>(bytes.data()), Size,
+                                                         true, true, TableIndex, &FReadRecord.Spans[t]);
+        // A length word that disagrees is read as the plain read reads it, from the word on.
+        if (read != reShortIO) {
+          if (read < 0) bytes.clear();
+          return read;
+        }
+      }
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  bytes.clear();
+  return FOneEntry->LoadFromShareFileAt(Handle, Start, Size, true, true, TableIndex);
 }
 
 void TDBManager::EmptyTableValues(TFullEntryContent& Content, int32_t TableIndex) {

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/filehandles.h"
 #include "records/fullentrycontent.h"
+#include "schema/fielddef.h"
 
 namespace {
 // Room for ordinary records, so that serialising them needs no reallocation.
@@ -23,6 +24,51 @@ std::string ValueBytes(TSingleEntry& Value) {
   return {static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())};
 }
 
+// The bytes of Span in Record, a stored record with its length word.
+std::string SpanBytes(const std::string& Record, const TFullEntryContent::TValueSpan& Span) {
+  return Record.substr(4 + static_cast<size_t>(Span.Start), static_cast<size_t>(Span.Length));
+}
+
+// The formula and weight are the structure's: kept with it.
+void KeepDerived(std::map<size_t, std::string>& Kept, int32_t t, const std::string& Record,
+                 const std::vector<TFullEntryContent::TValueSpan>& Spans) {
+  if (t != 0 || !Kept.contains(0)) return;
+  for (size_t i = 1; i <= 2 && i < Spans.size(); ++i) Kept[i] = SpanBytes(Record, Spans[i]);
+}
+
+// The kept values of a stored record that the last full read put into the buffer (its bytes and
+// spans as that read kept them): a value the buffer writes as stored is no question; each other one
+// is decoded alone from its stored bytes, and kept when those do not come out of it again while the
+// buffer writes what they do give (the value as read). The values of a record are read one after
+// another, each from its own bytes, so this keeps what decoding the whole record anew keeps.
+std::map<size_t, std::string> KeptOfRead(TDBManager& DB, int32_t t, const std::string& Record,
+                                         const std::vector<TFullEntryContent::TValueSpan>& Spans) {
+  std::map<size_t, std::string> kept;
+  for (size_t i = 0; i < Spans.size(); ++i) {
+    TSingleEntry* buffer = DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(i));
+    if (buffer == nullptr || buffer->FTableIndex != t) continue;
+    const std::string now = ValueBytes(*buffer), before = SpanBytes(Record, Spans[i]);
+    if (now == before) continue;
+    // The value as a record content of the field list reads it (without older generations' forms).
+    TSingleBase* field = DB.FDBContent->GetItem(static_cast<int32_t>(i));
+    if (field == nullptr) continue;
+    TSingleEntry value(field, field->FieldType, field->ArraySize, (field->TypeFlag & tfRange) != 0,
+                       (field->TypeFlag & tfAtomAssigned) != 0, DB.FAllList);
+    value.FTableIndex = field->FTableIndex;
+    value.FIsProtected = (field->TypeFlag & tfProtected) != 0;
+    value.EntryZero(false, "");
+    TMyMemoryStream stream;
+    stream.IncludePointer(const_cast<char*>(before.data()), static_cast<int32_t>(before.size()));
+    const int32_t read = value.LoadFromStream(stream, true, true);
+    stream.IncludePointer(nullptr, 0);
+    if (read != static_cast<int32_t>(before.size())) return {};  // as a record that does not read
+    const std::string again = ValueBytes(value);
+    if (again != before && now == again) kept[i] = before;
+  }
+  KeepDerived(kept, t, Record, Spans);
+  return kept;
+}
+
 // The stored bytes, by value position, of the values of record k of data file n of table t that
 // are to be kept (see Serialise).
 std::map<size_t, std::string> KeptValues(TDBManager& DB, int32_t t, int32_t n, int32_t k) {
@@ -32,23 +78,24 @@ std::map<size_t, std::string> KeptValues(TDBManager& DB, int32_t t, int32_t n, i
   const auto at = static_cast<uint32_t>(k);
   const int32_t size = list->Data(at + 1) - list->Data(at);
   std::string record(static_cast<size_t>(std::max(size, 0)), '\0');
-  const int handle = FileOpen(DB.DataFileName(t, n), fmOpenRead | fmShareDenyNone);
-  if (handle < 0) return kept;
-  const bool read = size >= 4 && FileReadAt(handle, list->Data(at), record.data(), size) == size;
-  FileClose(handle);
+  const int handle = DB.ReadHandle(t, n);
+  if (handle < 0 || size < 4 || FileReadAt(handle, list->Data(at), record.data(), size) != size) return kept;
+  const TDBManager::TReadRecord& last = DB.FReadRecord;
+  const auto table = static_cast<size_t>(t);
+  if (last.File == n && last.Record == k && last.Bytes[table] == record &&
+      last.Spans[table].size() == static_cast<size_t>(DB.FOneEntry->Count()))
+    return KeptOfRead(DB, t, record, last.Spans[table]);
   TFullEntryContent stored(DB.FDBContent.get(), DB.FAllList, 0, 0);
   std::map<size_t, TUnsoundValue> unsound;
-  if (!read || !ReadStoredRecord(stored, record, t, unsound)) return kept;
+  if (!ReadStoredRecord(stored, record, t, unsound)) return kept;
   for (const auto& [i, value] : unsound) {
     TSingleEntry* buffer = DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(i));
     if (buffer != nullptr && ValueBytes(*buffer) == value.Written) kept[i] = value.Stored;
   }
-  // The formula and weight are the structure's.
   if (t == 0 && kept.contains(0)) {
     std::vector<TFullEntryContent::TValueSpan> spans;
     stored.LoadFromMemoryAt(reinterpret_cast<const uint8_t*>(record.data()), size, false, false, t, &spans);
-    for (size_t i = 1; i <= 2 && i < spans.size(); ++i)
-      kept[i] = record.substr(4 + static_cast<size_t>(spans[i].Start), static_cast<size_t>(spans[i].Length));
+    KeepDerived(kept, t, record, spans);
   }
   return kept;
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "engine/enginewindows.h"
 #include "engine/tests/convertfixture.h"
@@ -118,6 +119,72 @@ class FileSetTest : public testing::Test {
       for (int32_t r = first; r <= last; ++r) records.insert(r);
     }
     return records;
+  }
+  // The set with its structure field unindexed (sound), and the same with that field's
+  // "protected" bit set as well (damaged): there its structures read empty, and nothing tells.
+  std::pair<std::map<std::string, std::string>, std::map<std::string, std::string>> UnreadableStructure() {
+    std::string plain, unindexed, flagged;
+    {
+      const auto db = Open();
+      const auto fieldList = [&db] {
+        TMemoryStream fields;
+        EXPECT_GE(db->FDBContent->SaveToStream(fields, 0, 11), 0);
+        return std::string(static_cast<const char*>(fields.Memory()), static_cast<size_t>(fields.Size()));
+      };
+      plain = fieldList();
+      db->FDBContent->GetItem(kStructureField)->TypeFlag &= static_cast<uint8_t>(~tfIndex);
+      unindexed = fieldList();
+      db->FDBContent->GetItem(kStructureField)->TypeFlag |= tfProtected;
+      flagged = fieldList();
+    }
+    const auto definition = [&](const std::string& Fields) {
+      std::string bytes = Set().at("chem.zov");
+      const size_t at = bytes.find(plain);
+      EXPECT_NE(at, std::string::npos);
+      return bytes.replace(at, plain.size(), Fields);
+    };
+    auto sound = WithoutCaches(Set());
+    sound["chem.zov"] = definition(unindexed);
+    auto damaged = sound;
+    damaged["chem.zov"] = definition(flagged);
+    return {sound, damaged};
+  }
+  // The seeded series of one-bit changes of a field definition: ZARN_MUTATION_SEED and
+  // ZARN_MUTATION_RUNS choose a longer one than CI's.
+  struct TMutations {
+    uint32_t First = 1, Runs = 24;
+  };
+  static TMutations Mutations() {
+    const char* seedText = std::getenv("ZARN_MUTATION_SEED");
+    const char* runsText = std::getenv("ZARN_MUTATION_RUNS");
+    TMutations m;
+    if (seedText) m.First = static_cast<uint32_t>(std::strtoul(seedText, nullptr, 10));
+    if (runsText) m.Runs = static_cast<uint32_t>(std::strtoul(runsText, nullptr, 10));
+    return m;
+  }
+  // Restores Pristine with one bit changed, as seed Seed picks it, in the main definition's field
+  // list (three times in four) or anywhere in the sub-table's definition; says which.
+  std::string Mutate(const std::map<std::string, std::string>& Pristine, uint32_t Seed) {
+    std::string fieldList;
+    {
+      Restore(Pristine);
+      const auto db = Open();
+      TMemoryStream fields;
+      EXPECT_GE(db->FDBContent->SaveToStream(fields, 0, 11), 0);
+      fieldList.assign(static_cast<const char*>(fields.Memory()), static_cast<size_t>(fields.Size()));
+    }
+    const size_t listAt = Pristine.at("chem.zov").find(fieldList);
+    EXPECT_NE(listAt, std::string::npos);
+    std::mt19937 random(Seed);
+    const std::string name = random() % 4 == 0 ? "chem_1.dbp" : "chem.zov";
+    std::string bytes = Pristine.at(name);
+    const size_t at = name == "chem.zov" ? listAt + random() % fieldList.size() : random() % bytes.size();
+    const int bit = static_cast<int>(random() % 8);
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+    Restore(Pristine);
+    WriteBytes(d.Folder() + "/" + name, bytes);
+    return "seed " + std::to_string(Seed) + ": " + name + " byte " + std::to_string(at) + " bit " +
+           std::to_string(bit);
   }
   std::vector<AnsiString> Boxes() const {
     std::vector<AnsiString> texts;
@@ -444,30 +511,7 @@ TEST_F(FileSetTest, TheCachesOfAnotherDatabaseAreNotTaken) {
 // structure, formula and weight back as they are stored: read through the sound definition, every
 // record is as it was but for the new name.
 TEST_F(FileSetTest, AnEditKeepsTheStoredBytesOfAValueThatDidNotRead) {
-  std::string plain, unindexed, flagged;
-  {
-    const auto db = Open();
-    const auto fieldList = [&db] {
-      TMemoryStream fields;
-      EXPECT_GE(db->FDBContent->SaveToStream(fields, 0, 11), 0);
-      return std::string(static_cast<const char*>(fields.Memory()), static_cast<size_t>(fields.Size()));
-    };
-    plain = fieldList();
-    db->FDBContent->GetItem(kStructureField)->TypeFlag &= static_cast<uint8_t>(~tfIndex);
-    unindexed = fieldList();
-    db->FDBContent->GetItem(kStructureField)->TypeFlag |= tfProtected;
-    flagged = fieldList();
-  }
-  const auto definition = [&](const std::string& Fields) {
-    std::string bytes = Set().at("chem.zov");
-    const size_t at = bytes.find(plain);
-    EXPECT_NE(at, std::string::npos);
-    return bytes.replace(at, plain.size(), Fields);
-  };
-  auto sound = WithoutCaches(Set());
-  sound["chem.zov"] = definition(unindexed);
-  auto damaged = sound;
-  damaged["chem.zov"] = definition(flagged);
+  const auto [sound, damaged] = UnreadableStructure();
   Restore(sound);
   const std::string records = Records(*Open());
   ASSERT_EQ(records.substr(0, 18), "record 1-|1|note 1");
@@ -494,33 +538,11 @@ TEST_F(FileSetTest, AnEditKeepsTheStoredBytesOfAValueThatDidNotRead) {
 // ZARN_MUTATION_SEED and ZARN_MUTATION_RUNS choose a longer one.
 TEST_F(FileSetTest, OneBitOfAFieldDefinitionChanged) {
   const auto pristine = Set();
-  std::string records, fieldList;
-  {
-    const auto db = Open();
-    records = Records(*db);
-    TMemoryStream fields;
-    ASSERT_GE(db->FDBContent->SaveToStream(fields, 0, 11), 0);
-    fieldList.assign(static_cast<const char*>(fields.Memory()), static_cast<size_t>(fields.Size()));
-  }
-  const size_t listAt = pristine.at("chem.zov").find(fieldList);
-  ASSERT_NE(listAt, std::string::npos);
+  const std::string records = Records(*Open());
   const std::string renamed = "renamed" + records.substr(records.find('|'));
-  const char* seedText = std::getenv("ZARN_MUTATION_SEED");
-  const char* runsText = std::getenv("ZARN_MUTATION_RUNS");
-  const uint32_t first = seedText ? static_cast<uint32_t>(std::strtoul(seedText, nullptr, 10)) : 1;
-  const int32_t runs = runsText ? static_cast<int32_t>(std::strtol(runsText, nullptr, 10)) : 24;
-  for (int32_t i = 0; i < runs; ++i) {
-    const uint32_t seed = first + static_cast<uint32_t>(i);
-    std::mt19937 random(seed);
-    const std::string name = random() % 4 == 0 ? "chem_1.dbp" : "chem.zov";
-    std::string bytes = pristine.at(name);
-    const size_t at = name == "chem.zov" ? listAt + random() % fieldList.size() : random() % bytes.size();
-    const int bit = static_cast<int>(random() % 8);
-    bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
-    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + name + " byte " + std::to_string(at) + " bit " +
-                 std::to_string(bit));
-    Restore(pristine);
-    WriteBytes(d.Folder() + "/" + name, bytes);
+  const TMutations mutations = Mutations();
+  for (uint32_t seed = mutations.First; seed < mutations.First + mutations.Runs; ++seed) {
+    SCOPED_TRACE(Mutate(pristine, seed));
     const auto damaged = Set();
     for (int k = 0; k < 8; ++k) boxes->Answer(mrNo);
     bool edited = false;
@@ -552,6 +574,73 @@ TEST_F(FileSetTest, OneBitOfAFieldDefinitionChanged) {
     restored["chem_1.dbp"] = pristine.at("chem_1.dbp");
     Restore(restored);
     EXPECT_EQ(Records(*Open()), edited ? renamed : records);
+  }
+}
+
+// An edit of the record just read compares its values with the stored bytes that the read kept;
+// with those forgotten it decodes the stored record anew, as every edit did before. Both write the
+// same bytes: an edit of a text of each table, and one of the structure alone, on the sound
+// definitions; the texts' edit where the structures read empty (the test above); and one of the
+// two in turn on each of the one-bit changes above (values that no longer read back as they are
+// stored, or read as other types).
+TEST_F(FileSetTest, AnEditWritesWhatDecodingTheStoredRecordAnewWrites) {
+  const auto pristine = Set();
+  const std::vector<std::pair<const char*, std::function<void(TFullEntryContent&)>>> edits = {
+      {"texts",
+       [](TFullEntryContent& c) {
+         c.EntryContent(kNameField)->FS[0] = "renamed";
+         c.EntryContent(kNoteField)->FS[0] = "noted";
+       }},
+      {"structure",
+       [](TFullEntryContent& c) { c.EntryContent(kStructureField)->FMolecule = TTestDatabase::Chain(7); }},
+  };
+  // The set after the edit, the stored bytes kept by the read or forgotten; empty when the open
+  // refused or was read-only, or the edit did not write.
+  const auto edited = [&](const std::map<std::string, std::string>& Before,
+                          const std::function<void(TFullEntryContent&)>& Edit, bool Kept) {
+    Restore(Before);
+    for (int k = 0; k < 8; ++k) boxes->Answer(mrNo);
+    try {
+      const auto db = Open();
+      if (db->FIsReadOnly || db->FOneEntry->Count() <= kNoteField)
+        return std::map<std::string, std::string>{};
+      db->FIsUpdateEnabled = true;
+      if (!db->ReadEntry(2)) return std::map<std::string, std::string>{};
+      // The read kept the record's bytes of both tables (a table it did not read whole keeps none).
+      if (Before == pristine) {
+        EXPECT_FALSE(db->FReadRecord.Bytes[0].empty() || db->FReadRecord.Bytes[1].empty());
+      }
+      if (!Kept) db->FReadRecord.File = -1;
+      Edit(*db->FOneEntry);
+      if (!db->EditEntry(2)) return std::map<std::string, std::string>{};
+    } catch (const Exception&) {
+      return std::map<std::string, std::string>{};
+    }
+    return WithoutCaches(Set());
+  };
+  const auto unreadable = UnreadableStructure().second;
+  const TMutations mutations = Mutations();
+  for (uint32_t seed = 0; seed < mutations.First + mutations.Runs;
+       seed = seed == 0 ? mutations.First : seed + 1) {
+    const std::string trace = seed == 0 ? std::string("sound definitions") : Mutate(pristine, seed);
+    const auto before = seed == 0 ? pristine : Set();
+    if (seed == 0) {
+      SCOPED_TRACE("structures that read empty, edit of the texts");
+      const auto kept = edited(unreadable, edits[0].second, true);
+      EXPECT_FALSE(kept.empty());
+      EXPECT_TRUE(kept == edited(unreadable, edits[0].second, false));
+    }
+    // Both edits on the sound definitions; one of them, in turn, on each changed one.
+    for (size_t e = 0; e < edits.size(); ++e) {
+      if (seed != 0 && e != seed % edits.size()) continue;
+      const auto& [what, edit] = edits[e];
+      SCOPED_TRACE(trace + ", edit of the " + what);
+      const auto kept = edited(before, edit, true);
+      EXPECT_TRUE(kept == edited(before, edit, false));
+      if (seed == 0) {
+        EXPECT_FALSE(kept.empty());
+      }
+    }
   }
 }
 
