@@ -43,7 +43,7 @@ TSimpleMolecule* StructureOf(const TFullEntryContent& Content) {
 
 namespace {
 
-constexpr unsigned MaxHelpers = 7;
+constexpr unsigned MaxHelpers = 31;
 constexpr size_t RangePart = 16384;
 // Records a reading thread takes at a time.
 constexpr size_t ChunkSize = 512;
@@ -93,6 +93,8 @@ void TBatchReader::Read(const int32_t* Records, size_t Count, const TReadOne& Re
         } catch (...) {
         }
       }
+      FDB.FRecordReads += reader.Reads;
+      reader.Reads = 0;
     }
   };
   std::vector<std::jthread> pool;
@@ -120,7 +122,8 @@ bool TRecordWalk::Run(const std::vector<int32_t>& Records, const TTake& Take, co
   return Walk(
       Records,
       [&](TBatchReader::TReader& Reader, int32_t EN, size_t J) {
-        if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true))
+        if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true,
+                               &Reader.Reads))
           return false;
         Take(Reader.Content, J);
         return true;
@@ -137,9 +140,10 @@ bool TRecordWalk::RunStructures(const std::vector<int32_t>& Records, const TTake
         TStructureView view;
         const uint8_t* bytes = Reader.Ahead.Bytes(FDB, Reader.File, EN, Reader.Last, 0, size);
         if (bytes && StructureViewOfBytes(Reader.Content, bytes, size, Reader.Codes, view)) {
-          ++FDB.FRecordReads;
+          ++Reader.Reads;
         } else {
-          if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true))
+          if (!Reader.Ahead.Read(FDB, Reader.Content, Reader.File, EN, Reader.Last, FIsOpen, 0, true,
+                                 &Reader.Reads))
             return false;
           view = StructureViewOf(Reader.Content);
         }

@@ -60,6 +60,8 @@ class TBatchReader {
     int File = -1;
     int32_t Last = -1;
     TVirtArray Codes{0, 8};
+    // Record reads not yet added to the database's count (added after each chunk).
+    int64_t Reads = 0;
   };
   // Reads record EN, J of the batch, through Reader; true when it was read.
   using TReadOne = std::function<bool(TReader& Reader, int32_t EN, size_t J)>;

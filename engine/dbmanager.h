@@ -607,9 +607,10 @@ class TDBManager : public TObject {
   bool CreateMissingFiles(std::vector<AnsiString>& Created);
   // Appends empty records to files shorter than their number's longest; the summary lists them.
   AnsiString PadShortFiles();
-  // Reads the part of record (n, k) of every table into Content; MainStart gets the record's offset
-  // in the main table's data file.
-  bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart);
+  // Reads the part of record (n, k) of every table from FirstTable on into Content; MainStart gets
+  // the record's offset in the main table's data file. A read from table 0 counts as a record read.
+  bool ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart,
+                  int32_t FirstTable = 0);
   void EmptyTableValues(TFullEntryContent& Content, int32_t TableIndex);
   // An edit of record k of data file n (physical EN) joins the batch: its parts (with their length
   // words) wait, the index and key store take its values. False when an old part would not read.

@@ -68,9 +68,13 @@ int32_t TDBManager::CollectDigitalForExternal(int32_t MissedType, int32_t NRecor
                                               float* AData) {
   if (!FieldNoList || !AData || NRecords < 0 || FieldNoList->Count() > MaxDigitalFields) return 2;
   std::vector<const TSingleBase*> fields;
+  // Stored numbers of the main table come from a record's head alone; a calculated value may need
+  // the whole record (its structure, a sub-table's values).
+  bool stored = true;
   for (int32_t j = 0; j < FieldNoList->Count(); ++j) {
     const TSingleBase* field = FDBContent ? FDBContent->GetItem(FieldNoList->getAsLongint(j)) : nullptr;
     if (!field || !CollectableType(field->FieldType) || !SingleNumber(*field)) return 2;
+    stored = stored && field->FieldType != ftv::Calculated && field->FTableIndex == 0;
     fields.push_back(field);
   }
   if (!ExportAccess()) return 5;
@@ -80,20 +84,23 @@ int32_t TDBManager::CollectDigitalForExternal(int32_t MissedType, int32_t NRecor
   // Rows in the order the records are visited: ascending physical numbers.
   std::vector<std::pair<int32_t, int32_t>> rows;
   for (int32_t r = 0; r < NRecords; ++r) rows.emplace_back(ELPhysical ? ELPhysical[r] : r + 1, r);
-  std::stable_sort(rows.begin(), rows.end());
+  if (!std::is_sorted(rows.begin(), rows.end())) std::stable_sort(rows.begin(), rows.end());
   TScanWindow window(*this, ShowProgress, NRecords);
   TFullEntryContent record(FDBContent.get(), FAllList, 0, 0);
   std::vector<TStatistics> statistics(width);
   bool missing = false;
-  for (size_t p = 0; p < rows.size(); ++p) {
-    if (p % CollectEvery == 0 && window.Step(static_cast<int32_t>(p) + 1)) return 1;
-    if (!ReadExternalContent(rows[p].first, &record)) return 3;
-    float* row = AData + static_cast<size_t>(rows[p].second) * width;
+  int32_t result = 0;
+  // Row P of the visit takes Values; false when the collection ends there.
+  const auto put = [&](size_t P, const float* Values) {
+    float* row = AData + static_cast<size_t>(rows[P].second) * width;
     for (size_t j = 0; j < width; ++j) {
-      const float x = DigitOf(*fields[j], record);
+      const float x = Values[j];
       row[j] = x;
       if (IsUndefReal(x)) {
-        if (MissedType == 1) return 4;
+        if (MissedType == 1) {
+          result = 4;
+          return false;
+        }
         missing = true;
         continue;
       }
@@ -103,8 +110,58 @@ int32_t TDBManager::CollectDigitalForExternal(int32_t MissedType, int32_t NRecor
       ++s.Count;
       s.Sum += x;
     }
+    return true;
+  };
+  std::vector<float> values(width);
+  // Row P read whole, as an entry read reads it.
+  const auto readWhole = [&](size_t P) {
+    if (!ReadExternalContent(rows[P].first, &record)) {
+      result = 3;
+      return false;
+    }
+    for (size_t j = 0; j < width; ++j) values[j] = DigitOf(*fields[j], record);
+    return put(P, values.data());
+  };
+  const auto step = [&](size_t P) {
+    if (P % CollectEvery != 0 || !window.Step(static_cast<int32_t>(P) + 1)) return true;
+    result = 1;
+    return false;
+  };
+  if (!stored) {
+    for (size_t p = 0; p < rows.size() && step(p) && readWhole(p);) ++p;
+  } else {
+    // The main table's parts are read in batches over several threads, decoded only as far as
+    // a structure's head, and their numbers taken on the thread that read them; the rows are then
+    // filled in the visit's order. A part the walk cannot read is read whole, so that a missing
+    // data file or a damaged record answers as an entry read does; so do the sub-tables' parts.
+    std::vector<int32_t> records(rows.size());
+    for (size_t p = 0; p < rows.size(); ++p) records[p] = rows[p].first;
+    const size_t batch = std::max<size_t>(1024, TRecordWalk::DefaultBatch * 8 / std::max<size_t>(width, 8));
+    const TRecordWalk walk(*this, false, batch);
+    std::vector<float> taken(std::min(batch, records.size()) * width);
+    bool subTables = false;
+    for (int32_t t = 1; t < MaxTables; ++t) subTables = subTables || FFileList[t] != nullptr;
+    TFullEntryContent parts(FDBContent.get(), FAllList, 0, 0);
+    walk.Run(
+        records,
+        [&](TFullEntryContent& Content, size_t J) {
+          for (size_t j = 0; j < width; ++j) taken[J * width + j] = DigitOf(*fields[j], Content);
+        },
+        [&](size_t P, size_t J, bool Read) {
+          if (!step(P)) return false;
+          if (!Read || FIsBusy) return readWhole(P);
+          if (subTables) {
+            int32_t n = -1, k = 0, mainStart = -1;
+            GetSO(records[P], n, k);
+            if (n < 0 || !ReadTables(n, k, parts, mainStart, 1)) {
+              result = 3;
+              return false;
+            }
+          }
+          return put(P, &taken[J * width]);
+        });
   }
-  if (!missing) return 0;
+  if (result != 0 || !missing) return result;
   for (size_t j = 0; j < width; ++j) {
     const TStatistics& s = statistics[j];
     float fill = 0.0f;

@@ -83,13 +83,17 @@ const uint8_t* TQuickReadAhead::Bytes(const TDBManager& Manager, int& F, int32_t
 }
 
 bool TQuickReadAhead::Read(const TDBManager& Manager, TFullEntryContent& Content, int& F, int32_t EN,
-                           int32_t& ELast, bool IsOpen, int32_t TableIndex, bool IsConnection) {
+                           int32_t& ELast, bool IsOpen, int32_t TableIndex, bool IsConnection,
+                           int64_t* Reads) {
   int32_t size = 0;
   const uint8_t* bytes = Bytes(Manager, F, EN, ELast, TableIndex, size);
   const int32_t read =
       bytes ? Content.LoadFromMemoryAt(bytes, size, IsOpen, IsOpen && IsConnection, TableIndex) : reShortIO;
   if (read == reShortIO)
     return Manager.ReadQuickEntryInExternal(&Content, F, EN, ELast, IsOpen, TableIndex, IsConnection);
-  ++Manager.FRecordReads;
+  if (Reads)
+    ++*Reads;
+  else
+    ++Manager.FRecordReads;
   return read > 0;
 }

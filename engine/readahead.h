@@ -18,8 +18,10 @@ class TQuickReadAhead {
   void Expect(const int32_t* Records, size_t Count);
   // Reads record EN as TDBManager::ReadQuickEntryInExternal does, through the same F and ELast;
   // an expected record comes from a block read with the expected records that follow it closely.
+  // Reads (when given) counts the reads from the block instead of the manager's record reads, for
+  // a caller that adds them up there later (threads counting each read there would contend).
   bool Read(const TDBManager& Manager, TFullEntryContent& Content, int& F, int32_t EN, int32_t& ELast,
-            bool IsOpen, int32_t TableIndex, bool IsConnection);
+            bool IsOpen, int32_t TableIndex, bool IsConnection, int64_t* Reads = nullptr);
   // The stored bytes of record EN (its length word first, Size bytes in all) when a block read of
   // the expected records holds them; nil when Read would read the record on its own. The bytes stay
   // valid until the next call.

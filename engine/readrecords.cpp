@@ -103,11 +103,12 @@ bool TDBManager::ReadExternalContent(int32_t EN, TFullEntryContent* FContent) {
   return ReadTables(n, k, *FContent, mainStart);
 }
 
-bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart) {
+bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, int32_t& MainStart,
+                            int32_t FirstTable) {
   // An edit of the record that waits in a batch reaches the files before the record is read.
   if (FEditBatch && FEditBatch->Holds(n, k) && !WriteEditBatch()) return false;
-  ++FRecordReads;
-  for (int32_t t = 0; t < MaxTables; ++t) {
+  if (FirstTable == 0) ++FRecordReads;
+  for (int32_t t = std::max(FirstTable, 0); t < MaxTables; ++t) {
     if (!FFileList[t]) continue;
     const AnsiString name = DataFileName(t, n);
     const int64_t start = RecordStart(FFileList[t].get(), n, k);

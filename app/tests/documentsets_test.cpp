@@ -538,6 +538,16 @@ TEST_F(DocumentSetsTest, ShowFragmentMarksTheBondsOfAnRDKitMatch) {
     ++compared;
   }
   EXPECT_GT(compared, 3);
+  // The last record with a match shown with its marks, the main window and the document window
+  // large enough for the whole structure window.
+  int32_t shown = 20;
+  while (shown > 1 && marked[static_cast<size_t>(shown - 1)].empty()) --shown;
+  Call(doc, "DatabaseCursor", {Variant(shown)}, Put);
+  ProcessEvents();
+  Call(doc, "ShowFragment", {SmilesMolecule("c1ccccc1")}, Method);
+  EXPECT_NE(structure->BondLabels(), nullptr);
+  MainZarnForm->SetBounds(0, 0, 1260, 1000);
+  child->SetBounds(0, 0, 1200, 880);
   Shot("documentsets_fragment.png");
 }
 

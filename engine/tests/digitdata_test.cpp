@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -117,6 +118,71 @@ print(repr(float(numpy.mean(v, dtype=numpy.float64))), repr(float(v.min())), rep
   int32_t result = -1;
   Table({kCountField, kValueField}, 1, &result);
   EXPECT_EQ(result, 4);
+}
+
+// Stored numbers of the main table are read from the records' heads over several threads: a list
+// long enough for that, in any order and with repeats, gives every row its record's values.
+TEST_F(DigitDataTest, ALongListGivesEachRowItsRecordsValues) {
+  std::vector<int32_t> records(70000);
+  for (size_t r = 0; r < records.size(); ++r) records[r] = static_cast<int32_t>((r * 7 + r / 30) % 30) + 1;
+  TListOf fields({kValueField, kCountField});
+  std::vector<float> cells(records.size() * 2, -1);
+  EXPECT_EQ(db->CollectDigitalForExternal(0, static_cast<int32_t>(records.size()), false, &fields,
+                                          records.data(), cells.data()),
+            0);
+  size_t wrong = 0;
+  for (size_t r = 0; r < records.size(); ++r) {
+    const int32_t k = records[r];
+    wrong += cells[2 * r] != (IsUndefReal(Value(k)) ? 0.0f : Value(k)) ||
+             cells[2 * r + 1] != static_cast<float>(k);
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
+// Reading only what the numbers need answers as reading whole records does (a calculated field
+// makes the collection read them whole): a number that is no record, a gap refused, a missing
+// sub-table file, a damaged sub-table part or record, each with the same cells.
+TEST_F(DigitDataTest, StoredNumbersAnswerAsWholeRecordsDo) {
+  // Record K's length word in table T no longer fits its place.
+  const auto damage = [&](int32_t T, int32_t K) {
+    return [this, T, K] {
+      int32_t n = -1, k = 0;
+      db->GetSO(K, n, k);
+      std::string bytes = ReadBytes(data.Path(T, n));
+      const int32_t at = db->FFileList[T]->Items(n)->Data(static_cast<uint32_t>(k)), huge = 0x7FFFFFF;
+      std::memcpy(&bytes[static_cast<size_t>(at)], &huge, 4);
+      WriteBytes(data.Path(T, n), bytes);
+    };
+  };
+  const auto dropNotes = [&] { fs::remove(data.Path(1, 1)); };
+  struct TCase {
+    const char* Name;
+    std::vector<int32_t> Records;
+    int32_t MissedType;
+    std::function<void()> Change;
+    int32_t Result;
+  };
+  // Each case's change stays for the cases after it.
+  const std::vector<TCase> cases = {
+      {"no such record", {3, 1, 31, 2}, 0, nullptr, 3},
+      {"gap refused", {2, 4, 3, 1}, 1, nullptr, 4},
+      {"missing sub-table file", {20, 14, 1, 30}, 3, dropNotes, 0},
+      {"damaged sub-table part", {8, 3, 10}, 0, damage(1, 8), 3},
+      {"damaged record", {9, 5, 2, 7}, 0, damage(0, 5), 3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Change) c.Change();
+    const auto n = static_cast<int32_t>(c.Records.size());
+    TListOf stored({kValueField, kCountField}), whole({kValueField, kCountField, kTwiceField});
+    std::vector<float> parts(c.Records.size() * 2, -1), records(c.Records.size() * 3, -1);
+    EXPECT_EQ(db->CollectDigitalForExternal(c.MissedType, n, false, &stored, c.Records.data(), parts.data()),
+              c.Result);
+    EXPECT_EQ(db->CollectDigitalForExternal(c.MissedType, n, false, &whole, c.Records.data(), records.data()),
+              c.Result);
+    for (size_t r = 0; r < c.Records.size(); ++r)
+      for (size_t j = 0; j < 2; ++j) EXPECT_EQ(parts[r * 2 + j], records[r * 3 + j]) << r << " " << j;
+  }
 }
 
 TEST_F(DigitDataTest, FieldsThatAreNoSingleNumbersAreRefusedBeforeAnythingIsWritten) {

@@ -1,6 +1,7 @@
 #include "shell/ui/zarndocobject.h"
 
 #include <optional>
+#include <vector>
 
 #include "docwindow/ui/mdichild.h"
 #include "engine/dbmanager.h"
@@ -15,16 +16,17 @@ namespace {
 
 // What a member does with the window's message switch.
 enum class TSwitchRule {
-  OffThenOn,  // off for the call, on again when it ends
-  Alone,      // neither off nor on
-  AsWritten,  // off for the call, then at the value the member wrote
-  LeftOff,    // off, and left off (the window is closing)
+  OffThenOn,           // off for the call, on again when it ends
+  Alone,               // neither off nor on
+  AsWritten,           // off for the call, then at the value the member wrote
+  LeftOff,             // off, and left off (the window is closing)
+  AloneOutsideUpdate,  // Alone while the window is not in update mode, else OffThenOn
 };
 
-TSwitchRule SwitchRuleOf(const TAutoMember& Member, const TMDIChild& Window) {
+TSwitchRule SwitchRuleOf(const TAutoMember& Member) {
   const AnsiString name = Member.Name;
   // A set deletion refused outside update mode leaves the switch as it was.
-  if (SameText(name, "DeleteSet") && !Window.UpdateEnable()) return TSwitchRule::Alone;
+  if (SameText(name, "DeleteSet")) return TSwitchRule::AloneOutsideUpdate;
   if (SameText(name, "AutomationWarning") && Member.Kind == TMemberKind::Put) return TSwitchRule::AsWritten;
   if (SameText(name, "Close")) return TSwitchRule::LeftOff;
   if (SameText(name, "DisplayProgress") || SameText(name, "LockVisualUpdates") ||
@@ -42,6 +44,31 @@ TSwitchRule SwitchRuleOf(const TAutoMember& Member, const TMDIChild& Window) {
   return TSwitchRule::OffThenOn;
 }
 
+// How a call of a member treats the window's switch and the boxes, by the member's position.
+struct TCallRule {
+  TSwitchRule Switch;
+  // The engine's boxes and prompts do not read the switch: they are silenced for the call. Only the
+  // export password is asked for on purpose, since that is how a client gets the right.
+  bool Silenced;
+};
+
+// Worked out from the names once, since it is asked for on every call; what depends on the window
+// is decided by the call (SwitchRuleFor).
+const TCallRule& CallRuleAt(int Index) {
+  static const std::vector<TCallRule> rules = [] {
+    std::vector<TCallRule> found;
+    for (const TAutoMember& member : ZarnDocInterface().Members)
+      found.push_back({SwitchRuleOf(member), !SameText(member.Name, "ExportProtection")});
+    return found;
+  }();
+  return rules[static_cast<size_t>(Index)];
+}
+
+TSwitchRule SwitchRuleFor(const TCallRule& Rule, const TMDIChild& Window) {
+  if (Rule.Switch != TSwitchRule::AloneOutsideUpdate) return Rule.Switch;
+  return Window.UpdateEnable() ? TSwitchRule::OffThenOn : TSwitchRule::Alone;
+}
+
 }  // namespace
 
 TZarnDocObject::TZarnDocObject() {
@@ -57,28 +84,27 @@ bool TZarnDocObject::GetIDsOfNames(const AnsiString& Name, TDispID& DispID) {
 }
 
 Variant TZarnDocObject::Invoke(TDispID DispID, std::uint16_t Flags, std::vector<Variant>& Args) {
-  return InvokeAutoMember(
-      ZarnDocInterface(), DispID, Flags, Args, [this](int Index, std::vector<Variant>& A) {
-        TMDIChild* window = FDataBase;
-        if (!window) return CallZarnDocMember(*this, Index, A);
-        const TAutoMember& member = ZarnDocInterface().Members[static_cast<size_t>(Index)];
-        const TSwitchRule rule = SwitchRuleOf(member, *window);
-        // The engine's boxes and prompts do not read the switch: they are silenced for the call. Only
-        // the export password is asked for on purpose, since that is how a client gets the right.
-        std::optional<TMessageBoxSilencer> silencer;
-        if (!SameText(member.Name, "ExportProtection")) silencer.emplace();
-        if (rule != TSwitchRule::Alone) window->SetDisplayMessage(false);
-        // The switch comes back also when the member fails: a window left without its boxes would drop
-        // the user's next error without a word.
-        struct TSwitchBack {
-          TZarnDocObject& Self;
-          TSwitchRule Rule;
-          ~TSwitchBack() {
-            if (Rule == TSwitchRule::OffThenOn && Self.FDataBase) Self.FDataBase->SetDisplayMessage(true);
-          }
-        } back{*this, rule};
-        return CallZarnDocMember(*this, Index, A);
-      });
+  return InvokeAutoMember(ZarnDocInterface(), DispID, Flags, Args,
+                          [this](int Index, std::vector<Variant>& A) {
+                            TMDIChild* window = FDataBase;
+                            if (!window) return CallZarnDocMember(*this, Index, A);
+                            const TCallRule& call = CallRuleAt(Index);
+                            const TSwitchRule rule = SwitchRuleFor(call, *window);
+                            std::optional<TMessageBoxSilencer> silencer;
+                            if (call.Silenced) silencer.emplace();
+                            if (rule != TSwitchRule::Alone) window->SetDisplayMessage(false);
+                            // The switch comes back also when the member fails: a window left without its
+                            // boxes would drop the user's next error without a word.
+                            struct TSwitchBack {
+                              TZarnDocObject& Self;
+                              TSwitchRule Rule;
+                              ~TSwitchBack() {
+                                if (Rule == TSwitchRule::OffThenOn && Self.FDataBase)
+                                  Self.FDataBase->SetDisplayMessage(true);
+                              }
+                            } back{*this, rule};
+                            return CallZarnDocMember(*this, Index, A);
+                          });
 }
 
 TZarnDocObject::TSwitchOff::TSwitchOff(TZarnDocObject& Self) : FSelf(Self) {
