@@ -24,6 +24,10 @@ void TSimpleMolecule::MoleculeZero() {
   FAtom->ReDim(0);
   FBond->ReDim(0);
   FBrackets->ReDim(0);
+  MoleculeZeroKeepingTables();
+}
+
+void TSimpleMolecule::MoleculeZeroKeepingTables() {
   FChiral = 0;
   FMolWeight = 0;
   FMolName.clear();

@@ -46,6 +46,9 @@ class TSimpleMolecule : public TObject {
 
   // Empties atoms, bonds, brackets and the identity data; keeps options, flags and JCAMPTitle.
   virtual void MoleculeZero();
+  // MoleculeZero but for the atom, bond and bracket tables, which keep their contents and memory:
+  // for a molecule that a record read fills again, the reading sizing the tables.
+  void MoleculeZeroKeepingTables();
   // Becomes a copy of Source when it is a molecule; otherwise nothing happens.
   virtual void MoleculeCopy(const TObject* Source);
   // Computes BFormula and MolWeight; returns the formula text ("C2 H6 O", "... +?" with query atoms).

@@ -162,6 +162,14 @@ void TSingleEntry::ReadMolecule(TStream& S, TSimpleMolecule& Mol, bool IsOpen, b
   if (guard.Short) throw EReadError("Stream read error");
 }
 
+void TSingleEntry::ReadStructureInto(TStream& Stream, TSimpleMolecule& Mol, bool IsConnection) const {
+  // The reading sizes the tables: the memory they hold serves again.
+  Mol.MoleculeZeroKeepingTables();
+  ReadMolecule(Stream, Mol, true, false, FIsProtected);
+  Mol.SetChiral(0);
+  if (IsConnection) Mol.DefineConn();
+}
+
 void TSingleEntry::WriteRows(TStream& S) {
   if (FFieldType == ftv::RealUnits)
     for (int c = 0; c < FArraySize; ++c) S.WriteInt32(FUnitMeasure[c]);
@@ -213,7 +221,15 @@ void TSingleEntry::ReadRows(TStream& S, bool IsOpen, bool IsConnection) {
       mol->SetChiral(0);
       FRowMolecules.push_back(std::move(mol));
     }
-    if (atoms) FRowAtoms.push_back(ReadAtoms(S));
+    if (atoms) {
+      std::unique_ptr<TListar> list;
+      if (!FSpareRowAtoms.empty()) {
+        list = std::move(FSpareRowAtoms.back());
+        FSpareRowAtoms.pop_back();
+      }
+      ReadAtomsInto(S, list);
+      FRowAtoms.push_back(std::move(list));
+    }
     FNRow = static_cast<uint16_t>(r);
   }
 }

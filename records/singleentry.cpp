@@ -150,6 +150,8 @@ void TSingleEntry::GetPackedData(int32_t N, float& XX, float& YY) const {
 }
 
 void TSingleEntry::EmptyArray() {
+  for (auto& atoms : FRowAtoms)
+    if (atoms) FSpareRowAtoms.push_back(std::move(atoms));
   FRowAtoms.clear();
   FRowPictures.clear();
   FRowMolecules.clear();

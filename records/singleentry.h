@@ -126,6 +126,10 @@ class TSingleEntry : public TObject {
   // bonds, IsConnection also its connections and formula.
   int32_t SaveToStream(TStream& Stream);
   int32_t LoadFromStream(TStream& Stream, bool IsOpen, bool IsConnection);
+  // The stored structure of this Structure value at the stream's position read into Mol, emptied
+  // first, as an opened read gives it; IsConnection also defines its connections, though not its
+  // formula. For a reader that keeps a molecule of its own; EReadError when the bytes end early.
+  void ReadStructureInto(TStream& Stream, TSimpleMolecule& Mol, bool IsConnection) const;
 
   // Arrays of numbers and packed points. Number lists are 1-based and owned by the caller; the
   // operations re-dimension and fill them.
@@ -335,6 +339,9 @@ class TSingleEntry : public TObject {
     bool Valid = false;
     double Value = 0;
   } FMaxValueRead;
+  // Atom lists of rows emptied, taken again by the next rows read: reading record after record
+  // into one value then makes no list of its own for each row.
+  std::vector<std::unique_ptr<TListar>> FSpareRowAtoms;
 
   void PrepareStructureKeys(TSimpleMolecule& Mol) const;
   AnsiString ReactionText() const;

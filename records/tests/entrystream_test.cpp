@@ -1,6 +1,6 @@
 // Stored values beyond the fixtures: long texts, undefined lengths, pictures through their codecs,
-// the older generations of structures and strings, external streams and the auto-increment
-// maximum that reading keeps.
+// the older generations of structures and strings, external streams, the auto-increment maximum
+// that reading keeps, and rows and structures read again into what an earlier read filled.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -209,6 +209,77 @@ TEST(EntryStream, ALargestValueSetBetweenReadsIsTheOneCompared) {
   integer->FMaxValue = "19";
   ReadFrom(*integer, Hex("14 00 00 00"));
   EXPECT_EQ(integer->FMaxValue, "20");
+}
+
+// The atom lists a read takes over from the rows it empties must not carry one record's atoms into
+// the next.
+TEST(EntryStream, RowsReadAgainCarryOnlyTheirOwnAtoms) {
+  const auto written = [](const std::vector<std::vector<uint16_t>>& Rows) {
+    auto entry = MakeEntry(ftv::Real, 1, false, true);
+    for (const std::vector<uint16_t>& atoms : Rows) {
+      entry->AddEmptyRow();
+      entry->SetPropValue(entry->FNRow, 1, "", 0.5f * static_cast<float>(entry->FNRow));
+      TListar list(static_cast<uint32_t>(atoms.size()));
+      for (size_t i = 0; i < atoms.size(); ++i) list.PutData(static_cast<uint32_t>(i + 1), atoms[i]);
+      entry->SetAssignment(entry->FNRow, &list);
+    }
+    return Written(*entry);
+  };
+  const std::vector<std::vector<std::vector<uint16_t>>> records = {
+      {{1}, {2, 3}, {4}}, {{5, 6}}, {}, {{7}, {8}, {9, 10, 11}, {12}}};
+  auto back = MakeEntry(ftv::Real, 1, false, true);
+  for (const auto& rows : records) {
+    const std::string bytes = written(rows);
+    ASSERT_EQ(ReadFrom(*back, bytes), static_cast<int32_t>(bytes.size()));
+    ASSERT_EQ(back->FNRow, rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const TRowAssignment atoms = back->ReturnAssignment(static_cast<int32_t>(r + 1));
+      ASSERT_TRUE(atoms);
+      std::vector<uint16_t> got;
+      for (uint32_t i = 1; i <= atoms->MaxIndex(); ++i) got.push_back(atoms->GetData(i));
+      EXPECT_EQ(got, rows[r]) << "row " << r + 1;
+    }
+    EXPECT_EQ(ToHex(Written(*back)), ToHex(bytes));
+  }
+}
+
+// Read into a molecule of the caller's that held another structure, a stored structure is the one
+// an opened read gives, connected, and an empty one empties it.
+TEST(EntryStream, AStructureReadIntoAMoleculeOfItsOwnIsTheOpenedRead) {
+  auto entry = MakeEntry(ftv::Structure);
+  entry->FMolecule->MoleculeCopy(Ethanol().get());
+  const std::string ethanol = Written(*entry);
+  entry->FMolecule->MoleculeZero();
+  const std::string empty = Written(*entry);
+  auto opened = MakeEntry(ftv::Structure);
+  ASSERT_EQ(ReadFrom(*opened, ethanol), static_cast<int32_t>(ethanol.size()));
+
+  TDrawMolecule target;
+  target.MoleculeCopy(Benzene().get());
+  target.SetMoleculeName("benzene");
+  const auto readInto = [&](const std::string& Bytes) {
+    TMemoryStream stream;
+    stream.Write(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+    stream.SetPosition(0);
+    entry->ReadStructureInto(stream, target, true);
+    return stream.Position();
+  };
+  ASSERT_EQ(readInto(ethanol), static_cast<int64_t>(ethanol.size()));
+  EXPECT_EQ(target.MoleculeName(), "");
+  ASSERT_EQ(target.FAtom->NAtoms(), 3u);
+  for (uint32_t a = 1; a <= 3; ++a) {
+    EXPECT_EQ(target.FAtom->NA(a), opened->FMolecule->FAtom->NA(a)) << a;
+    EXPECT_EQ(target.FAtom->NB(a), opened->FMolecule->FAtom->NB(a)) << a;
+  }
+  auto again = MakeEntry(ftv::Structure);
+  again->FMolecule->MoleculeCopy(&target);
+  EXPECT_EQ(ToHex(Written(*again)), ToHex(ethanol));
+
+  ASSERT_EQ(readInto(empty), static_cast<int64_t>(empty.size()));
+  EXPECT_EQ(target.FAtom->NAtoms(), 0u);
+  EXPECT_EQ(target.FBond->NBonds(), 0u);
+  // Bytes that end inside the atoms are no structure.
+  EXPECT_THROW(readInto(ethanol.substr(0, ethanol.size() - 5)), EReadError);
 }
 
 }  // namespace

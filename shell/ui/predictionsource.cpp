@@ -1,6 +1,7 @@
 #include "shell/ui/predictionsource.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "core/undef.h"
@@ -62,24 +63,55 @@ TPredictionRecordSource::~TPredictionRecordSource() {
   if (FileOpen()) FileClose(FFile);
 }
 
+bool TPredictionRecordSource::ReadFromBlock(int32_t EN, TSimpleMolecule& SMol, bool& Read) {
+  const TSingleEntry* structure = FContent->GetEntryContent(0);
+  if (!structure || structure->FFieldType != ftv::Structure || structure->IsArrayValue()) return false;
+  int32_t size = 0;
+  const uint8_t* bytes = FReadAhead.Bytes(FMC, FFile, EN, FELast, 0, size);
+  if (!bytes) return false;
+  // Closed, the structure gives only its head here: its atoms go once, straight into SMol.
+  const int32_t decoded = FContent->LoadFromMemoryAt(bytes, size, false, false, 0, &FSpans);
+  if (decoded == reShortIO) return false;
+  ++FMC.FRecordReads;
+  Read = decoded > 0;
+  if (!Read) return true;
+  TMyMemoryStream stream;
+  stream.IncludePointer(const_cast<uint8_t*>(bytes) + 4 + FSpans[0].Start, FSpans[0].Length);
+  try {
+    // The builder works out the formula itself.
+    structure->ReadStructureInto(stream, SMol, true);
+  } catch (const std::exception&) {
+    Read = false;
+  }
+  stream.IncludePointer(nullptr, 0);
+  return true;
+}
+
 int32_t TPredictionRecordSource::NextPredictionStructure(TSimpleMolecule& SMol,
                                                          std::vector<TAtomPropertyEntry>& StrProp,
                                                          int32_t& NProp, int32_t ACount) {
   --FRemain;
   ++FCount;
   NProp = 0;
-  const bool inside = FCount >= 1 && FCount <= static_cast<int32_t>(FRecords.size());
-  // The engine's own record buffer is left to the window that shows it.
-  if (!inside || !FReadAhead.Read(FMC, *FContent, FFile, FRecords[static_cast<size_t>(FCount - 1)], FELast,
-                                  true, 0, true)) {
+  if (FCount < 1 || FCount > static_cast<int32_t>(FRecords.size())) {
     SMol.MoleculeZero();
     return FRemain;
   }
-  const TSingleEntry* structure = FContent->GetEntryContent(0);
-  if (structure && structure->FMolecule)
-    SMol.MoleculeCopy(structure->FMolecule.get());
-  else
+  const int32_t record = FRecords[static_cast<size_t>(FCount - 1)];
+  bool read = false;
+  // The engine's own record buffer is left to the window that shows it.
+  if (!ReadFromBlock(record, SMol, read)) {
+    read = FReadAhead.Read(FMC, *FContent, FFile, record, FELast, true, 0, true);
+    const TSingleEntry* structure = read ? FContent->GetEntryContent(0) : nullptr;
+    if (structure && structure->FMolecule)
+      SMol.MoleculeCopy(structure->FMolecule.get());
+    else
+      SMol.MoleculeZero();
+  }
+  if (!read) {
     SMol.MoleculeZero();
+    return FRemain;
+  }
   if (FFieldSphereNumber < 0) return FRemain;
   if (const TSingleEntry* value = FContent->GetEntryContent(static_cast<uint32_t>(FFieldSphereNumber)))
     AddAtomProperties(*value, SMol.FAtom->NAtoms(), ACount, StrProp, NProp);

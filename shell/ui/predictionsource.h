@@ -9,9 +9,9 @@
 #include "analysis/spheres.h"
 #include "engine/readahead.h"
 #include "platform/graphics/geometry.h"
+#include "records/fullentrycontent.h"
 
 class TDBManager;
-class TFullEntryContent;
 class TSimpleMolecule;
 class TSingleEntry;
 
@@ -33,9 +33,16 @@ class TPredictionRecordSource {
   bool FileOpen() const { return FELast >= 0 && FFile >= 0; }
 
  private:
+  // Record EN from the read-ahead's block: its values decoded with the structure closed, the
+  // structure decoded once, straight into SMol. False, nothing decoded, when the block does not
+  // hold the record whole or the first field is no single structure; else Read tells whether the
+  // record was read.
+  bool ReadFromBlock(int32_t EN, TSimpleMolecule& SMol, bool& Read);
+
   TDBManager& FMC;
   std::vector<int32_t> FRecords;
   std::unique_ptr<TFullEntryContent> FContent;
+  std::vector<TFullEntryContent::TValueSpan> FSpans;  // where the last block-read record's values lie
   // Records in ascending order are read a block of neighbours at a time.
   TQuickReadAhead FReadAhead;
   int FFile = -1;
