@@ -15,10 +15,11 @@ namespace {
 
 // The members' positions by dispatch identifier (those of one identifier in interface order),
 // worked out once per interface: a client calling a member a million times does not walk the
-// table each time.
+// table each time. Never destroyed: a client ending with the program calls members from its own
+// exit handlers.
 const std::vector<std::pair<TDispID, int>>& PositionsOf(const TAutoTypeInfo& Interface) {
-  static std::mutex guard;
-  static std::map<const TAutoTypeInfo*, std::vector<std::pair<TDispID, int>>> tables;
+  static std::mutex& guard = *new std::mutex;
+  static auto& tables = *new std::map<const TAutoTypeInfo*, std::vector<std::pair<TDispID, int>>>;
   const std::lock_guard lock(guard);
   auto [table, made] = tables.try_emplace(&Interface);
   if (made) {
