@@ -11,6 +11,7 @@
 #include "core/int32list.h"
 #include "core/undef.h"
 #include "engine/enginestrings.h"
+#include "engine/storedstructurehead.h"
 #include "molecule/molrecord.h"
 #include "molecule/simplemolecule.h"
 #include "platform/rtl/filehandles.h"
@@ -202,15 +203,6 @@ bool TRecordWalk::RunStored(const std::vector<int32_t>& Records, const TTakeStor
       Use);
 }
 
-namespace {
-
-// Little-endian words of the stored record.
-uint16_t Word16(const uint8_t* P) {
-  return static_cast<uint16_t>(P[0] | P[1] << 8);
-}
-
-}  // namespace
-
 bool StructureViewOfBytes(const TFullEntryContent& Layout, const uint8_t* Record, int32_t Size,
                           TVirtArray& Scratch, TStructureView& View) {
   const TSingleEntry* field = Layout.Count() > 0 ? Layout.GetEntryContent(0) : nullptr;
@@ -220,22 +212,11 @@ bool StructureViewOfBytes(const TFullEntryContent& Layout, const uint8_t* Record
   int32_t length = -1;
   std::memcpy(&length, Record, 4);
   if (length != Size - 4 || length > MaxRecordLength) return false;
-  const uint8_t* p = Record + 4;
-  const uint8_t* const end = Record + Size;
   View = {};
-  const int version = Word16(p) & ~QueryMark;
-  p += 2;
-  if (version == 0) return true;
-  if (version < dvInChIKey) return false;
-  // The InChIKey, the weight and five screen words, the fragment keys, then the fragment codes.
-  const uint8_t* key = p;
-  p += InChIKeyLength + 4 + 5 * 4;
-  if (end - p < 2) return false;
-  p += 2 + size_t{Word16(p)} * InChIKeyLength;
-  if (end - p < 2) return false;
-  const uint16_t codes = Word16(p);
-  p += 2;
-  if (end - p < int64_t{codes} * FragmentCodeSize) return false;
+  TStoredStructureHead head;
+  if (!ReadStoredStructureHead(Record + 4, Record + Size, head)) return false;
+  if (head.Version() == 0) return true;
+  const uint8_t* key = head.Key;
   float weight = 0;
   std::memcpy(&weight, key + InChIKeyLength, 4);
   if (key[0] != 0) {
@@ -243,9 +224,9 @@ bool StructureViewOfBytes(const TFullEntryContent& Layout, const uint8_t* Record
     std::memcpy(View.KeyStart.data(), key, View.KeyStart.size());
   }
   std::memcpy(View.Key.data() + 8, &weight, 4);
-  if (codes > 0) {
-    Scratch.ReDim(codes);
-    std::memcpy(Scratch.Memory(), p, Scratch.MemSize());
+  if (head.Codes > 0) {
+    Scratch.ReDim(head.Codes);
+    std::memcpy(Scratch.Memory(), head.CodeBytes, Scratch.MemSize());
     View.Codes = &Scratch;
   }
   return true;

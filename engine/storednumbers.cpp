@@ -5,6 +5,7 @@
 
 #include "core/protectedvalue.h"
 #include "core/undef.h"
+#include "engine/storedstructurehead.h"
 #include "molecule/molrecord.h"
 #include "molecule/simplemolecule.h"
 #include "records/fullentrycontent.h"
@@ -72,6 +73,12 @@ class TCursor {
     return true;
   }
   bool AtEnd() const { return FAt == FEnd; }
+  // Passes over the head of a stored structure, given in Head.
+  bool PassStructureHead(TStoredStructureHead& Head) {
+    if (!ReadStoredStructureHead(FAt, FEnd, Head)) return false;
+    FAt = Head.After;
+    return true;
+  }
 
  private:
   const uint8_t* FAt;
@@ -80,16 +87,10 @@ class TCursor {
 
 // A molecule in the current record form (TMoleculeRecordIO::ReadCurrent); an older one fails.
 bool SkipMolecule(TCursor& C) {
-  uint16_t word = 0, n = 0;
-  if (!C.Take(word)) return false;
-  const int version = word & 0x7FFF;
-  if (version == 0) return true;
-  if (version < dvInChIKey) return false;
-  const bool query = (word & QueryMark) != 0;
-  // The InChIKey, the weight and five screen words; the fragment keys; the fragment codes.
-  if (!C.Skip(InChIKeyLength + 4 + 5 * 4) || !C.Take(n) || !C.Skip(uint64_t{n} * InChIKeyLength) || !C.Take(n) ||
-      !C.Skip(uint64_t{n} * FragmentCodeSize))
-    return false;
+  TStoredStructureHead stored;
+  if (!C.PassStructureHead(stored)) return false;
+  if (stored.Version() == 0) return true;
+  const bool query = (stored.Word & QueryMark) != 0;
   uint16_t atoms = 0, bonds = 0;
   uint8_t head[4];
   if (!C.Take(atoms) || !C.Take(bonds) || !C.Take(head)) return false;
