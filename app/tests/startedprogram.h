@@ -28,6 +28,8 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/threads.h"
+#include "plugins/plugincache.h"
+#include "plugins/servicecontrol.h"
 #include "recordsets/ui/querystring.h"
 #include "schema/viewform.h"
 #include "search/ui/sbuild.h"
@@ -52,6 +54,10 @@ class StartedProgramTest : public testing::Test {
     delete MainZarnForm;
     delete FormDisplayStructure;
     gui_test::ProcessEvents();
+    // The start-up found the plug-ins of this test's files folder; the next test's start finds
+    // its own (a service left known by its file name would stand for another test's copy).
+    FreeServiceControls();
+    ClearPluginRegistries();
   }
   // The whole screen, when a screenshot folder is given and the platform can grab it (run under a
   // virtual X server with the xcb platform to see the real windows).
