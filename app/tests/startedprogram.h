@@ -24,6 +24,7 @@
 #include "forms/ui/datacontrol.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/modal.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
@@ -58,6 +59,8 @@ class StartedProgramTest : public testing::Test {
     // its own (a service left known by its file name would stand for another test's copy).
     FreeServiceControls();
     ClearPluginRegistries();
+    // An answer a test scripted for a dialog that never showed is not the next test's.
+    ClearModalHooks();
   }
   // The whole screen, when a screenshot folder is given and the platform can grab it (run under a
   // virtual X server with the xcb platform to see the real windows).
