@@ -9,9 +9,9 @@
 #include "molecule/simplemolecule.h"
 
 struct TStoredStructureHead {
-  uint16_t Word = 0;              // the version word, the query mark in its top bit
-  const uint8_t* Key = nullptr;   // the InChIKey, then the weight and five screen words
-  uint16_t Codes = 0;             // the fragment codes' count
+  uint16_t Word = 0;             // the version word, the query mark in its top bit
+  const uint8_t* Key = nullptr;  // the InChIKey, then the weight and five screen words
+  uint16_t Codes = 0;            // the fragment codes' count
   const uint8_t* CodeBytes = nullptr;
   const uint8_t* After = nullptr;  // the first byte after the fragment codes
   int Version() const { return Word & ~QueryMark; }
