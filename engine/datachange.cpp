@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -110,8 +111,13 @@ void TDataFileChange::WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Of
   // edit that changes a name in a record of a large structure stays small.
   size_t first = 0, end = Bytes.size();
   if (end == OldBytes.size()) {
+    // Compared a block at a time first: the change is mostly a few bytes far into the part.
+    constexpr size_t kBlock = 64;
+    while (first + kBlock <= end && std::memcmp(&Bytes[first], &OldBytes[first], kBlock) == 0) first += kBlock;
     while (first < end && Bytes[first] == OldBytes[first]) ++first;
     if (first == end) return;
+    while (end >= first + kBlock && std::memcmp(&Bytes[end - kBlock], &OldBytes[end - kBlock], kBlock) == 0)
+      end -= kBlock;
     while (end > first && Bytes[end - 1] == OldBytes[end - 1]) --end;
   }
   FWrites.push_back({Table, FileNumber, Offset + static_cast<int64_t>(first),

@@ -633,8 +633,11 @@ class TDBManager : public TObject {
   // LoadFromShareFileAt does, keeping its bytes and value spans in FReadRecord when they read whole.
   int32_t ReadKept(int Handle, int64_t Start, int32_t Size, int32_t TableIndex);
   // An edit of record k of data file n (physical EN) joins the batch: its parts (with their length
-  // words) wait, the index and key store take its values. False when an old part would not read.
-  bool WaitInEditBatch(int32_t EN, int32_t n, int32_t k, const std::array<std::string, MaxTables>& Parts);
+  // words) wait, the index and key store take its values. Stored: the parts on the disk as the
+  // edit read them, each taken when it has the stored part's size; the others are read here. False
+  // when an old part would not read.
+  bool WaitInEditBatch(int32_t EN, int32_t n, int32_t k, std::array<std::string, MaxTables> Parts,
+                       std::array<std::string, MaxTables>& Stored);
   // Writes the batch's waiting edits as one change; true when there were none.
   bool WriteEditBatch();
   void UpgradeOldStructure(int32_t n, int32_t MainStart);

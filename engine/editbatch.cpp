@@ -68,10 +68,14 @@ int64_t TEditBatch::ResizedBytes() const {
 }
 
 std::vector<std::pair<TEditBatch::TKey, TEditBatch::TWrite>> TEditBatch::Take() {
+  // Put in order by their keys alone, then moved once.
+  std::vector<std::pair<TKey, TWrite*>> order;
+  order.reserve(FWrites.size());
+  for (auto& [key, write] : FWrites) order.emplace_back(key, &write);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::pair<TKey, TWrite>> writes;
-  writes.reserve(FWrites.size());
-  for (auto& [key, write] : FWrites) writes.emplace_back(key, std::move(write));
-  std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  writes.reserve(order.size());
+  for (const auto& [key, write] : order) writes.emplace_back(key, std::move(*write));
   FWrites.clear();
   FRecords.clear();
   FResized.clear();
@@ -89,8 +93,8 @@ bool TDBManager::EndEditBatch() {
   return written;
 }
 
-bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k,
-                                 const std::array<std::string, MaxTables>& Parts) {
+bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k, std::array<std::string, MaxTables> Parts,
+                                 std::array<std::string, MaxTables>& Stored) {
   // Every old part is read before any waits, so that a failed read leaves the batch as it was.
   std::array<std::string, MaxTables> old;
   std::array<int64_t, MaxTables> offsets{};
@@ -105,13 +109,17 @@ bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k,
     resized = resized || size != static_cast<int64_t>(Parts[i].size());
     fileBytes += list.Data(list.MaxIndex());
     if (FEditBatch->Waiting(t, n, offsets[i]) != nullptr) continue;  // its old bytes are kept
+    if (static_cast<int64_t>(Stored[i].size()) == size) {
+      old[i] = std::move(Stored[i]);
+      continue;
+    }
     const int handle = FEditBatch->Handle(*this, t, n);
     old[i].resize(static_cast<size_t>(size));
     if (handle < 0 || FileReadAt(handle, offsets[i], old[i].data(), size) != size) return false;
   }
   for (int32_t t = 0; t < MaxTables; ++t) {
     const auto i = static_cast<size_t>(t);
-    if (FFileList[t]) FEditBatch->Put(t, n, k, offsets[i], Parts[i], std::move(old[i]));
+    if (FFileList[t]) FEditBatch->Put(t, n, k, offsets[i], std::move(Parts[i]), std::move(old[i]));
   }
   if (resized) FEditBatch->Resize(n, fileBytes);
   if (FIM) FIM->EditEntry(EN, FOneEntry.get(), true);
@@ -122,14 +130,11 @@ bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k,
 bool TDBManager::WriteEditBatch() {
   if (!FEditBatch || FEditBatch->Empty()) return true;
   std::vector<std::pair<TEditBatch::TKey, TEditBatch::TWrite>> writes = FEditBatch->Take();
-  std::set<std::pair<int32_t, int32_t>> records;  // (file number, record)
   // The data files (table, number) that a part of another size changes: each is copied once with
   // every waiting part of it; the parts of the others are written in place.
   std::set<std::pair<int32_t, int32_t>> copied;
-  for (const auto& [key, write] : writes) {
-    records.emplace(std::get<1>(key), write.Record);
+  for (const auto& [key, write] : writes)
     if (write.New.size() != write.Old.size()) copied.emplace(std::get<0>(key), std::get<1>(key));
-  }
   TDataFileChange change(*this, 0);
   change.SyncWrites();
   std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> addresses;  // of the copies
@@ -168,6 +173,8 @@ bool TDBManager::WriteEditBatch() {
   }
   if (FChangeUnfinished) return false;
   // Every data file is as before the batch: the key store and the index follow the files again.
+  std::set<std::pair<int32_t, int32_t>> records;  // (file number, record)
+  for (const auto& [key, write] : writes) records.emplace(std::get<1>(key), write.Record);
   for (const auto& [n, k] : records) {
     int32_t EN = k;
     for (int32_t i = 0; i < n; ++i) EN += FileEntryCount(i);

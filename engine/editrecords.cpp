@@ -62,8 +62,9 @@ bool TDBManager::EditEntry(int32_t EN) {
     if (!keeps && !FEditBatch->Resizes(n) && copies > 0 &&
         FEditBatch->FreeSpace(*this, n) < needed + std::llround(1.1 * static_cast<double>(copies))) {
       if (!WriteEditBatch() || FEditBatch->FreeSpace(*this, n) < needed) return false;
+      for (std::string& stored : parts.Stored) stored.clear();  // the files changed since
     }
-    return WaitInEditBatch(EN, n, k, waiting);
+    return WaitInEditBatch(EN, n, k, std::move(waiting), parts.Stored);
   }
   TDataFileChange change(*this, n);
   std::vector<std::pair<int32_t, int32_t>> moves;  // (table, size change) of the replaced files

@@ -24,30 +24,43 @@ std::string ValueBytes(TSingleEntry& Value) {
   return {static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())};
 }
 
+// The bytes of Span in Values (a part's values, from the first value's byte on).
+std::string_view SpanOf(std::string_view Values, const TFullEntryContent::TValueSpan& Span) {
+  return Values.substr(static_cast<size_t>(Span.Start), static_cast<size_t>(Span.Length));
+}
+
 // The bytes of Span in Record, a stored record with its length word.
-std::string SpanBytes(const std::string& Record, const TFullEntryContent::TValueSpan& Span) {
-  return Record.substr(4 + static_cast<size_t>(Span.Start), static_cast<size_t>(Span.Length));
+std::string_view SpanBytes(std::string_view Record, const TFullEntryContent::TValueSpan& Span) {
+  return SpanOf(Record.substr(4), Span);
 }
 
 // The formula and weight are the structure's: kept with it.
-void KeepDerived(std::map<size_t, std::string>& Kept, int32_t t, const std::string& Record,
+void KeepDerived(std::map<size_t, std::string>& Kept, int32_t t, std::string_view Record,
                  const std::vector<TFullEntryContent::TValueSpan>& Spans) {
   if (t != 0 || !Kept.contains(0)) return;
   for (size_t i = 1; i <= 2 && i < Spans.size(); ++i) Kept[i] = SpanBytes(Record, Spans[i]);
 }
+
+// What the buffer wrote for table t: its values' bytes, and where each value lies in them.
+struct TWrittenPart {
+  std::string_view Values;
+  const std::vector<TFullEntryContent::TValueSpan>& Spans;
+  std::string_view Of(size_t i) const { return SpanOf(Values, Spans[i]); }
+};
 
 // The kept values of a stored record that the last full read put into the buffer (its bytes and
 // spans as that read kept them): a value the buffer writes as stored is no question; each other one
 // is decoded alone from its stored bytes, and kept when those do not come out of it again while the
 // buffer writes what they do give (the value as read). The values of a record are read one after
 // another, each from its own bytes, so this keeps what decoding the whole record anew keeps.
-std::map<size_t, std::string> KeptOfRead(TDBManager& DB, int32_t t, const std::string& Record,
-                                         const std::vector<TFullEntryContent::TValueSpan>& Spans) {
+std::map<size_t, std::string> KeptOfRead(TDBManager& DB, int32_t t, std::string_view Record,
+                                         const std::vector<TFullEntryContent::TValueSpan>& Spans,
+                                         const TWrittenPart& Written) {
   std::map<size_t, std::string> kept;
   for (size_t i = 0; i < Spans.size(); ++i) {
     TSingleEntry* buffer = DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(i));
     if (buffer == nullptr || buffer->FTableIndex != t) continue;
-    const std::string now = ValueBytes(*buffer), before = SpanBytes(Record, Spans[i]);
+    const std::string_view now = Written.Of(i), before = SpanBytes(Record, Spans[i]);
     if (now == before) continue;
     // The value as a record content of the field list reads it (without older generations' forms).
     TSingleBase* field = DB.FDBContent->GetItem(static_cast<int32_t>(i));
@@ -70,32 +83,39 @@ std::map<size_t, std::string> KeptOfRead(TDBManager& DB, int32_t t, const std::s
 }
 
 // The stored bytes, by value position, of the values of record k of data file n of table t that
-// are to be kept (see Serialise).
-std::map<size_t, std::string> KeptValues(TDBManager& DB, int32_t t, int32_t n, int32_t k) {
+// are to be kept (see Serialise). Record gets the stored record as read (its length word first),
+// empty when it could not be read.
+std::map<size_t, std::string> KeptValues(TDBManager& DB, int32_t t, int32_t n, int32_t k,
+                                         const TWrittenPart& Written, std::string& Record) {
   std::map<size_t, std::string> kept;
+  Record.clear();
   const TLongListar* list = DB.FFileList[t]->Items(n);
   if (list == nullptr || static_cast<int32_t>(list->MaxIndex()) <= k) return kept;
   const auto at = static_cast<uint32_t>(k);
   const int32_t size = list->Data(at + 1) - list->Data(at);
-  std::string record(static_cast<size_t>(std::max(size, 0)), '\0');
   const int handle = DB.ReadHandle(t, n);
-  if (handle < 0 || size < 4 || FileReadAt(handle, list->Data(at), record.data(), size) != size) return kept;
+  if (handle < 0 || size < 4) return kept;
+  Record.resize(static_cast<size_t>(size));
+  if (FileReadAt(handle, list->Data(at), Record.data(), size) != size) {
+    Record.clear();
+    return kept;
+  }
   const TDBManager::TReadRecord& last = DB.FReadRecord;
   const auto table = static_cast<size_t>(t);
-  if (last.File == n && last.Record == k && last.Bytes[table] == record &&
+  if (last.File == n && last.Record == k && last.Bytes[table] == Record &&
       last.Spans[table].size() == static_cast<size_t>(DB.FOneEntry->Count()))
-    return KeptOfRead(DB, t, record, last.Spans[table]);
+    return KeptOfRead(DB, t, Record, last.Spans[table], Written);
   TFullEntryContent stored(DB.FDBContent.get(), DB.FAllList, 0, 0);
   std::map<size_t, TUnsoundValue> unsound;
-  if (!ReadStoredRecord(stored, record, t, unsound)) return kept;
+  if (!ReadStoredRecord(stored, Record, t, unsound)) return kept;
   for (const auto& [i, value] : unsound) {
-    TSingleEntry* buffer = DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(i));
-    if (buffer != nullptr && ValueBytes(*buffer) == value.Written) kept[i] = value.Stored;
+    const TSingleEntry* buffer = DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(i));
+    if (buffer != nullptr && Written.Of(i) == value.Written) kept[i] = value.Stored;
   }
   if (t == 0 && kept.contains(0)) {
     std::vector<TFullEntryContent::TValueSpan> spans;
-    stored.LoadFromMemoryAt(reinterpret_cast<const uint8_t*>(record.data()), size, false, false, t, &spans);
-    KeepDerived(kept, t, record, spans);
+    stored.LoadFromMemoryAt(reinterpret_cast<const uint8_t*>(Record.data()), size, false, false, t, &spans);
+    KeepDerived(kept, t, Record, spans);
   }
   return kept;
 }
@@ -105,29 +125,37 @@ std::map<size_t, std::string> KeptValues(TDBManager& DB, int32_t t, int32_t n, i
 bool TRecordParts::Serialise(TDBManager& DB, int32_t Record) {
   int32_t n = -1, k = 0;
   if (Record > 0) DB.GetSO(Record, n, k);
+  std::vector<TFullEntryContent::TValueSpan> spans;
   for (int32_t t = 0; t < MaxTables; ++t) {
+    const auto table = static_cast<size_t>(t);
+    Stored[table].clear();
     if (!DB.FFileList[t]) continue;
-    TMemoryStream& stream = Part[static_cast<size_t>(t)];
+    TMemoryStream& stream = Part[table];
     stream.SetCapacity(PartCapacity);
     int32_t length = 0;
     stream.WriteBuffer(&length, 4);
-    length = DB.FOneEntry->SaveToStream(stream, t);
+    length = DB.FOneEntry->SaveToStream(stream, t, n >= 0 ? &spans : nullptr);
     if (length < 0) return false;
-    const std::map<size_t, std::string> kept =
-        n >= 0 ? KeptValues(DB, t, n, k) : std::map<size_t, std::string>{};
-    if (!kept.empty()) {
-      // The part again, value by value, the kept ones as they are stored (the formula and weight
-      // are already refreshed from the structure by the write above).
-      stream.SetSize(4);
-      stream.SetPosition(4);
-      length = 0;
-      for (int32_t i = 0; i < DB.FOneEntry->Count(); ++i) {
-        TSingleEntry* value = DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(i));
-        if (value == nullptr || value->FTableIndex != t) continue;
-        const auto found = kept.find(static_cast<size_t>(i));
-        const std::string bytes = found != kept.end() ? found->second : ValueBytes(*value);
-        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-        length += static_cast<int32_t>(bytes.size());
+    if (n >= 0) {
+      const TWrittenPart written{
+          std::string_view(static_cast<const char*>(stream.Memory()) + 4, static_cast<size_t>(length)), spans};
+      const std::map<size_t, std::string> kept = KeptValues(DB, t, n, k, written, Stored[table]);
+      if (!kept.empty()) {
+        // The part again, value by value, the kept ones as they are stored (the formula and weight
+        // are already refreshed from the structure by the write above).
+        const std::string values(written.Values);
+        const TWrittenPart before{values, spans};
+        stream.SetSize(4);
+        stream.SetPosition(4);
+        length = 0;
+        for (int32_t i = 0; i < DB.FOneEntry->Count(); ++i) {
+          const TSingleEntry* value = DB.FOneEntry->GetEntryContent(static_cast<uint32_t>(i));
+          if (value == nullptr || value->FTableIndex != t) continue;
+          const auto found = kept.find(static_cast<size_t>(i));
+          const std::string_view bytes = found != kept.end() ? found->second : before.Of(static_cast<size_t>(i));
+          stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+          length += static_cast<int32_t>(bytes.size());
+        }
       }
     }
     std::memcpy(stream.Memory(), &length, 4);

@@ -14,6 +14,9 @@
 
 struct TRecordParts {
   std::array<TMemoryStream, MaxTables> Part;  // empty for a table that does not exist
+  // For an edit: each table's stored part as Serialise read it (its length word first), the bytes
+  // that the new part replaces; empty when it was not read.
+  std::array<std::string, MaxTables> Stored;
   // Serialises the part of every existing table; false when one cannot be serialised. For an edit
   // of Record (from 1), a value that did not read back soundly from its stored bytes (they do not
   // come out of it again) and that the buffer still holds as it was read is written back as it is

@@ -125,17 +125,20 @@ void TFullEntryContent::RefreshDerived() {
   FEntries[2]->FR[0] = hasMolecule ? mol->MolWeight() : 0.0f;
 }
 
-int32_t TFullEntryContent::SaveToStream(TStream& Stream, int32_t TableIndex) {
+int32_t TFullEntryContent::SaveToStream(TStream& Stream, int32_t TableIndex, std::vector<TValueSpan>* Spans) {
   if (TableIndex == 0 || TableIndex == -1) RefreshDerived();
+  if (Spans) Spans->assign(FEntries.size(), TValueSpan{});
   const int64_t start = Stream.Position();
   int32_t sum = 0;
-  for (const auto& E : FEntries) {
-    if (!TakesPart(*E, TableIndex)) continue;
-    const int32_t n = E->SaveToStream(Stream);
+  for (size_t i = 0; i < FEntries.size(); ++i) {
+    TSingleEntry& E = *FEntries[i];
+    if (!TakesPart(E, TableIndex)) continue;
+    const int32_t n = E.SaveToStream(Stream);
     if (n < 0) {
       Stream.Seek(start, soBeginning);
       return -1;
     }
+    if (Spans) (*Spans)[i] = {sum, n};
     sum += n;
   }
   return sum;

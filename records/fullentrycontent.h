@@ -69,15 +69,15 @@ class TFullEntryContent : public TObject {
   TSingleEntry* ContentFromBase(const TSingleBase* Base) const;
   TSingleEntry* ContentFromID(int32_t BaseID) const;
 
-  // The values of table TableIndex (-1: every value): bytes written or read, -1 on failure. Writing
-  // tables 0 and -1 first refreshes the formula and weight from the structure. A failed write
-  // leaves the stream where it began.
-  int32_t SaveToStream(TStream& Stream, int32_t TableIndex);
-  // Spans (when given) gets one item per value: for those read, where its bytes lie from the
-  // stream's first position on.
+  // Spans (when given) gets one item per value: for those read or written, where its bytes lie from
+  // the stream's first position on.
   struct TValueSpan {
     int32_t Start = 0, Length = 0;
   };
+  // The values of table TableIndex (-1: every value): bytes written or read, -1 on failure. Writing
+  // tables 0 and -1 first refreshes the formula and weight from the structure. A failed write
+  // leaves the stream where it began.
+  int32_t SaveToStream(TStream& Stream, int32_t TableIndex, std::vector<TValueSpan>* Spans = nullptr);
   int32_t LoadFromStream(TStream& Stream, bool IsOpen, bool IsConnection, int32_t TableIndex,
                          std::vector<TValueSpan>* Spans = nullptr);
 
