@@ -211,7 +211,7 @@ TEST(TotalEntries, FollowsEveryChangeOfTheArrays) {
     std::function<void()> change;
     int32_t total;
   };
-  const TLongListar two = *AddressesOf(2);
+  const std::unique_ptr<TLongListar> two = AddressesOf(2);
   const Step steps[] = {
       {"Empty", [] {}, 0},
       {"AddFileOf3", [&] { lists.Add(AddressesOf(3)); }, 3},
@@ -219,7 +219,7 @@ TEST(TotalEntries, FollowsEveryChangeOfTheArrays) {
       {"AddFileOf4", [&] { lists.Add(AddressesOf(4)); }, 7},
       {"AppendToFile0", [&] { lists.AppendAddress(0, 40); }, 8},
       {"PutKeepsTheCount", [&] { lists.PutAddress(0, 2, 5); }, 8},
-      {"AssignTwoRecordsToFile2", [&] { lists.AssignAddresses(2, two); }, 6},
+      {"AssignTwoRecordsToFile2", [&] { lists.AssignAddresses(2, *two); }, 6},
       {"TakeFile0", [&] { lists.Take(0); }, 2},
       {"PutFile0Back", [&] { lists.Put(0, AddressesOf(5)); }, 7},
       {"ShrinkToOneFile", [&] { lists.Shrink(1); }, 5},

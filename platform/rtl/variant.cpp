@@ -1,5 +1,6 @@
 #include "platform/rtl/variant.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -10,9 +11,39 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variantbytes.h"
 
+namespace {
+
+// The bounds of an array's dimensions, those of up to two dimensions held in place: a client making
+// an array for every call of a member costs one allocation less.
+class TBounds {
+ public:
+  void assign(const TVarArrayBound* First, const TVarArrayBound* Last) {
+    FCount = static_cast<std::size_t>(Last - First);
+    FMore.clear();
+    if (FCount > FFew.size())
+      FMore.assign(First, Last);
+    else
+      std::copy(First, Last, FFew.begin());
+  }
+  std::size_t size() const { return FCount; }
+  TVarArrayBound* begin() { return FCount > FFew.size() ? FMore.data() : FFew.data(); }
+  const TVarArrayBound* begin() const { return FCount > FFew.size() ? FMore.data() : FFew.data(); }
+  TVarArrayBound& operator[](std::size_t i) { return begin()[i]; }
+  const TVarArrayBound& operator[](std::size_t i) const { return begin()[i]; }
+  TVarArrayBound& front() { return begin()[0]; }
+  TVarArrayBound& back() { return begin()[FCount - 1]; }
+
+ private:
+  std::array<TVarArrayBound, 2> FFew{};
+  std::vector<TVarArrayBound> FMore;
+  std::size_t FCount = 0;
+};
+
+}  // namespace
+
 struct Variant::TArray {
   TVarType ElementType;
-  std::vector<TVarArrayBound> Bounds;
+  TBounds Bounds;
   std::vector<std::uint8_t> Bytes;  // varByte
   std::vector<Variant> Items;       // varVariant
   int LockCount = 0;
