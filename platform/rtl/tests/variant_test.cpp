@@ -236,7 +236,7 @@ TEST(VariantArray, FiveDimensions) {
   EXPECT_EQ(VarArrayLowBound(cube, 5), -1);
   VarArrayPut(cube, Variant(5), {2, 1, 1, 1, 0});
   EXPECT_EQ(VarArrayGet(cube, {2, 1, 1, 1, 0}).AsInteger(), 5);
-  EXPECT_EQ(static_cast<std::uint8_t*>(VarArrayLock(cube))[15], 5);
+  EXPECT_EQ(static_cast<std::uint8_t*>(VarArrayLock(cube))[7], 5);  // the first dimension fastest
   VarArrayUnlock(cube);
 }
 
