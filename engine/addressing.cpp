@@ -10,10 +10,7 @@ AnsiString TDBManager::DataFileName(int32_t TableIndex, int32_t n) const {
 
 int32_t TDBManager::NTotalPhysical() const {
   const TAddressLists* main = FFileList[0].get();
-  if (main == nullptr) return 0;
-  int32_t total = 0;
-  for (int32_t n = 0, count = main->Count(); n < count; ++n) total += main->EntryCount(n);
-  return total;
+  return main == nullptr ? 0 : main->TotalEntries();
 }
 
 int32_t TDBManager::FileEntryCount(int32_t Index) const {

@@ -78,10 +78,9 @@ int32_t AppendRecordParts(TDBManager& DB, bool AtEnd, TRecordParts& Parts) {
   try {
     for (int32_t t = 0; t < MaxTables; ++t) {
       if (!DB.FFileList[t]) continue;
-      TLongListar& list = *DB.FFileList[t]->Items(n);
       const auto end =
           static_cast<int32_t>(ends[static_cast<size_t>(t)] + Parts.Part[static_cast<size_t>(t)].Size());
-      list.Append(&end, 1);
+      DB.FFileList[t]->AppendAddress(n, end);
     }
     int32_t result = 0;
     for (int32_t i = 0; i <= n; ++i) result += DB.FileEntryCount(i);

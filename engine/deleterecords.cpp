@@ -208,7 +208,7 @@ bool TDBManager::DeleteEntries(TInt32List& EntryNumbers) {
     }
     for (int32_t t = 0; t < MaxTables; ++t)
       // In place: a reader holding the array sees the new addresses.
-      if (arrays[static_cast<size_t>(t)]) FFileList[t]->Items(n)->Assign(*arrays[static_cast<size_t>(t)]);
+      if (arrays[static_cast<size_t>(t)]) FFileList[t]->AssignAddresses(n, *arrays[static_cast<size_t>(t)]);
     fTestDeleted = true;
     done = c + 1;
     if (progress) progress->SetNTotal(EntryNumbers.Count() - done);

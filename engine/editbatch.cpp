@@ -166,8 +166,8 @@ bool TDBManager::WriteEditBatch() {
   }
   if (ok && change.Commit()) {
     for (const auto& [file, list] : addresses) {
-      TLongListar& stored = *FFileList[file.first]->Items(file.second);
-      for (size_t i = 1; i < list.size(); ++i) stored.PutData(static_cast<uint32_t>(i), list[i]);
+      for (size_t i = 1; i < list.size(); ++i)
+        FFileList[file.first]->PutAddress(file.second, static_cast<uint32_t>(i), list[i]);
     }
     return true;
   }

@@ -103,9 +103,10 @@ bool TDBManager::EditEntry(int32_t EN) {
 
   // The later addresses of each replaced file move by the size change.
   for (const auto& [t, delta] : moves) {
-    TLongListar& list = *FFileList[t]->Items(n);
+    TAddressLists& lists = *FFileList[t];
+    const TLongListar& list = *lists.Items(n);
     for (uint32_t i = static_cast<uint32_t>(k) + 1; i <= list.MaxIndex(); ++i)
-      list.PutData(i, list.Data(i) + delta);
+      lists.PutAddress(n, i, list.Data(i) + delta);
   }
   if (FIM) FIM->EditEntry(EN, FOneEntry.get(), true);
   PutKeyOfBuffer(*this, EN, false);

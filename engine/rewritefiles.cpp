@@ -88,8 +88,7 @@ int32_t TRecordRewrite::RewriteFile(int32_t n, int32_t Base, size_t First, size_
   for (int32_t t = 0; t < MaxTables; ++t) {
     const std::vector<int32_t>& list = addresses[static_cast<size_t>(t)];
     if (list.empty()) continue;
-    TLongListar& stored = *FDB.FFileList[t]->Items(n);
-    for (size_t i = 1; i < list.size(); ++i) stored.PutData(static_cast<uint32_t>(i), list[i]);
+    for (size_t i = 1; i < list.size(); ++i) FDB.FFileList[t]->PutAddress(n, static_cast<uint32_t>(i), list[i]);
   }
   UpdateIndex(First, std::min(Last, FStop));
   return rwDone;

@@ -18,6 +18,10 @@ namespace {
 // table each time. Never destroyed: a client ending with the program calls members from its own
 // exit handlers.
 const std::vector<std::pair<TDispID, int>>& PositionsOf(const TAutoTypeInfo& Interface) {
+  // The interface called last on this thread is found without the lock.
+  thread_local const TAutoTypeInfo* lastInterface = nullptr;
+  thread_local const std::vector<std::pair<TDispID, int>>* lastTable = nullptr;
+  if (lastInterface == &Interface) return *lastTable;
   static std::mutex& guard = *new std::mutex;
   static auto& tables = *new std::map<const TAutoTypeInfo*, std::vector<std::pair<TDispID, int>>>;
   const std::lock_guard lock(guard);
@@ -27,6 +31,8 @@ const std::vector<std::pair<TDispID, int>>& PositionsOf(const TAutoTypeInfo& Int
       table->second.emplace_back(Interface.Members[i].DispID, static_cast<int>(i));
     std::sort(table->second.begin(), table->second.end());
   }
+  lastInterface = &Interface;
+  lastTable = &table->second;
   return table->second;
 }
 
@@ -78,6 +84,15 @@ bool InPlace(const TAutoParam& Param) {
   return Param.InOut && Param.Type == TAutoType::Variant;
 }
 
+// An argument the member can take as the client gave it: a variant passed by reference, or a value
+// argument already of its declared type.
+bool OfItsType(const Variant& Arg, const TAutoParam& Param) {
+  if (InPlace(Param)) return true;
+  if (Param.InOut) return false;
+  return (Param.Type == TAutoType::I4 && Arg.VType() == varInteger) ||
+         (Param.Type == TAutoType::Bool && Arg.VType() == varBoolean);
+}
+
 // A result or a written-back argument as the client gets it: texts as 16-bit strings. Taken by
 // value, so that an array handed back is moved, not copied.
 Variant ForClient(Variant Value, TAutoType Type) {
@@ -108,6 +123,11 @@ Variant InvokeAutoMember(const TAutoTypeInfo& Interface, TDispID DispID, std::ui
     if (Args.size() != member.Params.size())
       throw EOleSysError(AnsiString(member.Name) + ": invalid number of parameters (" + IntToStr(Args.size()) +
                          " given, " + IntToStr(member.Params.size()) + " expected)");
+    // A call whose arguments need no conversion, as most calls of a client running through records,
+    // passes the client's own arguments.
+    bool asGiven = true;
+    for (size_t i = 0; i < Args.size() && asGiven; ++i) asGiven = OfItsType(Args[i], member.Params[i]);
+    if (asGiven) return ForClient(Call(*index, Args), member.Result);
     std::vector<Variant> converted;
     converted.reserve(Args.size());
     // The variants taken in place go back to the client however the call ends, as the member left
@@ -123,8 +143,10 @@ Variant InvokeAutoMember(const TAutoTypeInfo& Interface, TDispID DispID, std::ui
     } giveBack{member, converted, Args};
     for (size_t i = 0; i < Args.size(); ++i) {
       try {
-        converted.push_back(InPlace(member.Params[i]) ? std::move(Args[i])
-                                                      : Converted(Args[i], member.Params[i].Type));
+        if (InPlace(member.Params[i]))
+          converted.push_back(std::move(Args[i]));
+        else
+          converted.push_back(Converted(Args[i], member.Params[i].Type));
       } catch (const Exception& e) {
         throw EOleSysError(AnsiString(member.Name) + ", parameter " + IntToStr(i + 1) + ": " + e.Message());
       }

@@ -1,9 +1,15 @@
-// Data-file names, physical record numbers over the address lists, room for new records and the
-// length-prefixed block read.
+// Data-file names, physical record numbers over the address lists and their kept total, room for new
+// records and the length-prefixed block read.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
 
+#include "engine/addresslists.h"
 #include "engine/tests/testdatabase.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/filehandles.h"
@@ -182,6 +188,72 @@ TEST(SafeReadBinary, LengthsTheFileCannotHoldFail) {
   std::vector<uint8_t> mem;
   EXPECT_EQ(TDBManager::SafeReadBinary(0, mem), -1);
   EXPECT_EQ(TDBManager::SafeReadBinary(-1, mem), -1);
+}
+
+// The address array of a file with Records records (each of 10 bytes).
+std::unique_ptr<TLongListar> AddressesOf(int32_t Records) {
+  auto list = std::make_unique<TLongListar>(static_cast<uint32_t>(Records + 1));
+  for (int32_t i = 0; i <= Records; ++i) list->PutData(static_cast<uint32_t>(i + 1), 10 * i);
+  return list;
+}
+
+// The kept total, asked for after every kind of change (so that each change finds one kept), is
+// the sum over the files' arrays.
+TEST(TotalEntries, FollowsEveryChangeOfTheArrays) {
+  TAddressLists lists;
+  const auto walked = [&lists] {
+    int32_t total = 0;
+    for (int32_t n = 0; n < lists.Count(); ++n) total += lists.EntryCount(n);
+    return total;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int32_t total;
+  };
+  const std::unique_ptr<TLongListar> two = AddressesOf(2);
+  const Step steps[] = {
+      {"Empty", [] {}, 0},
+      {"AddFileOf3", [&] { lists.Add(AddressesOf(3)); }, 3},
+      {"AddEmptySlot", [&] { lists.Add(nullptr); }, 3},
+      {"AddFileOf4", [&] { lists.Add(AddressesOf(4)); }, 7},
+      {"AppendToFile0", [&] { lists.AppendAddress(0, 40); }, 8},
+      {"PutKeepsTheCount", [&] { lists.PutAddress(0, 2, 5); }, 8},
+      {"AssignTwoRecordsToFile2", [&] { lists.AssignAddresses(2, *two); }, 6},
+      {"TakeFile0", [&] { lists.Take(0); }, 2},
+      {"PutFile0Back", [&] { lists.Put(0, AddressesOf(5)); }, 7},
+      {"ShrinkToOneFile", [&] { lists.Shrink(1); }, 5},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(lists.TotalEntries(), step.total) << step.name;
+    EXPECT_EQ(lists.TotalEntries(), walked()) << step.name;
+  }
+}
+
+// Readers on other threads asking for the total while files are added and records appended never
+// keep a total older than the last change.
+TEST(TotalEntries, ReadersOnOtherThreadsKeepNoStaleTotal) {
+  TAddressLists lists;
+  lists.Add(AddressesOf(0));
+  std::atomic<bool> done{false};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 3; ++i)
+    readers.emplace_back([&] {
+      while (!done.load()) (void)lists.TotalEntries();
+    });
+  int32_t expected = 0;
+  for (int32_t i = 0; i < 2000; ++i) {
+    if (i % 500 == 499) {
+      lists.Add(AddressesOf(1));
+    } else {
+      lists.AppendAddress(0, 10 * (lists.EntryCount(0) + 1));
+    }
+    ++expected;
+  }
+  done = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(lists.TotalEntries(), expected);
 }
 
 }  // namespace

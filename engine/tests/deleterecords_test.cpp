@@ -163,6 +163,37 @@ TEST_F(DeleteRandomTest, EveryStepKeepsTheRemainingRecordsAndTheWindowsListAlign
   }
 }
 
+// The record count the engine keeps follows appends and deletions of single records and of whole
+// files: after each it is the sum over the files, and the last record reads while the one after it
+// does not.
+TEST_F(DeleteRandomTest, TheKeptRecordCountFollowsAppendsAndDeletions) {
+  Build({3, 4, 2});
+  UseKey(kCountField);
+  const auto expectCount = [this](int32_t Count, const char* After) {
+    int32_t walked = 0;
+    for (int32_t n = 0; n < d.db.FFileList[0]->Count(); ++n) walked += d.db.FileEntryCount(n);
+    EXPECT_EQ(d.db.NTotalPhysical(), Count) << After;
+    EXPECT_EQ(walked, Count) << After;
+    EXPECT_TRUE(d.db.ReadEntry(Count)) << After;
+    EXPECT_FALSE(d.db.ReadEntry(Count + 1)) << After;
+  };
+  expectCount(9, "building");
+  Fill(10);
+  ASSERT_EQ(d.db.AppendEntry(true), 10);
+  expectCount(10, "an append");
+  TInt32List one;
+  one.Add(2);
+  ASSERT_TRUE(d.db.DeleteEntries(one));
+  expectCount(9, "a deletion");
+  TInt32List file;  // every record of file 1 (records 3 to 6 now)
+  for (int32_t r = 3; r <= 6; ++r) file.Add(r);
+  ASSERT_TRUE(d.db.DeleteEntries(file));
+  expectCount(5, "a whole file's deletion");
+  Fill(11);
+  ASSERT_EQ(d.db.AppendEntry(true), 6);
+  expectCount(6, "an append after the deletions");
+}
+
 // A rewrite that fails in the second of three affected files: the first one's deletions stay, the
 // key store drops exactly those, the user is told, and the window is asked to close.
 TEST_F(DeleteRandomTest, AFailedRewriteKeepsTheDeletionsMadeAndClosesTheWindow) {

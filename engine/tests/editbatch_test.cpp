@@ -104,7 +104,7 @@ TEST_F(EditBatchTest, AResizingBatchWritesTheBytesOfEditsOneByOne) {
   for (int32_t t = 0; t < 2; ++t)
     for (int32_t n = 0; n < 2; ++n, ++l)
       for (size_t i = 0; i < lists[l].size(); ++i)
-        d.db.FFileList[t]->Items(n)->PutData(static_cast<uint32_t>(i + 1), lists[l][i]);
+        d.db.FFileList[t]->PutAddress(n, static_cast<uint32_t>(i + 1), lists[l][i]);
   for (int32_t r : {5, 1, 2, 3, 4}) ASSERT_TRUE(edit(r)) << r;
   EXPECT_EQ(Snapshot(), batched);
 }

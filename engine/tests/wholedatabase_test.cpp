@@ -223,9 +223,10 @@ TEST_F(WholeDatabaseTest, ChangeContentRefusesADatabaseWithRecords) {
   // The test database has more than the fixed fields; one with a record is refused as well.
   EXPECT_FALSE(d.db.ChangeContent(fields));
   auto db = NewDatabase(d.Folder() + "/fresh");
-  db->FFileList[0]->Add(std::make_unique<TLongListar>(2));
-  db->FFileList[0]->Items(0)->PutData(1, 0);
-  db->FFileList[0]->Items(0)->PutData(2, 10);
+  auto addresses = std::make_unique<TLongListar>(2);
+  addresses->PutData(1, 0);
+  addresses->PutData(2, 10);
+  db->FFileList[0]->Add(std::move(addresses));
   ASSERT_EQ(db->NTotalPhysical(), 1);
   EXPECT_FALSE(db->ChangeContent(fields));
   EXPECT_EQ(db->FDBContent->Count(), 3);

@@ -1,6 +1,9 @@
 #include "platform/rtl/variant.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/rtl/ansi.h"
@@ -8,9 +11,39 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variantbytes.h"
 
+namespace {
+
+// The bounds of an array's dimensions, those of up to two dimensions held in place: a client making
+// an array for every call of a member costs one allocation less.
+class TBounds {
+ public:
+  void assign(const TVarArrayBound* First, const TVarArrayBound* Last) {
+    FCount = static_cast<std::size_t>(Last - First);
+    FMore.clear();
+    if (FCount > FFew.size())
+      FMore.assign(First, Last);
+    else
+      std::copy(First, Last, FFew.begin());
+  }
+  std::size_t size() const { return FCount; }
+  TVarArrayBound* begin() { return FCount > FFew.size() ? FMore.data() : FFew.data(); }
+  const TVarArrayBound* begin() const { return FCount > FFew.size() ? FMore.data() : FFew.data(); }
+  TVarArrayBound& operator[](std::size_t i) { return begin()[i]; }
+  const TVarArrayBound& operator[](std::size_t i) const { return begin()[i]; }
+  TVarArrayBound& front() { return begin()[0]; }
+  TVarArrayBound& back() { return begin()[FCount - 1]; }
+
+ private:
+  std::array<TVarArrayBound, 2> FFew{};
+  std::vector<TVarArrayBound> FMore;
+  std::size_t FCount = 0;
+};
+
+}  // namespace
+
 struct Variant::TArray {
   TVarType ElementType;
-  std::vector<TVarArrayBound> Bounds;
+  TBounds Bounds;
   std::vector<std::uint8_t> Bytes;  // varByte
   std::vector<Variant> Items;       // varVariant
   int LockCount = 0;
@@ -103,8 +136,6 @@ Variant& Variant::operator=(const Variant& other) {
   return *this;
 }
 
-Variant::Variant(Variant&& other) noexcept = default;
-Variant& Variant::operator=(Variant&& other) noexcept = default;
 Variant::~Variant() = default;
 
 Variant Null() {
@@ -419,6 +450,7 @@ Variant VarAsType(const Variant& v, TVarType type) {
 
 class TVarArrayAccess {
  public:
+  static Variant Create(const TVarArrayBound* Bounds, std::size_t Dims, TVarType elementType);
   static Variant::TArray& Of(const Variant& a) {
     if (!a.FArray) Raise("Variant is not an array");
     return *a.FArray;
@@ -440,29 +472,39 @@ class TVarArrayAccess {
 
 Variant VarArrayCreate(std::initializer_list<std::int32_t> bounds, TVarType elementType) {
   if (bounds.size() == 0 || bounds.size() % 2 != 0) Raise("Error creating variant or safe array");
-  std::vector<TVarArrayBound> list;
-  for (auto it = bounds.begin(); it != bounds.end(); it += 2) {
-    const std::int64_t count = static_cast<std::int64_t>(it[1]) - it[0] + 1;
+  // Arrays of a few dimensions, which a client makes for call after call, need no list of their own.
+  std::array<TVarArrayBound, 4> few{};
+  std::vector<TVarArrayBound> many;
+  const std::size_t dims = bounds.size() / 2;
+  if (dims > few.size()) many.resize(dims);
+  TVarArrayBound* list = dims > few.size() ? many.data() : few.data();
+  for (std::size_t d = 0; d < dims; ++d) {
+    const std::int32_t* pair = bounds.begin() + 2 * d;
+    const std::int64_t count = static_cast<std::int64_t>(pair[1]) - pair[0] + 1;
     if (count < 0 || count > INT32_MAX) Raise("Error creating variant or safe array");
-    list.push_back({it[0], static_cast<std::int32_t>(count)});
+    list[d] = {pair[0], static_cast<std::int32_t>(count)};
   }
-  return VarArrayCreate(list, elementType);
+  return TVarArrayAccess::Create(list, dims, elementType);
 }
 
 Variant VarArrayCreate(const std::vector<TVarArrayBound>& bounds, TVarType elementType) {
-  if (bounds.empty() || (elementType != varByte && elementType != varVariant))
+  return TVarArrayAccess::Create(bounds.data(), bounds.size(), elementType);
+}
+
+Variant TVarArrayAccess::Create(const TVarArrayBound* Bounds, std::size_t Dims, TVarType elementType) {
+  if (Dims == 0 || (elementType != varByte && elementType != varVariant))
     Raise("Error creating variant or safe array");
   std::size_t count = 1;
-  for (const TVarArrayBound& b : bounds) {
-    if (b.ElementCount < 0) Raise("Error creating variant or safe array");
-    count *= static_cast<std::size_t>(b.ElementCount);
+  for (std::size_t d = 0; d < Dims; ++d) {
+    if (Bounds[d].ElementCount < 0) Raise("Error creating variant or safe array");
+    count *= static_cast<std::size_t>(Bounds[d].ElementCount);
     if (count > (std::size_t{1} << 31)) Raise("Error creating variant or safe array");
   }
   Variant v;
   v.FType = varArray | elementType;
   v.FArray.reset(new Variant::TArray());
   v.FArray->ElementType = elementType;
-  v.FArray->Bounds = bounds;
+  v.FArray->Bounds.assign(Bounds, Bounds + Dims);
   if (elementType == varByte)
     v.FArray->Bytes.assign(count, 0);
   else
@@ -477,6 +519,21 @@ Variant VarArrayOfBytes(std::vector<std::uint8_t>&& bytes) {
   array.Bounds.front().ElementCount = static_cast<std::int32_t>(bytes.size());
   array.Bytes = std::move(bytes);
   return v;
+}
+
+void VarArrayWriteBytes(Variant& A, const void* Data, std::size_t Size) {
+  auto& array = TVarArrayAccess::Of(A);
+  if (array.ElementType != varByte || array.Bounds.size() != 1) Raise("Variant is not a one-dimensional byte array");
+  if (array.Bytes.size() < Size) {
+    if (array.LockCount > 0) Raise("Variant or safe array is locked");
+    if (Size > INT32_MAX) Raise("Error creating variant or safe array");
+    // Every byte is written over: the array is not filled with zeros first.
+    const auto* bytes = static_cast<const std::uint8_t*>(Data);
+    array.Bytes.assign(bytes, bytes + Size);
+    array.Bounds.front().ElementCount = static_cast<std::int32_t>(Size);
+  } else if (Size > 0) {
+    std::memcpy(array.Bytes.data(), Data, Size);
+  }
 }
 
 int VarArrayDimCount(const Variant& a) {

@@ -78,8 +78,27 @@ class Variant {
   // Arrays are values: copying a variant copies its array.
   Variant(const Variant& other);
   Variant& operator=(const Variant& other);
-  Variant(Variant&& other) noexcept;
-  Variant& operator=(Variant&& other) noexcept;
+  // Moves touch the texts only when there are any: most variants hold none, and moving an empty
+  // string still copies its inline buffer.
+  Variant(Variant&& other) noexcept
+      : FType(other.FType),
+        FInt(other.FInt),
+        FReal(other.FReal),
+        FObject(std::move(other.FObject)),
+        FArray(std::move(other.FArray)) {
+    if (!other.FString.empty()) FString.swap(other.FString);
+    if (!other.FWide.empty()) FWide.swap(other.FWide);
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    FType = other.FType;
+    FInt = other.FInt;
+    FReal = other.FReal;
+    if (!FString.empty() || !other.FString.empty()) FString = std::move(other.FString);
+    if (!FWide.empty() || !other.FWide.empty()) FWide = std::move(other.FWide);
+    FObject = std::move(other.FObject);
+    FArray = std::move(other.FArray);
+    return *this;
+  }
   ~Variant();
 
   TVarType VType() const { return FType; }
@@ -99,7 +118,6 @@ class Variant {
   std::shared_ptr<IUnknown> AsInterface() const;
 
  private:
-  friend Variant VarArrayCreate(const std::vector<TVarArrayBound>& bounds, TVarType elementType);
   friend class TVarArrayAccess;
   struct TArray;
   struct TArrayDeleter {

@@ -4,7 +4,6 @@
 // array is refused without a read past its end; a refused or failed write leaves the database and
 // the record buffer as they were.
 #include <algorithm>
-#include <cstring>
 
 #include "core/lpstring.h"
 #include "docwindow/ui/mdichild.h"
@@ -14,6 +13,7 @@
 #include "platform/gui/scrollbar.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/variantbytes.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
 #include "shell/ui/zarndocobject.h"
@@ -103,10 +103,7 @@ int32_t TZarnDocObject::GetAllData(int32_t PhysEN, Variant& AllDataRecord) {
   stream.SetPosition(0);
   const int32_t size = engine->FOneEntry->SaveToStream(stream, -1);
   if (size < 0) return -2;
-  const int32_t low = VarArrayLowBound(AllDataRecord, 1);
-  if (VarArrayHighBound(AllDataRecord, 1) - low + 1 < size) VarArrayRedim(AllDataRecord, low + size - 1);
-  TLockedBytes bytes(AllDataRecord);
-  if (size > 0) std::memcpy(bytes.Data(), stream.Memory(), static_cast<size_t>(size));
+  VarArrayWriteBytes(AllDataRecord, stream.Memory(), static_cast<size_t>(size));
   return 0;
 }
 

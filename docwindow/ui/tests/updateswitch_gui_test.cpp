@@ -95,16 +95,17 @@ class UpdateSwitchDisk : public UpdateSwitchTest, public testing::WithParamInter
 
 TEST_P(UpdateSwitchDisk, TheLargestDataFileMustBeAbleToGrowByATenthAndAKilobyte) {
   // The largest data file: the last address of its list is its size.
-  TLongListar* addresses = child->Manager()->FFileList[0]->Items(0);
-  ASSERT_NE(addresses, nullptr);
-  addresses->PutData(addresses->MaxIndex(), 10'000'000);
+  TAddressLists& lists = *child->Manager()->FFileList[0];
+  ASSERT_NE(lists.Items(0), nullptr);
+  const uint32_t last = lists.Items(0)->MaxIndex();
+  lists.PutAddress(0, last, 10'000'000);
   ASSERT_EQ(child->Manager()->GetMaxFileSize(), 10'000'000);
   SetDiskFree(GetParam().Free);
   AltU();
   EXPECT_EQ(On(), GetParam().TurnsOn);
   EXPECT_EQ(child->UpdateEnable(), GetParam().TurnsOn);
   EXPECT_EQ(Boxes(), (std::vector<std::string>{GetParam().TurnsOn ? SetToOn : "Not enough disk space"}));
-  addresses->PutData(addresses->MaxIndex(), 0);
+  lists.PutAddress(0, last, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Free, UpdateSwitchDisk,

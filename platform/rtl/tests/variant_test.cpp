@@ -195,4 +195,70 @@ TEST(VariantArray, TwoDimensionsAndResizing) {
   EXPECT_EQ(VarArrayGet(bytes, {3}).AsInteger(), 0);
 }
 
+// Bytes written to an array's start: a shorter array grows to them, keeping its low bound; a
+// longer one keeps its later bytes; a locked one that would have to grow, another kind of array
+// and a non-array raise.
+TEST(VariantArray, WrittenBytesGrowAShorterArrayAndKeepALongerOnesTail) {
+  const std::uint8_t record[] = {7, 8, 9};
+  Variant shorter = VarArrayCreate({0, 0}, varByte);
+  VarArrayWriteBytes(shorter, record, 3);
+  EXPECT_EQ(VarArrayLowBound(shorter, 1), 0);
+  EXPECT_EQ(VarArrayHighBound(shorter, 1), 2);
+  EXPECT_EQ(VarArrayGet(shorter, {2}).AsInteger(), 9);
+
+  Variant longer = VarArrayCreate({1, 5}, varByte);
+  VarArrayPut(longer, Variant(42), {5});
+  VarArrayLock(longer);  // a write that needs no growth is allowed while locked
+  VarArrayWriteBytes(longer, record, 3);
+  VarArrayUnlock(longer);
+  EXPECT_EQ(VarArrayHighBound(longer, 1), 5);
+  EXPECT_EQ(VarArrayGet(longer, {1}).AsInteger(), 7);
+  EXPECT_EQ(VarArrayGet(longer, {4}).AsInteger(), 0);
+  EXPECT_EQ(VarArrayGet(longer, {5}).AsInteger(), 42);
+
+  Variant locked = VarArrayCreate({1, 1}, varByte);
+  VarArrayLock(locked);
+  EXPECT_THROW(VarArrayWriteBytes(locked, record, 3), EVariantError);
+  VarArrayUnlock(locked);
+  EXPECT_EQ(VarArrayHighBound(locked, 1), 1);
+  Variant items = VarArrayCreate({1, 3}, varVariant);
+  EXPECT_THROW(VarArrayWriteBytes(items, record, 3), EVariantError);
+  Variant grid = VarArrayCreate({1, 3, 1, 3}, varByte);
+  EXPECT_THROW(VarArrayWriteBytes(grid, record, 3), EVariantError);
+  Variant number(3);
+  EXPECT_THROW(VarArrayWriteBytes(number, record, 3), EVariantError);
+}
+
+// Arrays of more dimensions than are made without a list of bounds of their own.
+TEST(VariantArray, FiveDimensions) {
+  Variant cube = VarArrayCreate({1, 2, 0, 1, 1, 1, 1, 1, -1, 0}, varByte);
+  EXPECT_EQ(VarArrayDimCount(cube), 5);
+  EXPECT_EQ(VarArrayLowBound(cube, 5), -1);
+  VarArrayPut(cube, Variant(5), {2, 1, 1, 1, 0});
+  EXPECT_EQ(VarArrayGet(cube, {2, 1, 1, 1, 0}).AsInteger(), 5);
+  EXPECT_EQ(static_cast<std::uint8_t*>(VarArrayLock(cube))[7], 5);  // the first dimension fastest
+  VarArrayUnlock(cube);
+}
+
+// A moved variant takes the texts, the array and the object; the one moved from holds none of them.
+TEST(Variant, MovesTakeTextsArraysAndObjects) {
+  Variant text(AnsiString(40, 'x'));
+  Variant taken(std::move(text));
+  EXPECT_EQ(taken.AsString(), AnsiString(40, 'x'));
+  EXPECT_EQ(text.AsString(), "");
+  Variant wide(WideString(u"wide text"));
+  Variant number(12);
+  number = std::move(wide);
+  EXPECT_EQ(VarType(number), varOleStr);
+  EXPECT_EQ(number.AsString(), "wide text");
+  number = Variant(7);  // a text written over by a number leaves no text behind
+  EXPECT_EQ(number.AsString(), "7");
+  Variant bytes = VarArrayCreate({1, 2}, varByte);
+  VarArrayPut(bytes, Variant(3), {2});
+  Variant target("old");
+  target = std::move(bytes);
+  EXPECT_EQ(VarType(target), varArray | varByte);
+  EXPECT_EQ(VarArrayGet(target, {2}).AsInteger(), 3);
+}
+
 }  // namespace
