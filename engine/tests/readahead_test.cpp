@@ -115,27 +115,38 @@ TEST_F(ReadAheadTest, TheExpectedRecordsOfAFileComeInOneRead) {
   FileClose(F);
 }
 
-// A run of quick reads into the shared buffer reads ahead; an edit in place between its reads, an
-// append and a deletion are seen by the reads after them.
-TEST_F(ReadAheadTest, AQuickRunSeesTheChangesMadeBetweenItsReads) {
+// Full reads and a run of quick reads going up a file read ahead: an edit in place between two
+// reads, an append and a deletion are seen by the reads after them.
+TEST_F(ReadAheadTest, ReadsGoingUpAFileSeeTheChangesMadeBetweenThem) {
   const auto db = Open();
+  const auto full = [&](int32_t k) {
+    return db->ReadEntry(k) ? db->FOneEntry->EntryContent(kCountField)->FL[0] : -1;
+  };
   int F = -1;
   int32_t ELast = -1;
-  const auto count = [&](int32_t k) {
+  const auto quick = [&](int32_t k) {
     return db->ReadQuickEntry(F, k, ELast, true, 0) ? db->FOneEntry->EntryContent(kCountField)->FL[0] : -1;
   };
-  for (const int32_t k : Range(1, 10)) ASSERT_EQ(count(k), k);
-  ASSERT_TRUE(db->ReadEntry(20));
-  db->FOneEntry->EntryContent(kCountField)->FL[0] = 999;
-  ASSERT_TRUE(db->EditEntry(20));
-  for (const int32_t k : Range(11, 40)) EXPECT_EQ(count(k), k == 20 ? 999 : k) << k;
-  ASSERT_TRUE(db->ReadEntry(40));
-  db->FOneEntry->EntryContent(kCountField)->FL[0] = 500;
+  const auto edit = [&](int32_t k, int32_t Count) {
+    db->FOneEntry->EntryContent(kCountField)->FL[0] = Count;
+    return db->EditEntry(k);
+  };
+  for (const int32_t k : Range(1, 3)) ASSERT_EQ(full(k), k);
+  ASSERT_TRUE(edit(3, 999));
+  EXPECT_EQ(full(3), 999) << "the record edited after it was read ahead";
+  EXPECT_EQ(full(4), 4);
+  for (const int32_t k : Range(10, 12)) ASSERT_EQ(quick(k), k);
+  ASSERT_TRUE(edit(12, 777));
+  EXPECT_EQ(quick(12), 777) << "the record edited after it was read ahead";
+  EXPECT_EQ(quick(13), 13);
+
+  ASSERT_EQ(full(159), 159);
   ASSERT_EQ(db->AppendEntry(true), 160);
   TInt32List gone;
   gone.Add(41);
   ASSERT_TRUE(db->DeleteEntries(gone));
-  for (const int32_t k : Range(150, 159)) EXPECT_EQ(count(k), k == 159 ? 500 : k + 1) << k;
+  for (const int32_t k : Range(150, 159)) EXPECT_EQ(full(k), k == 159 ? 159 : k + 1) << k;
+  for (const int32_t k : Range(150, 159)) EXPECT_EQ(quick(k), k == 159 ? 159 : k + 1) << k;
   if (ELast >= 0) FileClose(F);
 }
 
