@@ -113,23 +113,28 @@ const uint8_t* TSequentialReadAhead::Bytes(int Handle, int32_t Table, int32_t Fi
                                            int32_t Size) {
   if (Handle < 0 || Table < 0 || Table >= static_cast<int32_t>(FBlocks.size()) || Start < 0) return nullptr;
   TBlock& b = FBlocks[static_cast<size_t>(Table)];
-  const bool ascending = Handle == b.NextHandle && File == b.NextFile && Start == b.NextStart;
+  // Taken before any read: a change made after it drops the block.
+  const uint64_t contents = FileContentsChanged(), names = FileNamesChanged();
+  const bool ascending = Handle == b.NextHandle && File == b.NextFile && Start == b.NextStart &&
+                         contents == b.NextContents && names == b.NextNames;
   b.NextHandle = Handle;
   b.NextFile = File;
   b.NextStart = Size > 0 ? Start + Size : -1;
+  b.NextContents = contents;
+  b.NextNames = names;
   if (Size < 4 || Size > BlockSize) return nullptr;
   const int64_t now = CoarseMilliseconds();
-  if (b.Length > 0 && b.Handle == Handle && b.File == File && b.Contents == FileContentsChanged() &&
-      b.Names == FileNamesChanged() && now - b.ReadMs < MaxAgeMs && Start >= b.Start &&
-      Start + Size <= b.Start + b.Length)
+  const bool current = b.Length > 0 && b.Handle == Handle && b.File == File && b.Contents == contents &&
+                       b.Names == names && now - b.ReadMs < MaxAgeMs;
+  if (current && Start >= b.Start && Start + Size <= b.Start + b.Length)
     return b.Bytes.get() + (Start - b.Start);
+  b.NextLength = current ? std::min<int64_t>(b.NextLength * 2, BlockSize) : FirstBlockSize;
   b.Length = 0;
   if (!ascending) return nullptr;
   if (!b.Bytes) b.Bytes = std::make_unique<uint8_t[]>(BlockSize);
-  // Taken before the read: a change made after it drops the block.
-  b.Contents = FileContentsChanged();
-  b.Names = FileNamesChanged();
-  const int64_t got = FileReadAt(Handle, Start, b.Bytes.get(), BlockSize);
+  b.Contents = contents;
+  b.Names = names;
+  const int64_t got = FileReadAt(Handle, Start, b.Bytes.get(), std::max<int64_t>(b.NextLength, Size));
   if (got < Size) return nullptr;
   b.Length = got;
   b.Handle = Handle;

@@ -175,11 +175,18 @@ TEST(SequentialReadAheadTest, ABlockServesOnlyAnUnchangedFileThroughItsHandle) {
   EXPECT_EQ(at(h, 20), bytes.substr(20, 10));
   ASSERT_EQ(FileSeek(other, 30, 0), 30);
   ASSERT_EQ(FileWrite(other, "0123456789", 10), 10);
-  EXPECT_EQ(at(h, 30), "0123456789") << "a write drops the block";
+  EXPECT_EQ(at(h, 30), "-") << "a write drops the block; the read after it reads itself";
   EXPECT_EQ(at(h, 40), bytes.substr(40, 10));
+  for (const int64_t start : {50, 60}) {
+    ASSERT_EQ(FileSeek(other, start, 0), start);
+    ASSERT_EQ(FileWrite(other, "0123456789", 10), 10);
+    EXPECT_EQ(at(h, start), "-") << "reads with writes between them read themselves";
+  }
+  EXPECT_EQ(at(h, 70), bytes.substr(70, 10));
+  EXPECT_EQ(at(h, 80), bytes.substr(80, 10));
   std::this_thread::sleep_for(std::chrono::milliseconds(TSequentialReadAhead::MaxAgeMs + 20));
-  ASSERT_EQ(::pwrite(other, "ABCDEFGHIJ", 10, 50), 10);  // as another program writes
-  EXPECT_EQ(at(h, 50), "ABCDEFGHIJ") << "an old block is read again";
+  ASSERT_EQ(::pwrite(other, "ABCDEFGHIJ", 10, 90), 10);  // as another program writes
+  EXPECT_EQ(at(h, 90), "ABCDEFGHIJ") << "an old block is read again";
   FileClose(h);
   FileClose(other);
 }
