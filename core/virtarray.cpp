@@ -51,8 +51,10 @@ bool TVirtArray::ReDim(uint32_t newCount) {
   uint32_t maxCount = MaxCount();
   if (newCount == FMaxIndex || newCount > maxCount) return newCount <= maxCount;
   if (newCount == 0) {
-    std::free(FMemory);
-    FMemory = nullptr;
+    if (!FKeepsBlock || FMemory == nullptr || malloc_usable_size(FMemory) > KeptRoom) {
+      std::free(FMemory);
+      FMemory = nullptr;
+    }
   } else {
     if (FItemSize > MaxItemSize) IllegalItemSize(FItemSize);
     // The block grows by half at least, so that a run of appends copies the array a few times

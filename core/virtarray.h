@@ -48,6 +48,9 @@ class TVirtArray : public TObject {
   // Sets the count; kept records keep their bytes, added ones are not cleared. False only when the
   // count exceeds MaxCountFor(ItemSize()).
   virtual bool ReDim(uint32_t newCount);
+  // From now on a count of zero keeps a block of up to 64 KB for the next fill: for an array
+  // emptied and filled again record after record (a record buffer's molecule).
+  void KeepBlockWhenEmpty() { FKeepsBlock = true; }
   virtual bool Insert(const void* source, uint32_t beforeIndex, uint32_t numItems);
   virtual void Delete(uint32_t index, uint32_t numItems);
   virtual bool Append(const void* source, uint32_t numItems);
@@ -70,6 +73,7 @@ class TVirtArray : public TObject {
   uint32_t FItemSize;
   uint8_t* FMemory = nullptr;
   uint32_t FMaxIndex = 0;
+  bool FKeepsBlock = false;
 };
 
 // Declares the class test and the virtual construction of a TVirtArray descendant whose

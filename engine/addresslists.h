@@ -22,10 +22,16 @@ class TAddressLists {
 
   // The number of slots, one a data file from number 0.
   int32_t Count() const { return FCount.load(std::memory_order_acquire); }
-  // The address array of data file n; nil for an empty slot or n out of range.
-  const TLongListar* Items(int32_t n) const;
+  // The address array of data file n; nil for an empty slot or n out of range. Inline, as are the
+  // counts: every read maps its record number over the files' counts.
+  const TLongListar* Items(int32_t n) const {
+    return n < 0 || n >= Count() ? nullptr : FSlots[static_cast<size_t>(n)].get();
+  }
   // Records in data file n: the array's items minus one; 0 for an empty slot.
-  int32_t EntryCount(int32_t n) const;
+  int32_t EntryCount(int32_t n) const {
+    const TLongListar* list = Items(n);
+    return list == nullptr || list->MaxIndex() == 0 ? 0 : static_cast<int32_t>(list->MaxIndex()) - 1;
+  }
   // Records in every data file together: kept from one change of the arrays to the next, so that
   // a reader checking record number after record number does not walk every file's array.
   int32_t TotalEntries() const;

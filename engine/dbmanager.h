@@ -21,6 +21,7 @@
 #include "engine/indexmanager.h"
 #include "engine/intentfile.h"
 #include "engine/passwords.h"
+#include "engine/readahead.h"
 #include "engine/readhandles.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/exception.h"
@@ -631,7 +632,9 @@ class TDBManager : public TObject {
   void EmptyTableValues(TFullEntryContent& Content, int32_t TableIndex);
   // Reads the part of table TableIndex of Size bytes at Start into the shared buffer as
   // LoadFromShareFileAt does, keeping its bytes and value spans in FReadRecord when they read whole.
-  int32_t ReadKept(int Handle, int64_t Start, int32_t Size, int32_t TableIndex);
+  int32_t ReadKept(int Handle, int32_t n, int64_t Start, int32_t Size, int32_t TableIndex);
+  // The ascending reads of the main thread (full reads and quick runs into FOneEntry) read ahead.
+  TSequentialReadAhead FReadAhead;
   // An edit of record k of data file n (physical EN) joins the batch: its parts (with their length
   // words) wait, the index and key store take its values. Stored: the parts on the disk as the
   // edit read them, each taken when it has the stored part's size; the others are read here. False

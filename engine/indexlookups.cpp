@@ -214,7 +214,7 @@ bool TIndexManager::CompareContent(int32_t EN, TFullEntryContent* ED, bool& MWDi
   for (const TIndexDescriptor& d : FData) {
     const TSingleEntry* value = ED->EntryContent(static_cast<uint32_t>(d.FieldNo));
     if (d.Structures) {
-      const AnsiString stored = StoredKey(StructureRecord(d, EN));
+      const std::string_view stored = StoredKeyView(StructureRecord(d, EN));
       const TSimpleMolecule* m = value != nullptr ? value->FMolecule.get() : nullptr;
       if (!(m != nullptr ? m->isInChIIdentical(stored, true) : stored.empty())) return false;
     } else if (d.Integers) {

@@ -57,7 +57,11 @@ const TStructureIndexRecord& TIndexManager::StructureRecord(const TIndexDescript
 }
 
 AnsiString TIndexManager::StoredKey(const TStructureIndexRecord& R) {
-  return R.InChIKey[0] == 0 ? AnsiString() : AnsiString(R.InChIKey, sizeof R.InChIKey);
+  return AnsiString(StoredKeyView(R));
+}
+
+std::string_view TIndexManager::StoredKeyView(const TStructureIndexRecord& R) {
+  return R.InChIKey[0] == 0 ? std::string_view() : std::string_view(R.InChIKey, sizeof R.InChIKey);
 }
 
 void TIndexManager::SetStructure(TStructureIndexRecord& R, const TSimpleMolecule& M, const AnsiString& Key) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -210,6 +211,8 @@ class TIndexManager : public TObject {
   static const TStructureIndexRecord& StructureRecord(const TIndexDescriptor& D, int32_t EN);
   // The stored key as the molecule keeps it: the 27 bytes, or "" when the first is zero.
   static AnsiString StoredKey(const TStructureIndexRecord& R);
+  // The same without a copy: a view of the record's bytes.
+  static std::string_view StoredKeyView(const TStructureIndexRecord& R);
 
   TInt32List FDeleteList;
   TInt32List FastAccess;

@@ -5,8 +5,10 @@
 // as a quick read would (a length word that disagrees with its addresses, a record moved far by an
 // edit) is read on its own, as a quick read reads it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TDBManager;
@@ -40,4 +42,43 @@ class TQuickReadAhead {
   std::vector<uint8_t> FBlock;
   int32_t FFirst = 0, FLast = -1, FTable = -1, FFile = -1, FFirstItem = 0;
   int64_t FStart = 0;
+};
+
+// Read-ahead for the reads of the main thread that go up the records of a data file one after the
+// other (a record shown after the one before it, a run of quick reads that sorts, exports or
+// copies): once a read of a table starts where the read before it ended, in the same file through
+// the same handle, with nothing written in between, the bytes that follow come with one call, and
+// the records after it are taken from them. The first block of a run is small, and each block used
+// up is followed by one twice as large, up to BlockSize: a run that stops soon or writes now and
+// then reads little that it does not use. A block stands for its file only while no file of the
+// process was written, truncated, created, renamed or deleted since it was read, and only for
+// MaxAge: another program may write the shared files in place, and a read then sees what a read
+// made that long before would have seen.
+class TSequentialReadAhead {
+ public:
+  static constexpr int32_t FirstBlockSize = 8192, BlockSize = 65536;
+  static constexpr int64_t MaxAgeMs = 50;
+
+  // The Size stored bytes at Start of data file File of table Table (0..3), from a block read
+  // through Handle; nil when the caller reads them itself. Valid until the next call.
+  const uint8_t* Bytes(int Handle, int32_t Table, int32_t File, int64_t Start, int32_t Size);
+
+ private:
+  struct TBlock {
+    std::unique_ptr<uint8_t[]> Bytes;
+    int64_t Length = 0;  // 0: no block
+    int Handle = -1;
+    int32_t File = -1;
+    int64_t Start = 0;
+    uint64_t Contents = 0, Names = 0;  // FileContentsChanged and FileNamesChanged before the read
+    int64_t ReadMs = 0;  // when it was read, on a coarse clock
+    int64_t NextLength = FirstBlockSize;  // of the next block read
+    // Where the table's last read ended, and the counts then: a read that starts there with the
+    // counts unchanged goes up the file.
+    int NextHandle = -1;
+    int32_t NextFile = -1;
+    int64_t NextStart = -1;
+    uint64_t NextContents = 0, NextNames = 0;
+  };
+  std::array<TBlock, 4> FBlocks;
 };

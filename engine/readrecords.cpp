@@ -134,8 +134,14 @@ bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, in
     }
     if (t == 0) MainStart = static_cast<int32_t>(start);
     const int32_t size = RecordSize(FFileList[t].get(), n, k);
-    const int32_t read = keep ? ReadKept(handle, start, size, t)
-                              : Content.LoadFromShareFileAt(handle, start, size, true, true, t);
+    int32_t read = reShortIO;
+    if (keep) {
+      read = ReadKept(handle, n, start, size, t);
+    } else {
+      if (const uint8_t* ahead = FReadAhead.Bytes(handle, t, n, start, size))
+        read = Content.LoadFromMemoryAt(ahead, size, true, true, t);
+      if (read == reShortIO) read = Content.LoadFromShareFileAt(handle, start, size, true, true, t);
+    }
     if (read < 0) return false;
   }
   return true;
@@ -147,13 +153,17 @@ int TDBManager::ReadHandle(int32_t TableIndex, int32_t n) {
   return FReadHandles.Handle(TableIndex, n, [this, TableIndex, n] { return DataFileName(TableIndex, n); });
 }
 
-int32_t TDBManager::ReadKept(int Handle, int64_t Start, int32_t Size, int32_t TableIndex) {
+int32_t TDBManager::ReadKept(int Handle, int32_t n, int64_t Start, int32_t Size, int32_t TableIndex) {
   const auto t = static_cast<size_t>(TableIndex);
   std::string& bytes = FReadRecord.Bytes[t];
   if (Size >= 4 && Size - 4 <= MaxRecordLength) {
     try {
-      bytes.resize(static_cast<size_t>(Size));
-      if (FileReadAt(Handle, Start, bytes.data(), Size) == Size) {
+      const uint8_t* ahead = FReadAhead.Bytes(Handle, TableIndex, n, Start, Size);
+      if (ahead)
+        bytes.assign(reinterpret_cast<const char*>(ahead), static_cast<size_t>(Size));
+      else
+        bytes.resize(static_cast<size_t>(Size));
+      if (ahead || FileReadAt(Handle, Start, bytes.data(), Size) == Size) {
         const int32_t read = FOneEntry->LoadFromMemoryAt(reinterpret_cast<const uint8_t*>(bytes.data()), Size,
                                                          true, true, TableIndex, &FReadRecord.Spans[t]);
         // A length word that disagrees is read as the plain read reads it, from the word on.
@@ -222,13 +232,24 @@ bool TDBManager::ReadQuickEntry(int& F, int32_t EN, int32_t& ELast, bool IsOpen,
   // The files hold every edit of a batch before they are read past it.
   if (FEditBatch && !WriteEditBatch()) return false;
   if (!FOneEntry || TableIndex < 0 || TableIndex >= MaxTables) return false;
-  if (IsOpen) return ReadQuickEntryInExternal(FOneEntry.get(), F, EN, ELast, true, TableIndex);
   int32_t n = 0, k = 0;
   GetSO(EN, n, k);
   if (EN < 0 || n < 0) return false;
   SwitchQuickFile(F, ELast, n, TableIndex);
-  ++FRecordReads;
   const int64_t start = RecordStart(FFileList[TableIndex].get(), n, k);
+  if (IsOpen) {
+    // A run going up the file reads ahead; a record the block cannot give is read on its own.
+    const int32_t size = RecordSize(FFileList[TableIndex].get(), n, k);
+    if (const uint8_t* ahead = start < 0 ? nullptr : FReadAhead.Bytes(F, TableIndex, n, start, size)) {
+      const int32_t read = FOneEntry->LoadFromMemoryAt(ahead, size, true, true, TableIndex);
+      if (read != reShortIO) {
+        ++FRecordReads;
+        return read > 0;
+      }
+    }
+    return ReadQuickEntryInExternal(FOneEntry.get(), F, EN, ELast, true, TableIndex);
+  }
+  ++FRecordReads;
   TSingleEntry* value = FOneEntry->GetEntryContent(0);
   if (F < 0 || start < 0 || value == nullptr || !value->FMolecule) return false;
   // Only the structure is refreshed, from what its record holds before the atoms.

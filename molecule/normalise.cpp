@@ -351,12 +351,12 @@ bool TSimpleMolecule::metalBonded(int atomNo) const {
   return false;
 }
 
-bool TSimpleMolecule::isInChIIdentical(const AnsiString& inChIK, bool isStereo) const {
+bool TSimpleMolecule::isInChIIdentical(std::string_view inChIK, bool isStereo) const {
   const std::string_view own = inChIKeyView();
   if (inChIK.empty()) return own.empty();
   if (own.empty()) return false;
   const size_t length = isStereo ? InChIKeyLength : 14;
-  return own.substr(0, length) == std::string_view(inChIK).substr(0, length);
+  return own.substr(0, length) == inChIK.substr(0, length);
 }
 
 void TSimpleMolecule::CreateFragmentList(TList* List) {

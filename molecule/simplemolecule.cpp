@@ -1,6 +1,7 @@
 #include "molecule/simplemolecule.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/rtl/strtable.h"
 #include "platform/rtl/sysutils.h"
@@ -25,6 +26,12 @@ void TSimpleMolecule::MoleculeZero() {
   FBond->ReDim(0);
   FBrackets->ReDim(0);
   MoleculeZeroKeepingTables();
+}
+
+void TSimpleMolecule::KeepTableMemory() {
+  for (TVirtArray* table : std::initializer_list<TVirtArray*>{FAtom.get(), FBond.get(), FBrackets.get(),
+                                                              FStrCodes.get(), FFragmentCodeList.get()})
+    if (table) table->KeepBlockWhenEmpty();
 }
 
 void TSimpleMolecule::MoleculeZeroKeepingTables() {

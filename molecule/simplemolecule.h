@@ -49,6 +49,9 @@ class TSimpleMolecule : public TObject {
   // MoleculeZero but for the atom, bond and bracket tables, which keep their contents and memory:
   // for a molecule that a record read fills again, the reading sizing the tables.
   void MoleculeZeroKeepingTables();
+  // From now on MoleculeZero keeps the tables' memory (their contents still go): for the molecule
+  // of a record buffer, which every read empties and fills again.
+  void KeepTableMemory();
   // Becomes a copy of Source when it is a molecule; otherwise nothing happens.
   virtual void MoleculeCopy(const TObject* Source);
   // Computes BFormula and MolWeight; returns the formula text ("C2 H6 O", "... +?" with query atoms).
@@ -256,7 +259,7 @@ class TSimpleMolecule : public TObject {
   void unifySaltPart();
   bool metalBonded(int atomNo) const;
   // Compares the stored key with inChIK: the first 14 characters, or all 27 with isStereo.
-  bool isInChIIdentical(const AnsiString& inChIK, bool isStereo) const;
+  bool isInChIIdentical(std::string_view inChIK, bool isStereo) const;
   // Appends one new molecule per fragment (larger first); the caller owns them.
   void CreateFragmentList(TList* List);
 

@@ -106,11 +106,20 @@ void TSingleEntry::WriteString(TStream& S, const AnsiString& Text) const {
 
 AnsiString TSingleEntry::ReadString(TStream& S) const {
   AnsiString text;
-  const int result = (FOldVersionRead == 1 || FOldVersionRead == 2) && !IsArrayValue()
-                         ? ReadStr8Stream(S, text)
-                         : ReadStr16Stream(S, text);
-  if (result < 0) throw EReadError("Stream read error");
+  ReadStringTo(S, text);
   return text;
+}
+
+void TSingleEntry::ReadStringTo(TStream& S, AnsiString& Text) const {
+  const int result = (FOldVersionRead == 1 || FOldVersionRead == 2) && !IsArrayValue()
+                         ? ReadStr8Stream(S, Text)
+                         : ReadStr16Stream(S, Text);
+  if (result < 0) throw EReadError("Stream read error");
+}
+
+void TSingleEntry::ReadStringInto(TStream& S, AnsiString& Text) {
+  ReadStringTo(S, FReadText);
+  Text.swap(FReadText);
 }
 
 void TSingleEntry::WriteMolecule(TStream& S, TDrawMolecule* Mol, bool Protect) {
@@ -466,8 +475,8 @@ void TSingleEntry::ReadValue(TStream& S, bool IsOpen, bool IsConnection) {
       break;
     case ftv::ANSIString:
     case ftv::FileLink:
-      FS[0] = ReadString(S);
-      if (FIsRange) FS[1] = ReadString(S);
+      ReadStringInto(S, FS[0]);
+      if (FIsRange) ReadStringInto(S, FS[1]);
       if (FIsAtomAssigned) ReadAtomsInto(S, FAAss);
       TrackMaxValue();
       break;
@@ -579,8 +588,11 @@ void TSingleEntry::TrackMaxValue() {
   } else if (FFieldType == ftv::Integer) {
     if (FL[0] == UndefInteger) return;
     if (!ReadMaxValue(kept) || static_cast<int32_t>(kept) == UndefInteger ||
-        static_cast<int32_t>(kept) < FL[0])
+        static_cast<int32_t>(kept) < FL[0]) {
       FMaxValue = std::to_string(FL[0]);
+      // The text reads back as the number: records read in ascending order do not parse it again.
+      FMaxValueRead = {FMaxValue, FFieldType, true, static_cast<double>(FL[0])};
+    }
   } else if (IsStringType(FFieldType)) {
     if (FS[0].compare(FMaxValue) > 0) FMaxValue = FS[0];
   }

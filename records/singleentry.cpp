@@ -76,8 +76,10 @@ TSingleEntry::TSingleEntry(TSingleBase* AOwner, int32_t FieldType, int32_t Array
   FD = Now();
 
   const bool array = IsArrayValue();
-  if (FieldType == ftv::Structure || (FieldType == ftv::ChemStructure && !array))
+  if (FieldType == ftv::Structure || (FieldType == ftv::ChemStructure && !array)) {
     FMolecule = std::make_unique<TDrawMolecule>();
+    FMolecule->KeepTableMemory();
+  }
   if (FieldType == ftv::BruttoFormula) {
     FFormula = std::make_unique<TFormula>();
     std::memset(FFormula.get(), 0, sizeof(TFormula));
@@ -190,10 +192,19 @@ void TSingleEntry::EntryZero(bool IsIncremented, const AnsiString& DW) {
         break;
       case ftv::Real:
       case ftv::RealUnits:
-        ParseDefaultReal(low, FR[0]);
-        ParseDefaultReal(high, FR[1]);
+        // Every record read empties its values without a default: nothing to parse then.
+        if (low.empty() && high.empty()) {
+          FR = {UndefReal, UndefReal};
+        } else {
+          ParseDefaultReal(low, FR[0]);
+          ParseDefaultReal(high, FR[1]);
+        }
         break;
       case ftv::Integer:
+        if (low.empty() && high.empty()) {
+          FL = {UndefInteger, UndefInteger};
+          break;
+        }
         ParseDefaultInteger(low, FL[0]);
         ParseDefaultInteger(high, FL[1]);
         break;
@@ -206,7 +217,9 @@ void TSingleEntry::EntryZero(bool IsIncremented, const AnsiString& DW) {
         break;
       case ftv::ANSIString:
       case ftv::FileLink:
-        FS = {low, high};
+        // Assigned one by one, so that each keeps its room for the next record read.
+        FS[0] = low;
+        FS[1] = high;
         break;
       case ftv::Text:
       case ftv::ResFunction:

@@ -342,6 +342,7 @@ class TSingleEntry : public TObject {
   // Atom lists of rows emptied, taken again by the next rows read: reading record after record
   // into one value then makes no list of its own for each row.
   std::vector<std::unique_ptr<TListar>> FSpareRowAtoms;
+  AnsiString FReadText;  // the room of ReadStringInto
 
   void PrepareStructureKeys(TSimpleMolecule& Mol) const;
   AnsiString ReactionText() const;
@@ -398,6 +399,10 @@ class TSingleEntry : public TObject {
   void ReadLinkArray(TStream& S);
   void WriteString(TStream& S, const AnsiString& Text) const;
   AnsiString ReadString(TStream& S) const;
+  void ReadStringTo(TStream& S, AnsiString& Text) const;
+  // Reads a text into Text, which is left as it was when the read fails. The text goes to
+  // FReadText first and the two swap, so that both keep their room for the next record.
+  void ReadStringInto(TStream& S, AnsiString& Text);
 };
 
 // Replaces S by the next auto-increment value for the field type: numbers plus 1, other texts

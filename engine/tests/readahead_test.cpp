@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "core/int32list.h"
 
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
@@ -107,6 +113,82 @@ TEST_F(ReadAheadTest, TheExpectedRecordsOfAFileComeInOneRead) {
   }
   EXPECT_FALSE(reader.Read(*db, content, F, 13, ELast, true, 0, true)) << "not read ahead";
   FileClose(F);
+}
+
+// Full reads and a run of quick reads going up a file read ahead: an edit in place between two
+// reads, an append and a deletion are seen by the reads after them.
+TEST_F(ReadAheadTest, ReadsGoingUpAFileSeeTheChangesMadeBetweenThem) {
+  const auto db = Open();
+  const auto full = [&](int32_t k) {
+    return db->ReadEntry(k) ? db->FOneEntry->EntryContent(kCountField)->FL[0] : -1;
+  };
+  int F = -1;
+  int32_t ELast = -1;
+  const auto quick = [&](int32_t k) {
+    return db->ReadQuickEntry(F, k, ELast, true, 0) ? db->FOneEntry->EntryContent(kCountField)->FL[0] : -1;
+  };
+  const auto edit = [&](int32_t k, int32_t Count) {
+    db->FOneEntry->EntryContent(kCountField)->FL[0] = Count;
+    return db->EditEntry(k);
+  };
+  for (const int32_t k : Range(1, 3)) ASSERT_EQ(full(k), k);
+  ASSERT_TRUE(edit(3, 999));
+  EXPECT_EQ(full(3), 999) << "the record edited after it was read ahead";
+  EXPECT_EQ(full(4), 4);
+  for (const int32_t k : Range(10, 12)) ASSERT_EQ(quick(k), k);
+  ASSERT_TRUE(edit(12, 777));
+  EXPECT_EQ(quick(12), 777) << "the record edited after it was read ahead";
+  EXPECT_EQ(quick(13), 13);
+
+  ASSERT_EQ(full(159), 159);
+  ASSERT_EQ(db->AppendEntry(true), 160);
+  TInt32List gone;
+  gone.Add(41);
+  ASSERT_TRUE(db->DeleteEntries(gone));
+  for (const int32_t k : Range(150, 159)) EXPECT_EQ(full(k), k == 159 ? 159 : k + 1) << k;
+  for (const int32_t k : Range(150, 159)) EXPECT_EQ(quick(k), k == 159 ? 159 : k + 1) << k;
+  if (ELast >= 0) FileClose(F);
+}
+
+// The block of ascending reads: it comes with the second read of a run, serves the records in it
+// while the files stay as they were, and goes after a write, through another handle or too long.
+TEST(SequentialReadAheadTest, ABlockServesOnlyAnUnchangedFileThroughItsHandle) {
+  TTestDatabase d;  // only its folder
+  const std::string name = d.Folder() + "/data";
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>('a' + i % 26);
+  WriteBytes(name, bytes);
+  const int h = FileOpen(name, fmOpenRead), other = FileOpen(name, fmOpenReadWrite);
+  ASSERT_GE(h, 0);
+  ASSERT_GE(other, 0);
+  TSequentialReadAhead ahead;
+  const auto at = [&](int Handle, int64_t Start) {
+    const uint8_t* p = ahead.Bytes(Handle, 0, 0, Start, 10);
+    return p ? std::string(reinterpret_cast<const char*>(p), 10) : std::string("-");
+  };
+  EXPECT_EQ(at(h, 0), "-") << "a single read reads itself";
+  EXPECT_EQ(at(h, 10), bytes.substr(10, 10));
+  EXPECT_EQ(at(h, 20), bytes.substr(20, 10));
+  EXPECT_EQ(at(h, 500), bytes.substr(500, 10)) << "a jump inside the block";
+  EXPECT_EQ(at(other, 510), "-") << "another handle";
+  EXPECT_EQ(at(h, 10), "-") << "not ascending, no block";
+  EXPECT_EQ(at(h, 20), bytes.substr(20, 10));
+  ASSERT_EQ(FileSeek(other, 30, 0), 30);
+  ASSERT_EQ(FileWrite(other, "0123456789", 10), 10);
+  EXPECT_EQ(at(h, 30), "-") << "a write drops the block; the read after it reads itself";
+  EXPECT_EQ(at(h, 40), bytes.substr(40, 10));
+  for (const int64_t start : {50, 60}) {
+    ASSERT_EQ(FileSeek(other, start, 0), start);
+    ASSERT_EQ(FileWrite(other, "0123456789", 10), 10);
+    EXPECT_EQ(at(h, start), "-") << "reads with writes between them read themselves";
+  }
+  EXPECT_EQ(at(h, 70), bytes.substr(70, 10));
+  EXPECT_EQ(at(h, 80), bytes.substr(80, 10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(TSequentialReadAhead::MaxAgeMs + 20));
+  ASSERT_EQ(::pwrite(other, "ABCDEFGHIJ", 10, 90), 10);  // as another program writes
+  EXPECT_EQ(at(h, 90), "ABCDEFGHIJ") << "an old block is read again";
+  FileClose(h);
+  FileClose(other);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -166,7 +166,39 @@ std::string AfterDeletion(int32_t r) {
   return Expected(kept[r - 1]);
 }
 
+// The records were just read in ascending order, so the reads after an operation that writes in
+// place would find the old bytes in the read-ahead if it were kept.
 const TReplacingCase kReplacingCases[] = {
+    {"AnEditOfTheSameSizeWritesInPlace",
+     [](TDBManager& db) {
+       if (!db.ReadEntry(6)) return false;
+       db.FOneEntry->EntryContent(kNoteField)->FS[0] = "NOTE 6";
+       return db.EditEntry(6);
+     },
+     [](int32_t r) { return r == 6 ? "record 6------|6|NOTE 6" : Expected(r); }, 12},
+    {"AnEditBatchOfTheSameSizeWritesInPlace",
+     [](TDBManager& db) {
+       db.BeginEditBatch();
+       for (const int32_t r : {2, 3}) {
+         if (!db.ReadEntry(r)) return false;
+         db.FOneEntry->EntryContent(kCountField)->FL[0] = 100 + r;
+         if (!db.EditEntry(r)) return false;
+       }
+       return db.EndEditBatch();
+     },
+     [](int32_t r) {
+       return r == 2 || r == 3 ? "record " + std::to_string(r) + std::string(static_cast<size_t>(r), '-') +
+                                     "|" + std::to_string(100 + r) + "|note " + std::to_string(r)
+                               : Expected(r);
+     },
+     12},
+    {"AppendingARecordWritesAtTheEndOfTheLastFile",
+     [](TDBManager& db) {
+       if (!db.ReadEntry(12)) return false;
+       db.FOneEntry->EntryContent(kNameField)->FS[0] = "appended";
+       return db.AppendEntry(true) == 13;
+     },
+     [](int32_t r) { return r == 13 ? "appended|12|note 12" : Expected(r); }, 13},
     {"DeletingRecordsRewritesAndRemovesDataFiles",
      [](TDBManager& db) {
        TInt32List list;

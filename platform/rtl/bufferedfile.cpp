@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/rtl/filefaults.h"
+#include "platform/rtl/filehandles.h"
 
 BufferedFile::BufferedFile(int fd, bool ownsFd, std::size_t bufferSize)
     : FFd(fd), FOwns(ownsFd), FBufSize(bufferSize) {}
@@ -208,6 +209,7 @@ bool BufferedFile::Truncate(int64_t size) {
   if (FFd < 0) return false;
   Resync();
   if (!DropReadAhead()) return false;
+  NoteFileContentsChange();
   return ::ftruncate(FFd, size) == 0;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/filehandles.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/osfilename.h"
 
@@ -154,6 +155,7 @@ void ClearDiskFree() {
 namespace filefaults {
 
 TWriteOutcome ForWrite(int Fd, const void* Buffer, int64_t Count) {
+  NoteFileContentsChange();
   if (!gArmed.load(std::memory_order_relaxed)) return {};
   int64_t bytes = Count;
   const int error = FailureOf(TFileOperation::Write, {NameOfFd(Fd)}, &bytes, Fd, Buffer);

@@ -81,6 +81,7 @@ struct TWriteOutcome {
   int64_t Bytes = 0;
   int Error = 0;
 };
+// Every writer calls it before it writes, so it also counts the write for FileContentsChanged.
 TWriteOutcome ForWrite(int Fd, const void* Buffer, int64_t Count);
 // True when a flush of the file behind Fd fails; errno is set.
 bool FlushFails(int Fd);

@@ -70,6 +70,7 @@ int FileOpen(const AnsiString& fileName, uint32_t mode) {
 }
 
 int FileCreate(const AnsiString& fileName, uint32_t rights) {
+  NoteFileContentsChange();
   return ::open(OsFileName(fileName).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, rights);
 }
 
@@ -140,6 +141,7 @@ void FileClose(int handle) {
 }
 
 bool FileTruncate(int handle, int64_t size) {
+  NoteFileContentsChange();
   return ::ftruncate(handle, size) == 0;
 }
 
@@ -221,6 +223,20 @@ void NoteFileNamesChange() {
 
 uint64_t FileNamesChanged() {
   return NameChanges.load(std::memory_order_acquire);
+}
+
+namespace {
+std::atomic<uint64_t> ContentChanges{0};
+}  // namespace
+
+// Counted as the change begins: a thread that keeps bytes it read sees every change that it made
+// itself, or that another thread finished, before it looks again.
+void NoteFileContentsChange() {
+  ContentChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
+uint64_t FileContentsChanged() {
+  return ContentChanges.load(std::memory_order_acquire);
 }
 
 int64_t GetFileSize(const AnsiString& fileName) {

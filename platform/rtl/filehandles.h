@@ -41,6 +41,12 @@ int64_t GetFileSize(const AnsiString& fileName);  // -1 when the file cannot be 
 uint64_t FileNamesChanged();
 // Counted by every call here and in the other file layers that renames or deletes a file.
 void NoteFileNamesChange();
+// Counts the writes, truncations and creations of files through this layer and the other file
+// layers in the process (every writer meets filefaults::ForWrite, which counts), each as it begins.
+// Bytes read from a file and kept stand for its contents only while the count is unchanged (a write
+// still under way on another thread is not seen).
+uint64_t FileContentsChanged();
+void NoteFileContentsChange();
 
 // File times as packed DOS date-times in local time (bits: year-1980, month, day, hour, minute,
 // second/2), -1 when unavailable.

@@ -102,6 +102,74 @@ TEST(FileHandles, EveryRenameAndDeletionIsCounted) {
   EXPECT_EQ(FileNamesChanged(), before);
 }
 
+// Bytes kept from a file stand for its contents only while nothing was written: every writer of
+// each file layer counts, and so do cutting and creating a file.
+TEST(FileHandles, EveryWriteTruncationAndCreationIsCounted) {
+  ScratchDir dir;
+  const std::string a = dir.Path("a");
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } changes[] = {
+      {"FileWrite",
+       [&] {
+         const int h = FileOpen(a, fmOpenReadWrite);
+         FileWrite(h, "x", 1);
+         FileClose(h);
+       }},
+      {"FileTruncate",
+       [&] {
+         const int h = FileOpen(a, fmOpenReadWrite);
+         FileTruncate(h, 0);
+         FileClose(h);
+       }},
+      {"FileCreate", [&] { FileClose(FileCreate(a)); }},
+      {"TFileStream",
+       [&] {
+         TFileStream stream(a, fmOpenReadWrite);
+         stream.Write("x", 1);
+       }},
+      {"BlockWrite",
+       [&] {
+         File f;
+         AssignFile(f, a);
+         Reset(f, 1);
+         BlockWrite(f, "x", 1);
+         CloseFile(f);
+       }},
+      {"Truncate",
+       [&] {
+         File f;
+         AssignFile(f, a);
+         Reset(f, 1);
+         Truncate(f);
+         CloseFile(f);
+       }},
+      {"Writeln",
+       [&] {
+         TextFile f;
+         AssignFile(f, a);
+         Rewrite(f);
+         Writeln(f, "x");
+         CloseFile(f);
+       }},
+  };
+  for (const auto& change : changes) {
+    WriteFileBytes(a, "A");
+    const uint64_t before = FileContentsChanged();
+    change.Change();
+    EXPECT_GT(FileContentsChanged(), before) << change.Name;
+  }
+  // Reading and renaming leave every file's contents as they were.
+  const uint64_t before = FileContentsChanged();
+  const int h = FileOpen(a, fmOpenRead);
+  char byte = 0;
+  EXPECT_EQ(FileRead(h, &byte, 1), 1);
+  FileClose(h);
+  EXPECT_TRUE(RenameFile(a, dir.Path("b")));
+  EXPECT_EQ(FileContentsChanged(), before);
+}
+
 TEST(FileHandles, DosDateTimesRoundTrip) {
   // 2024-02-29 13:45:58 packed: year 44, month 2, day 29, 13:45, 29 two-second units
   const int32_t packed =
