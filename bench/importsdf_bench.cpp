@@ -133,7 +133,8 @@ void CloseResults() {
   for (int32_t i = Application->ComponentCount() - 1; i >= 0; --i)
     if (auto* w = dynamic_cast<TFormTextEdit*>(Application->Components(i));
         w && w->Caption() == "Import results")
-      delete w;
+      w->Close();
+  Application->ProcessMessages();
 }
 
 // The first mismatch of the database against the source file, empty when none.
@@ -208,6 +209,8 @@ void BM_ImportSDF(benchmark::State& state) {
     // Until the windows have painted what the import left.
     Application->ProcessMessages();
     const double firstSeconds = Now() - start;
+    const double shownMegabytes = ResidentMegabytes(false), shownHeap = HeapMegabytes();
+    // Closed as the user closes it: the window frees itself once the close has been handled.
     CloseResults();
     const double importedMegabytes = ResidentMegabytes(false), importedHeap = HeapMegabytes();
     // What of it the allocator keeps freed: the pages a trim would give back.
@@ -217,6 +220,8 @@ void BM_ImportSDF(benchmark::State& state) {
         "database's window (heap in use %.0f MB, %.0f MB more; %.0f MB after a trim)\n",
         n, firstSeconds, n / firstSeconds, importedMegabytes, importedMegabytes - emptyMegabytes,
         importedHeap, importedHeap - emptyHeap, importedTrimmed);
+    std::printf("with the \"Import results\" window still shown: memory %.0f MB, heap in use %.0f MB\n",
+                shownMegabytes, shownHeap);
     std::fflush(stdout);
     TDBManager& db = *child->Manager();
     if (!first || db.NTotalPhysical() != static_cast<int32_t>(n)) {
@@ -255,14 +260,14 @@ void BM_ImportSDF(benchmark::State& state) {
     delete child;
     Application->ProcessMessages();
     // The same database opened afresh in a new window: what its window holds beside the import's.
-    const double closedMegabytes = ResidentMegabytes(true);
+    const double closedMegabytes = ResidentMegabytes(true), closedHeap = HeapMegabytes();
     if (TMDIChild* reopened = MainZarnForm->CreateMDIChild(target)) {
       Application->ProcessMessages();
-      const double openMegabytes = ResidentMegabytes(false);
+      const double openMegabytes = ResidentMegabytes(false), openHeap = HeapMegabytes();
       std::printf(
-          "opened afresh: memory %.0f MB, %.0f MB more than with no window; after the import %.0f MB "
-          "more than the empty window (%.2f of the fresh open's)\n",
-          openMegabytes, openMegabytes - closedMegabytes, importedMegabytes - emptyMegabytes,
+          "opened afresh: memory %.0f MB, %.0f MB more than with no window (heap in use %.0f MB more); "
+          "after the import %.0f MB more than the empty window (%.2f of the fresh open's)\n",
+          openMegabytes, openMegabytes - closedMegabytes, openHeap - closedHeap, importedMegabytes - emptyMegabytes,
           (importedMegabytes - emptyMegabytes) / std::max(openMegabytes - closedMegabytes, 1.0));
       state.counters["import_memory_over_open"] =
           (importedMegabytes - emptyMegabytes) / std::max(openMegabytes - closedMegabytes, 1.0);
