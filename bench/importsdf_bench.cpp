@@ -267,7 +267,8 @@ void BM_ImportSDF(benchmark::State& state) {
       std::printf(
           "opened afresh: memory %.0f MB, %.0f MB more than with no window (heap in use %.0f MB more); "
           "after the import %.0f MB more than the empty window (%.2f of the fresh open's)\n",
-          openMegabytes, openMegabytes - closedMegabytes, openHeap - closedHeap, importedMegabytes - emptyMegabytes,
+          openMegabytes, openMegabytes - closedMegabytes, openHeap - closedHeap,
+          importedMegabytes - emptyMegabytes,
           (importedMegabytes - emptyMegabytes) / std::max(openMegabytes - closedMegabytes, 1.0));
       state.counters["import_memory_over_open"] =
           (importedMegabytes - emptyMegabytes) / std::max(openMegabytes - closedMegabytes, 1.0);
