@@ -10,8 +10,10 @@
 // duplicate. Open Babel converts the same file in the same run (obabel FILE -osdf -O out.sdf and
 // obabel FILE -oinchikey -O out.txt). Prints records per second of each and the ratios;
 // ZARN_IMPORT_THREADS and ZARN_IMPORT_KEY_WORKERS set how the import spreads its work (see below).
-// Memory: what the process holds after the first import beyond the empty database's window, beside
-// what the same database takes when it is opened afresh in a new window after the others closed.
+// Memory: what the process holds after the first import beyond the empty database's window, once
+// its "Import results" window is closed as the user closes it (and while it is shown, with the time
+// the close takes), beside what the same database takes when it is opened afresh in a new window
+// after the others closed.
 // Scratch files under ZARN_IMPORT_DIR (default /tmp), deleted at the end.
 
 #include <benchmark/benchmark.h>
@@ -211,7 +213,9 @@ void BM_ImportSDF(benchmark::State& state) {
     const double firstSeconds = Now() - start;
     const double shownMegabytes = ResidentMegabytes(false), shownHeap = HeapMegabytes();
     // Closed as the user closes it: the window frees itself once the close has been handled.
+    const double closing = Now();
     CloseResults();
+    const double closeSeconds = Now() - closing;
     const double importedMegabytes = ResidentMegabytes(false), importedHeap = HeapMegabytes();
     // What of it the allocator keeps freed: the pages a trim would give back.
     const double importedTrimmed = ResidentMegabytes(true);
@@ -220,8 +224,10 @@ void BM_ImportSDF(benchmark::State& state) {
         "database's window (heap in use %.0f MB, %.0f MB more; %.0f MB after a trim)\n",
         n, firstSeconds, n / firstSeconds, importedMegabytes, importedMegabytes - emptyMegabytes,
         importedHeap, importedHeap - emptyHeap, importedTrimmed);
-    std::printf("with the \"Import results\" window still shown: memory %.0f MB, heap in use %.0f MB\n",
-                shownMegabytes, shownHeap);
+    std::printf(
+        "with the \"Import results\" window still shown: memory %.0f MB, heap in use %.0f MB; the window "
+        "closed in %.2f s\n",
+        shownMegabytes, shownHeap, closeSeconds);
     std::fflush(stdout);
     TDBManager& db = *child->Manager();
     if (!first || db.NTotalPhysical() != static_cast<int32_t>(n)) {
