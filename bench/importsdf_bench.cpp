@@ -276,6 +276,7 @@ void BM_ImportSDF(benchmark::State& state) {
           openMegabytes, openMegabytes - closedMegabytes, openHeap - closedHeap,
           importedMegabytes - emptyMegabytes,
           (importedMegabytes - emptyMegabytes) / std::max(openMegabytes - closedMegabytes, 1.0));
+      std::fflush(stdout);
       state.counters["import_memory_over_open"] =
           (importedMegabytes - emptyMegabytes) / std::max(openMegabytes - closedMegabytes, 1.0);
       delete reopened;

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <QTextDocument>
 #include <chrono>
 
 #include "core/filehelpers.h"
@@ -266,12 +267,13 @@ void TImportRun::ShowResults() {
   else
     results->MemoText->Lines().LoadFromFile(LogFileFullName(FLogName));
   // A long import's log makes a document of hundreds of megabytes, built on a worker thread: as
-  // the user closes the window, which frees it, the memo lets go of the text and the system gets
-  // that memory back.
+  // the user closes the window, which frees it, the memo lets go of that document (an empty one in
+  // its place spares reading the whole text back, as emptying the text would) and the system gets
+  // the memory back.
   results->OnClose = [results, close = results->OnClose](TObject* Sender, TCloseAction& Action) {
     if (close) close(Sender, Action);
     if (Action != caFree) return;
-    results->MemoText->Clear();
+    results->MemoText->TakeDocument(new QTextDocument);
     ReturnFreedMemory();
   };
   results->SetPosition(poDefaultPosOnly);
