@@ -42,6 +42,7 @@
 #include "forms/ui/textedit.h"
 #include "platform/gui/application.h"
 #include "platform/rtl/process.h"
+#include "platform/rtl/programwrites.h"
 #include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
@@ -176,6 +177,9 @@ void BM_ImportSDF(benchmark::State& state) {
   std::filesystem::create_directories(scratch);
   // The main window writes the desktop's file associations: here into the scratch folder.
   setenv("XDG_DATA_HOME", (scratch / "share").c_str(), 1);
+  // So do the files the program writes beside itself: the duplicate import's file of the skipped
+  // records (as large as the source) among them.
+  SetWritesInProgramFolder(false);
   StoryInitialize((scratch / "story.txt").string());
   ProgramOptions().ImportLogFileName = (scratch / "import.log").string();
   // The program's windows as a standalone start makes them.
