@@ -10,8 +10,10 @@
 // duplicate. Open Babel converts the same file in the same run (obabel FILE -osdf -O out.sdf and
 // obabel FILE -oinchikey -O out.txt). Prints records per second of each and the ratios;
 // ZARN_IMPORT_THREADS and ZARN_IMPORT_KEY_WORKERS set how the import spreads its work (see below).
-// Memory: what the process holds after the first import beyond the empty database's window, beside
-// what the same database takes when it is opened afresh in a new window after the others closed.
+// Memory: what the process holds after the first import beyond the empty database's window, once
+// its "Import results" window is closed as the user closes it (and while it is shown, with the time
+// the close takes), beside what the same database takes when it is opened afresh in a new window
+// after the others closed.
 // Scratch files under ZARN_IMPORT_DIR (default /tmp), deleted at the end.
 
 #include <benchmark/benchmark.h>
@@ -40,6 +42,7 @@
 #include "forms/ui/textedit.h"
 #include "platform/gui/application.h"
 #include "platform/rtl/process.h"
+#include "platform/rtl/programwrites.h"
 #include "platform/rtl/sysutils.h"
 #include "records/fullentrycontent.h"
 #include "records/singleentry.h"
@@ -133,7 +136,8 @@ void CloseResults() {
   for (int32_t i = Application->ComponentCount() - 1; i >= 0; --i)
     if (auto* w = dynamic_cast<TFormTextEdit*>(Application->Components(i));
         w && w->Caption() == "Import results")
-      delete w;
+      w->Close();
+  Application->ProcessMessages();
 }
 
 // The first mismatch of the database against the source file, empty when none.
@@ -173,6 +177,9 @@ void BM_ImportSDF(benchmark::State& state) {
   std::filesystem::create_directories(scratch);
   // The main window writes the desktop's file associations: here into the scratch folder.
   setenv("XDG_DATA_HOME", (scratch / "share").c_str(), 1);
+  // So do the files the program writes beside itself: the duplicate import's file of the skipped
+  // records (as large as the source) among them.
+  SetWritesInProgramFolder(false);
   StoryInitialize((scratch / "story.txt").string());
   ProgramOptions().ImportLogFileName = (scratch / "import.log").string();
   // The program's windows as a standalone start makes them.
@@ -208,7 +215,11 @@ void BM_ImportSDF(benchmark::State& state) {
     // Until the windows have painted what the import left.
     Application->ProcessMessages();
     const double firstSeconds = Now() - start;
+    const double shownMegabytes = ResidentMegabytes(false), shownHeap = HeapMegabytes();
+    // Closed as the user closes it: the window frees itself once the close has been handled.
+    const double closing = Now();
     CloseResults();
+    const double closeSeconds = Now() - closing;
     const double importedMegabytes = ResidentMegabytes(false), importedHeap = HeapMegabytes();
     // What of it the allocator keeps freed: the pages a trim would give back.
     const double importedTrimmed = ResidentMegabytes(true);
@@ -217,6 +228,10 @@ void BM_ImportSDF(benchmark::State& state) {
         "database's window (heap in use %.0f MB, %.0f MB more; %.0f MB after a trim)\n",
         n, firstSeconds, n / firstSeconds, importedMegabytes, importedMegabytes - emptyMegabytes,
         importedHeap, importedHeap - emptyHeap, importedTrimmed);
+    std::printf(
+        "with the \"Import results\" window still shown: memory %.0f MB, heap in use %.0f MB; the window "
+        "closed in %.2f s\n",
+        shownMegabytes, shownHeap, closeSeconds);
     std::fflush(stdout);
     TDBManager& db = *child->Manager();
     if (!first || db.NTotalPhysical() != static_cast<int32_t>(n)) {
@@ -255,15 +270,17 @@ void BM_ImportSDF(benchmark::State& state) {
     delete child;
     Application->ProcessMessages();
     // The same database opened afresh in a new window: what its window holds beside the import's.
-    const double closedMegabytes = ResidentMegabytes(true);
+    const double closedMegabytes = ResidentMegabytes(true), closedHeap = HeapMegabytes();
     if (TMDIChild* reopened = MainZarnForm->CreateMDIChild(target)) {
       Application->ProcessMessages();
-      const double openMegabytes = ResidentMegabytes(false);
+      const double openMegabytes = ResidentMegabytes(false), openHeap = HeapMegabytes();
       std::printf(
-          "opened afresh: memory %.0f MB, %.0f MB more than with no window; after the import %.0f MB "
-          "more than the empty window (%.2f of the fresh open's)\n",
-          openMegabytes, openMegabytes - closedMegabytes, importedMegabytes - emptyMegabytes,
+          "opened afresh: memory %.0f MB, %.0f MB more than with no window (heap in use %.0f MB more); "
+          "after the import %.0f MB more than the empty window (%.2f of the fresh open's)\n",
+          openMegabytes, openMegabytes - closedMegabytes, openHeap - closedHeap,
+          importedMegabytes - emptyMegabytes,
           (importedMegabytes - emptyMegabytes) / std::max(openMegabytes - closedMegabytes, 1.0));
+      std::fflush(stdout);
       state.counters["import_memory_over_open"] =
           (importedMegabytes - emptyMegabytes) / std::max(openMegabytes - closedMegabytes, 1.0);
       delete reopened;

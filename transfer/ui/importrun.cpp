@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <QTextDocument>
 #include <chrono>
 
 #include "core/filehelpers.h"
@@ -72,6 +73,13 @@ int32_t FindIDField(const TFullDBContent& Fields) {
   return contains;
 }
 
+// Freed memory goes back to the system from every thread's arena, those of the import's worker
+// threads included, which the allocator would otherwise keep for threads that have ended.
+void ReturnFreedMemory() {
+  malloc_trim(0);
+  if (ImportMemoryReturnedHook) ImportMemoryReturnedHook();
+}
+
 }  // namespace
 
 bool TImportRun::ExecuteRun(TMDIChild& Child, const AnsiString& FN, TImportFormat Format,
@@ -98,7 +106,7 @@ bool TImportRun::Execute(TMDIChild& Child, const AnsiString& FN, TImportFormat F
   // The import's records, key stores and read-ahead buffers are freed by now; the system gets the
   // memory back rather than the process keeping it for allocations that a finished import no longer
   // makes.
-  malloc_trim(0);
+  ReturnFreedMemory();
   return result;
 }
 
@@ -258,6 +266,16 @@ void TImportRun::ShowResults() {
     FLogText->LoadInto(*results->MemoText);
   else
     results->MemoText->Lines().LoadFromFile(LogFileFullName(FLogName));
+  // A long import's log makes a document of hundreds of megabytes, built on a worker thread: as
+  // the user closes the window, which frees it, the memo lets go of that document (an empty one in
+  // its place spares reading the whole text back, as emptying the text would) and the system gets
+  // the memory back.
+  results->OnClose = [results, close = results->OnClose](TObject* Sender, TCloseAction& Action) {
+    if (close) close(Sender, Action);
+    if (Action != caFree) return;
+    results->MemoText->TakeDocument(new QTextDocument);
+    ReturnFreedMemory();
+  };
   results->SetPosition(poDefaultPosOnly);
   results->Show();
   results->BringToFront();

@@ -30,13 +30,18 @@ struct TSDRecord;
 
 enum class TImportFormat { SD, RD };
 
+// For tests: called each time the import has given the memory that the allocator keeps freed back
+// to the system (at the end of the run, and as its "Import results" window closes).
+inline std::function<void()> ImportMemoryReturnedHook;
+
 // For tests: called with the record's number as a record that was read is about to be stored
 // (its key, duplicate check and action). What it raises is a failure inside that record.
 inline std::function<void(int32_t Record)> ImportStoreRecordHook;
 
 class TImportRun {
  public:
-  // A whole run: the command's result. What the run held goes back to the system at its end.
+  // A whole run: the command's result. What the run held goes back to the system at its end, and
+  // the log's text as its "Import results" window closes.
   static bool Execute(TMDIChild& Child, const AnsiString& FN, TImportFormat Format, bool displayDialog);
 
   TImportRun(TMDIChild& Child, const AnsiString& FN, TImportFormat Format);

@@ -18,6 +18,7 @@
 #include "schema/dbcontent.h"
 #include "schema/fielddef.h"
 #include "transfer/sdfthread.h"
+#include "transfer/ui/importrun.h"
 #include "transfer/ui/tests/exportrun.h"
 #include "transfer/ui/tests/importwindow.h"
 
@@ -153,6 +154,32 @@ TEST_F(ImportSDFTest, TheLogNamesEachRecordAndIsShownInImportResults) {
   EXPECT_NE(results[0]->MemoText->Lines().Text().find("Record number=7 was appended"), std::string::npos);
   const char* shots = std::getenv("ZARN_SCREENSHOT_DIR");
   EXPECT_TRUE(gui_test::GrabToPng(results[0], (shots ? std::string(shots) : ::testing::TempDir()) + "/import_results.png"));
+}
+
+// The import gives back what it held as it ends, and the log's text once the user closes the
+// results window that shows it: the memo is empty by then, and the window goes.
+TEST_F(ImportSDFTest, ClosingImportResultsLetsGoOfTheLogAndGivesTheMemoryBack) {
+  OpenNew();
+  ProgramOptions().ImportDouplicated = 1;
+  const AnsiString source = WriteSD("source.sdf", SampleText(8));
+  std::vector<size_t> shownLines;  // at each return: the lines the results windows still show
+  ImportMemoryReturnedHook = [&] {
+    size_t lines = 0;
+    for (TFormTextEdit* w : Results()) lines += static_cast<size_t>(w->MemoText->Lines().Count());
+    shownLines.push_back(lines);
+  };
+  struct TUnhook {
+    ~TUnhook() { ImportMemoryReturnedHook = nullptr; }
+  } unhook;
+  ASSERT_TRUE(ImportSDF(*child, source, true));
+  ASSERT_EQ(shownLines.size(), 1u);
+  ASSERT_EQ(Results().size(), 1u);
+  EXPECT_GT(Results()[0]->MemoText->Lines().Count(), 8);
+  Results()[0]->Close();
+  gui_test::ProcessEvents();
+  ASSERT_EQ(shownLines.size(), 2u);
+  EXPECT_EQ(shownLines[1], 0u);
+  EXPECT_TRUE(Results().empty());
 }
 
 }  // namespace
