@@ -49,7 +49,8 @@ uint32_t TVirtArray::Clip(uint32_t index, uint32_t count) const {
 bool TVirtArray::ReDim(uint32_t newCount) {
   if (FItemSize == 0) IllegalItemSize(FItemSize);
   uint32_t maxCount = MaxCount();
-  if (newCount == FMaxIndex || newCount > maxCount) return newCount <= maxCount;
+  if ((newCount == FMaxIndex && (newCount != 0 || FMemory == nullptr)) || newCount > maxCount)
+    return newCount <= maxCount;
   if (newCount == 0) {
     std::free(FMemory);
     FMemory = nullptr;
@@ -70,6 +71,14 @@ bool TVirtArray::ReDim(uint32_t newCount) {
   }
   FMaxIndex = newCount;
   return true;
+}
+
+void TVirtArray::Clear() {
+  if (FMemory != nullptr && malloc_usable_size(FMemory) > KeptRoom) {
+    std::free(FMemory);
+    FMemory = nullptr;
+  }
+  FMaxIndex = 0;
 }
 
 bool TVirtArray::Insert(const void* source, uint32_t beforeIndex, uint32_t numItems) {

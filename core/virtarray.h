@@ -48,6 +48,9 @@ class TVirtArray : public TObject {
   // Sets the count; kept records keep their bytes, added ones are not cleared. False only when the
   // count exceeds MaxCountFor(ItemSize()).
   virtual bool ReDim(uint32_t newCount);
+  // Sets the count to 0 and keeps an ordinary block for the records that come next, for arrays
+  // emptied and refilled again and again; ReDim(0) gives the block back.
+  void Clear();
   virtual bool Insert(const void* source, uint32_t beforeIndex, uint32_t numItems);
   virtual void Delete(uint32_t index, uint32_t numItems);
   virtual bool Append(const void* source, uint32_t numItems);

@@ -21,12 +21,21 @@ class TAddressLists {
 
   // The number of slots, one a data file from number 0.
   int32_t Count() const { return FCount.load(std::memory_order_acquire); }
-  // The address array of data file n; nil for an empty slot or n out of range.
-  TLongListar* Items(int32_t n) const;
+  // The address array of data file n; nil for an empty slot or n out of range. Inline, as the
+  // three below: every append and every read of a record walks the files.
+  TLongListar* Items(int32_t n) const {
+    return n < 0 || n >= Count() ? nullptr : FSlots[static_cast<size_t>(n)].get();
+  }
   // Records in data file n: the array's items minus one; 0 for an empty slot.
-  int32_t EntryCount(int32_t n) const;
+  int32_t EntryCount(int32_t n) const {
+    const TLongListar* list = Items(n);
+    return list == nullptr || list->MaxIndex() == 0 ? 0 : static_cast<int32_t>(list->MaxIndex()) - 1;
+  }
   // The file's size: the last item; 0 for an empty slot.
-  int32_t FileSize(int32_t n) const;
+  int32_t FileSize(int32_t n) const {
+    const TLongListar* list = Items(n);
+    return list == nullptr || list->MaxIndex() == 0 ? 0 : list->Data(list->MaxIndex());
+  }
 
   // Appends a slot for the next data file (nil: an empty slot); false when every file number has one.
   bool Add(std::unique_ptr<TLongListar> List);

@@ -21,9 +21,10 @@ TSimpleMolecule::~TSimpleMolecule() {
 }
 
 void TSimpleMolecule::MoleculeZero() {
-  FAtom->ReDim(0);
-  FBond->ReDim(0);
-  FBrackets->ReDim(0);
+  // The tables keep ordinary blocks: records are read and copied into one molecule after another.
+  FAtom->Clear();
+  FBond->Clear();
+  FBrackets->Clear();
   MoleculeZeroKeepingTables();
 }
 
@@ -39,9 +40,10 @@ void TSimpleMolecule::MoleculeZeroKeepingTables() {
   FDataVersionInt = CurrentDataVersion;
   fFragments.clear();
   fnFrag = 0;
-  // An empty structure read into a molecule that held another keeps none of its codes.
-  if (FFragmentCodeList) FFragmentCodeList->ReDim(0);
-  if (FStrCodes) FStrCodes->ReDim(0);
+  // An empty structure read into a molecule that held another keeps none of its codes; their
+  // blocks serve the next structure read into it.
+  if (FFragmentCodeList) FFragmentCodeList->Clear();
+  if (FStrCodes) FStrCodes->Clear();
 }
 
 void TSimpleMolecule::DefineConn() {

@@ -126,6 +126,27 @@ int64_t FileWrite(int handle, const void* buffer, int64_t count) {
   return done;
 }
 
+int64_t FileWriteAt(int handle, int64_t offset, const void* buffer, int64_t count) {
+  const auto* p = static_cast<const char*>(buffer);
+  const filefaults::TWriteOutcome fault = filefaults::ForWrite(handle, buffer, count);
+  if (fault.Fails) {
+    const int64_t done = fault.Bytes > 0 ? FileWriteAt(handle, offset, buffer, fault.Bytes) : 0;
+    errno = fault.Error;
+    return done > 0 ? done : -1;
+  }
+  int64_t done = 0;
+  while (done < count) {
+    const ssize_t w = ::pwrite(handle, p + done, static_cast<std::size_t>(count - done), offset + done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return done > 0 ? done : -1;
+    }
+    if (w == 0) break;
+    done += w;
+  }
+  return done;
+}
+
 int64_t FileSeek(int handle, int64_t offset, int origin) {
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (origin < 0 || origin > 2) {
