@@ -101,8 +101,6 @@ class AutomationProgramTest : public StartedProgramTransferTest {
     StartedProgramTransferTest::TearDown();
     if (FPlugin) FreeLibrary(FPlugin);
     SetProgramFilesFolder("");
-    FreeServiceControls();
-    ClearPluginRegistries();
   }
   std::string PluginFolder() const { return folder.Path() + "/plugins/"; }
   // Runs the calls from the plug-in's entry in the Tools menu and gives them back with their answers.

@@ -77,8 +77,6 @@ class GlossaryProgramTest : public DocumentMenusTest {
   void TearDown() override {
     DocumentMenusTest::TearDown();
     SetProgramFilesFolder("");
-    FreeServiceControls();
-    ClearPluginRegistries();
   }
   static TMenuItem* ServiceEntry() {
     return ItemOf(ItemOf(MainZarnForm->MainMenu1->Items(), "&Process structures"), "&Trivial names");

@@ -24,10 +24,13 @@
 #include "forms/ui/datacontrol.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/modal.h"
 #include "platform/gui/testing/harness.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/threads.h"
+#include "plugins/plugincache.h"
+#include "plugins/servicecontrol.h"
 #include "recordsets/ui/querystring.h"
 #include "schema/viewform.h"
 #include "search/ui/sbuild.h"
@@ -52,6 +55,12 @@ class StartedProgramTest : public testing::Test {
     delete MainZarnForm;
     delete FormDisplayStructure;
     gui_test::ProcessEvents();
+    // The start-up found the plug-ins of this test's files folder; the next test's start finds
+    // its own (a service left known by its file name would stand for another test's copy).
+    FreeServiceControls();
+    ClearPluginRegistries();
+    // An answer a test scripted for a dialog that never showed is not the next test's.
+    ClearModalHooks();
   }
   // The whole screen, when a screenshot folder is given and the platform can grab it (run under a
   // virtual X server with the xcb platform to see the real windows).

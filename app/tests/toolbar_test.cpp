@@ -224,7 +224,7 @@ TEST_F(ToolbarTest, EachButtonRunsItsCommand) {
   }
   EXPECT_FALSE(modal);
   EXPECT_FALSE(FormSearch->Visible());
-  OnNextModal(nullptr);
+  ClearModalHooks();
   delete other;
   ProcessEvents();
 }

@@ -10,6 +10,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "platform/rtl/filefaults.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/osfilename.h"
+#include "platform/rtl/programwrites.h"
 #include "platform/rtl/streams.h"
 
 namespace {
@@ -274,9 +276,19 @@ AnsiString UserDataFolder() {
   return IncludeTrailingPathDelimiter(base) + "zarn/";
 }
 
+namespace {
+
+std::atomic<bool> WritesInProgramFolder{true};
+
+}  // namespace
+
+void SetWritesInProgramFolder(bool Allowed) {
+  WritesInProgramFolder = Allowed;
+}
+
 AnsiString WritableProgramFileName(const AnsiString& name) {
   const AnsiString programFolder = ProgramFolder();
-  if (!programFolder.empty() && ::access(OsFileName(programFolder).c_str(), W_OK) == 0)
+  if (WritesInProgramFolder && !programFolder.empty() && ::access(OsFileName(programFolder).c_str(), W_OK) == 0)
     return programFolder + name;
   const AnsiString userFolder = UserDataFolder();
   ForceDirectories(userFolder);

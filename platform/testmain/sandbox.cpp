@@ -1,9 +1,13 @@
 #include "platform/testmain/sandbox.h"
 
+#include "platform/rtl/programwrites.h"
+
 #include <cstdlib>
 #include <filesystem>
 
 TTestSandbox::TTestSandbox() {
+  // What the program writes beside itself goes into the sandbox's data folder, not the build folder.
+  SetWritesInProgramFolder(false);
   if (std::getenv("ZARN_TEST_SANDBOX")) return;
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/zarn-test-XXXXXX";

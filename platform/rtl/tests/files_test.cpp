@@ -1,4 +1,5 @@
 #include "platform/rtl/files.h"
+#include "platform/rtl/programwrites.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -124,10 +125,14 @@ TEST(Files, FoldersOfTheProgramAndTheUser) {
     EXPECT_EQ(TempFolder(), "/tmp/");
   }
   EXPECT_EQ(CreateTempFile(dir.Path("missing")), "");
-  // A program folder that is writable keeps the program's files there.
+  // A program folder that is writable keeps the program's files there; a test program keeps them
+  // in its sandbox's data folder.
+  EXPECT_EQ(WritableProgramFileName("PSTORY.TXT"), UserDataFolder() + "PSTORY.TXT");
+  SetWritesInProgramFolder(true);
   if (::access(ProgramFolder().c_str(), W_OK) == 0) {
     EXPECT_EQ(WritableProgramFileName("PSTORY.TXT"), ProgramFolder() + "PSTORY.TXT");
   }
+  SetWritesInProgramFolder(false);
   EXPECT_TRUE(ForceDirectories(dir.Path("a/b/c")));
   EXPECT_TRUE(DirectoryExists(dir.Path("a/b/c")));
   EXPECT_TRUE(ForceDirectories(dir.Path("a/b/c/")));
