@@ -207,7 +207,7 @@ bool TIntentFile::Replace(const TIntentNote& Note) {
   const auto size = static_cast<int64_t>(bytes.size());
   if (FNoteSize != size) return Write(Note);
   FNoteSize = -1;
-  if (FileWriteAt(FHandle, 0, bytes.data(), size) != size) return false;
+  if (FileSeek(FHandle, 0, 0) != 0 || FileWrite(FHandle, bytes.data(), size) != size) return false;
   FNoteSize = size;
   return true;
 }
