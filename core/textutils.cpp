@@ -10,12 +10,17 @@
 
 namespace {
 
-template <class String>
-void TrimBlanksOf(String& text) {
+template <class Char>
+std::basic_string_view<Char> BlanksTrimmedOf(std::basic_string_view<Char> text) {
   size_t first = 0, last = text.size();
   while (first < last && text[first] == ' ') ++first;
   while (last > first && text[last - 1] == ' ') --last;
-  text = text.substr(first, last - first);
+  return text.substr(first, last - first);
+}
+
+template <class String>
+void TrimBlanksOf(String& text) {
+  text = String(BlanksTrimmedOf(std::basic_string_view<typename String::value_type>(text)));
 }
 
 bool IsAsciiAlnum(char c) {
@@ -49,6 +54,9 @@ void KeepAlnum(AnsiString& text) {
 
 void TrimBlanks(AnsiString& text) {
   TrimBlanksOf(text);
+}
+std::string_view BlanksTrimmed(std::string_view text) {
+  return BlanksTrimmedOf(text);
 }
 void TrimBlanksW(WideString& text) {
   TrimBlanksOf(text);

@@ -2,6 +2,7 @@
 // Trimming, cutting and small text services on the program's 8-bit strings.
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/rtl/types.h"
 
@@ -9,6 +10,8 @@ class TextFile;
 
 // Removes leading and trailing blanks (character 32 only; tabs stay).
 void TrimBlanks(AnsiString& text);
+// The part of text that TrimBlanks keeps.
+std::string_view BlanksTrimmed(std::string_view text);
 void TrimBlanksW(WideString& text);
 // TrimBlanks; an empty result becomes "0".
 void TrimOrZero(AnsiString& text);

@@ -109,12 +109,18 @@ bool ReadItems(TNoteReader& In, uint64_t Count, TIntentNote& Note) {
 }  // namespace
 
 std::string EncodeIntentNote(const TIntentNote& Note) {
-  std::string out(kMagic, 4);
+  const size_t count = Note.Writes.size() + Note.Appends.size() + Note.Replacements.size() +
+                       Note.Definitions.size() + Note.Removals.size();
+  size_t bytes = 0;
+  for (const TIntentNote::TWrite& w : Note.Writes) bytes += w.Bytes.size();
+  for (const TIntentNote::TReplacement& r : Note.Replacements) bytes += r.NewFile.size();
+  for (const TIntentNote::TDefinition& d : Note.Definitions) bytes += d.NewFile.size();
+  std::string out;
+  // Room for the whole note: it is made for every append.
+  out.reserve(kHeaderSize + kCheckSize + count * 22 + bytes);
+  out.append(kMagic, 4);
   Put(out, 0, 4);  // the length, set below
-  Put(out,
-      Note.Writes.size() + Note.Appends.size() + Note.Replacements.size() + Note.Definitions.size() +
-          Note.Removals.size(),
-      4);
+  Put(out, count, 4);
   for (const TIntentNote::TWrite& w : Note.Writes) {
     PutHead(out, kWrite, w.Table, w.FileNumber);
     Put(out, static_cast<uint64_t>(w.Offset), 8);
@@ -141,9 +147,8 @@ std::string EncodeIntentNote(const TIntentNote& Note) {
     PutHead(out, kRemoval, r.Table, r.FileNumber);
     Put(out, 0, 8);
   }
-  std::string length;
-  Put(length, out.size() + kCheckSize, 4);
-  out.replace(4, 4, length);
+  const uint64_t length = out.size() + kCheckSize;
+  for (int i = 0; i < 4; ++i) out[static_cast<size_t>(4 + i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
   Put(out, Crc32(out), 4);
   return out;
 }

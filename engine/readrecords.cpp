@@ -279,20 +279,36 @@ bool TDBManager::ReadQuickEntryInExternal(TFullEntryContent* Content, int& F, in
   return Content->LoadFromShareFileAt(F, start, size, IsOpen, IsOpen && IsConnection, TableIndex) > 0;
 }
 
-bool ReadStoredPart(const TDBManager& DB, int& F, int32_t EN, int32_t& ELast, int32_t TableIndex,
-                    std::vector<uint8_t>& Part) {
-  if (TableIndex < 0 || TableIndex >= MaxTables) return false;
+TStoredPartReader::~TStoredPartReader() {
+  if (FLast >= 0) FileClose(FFile);
+}
+
+bool TStoredPartReader::Read(int32_t EN, std::string_view& Part) {
+  // A record is read ahead of this many bytes at most, as far as its data file's addresses reach.
+  static constexpr int64_t ReadAhead = 1 << 18;
+  if (FTableIndex < 0 || FTableIndex >= MaxTables) return false;
   int32_t n = 0, k = 0;
-  DB.GetSO(EN, n, k);
+  FDB.GetSO(EN, n, k);
   if (EN < 0 || n < 0) return false;
-  DB.SwitchQuickFile(F, ELast, n, TableIndex);
-  ++DB.FRecordReads;
-  const int64_t start = RecordStart(DB.FFileList[TableIndex].get(), n, k);
-  const int32_t size = RecordSize(DB.FFileList[TableIndex].get(), n, k);
-  if (F < 0 || start < 0 || size < 4 || size > QuickReadGapLimit) return false;
-  Part.resize(static_cast<size_t>(size));
+  if (n != FLast) FBlockStart = FBlockEnd = 0;
+  FDB.SwitchQuickFile(FFile, FLast, n, FTableIndex);
+  ++FDB.FRecordReads;
+  const TAddressLists* lists = FDB.FFileList[FTableIndex].get();
+  const int64_t start = RecordStart(lists, n, k);
+  const int32_t size = RecordSize(lists, n, k);
+  if (FFile < 0 || start < 0 || size < 4 || size > QuickReadGapLimit) return false;
+  if (start < FBlockStart || start + size > FBlockEnd) {
+    const int64_t end = std::max<int64_t>(start + size, std::min<int64_t>(start + ReadAhead, lists->FileSize(n)));
+    FBlock.resize(static_cast<size_t>(end - start));
+    FBlockStart = FBlockEnd = start;
+    const int64_t got = FileReadAt(FFile, start, FBlock.data(), end - start);
+    if (got < size) return false;
+    FBlockEnd = start + got;
+  }
+  const auto* record = FBlock.data() + (start - FBlockStart);
   int32_t length = -1;
-  if (FileReadAt(F, start, Part.data(), size) == size) std::memcpy(&length, Part.data(), 4);
+  std::memcpy(&length, record, 4);
+  Part = std::string_view(reinterpret_cast<const char*>(record), static_cast<size_t>(size));
   return length == size - 4;
 }
 

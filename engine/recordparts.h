@@ -28,11 +28,28 @@ struct TRecordParts {
 // record buffer's: they are to be the ones the buffer serialises to, for the indexes and the key
 // store take its values from the buffer. For copies that carry stored values over unchanged.
 int32_t AppendRecordParts(TDBManager& DB, bool AtEnd, TRecordParts& Parts);
-// The stored part of record EN of table TableIndex (its length word first) into Part, in runs of
-// reads keeping one data file open as TDBManager::ReadQuickEntry does: false when it cannot be
-// read, or when its addresses leave a gap after it (a record moved by an edit).
-bool ReadStoredPart(const TDBManager& DB, int& F, int32_t EN, int32_t& ELast, int32_t TableIndex,
-                    std::vector<uint8_t>& Part);
+// Reads the stored parts of records of one table (each its length word first) in runs, keeping one
+// data file open as TDBManager::ReadQuickEntry does and reading ahead in large blocks, so that
+// records read in file order cost one read a block rather than one a record.
+class TStoredPartReader {
+ public:
+  TStoredPartReader(const TDBManager& DB, int32_t TableIndex) : FDB(DB), FTableIndex(TableIndex) {}
+  ~TStoredPartReader();
+  TStoredPartReader(const TStoredPartReader&) = delete;
+  TStoredPartReader& operator=(const TStoredPartReader&) = delete;
+
+  // The stored part of record EN into Part, valid until the next read: false when it cannot be
+  // read, or when its addresses leave a gap after it (a record moved by an edit).
+  bool Read(int32_t EN, std::string_view& Part);
+
+ private:
+  const TDBManager& FDB;
+  const int32_t FTableIndex;
+  int FFile = -1;
+  int32_t FLast = -1;  // the data file open at FFile
+  std::vector<uint8_t> FBlock;
+  int64_t FBlockStart = 0, FBlockEnd = 0;  // the bytes of data file FLast that FBlock holds
+};
 
 // A value of a stored record that does not write back as the bytes it was read from: those bytes,
 // and the ones it writes.

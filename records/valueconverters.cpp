@@ -189,6 +189,13 @@ bool TSingleEntry::StringToBoolean(const TSingleEntry& S) {
 
 bool TSingleEntry::StringToString(const TSingleEntry& S) {
   if (!IsStringType(FFieldType) || !IsStringType(S.FFieldType)) return false;
+  if (!S.IsArrayValue() && !IsArrayValue() && !(FIsAtomAssigned && S.FIsAtomAssigned)) {
+    // One text into another, as the cells below would take it (the low end, and the high end or
+    // the low one again for a range), trimmed in place: record copies do this for every text.
+    FS[0].assign(BlanksTrimmed(S.FS[0]));
+    if (FIsRange) FS[1].assign(BlanksTrimmed(S.FS[S.FIsRange ? 1 : 0]));
+    return true;
+  }
   if (S.IsArrayValue() && !IsArrayValue()) {
     if (!S.FStrings) return false;
     if (S.FIsRange && S.FStrings->Count() >= 2) {

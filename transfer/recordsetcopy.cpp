@@ -91,13 +91,10 @@ class TStoredCarry {
  public:
   TStoredCarry(TDBManager& Source, TDBManager& Target, const TInt32List& FieldList)
       : FContent(Source.FDBContent.get(), Source.FAllList, 0, 0),
-        FSource(Source),
+        FReader(Source, 0),
         FUsable(!Source.IsRemote() && TableCount(Source) == 1 && TableCount(Target) == 1 &&
                 Alike(FContent, *Target.FOneEntry, FieldList)) {
     FParts.Part[0].SetCapacity(PartRoom);
-  }
-  ~TStoredCarry() {
-    if (FLast >= 0) FileClose(FFile);
   }
   TStoredCarry(const TStoredCarry&) = delete;
   TStoredCarry& operator=(const TStoredCarry&) = delete;
@@ -105,9 +102,11 @@ class TStoredCarry {
   bool Usable() const { return FUsable; }
   // Reads source record EN with its structure's header only: false when it is not to be carried.
   bool Read(int32_t EN) {
-    if (!ReadStoredPart(FSource, FFile, EN, FLast, 0, FRecord)) return false;
+    if (!FReader.Read(EN, FRecord)) return false;
     const auto size = static_cast<int32_t>(FRecord.size());
-    if (FContent.LoadFromMemoryAt(FRecord.data(), size, false, false, 0, &FSpans) != size) return false;
+    if (FContent.LoadFromMemoryAt(reinterpret_cast<const uint8_t*>(FRecord.data()), size, false, false, 0,
+                                  &FSpans) != size)
+      return false;
     const TSimpleMolecule* m = FContent.EntryContent(0)->FMolecule.get();
     return m != nullptr && m->DataVersion() == CurrentDataVersion && !m->inChIKeyView().empty() &&
            m->Chiral() == 0 &&
@@ -160,13 +159,11 @@ class TStoredCarry {
   }
 
   TFullEntryContent FContent;
-  TDBManager& FSource;
+  TStoredPartReader FReader;
   const bool FUsable;
-  std::vector<uint8_t> FRecord;
+  std::string_view FRecord;  // the source record last read, in FReader's block
   std::vector<TFullEntryContent::TValueSpan> FSpans;
   TRecordParts FParts;
-  int FFile = -1;
-  int32_t FLast = -1;
 };
 
 }  // namespace

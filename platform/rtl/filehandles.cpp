@@ -19,6 +19,28 @@ namespace {
 
 constexpr double kUnixEpochDays = 25569.0;  // 1970-01-01 as a TDateTime
 
+// Runs a read or write call (given the bytes done so far) until Count bytes are done, a call gives
+// 0 (the end of the file) or fails other than by a signal: the bytes done, -1 when a call failed
+// before any were.
+template <class Call>
+int64_t InPieces(int64_t Count, Call call) {
+  int64_t done = 0;
+  while (done < Count) {
+    const ssize_t r = call(done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return done > 0 ? done : -1;
+    }
+    if (r == 0) break;
+    done += r;
+  }
+  return done;
+}
+
+std::size_t Piece(int64_t Count, int64_t Done) {
+  return static_cast<std::size_t>(Count - Done);
+}
+
 // Days from 1970-01-01 of a proleptic Gregorian date.
 int64_t DaysFromCivil(int64_t y, int m, int d) {
   y -= m <= 2;
@@ -77,33 +99,14 @@ int FileCreate(const AnsiString& fileName, uint32_t rights) {
 int64_t FileRead(int handle, void* buffer, int64_t count) {
   if (filefaults::ReadFails(handle)) return -1;
   auto* p = static_cast<char*>(buffer);
-  int64_t done = 0;
-  while (done < count) {
-    const ssize_t r = ::read(handle, p + done, static_cast<std::size_t>(count - done));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return done > 0 ? done : -1;
-    }
-    if (r == 0) break;
-    done += r;
-  }
-  return done;
+  return InPieces(count, [&](int64_t done) { return ::read(handle, p + done, Piece(count, done)); });
 }
 
 int64_t FileReadAt(int handle, int64_t offset, void* buffer, int64_t count) {
   if (filefaults::ReadFails(handle)) return -1;
   auto* p = static_cast<char*>(buffer);
-  int64_t done = 0;
-  while (done < count) {
-    const ssize_t r = ::pread(handle, p + done, static_cast<std::size_t>(count - done), offset + done);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return done > 0 ? done : -1;
-    }
-    if (r == 0) break;
-    done += r;
-  }
-  return done;
+  return InPieces(count,
+                  [&](int64_t done) { return ::pread(handle, p + done, Piece(count, done), offset + done); });
 }
 
 int64_t FileWrite(int handle, const void* buffer, int64_t count) {
@@ -114,17 +117,7 @@ int64_t FileWrite(int handle, const void* buffer, int64_t count) {
     errno = fault.Error;
     return done > 0 ? done : -1;
   }
-  int64_t done = 0;
-  while (done < count) {
-    const ssize_t w = ::write(handle, p + done, static_cast<std::size_t>(count - done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return done > 0 ? done : -1;
-    }
-    if (w == 0) break;
-    done += w;
-  }
-  return done;
+  return InPieces(count, [&](int64_t done) { return ::write(handle, p + done, Piece(count, done)); });
 }
 
 int64_t FileSeek(int handle, int64_t offset, int origin) {

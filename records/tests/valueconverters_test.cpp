@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/textutils.h"
 #include "core/undef.h"
+#include "records/convertcells.h"
 #include "records/rowcells.h"
 #include "records/singleentry.h"
 #include "records/tests/entrytest.h"
@@ -279,6 +281,57 @@ TEST_F(ListFolder, ANewNameIsAppendedToTheListAndTheFileWritten) {
   written << file.rdbuf();
   EXPECT_NE(written.str().find("Medium"), std::string::npos);
 }
+
+struct TextCase {
+  const char* name;
+  std::string low, high;  // the source's ends (high only for a range source)
+};
+
+class TextToText : public ::testing::TestWithParam<TextCase> {};
+
+// One text into another goes straight into the target's ends: the result must be the one the
+// cell-by-cell conversion gives, for every shape of single values, ends and atom lists.
+TEST_P(TextToText, GivesWhatTheCellConversionGives) {
+  const TextCase& c = GetParam();
+  const auto trimmedCells = [](const TCell& raw, uint32_t) {
+    TCell cell;
+    cell.Defined = true;
+    cell.Text = raw.Text;
+    TrimBlanks(cell.Text);
+    return cell;
+  };
+  for (const int32_t from : {ftv::ANSIString, ftv::FileLink})
+    for (const int32_t to : {ftv::ANSIString, ftv::FileLink})
+      for (const bool fromRange : {false, true})
+        for (const bool toRange : {false, true})
+          for (const bool toAtoms : {false, true}) {
+            SCOPED_TRACE(testing::Message() << from << (fromRange ? " range" : "") << " -> " << to
+                                            << (toRange ? " range" : "") << (toAtoms ? " atoms" : ""));
+            auto source = MakeEntry(from, 0, fromRange);
+            source->FS = {c.low, fromRange ? c.high : c.low};
+            auto direct = MakeEntry(to, 0, toRange, toAtoms);
+            auto cells = MakeEntry(to, 0, toRange, toAtoms);
+            // The default's ends stay where the copy puts nothing.
+            direct->EntryZero(false, "left...right");
+            cells->EntryZero(false, "left...right");
+            ASSERT_TRUE(direct->StringToString(*source));
+            ASSERT_TRUE(ConvertValueCells(*cells, *source, THighEnd::FromSource, trimmedCells));
+            EXPECT_EQ(direct->FS[0], cells->FS[0]);
+            EXPECT_EQ(direct->FS[1], cells->FS[1]);
+            EXPECT_EQ(ToHex(Written(*direct)), ToHex(Written(*cells)));
+          }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextToText,
+    ::testing::Values(TextCase{"Empty", "", ""}, TextCase{"OnlyBlanks", "   ", " "},
+                      TextCase{"Plain", "Compound 1000001", "Compound 2000002"},
+                      TextCase{"LeadingAndTrailingBlanks", "  a b  ", " c  "},
+                      TextCase{"TabsAndLineBreaksStay", "\t a\r\n", "\tb\t"},
+                      TextCase{"NonAsciiBytes", "\xE9t\xE9 \xA0", "\xFF\x80 "},
+                      TextCase{"LongestShortForm", std::string(255, 'x'), std::string(254, 'y') + " "},
+                      TextCase{"TooLongForTheStoredForm", std::string(65540, 'z'), " " + std::string(70000, 'w')}),
+    CaseName);
 
 TEST(Setters, PutOneValueIntoTheFirstCell) {
   auto real = MakeEntry(ftv::Real, 2, true);
