@@ -13,6 +13,7 @@ namespace {
 constexpr char kMagic[] = "ZIN1";
 constexpr size_t kHeaderSize = 12;  // magic, length, item count
 constexpr size_t kCheckSize = 4;
+constexpr size_t kItemRoom = 20;  // an item's head and numbers, at most (a write's)
 enum : uint8_t { kWrite = 1, kAppend = 2, kReplacement = 3, kDefinition = 4, kRemoval = 5 };
 // An in-place write never reaches beyond what a data file's 32-bit addresses can hold.
 constexpr uint64_t kMaxOffset = std::numeric_limits<int32_t>::max();
@@ -117,7 +118,7 @@ std::string EncodeIntentNote(const TIntentNote& Note) {
   for (const TIntentNote::TDefinition& d : Note.Definitions) bytes += d.NewFile.size();
   std::string out;
   // Room for the whole note: it is made for every append.
-  out.reserve(kHeaderSize + kCheckSize + count * 22 + bytes);
+  out.reserve(kHeaderSize + kCheckSize + count * kItemRoom + bytes);
   out.append(kMagic, 4);
   Put(out, 0, 4);  // the length, set below
   Put(out, count, 4);
@@ -147,8 +148,9 @@ std::string EncodeIntentNote(const TIntentNote& Note) {
     PutHead(out, kRemoval, r.Table, r.FileNumber);
     Put(out, 0, 8);
   }
-  const uint64_t length = out.size() + kCheckSize;
-  for (int i = 0; i < 4; ++i) out[static_cast<size_t>(4 + i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
+  std::string length;
+  Put(length, out.size() + kCheckSize, 4);
+  out.replace(4, 4, length);
   Put(out, Crc32(out), 4);
   return out;
 }
