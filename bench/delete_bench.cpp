@@ -3,7 +3,10 @@
 // of the rest, picked at random (seeded) over the whole database. Ours deletes them with one
 // DeleteEntries call a step, which rewrites every data file holding one of them and closes up the
 // record numbers; SQLite deletes the same rows in one transaction and then runs VACUUM, its
-// compaction (a DELETE alone leaves the freed pages inside the file). Each step reports records
+// compaction (a DELETE alone leaves the freed pages inside the file). Both sides delete durably: ours
+// flushes its rewritten files and their folder to the disk before it returns, so SQLite deletes
+// with synchronous=FULL (its rollback journal and database flushed at the commit), the database
+// having been filled with it off as ours appends without flushing. Each step reports records
 // deleted per second and the bytes written (the process's write calls, from /proc/self/io) by ours,
 // by SQLite's DELETE and by its DELETE and VACUUM together, with the ratios ("ours_to_sqlite…",
 // above 1 when ours is faster). After each step our key store must give, record by record, the IDs
@@ -57,6 +60,7 @@ TDeletes& Deletes() {
     std::filesystem::create_directories(ScratchRoot());
     AppendOurs(t, ScratchRoot() + "/bench");
     AppendSqlite(t, ScratchRoot() + "/bench.sqlite", false, Batch, t.Records, &t.Lite);
+    Exec(t.Lite, "PRAGMA synchronous=FULL");
     t.Ours = std::make_unique<TDBManager>(nullptr, nullptr, ScratchRoot() + "/bench", nullptr, "ID", true, false);
     t.Alive.resize(t.Records);
     std::iota(t.Alive.begin(), t.Alive.end(), 1);

@@ -100,9 +100,23 @@ TStream& TDataFileChange::AddNewFile(const AnsiString& Target, int32_t Table, in
   if (file.Temp.empty()) throw EFCreateError("Cannot create a file beside \"" + file.Target + "\".");
   // Faults that tests aim at the data file also meet its new content.
   filefaults::StandFor(file.Temp, file.Target);
+  // The new file before this one is written as a rule: its pages start for the disk now, while this
+  // one is written, so that the flush at the commit waits less. A hint only; the flush stays.
+  if (!FNew.empty() && FNew.back().Stream)
+    ::sync_file_range(FNew.back().Stream->Handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
   FNew.push_back(std::move(file));
   FNew.back().Stream = std::make_unique<TFileStream>(FNew.back().Temp, fmOpenReadWrite);
   return *FNew.back().Stream;
+}
+
+void TDataFileChange::DropNewFiles(int32_t FileNumber) {
+  std::erase_if(FNew, [FileNumber](TNewFile& file) {
+    if (file.Definition || file.FileNumber != FileNumber) return false;
+    filefaults::Forget(file.Temp);
+    file.Stream.reset();
+    DeleteFile(file.Temp);
+    return true;
+  });
 }
 
 void TDataFileChange::WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string Bytes,

@@ -49,6 +49,9 @@ class TDataFileChange {
   TStream& NewFile(int32_t Table, int32_t FileNumber);
   // The whole new definition file "<name>.zov", put in place with the data files.
   TStream& NewDefinitionFile();
+  // Takes the new files of data file FileNumber out of the change, which then leaves that file as it
+  // is: a writer that replaces many files keeps those written whole when a later one fails.
+  void DropNewFiles(int32_t FileNumber);
   // Removes data file FileNumber of Table in the change, once every new file is in place: a table
   // rewritten into fewer files loses the files past its new last one.
   void RemoveFile(int32_t Table, int32_t FileNumber) { FRemovals.push_back({Table, FileNumber}); }

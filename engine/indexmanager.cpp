@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "core/undef.h"
 #include "engine/indexorders.h"
@@ -40,6 +41,22 @@ int32_t IntegerOf(const TSingleEntry* V) {
 }
 AnsiString TextOf(const TSingleEntry* V) {
   return V != nullptr ? UpperCase(V->FS[0]) : AnsiString();
+}
+
+// Calls F with the value of a record and the comparison of values that the index's order follows.
+template <class F>
+void WithKeys(const TIndexDescriptor& D, const F& f) {
+  if (D.Structures) {
+    const TVirtArray& store = *D.Structures;
+    f([&store](int32_t r) { return reinterpret_cast<const char*>(store.ItemPtr(static_cast<uint32_t>(r))); },
+      [](const char* a, const char* b) { return CompareStructureKeys27(a, b); });
+  } else if (D.Integers) {
+    const int32_t* values = D.Integers->List();
+    f([values](int32_t r) { return values[r - 1]; }, CompareIntegerKeys);
+  } else {
+    const TANSIStringList& texts = *D.Texts;
+    f([&texts](int32_t r) { return texts.View(r - 1); }, CompareTextKeys);
+  }
 }
 
 }  // namespace
@@ -245,6 +262,8 @@ bool TIndexManager::SynchronizeDeletedNew() {
     auto integers = d.Integers ? std::make_unique<TInt32List>() : nullptr;
     auto texts = d.Texts ? std::make_unique<TANSIStringList>() : nullptr;
     const int32_t removed = static_cast<int32_t>(std::upper_bound(gone.begin(), gone.end(), d.Count) - next);
+    // The new number of each old record, 0 for a removed one.
+    std::vector<int32_t> renumber(static_cast<size_t>(d.Count) + 1, 0);
     if (structures) ResizeStructures(*structures, d.Count - removed);
     if (integers) integers->SetCapacity(d.Count - removed);
     if (texts) texts->SetCapacity(d.Count - removed);
@@ -253,7 +272,7 @@ bool TIndexManager::SynchronizeDeletedNew() {
         ++next;
         continue;
       }
-      ++kept;
+      renumber[static_cast<size_t>(r)] = ++kept;
       if (structures)
         structures->PutItem(static_cast<uint32_t>(kept), d.Structures->ItemPtr(static_cast<uint32_t>(r)));
       else if (integers)
@@ -265,9 +284,10 @@ bool TIndexManager::SynchronizeDeletedNew() {
     d.Integers = std::move(integers);
     d.Texts = std::move(texts);
     d.Count = kept;
+    // The old order without the removed records, unless a tie or a stale order needs the sort.
+    if (!KeepOrderWithout(d, renumber)) RebuildOrder(d);
   }
   FDeleteList.Clear();
-  RecalculateEnumerators(true, nullptr);
   return true;
 }
 
@@ -321,23 +341,39 @@ void TIndexManager::SortOrder(TIndexDescriptor& D) {
   if (order.Count() <= 1) return;
   int32_t* list = order.List();
   const int32_t last = order.Count() - 1;
-  if (D.Structures) {
-    const TVirtArray& store = *D.Structures;
-    IndexOrderSort(
-        list, 0, last,
-        [&store](int32_t r) {
-          return reinterpret_cast<const char*>(store.ItemPtr(static_cast<uint32_t>(r)));
-        },
-        [](const char* a, const char* b) { return CompareStructureKeys27(a, b); });
-  } else if (D.Integers) {
-    const int32_t* values = D.Integers->List();
-    IndexOrderSort(
-        list, 0, last, [values](int32_t r) { return values[r - 1]; }, CompareIntegerKeys);
-  } else {
-    const TANSIStringList& texts = *D.Texts;
-    IndexOrderSort(
-        list, 0, last, [&texts](int32_t r) { return texts.View(r - 1); }, CompareTextKeys);
+  WithKeys(D, [list, last](const auto& valueOf, const auto& compare) {
+    IndexOrderSort(list, 0, last, valueOf, compare);
+  });
+}
+
+void TIndexManager::RebuildOrder(TIndexDescriptor& D) {
+  const int32_t n = D.StoreSize();
+  D.Order->SetCount(n);
+  int32_t* list = D.Order->List();
+  for (int32_t i = 0; i < n; ++i) list[i] = i + 1;
+  SortOrder(D);
+}
+
+bool TIndexManager::KeepOrderWithout(TIndexDescriptor& D, const std::vector<int32_t>& NewNumber) {
+  TInt32List& order = *D.Order;
+  const auto oldCount = static_cast<int32_t>(NewNumber.size()) - 1;
+  if (order.Count() != oldCount) return false;
+  int32_t* list = order.List();
+  int32_t kept = 0;
+  for (int32_t i = 0; i < oldCount; ++i) {
+    const int32_t r = list[i];
+    if (r < 1 || r > oldCount) return false;
+    if (NewNumber[static_cast<size_t>(r)] != 0) list[kept++] = NewNumber[static_cast<size_t>(r)];
   }
+  if (kept != D.StoreSize()) return false;
+  // Strictly ascending keys leave a sort no choice: rebuilding would give this very order.
+  bool ascending = true;
+  WithKeys(D, [list, kept, &ascending](const auto& valueOf, const auto& compare) {
+    for (int32_t i = 1; i < kept && ascending; ++i)
+      ascending = compare(valueOf(list[i - 1]), valueOf(list[i])) < 0;
+  });
+  order.SetCount(kept);
+  return ascending;
 }
 
 void TIndexManager::RecalculateEnumerators(bool /*IsDeleted*/, TEnumerationProgressEvent OnProgress) {
@@ -346,11 +382,7 @@ void TIndexManager::RecalculateEnumerators(bool /*IsDeleted*/, TEnumerationProgr
   const int32_t total = DescriptorCount();
   for (int32_t k = 1; k <= total; ++k) {
     TIndexDescriptor& d = Descriptor(k);
-    const int32_t n = d.StoreSize();
-    d.Order->SetCount(n);
-    int32_t* list = d.Order->List();
-    for (int32_t i = 0; i < n; ++i) list[i] = i + 1;
-    SortOrder(d);
+    RebuildOrder(d);
     if (OnProgress != nullptr) OnProgress(total, k);
   }
 }

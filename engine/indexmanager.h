@@ -223,6 +223,12 @@ class TIndexManager : public TObject {
   const TIndexDescriptor* FastDescriptor(int32_t FieldNo, const char* Mismatch) const;
   const TIndexDescriptor* FirstDescriptor(int32_t FieldNo) const;
   static void SortOrder(TIndexDescriptor& D);
+  // The order of every record of the store, sorted afresh.
+  static void RebuildOrder(TIndexDescriptor& D);
+  // After records were removed from D's store: the old order with each remaining record's new
+  // number (NewNumber[old], 0 for a removed record; one item per old record and item 0 unused)
+  // when it is what RebuildOrder would give; false, the order spoilt for RebuildOrder, otherwise.
+  static bool KeepOrderWithout(TIndexDescriptor& D, const std::vector<int32_t>& NewNumber);
   static void SetStructure(TStructureIndexRecord& R, const TSimpleMolecule& M, const AnsiString& Key);
   static TStructureIndexRecord StructureValue(TSingleEntry* Value);
   static void AppendStructure(TIndexDescriptor& D, const TStructureIndexRecord& R);

@@ -89,6 +89,94 @@ TEST_F(DeleteTest, OneRecordShrinksItsFileAndKeepsTheOldOneAsBackup) {
   EXPECT_EQ(Text(50), Expected(51));
 }
 
+// Every data file after a deletion holds exactly the bytes of its kept records, in order, and its
+// addresses are theirs: the file as a copy record by record of the old one would write it, whether
+// the deletions sit at the start, at the end, in runs, over a whole file, or on both sides of the
+// blocks that a large file is copied in.
+struct DeleteBytesCase {
+  const char* Name;
+  std::vector<int32_t> Counts;
+  std::vector<int32_t> Deleted;
+  bool LargerThanABlock = false;  // data file 0 of table 0 spans more than one copy block
+};
+
+class DeleteBytesTest : public WriteRecordsTest, public testing::WithParamInterface<DeleteBytesCase> {};
+
+TEST_P(DeleteBytesTest, EachFileHoldsTheBytesOfItsKeptRecords) {
+  const DeleteBytesCase& c = GetParam();
+  Build(c.Counts);
+  const auto files = static_cast<int32_t>(c.Counts.size());
+  // Per table, the expected content and addresses of each data file that keeps a record.
+  std::vector<std::string> contents[2];
+  std::vector<std::vector<int32_t>> addresses[2];
+  for (int32_t t = 0; t < 2; ++t) {
+    int32_t first = 1;
+    for (int32_t n = 0; n < files; ++n) {
+      const std::string old = ReadBytes(d.Path(t, n));
+      const TLongListar& list = *d.db.FFileList[t]->Items(n);
+      std::string bytes;
+      std::vector<int32_t> ends{0};
+      for (int32_t k = 0; k < c.Counts[static_cast<size_t>(n)]; ++k) {
+        if (std::ranges::count(c.Deleted, first + k) > 0) continue;
+        const uint32_t i = static_cast<uint32_t>(k) + 1;
+        bytes += old.substr(static_cast<size_t>(list.Data(i)),
+                            static_cast<size_t>(list.Data(i + 1) - list.Data(i)));
+        ends.push_back(static_cast<int32_t>(bytes.size()));
+      }
+      first += c.Counts[static_cast<size_t>(n)];
+      // Emptied files leave the numbering, the later ones moving down.
+      if (ends.size() > 1) {
+        contents[t].push_back(bytes);
+        addresses[t].push_back(ends);
+      }
+    }
+    if (contents[t].empty()) {
+      contents[t].emplace_back();
+      addresses[t].push_back({0});
+    }
+  }
+  if (c.LargerThanABlock) ASSERT_GT(d.db.FFileList[0]->FileSize(0), 1 << 20);
+  TInt32List list;
+  for (const int32_t e : c.Deleted) list.Add(e);
+  ASSERT_TRUE(d.db.DeleteEntries(list));
+  for (int32_t t = 0; t < 2; ++t) {
+    for (size_t n = 0; n < contents[t].size(); ++n) {
+      SCOPED_TRACE("table " + std::to_string(t) + " file " + std::to_string(n));
+      const auto number = static_cast<int32_t>(n);
+      EXPECT_TRUE(ReadBytes(d.Path(t, number)) == contents[t][n]);
+      const TLongListar& after = *d.db.FFileList[t]->Items(number);
+      std::vector<int32_t> ends;
+      for (uint32_t i = 1; i <= after.MaxIndex(); ++i) ends.push_back(after.Data(i));
+      EXPECT_EQ(ends, addresses[t][n]);
+    }
+    EXPECT_FALSE(fs::exists(d.Path(t, static_cast<int32_t>(contents[t].size()))));
+  }
+}
+
+std::vector<int32_t> Range(int32_t From, int32_t To) {
+  std::vector<int32_t> numbers(static_cast<size_t>(To - From + 1));
+  std::iota(numbers.begin(), numbers.end(), From);
+  return numbers;
+}
+
+std::vector<int32_t> AcrossTheBlocks() {
+  std::vector<int32_t> numbers = Range(3400, 3420);
+  for (const int32_t e : {1, 2, 1700, 3601, 5999, 6000}) numbers.push_back(e);
+  for (int32_t e = 7; e < 6000; e += 331) numbers.push_back(e);
+  return numbers;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DeleteBytesTest,
+    testing::Values(DeleteBytesCase{"TheFirstRecord", {5, 4, 6}, {1}},
+                    DeleteBytesCase{"TheLastRecord", {5, 4, 6}, {15}},
+                    DeleteBytesCase{"TheFirstAndLastOfEveryFile", {5, 4, 6}, {1, 5, 6, 9, 10, 15}},
+                    DeleteBytesCase{"AdjacentRuns", {5, 4, 6}, {2, 3, 4, 7, 8, 11, 12, 13}},
+                    DeleteBytesCase{"AWholeFileAndARecordOnEachSide", {5, 4, 6}, {5, 6, 7, 8, 9, 10}},
+                    DeleteBytesCase{"AllButOne", {5, 4, 6}, Range(2, 15)},
+                    DeleteBytesCase{"AcrossTheCopyBlocksOfALargeFile", {6000, 3}, AcrossTheBlocks(), true}),
+    [](const auto& c) { return std::string(c.param.Name); });
+
 // A text key field: its store drops the deleted records' keys and closes up like the records.
 TEST_F(DeleteTest, TextKeysCloseUpWithTheirRecords) {
   Build({3, 4});

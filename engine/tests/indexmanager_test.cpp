@@ -190,6 +190,50 @@ TEST_F(IndexTest, DeletionClosesUpEveryStoreIgnoringRepeatsAndNumbersOutOfRange)
   EXPECT_EQ(Index.IDPresent("NEW", kIxName), 5);
 }
 
+// After a deletion every order is the one a rebuild of the orders from the stores gives: kept from
+// the old order where the values are distinct, sorted again where equal values or an edit left
+// unsorted give the sort a say.
+struct DeleteOrderCase {
+  const char* Name;
+  int32_t Repeat;   // record k gets the values of record k % Repeat (0: every record its own)
+  bool StaleOrder;  // an edit without resorting leaves the orders unsorted before the deletion
+};
+
+class DeleteOrderTest : public IndexTest, public testing::WithParamInterface<DeleteOrderCase> {};
+
+TEST_P(DeleteOrderTest, EveryOrderIsTheOneARebuildGives) {
+  const DeleteOrderCase& c = GetParam();
+  std::vector<int32_t> values(300);
+  for (size_t k = 0; k < values.size(); ++k)
+    values[k] = static_cast<int32_t>((k * 7919) % 1009);  // distinct, in no order
+  for (size_t k = 0; k < values.size(); ++k) {
+    const int32_t v = values[c.Repeat > 0 ? k % static_cast<size_t>(c.Repeat) : k];
+    Append(KeyOf("K" + std::to_string(v)), "name" + std::to_string(v), v, "n" + std::to_string(v));
+  }
+  Index.SynchronizeAppended();
+  if (c.StaleOrder) {
+    Set(KeyOf("A"), "A", -1, "A");
+    Index.EditEntry(150, Entry.get(), false);
+  }
+  for (int32_t r = 1; r <= 300; r += 7) Index.FDeleteList.Add(r);
+  for (int32_t r : {2, 3, 4, 299, 300}) Index.FDeleteList.Add(r);
+  ASSERT_TRUE(Index.SynchronizeDeletedNew());
+  std::vector<std::vector<int32_t>> orders;
+  for (const int32_t field : {kIxStructure, kIxName, kIxCount, kIxNote}) orders.push_back(Order(field));
+  Index.RecalculateEnumerators(false, nullptr);
+  size_t i = 0;
+  for (const int32_t field : {kIxStructure, kIxName, kIxCount, kIxNote}) {
+    EXPECT_EQ(orders[i], Order(field)) << "field " << field;
+    EXPECT_EQ(orders[i++].size(), 252u) << "field " << field;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, DeleteOrderTest,
+                         testing::Values(DeleteOrderCase{"DistinctValues", 0, false},
+                                         DeleteOrderCase{"EqualValues", 40, false},
+                                         DeleteOrderCase{"AnUnsortedEdit", 0, true}),
+                         [](const auto& c) { return std::string(c.param.Name); });
+
 TEST_F(IndexTest, AnEditChangesTheValuesAndResortsTheOrder) {
   BuildWithTail();
   Set(KeyOf("ZZZ"), "omega", 5, "n2", 7.5f);
