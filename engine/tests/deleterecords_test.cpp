@@ -97,7 +97,7 @@ struct DeleteBytesCase {
   const char* Name;
   std::vector<int32_t> Counts;
   std::vector<int32_t> Deleted;
-  bool LargerThanABlock = false;  // data file 0 of table 0 spans more than one copy block
+  bool LargerThanABlock = false;  // data file 0 of table 0 spans two copy blocks and more
 };
 
 class DeleteBytesTest : public WriteRecordsTest, public testing::WithParamInterface<DeleteBytesCase> {};
@@ -135,7 +135,9 @@ TEST_P(DeleteBytesTest, EachFileHoldsTheBytesOfItsKeptRecords) {
       addresses[t].push_back({0});
     }
   }
-  if (c.LargerThanABlock) ASSERT_GT(d.db.FFileList[0]->FileSize(0), 1 << 20);
+  if (c.LargerThanABlock) {
+    ASSERT_GT(d.db.FFileList[0]->FileSize(0), 2 << 20);
+  }
   TInt32List list;
   for (const int32_t e : c.Deleted) list.Add(e);
   ASSERT_TRUE(d.db.DeleteEntries(list));
@@ -160,9 +162,9 @@ std::vector<int32_t> Range(int32_t From, int32_t To) {
 }
 
 std::vector<int32_t> AcrossTheBlocks() {
-  std::vector<int32_t> numbers = Range(3400, 3420);
-  for (const int32_t e : {1, 2, 1700, 3601, 5999, 6000}) numbers.push_back(e);
-  for (int32_t e = 7; e < 6000; e += 331) numbers.push_back(e);
+  std::vector<int32_t> numbers = Range(6100, 6200);
+  for (const int32_t e : {1, 2, 1700, 3601, 9000, 12499, 12500}) numbers.push_back(e);
+  for (int32_t e = 7; e < 12500; e += 331) numbers.push_back(e);
   return numbers;
 }
 
@@ -174,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DeleteBytesCase{"AdjacentRuns", {5, 4, 6}, {2, 3, 4, 7, 8, 11, 12, 13}},
                     DeleteBytesCase{"AWholeFileAndARecordOnEachSide", {5, 4, 6}, {5, 6, 7, 8, 9, 10}},
                     DeleteBytesCase{"AllButOne", {5, 4, 6}, Range(2, 15)},
-                    DeleteBytesCase{"AcrossTheCopyBlocksOfALargeFile", {6000, 3}, AcrossTheBlocks(), true}),
+                    DeleteBytesCase{"AcrossTheCopyBlocksOfALargeFile", {12500, 3}, AcrossTheBlocks(), true}),
     [](const auto& c) { return std::string(c.param.Name); });
 
 // A text key field: its store drops the deleted records' keys and closes up like the records.
