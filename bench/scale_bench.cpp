@@ -11,7 +11,10 @@
 // a sync per row: the rollback journal with synchronous=OFF and WAL with synchronous=NORMAL, each
 // with one commit per row (over the first 100,000 rows) and one per 10,000 rows. Every figure is
 // wall time of a warm page cache; each phase reports our rate, SQLite's and sqlite_seconds /
-// ours_seconds ("ours_to_sqlite", above 1 when ours is faster).
+// ours_seconds ("ours_to_sqlite", above 1 when ours is faster). A batch of edits in place is done
+// once its intent note is on the disk; the flush of its data files falls to the next change, here
+// the batch of resized edits, whose time counts it, and the edit phase checks that it leaves no such
+// flush owed.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -171,6 +174,10 @@ void BM_ScaleEdit(benchmark::State& state) {
     oursResized = EditOurs(*db, resized, "Compound ", " (checked)");
     liteResized = EditSqlite(s.Lite, resized, "Compound ", " (checked)");
   }
+  // Nothing of the phase is left for the close: no note stays for a flush owed.
+  std::error_code error;
+  if (std::filesystem::file_size(s.Ours + "/bench.intent", error) != 0 || error)
+    state.SkipWithError("the edits left a flush of data files owed");
   Report(state, static_cast<double>(inPlace.size()), ours, lite);
   state.counters["resized_ours_per_s"] = static_cast<double>(resized.size()) / oursResized;
   state.counters["resized_sqlite_per_s"] = static_cast<double>(resized.size()) / liteResized;

@@ -90,5 +90,5 @@ void TAppendRun::Close() {
 }
 
 void EndAppends(TDBManager& DB) {
-  if (DB.FAppendRun.Active()) EndChange(DB);
+  if (DB.FAppendRun.Active() || DB.FUnflushed.Pending()) EndChange(DB);
 }

@@ -49,5 +49,6 @@ class TAppendRun {
   uint64_t FNamesChanged = 0;  // FileNamesChanged() when the files were opened
 };
 
-// Ends a run of appends under way and clears its note: the database closes or loses its files.
+// Ends a run of appends under way and clears its note, as it does the note of a batch of edits whose
+// data files are still to be flushed (unflushedfiles.h): the database closes or loses its files.
 void EndAppends(TDBManager& DB);

@@ -32,11 +32,20 @@ bool DeleteCaches(const TDBManager& DB) {
   return true;
 }
 
+// The note the intent file holds may be replaced or cleared once the files it names are on the disk:
+// when they cannot be flushed, it stays for the next open to redo.
+bool SettleUnflushed(TDBManager& DB) {
+  if (DB.FUnflushed.Flush()) return true;
+  if (!DB.FChangeUnfinished) LeaveChangeUnfinished(DB);
+  return false;
+}
+
 }  // namespace
 
 bool BeginChange(TDBManager& DB, const TIntentNote& Note) {
   DB.FAppendRun.Close();
   if (DB.FEditBatch) DB.FEditBatch->Changing();
+  if (!SettleUnflushed(DB)) return false;
   if (!DB.FIntentFile) {
     if (!DeleteCaches(DB)) return false;
     auto intent = std::make_unique<TIntentFile>(IntentFileName(DB.BaseName()));
@@ -50,7 +59,7 @@ bool BeginChange(TDBManager& DB, const TIntentNote& Note) {
 
 bool EndChange(TDBManager& DB) {
   DB.FAppendRun.Close();
-  return DB.FIntentFile && DB.FIntentFile->Clear();
+  return DB.FUnflushed.Flush() && DB.FIntentFile && DB.FIntentFile->Clear();
 }
 
 void LeaveChangeUnfinished(TDBManager& DB) {
@@ -152,18 +161,14 @@ bool TDataFileChange::MakeWrite(size_t Index, bool Old) {
   return written;
 }
 
-bool TDataFileChange::FlushWrites() {
+void TDataFileChange::TakeWrittenFiles(TUnflushedFiles& Files) {
   std::set<std::pair<int32_t, int32_t>> files;
   for (const TWrite& w : FWrites) files.emplace(w.Table, w.FileNumber);
   TEditBatch* batch = FDB.FEditBatch.get();
-  std::vector<int> handles;
-  for (const auto& [table, number] : files)
-    handles.push_back(batch != nullptr ? batch->Handle(FDB, table, number)
-                                       : FileOpen(FDB.DataFileName(table, number), fmOpenReadWrite));
-  const bool flushed = FileFlushAll(handles);
-  if (batch == nullptr)
-    for (const int handle : handles) FileClose(handle);
-  return flushed;
+  for (const auto& [table, number] : files) {
+    const int kept = batch != nullptr ? batch->TakeHandle(table, number) : -1;
+    Files.Add(kept >= 0 ? kept : FileOpen(FDB.DataFileName(table, number), fmOpenReadWrite));
+  }
 }
 
 bool TDataFileChange::Abandon(size_t WritesMade, bool Undoable) {
@@ -207,7 +212,9 @@ bool TDataFileChange::Commit() {
   // A failed write may have written part of its bytes: it is undone with the others.
   for (size_t i = 0; i < FWrites.size(); ++i)
     if (!MakeWrite(i, false)) return Abandon(i + 1, true);
-  if (FSyncWrites && !FlushWrites()) return Abandon(FWrites.size(), true);
+  // Taken before the new files are put in place, which closes the batch's handles of their numbers.
+  TUnflushedFiles written;
+  if (FSyncWrites) TakeWrittenFiles(written);
   bool anyPlaced = false;
   for (TNewFile& file : FNew) {
     struct stat st {};
@@ -239,6 +246,12 @@ bool TDataFileChange::Commit() {
       ::fsync(folder);
       ::close(folder);
     }
+  }
+  // The note stays until the files written in place are on the disk: finishing it again changes
+  // nothing.
+  if (written.Pending()) {
+    FDB.FUnflushed.Take(written);
+    return true;
   }
   // A note left behind describes a change that is done: finishing it again changes nothing.
   EndChange(FDB);

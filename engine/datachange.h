@@ -11,16 +11,19 @@
 #include <vector>
 
 #include "engine/intentfile.h"
+#include "engine/unflushedfiles.h"
 #include "platform/rtl/streams.h"
 
 class TDBManager;
 
-// Notes a change about to begin, in place of the note of a run of appends (appendrun.h), which ends.
-// Before the first change of a session the address caches and index files are deleted, since the
-// change makes them stale. False: the change must not begin.
+// Notes a change about to begin, in place of the note of a run of appends (appendrun.h), which ends,
+// or of a batch of edits, whose data files are flushed first (unflushedfiles.h; when they cannot be,
+// its note stays and the change is left unfinished). Before the first change of a session the
+// address caches and index files are deleted, since the change makes them stale. False: the change
+// must not begin.
 bool BeginChange(TDBManager& DB, const TIntentNote& Note);
-// The change is done: its note is cleared, and a run of appends ends. False when it could not be
-// cleared.
+// The change is done: its note is cleared, once the data files of a batch of edits written under it
+// are flushed (unflushedfiles.h), and a run of appends ends. False when it could not be cleared.
 bool EndChange(TDBManager& DB);
 // The change could be neither finished nor undone: its note stays for the next open to finish it,
 // the database takes no further change in this session, and its window is closed.
@@ -65,8 +68,9 @@ class TDataFileChange {
   // The same in data file FileNumber: a batch of edits writes parts of many data files at once.
   void WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string Bytes,
                     std::string OldBytes);
-  // The note is flushed to the disk before the writes in place, and the files written to after
-  // them, before the note is cleared: a change that survives a power loss once it is done.
+  // The note is flushed to the disk before the writes in place, and the change is done then: its
+  // note stays in the intent file, and the files written in place reach the disk before it is
+  // replaced or cleared (unflushedfiles.h). A change that survives a power loss once it returns.
   void SyncWrites() { FSyncWrites = true; }
   // The change as one: the new files are flushed to the disk and noted with the writes, then the
   // writes are made and the new files renamed over the data files, and the note is cleared. True
@@ -93,8 +97,8 @@ class TDataFileChange {
   TStream& AddNewFile(const AnsiString& Target, int32_t Table, int32_t FileNumber, bool Definition);
   // Writes the new (or, Old, the old) bytes of write Index; false when that fails.
   bool MakeWrite(size_t Index, bool Old);
-  // Flushes every data file written in place to the disk; false when one fails.
-  bool FlushWrites();
+  // The handles of every data file written in place, kept open (an edit batch's) or opened.
+  void TakeWrittenFiles(TUnflushedFiles& Files);
   // After a failure: undoes the writes made and clears the note, or leaves the change unfinished.
   bool Abandon(size_t WritesMade, bool Undoable);
 

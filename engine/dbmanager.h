@@ -23,6 +23,7 @@
 #include "engine/passwords.h"
 #include "engine/readahead.h"
 #include "engine/readhandles.h"
+#include "engine/unflushedfiles.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/filelock.h"
@@ -562,6 +563,8 @@ class TDBManager : public TObject {
   std::unique_ptr<TIntentFile> FIntentFile;
   // The appends in a row under way, sharing their note and open data files.
   TAppendRun FAppendRun;
+  // The data files written in place under the note the intent file keeps (unflushedfiles.h).
+  TUnflushedFiles FUnflushed;
   // The free space of the database's disk as the appends see it.
   mutable TFreeSpaceGauge FFreeSpace;
   // A change was left to the next open to finish: nothing more is written in this session.

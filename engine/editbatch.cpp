@@ -35,6 +35,14 @@ void TEditBatch::Forget(int32_t FileNumber) {
   }
 }
 
+int TEditBatch::TakeHandle(int32_t Table, int32_t FileNumber) {
+  const auto it = FHandles.find({Table, FileNumber});
+  if (it == FHandles.end()) return -1;
+  const int handle = it->second;
+  FHandles.erase(it);
+  return handle;
+}
+
 int64_t TEditBatch::FreeSpace(const TDBManager& DB, int32_t FileNumber) {
   if (!FFreeSpace) {
     // Measured through a data file kept open (the same folder).

@@ -1,7 +1,8 @@
 #pragma once
 // A series of record edits that reach the data files together, as a transaction does: while a batch
 // is open the data files stay open, and the parts of edited records wait in memory; the batch's end
-// writes them all under one intent note, flushed to the disk before and after the writes. Parts that
+// writes them all under one intent note, flushed to the disk before the writes; the data files written
+// in place reach the disk before that note is replaced or cleared (unflushedfiles.h). Parts that
 // keep their size are written in place; a data file with parts of another size is copied once with
 // all of them, however many of its records changed. A kill before the end loses the batch's waiting
 // edits, never a record: every record is then as before the batch, or, for a kill during the end, as
@@ -42,6 +43,9 @@ class TEditBatch {
   int Handle(const TDBManager& DB, int32_t Table, int32_t FileNumber);
   // Closes the handles of data file FileNumber, which was replaced.
   void Forget(int32_t FileNumber);
+  // Hands the handle kept open for the data file over to the caller, who closes it: -1 when none is
+  // kept. The batch opens another when it needs one.
+  int TakeHandle(int32_t Table, int32_t FileNumber);
   // The free space of the disk of data file FileNumber (-1 when it cannot be measured): measured
   // once, and again after each change of the files, since waiting edits take no room on the disk.
   int64_t FreeSpace(const TDBManager& DB, int32_t FileNumber);

@@ -2,10 +2,11 @@
 // The intent file of a database, "<dir><name>.intent": before a change writes a data file in place,
 // appends to data files or replaces data files, the engine notes there what the change is about to
 // do; the note is cleared once the change is done (appends in a row keep theirs, naming the ends
-// after the last one, until the run ends: appendrun.h). An open after a killed process finishes or
+// after the last one, until the run ends: appendrun.h; a batch of edits keeps its until the data
+// files it wrote in place are flushed: unflushedfiles.h). An open after a killed process finishes or
 // undoes the change from the note (recovery.h). The kernel keeps what a killed process wrote, so a note
-// needs no sync; a power loss is not covered, except for a batch of edits, which syncs its note and
-// its writes (editbatch.h).
+// needs no sync; a power loss is not covered, except for a batch of edits, which syncs its note before
+// its writes and its data files before the note goes (editbatch.h).
 //
 // A note, every number little-endian:
 //   "ZIN1"  u32 length of the whole note  u32 item count

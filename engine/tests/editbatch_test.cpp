@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "engine/datafiles.h"
+#include "engine/intentfile.h"
 #include "engine/tests/writerecords_fixture.h"
 #include "platform/rtl/filefaults.h"
 
@@ -41,7 +43,17 @@ TEST_F(EditBatchTest, EditsWaitUntilTheBatchEndsAndTheKeysFollowAtOnce) {
   EXPECT_EQ(Keys(), "1 777 3 904 5");
   ASSERT_TRUE(d.db.EndEditBatch());
   EXPECT_FALSE(d.db.InEditBatch());
-  const auto after = Snapshot();  // the intent file is empty again
+  auto after = Snapshot();
+  // The note stays until the data files written in place are flushed, at the next change or the
+  // close: it holds the new bytes.
+  TIntentNote note;
+  ASSERT_EQ(DecodeIntentNote(after["chem.intent"], note), TNoteReading::Complete);
+  for (const TIntentNote::TWrite& w : note.Writes)
+    EXPECT_EQ(after.at(TableFileName("chem", w.Table, DataFileExtension(w.FileNumber)))
+                  .substr(static_cast<size_t>(w.Offset), w.Bytes.size()),
+              w.Bytes);
+  EXPECT_EQ(note.Writes.size(), 4u);  // the counts and the notes of records 2 and 4
+  after.erase("chem.intent");
   ASSERT_EQ(after.size(), before.size());
   for (const auto& [name, bytes] : before) EXPECT_EQ(after.at(name).size(), bytes.size()) << name;
   EXPECT_EQ(Text(2), Edited(2, 777));
@@ -170,12 +182,11 @@ struct TBatchFault {
 
 class EditBatchFaultTest : public EditBatchTest, public testing::WithParamInterface<TBatchFault> {};
 
-// The main table's parts are written first, then the sub-table's; the note is flushed before them
-// and every written data file after them.
+// The main table's parts are written first, then the sub-table's; the note is flushed before them.
+// The data files are flushed at the next change (WriteKillTest.ADataFileThatFailsItsLaterFlush...).
 const TBatchFault kBatchFaults[] = {
     {"NoteNotFlushed", {TFileOperation::Flush, "chem.intent", EIO, 0, 1, 0}},
     {"SubTablePartCutShort", {TFileOperation::Write, "chem_1.001", ENOSPC, 0, 1, 3}},
-    {"DataFileNotFlushed", {TFileOperation::Flush, "chem_1.000", EIO, 0, 1, 0}},
 };
 
 TEST_P(EditBatchFaultTest, AFailedEndLeavesEveryFileAndTheKeysAsBefore) {

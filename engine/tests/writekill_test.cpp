@@ -4,7 +4,7 @@
 // new in every table (an edit), and no file that the open does not clear up; so also for appends in
 // a row, which share one note. The address cache and index files, which the open read, are gone from
 // the first change on. Batches of edits, also those that change sizes, are written whole or not at
-// all.
+// all; the note of a batch in place stays until the next change or the close flushes its data files.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -486,6 +486,121 @@ TEST_F(WriteKillTest, AReplacementHalfDoneIsFinishedByTheNextOpen) {
   ASSERT_EQ(reopened->NTotalPhysical(), static_cast<int32_t>(model.size()));
   for (int32_t r = 1; r <= reopened->NTotalPhysical(); ++r)
     EXPECT_EQ(Read(*reopened, r), model[static_cast<size_t>(r - 1)]) << r;
+  EXPECT_EQ(ReadBytes(base + ".intent"), "");
+}
+
+// A batch of edits in place is done once its note is on the disk: the note stays in the intent file,
+// holding every new byte, until the data files it names are flushed, which the next change does
+// before its own note and the close before it clears the note.
+TEST_F(WriteKillTest, TheNoteOfABatchInPlaceStaysUntilTheNextChangeOrTheClose) {
+  const std::string base = FreshCopy();
+  const auto expectBatchNoted = [&] {
+    TIntentNote note;
+    ASSERT_EQ(DecodeIntentNote(ReadBytes(base + ".intent"), note), TNoteReading::Complete);
+    ASSERT_FALSE(note.Writes.empty());
+    EXPECT_TRUE(note.Replacements.empty());
+    for (const TIntentNote::TWrite& w : note.Writes)
+      EXPECT_EQ(ReadBytes(TableFileName(base, w.Table, DataFileExtension(w.FileNumber)))
+                    .substr(static_cast<size_t>(w.Offset), w.Bytes.size()),
+                w.Bytes);
+  };
+  TModel model = ModelAfter(0);
+  {
+    const std::unique_ptr<TDBManager> db = Open(base);
+    ASSERT_TRUE(RunBatch(*db, 1, model));
+    expectBatchNoted();
+    ASSERT_TRUE(RunStep(*db, 2, model));  // an edit in place, outside a batch
+    EXPECT_EQ(ReadBytes(base + ".intent"), "");
+    ASSERT_TRUE(RunBatch(*db, 3, model));
+    expectBatchNoted();
+  }
+  EXPECT_EQ(ReadBytes(base + ".intent"), "");
+  const std::unique_ptr<TDBManager> reopened = Open(base);
+  for (int32_t r = 1; r <= 5; ++r) EXPECT_EQ(Read(*reopened, r), model[static_cast<size_t>(r - 1)]) << r;
+}
+
+// Two batches in place, then the close, killed or meeting a failing write at every file operation
+// from the end of the first batch on: the flush of the first batch's data files at the second's end,
+// the second's writes, and the close's flush of its files before it clears the note. Every batch that
+// ended is there after the open, and the one under way whole or not at all.
+TEST_F(WriteKillTest, BatchesInPlaceAndTheCloseSurviveAKillOrAFailingWriteAtEveryOperation) {
+  constexpr int32_t kBatches[] = {1, 3};  // neither renames
+  constexpr int32_t kLastStep = 3;        // the batches, then the close
+  std::unique_ptr<TDBManager> db;
+  TModel model;
+  const auto step = [&](int32_t k) {
+    if (k <= 2) return RunBatch(*db, kBatches[k - 1], model);
+    db.reset();
+    return true;
+  };
+  const auto count = [&](int32_t Steps) {
+    model = ModelAfter(0);
+    db = Open(FreshCopy());
+    const int32_t operations = CountFileOperations([&] {
+      for (int32_t k = 1; k <= Steps; ++k) ASSERT_TRUE(step(k)) << k;
+    });
+    db.reset();
+    return operations;
+  };
+  const int32_t first = count(1), operations = count(kLastStep);
+  ASSERT_GT(operations, first + kLastStep);
+  TModel afterFirst = ModelAfter(0);
+  PlanBatch(kBatches[0], afterFirst);
+  TModel afterBoth = afterFirst;
+  PlanBatch(kBatches[1], afterBoth);
+
+  for (int32_t operation = first; operation < operations; ++operation) {
+    for (const bool kill : {true, false}) {
+      const TInterruptedRun interruption{0, kill, operation, 0};
+      SCOPED_TRACE(DescribeRun(interruption));
+      const std::string base = FreshCopy();
+      const TChildEnd end = RunChild(
+          [&] {
+            model = ModelAfter(0);
+            db = Open(base);
+            ArmInterruption(interruption);
+          },
+          step, kLastStep);
+      ASSERT_GE(end.Confirmed, 1);
+      ASSERT_TRUE(kill ? WIFSIGNALED(end.Status) : WIFEXITED(end.Status)) << end.Status;
+      const std::unique_ptr<TDBManager> reopened = Open(base);
+      EXPECT_EQ(reopened->FRecoverList->MaxIndex(), 0u);  // no damaged record
+      ASSERT_EQ(reopened->NTotalPhysical(), 5);
+      const bool second = end.Confirmed >= 2 || Read(*reopened, 1) == afterBoth[0];
+      for (int32_t r = 1; r <= 5; ++r)
+        EXPECT_EQ(Read(*reopened, r), (second ? afterBoth : afterFirst)[static_cast<size_t>(r - 1)]) << r;
+      EXPECT_EQ(ReadBytes(base + ".intent"), "");
+      for (const auto& entry : fs::directory_iterator(run))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+    }
+  }
+}
+
+// A data file that fails the flush owed to a batch's note: the pages it lost might not be reported
+// again, so the note stays for the next open, which redoes the batch; the change that flushed does not
+// begin, and nothing more is written in this session, nor is the note cleared at the close.
+TEST_F(WriteKillTest, ADataFileThatFailsItsLaterFlushKeepsTheBatchsNoteForTheNextOpen) {
+  const std::string base = FreshCopy();
+  TModel model = ModelAfter(0);
+  std::string note;
+  {
+    const std::unique_ptr<TDBManager> db = Open(base);
+    bool closed = false;
+    db->FCloseParent = [&closed] { closed = true; };
+    ASSERT_TRUE(RunBatch(*db, 1, model));
+    note = ReadBytes(base + ".intent");
+    TModel unwritten = model;
+    TScopedFileFaults faults;
+    AddFileFault({TFileOperation::Flush, "chem_1.000", EIO, 0, 1, 0});
+    EXPECT_FALSE(RunStep(*db, 2, unwritten));
+    EXPECT_EQ(FileFaultsFired(), 1);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(db->FChangeUnfinished);
+    EXPECT_EQ(ReadBytes(base + ".intent"), note);
+  }
+  EXPECT_EQ(ReadBytes(base + ".intent"), note);
+  const std::unique_ptr<TDBManager> reopened = Open(base);
+  for (int32_t r = 1; r <= 5; ++r) EXPECT_EQ(Read(*reopened, r), model[static_cast<size_t>(r - 1)]) << r;
   EXPECT_EQ(ReadBytes(base + ".intent"), "");
 }
 
