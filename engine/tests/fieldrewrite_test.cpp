@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 
 #include "core/filehelpers.h"
 #include "core/int32list.h"
@@ -25,6 +26,10 @@ struct TLayoutCase {
   const char* Name;
   bool CountsUp;  // the serial field counts up: files are rewritten one by one
 };
+
+void PrintTo(const TLayoutCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
 
 class FieldRewriteTest : public testing::TestWithParam<TLayoutCase> {
  protected:
