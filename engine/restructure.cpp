@@ -184,7 +184,8 @@ bool TDBManager::Restructure(TFullDBContent& OldList, TFullDBContent& NewList, b
         }
       for (const auto& [k, q] : file.Errors)
         if (k <= last)
-          FConversionErrors.push_back(Format(GetResString(sConversionError), k, NewList.GetItem(q)->FieldName));
+          FConversionErrors.push_back(
+              Format(GetResString(sConversionError), k, NewList.GetItem(q)->FieldName));
       failed = failed || file.Failed || !change.FinishNewFiles();
       file = TFileRewrite();
     }

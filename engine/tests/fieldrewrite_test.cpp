@@ -2,6 +2,8 @@
 // structures and empty structures, empty and long texts, arrays, a sub-table, the last record of
 // each file; whether the files are rewritten on threads (fields that keep to their values) or one
 // by one (a field that counts up).
+#include "engine/fieldrewrite.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +11,6 @@
 
 #include "core/filehelpers.h"
 #include "core/int32list.h"
-#include "engine/fieldrewrite.h"
 #include "engine/tests/namedforms.h"
 #include "engine/tests/testdatabase.h"
 #include "platform/rtl/filehandles.h"
@@ -60,8 +61,8 @@ class FieldRewriteTest : public testing::TestWithParam<TLayoutCase> {
     for (int32_t k = N * kPerFile + 1; k <= N * kPerFile + Count; ++k) {
       TTestDatabase::Fill(writer, k, k % 4 != 0);
       if (k % 5 == 0) writer.EntryContent(kNameField)->FS[0].clear();
-      writer.EntryContent(kTextField)->SetText(
-          std::make_unique<AnsiString>(std::string(static_cast<size_t>(k * k * 7 % 5000), 'a' + k % 26)));
+      const auto length = static_cast<size_t>(k * k * 7 % 5000);
+      writer.EntryContent(kTextField)->SetText(std::make_unique<AnsiString>(length, 'a' + k % 26));
       TSingleEntry* values = writer.EntryContent(kValuesField);
       values->EntryZero(false, "");
       for (int32_t r = 1; r <= k % 5; ++r) {
@@ -106,7 +107,8 @@ class FieldRewriteTest : public testing::TestWithParam<TLayoutCase> {
         for (int32_t t = 0; t < 2; ++t) {
           if (handles[t] < 0 || IsHandleAtEnd(handles[t])) {
             for (int32_t q = 0; q < oldRecord.Count(); ++q)
-              if (oldRecord.EntryContent(q)->FTableIndex == t) oldRecord.EntryContent(q)->EntryZero(false, "");
+              if (oldRecord.EntryContent(q)->FTableIndex == t)
+                oldRecord.EntryContent(q)->EntryZero(false, "");
           } else {
             EXPECT_GT(oldRecord.LoadFromShareFile(handles[t], true, true, nullptr, t), 0);
           }
@@ -154,8 +156,8 @@ TEST_P(FieldRewriteTest, AddedFieldFilesAreThoseOfARecordByRecordRewrite) {
   const auto files = d.Files();
   for (const auto& [name, bytes] : expected) {
     ASSERT_TRUE(files.contains(name)) << name;
-    EXPECT_TRUE(files.at(name) == bytes) << name << ": " << files.at(name).size() << " bytes, expected "
-                                         << bytes.size();
+    EXPECT_TRUE(files.at(name) == bytes)
+        << name << ": " << files.at(name).size() << " bytes, expected " << bytes.size();
   }
   // The records read back whole, the added value in each.
   for (int32_t k = 1; k <= db->NTotalPhysical(); ++k) {
