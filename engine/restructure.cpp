@@ -1,19 +1,25 @@
 // Rewriting every data file of a database in a new field layout: each value moves to the field at
 // its position in the new list, converted to that field's type, and new fields take their defaults
-// or the values supplied with them. The new files of every number and table (and, for added fields,
-// the new definition) are put in place as one change, so a failure or a kill leaves the old layout
-// whole.
+// or the values supplied with them (fieldrewrite.h). The new files of every number and table (and,
+// for added fields, the new definition) are put in place as one change, so a failure or a kill
+// leaves the old layout whole.
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/filehelpers.h"
-#include "core/int32list.h"
 #include "core/story.h"
 #include "engine/datachange.h"
 #include "engine/datafiles.h"
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
 #include "engine/enginewindows.h"
+#include "engine/fieldrewrite.h"
+#include "formats/inchiintf.h"
 #include "platform/rtl/filehandles.h"
 #include "platform/rtl/msgbox.h"
 #include "platform/rtl/strtable.h"
@@ -23,34 +29,52 @@
 
 namespace {
 
-// Puts value Record (counted from 1) of the values supplied with a new field into its entry.
-void PutSuppliedValue(const TSingleBase& Field, TSingleEntry& Entry, int32_t Record) {
-  const TObject* values = Field.FO.get();
-  if (values == nullptr) return;
-  const auto index = Record - 1;
-  if (const auto* numbers = dynamic_cast<const TInt32List*>(values)) {
-    if (index >= numbers->Count()) return;
-    if (Field.FieldType == 3 || Field.FieldType == 4)
-      Entry.FR[0] = numbers->AsSingle(index);
-    else if (Field.FieldType == 14)
-      Entry.FD = numbers->AsSingle(index);  // a date's value is kept in FD
-    else if (Field.FieldType == 5)
-      Entry.FL[0] = numbers->AsLongint(index);
-  } else if (const auto* texts = dynamic_cast<const TStringList*>(values)) {
-    if (Field.FieldType == 6 && index < texts->Count()) Entry.FS[0] = texts->Strings(index);
-  }
+// The most data files that threads rewrite at once.
+constexpr size_t MaxFilesAhead = 8;
+
+size_t FilesAtOnce(bool Threads, size_t Files) {
+  if (!Threads || Files < 2) return 1;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, MaxFilesAhead);
 }
 
-// Writes the record's part of one table, length first.
-bool WritePart(TFullEntryContent& Record, int32_t Table, TMemoryStream& Bytes, TStream& Target) {
-  Bytes.SetPosition(0);
-  Bytes.SetSize(0);
-  int32_t n = 0;
-  Bytes.WriteBuffer(&n, 4);
-  n = Record.SaveToStream(Bytes, Table);
-  if (n <= 0) return false;
-  std::memcpy(Bytes.Memory(), &n, 4);
-  return Target.Write(Bytes.Memory(), n + 4) == n + 4;
+// Writes Bytes to Target; the bytes written, fewer than Bytes holds when a write fails.
+size_t WriteWhole(TStream& Target, const std::vector<uint8_t>& Bytes) {
+  constexpr size_t kPiece = size_t{1} << 24;
+  size_t done = 0;
+  while (done < Bytes.size()) {
+    const size_t piece = std::min(Bytes.size() - done, kPiece);
+    const int64_t got = Target.Write(Bytes.data() + done, static_cast<int64_t>(piece));
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+// The position (from 0) of the record whose part, in parts laid end to end length first, holds
+// byte Offset.
+int32_t RecordAt(const std::vector<uint8_t>& Parts, size_t Offset) {
+  int32_t record = 0;
+  for (size_t at = 0; at + 4 <= Parts.size(); ++record) {
+    int32_t n = 0;
+    std::memcpy(&n, Parts.data() + at, 4);
+    at += static_cast<size_t>(n) + 4;
+    if (at > Offset) break;
+  }
+  return record;
+}
+
+// The whole of the open file into Bytes; false when it cannot be read.
+bool ReadWholeHandle(int Handle, std::vector<uint8_t>& Bytes) {
+  const int64_t size = FileSeek(Handle, 0, 2);
+  if (size < 0) return false;
+  Bytes.resize(static_cast<size_t>(size));
+  for (int64_t done = 0; done < size;) {
+    const int64_t got = FileReadAt(Handle, done, Bytes.data() + done, size - done);
+    if (got <= 0) return false;
+    done += got;
+  }
+  return true;
 }
 
 }  // namespace
@@ -88,60 +112,85 @@ bool TDBManager::Restructure(TFullDBContent& OldList, TFullDBContent& NewList, b
       used[static_cast<size_t>(field->FTableIndex)] = true;
     }
 
+  std::array<bool, MaxTables> present{};
+  for (int32_t t = 0; t < MaxTables; ++t) present[static_cast<size_t>(t)] = FFileList[t] != nullptr;
+  // The data files with records, in number order, and the number of each one's first record.
+  std::vector<TFileRewrite> files;
+  std::vector<int32_t> numbers;
+  for (int32_t n = 0, k = 1; n < FFileList[0]->Count(); ++n)
+    if (const int32_t records = FileEntryCount(n); records > 0) {
+      files.emplace_back();
+      files.back().Records = records;
+      files.back().FirstRecord = k;
+      numbers.push_back(n);
+      k += records;
+    }
+
   const bool disabled = EngineHasMainWindow();
   if (disabled) EnableEngineMainWindow(false);
   bool failed = false;
-  std::array<int, MaxTables> handles;
-  handles.fill(-1);
-  const auto closeAll = [&] {
-    for (int& h : handles)
-      if (h >= 0) FileClose(std::exchange(h, -1));
-  };
+  // Files are read and written here, in number order, one after the other; threads, where they
+  // rewrite, only turn the old bytes into the new ones.
+  // Structures without keys get them on writing: the library loads here, not in the threads.
+  const size_t atOnce =
+      FilesAtOnce(RewritesRecordsAlone(OldList, NewList) && LoadInChILibrary(), files.size());
+  std::vector<std::unique_ptr<TFieldRewriter>> rewriters;
+  std::vector<std::future<void>> running(files.size());
   try {
-    TFullEntryContent oldRecord(&OldList, FAllList, 0, 0);
-    TFullEntryContent newRecord(&NewList, FAllList, 0, 0);
+    for (size_t r = 0; r < atOnce; ++r)
+      rewriters.push_back(std::make_unique<TFieldRewriter>(OldList, NewList, FAllList, used, present));
     TDataFileChange change(*this, 0);
-    TMemoryStream bytes;
-    int32_t k = 0;
-    for (int32_t n = 0; n < FFileList[0]->Count() && !failed; ++n) {
-      const int32_t records = FileEntryCount(n);
-      if (records <= 0) continue;
-      for (int32_t t = 0; t < MaxTables; ++t)
-        if (FFileList[t] && FileExists(DataFileName(t, n)))
-          handles[static_cast<size_t>(t)] = FileOpen(DataFileName(t, n), fmOpenRead | fmShareDenyNone);
-      if (handles[0] < 0) throw EInOutError("Cannot open " + DataFileName(0, n));
+    const auto start = [&](size_t f) {
+      TFileRewrite& file = files[f];
+      for (int32_t t = 0; t < MaxTables; ++t) {
+        if (!FFileList[t] || !FileExists(DataFileName(t, numbers[f]))) continue;
+        const int handle = FileOpen(DataFileName(t, numbers[f]), fmOpenRead | fmShareDenyNone);
+        if (handle < 0) continue;
+        const bool read = ReadWholeHandle(handle, file.Old[static_cast<size_t>(t)]);
+        FileClose(handle);
+        // A file that cannot be read fails at its first record, as a read of that record would.
+        if (!read) file.Old[static_cast<size_t>(t)].assign(1, 0);
+        file.HasOld[static_cast<size_t>(t)] = true;
+      }
+      if (!file.HasOld[0]) throw EInOutError("Cannot open " + DataFileName(0, numbers[f]));
+      TFieldRewriter& rewriter = *rewriters[f % atOnce];
+      if (atOnce == 1)
+        rewriter.Rewrite(file, [] { EngineProcessMessages(); });
+      else
+        running[f] = std::async(std::launch::async, [&rewriter, &file] { rewriter.Rewrite(file); });
+    };
+    size_t started = 0;
+    for (size_t f = 0; f < files.size() && !failed; ++f) {
+      for (; started < files.size() && started < f + atOnce; ++started) start(started);
+      if (running[f].valid()) {
+        while (running[f].wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+          EngineProcessMessages();
+        running[f].get();
+      }
+      TFileRewrite& file = files[f];
       std::array<TStream*, MaxTables> targets{};
       for (int32_t t = 0; t < MaxTables; ++t)
-        if (used[static_cast<size_t>(t)]) targets[static_cast<size_t>(t)] = &change.NewFile(t, n);
-      for (int32_t i = 0; i < records && !failed; ++i) {
-        ++k;
-        for (int32_t t = 0; t < MaxTables && !failed; ++t) {
-          if (!FFileList[t]) continue;
-          const int h = handles[static_cast<size_t>(t)];
-          if (h < 0 || IsHandleAtEnd(h))
-            EmptyTableValues(oldRecord, t);
-          else
-            failed = oldRecord.LoadFromShareFile(h, true, true, nullptr, t) < 0;
+        if (used[static_cast<size_t>(t)]) targets[static_cast<size_t>(t)] = &change.NewFile(t, numbers[f]);
+      // A failed write ends the rewrite at the record it was writing, as far as its errors go.
+      int32_t last = file.FirstRecord + file.Records - 1;
+      for (int32_t t = 0; t < MaxTables && !failed; ++t)
+        if (TStream* target = targets[static_cast<size_t>(t)]) {
+          const std::vector<uint8_t>& parts = file.New[static_cast<size_t>(t)];
+          const size_t written = WriteWhole(*target, parts);
+          if (written < parts.size()) {
+            failed = true;
+            last = file.FirstRecord + RecordAt(parts, written);
+          }
         }
-        for (int32_t q = 0; q < NewList.Count() && !failed; ++q) {
-          const TSingleBase* field = NewList.GetItem(q);
-          if (field == nullptr) continue;
-          TSingleEntry* source =
-              q < OldList.Count() && OldList.GetItem(q) != nullptr ? oldRecord.EntryContent(q) : nullptr;
-          TSingleEntry* target = newRecord.EntryContent(q);
-          if (!target->ReadDataFrom(source, (field->TypeFlag & tfAutoIncrement) != 0, field->DefaultValue) &&
-              source != nullptr)
-            FConversionErrors.push_back(Format(GetResString(sConversionError), k, field->FieldName));
-          PutSuppliedValue(*field, *target, k);
-        }
-        for (int32_t t = 0; t < MaxTables && !failed; ++t)
-          if (TStream* target = targets[static_cast<size_t>(t)])
-            failed = !WritePart(newRecord, t, bytes, *target);
-        if (k % 10 == 0) EngineProcessMessages();
-      }
-      closeAll();
-      failed = failed || !change.FinishNewFiles();
+      for (const auto& [k, q] : file.Errors)
+        if (k <= last)
+          FConversionErrors.push_back(
+              Format(GetResString(sConversionError), k, NewList.GetItem(q)->FieldName));
+      failed = failed || file.Failed || !change.FinishNewFiles();
+      file = TFileRewrite();
     }
+    for (std::future<void>& work : running)
+      if (work.valid()) work.wait();
     if (!failed && Definition != nullptr) {
       TStream& stream = change.NewDefinitionFile();
       Definition->SetPosition(0);
@@ -152,7 +201,9 @@ bool TDBManager::Restructure(TFullDBContent& OldList, TFullDBContent& NewList, b
   } catch (const std::exception&) {
     failed = true;
   }
-  closeAll();
+  // No thread outlives the files it rewrites.
+  for (std::future<void>& work : running)
+    if (work.valid()) work.wait();
   if (disabled) EnableEngineMainWindow(true);
   for (const AnsiString& error : FConversionErrors) StoryAdd(FOwner, error);
   if (failed) {
