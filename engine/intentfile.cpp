@@ -167,8 +167,9 @@ void EncodeIntentNote(const TIntentNote& Note, std::string& out) {
     PutHead(out, kRemoval, r.Table, r.FileNumber);
     Put(out, 0, 8);
   }
-  const size_t length = out.size() + kCheckSize;
-  for (size_t i = 0; i < 4; ++i) out[4 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+  std::string length;
+  Put(length, out.size() + kCheckSize, 4);
+  out.replace(4, 4, length);
   Put(out, Crc32(out), 4);
 }
 
