@@ -7,11 +7,11 @@
 
 static_assert(std::tuple_size_v<TAppendRun::TEnds> == MaxTables);
 
-TIntentNote TAppendRun::Note(const TDBManager& DB, int32_t FileNumber, const TEnds& Ends) {
-  TIntentNote note;
+const TIntentNote& TAppendRun::Note(const TDBManager& DB, int32_t FileNumber, const TEnds& Ends) {
+  FNote.Appends.clear();
   for (int32_t t = 0; t < MaxTables; ++t)
-    if (DB.FFileList[t]) note.Appends.push_back({t, FileNumber, Ends[static_cast<size_t>(t)]});
-  return note;
+    if (DB.FFileList[t]) FNote.Appends.push_back({t, FileNumber, Ends[static_cast<size_t>(t)]});
+  return FNote;
 }
 
 bool TAppendRun::Continues(const TDBManager& DB, int32_t FileNumber, const TEnds& Ends) const {

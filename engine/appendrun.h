@@ -41,12 +41,14 @@ class TAppendRun {
   bool Continues(const TDBManager& DB, int32_t FileNumber, const TEnds& Ends) const;
   // Notes Ends as a new change and opens the files: false when either fails, nothing written.
   bool Start(TDBManager& DB, int32_t FileNumber, const TEnds& Ends);
-  static TIntentNote Note(const TDBManager& DB, int32_t FileNumber, const TEnds& Ends);
+  // The note of appends to data file FileNumber ending at Ends, in FNote, whose room serves again.
+  const TIntentNote& Note(const TDBManager& DB, int32_t FileNumber, const TEnds& Ends);
 
   int32_t FFileNumber = -1;
   TEnds FEnds{};  // as the note names them
   std::array<int, 4> FHandles{-1, -1, -1, -1};
   uint64_t FNamesChanged = 0;  // FileNamesChanged() when the files were opened
+  TIntentNote FNote;
 };
 
 // Ends a run of appends under way and clears its note, as it does the note of a batch of edits whose

@@ -27,10 +27,21 @@ void ResizeStructures(TVirtArray& A, int32_t N) {
 }
 
 // The molecule's key up to its first zero byte: a key of another length than 27 is not a key.
-AnsiString MoleculeKey(const TSimpleMolecule* M) {
+std::string_view MoleculeKeyView(const TSimpleMolecule* M) {
   if (M == nullptr) return {};
   const std::string_view key = M->inChIKeyView();
-  return AnsiString(key.substr(0, std::min(key.find('\0'), key.size())));
+  return key.substr(0, std::min(key.find('\0'), key.size()));
+}
+AnsiString MoleculeKey(const TSimpleMolecule* M) {
+  return AnsiString(MoleculeKeyView(M));
+}
+
+// TIndexManager::SetStructure with the key as a view: an append sets one record without copying it.
+void SetStructureRecord(TStructureIndexRecord& R, const TSimpleMolecule& M, std::string_view Key) {
+  std::memset(&R, 0, sizeof R);
+  if (!Key.empty()) std::memcpy(R.InChIKey, Key.data(), std::min(Key.size(), sizeof R.InChIKey));
+  R.MolWeight = M.MolWeight();
+  for (int i = 1; i <= 5; ++i) R.Screens[i - 1] = M.Screens(i);
 }
 
 const TSimpleMolecule* MoleculeOf(const TSingleEntry* V) {
@@ -82,10 +93,7 @@ std::string_view TIndexManager::StoredKeyView(const TStructureIndexRecord& R) {
 }
 
 void TIndexManager::SetStructure(TStructureIndexRecord& R, const TSimpleMolecule& M, const AnsiString& Key) {
-  std::memset(&R, 0, sizeof R);
-  std::memcpy(R.InChIKey, Key.data(), std::min(Key.size(), sizeof R.InChIKey));
-  R.MolWeight = M.MolWeight();
-  for (int i = 1; i <= 5; ++i) R.Screens[i - 1] = M.Screens(i);
+  SetStructureRecord(R, M, Key);
 }
 
 void TIndexManager::EmptyIndexFields(TObject* AFieldContent, std::vector<int32_t>* Dropped) {
@@ -146,8 +154,8 @@ TStructureIndexRecord TIndexManager::StructureValue(TSingleEntry* Value) {
   // The value is made first: a key that cannot be computed leaves this index without the record.
   TStructureIndexRecord r{};
   if (TSimpleMolecule* m = Value != nullptr ? Value->FMolecule.get() : nullptr) {
-    if (m->inChIKey().empty() && m->FAtom->NAtoms() > 0) m->calculateInChIKey();
-    SetStructure(r, *m, MoleculeKey(m));
+    if (m->inChIKeyView().empty() && m->FAtom->NAtoms() > 0) m->calculateInChIKey();
+    SetStructureRecord(r, *m, MoleculeKeyView(m));
   }
   return r;
 }

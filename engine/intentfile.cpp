@@ -18,23 +18,36 @@ enum : uint8_t { kWrite = 1, kAppend = 2, kReplacement = 3, kDefinition = 4, kRe
 // An in-place write never reaches beyond what a data file's 32-bit addresses can hold.
 constexpr uint64_t kMaxOffset = std::numeric_limits<int32_t>::max();
 
+// CRC-32 (the polynomial of zip and PNG), eight bytes a step: a note is checked for every append.
 uint32_t Crc32(std::string_view Bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
+  static const std::array<std::array<uint32_t, 256>, 8> table = [] {
+    std::array<std::array<uint32_t, 256>, 8> t{};
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
     }
+    for (size_t n = 1; n < t.size(); ++n)
+      for (uint32_t i = 0; i < 256; ++i) t[n][i] = t[0][t[n - 1][i] & 0xFF] ^ (t[n - 1][i] >> 8);
     return t;
   }();
+  const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(Bytes[i])); };
   uint32_t crc = 0xFFFFFFFFu;
-  for (const char ch : Bytes) crc = table[(crc ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
+  size_t i = 0;
+  for (; i + 8 <= Bytes.size(); i += 8) {
+    const uint32_t low = crc ^ (byte(i) | (byte(i + 1) << 8) | (byte(i + 2) << 16) | (byte(i + 3) << 24));
+    crc = table[7][low & 0xFF] ^ table[6][(low >> 8) & 0xFF] ^ table[5][(low >> 16) & 0xFF] ^
+          table[4][low >> 24] ^ table[3][byte(i + 4)] ^ table[2][byte(i + 5)] ^ table[1][byte(i + 6)] ^
+          table[0][byte(i + 7)];
+  }
+  for (; i < Bytes.size(); ++i) crc = table[0][(crc ^ byte(i)) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
 void Put(std::string& Out, uint64_t Value, int Bytes) {
-  for (int i = 0; i < Bytes; ++i) Out.push_back(static_cast<char>((Value >> (8 * i)) & 0xFF));
+  char bytes[8];
+  for (int i = 0; i < Bytes; ++i) bytes[i] = static_cast<char>((Value >> (8 * i)) & 0xFF);
+  Out.append(bytes, static_cast<size_t>(Bytes));
 }
 
 void PutHead(std::string& Out, uint8_t Kind, int32_t Table, int32_t FileNumber) {
@@ -110,13 +123,19 @@ bool ReadItems(TNoteReader& In, uint64_t Count, TIntentNote& Note) {
 }  // namespace
 
 std::string EncodeIntentNote(const TIntentNote& Note) {
+  std::string out;
+  EncodeIntentNote(Note, out);
+  return out;
+}
+
+void EncodeIntentNote(const TIntentNote& Note, std::string& out) {
   const size_t count = Note.Writes.size() + Note.Appends.size() + Note.Replacements.size() +
                        Note.Definitions.size() + Note.Removals.size();
   size_t bytes = 0;
   for (const TIntentNote::TWrite& w : Note.Writes) bytes += w.Bytes.size();
   for (const TIntentNote::TReplacement& r : Note.Replacements) bytes += r.NewFile.size();
   for (const TIntentNote::TDefinition& d : Note.Definitions) bytes += d.NewFile.size();
-  std::string out;
+  out.clear();
   // Room for the whole note: it is made for every append.
   out.reserve(kHeaderSize + kCheckSize + count * kItemRoom + bytes);
   out.append(kMagic, 4);
@@ -152,7 +171,6 @@ std::string EncodeIntentNote(const TIntentNote& Note) {
   Put(length, out.size() + kCheckSize, 4);
   out.replace(4, 4, length);
   Put(out, Crc32(out), 4);
-  return out;
 }
 
 TNoteReading DecodeIntentNote(std::string_view Bytes, TIntentNote& Note) {
@@ -197,19 +215,19 @@ bool TIntentFile::Write(const TIntentNote& Note) {
   FNoteSize = -1;
   if (!Open() || (!FEmpty && !FileTruncate(FHandle, 0)) || FileSeek(FHandle, 0, 0) != 0) return false;
   FEmpty = false;
-  const std::string bytes = EncodeIntentNote(Note);
-  const auto size = static_cast<int64_t>(bytes.size());
-  if (FileWrite(FHandle, bytes.data(), size) != size) return false;
+  EncodeIntentNote(Note, FBytes);
+  const auto size = static_cast<int64_t>(FBytes.size());
+  if (FileWrite(FHandle, FBytes.data(), size) != size) return false;
   FNoteSize = size;
   return true;
 }
 
 bool TIntentFile::Replace(const TIntentNote& Note) {
-  const std::string bytes = EncodeIntentNote(Note);
-  const auto size = static_cast<int64_t>(bytes.size());
+  EncodeIntentNote(Note, FBytes);
+  const auto size = static_cast<int64_t>(FBytes.size());
   if (FNoteSize != size) return Write(Note);
   FNoteSize = -1;
-  if (FileSeek(FHandle, 0, 0) != 0 || FileWrite(FHandle, bytes.data(), size) != size) return false;
+  if (FileWriteAt(FHandle, 0, FBytes.data(), size) != size) return false;
   FNoteSize = size;
   return true;
 }

@@ -72,6 +72,8 @@ struct TIntentNote {
 };
 
 std::string EncodeIntentNote(const TIntentNote& Note);
+// The same into Out, whose room serves again: a note is made for every append.
+void EncodeIntentNote(const TIntentNote& Note, std::string& Out);
 
 enum class TNoteReading {
   Empty,       // no note: no change was under way
@@ -112,4 +114,5 @@ class TIntentFile {
   int FHandle = -1;
   bool FEmpty = false;     // known to be empty since the last Clear: a note needs no cut first
   int64_t FNoteSize = -1;  // the length of the whole note the file holds; -1 when not known
+  std::string FBytes;      // the last note encoded
 };

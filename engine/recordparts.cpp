@@ -184,7 +184,7 @@ bool ReadStoredRecord(TFullEntryContent& Content, const std::string& Record, int
 
 bool WriteAt(int Handle, int64_t Offset, TMemoryStream& Bytes) {
   const int64_t size = Bytes.Size();
-  return FileSeek(Handle, Offset, 0) == Offset && FileWrite(Handle, Bytes.Memory(), size) == size;
+  return FileWriteAt(Handle, Offset, Bytes.Memory(), size) == size;
 }
 
 bool CopyFileRange(int Handle, int64_t From, int64_t To, TStream& Target) {

@@ -62,7 +62,7 @@ struct TUnsoundValue {
 bool ReadStoredRecord(TFullEntryContent& Content, const std::string& Record, int32_t TableIndex,
                       std::map<size_t, TUnsoundValue>& Unsound);
 
-// Writes Bytes at Offset of an open handle: false on a short write or failed seek.
+// Writes Bytes at Offset of an open handle, leaving its position: false on a short write.
 bool WriteAt(int Handle, int64_t Offset, TMemoryStream& Bytes);
 // Copies bytes [From, To) of an open handle into Target; false on a short read or write.
 bool CopyFileRange(int Handle, int64_t From, int64_t To, TStream& Target);

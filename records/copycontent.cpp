@@ -2,6 +2,7 @@
 // or a stored record merged with the non-empty values of a new one, atom assignments carried over
 // by substructure matching.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "core/int32list.h"
@@ -13,14 +14,20 @@
 
 namespace {
 
-// The source position of each destination position: the first k with Match[k] = i, -1 for none.
-std::vector<int32_t> SourcePositions(const TInt32List& Match, int32_t DestinationCount, int32_t SourceCount) {
-  std::vector<int32_t> source(static_cast<size_t>(std::max(DestinationCount, 0)), -1);
+// The source position of each destination position into Source (DestinationCount items): the
+// first k with Match[k] = i, -1 for none.
+void FillSourcePositions(const TInt32List& Match, int32_t DestinationCount, int32_t SourceCount,
+                         int32_t* Source) {
+  std::fill_n(Source, std::max(DestinationCount, 0), -1);
   for (int32_t k = 0; k < std::min(Match.Count(), SourceCount); ++k) {
     const int32_t i = Match.getAsLongint(k);
-    if (i >= 0 && i < DestinationCount && source[static_cast<size_t>(i)] < 0)
-      source[static_cast<size_t>(i)] = k;
+    if (i >= 0 && i < DestinationCount && Source[i] < 0) Source[i] = k;
   }
+}
+
+std::vector<int32_t> SourcePositions(const TInt32List& Match, int32_t DestinationCount, int32_t SourceCount) {
+  std::vector<int32_t> source(static_cast<size_t>(std::max(DestinationCount, 0)));
+  FillSourcePositions(Match, DestinationCount, SourceCount, source.data());
   return source;
 }
 
@@ -102,7 +109,13 @@ bool TFullEntryContent::CopyContent(TFullEntryContent* Source, const TInt32List*
         E->EntryZero(true, "");
     return true;
   }
-  const std::vector<int32_t> sources = SourcePositions(*Match, Count(), Source->Count());
+  // A copy of many records asks for the positions per record: those of ordinary records stay on the
+  // stack.
+  std::array<int32_t, 64> few;
+  std::vector<int32_t> many;
+  if (static_cast<size_t>(Count()) > few.size()) many.resize(static_cast<size_t>(Count()));
+  int32_t* sources = many.empty() ? few.data() : many.data();
+  FillSourcePositions(*Match, Count(), Source->Count(), sources);
   bool result = true;
   for (int32_t i = 0; i < Count(); ++i) {
     TSingleEntry& E = *FEntries[static_cast<size_t>(i)];

@@ -71,6 +71,13 @@ void AppendFurtherCells(TSingleEntry& D, const TSingleEntry& S) {
   }
 }
 
+// Both values are single numbers without a range, and not both atom-assigned: the cell conversion
+// then comes down to its one low end.
+bool SingleEnds(const TSingleEntry& D, const TSingleEntry& S) {
+  return !D.IsArrayValue() && !S.IsArrayValue() && !D.FIsRange && !S.FIsRange &&
+         !(D.FIsAtomAssigned && S.FIsAtomAssigned);
+}
+
 }  // namespace
 
 bool TSingleEntry::RealToReal(const TSingleEntry& S) {
@@ -89,6 +96,12 @@ bool TSingleEntry::RealToReal(const TSingleEntry& S) {
     }
   }
   const bool toMain = !units && S.FFieldType == ftv::RealUnits;
+  if (!units && !toMain && SingleEnds(*this, S)) {
+    // One number into another of the same form, as the cells below would take it: record copies do
+    // this for every number.
+    FR[0] = CellReal(NumberCell(S.FR[0], S.FR[0] != UndefReal));
+    return true;
+  }
   return ConvertValueCells(*this, S, THighEnd::FromSource, [&](const TCell& raw, uint32_t column) {
     return toMain ? NumberCell(InMainUnit(S, raw, column), raw.Defined) : raw;
   });
@@ -106,6 +119,10 @@ bool TSingleEntry::IntegerToInteger(const TSingleEntry& S) {
   const bool sameList =
       FFieldType == ftv::List && S.FFieldType == ftv::List && FUnitPointer[0] == S.FUnitPointer[0];
   if (!integers && !sameList) return false;
+  if (SingleEnds(*this, S)) {
+    FL[0] = CellInteger(NumberCell(S.FL[0], S.FL[0] != UndefInteger));  // as the cells below take it
+    return true;
+  }
   return ConvertValueCells(*this, S, THighEnd::FromSource, [](const TCell& raw, uint32_t) { return raw; });
 }
 

@@ -91,9 +91,9 @@ const TFileFault* Fire(TFaultState& s, TFileOperation op, std::vector<std::strin
 }
 
 // errno of the fault acting on the operation, or 0. A killing fault writes its bytes of a write's
-// buffer to Fd and ends the process.
+// buffer to Fd (at Offset for a positioned write, else at the handle's position) and ends the process.
 int FailureOf(TFileOperation op, std::vector<std::string> names, int64_t* bytes = nullptr, int fd = -1,
-              const void* buffer = nullptr) {
+              const void* buffer = nullptr, int64_t offset = -1) {
   TFaultState& s = State();
   std::unique_lock<std::mutex> guard(s.Lock);
   const TFileFault* fault = Fire(s, op, std::move(names));
@@ -102,7 +102,9 @@ int FailureOf(TFileOperation op, std::vector<std::string> names, int64_t* bytes 
   if (fault->Kill) {
     const auto* p = static_cast<const char*>(buffer);
     for (int64_t done = 0, left = bytes != nullptr && p != nullptr ? *bytes : 0; done < left;) {
-      const ssize_t w = ::write(fd, p + done, static_cast<std::size_t>(left - done));
+      const auto piece = static_cast<std::size_t>(left - done);
+      const ssize_t w =
+          offset >= 0 ? ::pwrite(fd, p + done, piece, offset + done) : ::write(fd, p + done, piece);
       if (w <= 0 && errno != EINTR) break;
       if (w > 0) done += w;
     }
@@ -154,11 +156,11 @@ void ClearDiskFree() {
 
 namespace filefaults {
 
-TWriteOutcome ForWrite(int Fd, const void* Buffer, int64_t Count) {
+TWriteOutcome ForWrite(int Fd, const void* Buffer, int64_t Count, int64_t Offset) {
   NoteFileContentsChange();
   if (!gArmed.load(std::memory_order_relaxed)) return {};
   int64_t bytes = Count;
-  const int error = FailureOf(TFileOperation::Write, {NameOfFd(Fd)}, &bytes, Fd, Buffer);
+  const int error = FailureOf(TFileOperation::Write, {NameOfFd(Fd)}, &bytes, Fd, Buffer, Offset);
   return error == 0 ? TWriteOutcome{} : TWriteOutcome{true, bytes, error};
 }
 

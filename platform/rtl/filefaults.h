@@ -81,8 +81,9 @@ struct TWriteOutcome {
   int64_t Bytes = 0;
   int Error = 0;
 };
-// Every writer calls it before it writes, so it also counts the write for FileContentsChanged.
-TWriteOutcome ForWrite(int Fd, const void* Buffer, int64_t Count);
+// Every writer calls it before it writes, so it also counts the write for FileContentsChanged. A
+// positioned write gives its Offset, where a killing fault then writes its bytes.
+TWriteOutcome ForWrite(int Fd, const void* Buffer, int64_t Count, int64_t Offset = -1);
 // True when a flush of the file behind Fd fails; errno is set.
 bool FlushFails(int Fd);
 // True when a read of the file behind Fd fails; errno is set.

@@ -120,6 +120,18 @@ int64_t FileWrite(int handle, const void* buffer, int64_t count) {
   return InPieces(count, [&](int64_t done) { return ::write(handle, p + done, Piece(count, done)); });
 }
 
+int64_t FileWriteAt(int handle, int64_t offset, const void* buffer, int64_t count) {
+  const auto* p = static_cast<const char*>(buffer);
+  const filefaults::TWriteOutcome fault = filefaults::ForWrite(handle, buffer, count, offset);
+  if (fault.Fails) {
+    const int64_t done = fault.Bytes > 0 ? FileWriteAt(handle, offset, buffer, fault.Bytes) : 0;
+    errno = fault.Error;
+    return done > 0 ? done : -1;
+  }
+  return InPieces(
+      count, [&](int64_t done) { return ::pwrite(handle, p + done, Piece(count, done), offset + done); });
+}
+
 int64_t FileSeek(int handle, int64_t offset, int origin) {
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (origin < 0 || origin > 2) {

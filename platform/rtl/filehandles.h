@@ -17,6 +17,8 @@ int64_t FileRead(int handle, void* buffer, int64_t count);
 int64_t FileWrite(int handle, const void* buffer, int64_t count);
 // Reads at offset without moving the handle's position: bytes read, as FileRead.
 int64_t FileReadAt(int handle, int64_t offset, void* buffer, int64_t count);
+// Writes at offset without moving the handle's position: bytes written, as FileWrite.
+int64_t FileWriteAt(int handle, int64_t offset, const void* buffer, int64_t count);
 // origin 0 from the start, 1 from the current position, 2 from the end; the new position or -1.
 int64_t FileSeek(int handle, int64_t offset, int origin);
 void FileClose(int handle);

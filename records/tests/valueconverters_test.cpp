@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <vector>
 
 #include "core/textutils.h"
 #include "core/undef.h"
@@ -331,6 +333,53 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"NonAsciiBytes", "\xE9t\xE9 \xA0", "\xFF\x80 "},
                       TextCase{"LongestShortForm", std::string(255, 'x'), std::string(254, 'y') + " "},
                       TextCase{"TooLongForTheStoredForm", std::string(65540, 'z'), " " + std::string(70000, 'w')}),
+    CaseName);
+
+struct NumberCase {
+  const char* name;
+  float real;
+  int32_t integer;
+};
+
+class NumberToNumber : public ::testing::TestWithParam<NumberCase> {};
+
+// A single number into another of its type goes straight into the target: the result must be the
+// one the cell-by-cell conversion gives, for single values with or without ranges and atom lists
+// (those that the straight way does not take included).
+TEST_P(NumberToNumber, GivesWhatTheCellConversionGives) {
+  const NumberCase& c = GetParam();
+  const auto raw = [](const TCell& cell, uint32_t) { return cell; };
+  for (const int32_t type : {ftv::Real, ftv::Integer})
+    for (const bool fromRange : {false, true})
+      for (const bool toRange : {false, true})
+        for (const bool fromAtoms : {false, true})
+          for (const bool toAtoms : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << type << (fromRange ? " range" : "") << (fromAtoms ? " atoms" : "") << " -> "
+                         << (toRange ? " range" : "") << (toAtoms ? " atoms" : ""));
+            auto source = MakeEntry(type, 0, fromRange, fromAtoms);
+            source->FR = {c.real, 7.5f};
+            source->FL = {c.integer, 7};
+            if (fromAtoms) source->FAAss->Append(std::vector<uint16_t>{3, 1}.data(), 2);
+            auto direct = MakeEntry(type, 0, toRange, toAtoms);
+            auto cells = MakeEntry(type, 0, toRange, toAtoms);
+            // The default's ends stay where the copy puts nothing.
+            direct->EntryZero(false, "2...9");
+            cells->EntryZero(false, "2...9");
+            ASSERT_TRUE(type == ftv::Real ? direct->RealToReal(*source) : direct->IntegerToInteger(*source));
+            ASSERT_TRUE(ConvertValueCells(*cells, *source, THighEnd::FromSource, raw));
+            EXPECT_EQ(ToHex(Written(*direct)), ToHex(Written(*cells)));
+          }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NumberToNumber,
+    ::testing::Values(NumberCase{"Zero", 0.0f, 0}, NumberCase{"NegativeZero", -0.0f, -1},
+                      NumberCase{"Plain", 312.25f, 1000001}, NumberCase{"Undefined", UndefReal, UndefInteger},
+                      NumberCase{"Extremes", 3.4e38f, std::numeric_limits<int32_t>::max()},
+                      NumberCase{"Smallest", 1e-45f, std::numeric_limits<int32_t>::min() + 1},
+                      NumberCase{"Infinite", std::numeric_limits<float>::infinity(), -2},
+                      NumberCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 2}),
     CaseName);
 
 TEST(Setters, PutOneValueIntoTheFirstCell) {

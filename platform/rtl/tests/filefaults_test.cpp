@@ -215,6 +215,38 @@ TEST(FileFaults, AFailingWriteCanWritePartOfItsBufferFirst) {
   EXPECT_EQ(ReadFileBytes(path), "texy");
 }
 
+// A positioned write leaves the handle's position; failing, or killed, it writes its first bytes
+// at its offset, as a disk filling up or a process killed in the write leaves them.
+TEST(FileFaults, APositionedWriteMeetsItsFaultAtItsOffset) {
+  ScratchDir dir;
+  const std::string path = dir.Path("data.000");
+  WriteFileBytes(path, "..........");
+  {
+    TScopedFileFaults faults;
+    const int fd = FileOpen(path, fmOpenReadWrite);
+    EXPECT_EQ(FileWriteAt(fd, 2, "ab", 2), 2);
+    EXPECT_EQ(FileSeek(fd, 0, 1), 0);
+    AddFileFault({TFileOperation::Write, "*.000", ENOSPC, 0, 1, 2});
+    errno = 0;
+    EXPECT_EQ(FileWriteAt(fd, 6, "wxyz", 4), 2);
+    EXPECT_EQ(errno, ENOSPC);
+    FileClose(fd);
+  }
+  EXPECT_EQ(ReadFileBytes(path), "..ab..wx..");
+
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = FileOpen(path, fmOpenReadWrite);
+    AddFileFault({TFileOperation::Write, "*.000", ENOSPC, 0, 1, 3, true});
+    FileWriteAt(fd, 7, "KLMN", 4);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(ReadFileBytes(path), "..ab..wKLM");
+}
+
 TEST(FileFaults, SkipTimesAndAlways) {
   ScratchDir dir;
   TScopedFileFaults faults;
