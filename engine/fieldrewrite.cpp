@@ -60,6 +60,9 @@ bool RewritesRecordsAlone(TFullDBContent& OldList, TFullDBContent& NewList) {
     if (field == nullptr) continue;
     if (!KeepsToItsValue(field->FieldType) || (field->TypeFlag & tfAutoIncrement) != 0) return false;
     const TSingleBase* old = q < OldList.Count() ? OldList.GetItem(q) : nullptr;
+    // A new date takes the clock's time as its record is rewritten: the times rise with the record
+    // numbers only when the files are rewritten one after another.
+    if (old == nullptr && field->FieldType == ftv::Date) return false;
     if (old != nullptr && (old->FieldType != field->FieldType || old->ArraySize != field->ArraySize ||
                            (old->TypeFlag & kShapeFlags) != (field->TypeFlag & kShapeFlags)))
       return false;

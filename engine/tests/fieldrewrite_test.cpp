@@ -167,6 +167,16 @@ TEST_P(FieldRewriteTest, AddedFieldFilesAreThoseOfARecordByRecordRewrite) {
   }
 }
 
+// A new date takes the time of its record's rewrite: its files are rewritten one after another, so
+// that the times rise with the record numbers.
+TEST_P(FieldRewriteTest, AnAddedDateIsRewrittenFileAfterFile) {
+  auto db = std::make_unique<TDBManager>(nullptr, nullptr, d.db.BaseName(), nullptr, "", false, false);
+  TFullDBContent added;
+  AddedList(*db->FDBContent, added);
+  added.GetItem(added.Count() - 1)->FieldType = ftv::Date;
+  EXPECT_FALSE(RewritesRecordsAlone(*db->FDBContent, added));
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, FieldRewriteTest,
                          testing::Values(TLayoutCase{"OnThreads", false}, TLayoutCase{"OneByOne", true}),
                          [](const testing::TestParamInfo<TLayoutCase>& Info) { return Info.param.Name; });
