@@ -16,9 +16,18 @@ function(zarn_apply_options target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# lld links the large test programs several times faster than the default linker.
+find_program(ZARN_LLD ld.lld)
+if(ZARN_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(ZARN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Line tables are all a sanitizer's report needs; full debug information took a third of the
+  # build's time.
+  add_compile_options(-g1)
   # The test programs link every library they use with full debug information; compressing it in
   # the objects and the programs keeps a sanitizer build's folder far smaller.
   add_compile_options(-gz=zlib)
