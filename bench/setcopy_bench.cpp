@@ -57,7 +57,10 @@ void BM_CopyWholeSet(benchmark::State& state) {
     state.SkipWithError(w.Error.c_str());
     return;
   }
-  const std::string ours = ScratchRoot() + "/copy", lite = ScratchRoot() + "/copy.sqlite";
+  // A target of its own for each repetition (--benchmark_repetitions): a new database is made in a
+  // place that holds none.
+  static int run = 0;
+  const std::string ours = ScratchRoot() + "/copy" + std::to_string(++run), lite = ScratchRoot() + "/copy.sqlite";
   double oursSeconds = 0, liteSeconds = 0;
   TRecordSetCopyResult result;
   TInt32List sourceList;

@@ -46,8 +46,18 @@ void TAddressLists::Shrink(int32_t Count) {
 }
 
 void TAddressLists::AppendAddress(int32_t n, int32_t End) {
-  const TChange change(*this);
-  FSlots[static_cast<size_t>(n)]->Append(&End, 1);
+  // A run of appends keeps the total up to date rather than have the next reader walk every file.
+  const uint32_t before = FChanges.load();
+  const uint64_t kept = FKeptTotal.load();
+  const int32_t was = EntryCount(n);
+  {
+    const TChange change(*this);
+    FSlots[static_cast<size_t>(n)]->Append(&End, 1);
+  }
+  if (before % 2 == 0 && kept >> 32 == before) {
+    const auto total = static_cast<int32_t>(kept & 0xFFFFFFFFu) - was + EntryCount(n);
+    FKeptTotal.store(uint64_t{before + 2} << 32 | static_cast<uint32_t>(total));
+  }
 }
 
 void TAddressLists::AssignAddresses(int32_t n, const TLongListar& List) {

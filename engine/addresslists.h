@@ -35,6 +35,9 @@ class TAddressLists {
   // Records in every data file together: kept from one change of the arrays to the next, so that
   // a reader checking record number after record number does not walk every file's array.
   int32_t TotalEntries() const;
+  // The changes of the counts so far, odd while one is under way: a record's file and place worked
+  // out from the counts stand while this stays the same even number.
+  uint32_t Changes() const { return FChanges.load(); }
   // The file's size: the last item; 0 for an empty slot.
   int32_t FileSize(int32_t n) const;
 

@@ -82,8 +82,12 @@ int32_t AppendRecordParts(TDBManager& DB, bool AtEnd, TRecordParts& Parts) {
           static_cast<int32_t>(ends[static_cast<size_t>(t)] + Parts.Part[static_cast<size_t>(t)].Size());
       DB.FFileList[t]->AppendAddress(n, end);
     }
+    // The records of files 0 to n: all of them when n is the last file, as it is for most appends.
     int32_t result = 0;
-    for (int32_t i = 0; i <= n; ++i) result += DB.FileEntryCount(i);
+    if (n == DB.FFileList[0]->Count() - 1)
+      result = DB.NTotalPhysical();
+    else
+      for (int32_t i = 0; i <= n; ++i) result += DB.FileEntryCount(i);
     // A record numbered before later files' records takes its number in the index too.
     if (DB.FIM)
       for (int32_t t = 0; t < MaxTables; ++t)

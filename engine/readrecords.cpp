@@ -288,7 +288,20 @@ bool TStoredPartReader::Read(int32_t EN, std::string_view& Part) {
   static constexpr int64_t ReadAhead = 1 << 18;
   if (FTableIndex < 0 || FTableIndex >= MaxTables) return false;
   int32_t n = 0, k = 0;
-  FDB.GetSO(EN, n, k);
+  const TAddressLists* main = FDB.FFileList[0].get();
+  const uint32_t changes = main != nullptr ? main->Changes() : 1;
+  if (changes % 2 == 0 && changes == FMappedChanges && EN >= FFirst &&
+      EN - FFirst < main->EntryCount(FMappedFile)) {
+    n = FMappedFile;
+    k = EN - FFirst + 1;
+  } else {
+    FDB.GetSO(EN, n, k);
+    if (n >= 0) {
+      FMappedChanges = changes;
+      FMappedFile = n;
+      FFirst = EN - k + 1;
+    }
+  }
   if (EN < 0 || n < 0) return false;
   if (n != FLast) FBlockStart = FBlockEnd = 0;
   FDB.SwitchQuickFile(FFile, FLast, n, FTableIndex);

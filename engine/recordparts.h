@@ -49,6 +49,11 @@ class TStoredPartReader {
   int32_t FLast = -1;  // the data file open at FFile
   std::vector<uint8_t> FBlock;
   int64_t FBlockStart = 0, FBlockEnd = 0;  // the bytes of data file FLast that FBlock holds
+  // The file FMappedFile whose first record is FFirst, as the counts stood after change
+  // FMappedChanges of the address lists (odd: none known), so that records read in a row of one file
+  // do not walk the counts of every file before it.
+  uint32_t FMappedChanges = 1;
+  int32_t FMappedFile = -1, FFirst = 0;
 };
 
 // A value of a stored record that does not write back as the bytes it was read from: those bytes,

@@ -102,6 +102,7 @@ void MapAtoms(TDrawMolecule* Source, TDrawMolecule* Destination, TListar& Map) {
 
 bool TFullEntryContent::CopyContent(TFullEntryContent* Source, const TInt32List* Match,
                                     const TErrorNotify& ErrorNotify) {
+  static const AnsiString NoDefault;
   if (Source == nullptr || Match == nullptr) return false;
   if (Source == this) {
     for (const auto& E : FEntries)
@@ -121,7 +122,7 @@ bool TFullEntryContent::CopyContent(TFullEntryContent* Source, const TInt32List*
     TSingleEntry& E = *FEntries[static_cast<size_t>(i)];
     const TSingleBase* field = E.FSingleField;
     const bool incremented = field != nullptr && (field->TypeFlag & tfAutoIncrement) != 0;
-    const AnsiString defaultValue = field != nullptr ? field->DefaultValue : AnsiString();
+    const AnsiString& defaultValue = field != nullptr ? field->DefaultValue : NoDefault;
     const int32_t k = sources[static_cast<size_t>(i)];
     if (incremented || k < 0) {
       E.EntryZero(incremented, defaultValue);

@@ -223,12 +223,28 @@ TEST(TotalEntries, FollowsEveryChangeOfTheArrays) {
       {"TakeFile0", [&] { lists.Take(0); }, 2},
       {"PutFile0Back", [&] { lists.Put(0, AddressesOf(5)); }, 7},
       {"ShrinkToOneFile", [&] { lists.Shrink(1); }, 5},
+      {"AddFileWithoutAddresses", [&] { lists.Add(std::make_unique<TLongListar>(0)); }, 5},
+      {"FirstAddressCountsNoRecord", [&] { lists.AppendAddress(1, 0); }, 5},
+      {"AppendToFile1", [&] { lists.AppendAddress(1, 10); }, 6},
+      {"AppendToFile0", [&] { lists.AppendAddress(0, 60); }, 7},
   };
   for (const Step& step : steps) {
     step.change();
     EXPECT_EQ(lists.TotalEntries(), step.total) << step.name;
     EXPECT_EQ(lists.TotalEntries(), walked()) << step.name;
   }
+}
+
+// Appends in a row with nobody asking in between carry the kept total along.
+TEST(TotalEntries, AppendsInARowKeepTheTotalTrue) {
+  TAddressLists lists;
+  lists.Add(AddressesOf(2));
+  lists.Add(AddressesOf(0));
+  ASSERT_EQ(lists.TotalEntries(), 2);
+  for (int32_t i = 1; i <= 5; ++i) lists.AppendAddress(1, 10 * i);
+  lists.AppendAddress(0, 30);
+  EXPECT_EQ(lists.TotalEntries(), 8);
+  EXPECT_EQ(lists.EntryCount(0) + lists.EntryCount(1), 8);
 }
 
 // Readers on other threads asking for the total while files are added and records appended never

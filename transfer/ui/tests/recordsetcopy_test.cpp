@@ -2,7 +2,7 @@
 // appended records (against the list kept in step append by append), conversion errors listed in
 // the "Data copy" window while every record is appended, a record that cannot be read ending the
 // copy with the records before it kept, and the structures carried over as stored giving the files a
-// copy through decoded records writes.
+// copy through decoded records writes, from whichever data file they lie in.
 #include "transfer/recordsetcopy.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +220,48 @@ TEST(RecordSetCopyCarryTest, TheFilesEqualThoseOfACopyThroughDecodedRecords) {
       other.replace(at->second, 8, 8, '\0');
     }
     EXPECT_TRUE(bytes == other) << "the files ending in " << suffix << " differ";
+  }
+}
+
+// A set whose records lie in two data files, listed in an order that leaves one file and comes back
+// to it: each record is carried over from the place its number names.
+TEST(RecordSetCopyCarryTest, RecordsOfTwoDataFilesAreTakenFromWhereTheirNumbersLie) {
+  ScratchFolder folder;
+  std::unique_ptr<TDBManager> source = OpenFixtureDatabase(MakeFixtureDatabase(folder.Path(), "source", 6));
+  ASSERT_TRUE(source->AddDataFile());
+  for (int32_t r = 1; r <= 4; ++r) {
+    ASSERT_TRUE(source->ReadEntry(r));
+    source->FOneEntry->EntryContent(kIndex)->FL[0] = 6 + r;
+    ASSERT_EQ(source->AppendEntry(true), 6 + r);
+  }
+  ASSERT_EQ(source->FileEntryCount(1), 4);
+
+  TList fields;
+  auto smiles = FieldOfSpec({"SMILES", ftv::ANSIString});
+  auto index = FieldOfSpec({"Index", ftv::Integer});
+  fields.Add(smiles.get());
+  fields.Add(index.get());
+  std::unique_ptr<TDBManager> target = CreateFixtureDatabase(folder.Path(), "target", fields);
+  TInt32List match, list;
+  source->FDBContent->AutoFieldMatch(*target->FDBContent, match, false);
+  const std::vector<int32_t> order = {7, 2, 8, 10, 1, 6, 9};
+  for (int32_t r : order) list.Add(r);
+
+  TRecordSetCopy copy;
+  copy.Source = source.get();
+  copy.SourceList = &list;
+  copy.Target = target.get();
+  copy.FieldList = &match;
+  const TRecordSetCopyResult result = CopyRecordSet(copy);
+  EXPECT_EQ(result.FailedAt, 0);
+  EXPECT_EQ(result.Carried, static_cast<int32_t>(order.size()));
+  ASSERT_EQ(result.Appended.size(), order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    ASSERT_TRUE(source->ReadEntry(order[i]));
+    const std::string key = source->FOneEntry->EntryContent(0)->FMolecule->inChIKey();
+    ASSERT_TRUE(target->ReadEntry(result.Appended[i]));
+    EXPECT_EQ(target->FOneEntry->EntryContent(kIndex)->FL[0], order[i]) << "record " << i + 1;
+    EXPECT_EQ(target->FOneEntry->EntryContent(0)->FMolecule->inChIKey(), key) << "record " << i + 1;
   }
 }
 
