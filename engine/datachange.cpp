@@ -155,8 +155,7 @@ bool TDataFileChange::MakeWrite(size_t Index, bool Old) {
   TEditBatch* batch = FDB.FEditBatch.get();
   const int handle = batch != nullptr ? batch->Handle(FDB, w.Table, w.FileNumber)
                                       : FileOpen(FDB.DataFileName(w.Table, w.FileNumber), fmOpenReadWrite);
-  const bool written = handle >= 0 && FileSeek(handle, w.Offset, 0) == w.Offset &&
-                       FileWrite(handle, bytes.data(), size) == size;
+  const bool written = handle >= 0 && FileWriteAt(handle, w.Offset, bytes.data(), size) == size;
   if (batch == nullptr) FileClose(handle);
   return written;
 }

@@ -1,7 +1,9 @@
 #include "recordsets/sort/idlookup.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "core/virtarray.h"
 #include "platform/rtl/ansi.h"
@@ -33,6 +35,39 @@ bool HasNumbers(const TVirtArray* IDList) {
 
 // Past this many appended keys the tail is merged into the sorted order.
 constexpr size_t MaxTail = 4096;
+
+// Keys in the order of key, then record.
+template <typename TKey>
+bool KeyLess(const TKey& a, const TKey& b) {
+  return a.Key != b.Key ? a.Key < b.Key : a.Record < b.Record;
+}
+
+// Past this many rising runs the keys are sorted afresh.
+constexpr size_t MaxRuns = 64;
+
+// Sorts keys made in record order. IDs are mostly given in rising order, so that such keys form a
+// few rising runs: those are merged in linear passes rather than sorted afresh.
+template <typename TKey>
+void SortKeys(std::vector<TKey>& Keys) {
+  std::vector<size_t> starts{0};
+  for (size_t i = 1; i < Keys.size() && starts.size() <= MaxRuns; ++i)
+    if (KeyLess(Keys[i], Keys[i - 1])) starts.push_back(i);
+  if (starts.size() > MaxRuns) {
+    std::sort(Keys.begin(), Keys.end(), KeyLess<TKey>);
+    return;
+  }
+  starts.push_back(Keys.size());
+  const auto at = [&Keys](size_t i) { return Keys.begin() + static_cast<std::ptrdiff_t>(i); };
+  while (starts.size() > 2) {
+    std::vector<size_t> merged{0};
+    for (size_t r = 0; r + 1 < starts.size(); r += 2) {
+      if (r + 2 < starts.size())
+        std::inplace_merge(at(starts[r]), at(starts[r + 1]), at(starts[r + 2]), KeyLess<TKey>);
+      merged.push_back(starts[std::min(r + 2, starts.size() - 1)]);
+    }
+    starts = std::move(merged);
+  }
+}
 
 }  // namespace
 
@@ -79,9 +114,7 @@ void TIDIndex::Build(const TVirtArray* IDList, const TStringList* IDStrings) {
     FNumbers.reserve(IDList->MaxIndex());
     for (uint32_t k = 1; k <= IDList->MaxIndex(); ++k)
       FNumbers.push_back({ItemKey(*IDList, k), static_cast<int32_t>(k)});
-    std::sort(FNumbers.begin(), FNumbers.end(), [](const TNumKey& a, const TNumKey& b) {
-      return a.Key != b.Key ? a.Key < b.Key : a.Record < b.Record;
-    });
+    SortKeys(FNumbers);
   } else if (IDStrings != nullptr) {
     FTexts.resize(static_cast<size_t>(IDStrings->Count()));
     for (size_t k = 0; k < FTexts.size(); ++k) FTexts[k] = static_cast<int32_t>(k) + 1;
@@ -96,12 +129,9 @@ void TIDIndex::MergeTail() {
   if (FNumeric) {
     const size_t old = FNumbers.size();
     for (int32_t r : FTail) FNumbers.push_back({ItemKey(*FList, static_cast<uint32_t>(r)), r});
-    const auto less = [](const TNumKey& a, const TNumKey& b) {
-      return a.Key != b.Key ? a.Key < b.Key : a.Record < b.Record;
-    };
-    std::sort(FNumbers.begin() + static_cast<std::ptrdiff_t>(old), FNumbers.end(), less);
+    std::sort(FNumbers.begin() + static_cast<std::ptrdiff_t>(old), FNumbers.end(), KeyLess<TNumKey>);
     std::inplace_merge(FNumbers.begin(), FNumbers.begin() + static_cast<std::ptrdiff_t>(old), FNumbers.end(),
-                       less);
+                       KeyLess<TNumKey>);
   } else if (FStrings != nullptr) {
     const size_t old = FTexts.size();
     FTexts.insert(FTexts.end(), FTail.begin(), FTail.end());

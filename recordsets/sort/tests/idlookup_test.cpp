@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -154,5 +155,47 @@ INSTANTIATE_TEST_SUITE_P(Stores, SideIndex,
                          ::testing::Values(Kind{"FourByteIntegers", 4}, Kind{"EightByteCodes", 8},
                                            Kind{"Texts", 0}),
                          [](const auto& param) { return std::string(param.param.Name); });
+
+// IDs mostly given in rising order, as they usually are, with a number of places where they fall
+// back (and repeats): the store's rising runs are merged, or, past a few dozen, sorted afresh;
+// either way every value gets what the plain search gives.
+struct Rising {
+  const char* Name;
+  uint32_t ItemSize;
+  int Falls;  // places where the next ID is lower
+};
+
+class RisingIDs : public ::testing::TestWithParam<Rising> {};
+
+TEST_P(RisingIDs, AnswersLikeTheLinearSearch) {
+  const auto [name, itemSize, falls] = GetParam();
+  constexpr int32_t Count = 2000;
+  TVirtArray numbers(0, itemSize);
+  std::mt19937 rng(97);
+  std::vector<int32_t> fallAt;
+  for (int i = 0; i < falls; ++i) fallAt.push_back(1 + static_cast<int32_t>(rng() % (Count - 1)));
+  int32_t id = 0;
+  for (int32_t r = 0; r < Count; ++r) {
+    if (std::find(fallAt.begin(), fallAt.end(), r) != fallAt.end())
+      id -= static_cast<int32_t>(rng() % 300);
+    else if (r % 7 != 0)
+      ++id;  // every seventh repeats the ID before it
+    const int32_t halves[2] = {id, 0};
+    numbers.Append(halves, 1);
+  }
+  TIDIndex index;
+  for (int32_t low = -310; low < Count + 5; ++low)
+    for (int32_t high : {0, 1})
+      ASSERT_EQ(index.Find(&numbers, nullptr, low, high, ""), FindRecordByID(&numbers, nullptr, low, high, ""))
+          << "value " << low << "/" << high;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, RisingIDs,
+    ::testing::Values(Rising{"FourByteAllRising", 4, 0}, Rising{"FourByteOneFall", 4, 1},
+                      Rising{"FourByteFiveFalls", 4, 5}, Rising{"FourByteSixtyThreeFalls", 4, 63},
+                      Rising{"FourByteSixtyFourFalls", 4, 64}, Rising{"FourByteManyFalls", 4, 500},
+                      Rising{"EightByteFiveFalls", 8, 5}, Rising{"EightByteManyFalls", 8, 500}),
+    [](const auto& param) { return std::string(param.param.Name); });
 
 }  // namespace
