@@ -1,12 +1,13 @@
 // Fields added to a database by name and type, optionally with a value for every record: the data
-// files are rewritten with the new definition in one change, and the address lists and index are
-// then read anew from the rewritten files.
+// files are rewritten with the new definition in one change; the address lists then come from the
+// rewrite, the key store and index from the rewritten files.
 #include <algorithm>
 
 #include "core/story.h"
 #include "engine/datafiles.h"
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
+#include "engine/fieldrewrite.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/filehandles.h"
@@ -49,7 +50,9 @@ bool TDBManager::AddFields(const TStringList& FieldList, std::unique_ptr<TObject
   std::swap(FDBContent, fields);
   if (!made) return false;
   bool definitionWritten = false;
-  if (!Restructure(*FDBContent, *fields, false, true, true, &definition, definitionWritten)) return false;
+  TRewrittenAddresses addresses;
+  if (!Restructure(*FDBContent, *fields, false, true, true, &definition, definitionWritten, &addresses))
+    return false;
 
   FOneEntry.reset();
   FDBContent = std::move(fields);
@@ -61,21 +64,23 @@ bool TDBManager::AddFields(const TStringList& FieldList, std::unique_ptr<TObject
   else
     result = SaveDBFile("", FCurrentDataVersion);
   if (result) StoryAdd(FOwner, GetResString(sFieldsChanged));
-  // Leftovers of the rewrite and the caches of the old layout go; the lists and the index are read
-  // anew from the new files.
+  // Leftovers of the rewrite and the caches of the old layout go; the lists come from the rewrite
+  // (or a scan of the new files), the key store and the index from the new files.
   const int32_t files = FFileList[0] ? FFileList[0]->Count() : 0;
   for (int32_t t = 0; t < MaxTables; ++t) {
     for (int32_t n = 0; n < files; ++n) DeleteFile(BackupFileName(DataFileName(t, n)));
     DeleteFile(TableFileName(BaseName(), t, "adb"));
     DeleteFile(TableFileName(BaseName(), t, "idx"));
   }
-  ReloadAddressLists();
+  if (!UseRewrittenAddresses(addresses)) ReloadAddressLists();
   return result;
 }
 
 void TDBManager::ReloadAddressLists() {
   for (auto& lists : FFileList)
     if (lists) lists = std::make_unique<TAddressLists>();
+  // The scan adds every record's text key to the store: it starts empty, as at an open.
+  if (FIDStringStore) FIDStringStore->Clear();
   if (FIM) FIM->EmptyIndexFields(FDBContent.get());
   ScanDataFiles(1000000);  // every file, now
   ReindexRecords();

@@ -45,6 +45,8 @@ class TSortArray;
 class TStream;
 class TEngineProcessWindow;
 class TInt32List;
+class TKeyCollector;
+struct TRewrittenAddresses;
 class Variant;
 class TListMaintain;
 class TStrings;
@@ -616,7 +618,8 @@ class TDBManager : public TObject {
   void StartLoader(bool IsSync);
   // Stops a running loader and waits until it no longer touches the engine.
   void StopLoader();
-  void ReindexRecords();
+  // The index made again from every record as a read finds it; with Keys, the key store too.
+  void ReindexRecords(TKeyCollector* Keys = nullptr);
   // Whether field FieldN has an index the sort keys may come from.
   bool FieldIndexed(int32_t FieldN) const;
   // Repairs the damaged files: the summary of what was recovered, with the numbers of the records
@@ -669,9 +672,15 @@ class TDBManager : public TObject {
   const TPasswordStore& StoredPassword(TPasswordKind Kind) const;
   TPasswordStore& StoredPassword(TPasswordKind Kind);
   bool AskAccess(TPasswordKind Kind, bool& Right);
-  // The rewrite; with Definition, the new definition file goes in place in the same change.
+  // The rewrite; with Definition, the new definition file goes in place in the same change; with
+  // Addresses, the new files' address lists come back in it.
   bool Restructure(TFullDBContent& OldList, TFullDBContent& NewList, bool IsOldConvert, bool IsNewAdded,
-                   bool isIndex, TMemoryStream* Definition, bool& DefinitionPlaced);
+                   bool isIndex, TMemoryStream* Definition, bool& DefinitionPlaced,
+                   TRewrittenAddresses* Addresses = nullptr);
+  // After a rewrite that gave whole lists: they become the address lists, and the key store and
+  // index are read from the new files, as ReloadAddressLists would make them. False (nothing
+  // changed) where only a scan gives the same.
+  bool UseRewrittenAddresses(TRewrittenAddresses& Addresses);
   // Writes the definition after a change of the forms: false, with 4419 shown and logged, when
   // it could not be written.
   bool SaveAfterChange();

@@ -101,8 +101,8 @@ bool TFieldRewriter::ReadPart(TFileRewrite& File, int32_t Table, size_t& Positio
   return true;
 }
 
-// Appends the record's part of one table, length first.
-bool TFieldRewriter::WritePart(int32_t Table, std::vector<uint8_t>& Target) {
+// Appends the record's part of one table, length first, and the offset just past it to Ends.
+bool TFieldRewriter::WritePart(int32_t Table, std::vector<uint8_t>& Target, std::vector<int32_t>& Ends) {
   FBytes.SetPosition(0);
   FBytes.SetSize(0);
   int32_t n = 0;
@@ -112,6 +112,8 @@ bool TFieldRewriter::WritePart(int32_t Table, std::vector<uint8_t>& Target) {
   std::memcpy(FBytes.Memory(), &n, 4);
   const auto* p = static_cast<const uint8_t*>(FBytes.Memory());
   Target.insert(Target.end(), p, p + n + 4);
+  // Taken as addresses only while the file's size fits in 32 bits (TRewrittenAddresses).
+  Ends.push_back(static_cast<int32_t>(Target.size()));
   return true;
 }
 
@@ -119,8 +121,11 @@ void TFieldRewriter::Rewrite(TFileRewrite& File, const std::function<void()>& Ev
   try {
     std::array<size_t, MaxTables> positions{};
     for (int32_t t = 0; t < MaxTables; ++t)
-      if (FUsed[static_cast<size_t>(t)])
+      if (FUsed[static_cast<size_t>(t)]) {
         File.New[static_cast<size_t>(t)].reserve(File.Old[static_cast<size_t>(t)].size() + 4096);
+        File.Ends[static_cast<size_t>(t)].reserve(static_cast<size_t>(File.Records) + 1);
+        File.Ends[static_cast<size_t>(t)].assign(1, 0);
+      }
     for (int32_t i = 0; i < File.Records; ++i) {
       const int32_t k = File.FirstRecord + i;
       for (int32_t t = 0; t < MaxTables; ++t)
@@ -140,7 +145,8 @@ void TFieldRewriter::Rewrite(TFileRewrite& File, const std::function<void()>& Ev
         PutSuppliedValue(*field, *target, k);
       }
       for (int32_t t = 0; t < MaxTables; ++t)
-        if (FUsed[static_cast<size_t>(t)] && !WritePart(t, File.New[static_cast<size_t>(t)])) {
+        if (FUsed[static_cast<size_t>(t)] &&
+            !WritePart(t, File.New[static_cast<size_t>(t)], File.Ends[static_cast<size_t>(t)])) {
           File.Failed = true;
           return;
         }

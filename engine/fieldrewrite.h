@@ -24,9 +24,20 @@ struct TFileRewrite {
   std::array<bool, MaxTables> HasOld{};
   std::array<std::vector<uint8_t>, MaxTables> Old;
   std::array<std::vector<uint8_t>, MaxTables> New;
+  // For every table written: 0, then the offset in New just past each record's part.
+  std::array<std::vector<int32_t>, MaxTables> Ends;
   // Conversion errors in record order: the record number and the field's position.
   std::vector<std::pair<int32_t, int32_t>> Errors;
   bool Failed = false;
+};
+
+// The address lists of the rewritten data files, built from the ends of the parts written: for
+// every table, one list a data file in number order. Whole when they are every list a scan of the
+// new files gives (every table with lists was rewritten, in files numbered from 0 without a gap,
+// no file beyond the last, every offset within 32 bits); else the files are to be scanned.
+struct TRewrittenAddresses {
+  std::array<std::vector<std::vector<int32_t>>, MaxTables> Lists;
+  bool Whole = false;
 };
 
 // Whether rewriting from OldList to NewList touches nothing beyond the record: every old field
@@ -43,7 +54,7 @@ class TFieldRewriter {
 
  private:
   bool ReadPart(TFileRewrite& File, int32_t Table, size_t& Position);
-  bool WritePart(int32_t Table, std::vector<uint8_t>& Target);
+  bool WritePart(int32_t Table, std::vector<uint8_t>& Target, std::vector<int32_t>& Ends);
 
   TFullDBContent& FOldList;
   TFullDBContent& FNewList;

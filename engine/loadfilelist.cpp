@@ -49,13 +49,16 @@ bool NoRecordFits(int Handle, int64_t Size, TFullEntryContent& Content, bool Dec
 // A data file left without addresses takes its records out of the numbering (main table) or
 // leaves them empty (sub-table), while the scan had given some of them to the index: the index is
 // made again from the records as the reads now find them.
-void TDBManager::ReindexRecords() {
-  if (!FIM || FIM->DescriptorCount() == 0) return;
-  FIM->EmptyIndexFields(FDBContent.get());
+void TDBManager::ReindexRecords(TKeyCollector* Keys) {
+  const bool index = FIM && FIM->DescriptorCount() > 0;
+  if (!index && Keys == nullptr) return;
+  if (index) FIM->EmptyIndexFields(FDBContent.get());
   for (int32_t r = 1; r <= NTotalPhysical(); ++r) {
     int32_t n = 0, k = 0, start = 0;
     GetSO(r, n, k);
     ReadTables(n, k, *FOneEntry, start);
+    if (Keys != nullptr) Keys->Store(r);
+    if (!index) continue;
     ForgetUndecodedAtoms(*FOneEntry);
     for (int32_t t = 0; t < MaxTables; ++t)
       if (FFileList[t]) FIM->ReadEntry(t, FOneEntry.get());

@@ -86,9 +86,10 @@ bool TDBManager::RestructureData(TFullDBContent& OldList, TFullDBContent& NewLis
 }
 
 bool TDBManager::Restructure(TFullDBContent& OldList, TFullDBContent& NewList, bool IsOldConvert,
-                             bool IsNewAdded, bool isIndex, TMemoryStream* Definition,
-                             bool& DefinitionPlaced) {
+                             bool IsNewAdded, bool isIndex, TMemoryStream* Definition, bool& DefinitionPlaced,
+                             TRewrittenAddresses* Addresses) {
   DefinitionPlaced = false;
+  if (Addresses != nullptr) *Addresses = TRewrittenAddresses();
   if (FTemporaryDatabase) throw EInOutError(GetResString(sTemporaryDatabase));
   if (!FFileList[0] || FIsReadOnly || FChangeUnfinished) return false;
   FConversionErrors.clear();
@@ -117,6 +118,8 @@ bool TDBManager::Restructure(TFullDBContent& OldList, TFullDBContent& NewList, b
   // The data files with records, in number order, and the number of each one's first record.
   std::vector<TFileRewrite> files;
   std::vector<int32_t> numbers;
+  // Whether the rewritten files' lists are all a scan would give (TRewrittenAddresses).
+  bool wholeLists = Addresses != nullptr;
   for (int32_t n = 0, k = 1; n < FFileList[0]->Count(); ++n)
     if (const int32_t records = FileEntryCount(n); records > 0) {
       files.emplace_back();
@@ -187,6 +190,12 @@ bool TDBManager::Restructure(TFullDBContent& OldList, TFullDBContent& NewList, b
           FConversionErrors.push_back(
               Format(GetResString(sConversionError), k, NewList.GetItem(q)->FieldName));
       failed = failed || file.Failed || !change.FinishNewFiles();
+      wholeLists = wholeLists && numbers[f] == static_cast<int32_t>(f);
+      for (int32_t t = 0; t < MaxTables && wholeLists; ++t)
+        if (targets[static_cast<size_t>(t)] != nullptr) {
+          wholeLists = file.New[static_cast<size_t>(t)].size() <= INT32_MAX;
+          Addresses->Lists[static_cast<size_t>(t)].push_back(std::move(file.Ends[static_cast<size_t>(t)]));
+        }
       file = TFileRewrite();
     }
     for (std::future<void>& work : running)
@@ -198,6 +207,11 @@ bool TDBManager::Restructure(TFullDBContent& OldList, TFullDBContent& NewList, b
     }
     failed = failed || !change.Commit();
     DefinitionPlaced = !failed && Definition != nullptr;
+    for (int32_t t = 0; t < MaxTables && wholeLists && !failed; ++t)
+      wholeLists = used[static_cast<size_t>(t)] == present[static_cast<size_t>(t)] &&
+                   (!present[static_cast<size_t>(t)] ||
+                    !FileExists(DataFileName(t, static_cast<int32_t>(files.size()))));
+    if (wholeLists && !failed) Addresses->Whole = true;
   } catch (const std::exception&) {
     failed = true;
   }
