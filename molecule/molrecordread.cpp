@@ -202,19 +202,38 @@ int TMoleculeRecordIO::ReadCurrent(TSimpleMolecule& m, Src& src, const TRecordRe
   const bool store = mode.IsOpen || mode.ResizeClosed;
   TAtomArray& atoms = *m.FAtom;
   TBondArray& bonds = *m.FBond;
+  // Decoded, every new entry is written whole: the zeros that a resize gives the entries past the
+  // old count are then only due to those a short read leaves unwritten.
+  uint32_t oldAtoms = 0, oldBonds = 0, nAtoms = 0, nBonds = 0, atomsSet = 0, bondsSet = 0;
+  const auto settle = [&] {
+    if (mode.IsOpen) {
+      ZeroAtoms(atoms, std::max(oldAtoms, atomsSet) + 1, nAtoms);
+      ZeroBonds(bonds, std::max(oldBonds, bondsSet) + 1, nBonds);
+    }
+  };
+  const auto failAfterResize = [&](int code) {
+    settle();
+    return fail(code);
+  };
   if (!Get(src, b, 2, bytes)) return fail(mrAtomCount);
-  const uint32_t nAtoms = Le16(b);
+  nAtoms = Le16(b);
   if (store) {
     m.FBrackets->ReDim(0);
-    ResizeAtoms(atoms, nAtoms);
+    oldAtoms = atoms.NAtoms();
+    if (mode.IsOpen) atoms.ReDim(nAtoms);
+    else ResizeAtoms(atoms, nAtoms);
   }
-  if (!Get(src, b, 2, bytes)) return fail(mrAtomCount);
-  const uint32_t nBonds = Le16(b);
-  if (store) ResizeBonds(bonds, nBonds);
-  if (!Get(src, &m.FChiral, 1, bytes)) return fail(mrAtomCount);
+  if (!Get(src, b, 2, bytes)) return failAfterResize(mrAtomCount);
+  nBonds = Le16(b);
+  if (store) {
+    oldBonds = bonds.NBonds();
+    if (mode.IsOpen) bonds.ReDim(nBonds);
+    else ResizeBonds(bonds, nBonds);
+  }
+  if (!Get(src, &m.FChiral, 1, bytes)) return failAfterResize(mrAtomCount);
   uint32_t nBrackets = 0;
   if (v >= dvBrackets) {
-    if (!Get(src, b, 3, bytes)) return fail(mrAtomCount);
+    if (!Get(src, b, 3, bytes)) return failAfterResize(mrAtomCount);
     nBrackets = b[0];
     m.FBiradNo = b[1];
     m.FDummy2 = b[2];
@@ -229,19 +248,21 @@ int TMoleculeRecordIO::ReadCurrent(TSimpleMolecule& m, Src& src, const TRecordRe
     const int64_t before = bytes;
     const bool whole = Get(src, chunk, 7 * k, bytes);
     const uint32_t complete = whole ? k : static_cast<uint32_t>((bytes - before) / 7);
-    if (mode.IsOpen)
+    if (mode.IsOpen) {
       for (uint32_t j = 0; j < complete; ++j)
         atoms.SetData(first + j, DecodeAtom(chunk + 7 * j, newCoding, newCoding, !newCoding));
-    if (!whole) return fail((bytes - before) % 7 < 6 ? mrAtom : mrElement);
+      atomsSet = first + complete - 1;
+    }
+    if (!whole) return failAfterResize((bytes - before) % 7 < 6 ? mrAtom : mrElement);
     first += k;
   }
   if (query)
     for (uint32_t i = 1; i <= nAtoms; ++i) {
-      if (!Get(src, b, 2, bytes)) return fail(mrElement);
+      if (!Get(src, b, 2, bytes)) return failAfterResize(mrElement);
       // A list longer than the atom's 30 entries is kept to its first 30.
       const uint32_t n = b[1];
       uint8_t list[255] = {};
-      if (!Get(src, list, n, bytes)) return fail(mrElement);
+      if (!Get(src, list, n, bytes)) return failAfterResize(mrElement);
       if (store) {
         TSingleAtom a = atoms.Data(i);
         a.Special = b[0];
@@ -263,12 +284,13 @@ int TMoleculeRecordIO::ReadCurrent(TSimpleMolecule& m, Src& src, const TRecordRe
         UnpackBondWord(Le32(chunk + 4 * j) ^ mask, bond);
         bonds.SetData(first + j, bond);
       }
-    if (!whole) return fail(mrBond);
+    if (mode.IsOpen) bondsSet = first + complete - 1;
+    if (!whole) return failAfterResize(mrBond);
     first += k;
   }
   if (query)
     for (uint32_t i = 1; i <= nBonds; ++i) {
-      if (!Get(src, b, 2, bytes)) return fail(mrElement);
+      if (!Get(src, b, 2, bytes)) return failAfterResize(mrElement);
       if (store) {
         TSingleBond bond = bonds.Data(i);
         bond.TB = b[0];

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -602,6 +603,55 @@ TEST(MoleculeRecordDamage, TruncatedAndDamagedRecordsNeverCrash) {
         }
       }
     }
+  }
+}
+
+bool SameAtom(const TSingleAtom& a, const TSingleAtom& b) {
+  return a.NA == b.NA && a.NV == b.NV && a.NC == b.NC && a.IZ == b.IZ && a.RX == b.RX && a.RY == b.RY &&
+         a.RL == b.RL && a.Special == b.Special && std::memcmp(a.AList, b.AList, sizeof a.AList) == 0 &&
+         a.GroupID == b.GroupID;
+}
+
+bool SameBond(const TSingleBond& a, const TSingleBond& b) {
+  return a.TB == b.TB && a.AT[0] == b.AT[0] && a.AT[1] == b.AT[1] && a.BStereo == b.BStereo &&
+         a.Special == b.Special && a.BEnumerator == b.BEnumerator;
+}
+
+// A record cut short, read into a molecule that held none or another one: every entry of the counts
+// it read is the whole record's, the one the molecule held at that place, or, past what it held,
+// a default entry; none is left unset.
+TEST(MoleculeRecordDamage, CutRecordsLeaveEveryEntrySet) {
+  TSingleAtom zeroAtom{};
+  TAtomArray::AtomZero(zeroAtom);
+  TSingleBond zeroBond{};
+  TBondArray::BondZero(zeroBond);
+  const std::vector<uint8_t> held = RecordEx(*MakePlain(), 1033);
+  for (const RecordFixture& fixture : RecordFixtures()) {
+    const std::vector<uint8_t> record = RecordEx(*fixture.Make(), 1033);
+    RecordMolecule whole, before;
+    ReadEx(whole, record, true, false);
+    ReadEx(before, held, true, false);
+    for (const bool holding : {false, true})
+      for (size_t cut = 0; cut < record.size(); ++cut) {
+        SCOPED_TRACE(std::string(fixture.Name) + (holding ? " into a held molecule" : " into a new one") +
+                     ", cut at " + std::to_string(cut));
+        RecordMolecule x;
+        if (holding) ReadEx(x, held, true, false);
+        const uint32_t oldAtoms = x.FAtom->NAtoms(), oldBonds = x.FBond->NBonds();
+        ReadEx(x, std::vector<uint8_t>(record.begin(), record.begin() + static_cast<long>(cut)), true, false);
+        for (uint32_t i = 1; i <= x.FAtom->NAtoms(); ++i) {
+          const TSingleAtom a = x.FAtom->Data(i);
+          EXPECT_TRUE((i <= whole.FAtom->NAtoms() && SameAtom(a, whole.FAtom->Data(i))) ||
+                      (i <= oldAtoms ? SameAtom(a, before.FAtom->Data(i)) : SameAtom(a, zeroAtom)))
+              << "atom " << i;
+        }
+        for (uint32_t i = 1; i <= x.FBond->NBonds(); ++i) {
+          const TSingleBond b = x.FBond->Data(i);
+          EXPECT_TRUE((i <= whole.FBond->NBonds() && SameBond(b, whole.FBond->Data(i))) ||
+                      (i <= oldBonds ? SameBond(b, before.FBond->Data(i)) : SameBond(b, zeroBond)))
+              << "bond " << i;
+        }
+      }
   }
 }
 
