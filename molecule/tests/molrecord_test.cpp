@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -606,15 +605,15 @@ TEST(MoleculeRecordDamage, TruncatedAndDamagedRecordsNeverCrash) {
   }
 }
 
+// The fields of the atom and bond blocks, leaving out those that the query blocks and the biradical
+// after them set (a record cut there holds its atoms and bonds without them).
 bool SameAtom(const TSingleAtom& a, const TSingleAtom& b) {
   return a.NA == b.NA && a.NV == b.NV && a.NC == b.NC && a.IZ == b.IZ && a.RX == b.RX && a.RY == b.RY &&
-         a.RL == b.RL && a.Special == b.Special && std::memcmp(a.AList, b.AList, sizeof a.AList) == 0 &&
          a.GroupID == b.GroupID;
 }
 
 bool SameBond(const TSingleBond& a, const TSingleBond& b) {
-  return a.TB == b.TB && a.AT[0] == b.AT[0] && a.AT[1] == b.AT[1] && a.BStereo == b.BStereo &&
-         a.Special == b.Special && a.BEnumerator == b.BEnumerator;
+  return a.AT[0] == b.AT[0] && a.AT[1] == b.AT[1] && a.BStereo == b.BStereo && a.BEnumerator == b.BEnumerator;
 }
 
 // A record cut short, read into a molecule that held none or another one: every entry of the counts
