@@ -1,6 +1,7 @@
 #include "recordsets/sort/idlookup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -41,6 +42,9 @@ template <typename TKey>
 bool KeyLess(const TKey& a, const TKey& b) {
   return a.Key != b.Key ? a.Key < b.Key : a.Record < b.Record;
 }
+
+// An order shorter than this is searched whole; a longer one has a span for about every four keys.
+constexpr size_t MinSpannedKeys = 64;
 
 // Past this many rising runs the keys are sorted afresh.
 constexpr size_t MaxRuns = 64;
@@ -115,6 +119,7 @@ void TIDIndex::Build(const TVirtArray* IDList, const TStringList* IDStrings) {
     for (uint32_t k = 1; k <= IDList->MaxIndex(); ++k)
       FNumbers.push_back({ItemKey(*IDList, k), static_cast<int32_t>(k)});
     SortKeys(FNumbers);
+    MakeSpans();
   } else if (IDStrings != nullptr) {
     FTexts.resize(static_cast<size_t>(IDStrings->Count()));
     for (size_t k = 0; k < FTexts.size(); ++k) FTexts[k] = static_cast<int32_t>(k) + 1;
@@ -132,6 +137,7 @@ void TIDIndex::MergeTail() {
     std::sort(FNumbers.begin() + static_cast<std::ptrdiff_t>(old), FNumbers.end(), KeyLess<TNumKey>);
     std::inplace_merge(FNumbers.begin(), FNumbers.begin() + static_cast<std::ptrdiff_t>(old), FNumbers.end(),
                        KeyLess<TNumKey>);
+    MakeSpans();
   } else if (FStrings != nullptr) {
     const size_t old = FTexts.size();
     FTexts.insert(FTexts.end(), FTail.begin(), FTail.end());
@@ -146,11 +152,38 @@ void TIDIndex::MergeTail() {
   FTail.clear();
 }
 
+void TIDIndex::MakeSpans() {
+  FSpans.clear();
+  if (FNumbers.size() < MinSpannedKeys) return;
+  FLowest = FNumbers.front().Key;
+  const uint64_t range = FNumbers.back().Key - FLowest;
+  const auto bits = static_cast<unsigned>(std::bit_width(FNumbers.size() / 4));
+  const auto rangeBits = static_cast<unsigned>(std::bit_width(range));
+  FShift = rangeBits > bits ? rangeBits - bits : 0;
+  const size_t spans = static_cast<size_t>(range >> FShift) + 1;
+  FSpans.resize(spans + 1);
+  size_t i = 0;
+  for (size_t b = 0; b < spans; ++b) {
+    FSpans[b] = static_cast<uint32_t>(i);
+    while (i < FNumbers.size() && (FNumbers[i].Key - FLowest) >> FShift == b) ++i;
+  }
+  FSpans[spans] = static_cast<uint32_t>(FNumbers.size());
+}
+
 int32_t TIDIndex::FindNumber(uint64_t key) const {
+  auto from = FNumbers.begin(), to = FNumbers.end();
+  if (!FSpans.empty()) {
+    if (key < FLowest || key > FNumbers.back().Key) {
+      from = to;
+    } else {
+      const size_t b = static_cast<size_t>((key - FLowest) >> FShift);
+      from = FNumbers.begin() + FSpans[b];
+      to = FNumbers.begin() + FSpans[b + 1];
+    }
+  }
   // The tail holds records appended after every sorted one, in record order.
-  const auto it = std::lower_bound(FNumbers.begin(), FNumbers.end(), key,
-                                   [](const TNumKey& a, uint64_t k) { return a.Key < k; });
-  if (it != FNumbers.end() && it->Key == key) return it->Record;
+  const auto it = std::lower_bound(from, to, key, [](const TNumKey& a, uint64_t k) { return a.Key < k; });
+  if (it != to && it->Key == key) return it->Record;
   for (int32_t r : FTail)
     if (ItemKey(*FList, static_cast<uint32_t>(r)) == key) return r;
   return -1;

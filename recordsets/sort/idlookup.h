@@ -37,6 +37,7 @@ class TIDIndex {
   };
   void Build(const TVirtArray* IDList, const TStringList* IDStrings);
   void MergeTail();
+  void MakeSpans();
   int32_t FindNumber(uint64_t key) const;
   int32_t FindText(std::string_view text) const;
 
@@ -45,6 +46,12 @@ class TIDIndex {
   const TVirtArray* FList = nullptr;
   const TStringList* FStrings = nullptr;
   std::vector<TNumKey> FNumbers;  // sorted by key, then record
+  // The sorted keys cut into equal spans of key values, so that a lookup searches one span's few
+  // keys instead of the whole order: span b holds the keys k with (k - FLowest) >> FShift == b, at
+  // FSpans[b] up to FSpans[b + 1] of FNumbers. Empty for a short order, which is searched whole.
+  std::vector<uint32_t> FSpans;
+  uint64_t FLowest = 0;
+  unsigned FShift = 0;
   std::vector<int32_t> FTexts;    // record numbers sorted by text (without case), then record
   std::vector<int32_t> FTail;     // records appended since the order was last made or merged
 };

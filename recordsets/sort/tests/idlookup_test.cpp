@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -197,5 +198,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Rising{"FourByteSixtyFourFalls", 4, 64}, Rising{"FourByteManyFalls", 4, 500},
                       Rising{"EightByteFiveFalls", 8, 5}, Rising{"EightByteManyFalls", 8, 500}),
     [](const auto& param) { return std::string(param.param.Name); });
+
+// Identity codes spread over all 64 bits, some repeated and some in a close cluster, and IDs of
+// the same store given negative: the spans of key values the index cuts its order into hold from
+// none to most of the keys, and every value found gets what the plain search gives.
+TEST(SpannedOrder, AnswersLikeTheLinearSearchForSpreadAndClusteredKeys) {
+  std::mt19937_64 rng(71);
+  for (const bool clustered : {false, true}) {
+    TVirtArray codes(0, 8);
+    std::vector<std::array<int32_t, 2>> present;
+    for (int r = 0; r < 3000; ++r) {
+      const uint64_t code = clustered && r % 3 != 0 ? 0x7000000000ULL + rng() % 500 : rng();
+      std::array<int32_t, 2> halves{static_cast<int32_t>(code), static_cast<int32_t>(code >> 32)};
+      if (r % 11 == 5) halves = present[rng() % present.size()];  // a repeat of an earlier code
+      present.push_back(halves);
+      codes.Append(halves.data(), 1);
+    }
+    TIDIndex index;
+    for (const auto& [low, high] : present)
+      ASSERT_EQ(index.Find(&codes, nullptr, low, high, ""), FindRecordByID(&codes, nullptr, low, high, ""))
+          << (clustered ? "clustered " : "spread ") << low << "/" << high;
+    for (const auto& [low, high] : present)
+      for (const int32_t change : {-1, 1})
+        ASSERT_EQ(index.Find(&codes, nullptr, low + change, high, ""),
+                  FindRecordByID(&codes, nullptr, low + change, high, ""))
+            << (clustered ? "clustered " : "spread ") << low + change << "/" << high;
+  }
+}
 
 }  // namespace
