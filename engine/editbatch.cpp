@@ -52,21 +52,12 @@ int64_t TEditBatch::FreeSpace(const TDBManager& DB, int32_t FileNumber) {
   return *FFreeSpace;
 }
 
-const TEditBatch::TWrite* TEditBatch::Waiting(int32_t Table, int32_t FileNumber, int64_t Offset) const {
-  const auto it = FWrites.find({Table, FileNumber, Offset});
-  return it != FWrites.end() ? &it->second : nullptr;
-}
-
-void TEditBatch::Put(int32_t Table, int32_t FileNumber, int32_t Record, int64_t Offset, std::string New,
-                     std::string Old) {
+TEditBatch::TWrite& TEditBatch::Slot(int32_t Table, int32_t FileNumber, int32_t Record, int64_t Offset,
+                                     bool& Added) {
   const auto [at, added] = FWrites.try_emplace({Table, FileNumber, Offset});
-  if (added) {
-    at->second.Record = Record;
-    at->second.Old = std::move(Old);
-    FBytes += New.size();
-  }
-  at->second.New = std::move(New);
-  FRecords.insert(RecordKey(FileNumber, Record));
+  if (added) at->second.Record = Record;
+  Added = added;
+  return at->second;
 }
 
 int64_t TEditBatch::ResizedBytes() const {
@@ -75,20 +66,18 @@ int64_t TEditBatch::ResizedBytes() const {
   return bytes;
 }
 
-std::vector<std::pair<TEditBatch::TKey, TEditBatch::TWrite>> TEditBatch::Take() {
-  // Put in order by their keys alone, then moved once.
-  std::vector<std::pair<TKey, TWrite*>> order;
-  order.reserve(FWrites.size());
-  for (auto& [key, write] : FWrites) order.emplace_back(key, &write);
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::pair<TKey, TWrite>> writes;
-  writes.reserve(order.size());
-  for (const auto& [key, write] : order) writes.emplace_back(key, std::move(*write));
+TEditBatch::TTaken TEditBatch::Take() {
+  // The parts stay where they are: only pointers to them are put in order by their keys.
+  TTaken taken{std::move(FWrites), {}};
+  taken.Order.reserve(taken.Writes.size());
+  for (auto& [key, write] : taken.Writes) taken.Order.emplace_back(key, &write);
+  std::sort(taken.Order.begin(), taken.Order.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   FWrites.clear();
   FRecords.clear();
   FResized.clear();
   FBytes = 0;
-  return writes;
+  return taken;
 }
 
 void TDBManager::BeginEditBatch() {
@@ -103,11 +92,13 @@ bool TDBManager::EndEditBatch() {
 
 bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k, std::array<std::string, MaxTables> Parts,
                                  std::array<std::string, MaxTables>& Stored) {
-  // Every old part is read before any waits, so that a failed read leaves the batch as it was.
-  std::array<std::string, MaxTables> old;
+  // Every old part is read before any new one waits, so that a failed read leaves the batch as it was.
+  std::array<TEditBatch::TWrite*, MaxTables> waiting{};
+  std::array<bool, MaxTables> added{};
   std::array<int64_t, MaxTables> offsets{};
   bool resized = false;
   int64_t fileBytes = 0;
+  size_t addedBytes = 0;
   for (int32_t t = 0; t < MaxTables; ++t) {
     if (!FFileList[t]) continue;
     const auto i = static_cast<size_t>(t);
@@ -116,19 +107,25 @@ bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k, std::array<st
     const int64_t size = list.Data(static_cast<uint32_t>(k) + 1) - offsets[i];
     resized = resized || size != static_cast<int64_t>(Parts[i].size());
     fileBytes += list.Data(list.MaxIndex());
-    if (FEditBatch->Waiting(t, n, offsets[i]) != nullptr) continue;  // its old bytes are kept
+    waiting[i] = &FEditBatch->Slot(t, n, k, offsets[i], added[i]);
+    if (!added[i]) continue;  // its old bytes are kept
+    addedBytes += Parts[i].size();
+    std::string& old = waiting[i]->Old;
     if (static_cast<int64_t>(Stored[i].size()) == size) {
-      old[i] = std::move(Stored[i]);
+      old = std::move(Stored[i]);
       continue;
     }
     const int handle = FEditBatch->Handle(*this, t, n);
-    old[i].resize(static_cast<size_t>(size));
-    if (handle < 0 || FileReadAt(handle, offsets[i], old[i].data(), size) != size) return false;
+    old.resize(static_cast<size_t>(size));
+    if (handle < 0 || FileReadAt(handle, offsets[i], old.data(), size) != size) {
+      for (int32_t u = 0; u <= t; ++u)
+        if (added[static_cast<size_t>(u)]) FEditBatch->Drop(u, n, offsets[static_cast<size_t>(u)]);
+      return false;
+    }
   }
-  for (int32_t t = 0; t < MaxTables; ++t) {
-    const auto i = static_cast<size_t>(t);
-    if (FFileList[t]) FEditBatch->Put(t, n, k, offsets[i], std::move(Parts[i]), std::move(old[i]));
-  }
+  for (size_t i = 0; i < MaxTables; ++i)
+    if (waiting[i] != nullptr) waiting[i]->New = std::move(Parts[i]);
+  FEditBatch->Hold(n, k, addedBytes);
   if (resized) FEditBatch->Resize(n, fileBytes);
   if (FIM) FIM->EditEntry(EN, FOneEntry.get(), true);
   PutKeyOfBuffer(*this, EN, false);
@@ -137,12 +134,13 @@ bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k, std::array<st
 
 bool TDBManager::WriteEditBatch() {
   if (!FEditBatch || FEditBatch->Empty()) return true;
-  std::vector<std::pair<TEditBatch::TKey, TEditBatch::TWrite>> writes = FEditBatch->Take();
+  TEditBatch::TTaken taken = FEditBatch->Take();
+  const auto& writes = taken.Order;
   // The data files (table, number) that a part of another size changes: each is copied once with
   // every waiting part of it; the parts of the others are written in place.
   std::set<std::pair<int32_t, int32_t>> copied;
   for (const auto& [key, write] : writes)
-    if (write.New.size() != write.Old.size()) copied.emplace(std::get<0>(key), std::get<1>(key));
+    if (write->New.size() != write->Old.size()) copied.emplace(std::get<0>(key), std::get<1>(key));
   TDataFileChange change(*this, 0);
   change.SyncWrites();
   std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> addresses;  // of the copies
@@ -152,8 +150,8 @@ bool TDBManager::WriteEditBatch() {
   for (size_t i = 0; ok && i < writes.size();) {
     const auto [table, number, offset] = writes[i].first;
     if (copied.count({table, number}) == 0) {
-      change.WriteInPlace(table, number, offset, std::move(writes[i].second.New),
-                          std::move(writes[i].second.Old));
+      change.WriteInPlace(table, number, offset, std::move(writes[i].second->New),
+                          std::move(writes[i].second->Old));
       ++i;
       continue;
     }
@@ -161,7 +159,7 @@ bool TDBManager::WriteEditBatch() {
     for (;
          i < writes.size() && std::get<0>(writes[i].first) == table && std::get<1>(writes[i].first) == number;
          ++i)
-      parts.push_back({std::get<2>(writes[i].first), writes[i].second.New});
+      parts.push_back({std::get<2>(writes[i].first), writes[i].second->New});
     const int handle = FEditBatch->Handle(*this, table, number);
     try {
       ok = handle >= 0 &&
@@ -182,7 +180,7 @@ bool TDBManager::WriteEditBatch() {
   if (FChangeUnfinished) return false;
   // Every data file is as before the batch: the key store and the index follow the files again.
   std::set<std::pair<int32_t, int32_t>> records;  // (file number, record)
-  for (const auto& [key, write] : writes) records.emplace(std::get<1>(key), write.Record);
+  for (const auto& [key, write] : writes) records.emplace(std::get<1>(key), write->Record);
   for (const auto& [n, k] : records) {
     int32_t EN = k;
     for (int32_t i = 0; i < n; ++i) EN += FileEntryCount(i);

@@ -52,15 +52,21 @@ class TEditBatch {
   // A change of the files begins: the free space is measured again when next asked for.
   void Changing() { FFreeSpace.reset(); }
 
-  // Whether part (Table, FileNumber, Offset) waits.
-  const TWrite* Waiting(int32_t Table, int32_t FileNumber, int64_t Offset) const;
+  // The waiting part (Table, FileNumber, Offset) of record Record, found or added with one lookup.
+  // An added one (Added) has no bytes yet: the caller puts its old bytes as they are on the disk, then
+  // holds it, or drops it.
+  TWrite& Slot(int32_t Table, int32_t FileNumber, int32_t Record, int64_t Offset, bool& Added);
+  // Forgets an added part whose old bytes could not be read.
+  void Drop(int32_t Table, int32_t FileNumber, int64_t Offset) { FWrites.erase({Table, FileNumber, Offset}); }
+  // The parts of record Record of data file FileNumber wait, with Added more new bytes.
+  void Hold(int32_t FileNumber, int32_t Record, size_t Added) {
+    FRecords.insert(RecordKey(FileNumber, Record));
+    FBytes += Added;
+  }
   // Whether a part of record Record of data file FileNumber waits.
   bool Holds(int32_t FileNumber, int32_t Record) const {
     return FRecords.count(RecordKey(FileNumber, Record)) != 0;
   }
-  // Adds a part (its old bytes as they are on the disk), or replaces the new bytes of a waiting one.
-  void Put(int32_t Table, int32_t FileNumber, int32_t Record, int64_t Offset, std::string New,
-           std::string Old);
   size_t WaitingBytes() const { return FBytes; }
   // Data file FileNumber, of Bytes over all its tables, is to be copied at the end: a part of it
   // changes size.
@@ -69,8 +75,6 @@ class TEditBatch {
   // The bytes of the data files to be copied at the end.
   int64_t ResizedBytes() const;
   bool Empty() const { return FWrites.empty(); }
-  // Hands the waiting parts over in file order and forgets them.
-  std::vector<std::pair<TKey, TWrite>> Take();
 
  private:
   // A batch holds many thousand parts: they are found by hashing and put in file order once, when
@@ -82,12 +86,24 @@ class TEditBatch {
                                    (static_cast<uint64_t>(number) << 36) ^ static_cast<uint64_t>(offset));
     }
   };
+  using TWrites = std::unordered_map<TKey, TWrite, TKeyHash>;
+
+ public:
+  // The waiting parts, handed over whole, and a list of them in file order.
+  struct TTaken {
+    TWrites Writes;
+    std::vector<std::pair<TKey, TWrite*>> Order;
+  };
+  // Hands the waiting parts over and forgets them.
+  TTaken Take();
+
+ private:
   static uint64_t RecordKey(int32_t FileNumber, int32_t Record) {
     return static_cast<uint64_t>(static_cast<uint32_t>(FileNumber)) << 32 | static_cast<uint32_t>(Record);
   }
 
   std::map<std::pair<int32_t, int32_t>, int> FHandles;  // (table, file number) -> handle
-  std::unordered_map<TKey, TWrite, TKeyHash> FWrites;
+  TWrites FWrites;
   std::unordered_set<uint64_t> FRecords;  // RecordKey of the waiting parts
   size_t FBytes = 0;
   std::map<int32_t, int64_t> FResized;  // data file number -> its bytes

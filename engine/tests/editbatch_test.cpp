@@ -175,6 +175,29 @@ TEST_F(EditBatchTest, TheFreeSpaceIsMeasuredAgainOnlyAfterTheBatchWrites) {
   EXPECT_EQ(Text(5), Expected(5));
 }
 
+// An edit whose old bytes cannot all be read fails and leaves the batch as it was: none of the
+// record's parts waits, the edits before it are written at the end.
+TEST_F(EditBatchTest, AnEditWhoseOldPartCannotBeReadLeavesTheBatchAsItWas) {
+  d.db.BeginEditBatch();
+  SameSize(2, 902);
+  ASSERT_TRUE(d.db.EditEntry(2));
+  SameSize(4, 904);  // the main table's old part is read, the sub-table's fails
+  {
+    TScopedFileFaults faults;
+    AddFileFault({TFileOperation::Read, "chem_1.001", EIO, 0, kFailAlways, 0});
+    EXPECT_FALSE(d.db.EditEntry(4));
+    // The serialising reads the stored values first; the failure there only leaves none kept.
+    EXPECT_EQ(FileFaultsFired(), 2);
+  }
+  EXPECT_EQ(Keys(), "1 902 3 4 5");
+  ASSERT_TRUE(d.db.EndEditBatch());
+  TIntentNote note;
+  ASSERT_EQ(DecodeIntentNote(Snapshot()["chem.intent"], note), TNoteReading::Complete);
+  EXPECT_EQ(note.Writes.size(), 2u);  // the count and the note of record 2
+  EXPECT_EQ(Text(2), Edited(2, 902));
+  for (int32_t r : {1, 3, 4, 5}) EXPECT_EQ(Text(r), Expected(r)) << r;
+}
+
 struct TBatchFault {
   const char* Name;
   TFileFault Fault;
