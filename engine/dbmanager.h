@@ -585,6 +585,12 @@ class TDBManager : public TObject {
     int32_t File = -1, Record = 0;
     std::array<std::string, MaxTables> Bytes;
     std::array<std::vector<TFullEntryContent::TValueSpan>, MaxTables> Spans;
+    std::array<int64_t, MaxTables> Starts{};  // where each table's bytes were read
+    // FileContentsChanged and FileNamesChanged before the read, and when it was made: the bytes
+    // stand for the files while no file was changed since, for a short while (another program may
+    // write the files in place, as the read-ahead also allows for).
+    uint64_t Contents = 0, Names = 0;
+    int64_t ReadMs = 0;
   };
   TReadRecord FReadRecord;
 

@@ -52,12 +52,53 @@ int64_t TEditBatch::FreeSpace(const TDBManager& DB, int32_t FileNumber) {
   return *FFreeSpace;
 }
 
+size_t TEditBatch::HashOf(const TKey& Key) {
+  const auto& [table, number, offset] = Key;
+  // The bits of the three mixed over the whole word (the finaliser of splitmix64), so that the
+  // offsets of one data file, many thousand apart, spread over the table.
+  uint64_t h = static_cast<uint64_t>(offset) ^ static_cast<uint64_t>(static_cast<uint32_t>(number)) << 40 ^
+               static_cast<uint64_t>(static_cast<uint32_t>(table)) << 60;
+  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
+  return static_cast<size_t>(h ^ (h >> 31));
+}
+
+size_t TEditBatch::FindSlot(const TKey& Key) const {
+  const size_t mask = FSlots.size() - 1;
+  for (size_t i = HashOf(Key) & mask;; i = (i + 1) & mask)
+    if (FSlots[i] < 0 || FParts[static_cast<size_t>(FSlots[i])].Key == Key) return i;
+}
+
+void TEditBatch::Grow() {
+  FSlots.assign(std::max<size_t>(1024, FSlots.size() * 2), -1);
+  for (size_t p = 0; p < FParts.size(); ++p) FSlots[FindSlot(FParts[p].Key)] = static_cast<int32_t>(p);
+}
+
 TEditBatch::TWrite& TEditBatch::Slot(int32_t Table, int32_t FileNumber, int32_t Record, int64_t Offset,
                                      bool& Added) {
-  const auto [at, added] = FWrites.try_emplace({Table, FileNumber, Offset});
-  if (added) at->second.Record = Record;
-  Added = added;
-  return at->second;
+  if ((FParts.size() + 1) * 2 > FSlots.size()) Grow();
+  const TKey key{Table, FileNumber, Offset};
+  const size_t slot = FindSlot(key);
+  Added = FSlots[slot] < 0;
+  if (!Added) return FParts[static_cast<size_t>(FSlots[slot])].Write;
+  FSlots[slot] = static_cast<int32_t>(FParts.size());
+  FParts.push_back({key, {}});
+  FParts.back().Write.Record = Record;
+  return FParts.back().Write;
+}
+
+void TEditBatch::DropLast() {
+  // The last part added is the last one any lookup passes on its way: its slot can simply be freed.
+  FSlots[FindSlot(FParts.back().Key)] = -1;
+  FParts.pop_back();
+}
+
+void TEditBatch::Hold(int32_t FileNumber, int32_t Record, size_t Added) {
+  const auto n = static_cast<size_t>(FileNumber), k = static_cast<size_t>(Record);
+  if (n >= FHeld.size()) FHeld.resize(n + 1);
+  if (k / 64 >= FHeld[n].size()) FHeld[n].resize(k / 64 + 1);
+  FHeld[n][k / 64] |= uint64_t{1} << (k % 64);
+  FBytes += Added;
 }
 
 int64_t TEditBatch::ResizedBytes() const {
@@ -68,13 +109,14 @@ int64_t TEditBatch::ResizedBytes() const {
 
 TEditBatch::TTaken TEditBatch::Take() {
   // The parts stay where they are: only pointers to them are put in order by their keys.
-  TTaken taken{std::move(FWrites), {}};
-  taken.Order.reserve(taken.Writes.size());
-  for (auto& [key, write] : taken.Writes) taken.Order.emplace_back(key, &write);
+  TTaken taken{std::move(FParts), {}};
+  taken.Order.reserve(taken.Parts.size());
+  for (TPart& part : taken.Parts) taken.Order.emplace_back(part.Key, &part.Write);
   std::sort(taken.Order.begin(), taken.Order.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  FWrites.clear();
-  FRecords.clear();
+  FParts.clear();
+  FSlots.clear();
+  FHeld.clear();
   FResized.clear();
   FBytes = 0;
   return taken;
@@ -118,8 +160,8 @@ bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k, std::array<st
     const int handle = FEditBatch->Handle(*this, t, n);
     old.resize(static_cast<size_t>(size));
     if (handle < 0 || FileReadAt(handle, offsets[i], old.data(), size) != size) {
-      for (int32_t u = 0; u <= t; ++u)
-        if (added[static_cast<size_t>(u)]) FEditBatch->Drop(u, n, offsets[static_cast<size_t>(u)]);
+      for (int32_t u = t; u >= 0; --u)
+        if (added[static_cast<size_t>(u)]) FEditBatch->DropLast();
       return false;
     }
   }

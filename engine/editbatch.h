@@ -9,12 +9,11 @@
 // after it.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <tuple>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -56,16 +55,15 @@ class TEditBatch {
   // An added one (Added) has no bytes yet: the caller puts its old bytes as they are on the disk, then
   // holds it, or drops it.
   TWrite& Slot(int32_t Table, int32_t FileNumber, int32_t Record, int64_t Offset, bool& Added);
-  // Forgets an added part whose old bytes could not be read.
-  void Drop(int32_t Table, int32_t FileNumber, int64_t Offset) { FWrites.erase({Table, FileNumber, Offset}); }
+  // Forgets the part added last, whose old bytes could not be read: the parts added for one record
+  // are dropped from the last one back.
+  void DropLast();
   // The parts of record Record of data file FileNumber wait, with Added more new bytes.
-  void Hold(int32_t FileNumber, int32_t Record, size_t Added) {
-    FRecords.insert(RecordKey(FileNumber, Record));
-    FBytes += Added;
-  }
+  void Hold(int32_t FileNumber, int32_t Record, size_t Added);
   // Whether a part of record Record of data file FileNumber waits.
   bool Holds(int32_t FileNumber, int32_t Record) const {
-    return FRecords.count(RecordKey(FileNumber, Record)) != 0;
+    const auto n = static_cast<size_t>(FileNumber), k = static_cast<size_t>(Record);
+    return n < FHeld.size() && k / 64 < FHeld[n].size() && (FHeld[n][k / 64] >> (k % 64) & 1) != 0;
   }
   size_t WaitingBytes() const { return FBytes; }
   // Data file FileNumber, of Bytes over all its tables, is to be copied at the end: a part of it
@@ -74,37 +72,35 @@ class TEditBatch {
   bool Resizes(int32_t FileNumber) const { return FResized.count(FileNumber) != 0; }
   // The bytes of the data files to be copied at the end.
   int64_t ResizedBytes() const;
-  bool Empty() const { return FWrites.empty(); }
+  bool Empty() const { return FParts.empty(); }
 
- private:
-  // A batch holds many thousand parts: they are found by hashing and put in file order once, when
-  // they are written.
-  struct TKeyHash {
-    size_t operator()(const TKey& Key) const {
-      const auto& [table, number, offset] = Key;
-      return std::hash<uint64_t>()((static_cast<uint64_t>(table) << 56) ^
-                                   (static_cast<uint64_t>(number) << 36) ^ static_cast<uint64_t>(offset));
-    }
+  // A waiting part and where it goes. Parts stay where they were added (a deque keeps them in
+  // place as more are added), so that a caller may hold on to one while it adds others.
+  struct TPart {
+    TKey Key;
+    TWrite Write;
   };
-  using TWrites = std::unordered_map<TKey, TWrite, TKeyHash>;
-
- public:
   // The waiting parts, handed over whole, and a list of them in file order.
   struct TTaken {
-    TWrites Writes;
+    std::deque<TPart> Parts;
     std::vector<std::pair<TKey, TWrite*>> Order;
   };
   // Hands the waiting parts over and forgets them.
   TTaken Take();
 
  private:
-  static uint64_t RecordKey(int32_t FileNumber, int32_t Record) {
-    return static_cast<uint64_t>(static_cast<uint32_t>(FileNumber)) << 32 | static_cast<uint32_t>(Record);
-  }
+  // A batch holds many thousand parts, found by their keys in an open-addressing table of
+  // positions in FParts (-1: free), at least twice as large as the parts are many, and put in file
+  // order once, when they are written; the bits of FHeld mark the records with waiting parts, by
+  // data file number and record. Lookups thus touch a few flat arrays rather than chains of nodes.
+  static size_t HashOf(const TKey& Key);
+  size_t FindSlot(const TKey& Key) const;  // the slot holding Key, or the free one where it goes
+  void Grow();
 
   std::map<std::pair<int32_t, int32_t>, int> FHandles;  // (table, file number) -> handle
-  TWrites FWrites;
-  std::unordered_set<uint64_t> FRecords;  // RecordKey of the waiting parts
+  std::deque<TPart> FParts;
+  std::vector<int32_t> FSlots;
+  std::vector<std::vector<uint64_t>> FHeld;
   size_t FBytes = 0;
   std::map<int32_t, int64_t> FResized;  // data file number -> its bytes
   std::optional<int64_t> FFreeSpace;

@@ -15,14 +15,13 @@ namespace {
 // read takes a larger gap from its length word on).
 constexpr int64_t MergeGap = 8192, BlockLimit = 262144, RecordLimit = 1 << 20;
 
-// Steps of a few milliseconds are fine for a block's age, and this clock costs less to read.
+}  // namespace
+
 int64_t CoarseMilliseconds() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
   return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
 }
-
-}  // namespace
 
 void TQuickReadAhead::Expect(const int32_t* Records, size_t Count) {
   FExpected.assign(Records, Records + Count);

@@ -14,6 +14,10 @@
 class TDBManager;
 class TFullEntryContent;
 
+// Milliseconds on a clock that costs less to read than the precise one, in steps of a few: fine for
+// the age of bytes kept from a read.
+int64_t CoarseMilliseconds();
+
 class TQuickReadAhead {
  public:
   // The records the next reads ask for, as ascending physical numbers; the earlier ones are dropped.

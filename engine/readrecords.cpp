@@ -9,6 +9,7 @@
 #include "core/story.h"
 #include "engine/dbmanager.h"
 #include "engine/enginestrings.h"
+#include "engine/readahead.h"
 #include "engine/recordparts.h"
 #include "molecule/drawingservices.h"
 #include "platform/rtl/filehandles.h"
@@ -116,6 +117,9 @@ bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, in
     FReadRecord.File = n;
     FReadRecord.Record = k;
     for (std::string& bytes : FReadRecord.Bytes) bytes.clear();
+    FReadRecord.Contents = FileContentsChanged();
+    FReadRecord.Names = FileNamesChanged();
+    FReadRecord.ReadMs = CoarseMilliseconds();
   }
   for (int32_t t = std::max(FirstTable, 0); t < MaxTables; ++t) {
     if (!FFileList[t]) continue;
@@ -133,6 +137,7 @@ bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, in
       continue;
     }
     if (t == 0) MainStart = static_cast<int32_t>(start);
+    if (keep) FReadRecord.Starts[static_cast<size_t>(t)] = start;
     const int32_t size = RecordSize(FFileList[t].get(), n, k);
     int32_t read = reShortIO;
     if (keep) {

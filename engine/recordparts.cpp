@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/readahead.h"
 #include "platform/rtl/filehandles.h"
 #include "records/fullentrycontent.h"
 #include "schema/fielddef.h"
@@ -93,6 +94,17 @@ std::map<size_t, std::string> KeptValues(TDBManager& DB, int32_t t, int32_t n, i
   if (list == nullptr || static_cast<int32_t>(list->MaxIndex()) <= k) return kept;
   const auto at = static_cast<uint32_t>(k);
   const int32_t size = list->Data(at + 1) - list->Data(at);
+  const TDBManager::TReadRecord& last = DB.FReadRecord;
+  const auto table = static_cast<size_t>(t);
+  const bool spansKept = last.Spans[table].size() == static_cast<size_t>(DB.FOneEntry->Count());
+  // The record as the last full read kept it, when no file changed since: the buffer was read from
+  // these bytes a moment ago.
+  if (spansKept && size >= 4 && last.File == n && last.Record == k && last.Starts[table] == list->Data(at) &&
+      last.Bytes[table].size() == static_cast<size_t>(size) && last.Contents == FileContentsChanged() &&
+      last.Names == FileNamesChanged() && CoarseMilliseconds() - last.ReadMs < TSequentialReadAhead::MaxAgeMs) {
+    Record = last.Bytes[table];
+    return KeptOfRead(DB, t, Record, last.Spans[table], Written);
+  }
   const int handle = DB.ReadHandle(t, n);
   if (handle < 0 || size < 4) return kept;
   Record.resize(static_cast<size_t>(size));
@@ -100,10 +112,7 @@ std::map<size_t, std::string> KeptValues(TDBManager& DB, int32_t t, int32_t n, i
     Record.clear();
     return kept;
   }
-  const TDBManager::TReadRecord& last = DB.FReadRecord;
-  const auto table = static_cast<size_t>(t);
-  if (last.File == n && last.Record == k && last.Bytes[table] == Record &&
-      last.Spans[table].size() == static_cast<size_t>(DB.FOneEntry->Count()))
+  if (last.File == n && last.Record == k && last.Bytes[table] == Record && spansKept)
     return KeptOfRead(DB, t, Record, last.Spans[table], Written);
   TFullEntryContent stored(DB.FDBContent.get(), DB.FAllList, 0, 0);
   std::map<size_t, TUnsoundValue> unsound;

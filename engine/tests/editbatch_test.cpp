@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <tuple>
+
+#include "engine/editbatch.h"
 
 #include "engine/datafiles.h"
 #include "engine/intentfile.h"
@@ -196,6 +202,81 @@ TEST_F(EditBatchTest, AnEditWhoseOldPartCannotBeReadLeavesTheBatchAsItWas) {
   EXPECT_EQ(note.Writes.size(), 2u);  // the count and the note of record 2
   EXPECT_EQ(Text(2), Edited(2, 902));
   for (int32_t r : {1, 3, 4, 5}) EXPECT_EQ(Text(r), Expected(r)) << r;
+}
+
+// The stored bytes an edit replaces are those on the disk: a record changed since it was read (here
+// by an edit outside the batch) is read again, so that the batch writes every byte that differs.
+TEST_F(EditBatchTest, ARecordChangedSinceItsReadIsReadAgainBeforeItsEditWaits) {
+  ASSERT_TRUE(d.db.ReadEntry(2));
+  d.db.FOneEntry->EntryContent(kCountField)->FL[0] = 555;
+  ASSERT_TRUE(d.db.EditEntry(2));
+  d.db.BeginEditBatch();
+  d.db.FOneEntry->EntryContent(kCountField)->FL[0] = 2;  // the count the read gave
+  d.db.FOneEntry->EntryContent(kNoteField)->FS[0] = "NOTE 2";
+  ASSERT_TRUE(d.db.EditEntry(2));
+  ASSERT_TRUE(d.db.EndEditBatch());
+  EXPECT_EQ(Text(2), "record 2--|2|NOTE 2");
+}
+
+// The waiting parts of a long batch, as a batch keeps them, against a plain map: parts found again
+// or added (many thousand, so that the lookup table grows several times), the parts of a record
+// whose read fails dropped again, records held. After every step each key is found exactly when the
+// map has it, and at the end every part comes back once, in file order, with its bytes.
+TEST(EditBatchParts, FindHoldDropAndTakeAsAPlainMapDoes) {
+  TEditBatch batch;
+  std::map<TEditBatch::TKey, std::string> model;
+  std::set<std::pair<int32_t, int32_t>> held;
+  std::mt19937 rng(29);
+  const auto anyKey = [&] {
+    return TEditBatch::TKey{static_cast<int32_t>(rng() % 2), static_cast<int32_t>(rng() % 40),
+                            static_cast<int64_t>(rng() % 20000) * 2048};
+  };
+  for (int step = 0; step < 12000; ++step) {
+    const int32_t file = static_cast<int32_t>(rng() % 40), record = static_cast<int32_t>(rng() % 20000);
+    // One record's parts in two tables, as an edit adds them; now and then the second read fails.
+    std::vector<TEditBatch::TKey> keys = {anyKey(), anyKey()};
+    std::get<0>(keys[0]) = 0;
+    std::get<0>(keys[1]) = 1;
+    std::vector<bool> added;
+    for (const auto& [table, number, offset] : keys) {
+      bool isNew = false;
+      TEditBatch::TWrite& write = batch.Slot(table, number, record, offset, isNew);
+      EXPECT_EQ(isNew, !model.contains({table, number, offset}));
+      if (!isNew) {
+        EXPECT_EQ(write.New, model.at({table, number, offset}));
+      }
+      added.push_back(isNew);
+    }
+    if (step % 9 == 4) {
+      for (size_t i = keys.size(); i-- > 0;)
+        if (added[i]) batch.DropLast();
+      continue;
+    }
+    for (const auto& [table, number, offset] : keys) {
+      bool isNew = true;
+      const std::string bytes = std::to_string(step) + "/" + std::to_string(table);
+      batch.Slot(table, number, record, offset, isNew).New = bytes;
+      EXPECT_FALSE(isNew);
+      model[{table, number, offset}] = bytes;
+    }
+    batch.Hold(file, record, 1);
+    held.emplace(file, record);
+    if (step % 1000 == 0) {
+      for (int32_t f = 0; f < 42; ++f)
+        for (int32_t r = 0; r < 20010; r += 7)
+          ASSERT_EQ(batch.Holds(f, r), held.contains({f, r})) << "step " << step << ", " << f << "/" << r;
+    }
+  }
+  TEditBatch::TTaken taken = batch.Take();
+  ASSERT_EQ(taken.Order.size(), model.size());
+  auto expected = model.begin();
+  for (const auto& [key, write] : taken.Order) {
+    EXPECT_EQ(key, expected->first);
+    EXPECT_EQ(write->New, expected->second);
+    ++expected;
+  }
+  EXPECT_TRUE(batch.Empty());
+  EXPECT_FALSE(batch.Holds(std::begin(held)->first, std::begin(held)->second));
 }
 
 struct TBatchFault {
