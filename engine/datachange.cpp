@@ -128,23 +128,33 @@ void TDataFileChange::DropNewFiles(int32_t FileNumber) {
   });
 }
 
+std::pair<size_t, size_t> DifferingBytes(std::string_view Bytes, std::string_view OldBytes) {
+  size_t first = 0, end = Bytes.size();
+  if (end != OldBytes.size()) return {first, end};
+  // Compared a block at a time first: the change is mostly a few bytes far into the part.
+  constexpr size_t kBlock = 64;
+  while (first + kBlock <= end && std::memcmp(&Bytes[first], &OldBytes[first], kBlock) == 0) first += kBlock;
+  while (first < end && Bytes[first] == OldBytes[first]) ++first;
+  if (first == end) return {end, end};
+  while (end >= first + kBlock && std::memcmp(&Bytes[end - kBlock], &OldBytes[end - kBlock], kBlock) == 0)
+    end -= kBlock;
+  while (end > first && Bytes[end - 1] == OldBytes[end - 1]) --end;
+  return {first, end};
+}
+
 void TDataFileChange::WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string Bytes,
                                    std::string OldBytes) {
+  const auto [first, end] = DifferingBytes(Bytes, OldBytes);
+  WriteInPlace(Table, FileNumber, Offset, Bytes, OldBytes, first, end);
+}
+
+void TDataFileChange::WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string_view Bytes,
+                                   std::string_view OldBytes, size_t First, size_t End) {
   // Only the bytes that differ are noted and written: the file ends up the same, and the note of an
   // edit that changes a name in a record of a large structure stays small.
-  size_t first = 0, end = Bytes.size();
-  if (end == OldBytes.size()) {
-    // Compared a block at a time first: the change is mostly a few bytes far into the part.
-    constexpr size_t kBlock = 64;
-    while (first + kBlock <= end && std::memcmp(&Bytes[first], &OldBytes[first], kBlock) == 0) first += kBlock;
-    while (first < end && Bytes[first] == OldBytes[first]) ++first;
-    if (first == end) return;
-    while (end >= first + kBlock && std::memcmp(&Bytes[end - kBlock], &OldBytes[end - kBlock], kBlock) == 0)
-      end -= kBlock;
-    while (end > first && Bytes[end - 1] == OldBytes[end - 1]) --end;
-  }
-  FWrites.push_back({Table, FileNumber, Offset + static_cast<int64_t>(first),
-                     Bytes.substr(first, end - first), OldBytes.substr(first, end - first)});
+  if (First == End && Bytes.size() == OldBytes.size()) return;
+  FWrites.push_back({Table, FileNumber, Offset + static_cast<int64_t>(First),
+                     std::string(Bytes.substr(First, End - First)), std::string(OldBytes.substr(First, End - First))});
 }
 
 bool TDataFileChange::MakeWrite(size_t Index, bool Old) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,10 @@ bool IsUniqueNameFor(const AnsiString& Name, const AnsiString& FileName);
 // keep their size written in place in the same change. Every writer that replaces data files
 // (editing, deleting, rewriting, merging, converting) uses it; a conversion replaces other numbers
 // and the definition file in the same change.
+// The bytes of Bytes that differ from OldBytes, as [First, End): from the first byte that differs
+// to the last, nothing (First == End) when none does; all of Bytes when the sizes differ.
+std::pair<size_t, size_t> DifferingBytes(std::string_view Bytes, std::string_view OldBytes);
+
 class TDataFileChange {
  public:
   TDataFileChange(TDBManager& DB, int32_t FileNumber) : FDB(DB), FFileNumber(FileNumber) {}
@@ -68,6 +73,9 @@ class TDataFileChange {
   // The same in data file FileNumber: a batch of edits writes parts of many data files at once.
   void WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string Bytes,
                     std::string OldBytes);
+  // The same, the bytes that differ (DifferingBytes) already found: [First, End) of both.
+  void WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string_view Bytes,
+                    std::string_view OldBytes, size_t First, size_t End);
   // The note is flushed to the disk before the writes in place, and the change is done then: its
   // note stays in the intent file, and the files written in place reach the disk before it is
   // replaced or cleared (unflushedfiles.h). A change that survives a power loss once it returns.

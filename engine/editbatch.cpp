@@ -52,7 +52,7 @@ int64_t TEditBatch::FreeSpace(const TDBManager& DB, int32_t FileNumber) {
   return *FFreeSpace;
 }
 
-size_t TEditBatch::HashOf(const TKey& Key) {
+uint64_t TEditBatch::HashOf(const TKey& Key) {
   const auto& [table, number, offset] = Key;
   // The bits of the three mixed over the whole word (the finaliser of splitmix64), so that the
   // offsets of one data file, many thousand apart, spread over the table.
@@ -60,28 +60,35 @@ size_t TEditBatch::HashOf(const TKey& Key) {
                static_cast<uint64_t>(static_cast<uint32_t>(table)) << 60;
   h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
   h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
-  return static_cast<size_t>(h ^ (h >> 31));
+  return h ^ (h >> 31);
 }
 
-size_t TEditBatch::FindSlot(const TKey& Key) const {
+size_t TEditBatch::FindSlot(const TKey& Key, uint64_t Hash) const {
   const size_t mask = FSlots.size() - 1;
-  for (size_t i = HashOf(Key) & mask;; i = (i + 1) & mask)
-    if (FSlots[i] < 0 || FParts[static_cast<size_t>(FSlots[i])].Key == Key) return i;
+  const auto upper = static_cast<uint32_t>(Hash >> 32);
+  for (size_t i = Hash & mask;; i = (i + 1) & mask) {
+    const TSlot& slot = FSlots[i];
+    if (slot.Index < 0 || (slot.Hash == upper && FParts[static_cast<size_t>(slot.Index)].Key == Key)) return i;
+  }
 }
 
 void TEditBatch::Grow() {
-  FSlots.assign(std::max<size_t>(1024, FSlots.size() * 2), -1);
-  for (size_t p = 0; p < FParts.size(); ++p) FSlots[FindSlot(FParts[p].Key)] = static_cast<int32_t>(p);
+  FSlots.assign(std::max<size_t>(4096, FSlots.size() * 2), TSlot{});
+  for (size_t p = 0; p < FParts.size(); ++p) {
+    const uint64_t hash = HashOf(FParts[p].Key);
+    FSlots[FindSlot(FParts[p].Key, hash)] = {static_cast<uint32_t>(hash >> 32), static_cast<int32_t>(p)};
+  }
 }
 
 TEditBatch::TWrite& TEditBatch::Slot(int32_t Table, int32_t FileNumber, int32_t Record, int64_t Offset,
                                      bool& Added) {
   if ((FParts.size() + 1) * 2 > FSlots.size()) Grow();
   const TKey key{Table, FileNumber, Offset};
-  const size_t slot = FindSlot(key);
-  Added = FSlots[slot] < 0;
-  if (!Added) return FParts[static_cast<size_t>(FSlots[slot])].Write;
-  FSlots[slot] = static_cast<int32_t>(FParts.size());
+  const uint64_t hash = HashOf(key);
+  TSlot& slot = FSlots[FindSlot(key, hash)];
+  Added = slot.Index < 0;
+  if (!Added) return FParts[static_cast<size_t>(slot.Index)].Write;
+  slot = {static_cast<uint32_t>(hash >> 32), static_cast<int32_t>(FParts.size())};
   FParts.push_back({key, {}});
   FParts.back().Write.Record = Record;
   return FParts.back().Write;
@@ -89,7 +96,7 @@ TEditBatch::TWrite& TEditBatch::Slot(int32_t Table, int32_t FileNumber, int32_t 
 
 void TEditBatch::DropLast() {
   // The last part added is the last one any lookup passes on its way: its slot can simply be freed.
-  FSlots[FindSlot(FParts.back().Key)] = -1;
+  FSlots[FindSlot(FParts.back().Key, HashOf(FParts.back().Key))] = TSlot{};
   FParts.pop_back();
 }
 
@@ -165,8 +172,12 @@ bool TDBManager::WaitInEditBatch(int32_t EN, int32_t n, int32_t k, std::array<st
       return false;
     }
   }
-  for (size_t i = 0; i < MaxTables; ++i)
-    if (waiting[i] != nullptr) waiting[i]->New = std::move(Parts[i]);
+  for (size_t i = 0; i < MaxTables; ++i) {
+    if (waiting[i] == nullptr) continue;
+    TEditBatch::TWrite& write = *waiting[i];
+    write.New = std::move(Parts[i]);
+    std::tie(write.First, write.End) = DifferingBytes(write.New, write.Old);
+  }
   FEditBatch->Hold(n, k, addedBytes);
   if (resized) FEditBatch->Resize(n, fileBytes);
   if (FIM) FIM->EditEntry(EN, FOneEntry.get(), true);
@@ -192,8 +203,8 @@ bool TDBManager::WriteEditBatch() {
   for (size_t i = 0; ok && i < writes.size();) {
     const auto [table, number, offset] = writes[i].first;
     if (copied.count({table, number}) == 0) {
-      change.WriteInPlace(table, number, offset, std::move(writes[i].second->New),
-                          std::move(writes[i].second->Old));
+      const TEditBatch::TWrite& write = *writes[i].second;
+      change.WriteInPlace(table, number, offset, write.New, write.Old, write.First, write.End);
       ++i;
       continue;
     }

@@ -26,6 +26,8 @@ class TEditBatch {
   struct TWrite {
     int32_t Record = 0;
     std::string New, Old;
+    // The bytes of New that differ from Old (DifferingBytes), found while both are at hand.
+    size_t First = 0, End = 0;
   };
   using TKey = std::tuple<int32_t, int32_t, int64_t>;  // table, data-file number, offset
 
@@ -90,16 +92,22 @@ class TEditBatch {
 
  private:
   // A batch holds many thousand parts, found by their keys in an open-addressing table of
-  // positions in FParts (-1: free), at least twice as large as the parts are many, and put in file
-  // order once, when they are written; the bits of FHeld mark the records with waiting parts, by
-  // data file number and record. Lookups thus touch a few flat arrays rather than chains of nodes.
-  static size_t HashOf(const TKey& Key);
-  size_t FindSlot(const TKey& Key) const;  // the slot holding Key, or the free one where it goes
+  // positions in FParts (-1: free) with the upper half of each key's hash, at least twice as large
+  // as the parts are many, and put in file order once, when they are written; the bits of FHeld
+  // mark the records with waiting parts, by data file number and record. Lookups thus touch a few
+  // flat arrays rather than chains of nodes, and a part only where the hashes agree.
+  struct TSlot {
+    uint32_t Hash = 0;
+    int32_t Index = -1;
+  };
+  static uint64_t HashOf(const TKey& Key);
+  // The slot holding Key (of hash Hash), or the free one where it goes.
+  size_t FindSlot(const TKey& Key, uint64_t Hash) const;
   void Grow();
 
   std::map<std::pair<int32_t, int32_t>, int> FHandles;  // (table, file number) -> handle
   std::deque<TPart> FParts;
-  std::vector<int32_t> FSlots;
+  std::vector<TSlot> FSlots;
   std::vector<std::vector<uint64_t>> FHeld;
   size_t FBytes = 0;
   std::map<int32_t, int64_t> FResized;  // data file number -> its bytes

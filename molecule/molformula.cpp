@@ -1,18 +1,38 @@
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "molecule/grouplib.h"
+#include "molecule/molrecordio.h"
 #include "molecule/simplemolecule.h"
 
 namespace {
 
+// Each element code's place among the symbols in byte-string order, equal symbols sharing one: two
+// codes compare by their places as their symbols compare. The element table is loaded once.
+const std::array<uint16_t, 256>& SymbolPlaces() {
+  static const std::array<uint16_t, 256> places = [] {
+    std::array<AnsiString, 256> symbols;
+    for (int code = 0; code < 256; ++code) symbols[static_cast<size_t>(code)] = TAtomTableLookups::SymbolOfAtom(code);
+    std::vector<AnsiString> sorted(symbols.begin(), symbols.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::array<uint16_t, 256> result{};
+    for (size_t code = 0; code < 256; ++code)
+      result[code] = static_cast<uint16_t>(std::lower_bound(sorted.begin(), sorted.end(), symbols[code]) -
+                                           sorted.begin());
+    return result;
+  }();
+  return places;
+}
+
 // Hill order: carbon first, then hydrogen when there is carbon; the rest by symbol as byte strings.
-// Present holds the codes counted, in any order; Symbols gets the symbol of each code placed.
+// Present holds the codes counted, in any order.
 int HillOrder(const uint32_t (&count)[MaxElementCode + 1], std::vector<uint8_t>& present,
-              uint8_t (&codes)[256], std::vector<AnsiString>& symbols) {
+              uint8_t (&codes)[256]) {
   std::sort(present.begin(), present.end());
   int n = 0;
   if (count[6] > 0) codes[n++] = 6;
@@ -20,23 +40,21 @@ int HillOrder(const uint32_t (&count)[MaxElementCode + 1], std::vector<uint8_t>&
     if (code >= 1 && code != 6 && code <= 202) codes[n++] = code;
   int first = 0;
   if (n > 0 && codes[0] == 6) first = (n > 1 && codes[1] == 1) ? 2 : 1;
-  symbols.resize(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k) symbols[k] = TAtomTableLookups::SymbolOfAtom(codes[k]);
+  const std::array<uint16_t, 256>& places = SymbolPlaces();
   for (int i = first; i < n - 1; ++i)
     for (int j = i + 1; j < n; ++j)
-      if (symbols[j] < symbols[i]) {
-        std::swap(symbols[i], symbols[j]);
-        std::swap(codes[i], codes[j]);
-      }
+      if (places[codes[j]] < places[codes[i]]) std::swap(codes[i], codes[j]);
   return n;
 }
 
 }  // namespace
 
-AnsiString TSimpleMolecule::DetermineFormula() {
-  FBruttoFormula.ND = 0;
-  FMolWeight = 0;
-  const uint32_t nAtoms = FAtom->NAtoms();
+AnsiString TSimpleMolecule::DetermineFormula() { return TMoleculeRecordIO::WorkOutFormula(*this, true); }
+
+AnsiString TMoleculeRecordIO::WorkOutFormula(TSimpleMolecule& m, bool WithText) {
+  m.FBruttoFormula.ND = 0;
+  m.FMolWeight = 0;
+  const uint32_t nAtoms = m.FAtom->NAtoms();
   if (nAtoms == 0) return AnsiString();
 
   uint32_t count[MaxElementCode + 1] = {};
@@ -51,7 +69,7 @@ AnsiString TSimpleMolecule::DetermineFormula() {
   bool query = false;
   const double hydrogenMass = TAtomTableLookups::MassOfAtom(1);
   for (uint32_t i = 1; i <= nAtoms; ++i) {
-    const TSingleAtom atom = FAtom->Data(i);
+    const TSingleAtom atom = m.FAtom->Data(i);
     const int code = atom.NA;
     if (code == 0 || code == naSkipped) continue;
     if (atom.AList[0] != 0) {
@@ -77,7 +95,7 @@ AnsiString TSimpleMolecule::DetermineFormula() {
     weight +=
         atom.IZ == 0 ? TAtomTableLookups::MassOfAtom(code) : TAtomTableLookups::IsotopeMass(code, atom.IZ);
     // The hydrogens the atom carries, cation valences (N+, O+, S+) included.
-    const int h = GetImplicitNH(static_cast<int>(i));
+    const int h = m.GetImplicitNH(static_cast<int>(i));
     if (h > 0) {
       add(1, static_cast<uint32_t>(h));
       weight += h * hydrogenMass;
@@ -85,25 +103,26 @@ AnsiString TSimpleMolecule::DetermineFormula() {
   }
 
   uint8_t codes[256] = {};
-  thread_local std::vector<AnsiString> symbols;
-  const int n = HillOrder(count, present, codes, symbols);
+  const int n = HillOrder(count, present, codes);
   AnsiString text;
-  for (int k = 0; k < n; ++k) {
-    text += symbols[static_cast<size_t>(k)];
-    if (count[codes[k]] > 1) text += std::to_string(count[codes[k]]);
-    text += ' ';
+  if (WithText) {
+    for (int k = 0; k < n; ++k) {
+      text += TAtomTableLookups::SymbolOfAtom(codes[k]);
+      if (count[codes[k]] > 1) text += std::to_string(count[codes[k]]);
+      text += ' ';
+    }
+    if (query)
+      text += "+?";
+    else if (!text.empty())
+      text.pop_back();
   }
-  if (query)
-    text += "+?";
-  else if (!text.empty())
-    text.pop_back();
 
-  FBruttoFormula.ND = static_cast<uint8_t>(n);
-  FBruttoFormula.IQ = query ? 1 : 0;
+  m.FBruttoFormula.ND = static_cast<uint8_t>(n);
+  m.FBruttoFormula.IQ = query ? 1 : 0;
   for (int k = 0; k < n; ++k) {
-    FBruttoFormula.EList[k] = codes[k];
-    FBruttoFormula.ENumber[k] = static_cast<uint16_t>(count[codes[k]]);
+    m.FBruttoFormula.EList[k] = codes[k];
+    m.FBruttoFormula.ENumber[k] = static_cast<uint16_t>(count[codes[k]]);
   }
-  FMolWeight = static_cast<float>(weight);
+  m.FMolWeight = static_cast<float>(weight);
   return text;
 }

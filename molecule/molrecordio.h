@@ -25,6 +25,8 @@ struct TMoleculeRecordIO {
   static void UpdateBiradNo(TSimpleMolecule& m);
   // Sets the radical of atom FBiradNo to 2 when that atom exists.
   static void ApplyBiradNo(TSimpleMolecule& m);
+  // DetermineFormula of m, with its text only when WithText: a record read needs the formula alone.
+  static AnsiString WorkOutFormula(TSimpleMolecule& m, bool WithText);
 
   // Reads a current or old record from Src (int64_t Read(void*, uint32_t): the bytes delivered).
   // Bytes receives the bytes delivered; the result is 0 or a negative file-reader code.

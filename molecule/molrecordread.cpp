@@ -314,7 +314,7 @@ int TMoleculeRecordIO::ReadCurrent(TSimpleMolecule& m, Src& src, const TRecordRe
   if (store) ApplyBiradNo(m);
   if (mode.IsOpen && mode.IsConnection) {
     m.DefineConn();
-    m.DetermineFormula();
+    WorkOutFormula(m, false);
   }
   return 0;
 }
@@ -362,7 +362,7 @@ int TMoleculeRecordIO::ReadOld(TSimpleMolecule& m, Src& src, const TRecordReadMo
   }
   if (mode.IsOpen && mode.IsConnection) {
     m.DefineConn();
-    m.DetermineFormula();
+    WorkOutFormula(m, false);
   }
   return 0;
 }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <set>
+#include <vector>
 
+#include "molecule/elements.h"
 #include "molecule/simplemolecule.h"
 #include "molecule/tests/molbuilder.h"
 
@@ -102,6 +107,48 @@ TEST(DetermineFormula, HillOrderAndWeights) {
   EXPECT_EQ(cases[0].m->BFormula().IQ, 0);
   EXPECT_EQ(FormulaToString(cases[0].m->BFormula()), "C2H6O");
   EXPECT_EQ(cases[7].m->BFormula().IQ, 1);
+}
+
+// Elements in every mix (codes without a symbol among them), each atom without hydrogens: the
+// formula lists carbon first, hydrogen next when there is carbon, then the rest as their symbols sort
+// as byte strings, in the order that exchanging symbols pairwise, from the codes in rising order,
+// gives; the text names the same elements in the same order.
+TEST(DetermineFormula, ElementsFollowTheirSymbolsOrder) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<AtomSpec> atoms;
+    std::vector<int> codes;
+    std::set<int> elements;
+    const int n = 1 + static_cast<int>(rng() % 12);
+    for (int i = 0; i < n; ++i) {
+      const int code = round % 3 == 0 ? 1 + static_cast<int>(rng() % 130) : 1 + static_cast<int>(rng() % 60);
+      atoms.push_back({code, 0});
+      codes.push_back(code);
+      elements.insert(code);
+    }
+    auto m = std::make_unique<TSimpleMolecule>();
+    FillFrom(*m, atoms, std::vector<BondSpec>{});
+    const AnsiString text = m->DetermineFormula();
+    std::vector<int> order(elements.begin(), elements.end());
+    std::vector<int> expected;
+    if (elements.contains(6)) expected.push_back(6);
+    for (int code : order)
+      if (code != 6) expected.push_back(code);
+    const size_t first = elements.contains(6) ? (elements.contains(1) ? 2 : 1) : 0;
+    for (size_t i = first; i + 1 < expected.size(); ++i)
+      for (size_t j = i + 1; j < expected.size(); ++j)
+        if (TAtomTableLookups::SymbolOfAtom(expected[j]) < TAtomTableLookups::SymbolOfAtom(expected[i]))
+          std::swap(expected[i], expected[j]);
+    ASSERT_EQ(m->BFormula().ND, expected.size()) << "round " << round;
+    AnsiString names;
+    for (size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_EQ(m->BFormula().EList[k], expected[k]) << "round " << round << ", place " << k;
+      const auto count = std::count(codes.begin(), codes.end(), expected[k]);
+      names += TAtomTableLookups::SymbolOfAtom(expected[k]) + (count > 1 ? std::to_string(count) : "") + " ";
+    }
+    if (!names.empty()) names.pop_back();
+    EXPECT_EQ(text, names) << "round " << round;
+  }
 }
 
 TEST(DetermineFormula, IsotopesListsChargesAndSkippedAtoms) {
