@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <set>
 #include <utility>
+#include <vector>
 
 #include "core/story.h"
 #include "engine/datafiles.h"
@@ -21,12 +21,17 @@
 
 namespace {
 
-// Deletes the address caches and index files of every table; false when one stays.
-bool DeleteCaches(const TDBManager& DB) {
+// Deletes the address caches and index files of every table; false when one stays. Each is held
+// open until the close, so that its name goes at once while its pages are freed with the last
+// handle (freeing those of a large index takes a while, which the first change need not wait for).
+bool DeleteCaches(TDBManager& DB) {
   for (int32_t t = 0; t < MaxTables; ++t) {
     for (const char* ext : {"adb", "idx"}) {
       const AnsiString name = TableFileName(DB.BaseName(), t, ext);
-      if (FileExists(name) && !DeleteFile(name)) return false;
+      if (!FileExists(name)) continue;
+      const int held = ::open(OsFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
+      if (held >= 0) DB.FDeletedCaches.push_back(held);
+      if (!DeleteFile(name)) return false;
     }
   }
   return true;
@@ -171,8 +176,13 @@ bool TDataFileChange::MakeWrite(size_t Index, bool Old) {
 }
 
 void TDataFileChange::TakeWrittenFiles(TUnflushedFiles& Files) {
-  std::set<std::pair<int32_t, int32_t>> files;
-  for (const TWrite& w : FWrites) files.emplace(w.Table, w.FileNumber);
+  // The writes of a batch come in file order: mostly runs of writes to one file.
+  std::vector<std::pair<int32_t, int32_t>> files;
+  for (const TWrite& w : FWrites)
+    if (files.empty() || files.back() != std::pair{w.Table, w.FileNumber})
+      files.emplace_back(w.Table, w.FileNumber);
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
   TEditBatch* batch = FDB.FEditBatch.get();
   for (const auto& [table, number] : files) {
     const int kept = batch != nullptr ? batch->TakeHandle(table, number) : -1;

@@ -1,5 +1,7 @@
 #include "engine/dbmanager.h"
 
+#include <unistd.h>
+
 #include "core/readfast.h"
 #include "engine/keystore.h"
 #include "engine/opendatabases.h"
@@ -15,6 +17,7 @@ TDBManager::~TDBManager() {
   // Freed half-built as well: only what was made is written back.
   const bool contents = FDBFormContent && FDBTableContent && FDBPrintFormContent && FDBContent;
   if (contents) SaveAddressCache();
+  for (const int handle : FDeletedCaches) ::close(handle);
   if (contents && FIsFormSelectionChanged && FFormNameAddress != UndefInteger && !FIsReadOnly) {
     try {
       SaveDBFile("", FCurrentDataVersion);

@@ -563,6 +563,8 @@ class TDBManager : public TObject {
   std::vector<AnsiString> FMissingFilesLogged;
   // The intent file, open from the first change of the session on (datachange.h).
   std::unique_ptr<TIntentFile> FIntentFile;
+  // Handles of the address caches and index files the first change deleted, closed at the close.
+  std::vector<int> FDeletedCaches;
   // The appends in a row under way, sharing their note and open data files.
   TAppendRun FAppendRun;
   // The data files written in place under the note the intent file keeps (unflushedfiles.h).

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "engine/datafiles.h"
@@ -442,6 +443,11 @@ TEST_F(WriteKillTest, ABatchOfResizingEditsIsWrittenWholeOrNotAtAll) {
 TEST_F(WriteKillTest, TheFirstChangeDeletesTheAddressCachesAndIndexFiles) {
   const std::string base = FreshCopy();
   TModel model = ModelAfter(0);
+  // The deleted caches are held open until the close, which lets them go.
+  const auto handles = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+  };
+  const auto before = handles();
   {
     const std::unique_ptr<TDBManager> db = Open(base);
     EXPECT_TRUE(fs::exists(base + ".adb"));
@@ -449,6 +455,7 @@ TEST_F(WriteKillTest, TheFirstChangeDeletesTheAddressCachesAndIndexFiles) {
     for (const char* cache : {".adb", "_1.adb", ".idx", "_1.idx"})
       EXPECT_FALSE(fs::exists(base + cache)) << cache;
   }
+  EXPECT_EQ(handles(), before);
   // A child killed after its first change leaves none either.
   FreshCopy();
   const TChildEnd end = RunChild([] {},

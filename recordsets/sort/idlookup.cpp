@@ -96,7 +96,7 @@ int32_t TIDIndex::Find(const TVirtArray* IDList, const TStringList* IDStrings, i
   const size_t count = numeric                ? IDList->MaxIndex()
                        : IDStrings != nullptr ? static_cast<size_t>(IDStrings->Count())
                                               : 0;
-  const size_t indexed = (numeric ? FNumbers.size() : FTexts.size()) + FTail.size();
+  const size_t indexed = (numeric ? SortedCount() : FTexts.size()) + FTail.size();
   if (!FBuilt || FList != IDList || FStrings != IDStrings || FNumeric != numeric || count != indexed)
     Build(IDList, IDStrings);
   if (FTail.size() > MaxTail) MergeTail();
@@ -114,11 +114,20 @@ void TIDIndex::Build(const TVirtArray* IDList, const TStringList* IDStrings) {
   FNumbers.clear();
   FTexts.clear();
   FTail.clear();
+  FInStore = false;
+  FStored = 0;
   if (FNumeric) {
-    FNumbers.reserve(IDList->MaxIndex());
-    for (uint32_t k = 1; k <= IDList->MaxIndex(); ++k)
-      FNumbers.push_back({ItemKey(*IDList, k), static_cast<int32_t>(k)});
-    SortKeys(FNumbers);
+    const uint32_t count = IDList->MaxIndex();
+    uint32_t k = 2;
+    while (k <= count && ItemKey(*IDList, k - 1) <= ItemKey(*IDList, k)) ++k;
+    FInStore = k > count;
+    if (FInStore) {
+      FStored = count;
+    } else {
+      FNumbers.reserve(count);
+      for (k = 1; k <= count; ++k) FNumbers.push_back({ItemKey(*IDList, k), static_cast<int32_t>(k)});
+      SortKeys(FNumbers);
+    }
     MakeSpans();
   } else if (IDStrings != nullptr) {
     FTexts.resize(static_cast<size_t>(IDStrings->Count()));
@@ -131,7 +140,18 @@ void TIDIndex::Build(const TVirtArray* IDList, const TStringList* IDStrings) {
 }
 
 void TIDIndex::MergeTail() {
-  if (FNumeric) {
+  if (FInStore) {
+    // Appended keys that do not fall join the store's order; others make the order anew.
+    const uint32_t count = FList->MaxIndex();
+    uint32_t k = std::max<uint32_t>(static_cast<uint32_t>(FStored) + 1, 2);
+    while (k <= count && ItemKey(*FList, k - 1) <= ItemKey(*FList, k)) ++k;
+    if (k <= count) {
+      Build(FList, FStrings);
+      return;
+    }
+    FStored = count;
+    MakeSpans();
+  } else if (FNumeric) {
     const size_t old = FNumbers.size();
     for (int32_t r : FTail) FNumbers.push_back({ItemKey(*FList, static_cast<uint32_t>(r)), r});
     std::sort(FNumbers.begin() + static_cast<std::ptrdiff_t>(old), FNumbers.end(), KeyLess<TNumKey>);
@@ -152,12 +172,17 @@ void TIDIndex::MergeTail() {
   FTail.clear();
 }
 
+uint64_t TIDIndex::SortedKey(size_t i) const {
+  return FInStore ? ItemKey(*FList, static_cast<uint32_t>(i + 1)) : FNumbers[i].Key;
+}
+
 void TIDIndex::MakeSpans() {
   FSpans.clear();
-  if (FNumbers.size() < MinSpannedKeys) return;
-  FLowest = FNumbers.front().Key;
-  const uint64_t range = FNumbers.back().Key - FLowest;
-  const auto bits = static_cast<unsigned>(std::bit_width(FNumbers.size() / 4));
+  const size_t count = SortedCount();
+  if (count < MinSpannedKeys) return;
+  FLowest = SortedKey(0);
+  const uint64_t range = SortedKey(count - 1) - FLowest;
+  const auto bits = static_cast<unsigned>(std::bit_width(count / 4));
   const auto rangeBits = static_cast<unsigned>(std::bit_width(range));
   FShift = rangeBits > bits ? rangeBits - bits : 0;
   const size_t spans = static_cast<size_t>(range >> FShift) + 1;
@@ -165,25 +190,36 @@ void TIDIndex::MakeSpans() {
   size_t i = 0;
   for (size_t b = 0; b < spans; ++b) {
     FSpans[b] = static_cast<uint32_t>(i);
-    while (i < FNumbers.size() && (FNumbers[i].Key - FLowest) >> FShift == b) ++i;
+    while (i < count && (SortedKey(i) - FLowest) >> FShift == b) ++i;
   }
-  FSpans[spans] = static_cast<uint32_t>(FNumbers.size());
+  FSpans[spans] = static_cast<uint32_t>(count);
 }
 
 int32_t TIDIndex::FindNumber(uint64_t key) const {
-  auto from = FNumbers.begin(), to = FNumbers.end();
+  const size_t count = SortedCount();
+  size_t from = 0, to = count;
   if (!FSpans.empty()) {
-    if (key < FLowest || key > FNumbers.back().Key) {
+    if (key < FLowest || key > SortedKey(count - 1)) {
       from = to;
     } else {
       const size_t b = static_cast<size_t>((key - FLowest) >> FShift);
-      from = FNumbers.begin() + FSpans[b];
-      to = FNumbers.begin() + FSpans[b + 1];
+      from = FSpans[b];
+      to = FSpans[b + 1];
     }
   }
+  // The first sorted key not below key.
+  for (size_t n = to - from; n > 0;) {
+    const size_t half = n / 2;
+    if (SortedKey(from + half) < key) {
+      from += half + 1;
+      n -= half + 1;
+    } else {
+      n = half;
+    }
+  }
+  if (from < to && SortedKey(from) == key)
+    return FInStore ? static_cast<int32_t>(from + 1) : FNumbers[from].Record;
   // The tail holds records appended after every sorted one, in record order.
-  const auto it = std::lower_bound(from, to, key, [](const TNumKey& a, uint64_t k) { return a.Key < k; });
-  if (it != to && it->Key == key) return it->Record;
   for (int32_t r : FTail)
     if (ItemKey(*FList, static_cast<uint32_t>(r)) == key) return r;
   return -1;

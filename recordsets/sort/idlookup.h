@@ -38,6 +38,9 @@ class TIDIndex {
   void Build(const TVirtArray* IDList, const TStringList* IDStrings);
   void MergeTail();
   void MakeSpans();
+  // The sorted keys: FNumbers', or the store's first FStored items when they are searched in place.
+  size_t SortedCount() const { return FInStore ? FStored : FNumbers.size(); }
+  uint64_t SortedKey(size_t i) const;
   int32_t FindNumber(uint64_t key) const;
   int32_t FindText(std::string_view text) const;
 
@@ -46,12 +49,16 @@ class TIDIndex {
   const TVirtArray* FList = nullptr;
   const TStringList* FStrings = nullptr;
   std::vector<TNumKey> FNumbers;  // sorted by key, then record
+  // Keys that never fall in record order (IDs given in order, as they mostly are) are their own
+  // sorted order: the store's first FStored items are searched in place and FNumbers stays empty.
+  bool FInStore = false;
+  size_t FStored = 0;
   // The sorted keys cut into equal spans of key values, so that a lookup searches one span's few
   // keys instead of the whole order: span b holds the keys k with (k - FLowest) >> FShift == b, at
-  // FSpans[b] up to FSpans[b + 1] of FNumbers. Empty for a short order, which is searched whole.
+  // FSpans[b] up to FSpans[b + 1] of the sorted keys. Empty for a short order, which is searched whole.
   std::vector<uint32_t> FSpans;
   uint64_t FLowest = 0;
   unsigned FShift = 0;
-  std::vector<int32_t> FTexts;    // record numbers sorted by text (without case), then record
-  std::vector<int32_t> FTail;     // records appended since the order was last made or merged
+  std::vector<int32_t> FTexts;  // record numbers sorted by text (without case), then record
+  std::vector<int32_t> FTail;   // records appended since the order was last made or merged
 };

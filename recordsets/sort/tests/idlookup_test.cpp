@@ -187,7 +187,8 @@ TEST_P(RisingIDs, AnswersLikeTheLinearSearch) {
   TIDIndex index;
   for (int32_t low = -310; low < Count + 5; ++low)
     for (int32_t high : {0, 1})
-      ASSERT_EQ(index.Find(&numbers, nullptr, low, high, ""), FindRecordByID(&numbers, nullptr, low, high, ""))
+      ASSERT_EQ(index.Find(&numbers, nullptr, low, high, ""),
+                FindRecordByID(&numbers, nullptr, low, high, ""))
           << "value " << low << "/" << high;
 }
 
@@ -198,6 +199,51 @@ INSTANTIATE_TEST_SUITE_P(
                       Rising{"FourByteSixtyFourFalls", 4, 64}, Rising{"FourByteManyFalls", 4, 500},
                       Rising{"EightByteFiveFalls", 8, 5}, Rising{"EightByteManyFalls", 8, 500}),
     [](const auto& param) { return std::string(param.param.Name); });
+
+// IDs that never fall are searched in the store itself: appends that go on rising join that
+// order, an append that falls back or a replaced ID makes the order anew, and after every step every
+// value (present, between two IDs, outside them all) gets what the plain search gives.
+TEST(RisingStoreOrder, AnswersLikeTheLinearSearchThroughAppendsAndChanges) {
+  for (const uint32_t itemSize : {4u, 8u}) {
+    TVirtArray numbers(0, itemSize);
+    TIDIndex index;
+    int32_t id = 0;
+    const auto append = [&](int32_t value) {
+      const int32_t halves[2] = {value, 1};
+      numbers.Append(halves, 1);
+      index.Appended(static_cast<int32_t>(numbers.MaxIndex()));
+    };
+    const auto check = [&](const char* step) {
+      for (int32_t low = -5; low < id + 5; low += low < 400 || low > id - 400 ? 1 : 7)
+        for (int32_t high : {0, 1})
+          ASSERT_EQ(index.Find(&numbers, nullptr, low, high, ""),
+                    FindRecordByID(&numbers, nullptr, low, high, ""))
+              << itemSize << "-byte IDs, " << step << ", value " << low << "/" << high;
+    };
+    for (int r = 0; r < 300; ++r) append(id += 1 + r % 3);
+    check("built from rising IDs");
+    for (int r = 0; r < 5000; ++r) append(id += 1 + r % 2);
+    check("rising appends merged");
+    append(id - 7);
+    for (int r = 0; r < 5000; ++r) append(++id);
+    check("an append fell back");
+    // A repeated ID (the lower record is found), and IDs that rise as numbers from negative to
+    // positive but not as the keys they are compared by.
+    for (const int32_t first : {1, -50}) {
+      TVirtArray again(0, itemSize);
+      index.Invalidate();
+      for (int32_t r = 0; r < 100; ++r) {
+        const int32_t halves[2] = {first + 3 * r, 1};
+        again.Append(halves, 1);
+      }
+      const int32_t repeat[2] = {first + 3 * 49, 1};
+      again.PutItem(51, repeat);  // record 51 repeats record 50's ID
+      for (int32_t low = first - 5; low < first + 310; ++low)
+        ASSERT_EQ(index.Find(&again, nullptr, low, 1, ""), FindRecordByID(&again, nullptr, low, 1, ""))
+            << itemSize << "-byte IDs from " << first << ", value " << low;
+    }
+  }
+}
 
 // Identity codes spread over all 64 bits, some repeated and some in a close cluster, and IDs of
 // the same store given negative: the spans of key values the index cuts its order into hold from
