@@ -147,8 +147,8 @@ std::pair<size_t, size_t> DifferingBytes(std::string_view Bytes, std::string_vie
   return {first, end};
 }
 
-void TDataFileChange::WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string Bytes,
-                                   std::string OldBytes) {
+void TDataFileChange::WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string_view Bytes,
+                                   std::string_view OldBytes) {
   const auto [first, end] = DifferingBytes(Bytes, OldBytes);
   WriteInPlace(Table, FileNumber, Offset, Bytes, OldBytes, first, end);
 }

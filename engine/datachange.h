@@ -34,14 +34,14 @@ void LeaveChangeUnfinished(TDBManager& DB);
 // without folder).
 bool IsUniqueNameFor(const AnsiString& Name, const AnsiString& FileName);
 
-// Replaces data file FileNumber of several tables together, with the parts of other tables that
-// keep their size written in place in the same change. Every writer that replaces data files
-// (editing, deleting, rewriting, merging, converting) uses it; a conversion replaces other numbers
-// and the definition file in the same change.
 // The bytes of Bytes that differ from OldBytes, as [First, End): from the first byte that differs
 // to the last, nothing (First == End) when none does; all of Bytes when the sizes differ.
 std::pair<size_t, size_t> DifferingBytes(std::string_view Bytes, std::string_view OldBytes);
 
+// Replaces data file FileNumber of several tables together, with the parts of other tables that
+// keep their size written in place in the same change. Every writer that replaces data files
+// (editing, deleting, rewriting, merging, converting) uses it; a conversion replaces other numbers
+// and the definition file in the same change.
 class TDataFileChange {
  public:
   TDataFileChange(TDBManager& DB, int32_t FileNumber) : FDB(DB), FFileNumber(FileNumber) {}
@@ -67,12 +67,12 @@ class TDataFileChange {
   // few open); false when one could not be flushed.
   bool FinishNewFiles();
   // Bytes that go at Offset of the table's data file in place of OldBytes, of the same size.
-  void WriteInPlace(int32_t Table, int64_t Offset, std::string Bytes, std::string OldBytes) {
-    WriteInPlace(Table, FFileNumber, Offset, std::move(Bytes), std::move(OldBytes));
+  void WriteInPlace(int32_t Table, int64_t Offset, std::string_view Bytes, std::string_view OldBytes) {
+    WriteInPlace(Table, FFileNumber, Offset, Bytes, OldBytes);
   }
   // The same in data file FileNumber: a batch of edits writes parts of many data files at once.
-  void WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string Bytes,
-                    std::string OldBytes);
+  void WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string_view Bytes,
+                    std::string_view OldBytes);
   // The same, the bytes that differ (DifferingBytes) already found: [First, End) of both.
   void WriteInPlace(int32_t Table, int32_t FileNumber, int64_t Offset, std::string_view Bytes,
                     std::string_view OldBytes, size_t First, size_t End);

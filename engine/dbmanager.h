@@ -588,11 +588,7 @@ class TDBManager : public TObject {
     std::array<std::string, MaxTables> Bytes;
     std::array<std::vector<TFullEntryContent::TValueSpan>, MaxTables> Spans;
     std::array<int64_t, MaxTables> Starts{};  // where each table's bytes were read
-    // FileContentsChanged and FileNamesChanged before the read, and when it was made: the bytes
-    // stand for the files while no file was changed since, for a short while (another program may
-    // write the files in place, as the read-ahead also allows for).
-    uint64_t Contents = 0, Names = 0;
-    int64_t ReadMs = 0;
+    TReadStamp Stamp;  // of the read: the bytes stand for the files as long as it does
   };
   TReadRecord FReadRecord;
 

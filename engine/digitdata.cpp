@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -291,8 +292,7 @@ int32_t TDBManager::EditDigitData(const TInt32List* IndexList, const TInt32List*
       result = 9;
       break;
     }
-    std::string bytes(static_cast<const char*>(part.Memory()), old.size());
-    change->WriteInPlace(0, from, std::move(bytes), std::move(old));
+    change->WriteInPlace(0, from, std::string_view(static_cast<const char*>(part.Memory()), old.size()), old);
     waiting.push_back(en);
   }
   commit();

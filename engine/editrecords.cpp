@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/datachange.h"
@@ -82,9 +83,9 @@ bool TDBManager::EditEntry(int32_t EN) {
       std::string old(static_cast<size_t>(oldSize), '\0');
       ok = FileSeek(handle, list->Data(at), 0) == list->Data(at) &&
            FileRead(handle, old.data(), oldSize) == oldSize;
-      change.WriteInPlace(t, list->Data(at),
-                          std::string(static_cast<const char*>(part.Memory()), static_cast<size_t>(oldSize)),
-                          std::move(old));
+      change.WriteInPlace(
+          t, list->Data(at),
+          std::string_view(static_cast<const char*>(part.Memory()), static_cast<size_t>(oldSize)), old);
     } else {
       try {
         TStream& copy = change.NewFile(t);

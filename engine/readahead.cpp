@@ -17,10 +17,11 @@ constexpr int64_t MergeGap = 8192, BlockLimit = 262144, RecordLimit = 1 << 20;
 
 }  // namespace
 
-int64_t CoarseMilliseconds() {
+TReadStamp TReadStamp::Taken() {
+  // Steps of a few milliseconds are fine for the age of bytes read, and this clock costs less.
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+  return {FileContentsChanged(), FileNamesChanged(), int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000};
 }
 
 void TQuickReadAhead::Expect(const int32_t* Records, size_t Count) {
@@ -113,32 +114,28 @@ const uint8_t* TSequentialReadAhead::Bytes(int Handle, int32_t Table, int32_t Fi
   if (Handle < 0 || Table < 0 || Table >= static_cast<int32_t>(FBlocks.size()) || Start < 0) return nullptr;
   TBlock& b = FBlocks[static_cast<size_t>(Table)];
   // Taken before any read: a change made after it drops the block.
-  const uint64_t contents = FileContentsChanged(), names = FileNamesChanged();
+  const TReadStamp now = TReadStamp::Taken();
   const bool ascending = Handle == b.NextHandle && File == b.NextFile && Start == b.NextStart &&
-                         contents == b.NextContents && names == b.NextNames;
+                         now.Contents == b.NextContents && now.Names == b.NextNames;
   b.NextHandle = Handle;
   b.NextFile = File;
   b.NextStart = Size > 0 ? Start + Size : -1;
-  b.NextContents = contents;
-  b.NextNames = names;
+  b.NextContents = now.Contents;
+  b.NextNames = now.Names;
   if (Size < 4 || Size > BlockSize) return nullptr;
-  const int64_t now = CoarseMilliseconds();
-  const bool current = b.Length > 0 && b.Handle == Handle && b.File == File && b.Contents == contents &&
-                       b.Names == names && now - b.ReadMs < MaxAgeMs;
+  const bool current = b.Length > 0 && b.Handle == Handle && b.File == File && b.Stamp.StandsAt(now);
   if (current && Start >= b.Start && Start + Size <= b.Start + b.Length)
     return b.Bytes.get() + (Start - b.Start);
   b.NextLength = current ? std::min<int64_t>(b.NextLength * 2, BlockSize) : FirstBlockSize;
   b.Length = 0;
   if (!ascending) return nullptr;
   if (!b.Bytes) b.Bytes = std::make_unique<uint8_t[]>(BlockSize);
-  b.Contents = contents;
-  b.Names = names;
+  b.Stamp = now;
   const int64_t got = FileReadAt(Handle, Start, b.Bytes.get(), std::max<int64_t>(b.NextLength, Size));
   if (got < Size) return nullptr;
   b.Length = got;
   b.Handle = Handle;
   b.File = File;
   b.Start = Start;
-  b.ReadMs = now;
   return b.Bytes.get();
 }

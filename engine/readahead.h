@@ -14,9 +14,22 @@
 class TDBManager;
 class TFullEntryContent;
 
-// Milliseconds on a clock that costs less to read than the precise one, in steps of a few: fine for
-// the age of bytes kept from a read.
-int64_t CoarseMilliseconds();
+// What a read of the database's files saw: the process's counts of file writes and of renames and
+// deletions (FileContentsChanged, FileNamesChanged) taken before it, and its time on a coarse clock.
+// Bytes read then stand for the files while no file of the process changed since, and only for
+// MaxAgeMs: another program may write the shared files in place, and a read then sees what a read
+// made that long before would have seen.
+struct TReadStamp {
+  static constexpr int64_t MaxAgeMs = 50;
+  uint64_t Contents = 0, Names = 0;
+  int64_t ReadMs = 0;
+  // The counts and the time now.
+  static TReadStamp Taken();
+  // Whether bytes read under this stamp still stand for the files at Now (a stamp taken later).
+  bool StandsAt(const TReadStamp& Now) const {
+    return Contents == Now.Contents && Names == Now.Names && Now.ReadMs - ReadMs < MaxAgeMs;
+  }
+};
 
 class TQuickReadAhead {
  public:
@@ -54,14 +67,10 @@ class TQuickReadAhead {
 // the same handle, with nothing written in between, the bytes that follow come with one call, and
 // the records after it are taken from them. The first block of a run is small, and each block used
 // up is followed by one twice as large, up to BlockSize: a run that stops soon or writes now and
-// then reads little that it does not use. A block stands for its file only while no file of the
-// process was written, truncated, created, renamed or deleted since it was read, and only for
-// MaxAge: another program may write the shared files in place, and a read then sees what a read
-// made that long before would have seen.
+// then reads little that it does not use. A block stands for its file as long as its stamp does.
 class TSequentialReadAhead {
  public:
   static constexpr int32_t FirstBlockSize = 8192, BlockSize = 65536;
-  static constexpr int64_t MaxAgeMs = 50;
 
   // The Size stored bytes at Start of data file File of table Table (0..3), from a block read
   // through Handle; nil when the caller reads them itself. Valid until the next call.
@@ -74,8 +83,7 @@ class TSequentialReadAhead {
     int Handle = -1;
     int32_t File = -1;
     int64_t Start = 0;
-    uint64_t Contents = 0, Names = 0;  // FileContentsChanged and FileNamesChanged before the read
-    int64_t ReadMs = 0;  // when it was read, on a coarse clock
+    TReadStamp Stamp;  // of the block's read
     int64_t NextLength = FirstBlockSize;  // of the next block read
     // Where the table's last read ended, and the counts then: a read that starts there with the
     // counts unchanged goes up the file.

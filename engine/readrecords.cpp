@@ -117,9 +117,7 @@ bool TDBManager::ReadTables(int32_t n, int32_t k, TFullEntryContent& Content, in
     FReadRecord.File = n;
     FReadRecord.Record = k;
     for (std::string& bytes : FReadRecord.Bytes) bytes.clear();
-    FReadRecord.Contents = FileContentsChanged();
-    FReadRecord.Names = FileNamesChanged();
-    FReadRecord.ReadMs = CoarseMilliseconds();
+    FReadRecord.Stamp = TReadStamp::Taken();
   }
   for (int32_t t = std::max(FirstTable, 0); t < MaxTables; ++t) {
     if (!FFileList[t]) continue;

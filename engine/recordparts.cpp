@@ -100,8 +100,7 @@ std::map<size_t, std::string> KeptValues(TDBManager& DB, int32_t t, int32_t n, i
   // The record as the last full read kept it, when no file changed since: the buffer was read from
   // these bytes a moment ago.
   if (spansKept && size >= 4 && last.File == n && last.Record == k && last.Starts[table] == list->Data(at) &&
-      last.Bytes[table].size() == static_cast<size_t>(size) && last.Contents == FileContentsChanged() &&
-      last.Names == FileNamesChanged() && CoarseMilliseconds() - last.ReadMs < TSequentialReadAhead::MaxAgeMs) {
+      last.Bytes[table].size() == static_cast<size_t>(size) && last.Stamp.StandsAt(TReadStamp::Taken())) {
     Record = last.Bytes[table];
     return KeptOfRead(DB, t, Record, last.Spans[table], Written);
   }

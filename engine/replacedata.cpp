@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numeric>
 #include <optional>
+#include <string_view>
 
 #include "core/int32list.h"
 #include "core/story.h"
@@ -283,8 +284,8 @@ void TDBManager::EditRFactors(int32_t FieldNumber, const TInt32List* Enumerator,
         report(name + ", record " + IntToStr(pairs[i].first));
         continue;
       }
-      std::string bytes(static_cast<const char*>(part.Memory()), old.size());
-      change.WriteInPlace(t, from, std::move(bytes), std::move(old));
+      change.WriteInPlace(t, from, std::string_view(static_cast<const char*>(part.Memory()), old.size()),
+                          old);
       anyWrite = true;
     }
     if (handle >= 0) FileClose(handle);

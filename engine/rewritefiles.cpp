@@ -72,8 +72,8 @@ int32_t TRecordRewrite::RewriteFile(int32_t n, int32_t Base, size_t First, size_
                                      : !FileExists(BackupFileName(name)) || DeleteFile(BackupFileName(name));
     if (!prepared) return rwFailed;
     if (inPlace) {
-      for (TChangedPart& part : parts[static_cast<size_t>(t)])
-        change.WriteInPlace(t, part.From, std::move(part.New), std::move(part.Old));
+      for (const TChangedPart& part : parts[static_cast<size_t>(t)])
+        change.WriteInPlace(t, part.From, part.New, part.Old);
       continue;
     }
     try {

@@ -16,7 +16,8 @@ namespace {
 const std::array<uint16_t, 256>& SymbolPlaces() {
   static const std::array<uint16_t, 256> places = [] {
     std::array<AnsiString, 256> symbols;
-    for (int code = 0; code < 256; ++code) symbols[static_cast<size_t>(code)] = TAtomTableLookups::SymbolOfAtom(code);
+    for (int code = 0; code < 256; ++code)
+      symbols[static_cast<size_t>(code)] = TAtomTableLookups::SymbolOfAtom(code);
     std::vector<AnsiString> sorted(symbols.begin(), symbols.end());
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());

@@ -184,7 +184,7 @@ TEST(SequentialReadAheadTest, ABlockServesOnlyAnUnchangedFileThroughItsHandle) {
   }
   EXPECT_EQ(at(h, 70), bytes.substr(70, 10));
   EXPECT_EQ(at(h, 80), bytes.substr(80, 10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(TSequentialReadAhead::MaxAgeMs + 20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(TReadStamp::MaxAgeMs + 20));
   ASSERT_EQ(::pwrite(other, "ABCDEFGHIJ", 10, 90), 10);  // as another program writes
   EXPECT_EQ(at(h, 90), "ABCDEFGHIJ") << "an old block is read again";
   FileClose(h);
